@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <cstdlib>
 #include <fstream>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
@@ -121,6 +122,9 @@ TEST_F(ArchiveSheets, NewArchiveSheetCreatesTheArchiveItShows) {
   const fs::path folder = scratch.path() / "Buero.vellumbox";
   sheet.setLocation(qtext(folder.string()));
   ASSERT_TRUE(confirmEnabled(&sheet));
+  QStringList statuses;
+  QObject::connect(model.get(), &AppModel::statusLineChanged, model.get(),
+                   [&] { statuses << model->statusLine(); });
   confirm(&sheet);
   ASSERT_TRUE(testing::waitForOpening(*model));
   ASSERT_TRUE(model->archive());
@@ -133,6 +137,8 @@ TEST_F(ArchiveSheets, NewArchiveSheetCreatesTheArchiveItShows) {
   drain();
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Created Büro 2026 — ")))
       << "the new archive's first list loaded over it: " << utf8(model->statusLine());
+  EXPECT_TRUE(statuses.filter(QStringLiteral("messages")).isEmpty())
+      << "the list's count showed over the creation for a moment: " << utf8(statuses.join(QStringLiteral(" | ")));
 }
 
 // The settings for new archives: the regimes ticked, the minimum retention and the folder
@@ -247,6 +253,21 @@ TEST_F(ArchiveSheets, ImportSheetChoosesAFolderAsWellAsAFile) {
   }
 }
 
+TEST_F(ArchiveSheets, TheAppleMailStoreIsOfferedOnlyWhereOneIsFound) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", scratch.path().c_str(), 1);
+  {
+    ImportSheet without(*model, nullptr);
+    EXPECT_TRUE(child<QPushButton>(&without, "useAppleMail")->isHidden());
+  }
+  fs::create_directories(scratch.path() / "Library" / "Mail" / "V10");
+  {
+    ImportSheet with(*model, nullptr);
+    EXPECT_FALSE(child<QPushButton>(&with, "useAppleMail")->isHidden());
+  }
+  ::setenv("HOME", home.c_str(), 1);
+}
+
 TEST_F(ArchiveSheets, ALateCheckOfAnEarlierSourceIsDropped) {
   openArchive(0);
   ImportSheet sheet(*model, nullptr);
@@ -285,6 +306,13 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
   everything.recordInJournal = false;
   for (const SearchHit& hit : model->reader()->search(everything).hits)
     EXPECT_EQ(hit.message.retentionClass, "contract");
+
+  // The same file again: nothing is new, and the summary says so with the count.
+  model->importSource(qtext((fixtures / "mboxrd-crlf.mbox").string()), QStringLiteral("mboxrd-crlf"), std::nullopt);
+  drain();
+  EXPECT_EQ(model->statusLine(),
+            QStringLiteral("All 3 of its messages are already in the archive; nothing new was stored."));
+  EXPECT_EQ(model->stats().messages, 3);
 }
 
 TEST_F(ArchiveSheets, ImportIntoAReadOnlyArchiveStartsNothing) {

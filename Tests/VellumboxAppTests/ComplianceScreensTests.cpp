@@ -124,7 +124,7 @@ TEST_F(ComplianceTexts, OnlyJSONObjectsAndArraysAreLaidOut) {
                                                     "\",\n  \"pinned\": [\n    {\n      \"createdAt\": \"" + held +
                                                     "\"\n    }\n  ],\n  \"position\": 3\n}");
   EXPECT_EQ(auditentrytext::summary({{"criteria", criteria}}),
-            "criteria={\"dateFrom\":\"" + held + "\",\"pinned\":[{\"createdAt\":\"" + held + "\"}],\"position\":3}");
+            "criteria: {\"dateFrom\":\"" + held + "\",\"pinned\":[{\"createdAt\":\"" + held + "\"}],\"position\":3}");
   EXPECT_EQ(held.find("1700000000"), std::string::npos) << held;
 }
 
@@ -147,9 +147,29 @@ TEST_F(ComplianceTexts, PlainTextAlignsItsValuesAndSummaryJoinsDetails) {
   EXPECT_EQ(fullLines[5], QStringLiteral("a          {\"k\":1}"));
   EXPECT_EQ(fullLines[6].indexOf(QLatin1Char('x')), fullLines[0].indexOf(QLatin1Char('#')));
   EXPECT_EQ(fullLines[7], QStringLiteral("twelveletter y"));
-  EXPECT_EQ(auditentrytext::summary(full.details), "a={\"k\":1}  tenletters=x  twelveletter=y");
+  EXPECT_EQ(auditentrytext::summary(full.details), "a: {\"k\":1} \u00b7 tenletters: x \u00b7 twelveletter: y");
   // An empty subject is no subject.
   EXPECT_EQ(qtext(auditentrytext::plainText(entryOf(AuditAction::tagApplied, ""))).count(QLatin1Char('\n')), 5);
+}
+
+TEST_F(ComplianceTexts, DetailKeysReadAsWords) {
+  for (const auto& [key, words] : std::vector<std::pair<std::string, std::string>>{{"bytes_in", "bytes read"},
+                                                                                  {"folder_id", "mailbox number"},
+                                                                                  {"approved_by", "approved by"},
+                                                                                  {"account", "account"},
+                                                                                  {"written", "written"},
+                                                                                  {"newKey_inFuture", "new key in future"},
+                                                                                  {"", ""}})
+    EXPECT_EQ(auditentrytext::keyLabel(key), words) << key;
+}
+
+TEST_F(ComplianceTexts, RegimeRequirementsReadInTheInterfaceLanguage) {
+  // The policy keeps the Swiss and German requirements in German; English screens say them in English.
+  for (ComplianceRegime regime : allComplianceRegimes) {
+    const std::string text = regimeNotesText(regime);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find("barkeit"), std::string::npos) << text;
+  }
 }
 
 TEST_F(ComplianceTexts, TintsMarkSealsWarningsAndFailures) {

@@ -22,6 +22,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Compliance/ControlReportSheet.h"
 #include "VellumboxApp/Views/Compliance/ErasureRequestSheet.h"
 #include "VellumboxApp/Views/Compliance/GapsSheet.h"
@@ -111,6 +112,23 @@ TEST_F(ComplianceSheets, NewHoldSheetPlacesTheHoldOverItsScope) {
   EXPECT_EQ(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(hold.criteria.dateFrom->secondsSince1970)).date(),
             QDate(2020, 1, 1));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Orchard matter\" covers 2 messages"));
+}
+
+TEST_F(ComplianceSheets, AHoldStartedOnMessagesPinsThemAndNamesTheParticipant) {
+  openArchive({{"Orchard lease", std::nullopt}, {"Orchard rent", std::nullopt}, {"Lunch", std::nullopt}}, false);
+  testing::drain(*model);
+  HoldCriteria start;
+  for (const MessageRow& row : model->search().messages())
+    if (row.subject != "Lunch") start.pinnedMessageHashes.push_back(row.sha256);
+  ASSERT_EQ(start.pinnedMessageHashes.size(), 2u);
+  start.participants.push_back("dora@example.org");
+  model->compliance().setHoldStart(start);
+  NewHoldSheet sheet(*model, nullptr);
+  EXPECT_EQ(child<QLabel>(&sheet, "pinnedMessages")->text(), QStringLiteral("2 chosen messages, held by name"));
+  EXPECT_EQ(child<QLineEdit>(&sheet, "participants")->text(), QStringLiteral("dora@example.org"));
+  EXPECT_EQ(sheet.draft().hold().criteria.pinnedMessageHashes, start.pinnedMessageHashes);
+  NewHoldSheet later(*model, nullptr);
+  EXPECT_TRUE(later.draft().pinnedMessageHashes.empty()) << "taken once, by the sheet it was started for";
 }
 
 TEST_F(ComplianceSheets, ErasureSheetReviewsAndErasesWithTheConfirmationWord) {

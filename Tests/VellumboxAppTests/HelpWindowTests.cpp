@@ -142,7 +142,8 @@ TEST(HelpWindow, TheHelpMenuOpensItWithF1AndOtherWindowsRequestArticles) {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* candidate = dynamic_cast<HelpWindow*>(widget); candidate && candidate->isVisible()) shownWindow = candidate;
   ASSERT_NE(shownWindow, nullptr);
-  EXPECT_EQ(shownWindow->selection(), QStringLiteral("outlook-no-mailbox"));
+  // No archive is open: the article on where an archive lives.
+  EXPECT_EQ(shownWindow->selection(), QStringLiteral("archive-on-disk"));
   application.showHelp(QStringLiteral("gmail-sign-in"));
   EXPECT_EQ(shownWindow->selection(), QStringLiteral("gmail-sign-in"));
   shownWindow->close();

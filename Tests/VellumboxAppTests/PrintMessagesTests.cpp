@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -29,7 +30,7 @@ TEST(PrintMessages, TheChosenFormatSetsTheFileNameExtension) {
     }
     dialog->reject();
   });
-  EXPECT_FALSE(PrintMessages::chooseReportFile(nullptr));
+  EXPECT_FALSE(PrintMessages::chooseReportFile(nullptr, QDir::home().filePath(QStringLiteral("correspondence.pdf"))));
   EXPECT_EQ(names, (QStringList{QStringLiteral("correspondence.pdf"), QStringLiteral("correspondence.txt"),
                                 QStringLiteral("correspondence.pdf"), QStringLiteral("correspondence.txt")}));
 }

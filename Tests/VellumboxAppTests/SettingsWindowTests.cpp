@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +26,13 @@ Widget* control(SettingsWindow& window, const char* name) {
 TEST(SettingsWindow, AFreshStoreShowsTheDefaultsAndOpeningStoresNothing) {
   MemoryPreferenceStore preferences;
   SettingsWindow window(preferences);
-  EXPECT_EQ(window.size(), QSize(580, 600));
+  EXPECT_EQ(window.size(), QSize(580, 640));
+  // Settings apply as they change; Close is the way out.
+  auto* buttons = control<QDialogButtonBox>(window, "settingsButtons");
+  ASSERT_NE(buttons, nullptr);
+  window.show();
+  buttons->button(QDialogButtonBox::Close)->click();
+  EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(control<QComboBox>(window, "personDisplay")->currentText(), QStringLiteral("Name only"));
   EXPECT_EQ(control<QLabel>(window, "personSample")->text(), SettingsWindow::sampleCorrespondent("name"));
   EXPECT_TRUE(control<QCheckBox>(window, "liveSearch")->isChecked());

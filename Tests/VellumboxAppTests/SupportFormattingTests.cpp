@@ -34,6 +34,21 @@ class Formatting : public ::testing::Test {
   std::unique_ptr<icu::TimeZone> previousZone_;
 };
 
+TEST_F(Formatting, SharesWithTheDecimalSeparatorOfEachLanguage) {
+  struct Case {
+    const char* locale;
+    const char* share;
+    const char* large;
+  };
+  for (const Case& c : {Case{"en_US", "53.1 %", "10000.0"}, Case{"de_CH", "53.1 %", "10000.0"},
+                        Case{"de_DE", "53,1 %", "10000,0"}, Case{"fr_FR", "53,1 %", "10000,0"},
+                        Case{"it_IT", "53,1 %", "10000,0"}, Case{"es_ES", "53,1 %", "10000,0"}}) {
+    use(c.locale);
+    EXPECT_EQ(Format::percent(53.14), c.share) << c.locale;
+    EXPECT_EQ(Format::decimal(10000, 1), c.large) << c.locale;
+  }
+}
+
 TEST_F(Formatting, DatesInEachStyleAndLanguage) {
   struct Case {
     const char* locale;

@@ -143,5 +143,23 @@ TEST(HelpLibrary, ParagraphsSplitAtBlankLinesAndReadInlineMarkup) {
       }
 }
 
+TEST(HelpLibrary, F1OpensTheArticleAboutTheScreenInFront) {
+  using Kind = SidebarSelection::Kind;
+  struct Case {
+    SidebarSelection selection;
+    bool archiveOpen;
+    std::string_view article;
+  };
+  for (const Case& c : {Case{SidebarSelection::plain(Kind::allMail), false, "archive-on-disk"},
+                        Case{SidebarSelection::plain(Kind::allMail), true, "searching"},
+                        Case{SidebarSelection::smartFolder("A"), true, "searching"},
+                        Case{SidebarSelection::plain(Kind::auditLog), true, "audit-chain"},
+                        Case{SidebarSelection::plain(Kind::holds), true, "audit-chain"},
+                        Case{SidebarSelection::account(3), true, "scheduled-collection"}}) {
+    EXPECT_EQ(HelpLibrary::articleFor(c.selection, c.archiveOpen), c.article);
+    EXPECT_NE(HelpLibrary::article(c.article), nullptr) << c.article;
+  }
+}
+
 }  // namespace
 }  // namespace vb

@@ -227,7 +227,8 @@ TEST(ExportReport, TheStatusLineNamesEveryFigureTheExportReturned) {
   summary.attachmentsEmbedded = 4;
   summary.pdfsWithoutAttachments = 1;
   EXPECT_EQ(exportreport::evidenceLine(summary, "Out"),
-            "Exported 3 messages to Out, 1 could not be exported \u00B7 2 could not be drawn and were set plainly \u00B7 "
+            "Exported 3 messages to Out, 1 could not be exported \u00B7 2 messages could not be drawn and were set "
+            "plainly \u00B7 "
             "not recorded in the archive's journal: it is kept where nothing can be written \u00B7 4 attachments "
             "embedded \u00B7 1 PDF written without its attachments: it could not be embedded");
   summary = EvidenceExport::Summary();
@@ -239,6 +240,13 @@ TEST(ExportReport, TheStatusLineNamesEveryFigureTheExportReturned) {
   result.messages = 5;
   result.attachments = 2;
   EXPECT_EQ(exportreport::portableLine(result, std::nullopt), "Portable export: 5 messages, 2 attachments");
+  // Messages and attachments each count for themselves.
+  PortableExport::Result single;
+  single.messages = 2;
+  single.attachments = 1;
+  EXPECT_EQ(exportreport::portableLine(single, std::nullopt), "Portable export: 2 messages, 1 attachment");
+  EXPECT_EQ(exportreport::portableCancelledLine(1, "Mail portable"),
+            "The export was cancelled after 1 message: Mail portable holds what was written and is marked incomplete");
   result.truncated = true;
   TransportArchive::Result zip;
   zip.url = "/exports/Mail portable.zip";

@@ -1,6 +1,6 @@
 // Started as root, as the README starts it, the application turns the web engine's sandbox
 // off before its QApplication exists; without that Chromium ends the whole process at the
-// first web view. The child process goes through the application's own preparation with
+// first web view. The engine's own report on itself stays off stderr. The child process goes through the application's own preparation with
 // no sandbox setting inherited from the tests.
 #include <gtest/gtest.h>
 
@@ -12,12 +12,14 @@
 #include <unistd.h>
 
 #include "RootStartChild.h"
+#include "VellumboxApp/Render/WebEngineOutput.h"
 #include "VellumboxApp/Render/WebEngineSandbox.h"
 
 namespace vb {
 
 int testing::runRootStartChild(int argc, char** argv) {
   turnOffWebSandboxForRoot();
+  keepWebEngineOutputOffStderr();
   QApplication app(argc, argv);
   QWebEngineView view;
   QObject::connect(&view, &QWebEngineView::loadFinished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 2); });
@@ -33,6 +35,8 @@ TEST(RootStart, TheWebEngineStartsAsRootWithOneLineSayingTheSandboxIsOff) {
   if (::geteuid() != 0) GTEST_SKIP() << "Chromium refuses its sandbox only for root";
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+  environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+  environment.remove(QStringLiteral("VELLUMBOX_WEB_ENGINE_LOG"));
   environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
   QProcess child;
   child.setProcessEnvironment(environment);
@@ -44,6 +48,9 @@ TEST(RootStart, TheWebEngineStartsAsRootWithOneLineSayingTheSandboxIsOff) {
   const QStringList said = errors.split(QLatin1Char('\n')).filter(QStringLiteral("running as root"));
   ASSERT_EQ(said.size(), 1) << errors.toStdString();
   EXPECT_TRUE(said.front().contains(QStringLiteral("sandbox"))) << errors.toStdString();
+  // The engine's own report on itself stays off stderr.
+  EXPECT_FALSE(errors.contains(QStringLiteral("qt.webenginecontext"))) << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QStringLiteral("Sandboxing disabled by user"))) << errors.toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Render/HtmlMessageView.h"
+#include "VellumboxApp/Render/WebEngineOutput.h"
 #include "VellumboxApp/Render/WebEngineSandbox.h"
 #include "VellumboxApp/Render/WebPagePool.h"
 #include "VellumboxApp/Support/BootTiming.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   vb::HtmlMessageView::registerSchemes();
   vb::setMessageBodyFactory(&vb::HtmlMessageView::make);
   vb::turnOffWebSandboxForRoot();
+  vb::keepWebEngineOutputOffStderr();
   QApplication app(argc, argv);
   vb::RunningInstance instance;
   QStringList archives = QApplication::arguments().mid(1);

@@ -340,6 +340,9 @@ class AppModel final : public QObject {
   // Grows with every status set: a list reloaded before a later status does not put its
   // count over it.
   std::uint64_t statusLineVersion() const { return statusLineVersion_; }
+  // The status a refresh keeps (refreshAllKeepingStatus) is showing: its own list's count
+  // does not replace it either.
+  bool statusLineKept() const { return keptStatusLineVersion_ == statusLineVersion_; }
   const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
   void setPendingImportSource(std::optional<QString> value);
 
@@ -421,7 +424,7 @@ class AppModel final : public QObject {
   // Repairing the catalog from the pack files (AppModelCompliance.cpp): as the window's
   // activity; the window reads from the rebuilt catalog once it has ended.
   void rebuildCatalog();
-  // Installed by the window: shows a written file in the file manager.
+  // Installed by the window: offers to show a written file in the file manager.
   std::function<void(const QString& path)> revealWrittenFile;
 
   // ---- Message list actions (AppModelMessageActions.cpp).
@@ -543,6 +546,7 @@ class AppModel final : public QObject {
   // Counts the statuses kept over a reload and the jobs begun: a reload puts its status
   // back only while it is the newest of them.
   std::uint64_t keptStatuses_ = 0;
+  std::optional<std::uint64_t> keptStatusLineVersion_{};  // the version of the status kept
   std::optional<QString> errorMessage_{};
   std::optional<QString> errorTitle_{};
   std::optional<QString> errorHelpArticle_{};

@@ -30,11 +30,16 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 // "120 stored · 3 already held · 1 failed · 4 MB read · 85 msg/s · INBOX"
 QString progressDetail(const ImportActivity& activity) {
   FormatterCache& format = FormatterCache::shared();
-  std::vector<std::string> parts{format.count(activity.added) + " stored"};
-  if (activity.duplicates >= 1) parts.push_back(format.count(activity.duplicates) + " already held");
-  if (activity.failed >= 1) parts.push_back(std::to_string(activity.failed) + " failed");
-  if (activity.notMail >= 1) parts.push_back(std::to_string(activity.notMail) + " not mail");
-  if (activity.bytesIn >= 1) parts.push_back(format.bytes(activity.bytesIn) + " read");
+  const auto part = [](const char* english, const std::string& figure) {
+    return LocalizedMessage::fill(translated(english), {figure});
+  };
+  std::vector<std::string> parts{part(VB_TRANSLATE("Vellumbox", "%@ stored"), format.count(activity.added))};
+  if (activity.duplicates >= 1)
+    parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ already held"), format.count(activity.duplicates)));
+  if (activity.failed >= 1) parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ failed"), format.count(activity.failed)));
+  if (activity.notMail >= 1)
+    parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ not mail"), format.count(activity.notMail)));
+  if (activity.bytesIn >= 1) parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ read"), format.bytes(activity.bytesIn)));
   if (activity.messagesPerSecond > 0) {
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.0f msg/s", activity.messagesPerSecond);
@@ -47,8 +52,15 @@ QString progressDetail(const ImportActivity& activity) {
 
 QString summaryLine(const IngestSummary& summary) {
   FormatterCache& format = FormatterCache::shared();
-  std::string line = "Imported " + format.count(summary.added) + " messages, " + format.count(summary.duplicates) +
-                     " already held";
+  // Imported again: nothing was read into the archive, so sizes and rates would say nothing.
+  if (summary.added == 0 && summary.duplicates >= 1 && summary.failed == 0 && summary.notMail == 0)
+    return countedFilledText("Its one message is already in the archive; nothing new was stored.",
+                             VB_TRANSLATE_N("Vellumbox",
+                                            "All %@ of its messages are already in the archive; nothing new was stored."),
+                             summary.duplicates, {format.count(summary.duplicates)});
+  std::string line = countedFill("Imported %@ message, %@ already held",
+                                 VB_TRANSLATE_N("Vellumbox", "Imported %@ messages, %@ already held"), summary.added,
+                                 {format.count(summary.added), format.count(summary.duplicates)});
   if (summary.notMail >= 1)
     line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ not mail (see Settings ▸ General)")),
                                    {format.count(summary.notMail)});
@@ -59,8 +71,8 @@ QString summaryLine(const IngestSummary& summary) {
       summary.bytesIn >= 1 ? static_cast<std::int64_t>(static_cast<double>(summary.bytesOut) * 100.0 /
                                                        static_cast<double>(summary.bytesIn))
                            : 100;
-  line += " \u2014 " + format.bytes(summary.bytesIn) + " read, stored as " + format.bytes(summary.bytesOut) + " (" +
-          std::to_string(percent) + "%)";
+  line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", " — %@ read, stored as %@ (%@ %)")),
+                                 {format.bytes(summary.bytesIn), format.bytes(summary.bytesOut), format.count(percent)});
   const double elapsed = summary.throughput.elapsed();
   const double messageRate = elapsed > 0 ? static_cast<double>(summary.throughput.totalMessages()) / elapsed : 0;
   const auto byteRate =

@@ -61,6 +61,7 @@ void AppModel::refreshAll() { refreshAllThen({}); }
 
 void AppModel::refreshAllKeepingStatus(QString status) {
   setStatusLine(status);
+  keptStatusLineVersion_ = statusLineVersion_;
   refreshAllThen([this, status = std::move(status), kept = ++keptStatuses_] {
     if (keptStatuses_ == kept) setStatusLine(status);
   });

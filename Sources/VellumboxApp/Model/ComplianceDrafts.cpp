@@ -89,6 +89,7 @@ LegalHold HoldDraft::hold(Date now) const {
   hold.criteria.participants = splitList(participants);
   hold.criteria.folders = splitList(folders);
   hold.criteria.searchTerms = splitList(terms);
+  hold.criteria.pinnedMessageHashes = pinnedMessageHashes;
   if (useDateRange) {
     hold.criteria.dateFrom = from;
     hold.criteria.dateTo = to;

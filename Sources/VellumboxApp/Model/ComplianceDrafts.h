@@ -77,6 +77,7 @@ struct HoldDraft {
   QString participants;
   QString folders;
   QString terms;
+  std::vector<std::string> pinnedMessageHashes;  // SHA-256 of messages held by name
   bool useDateRange = false;
   Date from;
   Date to;

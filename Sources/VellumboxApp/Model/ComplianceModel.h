@@ -20,6 +20,8 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ArchiveStore/Compliance/GapReport.h"
@@ -131,6 +133,10 @@ class ComplianceModel final : public QObject {
   static bool recomputeReportShown(std::int64_t done, std::int64_t total) { return done % 500 == 0 || done == total; }
 
   // Legal holds and the completeness check (ComplianceModelHolds.cpp).
+  // What a hold started from messages or a correspondent covers at first (the messages it
+  // pins, the participant); the hold sheet takes it when it opens.
+  void setHoldStart(HoldCriteria criteria) { holdStart_ = std::move(criteria); }
+  HoldCriteria takeHoldStart() { return std::exchange(holdStart_, {}); }
   void placeHold(const LegalHold& hold);
   void releaseHold(const LegalHold& hold, const QString& reason);
   void findGaps();
@@ -173,6 +179,7 @@ class ComplianceModel final : public QObject {
   std::optional<QString> retentionReviewNote_{};
   std::optional<ErasureReview> erasureReview_{};
   std::optional<GapReport> gapReport_{};
+  HoldCriteria holdStart_;
   bool findingGaps_ = false;
 
   // Audit log loads and erasure reviews: only the newest one's result is shown.

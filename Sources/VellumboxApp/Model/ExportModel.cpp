@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <atomic>
+#include <memory>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Export/EvidenceExport.h"
@@ -91,7 +93,13 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
   const std::string activityID = app_.activity()->id;
   const std::shared_ptr<MailArchive> archive = app_.archive();
   const CancellationToken cancel = app_.cancelFlag();
-  const auto progress = activityProgress<PortableExport::Progress>(&app_, activityID);
+  const auto shown = activityProgress<PortableExport::Progress>(&app_, activityID);
+  // Kept for the line a cancelled export ends with: the export itself then returns nothing.
+  const auto handled = std::make_shared<std::atomic<std::int64_t>>(0);
+  const auto progress = [shown, handled](const PortableExport::Progress& now) {
+    handled->store(now.written);
+    shown(now);
+  };
   const QPointer<AppModel> model(&app_);
   const QString zipping = qtext(translated(VB_TRANSLATE("Vellumbox", "Writing the .zip")));
   runInBackground(
@@ -109,7 +117,7 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
         }
         return outcome;
       },
-      [this, target](const BackgroundOutcome<PortableOutcome>& outcome) {
+      [this, target, handled](const BackgroundOutcome<PortableOutcome>& outcome) {
         try {
           const PortableOutcome& done = outcome.get();
           app_.endActivity(qtext(exportreport::portableLine(done.result, done.zip)), std::nullopt);
@@ -122,10 +130,8 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
             app_.endActivity(std::nullopt, qtext(localised(cancelled)));
             return;
           }
-          app_.endActivity(qtext(LocalizedMessage::fill(
-                          translated(VB_TRANSLATE("Vellumbox", "The export was cancelled; %@ is incomplete")),
-                          {utf8(QFileInfo(target).fileName())})),
-                      std::nullopt);
+          app_.endActivity(qtext(exportreport::portableCancelledLine(handled->load(), utf8(QFileInfo(target).fileName()))),
+                           std::nullopt);
         } catch (const std::exception& error) {
           app_.endActivity(std::nullopt, qtext(localised(error)));
         }

@@ -299,7 +299,7 @@ void SearchModel::publishSearchTotals(std::int64_t total, bool exact, double ela
   setTotalIsExact(exact);
   setSearchElapsed(elapsed);
   setLastSearchMilliseconds(static_cast<int>(elapsed * 1000));
-  if (app_.statusLineVersion() == statusLineAtReload_)
+  if (app_.statusLineVersion() == statusLineAtReload_ && !app_.statusLineKept())
     app_.setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
   // Room for every row the count promises, taken now: growing the list page by page would
   // move all rows loaded so far to fresh memory now and then, a pause the scrolling user

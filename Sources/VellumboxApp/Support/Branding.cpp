@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "VellumboxApp/Support/Localisation.h"
+
 namespace vb::Branding {
 
 namespace {
@@ -38,9 +40,10 @@ std::string copyright(Date now) {
 }
 
 std::string credits() {
-  return std::string("Mail archiving that satisfies Swiss GeB\u00FCV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same "
-                     "time.\n\n") +
-         vendor + " \u00B7 " + website;
+  return translated(VB_TRANSLATE("Vellumbox",
+                                "Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at "
+                                "the same time.")) +
+         "\n\n" + vendor + " \u00B7 " + website;
 }
 
 }  // namespace vb::Branding

@@ -57,21 +57,220 @@ std::string_view trimmedJSONSpace(std::string_view text) {
 }
 
 // The keys of the journal's details that have a name in the interface language.
-constexpr const char* namedKeys[] = {
-    VB_TRANSLATE("Vellumbox", "account"),      VB_TRANSLATE("Vellumbox", "action"),
-    VB_TRANSLATE("Vellumbox", "approved_by"),  VB_TRANSLATE("Vellumbox", "attachments"),
-    VB_TRANSLATE("Vellumbox", "by"),           VB_TRANSLATE("Vellumbox", "class"),
-    VB_TRANSLATE("Vellumbox", "criteria"),     VB_TRANSLATE("Vellumbox", "custodian"),
-    VB_TRANSLATE("Vellumbox", "definition"),   VB_TRANSLATE("Vellumbox", "duplicates"),
-    VB_TRANSLATE("Vellumbox", "erased"),       VB_TRANSLATE("Vellumbox", "failed"),
-    VB_TRANSLATE("Vellumbox", "folder"),       VB_TRANSLATE("Vellumbox", "mailbox"),
-    VB_TRANSLATE("Vellumbox", "messages"),     VB_TRANSLATE("Vellumbox", "name"),
-    VB_TRANSLATE("Vellumbox", "note"),         VB_TRANSLATE("Vellumbox", "origin"),
-    VB_TRANSLATE("Vellumbox", "participant"),  VB_TRANSLATE("Vellumbox", "reason"),
-    VB_TRANSLATE("Vellumbox", "rules"),        VB_TRANSLATE("Vellumbox", "size"),
-    VB_TRANSLATE("Vellumbox", "source"),       VB_TRANSLATE("Vellumbox", "stored"),
-    VB_TRANSLATE("Vellumbox", "summary"),
+struct KeyWords {
+  const char* key;
+  const char* words;  // English, looked up in the interface language
 };
+
+// In code-point order of the keys.
+constexpr KeyWords namedKeys[] = {
+    {"account", VB_TRANSLATE("Vellumbox", "account")},
+    {"action", VB_TRANSLATE("Vellumbox", "action")},
+    {"added", VB_TRANSLATE("Vellumbox", "added")},
+    {"adopted", VB_TRANSLATE("Vellumbox", "adopted")},
+    {"already_erased", VB_TRANSLATE("Vellumbox", "already erased")},
+    {"applies_to", VB_TRANSLATE("Vellumbox", "applies to")},
+    {"approved_by", VB_TRANSLATE("Vellumbox", "approved by")},
+    {"approved_count", VB_TRANSLATE("Vellumbox", "approved")},
+    {"at", VB_TRANSLATE("Vellumbox", "at")},
+    {"attach", VB_TRANSLATE("Vellumbox", "attach files")},
+    {"attachments", VB_TRANSLATE("Vellumbox", "attachments")},
+    {"attachments_embedded", VB_TRANSLATE("Vellumbox", "attachments embedded")},
+    {"attachments_erased", VB_TRANSLATE("Vellumbox", "attachments erased")},
+    {"author", VB_TRANSLATE("Vellumbox", "author")},
+    {"authorised_by", VB_TRANSLATE("Vellumbox", "authorised by")},
+    {"automerge", VB_TRANSLATE("Vellumbox", "automatic merge")},
+    {"bimi", VB_TRANSLATE("Vellumbox", "BIMI logos")},
+    {"blobs", VB_TRANSLATE("Vellumbox", "attachment files")},
+    {"bodies", VB_TRANSLATE("Vellumbox", "message bodies")},
+    {"body_shards", VB_TRANSLATE("Vellumbox", "body files")},
+    {"by", VB_TRANSLATE("Vellumbox", "by")},
+    {"bytes", VB_TRANSLATE("Vellumbox", "bytes")},
+    {"bytes_in", VB_TRANSLATE("Vellumbox", "bytes read")},
+    {"bytes_out", VB_TRANSLATE("Vellumbox", "bytes stored")},
+    {"cancelled", VB_TRANSLATE("Vellumbox", "cancelled")},
+    {"carried_from", VB_TRANSLATE("Vellumbox", "carried over from")},
+    {"chain", VB_TRANSLATE("Vellumbox", "chain")},
+    {"checks", VB_TRANSLATE("Vellumbox", "checks")},
+    {"class", VB_TRANSLATE("Vellumbox", "class")},
+    {"classes", VB_TRANSLATE("Vellumbox", "classes")},
+    {"codec", VB_TRANSLATE("Vellumbox", "codec")},
+    {"colour", VB_TRANSLATE("Vellumbox", "colour")},
+    {"completed_after_interruption", VB_TRANSLATE("Vellumbox", "completed after an interruption")},
+    {"completed_by", VB_TRANSLATE("Vellumbox", "completed by")},
+    {"compression", VB_TRANSLATE("Vellumbox", "compression")},
+    {"control", VB_TRANSLATE("Vellumbox", "control")},
+    {"created_at", VB_TRANSLATE("Vellumbox", "created")},
+    {"crisismerge", VB_TRANSLATE("Vellumbox", "merge after a crisis")},
+    {"criteria", VB_TRANSLATE("Vellumbox", "criteria")},
+    {"crypto_shredding", VB_TRANSLATE("Vellumbox", "crypto-shredding")},
+    {"custodian", VB_TRANSLATE("Vellumbox", "custodian")},
+    {"deep", VB_TRANSLATE("Vellumbox", "deep")},
+    {"definition", VB_TRANSLATE("Vellumbox", "definition")},
+    {"deleted", VB_TRANSLATE("Vellumbox", "deleted")},
+    {"departed", VB_TRANSLATE("Vellumbox", "departed")},
+    {"detail", VB_TRANSLATE("Vellumbox", "detail")},
+    {"dictionaries_damaged", VB_TRANSLATE("Vellumbox", "dictionaries damaged")},
+    {"dictionaries_repaired", VB_TRANSLATE("Vellumbox", "dictionaries repaired")},
+    {"dictionary", VB_TRANSLATE("Vellumbox", "dictionary")},
+    {"disposal_policy", VB_TRANSLATE("Vellumbox", "disposal")},
+    {"duplicates", VB_TRANSLATE("Vellumbox", "duplicates")},
+    {"enabled", VB_TRANSLATE("Vellumbox", "on")},
+    {"entries", VB_TRANSLATE("Vellumbox", "entries")},
+    {"erased", VB_TRANSLATE("Vellumbox", "erased")},
+    {"error", VB_TRANSLATE("Vellumbox", "error")},
+    {"estimated", VB_TRANSLATE("Vellumbox", "estimated")},
+    {"evidence", VB_TRANSLATE("Vellumbox", "evidence")},
+    {"failed", VB_TRANSLATE("Vellumbox", "failed")},
+    {"failed_checks", VB_TRANSLATE("Vellumbox", "failed checks")},
+    {"fetched_linked_resources", VB_TRANSLATE("Vellumbox", "linked content fetched")},
+    {"file", VB_TRANSLATE("Vellumbox", "file")},
+    {"financial_year_end_month", VB_TRANSLATE("Vellumbox", "financial year ends in month")},
+    {"folder", VB_TRANSLATE("Vellumbox", "folder")},
+    {"folder_id", VB_TRANSLATE("Vellumbox", "mailbox number")},
+    {"folders_combined", VB_TRANSLATE("Vellumbox", "mailboxes combined")},
+    {"folders_moved", VB_TRANSLATE("Vellumbox", "mailboxes moved")},
+    {"format", VB_TRANSLATE("Vellumbox", "format")},
+    {"format_version", VB_TRANSLATE("Vellumbox", "format version")},
+    {"from", VB_TRANSLATE("Vellumbox", "from")},
+    {"from_archive", VB_TRANSLATE("Vellumbox", "from archive")},
+    {"from_compression", VB_TRANSLATE("Vellumbox", "compression before")},
+    {"from_financial_year_end_month", VB_TRANSLATE("Vellumbox", "financial year end before")},
+    {"from_head", VB_TRANSLATE("Vellumbox", "journal head before")},
+    {"from_name", VB_TRANSLATE("Vellumbox", "sender name")},
+    {"from_regimes", VB_TRANSLATE("Vellumbox", "regimes before")},
+    {"from_years", VB_TRANSLATE("Vellumbox", "years before")},
+    {"gravatar", VB_TRANSLATE("Vellumbox", "Gravatar pictures")},
+    {"hashsize", VB_TRANSLATE("Vellumbox", "digest size")},
+    {"head", VB_TRANSLATE("Vellumbox", "journal head")},
+    {"held_back", VB_TRANSLATE("Vellumbox", "held back")},
+    {"held_messages", VB_TRANSLATE("Vellumbox", "held messages")},
+    {"hits", VB_TRANSLATE("Vellumbox", "hits")},
+    {"hold", VB_TRANSLATE("Vellumbox", "legal hold")},
+    {"holds", VB_TRANSLATE("Vellumbox", "legal holds")},
+    {"host", VB_TRANSLATE("Vellumbox", "server")},
+    {"id", VB_TRANSLATE("Vellumbox", "identifier")},
+    {"ids", VB_TRANSLATE("Vellumbox", "identifiers")},
+    {"index_shards", VB_TRANSLATE("Vellumbox", "index files")},
+    {"intent_seq", VB_TRANSLATE("Vellumbox", "intent entry")},
+    {"into", VB_TRANSLATE("Vellumbox", "into")},
+    {"item", VB_TRANSLATE("Vellumbox", "item")},
+    {"journal_length", VB_TRANSLATE("Vellumbox", "journal entries")},
+    {"kept", VB_TRANSLATE("Vellumbox", "kept")},
+    {"key", VB_TRANSLATE("Vellumbox", "key")},
+    {"language", VB_TRANSLATE("Vellumbox", "language")},
+    {"last_control_at", VB_TRANSLATE("Vellumbox", "last control")},
+    {"last_control_by", VB_TRANSLATE("Vellumbox", "last control by")},
+    {"limit", VB_TRANSLATE("Vellumbox", "limit")},
+    {"mailbox", VB_TRANSLATE("Vellumbox", "mailbox")},
+    {"mailboxes", VB_TRANSLATE("Vellumbox", "mailboxes")},
+    {"matches", VB_TRANSLATE("Vellumbox", "matches")},
+    {"memberships", VB_TRANSLATE("Vellumbox", "mailbox entries")},
+    {"memberships_replaced", VB_TRANSLATE("Vellumbox", "mailbox entries replaced")},
+    {"message_id", VB_TRANSLATE("Vellumbox", "Message-ID")},
+    {"message_ids", VB_TRANSLATE("Vellumbox", "message numbers")},
+    {"messages", VB_TRANSLATE("Vellumbox", "messages")},
+    {"messages_current", VB_TRANSLATE("Vellumbox", "messages now")},
+    {"messages_kept", VB_TRANSLATE("Vellumbox", "messages kept")},
+    {"method", VB_TRANSLATE("Vellumbox", "method")},
+    {"missing", VB_TRANSLATE("Vellumbox", "missing")},
+    {"mode", VB_TRANSLATE("Vellumbox", "mode")},
+    {"moved", VB_TRANSLATE("Vellumbox", "moved")},
+    {"moved_to", VB_TRANSLATE("Vellumbox", "moved to")},
+    {"name", VB_TRANSLATE("Vellumbox", "name")},
+    {"note", VB_TRANSLATE("Vellumbox", "note")},
+    {"notes", VB_TRANSLATE("Vellumbox", "notes")},
+    {"open_links", VB_TRANSLATE("Vellumbox", "open links")},
+    {"origin", VB_TRANSLATE("Vellumbox", "origin")},
+    {"origin_source", VB_TRANSLATE("Vellumbox", "original source")},
+    {"outstanding", VB_TRANSLATE("Vellumbox", "outstanding")},
+    {"outstanding_requirements", VB_TRANSLATE("Vellumbox", "requirements outstanding")},
+    {"packs", VB_TRANSLATE("Vellumbox", "pack files")},
+    {"packs_done", VB_TRANSLATE("Vellumbox", "pack files done")},
+    {"pages_set_plainly", VB_TRANSLATE("Vellumbox", "set plainly")},
+    {"participant", VB_TRANSLATE("Vellumbox", "participant")},
+    {"past_retention", VB_TRANSLATE("Vellumbox", "past retention")},
+    {"path", VB_TRANSLATE("Vellumbox", "path")},
+    {"problem", VB_TRANSLATE("Vellumbox", "problem")},
+    {"procedure", VB_TRANSLATE("Vellumbox", "procedure")},
+    {"reason", VB_TRANSLATE("Vellumbox", "reason")},
+    {"recovered_to", VB_TRANSLATE("Vellumbox", "recovered to")},
+    {"recovered_without_line", VB_TRANSLATE("Vellumbox", "recovered without index line")},
+    {"regimes", VB_TRANSLATE("Vellumbox", "regimes")},
+    {"reimport_manifest", VB_TRANSLATE("Vellumbox", "re-import list")},
+    {"reindexed", VB_TRANSLATE("Vellumbox", "reindexed")},
+    {"remote_content", VB_TRANSLATE("Vellumbox", "remote content")},
+    {"removed_leftovers", VB_TRANSLATE("Vellumbox", "leftovers removed")},
+    {"repair", VB_TRANSLATE("Vellumbox", "repair")},
+    {"requester", VB_TRANSLATE("Vellumbox", "requested by")},
+    {"result", VB_TRANSLATE("Vellumbox", "result")},
+    {"retention_years", VB_TRANSLATE("Vellumbox", "years kept")},
+    {"returned", VB_TRANSLATE("Vellumbox", "returned")},
+    {"rows", VB_TRANSLATE("Vellumbox", "rows")},
+    {"rule", VB_TRANSLATE("Vellumbox", "rule")},
+    {"rules", VB_TRANSLATE("Vellumbox", "rules")},
+    {"run", VB_TRANSLATE("Vellumbox", "run")},
+    {"schedule", VB_TRANSLATE("Vellumbox", "schedule")},
+    {"second_copy", VB_TRANSLATE("Vellumbox", "second copy")},
+    {"settings", VB_TRANSLATE("Vellumbox", "settings")},
+    {"signed_by", VB_TRANSLATE("Vellumbox", "signed by")},
+    {"size", VB_TRANSLATE("Vellumbox", "size")},
+    {"skipped", VB_TRANSLATE("Vellumbox", "skipped")},
+    {"skipped_already_erased", VB_TRANSLATE("Vellumbox", "skipped, already erased")},
+    {"skipped_on_hold", VB_TRANSLATE("Vellumbox", "skipped, on legal hold")},
+    {"smartFolders", VB_TRANSLATE("Vellumbox", "smart folders")},
+    {"source", VB_TRANSLATE("Vellumbox", "source")},
+    {"source_head", VB_TRANSLATE("Vellumbox", "source journal head")},
+    {"source_messages", VB_TRANSLATE("Vellumbox", "messages in the source")},
+    {"source_name", VB_TRANSLATE("Vellumbox", "source name")},
+    {"statement", VB_TRANSLATE("Vellumbox", "statement")},
+    {"stillPresent", VB_TRANSLATE("Vellumbox", "still present")},
+    {"stored", VB_TRANSLATE("Vellumbox", "stored")},
+    {"subject", VB_TRANSLATE("Vellumbox", "subject")},
+    {"summary", VB_TRANSLATE("Vellumbox", "summary")},
+    {"swept_incomplete_rows", VB_TRANSLATE("Vellumbox", "incomplete rows removed")},
+    {"tag", VB_TRANSLATE("Vellumbox", "tag")},
+    {"tags", VB_TRANSLATE("Vellumbox", "tags")},
+    {"team", VB_TRANSLATE("Vellumbox", "team")},
+    {"timestamp_authority", VB_TRANSLATE("Vellumbox", "time-stamp authority")},
+    {"title", VB_TRANSLATE("Vellumbox", "title")},
+    {"to", VB_TRANSLATE("Vellumbox", "to")},
+    {"to_archive", VB_TRANSLATE("Vellumbox", "to archive")},
+    {"to_compression", VB_TRANSLATE("Vellumbox", "compression after")},
+    {"to_financial_year_end_month", VB_TRANSLATE("Vellumbox", "financial year end after")},
+    {"to_regimes", VB_TRANSLATE("Vellumbox", "regimes after")},
+    {"to_years", VB_TRANSLATE("Vellumbox", "years after")},
+    {"truncated", VB_TRANSLATE("Vellumbox", "cut short")},
+    {"uid", VB_TRANSLATE("Vellumbox", "server UID")},
+    {"uids", VB_TRANSLATE("Vellumbox", "server UIDs")},
+    {"unreadable_lines", VB_TRANSLATE("Vellumbox", "unreadable lines")},
+    {"username", VB_TRANSLATE("Vellumbox", "user name")},
+    {"viewer", VB_TRANSLATE("Vellumbox", "viewer")},
+    {"was", VB_TRANSLATE("Vellumbox", "was")},
+    {"why", VB_TRANSLATE("Vellumbox", "why")},
+    {"within_retention", VB_TRANSLATE("Vellumbox", "within retention")},
+    {"worm", VB_TRANSLATE("Vellumbox", "write-once storage")},
+    {"written", VB_TRANSLATE("Vellumbox", "written")},
+};
+static_assert(std::is_sorted(std::begin(namedKeys), std::end(namedKeys), [](const KeyWords& a, const KeyWords& b) {
+  return std::string_view(a.key) < std::string_view(b.key);
+}));
+
+// A key the table does not know, in words all the same: "bytes_in" and "bytesIn" read "bytes in".
+std::string spelledOut(const std::string& key) {
+  std::string words;
+  for (const char c : key) {
+    if (c == '_') {
+      words += ' ';
+    } else if (c >= 'A' && c <= 'Z') {
+      if (!words.empty() && words.back() != ' ') words += ' ';
+      words += static_cast<char>(c - 'A' + 'a');
+    } else {
+      words += c;
+    }
+  }
+  return words;
+}
 
 // Points in time inside a journal's JSON values: seconds since 1970 under these keys.
 bool namesPointInTime(std::string_view key) {
@@ -136,9 +335,10 @@ std::vector<std::pair<std::string, std::string>> ordered(const AuditEntry::Detai
 }
 
 std::string keyLabel(const std::string& key) {
-  for (const char* named : namedKeys)
-    if (key == named) return translated(named);
-  return key;
+  const auto* named = std::lower_bound(std::begin(namedKeys), std::end(namedKeys), key,
+                                       [](const KeyWords& entry, const std::string& wanted) { return entry.key < wanted; });
+  if (named != std::end(namedKeys) && named->key == key) return translated(named->words);
+  return spelledOut(key);
 }
 
 std::string readable(const std::string& value) {
@@ -151,9 +351,9 @@ std::string summary(const AuditEntry::Details& details) {
   std::vector<std::string> pairs;
   for (const auto& [key, value] : details) {
     const std::optional<nlohmann::json> structured = structuredValue(value);
-    pairs.push_back(keyLabel(key) + "=" + (structured ? dumped(*structured, -1, value) : value));
+    pairs.push_back(keyLabel(key) + ": " + (structured ? dumped(*structured, -1, value) : value));
   }
-  return joined(pairs, "  ");
+  return joined(pairs, " \u00b7 ");
 }
 
 std::string plainText(const AuditEntry& entry) {
@@ -195,6 +395,22 @@ std::string holdCriteriaSummary(const HoldCriteria& criteria) {
     parts.push_back(fill(VB_TRANSLATE("Vellumbox", "%@ pinned messages"), {FormatterCache::shared().count(pinned)}));
   if (parts.empty()) return translated(VB_TRANSLATE("Vellumbox", "no criteria"));
   return joined(parts, middleDot);
+}
+
+std::string regimeNotesText(ComplianceRegime regime) {
+  switch (regime) {
+    case ComplianceRegime::swissGeBueV:
+      return translated(VB_TRANSLATE("Vellumbox",
+                                     "Immutability, proof of integrity and legibility over 10 years; storage on "
+                                     "unalterable media or with equivalent technical protection (GeBüV Art. 9)."));
+    case ComplianceRegime::germanGoBD:
+      return translated(VB_TRANSLATE("Vellumbox",
+                                     "Traceability, completeness, immutability and machine evaluability; procedural "
+                                     "documentation required."));
+    case ComplianceRegime::euGDPR:
+    case ComplianceRegime::secRule17a4: break;
+  }
+  return translated(std::string(notes(regime)));
 }
 
 std::string disposalLabel(DisposalPolicy policy) {

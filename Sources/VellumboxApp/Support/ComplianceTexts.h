@@ -25,15 +25,15 @@ namespace auditentrytext {
 // The details in reading order: the keys that name the matter first ("name", "summary",
 // "reason", …), every other key in code-point order, then "definition" and "criteria".
 std::vector<std::pair<std::string, std::string>> ordered(const AuditEntry::Details& details);
-// The name a person reads for a detail's key: the keys the archive writes in the interface
-// language, any other as stored.
+// The name a person reads for a detail's key: the keys the archive writes in words of the
+// interface language, any other spelled out in words ("bytes_in" reads "bytes in").
 std::string keyLabel(const std::string& key);
 // A JSON object or array laid out one member per line with sorted keys, its points in time
 // (seconds since 1970 under keys such as "createdAt" and "dateFrom") written as dates of
 // the interface locale; anything else, also JSON that does not parse, exactly as stored.
 std::string readable(const std::string& value);
-// The details on one line: "key=value" pairs in code-point order of the keys, two spaces
-// apart, keys named as keyLabel() does and JSON values compact with dates as readable() writes them.
+// The details on one line: "key: value" pairs in code-point order of the keys, joined by
+// " · ", keys named as keyLabel() does and JSON values compact with dates as readable() writes them.
 std::string summary(const AuditEntry::Details& details);
 // The entry as aligned plain text for the clipboard: fixed labels in a column of 11
 // characters, one line per detail, no final line break. The action's label is in the
@@ -47,6 +47,10 @@ std::string holdReasonText(std::string_view reason);
 // What a hold covers on one line ("participants: … · mailboxes: … · from … · 2 pinned
 // messages"), "no criteria" when it names nothing.
 std::string holdCriteriaSummary(const HoldCriteria& criteria);
+
+// What a regime requires, in the interface language (the policy itself keeps the Swiss and
+// German requirements in German, as their laws word them).
+std::string regimeNotesText(ComplianceRegime regime);
 
 // The disposal policy's name and what it means, in the interface language.
 std::string disposalLabel(DisposalPolicy policy);

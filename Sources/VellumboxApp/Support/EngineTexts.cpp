@@ -1,6 +1,6 @@
 // Texts that lower layers hand to the window in English — the compression choices and their
 // explanations, the requirement notes of the regimes, the names of the built-in retention
-// classes — marked here for the translation files; the window looks them up with
+// classes, how a mail service signs in, the kinds of containers and their notes — marked here for the translation files; the window looks them up with
 // translated() like its own (a name the user gave a class has no entry and stays as typed).
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -30,12 +30,6 @@ namespace {
                  "one record per message whatever this says, because a key can only be destroyed for a "
                  "message that was stored on its own."),
     VB_TRANSLATE("Vellumbox",
-                 "Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf "
-                 "unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9)."),
-    VB_TRANSLATE("Vellumbox",
-                 "Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; "
-                 "Verfahrensdokumentation erforderlich."),
-    VB_TRANSLATE("Vellumbox",
                  "Selective erasure of personal data must remain possible without destroying the integrity of the "
                  "remaining record set."),
     VB_TRANSLATE("Vellumbox",
@@ -46,6 +40,35 @@ namespace {
     VB_TRANSLATE("Vellumbox", "Contract"),
     VB_TRANSLATE("Vellumbox", "Personnel record"),
     VB_TRANSLATE("Vellumbox", "Transient / no statutory duty"),
+    VB_TRANSLATE("Vellumbox", "Another provider"),
+    VB_TRANSLATE("Vellumbox", "Sign in on %@'s own page. No password is entered here."),
+    VB_TRANSLATE("Vellumbox", "Your ordinary mailbox password. The server is filled in below."),
+    VB_TRANSLATE("Vellumbox", "Needs a password made for this program. Your account password will be refused."),
+    VB_TRANSLATE("Vellumbox", "Reached only through the program %@ provides for it, running on this computer."),
+    VB_TRANSLATE("Vellumbox", "Enter the server, port and password from your provider."),
+    VB_TRANSLATE("Vellumbox", "ZIP archive"),
+    VB_TRANSLATE("Vellumbox", "TAR archive"),
+    VB_TRANSLATE("Vellumbox", "7-Zip archive"),
+    VB_TRANSLATE("Vellumbox", "RAR archive"),
+    VB_TRANSLATE("Vellumbox", "Unrecognised container"),
+    VB_TRANSLATE("Vellumbox", "Unpacked from gzip."),
+    VB_TRANSLATE("Vellumbox", "Unpacked from bzip2."),
+    VB_TRANSLATE("Vellumbox",
+                 "The gzip stream could not be decompressed: it is damaged or cut short, or unpacks to more than "
+                 "256 MB."),
+    VB_TRANSLATE("Vellumbox", "The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB."),
+    VB_TRANSLATE("Vellumbox",
+                 "7-Zip archive needs a tool this app does not bundle. Open it in the application that handles it, "
+                 "or save it out first."),
+    VB_TRANSLATE("Vellumbox",
+                 "RAR archive needs a tool this app does not bundle. Open it in the application that handles it, or "
+                 "save it out first."),
+    VB_TRANSLATE("Vellumbox",
+                 "xz needs a tool this app does not bundle. Open it in the application that handles it, or save it "
+                 "out first."),
+    VB_TRANSLATE("Vellumbox",
+                 "compress (.Z) needs a tool this app does not bundle. Open it in the application that handles it, "
+                 "or save it out first."),
 };
 
 }  // namespace

@@ -1,9 +1,5 @@
 #include "VellumboxApp/Support/ExportReport.h"
 
-#include <unicode/numfmt.h>
-
-#include <memory>
-
 #include "Foundation/LocalizedMessage.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -25,23 +21,6 @@ std::string notRecorded() {
       VB_TRANSLATE("Vellumbox", "not recorded in the archive's journal: it is kept where nothing can be written"));
 }
 
-// A share with one decimal in the interface locale's way ("48.3 %", "48,3 %").
-std::string percent(double value) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::NumberFormat> format(
-      icu::NumberFormat::createInstance(icu::Locale(FormatterCache::shared().localeID().c_str()), status));
-  std::string out;
-  if (U_SUCCESS(status) && format) {
-    format->setMinimumFractionDigits(1);
-    format->setMaximumFractionDigits(1);
-    icu::UnicodeString text;
-    format->format(value, text).toUTF8String(out);
-  } else {
-    out = std::to_string(static_cast<long long>(value));
-  }
-  return out + " %";
-}
-
 }  // namespace
 
 std::string evidenceLine(const EvidenceExport::Summary& summary, const std::string& folderName) {
@@ -55,8 +34,9 @@ std::string evidenceLine(const EvidenceExport::Summary& summary, const std::stri
   if (summary.skipped > 0)
     line += filled(VB_TRANSLATE("Vellumbox", ", %@ could not be exported"), {count(summary.skipped)});
   if (summary.pagesSetPlainly > 0)
-    line += dot + filled(VB_TRANSLATE("Vellumbox", "%@ could not be drawn and were set plainly"),
-                         {count(summary.pagesSetPlainly)});
+    line += dot + countedFill("%@ message could not be drawn and was set plainly",
+                              VB_TRANSLATE_N("Vellumbox", "%@ messages could not be drawn and were set plainly"),
+                              summary.pagesSetPlainly, {count(summary.pagesSetPlainly)});
   if (!summary.recordedInJournal) line += dot + notRecorded();
   if (summary.attachmentsEmbedded > 0)
     line += dot + countedFill("%@ attachment embedded", VB_TRANSLATE_N("Vellumbox", "%@ attachments embedded"),
@@ -70,9 +50,11 @@ std::string evidenceLine(const EvidenceExport::Summary& summary, const std::stri
 }
 
 std::string portableLine(const PortableExport::Result& result, const std::optional<TransportArchive::Result>& zip) {
-  std::string line = countedFill("Portable export: %@ message, %@ attachments",
-                                 VB_TRANSLATE_N("Vellumbox", "Portable export: %@ messages, %@ attachments"),
-                                 result.messages, {count(result.messages), count(result.attachments)});
+  std::string line = filled(
+      VB_TRANSLATE("Vellumbox", "Portable export: %@, %@"),
+      {countedFill("%@ message", VB_TRANSLATE_N("Vellumbox", "%@ messages"), result.messages, {count(result.messages)}),
+       countedFill("%@ attachment", VB_TRANSLATE_N("Vellumbox", "%@ attachments"), result.attachments,
+                   {count(result.attachments)})});
   if (result.truncated)
     line += translated(
         VB_TRANSLATE("Vellumbox", " — some bodies are only in the .eml files, raise the inline budget to include them"));
@@ -82,8 +64,15 @@ std::string portableLine(const PortableExport::Result& result, const std::option
   if (zip)
     line += dot + filled(VB_TRANSLATE("Vellumbox", "%@ is %@ (%@ of the folder)"),
                          {zip->url.filename().string(), FormatterCache::shared().bytes(zip->bytes),
-                          percent(zip->ratio() * 100.0)});
+                          Format::percent(zip->ratio() * 100.0)});
   return line;
+}
+
+std::string portableCancelledLine(std::int64_t handled, const std::string& folderName) {
+  return countedFill("The export was cancelled after %@ message: %@ holds what was written and is marked incomplete",
+                     VB_TRANSLATE_N("Vellumbox", "The export was cancelled after %@ messages: %@ holds what was written "
+                                                 "and is marked incomplete"),
+                     handled, {count(handled), folderName});
 }
 
 }  // namespace vb::exportreport

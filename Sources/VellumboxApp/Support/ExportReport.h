@@ -20,4 +20,8 @@ std::string evidenceLine(const EvidenceExport::Summary& summary, const std::stri
 // .eml files, messages not exported, not journalled, and the .zip's name and size.
 std::string portableLine(const PortableExport::Result& result, const std::optional<TransportArchive::Result>& zip);
 
+// A portable export cancelled after `handled` messages: what the folder holds and that it
+// is marked incomplete.
+std::string portableCancelledLine(std::int64_t handled, const std::string& folderName);
+
 }  // namespace vb::exportreport

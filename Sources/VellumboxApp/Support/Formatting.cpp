@@ -6,11 +6,13 @@
 #include <unicode/locid.h>
 #include <unicode/measunit.h>
 #include <unicode/numberformatter.h>
+#include <unicode/numfmt.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/timezone.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "VellumboxApp/Support/Localisation.h"
@@ -261,6 +263,26 @@ std::string retentionDate(std::optional<Date> date) {
   if (!date) return absentDate;
   return FormatterCache::shared().string(*date, "retention", {Style::medium, Style::none, {}, "UTC"});
 }
+
+std::string decimal(double value, int fractionDigits) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::NumberFormat> format(
+      icu::NumberFormat::createInstance(icu::Locale(FormatterCache::shared().localeID().c_str()), status));
+  if (U_FAILURE(status) || !format) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", fractionDigits, value);
+    return text;
+  }
+  format->setGroupingUsed(false);
+  format->setMinimumFractionDigits(fractionDigits);
+  format->setMaximumFractionDigits(fractionDigits);
+  icu::UnicodeString text;
+  std::string out;
+  format->format(value, text).toUTF8String(out);
+  return out;
+}
+
+std::string percent(double value) { return decimal(value, 1) + " %"; }
 
 std::string retentionCounting(const RetentionPolicy& policy) {
   const std::int64_t m = policy.financialYearEndMonth;

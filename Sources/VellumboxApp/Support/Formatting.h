@@ -73,6 +73,11 @@ std::string shortDate(std::optional<Date> date, Date now = Date::now());
 std::string clockTime(Date date);  // medium time (hours, minutes, seconds)
 // Keep-until dates: medium date in UTC, so midnight UTC shows its own day everywhere.
 std::string retentionDate(std::optional<Date> date);
+// `value` with exactly `fractionDigits` decimals as the interface locale writes them
+// ("53.1", "53,1"), without grouping.
+std::string decimal(double value, int fractionDigits);
+// A share in per cent with one decimal: "53.1 %", "53,1 %".
+std::string percent(double value);
 // How long the policy keeps mail and from when, in the interface language.
 std::string retentionCounting(const RetentionPolicy& policy);
 }  // namespace Format

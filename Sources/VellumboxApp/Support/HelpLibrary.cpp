@@ -253,6 +253,29 @@ const HelpArticle* article(std::string_view id) {
   return nullptr;
 }
 
+std::string_view articleFor(const SidebarSelection& selection, bool archiveOpen) {
+  if (!archiveOpen) return "archive-on-disk";
+  using Kind = SidebarSelection::Kind;
+  switch (selection.kind) {
+    case Kind::compliance:
+    case Kind::auditLog:
+    case Kind::holds:
+    case Kind::retention: return "audit-chain";
+    case Kind::accounts:
+    case Kind::account: return "scheduled-collection";
+    case Kind::allMail:
+    case Kind::senders:
+    case Kind::attachments:
+    case Kind::duplicateFiles:
+    case Kind::folder:
+    case Kind::smartFolder:
+    case Kind::tag:
+    case Kind::contact:
+    case Kind::timeline: break;
+  }
+  return "searching";
+}
+
 }  // namespace HelpLibrary
 
 }  // namespace vb

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Compliance/ReportLanguage.h"
+#include "VellumboxApp/Support/WindowState.h"
 
 namespace vb {
 
@@ -70,6 +71,9 @@ namespace HelpLibrary {
 const std::vector<HelpArticle>& articles();
 // The article whose id equals `id` exactly (letter case counts), or null.
 const HelpArticle* article(std::string_view id);
+// The id of the article about the screen in front: the one a window shows for `selection`,
+// or, with no archive open, where an archive lives and how to keep it.
+std::string_view articleFor(const SidebarSelection& selection, bool archiveOpen);
 }  // namespace HelpLibrary
 
 // The texts of one language, keyed by article id (HelpTexts<Language>.cpp).

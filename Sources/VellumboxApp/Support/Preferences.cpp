@@ -71,6 +71,7 @@ const std::vector<PreferenceDefault>& preferenceDefaults() {
       {prefkey::exportPDFImages, S("included")},
       {prefkey::exportPDFAttachFiles, false},
       {prefkey::lastExportFolder, S("")},
+      {prefkey::lastPanelFolder, S("")},
   };
   return table;
 }

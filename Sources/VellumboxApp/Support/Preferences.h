@@ -80,6 +80,8 @@ inline constexpr const char* exportPDFImages = "exportPDFImages";
 inline constexpr const char* exportPDFAttachFiles = "exportPDFAttachFiles";
 // The folder last chosen for an export; empty for none.
 inline constexpr const char* lastExportFolder = "lastExportFolder";
+// The folder of whatever a file panel last returned; empty for none.
+inline constexpr const char* lastPanelFolder = "lastPanelFolder";
 }  // namespace prefkey
 
 struct PreferenceDefault {

@@ -48,8 +48,11 @@ bool shootWindowChrome(vb::ScreenshotSession& session) {
   };
   window->model().setConfirmRebuildCatalog(true);
   saveAlert("rebuildConfirmation", QStringLiteral("RebuildConfirmation"));
-  window->model().setErrorTitle(QStringLiteral("Could not open the archive"));
-  window->model().setErrorMessage(QStringLiteral("The folder /srv/mail/Old.vellumbox cannot be read."));
+  window->model().setErrorTitle(QCoreApplication::translate("Vellumbox", "Could not open the archive"));
+  window->model().setErrorMessage(
+      QCoreApplication::translate("Vellumbox", "%1 cannot be read: its permissions do not allow it. They can be checked "
+                                               "in the file manager under Properties ▸ Permissions.")
+          .arg(QStringLiteral("/srv/mail/Old.vellumbox")));
   saveAlert("errorAlert", QStringLiteral("ErrorAlert"));
   return written;
 }

@@ -1775,10 +1775,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>.zip wird geschrieben</translation>
     </message>
     <message>
-        <source>The export was cancelled; %@ is incomplete</source>
-        <translation>Der Export wurde abgebrochen; %@ ist unvollständig</translation>
-    </message>
-    <message>
         <source>Exporting messages</source>
         <translation>Nachrichten werden exportiert</translation>
     </message>
@@ -5377,14 +5373,6 @@ Mehr über die Anwendung: </translation>
         <translation>Komprimiert Nachrichten gemeinsam statt einzeln, in Blöcken von vier Megabyte, mit LZMA — dem Verfahren hinter xz. E-Mails wiederholen sich zwischen Nachrichten weit mehr als innerhalb einer, und eine einzeln komprimierte Nachricht kann nichts davon nutzen: Über einen E-Mail-artigen Bestand gemessen, erreicht dies ein Fünftel des Originals, wo ein Eintrag pro Nachricht knapp ein Drittel erreicht. Bezahlt wird beim Lesen: Das Öffnen einer Nachricht entpackt ihren ganzen Block, etwa eine Zehntelsekunde, solange das Archiv besteht. Richtig für ein Postfach, das archiviert wird, weil es sein muss, und einmal im Jahrzehnt geöffnet wird; falsch für eines im täglichen Gebrauch. Ein Archiv, das Löschung nach DSGVO Art. 17 anbietet, behält unabhängig davon einen Eintrag pro Nachricht, denn ein Schlüssel lässt sich nur für eine einzeln gespeicherte Nachricht vernichten.</translation>
     </message>
     <message>
-        <source>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</source>
-        <translation>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</translation>
-    </message>
-    <message>
-        <source>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</source>
-        <translation>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</translation>
-    </message>
-    <message>
         <source>Selective erasure of personal data must remain possible without destroying the integrity of the remaining record set.</source>
         <translation>Die gezielte Löschung personenbezogener Daten muss möglich bleiben, ohne die Integrität des übrigen Datenbestands zu zerstören.</translation>
     </message>
@@ -5554,10 +5542,6 @@ Mehr über die Anwendung: </translation>
             <numerusform>Export nach %@ Nachrichten angehalten — das Geschriebene liegt in %@</numerusform>
         </translation>
     </message>
-    <message>
-        <source>%@ could not be drawn and were set plainly</source>
-        <translation>%@ konnten nicht gezeichnet werden und wurden schlicht gesetzt</translation>
-    </message>
     <message numerus="yes">
         <source>%@ attachments embedded</source>
         <translation>
@@ -5570,13 +5554,6 @@ Mehr über die Anwendung: </translation>
         <translation>
             <numerusform>%@ PDF ohne seine Anhänge geschrieben: diese konnten nicht eingebettet werden</numerusform>
             <numerusform>%@ PDFs ohne ihre Anhänge geschrieben: diese konnten nicht eingebettet werden</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Portable export: %@ messages, %@ attachments</source>
-        <translation>
-            <numerusform>Portabler Export: %@ Nachricht, %@ Anhänge</numerusform>
-            <numerusform>Portabler Export: %@ Nachrichten, %@ Anhänge</numerusform>
         </translation>
     </message>
     <message>
@@ -5666,10 +5643,6 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>action</source>
         <translation>Aktion</translation>
-    </message>
-    <message>
-        <source>approved_by</source>
-        <translation>freigegeben von</translation>
     </message>
     <message>
         <source>attachments</source>
@@ -5825,6 +5798,1027 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Opening %@</source>
         <translation>%@ wird geöffnet</translation>
+    </message>
+    <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>E-Mail-Archivierung, die Schweizer GeBüV/OR, deutsche GoBD, EU-DSGVO und SEC 17a-4 zugleich erfüllt.</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>hinzugefügt</translation>
+    </message>
+    <message>
+        <source>adopted</source>
+        <translation>übernommen</translation>
+    </message>
+    <message>
+        <source>applies to</source>
+        <translation>gilt für</translation>
+    </message>
+    <message>
+        <source>approved by</source>
+        <translation>freigegeben von</translation>
+    </message>
+    <message>
+        <source>approved</source>
+        <translation>freigegeben</translation>
+    </message>
+    <message>
+        <source>at</source>
+        <translation>am</translation>
+    </message>
+    <message>
+        <source>attach files</source>
+        <translation>Dateien anhängen</translation>
+    </message>
+    <message>
+        <source>attachments embedded</source>
+        <translation>Anhänge eingebettet</translation>
+    </message>
+    <message>
+        <source>attachments erased</source>
+        <translation>Anhänge gelöscht</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>Verfasser</translation>
+    </message>
+    <message>
+        <source>authorised by</source>
+        <translation>genehmigt von</translation>
+    </message>
+    <message>
+        <source>automatic merge</source>
+        <translation>automatisches Zusammenführen</translation>
+    </message>
+    <message>
+        <source>BIMI logos</source>
+        <translation>BIMI-Logos</translation>
+    </message>
+    <message>
+        <source>attachment files</source>
+        <translation>Anhangsdateien</translation>
+    </message>
+    <message>
+        <source>message bodies</source>
+        <translation>Nachrichtentexte</translation>
+    </message>
+    <message>
+        <source>body files</source>
+        <translation>Textdateien</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>bytes read</source>
+        <translation>Bytes gelesen</translation>
+    </message>
+    <message>
+        <source>bytes stored</source>
+        <translation>Bytes gespeichert</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>carried over from</source>
+        <translation>übernommen aus</translation>
+    </message>
+    <message>
+        <source>chain</source>
+        <translation>Kette</translation>
+    </message>
+    <message>
+        <source>checks</source>
+        <translation>Prüfungen</translation>
+    </message>
+    <message>
+        <source>classes</source>
+        <translation>Klassen</translation>
+    </message>
+    <message>
+        <source>codec</source>
+        <translation>Codec</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>completed after an interruption</source>
+        <translation>nach einer Unterbrechung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>completed by</source>
+        <translation>abgeschlossen von</translation>
+    </message>
+    <message>
+        <source>compression</source>
+        <translation>Komprimierung</translation>
+    </message>
+    <message>
+        <source>control</source>
+        <translation>Kontrolle</translation>
+    </message>
+    <message>
+        <source>created</source>
+        <translation>angelegt</translation>
+    </message>
+    <message>
+        <source>merge after a crisis</source>
+        <translation>Zusammenführen nach einer Störung</translation>
+    </message>
+    <message>
+        <source>crypto-shredding</source>
+        <translation>Krypto-Shredding</translation>
+    </message>
+    <message>
+        <source>deep</source>
+        <translation>gründlich</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>entfernt</translation>
+    </message>
+    <message>
+        <source>departed</source>
+        <translation>ausgeschieden</translation>
+    </message>
+    <message>
+        <source>detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>dictionaries damaged</source>
+        <translation>Wörterbücher beschädigt</translation>
+    </message>
+    <message>
+        <source>dictionaries repaired</source>
+        <translation>Wörterbücher repariert</translation>
+    </message>
+    <message>
+        <source>dictionary</source>
+        <translation>Wörterbuch</translation>
+    </message>
+    <message>
+        <source>disposal</source>
+        <translation>Entsorgung</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>estimated</source>
+        <translation>geschätzt</translation>
+    </message>
+    <message>
+        <source>evidence</source>
+        <translation>Nachweise</translation>
+    </message>
+    <message>
+        <source>failed checks</source>
+        <translation>fehlgeschlagene Prüfungen</translation>
+    </message>
+    <message>
+        <source>linked content fetched</source>
+        <translation>verlinkte Inhalte geladen</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>financial year ends in month</source>
+        <translation>Geschäftsjahr endet im Monat</translation>
+    </message>
+    <message>
+        <source>mailbox number</source>
+        <translation>Postfachnummer</translation>
+    </message>
+    <message>
+        <source>mailboxes combined</source>
+        <translation>Postfächer zusammengelegt</translation>
+    </message>
+    <message>
+        <source>mailboxes moved</source>
+        <translation>Postfächer verschoben</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>format version</source>
+        <translation>Formatversion</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <source>from archive</source>
+        <translation>aus Archiv</translation>
+    </message>
+    <message>
+        <source>compression before</source>
+        <translation>Komprimierung vorher</translation>
+    </message>
+    <message>
+        <source>financial year end before</source>
+        <translation>Geschäftsjahresende vorher</translation>
+    </message>
+    <message>
+        <source>journal head before</source>
+        <translation>Journalende vorher</translation>
+    </message>
+    <message>
+        <source>sender name</source>
+        <translation>Absendername</translation>
+    </message>
+    <message>
+        <source>regimes before</source>
+        <translation>Regelwerke vorher</translation>
+    </message>
+    <message>
+        <source>years before</source>
+        <translation>Jahre vorher</translation>
+    </message>
+    <message>
+        <source>Gravatar pictures</source>
+        <translation>Gravatar-Bilder</translation>
+    </message>
+    <message>
+        <source>digest size</source>
+        <translation>Prüfsummengröße</translation>
+    </message>
+    <message>
+        <source>journal head</source>
+        <translation>Journalende</translation>
+    </message>
+    <message>
+        <source>held back</source>
+        <translation>zurückgehalten</translation>
+    </message>
+    <message>
+        <source>held messages</source>
+        <translation>gesperrte Nachrichten</translation>
+    </message>
+    <message>
+        <source>hits</source>
+        <translation>Treffer</translation>
+    </message>
+    <message>
+        <source>legal hold</source>
+        <translation>Aufbewahrungssperre</translation>
+    </message>
+    <message>
+        <source>legal holds</source>
+        <translation>Aufbewahrungssperren</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>identifier</source>
+        <translation>Kennung</translation>
+    </message>
+    <message>
+        <source>identifiers</source>
+        <translation>Kennungen</translation>
+    </message>
+    <message>
+        <source>index files</source>
+        <translation>Indexdateien</translation>
+    </message>
+    <message>
+        <source>intent entry</source>
+        <translation>Absichtseintrag</translation>
+    </message>
+    <message>
+        <source>into</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>item</source>
+        <translation>Element</translation>
+    </message>
+    <message>
+        <source>journal entries</source>
+        <translation>Journaleinträge</translation>
+    </message>
+    <message>
+        <source>kept</source>
+        <translation>behalten</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>Schlüssel</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>last control</source>
+        <translation>letzte Kontrolle</translation>
+    </message>
+    <message>
+        <source>last control by</source>
+        <translation>letzte Kontrolle durch</translation>
+    </message>
+    <message>
+        <source>limit</source>
+        <translation>Grenze</translation>
+    </message>
+    <message>
+        <source>mailboxes</source>
+        <translation>Postfächer</translation>
+    </message>
+    <message>
+        <source>matches</source>
+        <translation>Treffer</translation>
+    </message>
+    <message>
+        <source>mailbox entries</source>
+        <translation>Postfachzuordnungen</translation>
+    </message>
+    <message>
+        <source>mailbox entries replaced</source>
+        <translation>Postfachzuordnungen ersetzt</translation>
+    </message>
+    <message>
+        <source>message numbers</source>
+        <translation>Nachrichtennummern</translation>
+    </message>
+    <message>
+        <source>messages now</source>
+        <translation>Nachrichten jetzt</translation>
+    </message>
+    <message>
+        <source>messages kept</source>
+        <translation>Nachrichten behalten</translation>
+    </message>
+    <message>
+        <source>method</source>
+        <translation>Verfahren</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>fehlend</translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>verschoben</translation>
+    </message>
+    <message>
+        <source>moved to</source>
+        <translation>verschoben nach</translation>
+    </message>
+    <message>
+        <source>notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>open links</source>
+        <translation>Links öffnen</translation>
+    </message>
+    <message>
+        <source>original source</source>
+        <translation>ursprüngliche Quelle</translation>
+    </message>
+    <message>
+        <source>outstanding</source>
+        <translation>offen</translation>
+    </message>
+    <message>
+        <source>requirements outstanding</source>
+        <translation>offene Anforderungen</translation>
+    </message>
+    <message>
+        <source>pack files</source>
+        <translation>Paketdateien</translation>
+    </message>
+    <message>
+        <source>pack files done</source>
+        <translation>Paketdateien erledigt</translation>
+    </message>
+    <message>
+        <source>set plainly</source>
+        <translation>schlicht gesetzt</translation>
+    </message>
+    <message>
+        <source>past retention</source>
+        <translation>Aufbewahrung abgelaufen</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>procedure</source>
+        <translation>Verfahren</translation>
+    </message>
+    <message>
+        <source>recovered to</source>
+        <translation>wiederhergestellt bis</translation>
+    </message>
+    <message>
+        <source>recovered without index line</source>
+        <translation>ohne Indexzeile wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>regimes</source>
+        <translation>Regelwerke</translation>
+    </message>
+    <message>
+        <source>re-import list</source>
+        <translation>Liste für den Wiederimport</translation>
+    </message>
+    <message>
+        <source>reindexed</source>
+        <translation>neu indiziert</translation>
+    </message>
+    <message>
+        <source>remote content</source>
+        <translation>entfernte Inhalte</translation>
+    </message>
+    <message>
+        <source>leftovers removed</source>
+        <translation>Reste entfernt</translation>
+    </message>
+    <message>
+        <source>repair</source>
+        <translation>Reparatur</translation>
+    </message>
+    <message>
+        <source>requested by</source>
+        <translation>angefordert von</translation>
+    </message>
+    <message>
+        <source>result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>years kept</source>
+        <translation>Aufbewahrungsjahre</translation>
+    </message>
+    <message>
+        <source>returned</source>
+        <translation>zurückgegeben</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>rule</source>
+        <translation>Regel</translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation>Lauf</translation>
+    </message>
+    <message>
+        <source>schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>second copy</source>
+        <translation>Zweitkopie</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>signed by</source>
+        <translation>signiert von</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>übersprungen</translation>
+    </message>
+    <message>
+        <source>skipped, already erased</source>
+        <translation>übersprungen, bereits gelöscht</translation>
+    </message>
+    <message>
+        <source>skipped, on legal hold</source>
+        <translation>übersprungen, gesperrt</translation>
+    </message>
+    <message>
+        <source>smart folders</source>
+        <translation>intelligente Ordner</translation>
+    </message>
+    <message>
+        <source>source journal head</source>
+        <translation>Journalende der Quelle</translation>
+    </message>
+    <message>
+        <source>messages in the source</source>
+        <translation>Nachrichten der Quelle</translation>
+    </message>
+    <message>
+        <source>source name</source>
+        <translation>Name der Quelle</translation>
+    </message>
+    <message>
+        <source>statement</source>
+        <translation>Erklärung</translation>
+    </message>
+    <message>
+        <source>still present</source>
+        <translation>noch vorhanden</translation>
+    </message>
+    <message>
+        <source>subject</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>incomplete rows removed</source>
+        <translation>unvollständige Zeilen entfernt</translation>
+    </message>
+    <message>
+        <source>tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>time-stamp authority</source>
+        <translation>Zeitstempeldienst</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>nach</translation>
+    </message>
+    <message>
+        <source>to archive</source>
+        <translation>in Archiv</translation>
+    </message>
+    <message>
+        <source>compression after</source>
+        <translation>Komprimierung nachher</translation>
+    </message>
+    <message>
+        <source>financial year end after</source>
+        <translation>Geschäftsjahresende nachher</translation>
+    </message>
+    <message>
+        <source>regimes after</source>
+        <translation>Regelwerke nachher</translation>
+    </message>
+    <message>
+        <source>years after</source>
+        <translation>Jahre nachher</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>gekürzt</translation>
+    </message>
+    <message>
+        <source>server UID</source>
+        <translation>Server-UID</translation>
+    </message>
+    <message>
+        <source>server UIDs</source>
+        <translation>Server-UIDs</translation>
+    </message>
+    <message>
+        <source>unreadable lines</source>
+        <translation>unlesbare Zeilen</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>viewer</source>
+        <translation>Betrachter</translation>
+    </message>
+    <message>
+        <source>was</source>
+        <translation>war</translation>
+    </message>
+    <message>
+        <source>why</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>within retention</source>
+        <translation>innerhalb der Aufbewahrung</translation>
+    </message>
+    <message>
+        <source>write-once storage</source>
+        <translation>WORM-Speicher</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>geschrieben</translation>
+    </message>
+    <message>
+        <source>Immutability, proof of integrity and legibility over 10 years; storage on unalterable media or with equivalent technical protection (GeBüV Art. 9).</source>
+        <translation>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</translation>
+    </message>
+    <message>
+        <source>Traceability, completeness, immutability and machine evaluability; procedural documentation required.</source>
+        <translation>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</translation>
+    </message>
+    <message>
+        <source>Another provider</source>
+        <translation>Anderer Anbieter</translation>
+    </message>
+    <message>
+        <source>Sign in on %@&apos;s own page. No password is entered here.</source>
+        <translation>Anmeldung auf der eigenen Seite von %@. Hier wird kein Passwort eingegeben.</translation>
+    </message>
+    <message>
+        <source>Your ordinary mailbox password. The server is filled in below.</source>
+        <translation>Ihr gewohntes Postfach-Passwort. Der Server ist unten schon eingetragen.</translation>
+    </message>
+    <message>
+        <source>Needs a password made for this program. Your account password will be refused.</source>
+        <translation>Braucht ein eigens für dieses Programm erstelltes Passwort. Ihr Kontopasswort wird abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Reached only through the program %@ provides for it, running on this computer.</source>
+        <translation>Nur über das Programm erreichbar, das %@ dafür anbietet und das auf diesem Computer läuft.</translation>
+    </message>
+    <message>
+        <source>Enter the server, port and password from your provider.</source>
+        <translation>Geben Sie Server, Port und Passwort Ihres Anbieters ein.</translation>
+    </message>
+    <message>
+        <source>ZIP archive</source>
+        <translation>ZIP-Archiv</translation>
+    </message>
+    <message>
+        <source>TAR archive</source>
+        <translation>TAR-Archiv</translation>
+    </message>
+    <message>
+        <source>7-Zip archive</source>
+        <translation>7-Zip-Archiv</translation>
+    </message>
+    <message>
+        <source>RAR archive</source>
+        <translation>RAR-Archiv</translation>
+    </message>
+    <message>
+        <source>Unrecognised container</source>
+        <translation>Unbekannter Container</translation>
+    </message>
+    <message>
+        <source>Unpacked from gzip.</source>
+        <translation>Aus gzip entpackt.</translation>
+    </message>
+    <message>
+        <source>Unpacked from bzip2.</source>
+        <translation>Aus bzip2 entpackt.</translation>
+    </message>
+    <message>
+        <source>The gzip stream could not be decompressed: it is damaged or cut short, or unpacks to more than 256 MB.</source>
+        <translation>Der gzip-Strom ließ sich nicht entpacken: Er ist beschädigt oder abgeschnitten, oder er ergibt entpackt mehr als 256 MB.</translation>
+    </message>
+    <message>
+        <source>The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB.</source>
+        <translation>Der bzip2-Strom ließ sich nicht entpacken: Er ist beschädigt, oder er ergibt entpackt mehr als 256 MB.</translation>
+    </message>
+    <message>
+        <source>7-Zip archive needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Ein 7-Zip-Archiv braucht ein Werkzeug, das dieses Programm nicht mitbringt. Öffnen Sie es im Programm, das es verarbeitet, oder sichern Sie es zuerst.</translation>
+    </message>
+    <message>
+        <source>RAR archive needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Ein RAR-Archiv braucht ein Werkzeug, das dieses Programm nicht mitbringt. Öffnen Sie es im Programm, das es verarbeitet, oder sichern Sie es zuerst.</translation>
+    </message>
+    <message>
+        <source>xz needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Eine xz-Datei braucht ein Werkzeug, das dieses Programm nicht mitbringt. Öffnen Sie sie im Programm, das sie verarbeitet, oder sichern Sie sie zuerst.</translation>
+    </message>
+    <message>
+        <source>compress (.Z) needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Eine compress-Datei (.Z) braucht ein Werkzeug, das dieses Programm nicht mitbringt. Öffnen Sie sie im Programm, das sie verarbeitet, oder sichern Sie sie zuerst.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages could not be drawn and were set plainly</source>
+        <translation>
+            <numerusform>%@ Nachricht ließ sich nicht darstellen und wurde schlicht gesetzt</numerusform>
+            <numerusform>%@ Nachrichten ließen sich nicht darstellen und wurden schlicht gesetzt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Portable export: %@, %@</source>
+        <translation>Portabler Export: %@, %@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages</source>
+        <translation>
+            <numerusform>%@ Nachricht</numerusform>
+            <numerusform>%@ Nachrichten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ attachments</source>
+        <translation>
+            <numerusform>%@ Anhang</numerusform>
+            <numerusform>%@ Anhänge</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The export was cancelled after %@ messages: %@ holds what was written and is marked incomplete</source>
+        <translation>
+            <numerusform>Der Export wurde nach %@ Nachricht abgebrochen: %@ enthält, was geschrieben wurde, und ist als unvollständig markiert</numerusform>
+            <numerusform>Der Export wurde nach %@ Nachrichten abgebrochen: %@ enthält, was geschrieben wurde, und ist als unvollständig markiert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>Neueste zuerst</translation>
+    </message>
+    <message>
+        <source>Oldest first</source>
+        <translation>Älteste zuerst</translation>
+    </message>
+    <message>
+        <source>Largest first</source>
+        <translation>Größte zuerst</translation>
+    </message>
+    <message>
+        <source>Best match</source>
+        <translation>Beste Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <translation>Absender</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Empfänger</translation>
+    </message>
+    <message>
+        <source>Most attachments</source>
+        <translation>Meiste Anhänge</translation>
+    </message>
+    <message>
+        <source>Any text</source>
+        <translation>Beliebiger Text</translation>
+    </message>
+    <message>
+        <source>From address</source>
+        <translation>Absenderadresse</translation>
+    </message>
+    <message>
+        <source>From name</source>
+        <translation>Absendername</translation>
+    </message>
+    <message>
+        <source>Sender domain</source>
+        <translation>Absenderdomain</translation>
+    </message>
+    <message>
+        <source>Anyone in the message</source>
+        <translation>Beliebiger Beteiligter</translation>
+    </message>
+    <message>
+        <source>Attachment name</source>
+        <translation>Name des Anhangs</translation>
+    </message>
+    <message>
+        <source>Attachment type</source>
+        <translation>Art des Anhangs</translation>
+    </message>
+    <message>
+        <source>Date sent</source>
+        <translation>Sendedatum</translation>
+    </message>
+    <message>
+        <source>Date archived</source>
+        <translation>Archivierungsdatum</translation>
+    </message>
+    <message>
+        <source>Number of attachments</source>
+        <translation>Anzahl der Anhänge</translation>
+    </message>
+    <message>
+        <source>Has attachment</source>
+        <translation>Hat Anhang</translation>
+    </message>
+    <message>
+        <source>Legal hold</source>
+        <translation>Aufbewahrungssperre</translation>
+    </message>
+    <message>
+        <source>Retention expiry</source>
+        <translation>Ende der Aufbewahrung</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Konversation</translation>
+    </message>
+    <message>
+        <source>Digest (SHA-256)</source>
+        <translation>Prüfsumme (SHA-256)</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Markierung</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>Kopfzeile</translation>
+    </message>
+    <message>
+        <source>contains</source>
+        <translation>enthält</translation>
+    </message>
+    <message>
+        <source>does not contain</source>
+        <translation>enthält nicht</translation>
+    </message>
+    <message>
+        <source>is</source>
+        <translation>ist</translation>
+    </message>
+    <message>
+        <source>is not</source>
+        <translation>ist nicht</translation>
+    </message>
+    <message>
+        <source>begins with</source>
+        <translation>beginnt mit</translation>
+    </message>
+    <message>
+        <source>ends with</source>
+        <translation>endet mit</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>ist leer</translation>
+    </message>
+    <message>
+        <source>is not empty</source>
+        <translation>ist nicht leer</translation>
+    </message>
+    <message>
+        <source>is before</source>
+        <translation>ist vor</translation>
+    </message>
+    <message>
+        <source>is after</source>
+        <translation>ist nach</translation>
+    </message>
+    <message>
+        <source>is on</source>
+        <translation>ist am</translation>
+    </message>
+    <message>
+        <source>is in the last</source>
+        <translation>liegt in den letzten</translation>
+    </message>
+    <message>
+        <source>is not in the last</source>
+        <translation>liegt nicht in den letzten</translation>
+    </message>
+    <message>
+        <source>is greater than</source>
+        <translation>ist größer als</translation>
+    </message>
+    <message>
+        <source>is less than</source>
+        <translation>ist kleiner als</translation>
+    </message>
+    <message>
+        <source>is true</source>
+        <translation>trifft zu</translation>
+    </message>
+    <message>
+        <source>is false</source>
+        <translation>trifft nicht zu</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>allen</translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation>einer</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
+    </message>
+    <message>
+        <source>not (%@)</source>
+        <translation>nicht (%@)</translation>
+    </message>
+    <message>
+        <source>%@ stored</source>
+        <translation>%@ gespeichert</translation>
+    </message>
+    <message>
+        <source>%@ already held</source>
+        <translation>%@ bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>%@ not mail</source>
+        <translation>%@ keine E-Mail</translation>
+    </message>
+    <message>
+        <source>%@ read</source>
+        <translation>%@ gelesen</translation>
+    </message>
+    <message numerus="yes">
+        <source>All %@ of its messages are already in the archive; nothing new was stored.</source>
+        <translation>
+            <numerusform>Ihre einzige Nachricht ist bereits im Archiv; nichts Neues wurde gespeichert.</numerusform>
+            <numerusform>Alle %@ Nachrichten daraus sind bereits im Archiv; nichts Neues wurde gespeichert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %@ messages, %@ already held</source>
+        <translation>
+            <numerusform>%@ Nachricht importiert, %@ bereits vorhanden</numerusform>
+            <numerusform>%@ Nachrichten importiert, %@ bereits vorhanden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> — %@ read, stored as %@ (%@ %)</source>
+        <translation> — %@ gelesen, gespeichert als %@ (%@ %)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen messages, held by name</source>
+        <translation>
+            <numerusform>%1 gewählte Nachricht, namentlich gesperrt</numerusform>
+            <numerusform>%1 gewählte Nachrichten, namentlich gesperrt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save the Policy as Markdown</source>
+        <translation>Richtlinie als Markdown sichern</translation>
+    </message>
+    <message>
+        <source>Folder for New Archives</source>
+        <translation>Ordner für neue Archive</translation>
+    </message>
+    <message>
+        <source>Export To</source>
+        <translation>Exportieren nach</translation>
+    </message>
+    <message>
+        <source>Choose a Mail Folder</source>
+        <translation>E-Mail-Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Choose a Mail File</source>
+        <translation>E-Mail-Datei wählen</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>Mail Archive</source>
+        <translation>E-Mail-Archiv</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>Data subject request under GDPR Art. 17</source>
+        <translation>Löschbegehren der betroffenen Person nach DSGVO Art. 17</translation>
     </message>
 </context>
 </TS>

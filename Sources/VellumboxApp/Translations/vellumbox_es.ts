@@ -1775,10 +1775,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Escribiendo el .zip</translation>
     </message>
     <message>
-        <source>The export was cancelled; %@ is incomplete</source>
-        <translation>La exportación se canceló; %@ está incompleta</translation>
-    </message>
-    <message>
         <source>Exporting messages</source>
         <translation>Exportando mensajes</translation>
     </message>
@@ -5377,14 +5373,6 @@ Más sobre la aplicación: </translation>
         <translation>Comprime los mensajes juntos en lugar de uno a uno, en bloques de cuatro megabytes, con LZMA — el algoritmo de xz. El correo se repite mucho más entre mensajes que dentro de uno, y un mensaje comprimido por separado no puede aprovecharlo: medido sobre un corpus de correo, se llega a una quinta parte del original, donde un registro por mensaje llega a algo menos de un tercio. El precio se paga al leer: abrir un mensaje descomprime todo su bloque, alrededor de una décima de segundo, mientras exista el archivo. Adecuada para un buzón que se archiva porque es obligatorio y se abre una vez por década; no para uno de uso diario. Un archivo que ofrece la supresión según el art. 17 RGPD guarda un registro por mensaje en cualquier caso, porque una clave solo puede destruirse para un mensaje almacenado por separado.</translation>
     </message>
     <message>
-        <source>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</source>
-        <translation>Inalterabilidad, prueba de integridad y legibilidad durante 10 años; conservación en soportes inalterables o con una protección técnica equivalente (GeBüV art. 9).</translation>
-    </message>
-    <message>
-        <source>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</source>
-        <translation>Trazabilidad, integridad, inalterabilidad y evaluabilidad automática; documentación del procedimiento obligatoria.</translation>
-    </message>
-    <message>
         <source>Selective erasure of personal data must remain possible without destroying the integrity of the remaining record set.</source>
         <translation>La supresión selectiva de datos personales debe seguir siendo posible sin destruir la integridad del resto de los registros.</translation>
     </message>
@@ -5554,10 +5542,6 @@ Más sobre la aplicación: </translation>
             <numerusform>Exportación detenida tras %@ mensajes — lo escrito está en %@</numerusform>
         </translation>
     </message>
-    <message>
-        <source>%@ could not be drawn and were set plainly</source>
-        <translation>%@ no se pudieron dibujar y se compusieron de forma sencilla</translation>
-    </message>
     <message numerus="yes">
         <source>%@ attachments embedded</source>
         <translation>
@@ -5570,13 +5554,6 @@ Más sobre la aplicación: </translation>
         <translation>
             <numerusform>%@ PDF escrito sin sus adjuntos: no se pudieron incrustar</numerusform>
             <numerusform>%@ PDF escritos sin sus adjuntos: no se pudieron incrustar</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Portable export: %@ messages, %@ attachments</source>
-        <translation>
-            <numerusform>Exportación portátil: %@ mensaje, %@ adjuntos</numerusform>
-            <numerusform>Exportación portátil: %@ mensajes, %@ adjuntos</numerusform>
         </translation>
     </message>
     <message>
@@ -5666,10 +5643,6 @@ Más sobre la aplicación: </translation>
     <message>
         <source>action</source>
         <translation>acción</translation>
-    </message>
-    <message>
-        <source>approved_by</source>
-        <translation>aprobado por</translation>
     </message>
     <message>
         <source>attachments</source>
@@ -5825,6 +5798,1027 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Opening %@</source>
         <translation>Abriendo %@</translation>
+    </message>
+    <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>Archivo de correo que cumple a la vez la GeBüV/CO suiza, las GoBD alemanas, el RGPD de la UE y la SEC 17a-4.</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>añadidos</translation>
+    </message>
+    <message>
+        <source>adopted</source>
+        <translation>adoptados</translation>
+    </message>
+    <message>
+        <source>applies to</source>
+        <translation>se aplica a</translation>
+    </message>
+    <message>
+        <source>approved by</source>
+        <translation>aprobado por</translation>
+    </message>
+    <message>
+        <source>approved</source>
+        <translation>aprobados</translation>
+    </message>
+    <message>
+        <source>at</source>
+        <translation>el</translation>
+    </message>
+    <message>
+        <source>attach files</source>
+        <translation>adjuntar archivos</translation>
+    </message>
+    <message>
+        <source>attachments embedded</source>
+        <translation>adjuntos incrustados</translation>
+    </message>
+    <message>
+        <source>attachments erased</source>
+        <translation>adjuntos suprimidos</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>autor</translation>
+    </message>
+    <message>
+        <source>authorised by</source>
+        <translation>autorizado por</translation>
+    </message>
+    <message>
+        <source>automatic merge</source>
+        <translation>fusión automática</translation>
+    </message>
+    <message>
+        <source>BIMI logos</source>
+        <translation>logotipos BIMI</translation>
+    </message>
+    <message>
+        <source>attachment files</source>
+        <translation>archivos de adjuntos</translation>
+    </message>
+    <message>
+        <source>message bodies</source>
+        <translation>cuerpos de los mensajes</translation>
+    </message>
+    <message>
+        <source>body files</source>
+        <translation>archivos de cuerpos</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>bytes read</source>
+        <translation>bytes leídos</translation>
+    </message>
+    <message>
+        <source>bytes stored</source>
+        <translation>bytes almacenados</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>cancelado</translation>
+    </message>
+    <message>
+        <source>carried over from</source>
+        <translation>trasladado de</translation>
+    </message>
+    <message>
+        <source>chain</source>
+        <translation>cadena</translation>
+    </message>
+    <message>
+        <source>checks</source>
+        <translation>comprobaciones</translation>
+    </message>
+    <message>
+        <source>classes</source>
+        <translation>clases</translation>
+    </message>
+    <message>
+        <source>codec</source>
+        <translation>códec</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>color</translation>
+    </message>
+    <message>
+        <source>completed after an interruption</source>
+        <translation>completado tras una interrupción</translation>
+    </message>
+    <message>
+        <source>completed by</source>
+        <translation>completado por</translation>
+    </message>
+    <message>
+        <source>compression</source>
+        <translation>compresión</translation>
+    </message>
+    <message>
+        <source>control</source>
+        <translation>control</translation>
+    </message>
+    <message>
+        <source>created</source>
+        <translation>creado</translation>
+    </message>
+    <message>
+        <source>merge after a crisis</source>
+        <translation>fusión tras una incidencia</translation>
+    </message>
+    <message>
+        <source>crypto-shredding</source>
+        <translation>borrado criptográfico</translation>
+    </message>
+    <message>
+        <source>deep</source>
+        <translation>a fondo</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>eliminados</translation>
+    </message>
+    <message>
+        <source>departed</source>
+        <translation>salidos</translation>
+    </message>
+    <message>
+        <source>detail</source>
+        <translation>detalle</translation>
+    </message>
+    <message>
+        <source>dictionaries damaged</source>
+        <translation>diccionarios dañados</translation>
+    </message>
+    <message>
+        <source>dictionaries repaired</source>
+        <translation>diccionarios reparados</translation>
+    </message>
+    <message>
+        <source>dictionary</source>
+        <translation>diccionario</translation>
+    </message>
+    <message>
+        <source>disposal</source>
+        <translation>eliminación</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>entradas</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>estimated</source>
+        <translation>estimados</translation>
+    </message>
+    <message>
+        <source>evidence</source>
+        <translation>pruebas</translation>
+    </message>
+    <message>
+        <source>failed checks</source>
+        <translation>comprobaciones fallidas</translation>
+    </message>
+    <message>
+        <source>linked content fetched</source>
+        <translation>contenido enlazado descargado</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>archivo</translation>
+    </message>
+    <message>
+        <source>financial year ends in month</source>
+        <translation>fin del ejercicio (mes)</translation>
+    </message>
+    <message>
+        <source>mailbox number</source>
+        <translation>número de buzón</translation>
+    </message>
+    <message>
+        <source>mailboxes combined</source>
+        <translation>buzones combinados</translation>
+    </message>
+    <message>
+        <source>mailboxes moved</source>
+        <translation>buzones movidos</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>formato</translation>
+    </message>
+    <message>
+        <source>format version</source>
+        <translation>versión del formato</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>from archive</source>
+        <translation>desde el archivo</translation>
+    </message>
+    <message>
+        <source>compression before</source>
+        <translation>compresión anterior</translation>
+    </message>
+    <message>
+        <source>financial year end before</source>
+        <translation>fin del ejercicio antes</translation>
+    </message>
+    <message>
+        <source>journal head before</source>
+        <translation>final del registro antes</translation>
+    </message>
+    <message>
+        <source>sender name</source>
+        <translation>nombre del remitente</translation>
+    </message>
+    <message>
+        <source>regimes before</source>
+        <translation>normativas antes</translation>
+    </message>
+    <message>
+        <source>years before</source>
+        <translation>años antes</translation>
+    </message>
+    <message>
+        <source>Gravatar pictures</source>
+        <translation>imágenes de Gravatar</translation>
+    </message>
+    <message>
+        <source>digest size</source>
+        <translation>tamaño del resumen</translation>
+    </message>
+    <message>
+        <source>journal head</source>
+        <translation>final del registro</translation>
+    </message>
+    <message>
+        <source>held back</source>
+        <translation>retenidos</translation>
+    </message>
+    <message>
+        <source>held messages</source>
+        <translation>mensajes retenidos</translation>
+    </message>
+    <message>
+        <source>hits</source>
+        <translation>resultados</translation>
+    </message>
+    <message>
+        <source>legal hold</source>
+        <translation>retención legal</translation>
+    </message>
+    <message>
+        <source>legal holds</source>
+        <translation>retenciones legales</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>servidor</translation>
+    </message>
+    <message>
+        <source>identifier</source>
+        <translation>identificador</translation>
+    </message>
+    <message>
+        <source>identifiers</source>
+        <translation>identificadores</translation>
+    </message>
+    <message>
+        <source>index files</source>
+        <translation>archivos de índice</translation>
+    </message>
+    <message>
+        <source>intent entry</source>
+        <translation>entrada de intención</translation>
+    </message>
+    <message>
+        <source>into</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>item</source>
+        <translation>elemento</translation>
+    </message>
+    <message>
+        <source>journal entries</source>
+        <translation>entradas del registro</translation>
+    </message>
+    <message>
+        <source>kept</source>
+        <translation>conservados</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>clave</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>idioma</translation>
+    </message>
+    <message>
+        <source>last control</source>
+        <translation>último control</translation>
+    </message>
+    <message>
+        <source>last control by</source>
+        <translation>último control por</translation>
+    </message>
+    <message>
+        <source>limit</source>
+        <translation>límite</translation>
+    </message>
+    <message>
+        <source>mailboxes</source>
+        <translation>buzones</translation>
+    </message>
+    <message>
+        <source>matches</source>
+        <translation>coincidencias</translation>
+    </message>
+    <message>
+        <source>mailbox entries</source>
+        <translation>pertenencias</translation>
+    </message>
+    <message>
+        <source>mailbox entries replaced</source>
+        <translation>pertenencias sustituidas</translation>
+    </message>
+    <message>
+        <source>message numbers</source>
+        <translation>números de los mensajes</translation>
+    </message>
+    <message>
+        <source>messages now</source>
+        <translation>mensajes ahora</translation>
+    </message>
+    <message>
+        <source>messages kept</source>
+        <translation>mensajes conservados</translation>
+    </message>
+    <message>
+        <source>method</source>
+        <translation>método</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>ausentes</translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation>modo</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>movidos</translation>
+    </message>
+    <message>
+        <source>moved to</source>
+        <translation>movido a</translation>
+    </message>
+    <message>
+        <source>notes</source>
+        <translation>notas</translation>
+    </message>
+    <message>
+        <source>open links</source>
+        <translation>abrir enlaces</translation>
+    </message>
+    <message>
+        <source>original source</source>
+        <translation>origen inicial</translation>
+    </message>
+    <message>
+        <source>outstanding</source>
+        <translation>pendientes</translation>
+    </message>
+    <message>
+        <source>requirements outstanding</source>
+        <translation>requisitos pendientes</translation>
+    </message>
+    <message>
+        <source>pack files</source>
+        <translation>archivos de paquete</translation>
+    </message>
+    <message>
+        <source>pack files done</source>
+        <translation>archivos de paquete terminados</translation>
+    </message>
+    <message>
+        <source>set plainly</source>
+        <translation>compuestos de forma sencilla</translation>
+    </message>
+    <message>
+        <source>past retention</source>
+        <translation>conservación vencida</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>ruta</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation>problema</translation>
+    </message>
+    <message>
+        <source>procedure</source>
+        <translation>procedimiento</translation>
+    </message>
+    <message>
+        <source>recovered to</source>
+        <translation>recuperado hasta</translation>
+    </message>
+    <message>
+        <source>recovered without index line</source>
+        <translation>recuperados sin línea de índice</translation>
+    </message>
+    <message>
+        <source>regimes</source>
+        <translation>normativas</translation>
+    </message>
+    <message>
+        <source>re-import list</source>
+        <translation>lista de reimportación</translation>
+    </message>
+    <message>
+        <source>reindexed</source>
+        <translation>reindexados</translation>
+    </message>
+    <message>
+        <source>remote content</source>
+        <translation>contenido remoto</translation>
+    </message>
+    <message>
+        <source>leftovers removed</source>
+        <translation>restos eliminados</translation>
+    </message>
+    <message>
+        <source>repair</source>
+        <translation>reparación</translation>
+    </message>
+    <message>
+        <source>requested by</source>
+        <translation>solicitado por</translation>
+    </message>
+    <message>
+        <source>result</source>
+        <translation>resultado</translation>
+    </message>
+    <message>
+        <source>years kept</source>
+        <translation>años de conservación</translation>
+    </message>
+    <message>
+        <source>returned</source>
+        <translation>devueltos</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>filas</translation>
+    </message>
+    <message>
+        <source>rule</source>
+        <translation>regla</translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation>ejecución</translation>
+    </message>
+    <message>
+        <source>schedule</source>
+        <translation>programación</translation>
+    </message>
+    <message>
+        <source>second copy</source>
+        <translation>segunda copia</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>ajustes</translation>
+    </message>
+    <message>
+        <source>signed by</source>
+        <translation>firmado por</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>omitidos</translation>
+    </message>
+    <message>
+        <source>skipped, already erased</source>
+        <translation>omitidos, ya suprimidos</translation>
+    </message>
+    <message>
+        <source>skipped, on legal hold</source>
+        <translation>omitidos, en retención legal</translation>
+    </message>
+    <message>
+        <source>smart folders</source>
+        <translation>carpetas inteligentes</translation>
+    </message>
+    <message>
+        <source>source journal head</source>
+        <translation>final del registro de origen</translation>
+    </message>
+    <message>
+        <source>messages in the source</source>
+        <translation>mensajes del origen</translation>
+    </message>
+    <message>
+        <source>source name</source>
+        <translation>nombre del origen</translation>
+    </message>
+    <message>
+        <source>statement</source>
+        <translation>declaración</translation>
+    </message>
+    <message>
+        <source>still present</source>
+        <translation>aún presente</translation>
+    </message>
+    <message>
+        <source>subject</source>
+        <translation>asunto</translation>
+    </message>
+    <message>
+        <source>incomplete rows removed</source>
+        <translation>filas incompletas eliminadas</translation>
+    </message>
+    <message>
+        <source>tag</source>
+        <translation>etiqueta</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>etiquetas</translation>
+    </message>
+    <message>
+        <source>team</source>
+        <translation>equipo</translation>
+    </message>
+    <message>
+        <source>time-stamp authority</source>
+        <translation>autoridad de sellado de tiempo</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>título</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>to archive</source>
+        <translation>al archivo</translation>
+    </message>
+    <message>
+        <source>compression after</source>
+        <translation>compresión posterior</translation>
+    </message>
+    <message>
+        <source>financial year end after</source>
+        <translation>fin del ejercicio después</translation>
+    </message>
+    <message>
+        <source>regimes after</source>
+        <translation>normativas después</translation>
+    </message>
+    <message>
+        <source>years after</source>
+        <translation>años después</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>truncado</translation>
+    </message>
+    <message>
+        <source>server UID</source>
+        <translation>UID del servidor</translation>
+    </message>
+    <message>
+        <source>server UIDs</source>
+        <translation>UID del servidor</translation>
+    </message>
+    <message>
+        <source>unreadable lines</source>
+        <translation>líneas ilegibles</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>nombre de usuario</translation>
+    </message>
+    <message>
+        <source>viewer</source>
+        <translation>visor</translation>
+    </message>
+    <message>
+        <source>was</source>
+        <translation>era</translation>
+    </message>
+    <message>
+        <source>why</source>
+        <translation>motivo</translation>
+    </message>
+    <message>
+        <source>within retention</source>
+        <translation>dentro de la conservación</translation>
+    </message>
+    <message>
+        <source>write-once storage</source>
+        <translation>almacenamiento WORM</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>escritos</translation>
+    </message>
+    <message>
+        <source>Immutability, proof of integrity and legibility over 10 years; storage on unalterable media or with equivalent technical protection (GeBüV Art. 9).</source>
+        <translation>Inalterabilidad, prueba de integridad y legibilidad durante 10 años; conservación en soportes inalterables o con una protección técnica equivalente (GeBüV art. 9).</translation>
+    </message>
+    <message>
+        <source>Traceability, completeness, immutability and machine evaluability; procedural documentation required.</source>
+        <translation>Trazabilidad, integridad, inalterabilidad y evaluabilidad automática; documentación del procedimiento obligatoria.</translation>
+    </message>
+    <message>
+        <source>Another provider</source>
+        <translation>Otro proveedor</translation>
+    </message>
+    <message>
+        <source>Sign in on %@&apos;s own page. No password is entered here.</source>
+        <translation>Inicio de sesión en la página de %@. Aquí no se introduce ninguna contraseña.</translation>
+    </message>
+    <message>
+        <source>Your ordinary mailbox password. The server is filled in below.</source>
+        <translation>La contraseña habitual de su buzón. El servidor ya figura abajo.</translation>
+    </message>
+    <message>
+        <source>Needs a password made for this program. Your account password will be refused.</source>
+        <translation>Necesita una contraseña creada para este programa. La contraseña de su cuenta será rechazada.</translation>
+    </message>
+    <message>
+        <source>Reached only through the program %@ provides for it, running on this computer.</source>
+        <translation>Accesible solo mediante el programa que %@ ofrece para ello, en ejecución en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Enter the server, port and password from your provider.</source>
+        <translation>Introduzca el servidor, el puerto y la contraseña de su proveedor.</translation>
+    </message>
+    <message>
+        <source>ZIP archive</source>
+        <translation>Archivo ZIP</translation>
+    </message>
+    <message>
+        <source>TAR archive</source>
+        <translation>Archivo TAR</translation>
+    </message>
+    <message>
+        <source>7-Zip archive</source>
+        <translation>Archivo 7-Zip</translation>
+    </message>
+    <message>
+        <source>RAR archive</source>
+        <translation>Archivo RAR</translation>
+    </message>
+    <message>
+        <source>Unrecognised container</source>
+        <translation>Contenedor no reconocido</translation>
+    </message>
+    <message>
+        <source>Unpacked from gzip.</source>
+        <translation>Descomprimido de gzip.</translation>
+    </message>
+    <message>
+        <source>Unpacked from bzip2.</source>
+        <translation>Descomprimido de bzip2.</translation>
+    </message>
+    <message>
+        <source>The gzip stream could not be decompressed: it is damaged or cut short, or unpacks to more than 256 MB.</source>
+        <translation>No se pudo descomprimir el flujo gzip: está dañado o cortado, o descomprimido supera 256 MB.</translation>
+    </message>
+    <message>
+        <source>The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB.</source>
+        <translation>No se pudo descomprimir el flujo bzip2: está dañado, o descomprimido supera 256 MB.</translation>
+    </message>
+    <message>
+        <source>7-Zip archive needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un archivo 7-Zip necesita una herramienta que esta aplicación no incluye. Ábralo en la aplicación que lo maneja, o guárdelo antes.</translation>
+    </message>
+    <message>
+        <source>RAR archive needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un archivo RAR necesita una herramienta que esta aplicación no incluye. Ábralo en la aplicación que lo maneja, o guárdelo antes.</translation>
+    </message>
+    <message>
+        <source>xz needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un archivo xz necesita una herramienta que esta aplicación no incluye. Ábralo en la aplicación que lo maneja, o guárdelo antes.</translation>
+    </message>
+    <message>
+        <source>compress (.Z) needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un archivo compress (.Z) necesita una herramienta que esta aplicación no incluye. Ábralo en la aplicación que lo maneja, o guárdelo antes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages could not be drawn and were set plainly</source>
+        <translation>
+            <numerusform>%@ mensaje no se pudo representar y se compuso de forma sencilla</numerusform>
+            <numerusform>%@ mensajes no se pudieron representar y se compusieron de forma sencilla</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Portable export: %@, %@</source>
+        <translation>Exportación portátil: %@, %@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages</source>
+        <translation>
+            <numerusform>%@ mensaje</numerusform>
+            <numerusform>%@ mensajes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ attachments</source>
+        <translation>
+            <numerusform>%@ adjunto</numerusform>
+            <numerusform>%@ adjuntos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The export was cancelled after %@ messages: %@ holds what was written and is marked incomplete</source>
+        <translation>
+            <numerusform>La exportación se canceló tras %@ mensaje: %@ contiene lo escrito y está marcada como incompleta</numerusform>
+            <numerusform>La exportación se canceló tras %@ mensajes: %@ contiene lo escrito y está marcada como incompleta</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>Más recientes primero</translation>
+    </message>
+    <message>
+        <source>Oldest first</source>
+        <translation>Más antiguos primero</translation>
+    </message>
+    <message>
+        <source>Largest first</source>
+        <translation>Más grandes primero</translation>
+    </message>
+    <message>
+        <source>Best match</source>
+        <translation>Mejor coincidencia</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <translation>Remitente</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Destinatario</translation>
+    </message>
+    <message>
+        <source>Most attachments</source>
+        <translation>Más adjuntos</translation>
+    </message>
+    <message>
+        <source>Any text</source>
+        <translation>Cualquier texto</translation>
+    </message>
+    <message>
+        <source>From address</source>
+        <translation>Dirección del remitente</translation>
+    </message>
+    <message>
+        <source>From name</source>
+        <translation>Nombre del remitente</translation>
+    </message>
+    <message>
+        <source>Sender domain</source>
+        <translation>Dominio del remitente</translation>
+    </message>
+    <message>
+        <source>Anyone in the message</source>
+        <translation>Cualquier participante</translation>
+    </message>
+    <message>
+        <source>Attachment name</source>
+        <translation>Nombre del adjunto</translation>
+    </message>
+    <message>
+        <source>Attachment type</source>
+        <translation>Tipo de adjunto</translation>
+    </message>
+    <message>
+        <source>Date sent</source>
+        <translation>Fecha de envío</translation>
+    </message>
+    <message>
+        <source>Date archived</source>
+        <translation>Fecha de archivo</translation>
+    </message>
+    <message>
+        <source>Number of attachments</source>
+        <translation>Número de adjuntos</translation>
+    </message>
+    <message>
+        <source>Has attachment</source>
+        <translation>Con adjunto</translation>
+    </message>
+    <message>
+        <source>Legal hold</source>
+        <translation>Retención legal</translation>
+    </message>
+    <message>
+        <source>Retention expiry</source>
+        <translation>Fin de la conservación</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Conversación</translation>
+    </message>
+    <message>
+        <source>Digest (SHA-256)</source>
+        <translation>Resumen (SHA-256)</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Indicador</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>Encabezado</translation>
+    </message>
+    <message>
+        <source>contains</source>
+        <translation>contiene</translation>
+    </message>
+    <message>
+        <source>does not contain</source>
+        <translation>no contiene</translation>
+    </message>
+    <message>
+        <source>is</source>
+        <translation>es</translation>
+    </message>
+    <message>
+        <source>is not</source>
+        <translation>no es</translation>
+    </message>
+    <message>
+        <source>begins with</source>
+        <translation>empieza por</translation>
+    </message>
+    <message>
+        <source>ends with</source>
+        <translation>termina en</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>está vacío</translation>
+    </message>
+    <message>
+        <source>is not empty</source>
+        <translation>no está vacío</translation>
+    </message>
+    <message>
+        <source>is before</source>
+        <translation>es anterior a</translation>
+    </message>
+    <message>
+        <source>is after</source>
+        <translation>es posterior a</translation>
+    </message>
+    <message>
+        <source>is on</source>
+        <translation>es el</translation>
+    </message>
+    <message>
+        <source>is in the last</source>
+        <translation>está en los últimos</translation>
+    </message>
+    <message>
+        <source>is not in the last</source>
+        <translation>no está en los últimos</translation>
+    </message>
+    <message>
+        <source>is greater than</source>
+        <translation>es mayor que</translation>
+    </message>
+    <message>
+        <source>is less than</source>
+        <translation>es menor que</translation>
+    </message>
+    <message>
+        <source>is true</source>
+        <translation>es verdadero</translation>
+    </message>
+    <message>
+        <source>is false</source>
+        <translation>es falso</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>todas</translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation>alguna</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
+    <message>
+        <source>not (%@)</source>
+        <translation>no (%@)</translation>
+    </message>
+    <message>
+        <source>%@ stored</source>
+        <translation>%@ almacenados</translation>
+    </message>
+    <message>
+        <source>%@ already held</source>
+        <translation>%@ ya presentes</translation>
+    </message>
+    <message>
+        <source>%@ not mail</source>
+        <translation>%@ no son correo</translation>
+    </message>
+    <message>
+        <source>%@ read</source>
+        <translation>%@ leídos</translation>
+    </message>
+    <message numerus="yes">
+        <source>All %@ of its messages are already in the archive; nothing new was stored.</source>
+        <translation>
+            <numerusform>Su único mensaje ya está en el archivo; no se almacenó nada nuevo.</numerusform>
+            <numerusform>Sus %@ mensajes ya están todos en el archivo; no se almacenó nada nuevo.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %@ messages, %@ already held</source>
+        <translation>
+            <numerusform>%@ mensaje importado, %@ ya presentes</numerusform>
+            <numerusform>%@ mensajes importados, %@ ya presentes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> — %@ read, stored as %@ (%@ %)</source>
+        <translation> — %@ leídos, almacenados como %@ (%@ %)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen messages, held by name</source>
+        <translation>
+            <numerusform>%1 mensaje elegido, retenido individualmente</numerusform>
+            <numerusform>%1 mensajes elegidos, retenidos individualmente</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save the Policy as Markdown</source>
+        <translation>Guardar la política como Markdown</translation>
+    </message>
+    <message>
+        <source>Folder for New Archives</source>
+        <translation>Carpeta para archivos nuevos</translation>
+    </message>
+    <message>
+        <source>Export To</source>
+        <translation>Exportar a</translation>
+    </message>
+    <message>
+        <source>Choose a Mail Folder</source>
+        <translation>Elegir una carpeta de correo</translation>
+    </message>
+    <message>
+        <source>Choose a Mail File</source>
+        <translation>Elegir un archivo de correo</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Mail Archive</source>
+        <translation>Archivo de correo</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>valor</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>días</translation>
+    </message>
+    <message>
+        <source>Data subject request under GDPR Art. 17</source>
+        <translation>Solicitud del interesado según el art. 17 del RGPD</translation>
     </message>
 </context>
 </TS>

@@ -1775,10 +1775,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Écriture du .zip</translation>
     </message>
     <message>
-        <source>The export was cancelled; %@ is incomplete</source>
-        <translation>L’export a été annulé ; %@ est incomplet</translation>
-    </message>
-    <message>
         <source>Exporting messages</source>
         <translation>Export des messages</translation>
     </message>
@@ -5377,14 +5373,6 @@ En savoir plus sur l’application : </translation>
         <translation>Compresse les messages ensemble plutôt qu’un par un, par blocs de quatre mégaoctets, avec LZMA — l’algorithme de xz. Le courrier se répète bien plus d’un message à l’autre qu’à l’intérieur d’un seul, et un message compressé seul n’en profite pas : mesuré sur un corpus de courrier, on atteint un cinquième de l’original là où un enregistrement par message atteint un peu moins d’un tiers. Le prix se paie à la lecture : ouvrir un message décompresse tout son bloc, environ un dixième de seconde, aussi longtemps que l’archive existe. Convient à une boîte archivée parce qu’il le faut et ouverte une fois par décennie ; pas à une boîte utilisée tous les jours. Une archive qui permet l’effacement selon l’art. 17 RGPD garde un enregistrement par message quoi qu’il en soit, car une clé ne peut être détruite que pour un message stocké seul.</translation>
     </message>
     <message>
-        <source>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</source>
-        <translation>Inaltérabilité, preuve d’intégrité et lisibilité pendant 10 ans ; conservation sur des supports inaltérables ou avec une protection technique équivalente (OelDI art. 9).</translation>
-    </message>
-    <message>
-        <source>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</source>
-        <translation>Traçabilité, exhaustivité, inaltérabilité et exploitabilité automatisée ; documentation de la procédure obligatoire.</translation>
-    </message>
-    <message>
         <source>Selective erasure of personal data must remain possible without destroying the integrity of the remaining record set.</source>
         <translation>L’effacement sélectif de données personnelles doit rester possible sans détruire l’intégrité du reste des enregistrements.</translation>
     </message>
@@ -5554,10 +5542,6 @@ En savoir plus sur l’application : </translation>
             <numerusform>Exportation arrêtée après %@ messages — ce qui a été écrit se trouve dans %@</numerusform>
         </translation>
     </message>
-    <message>
-        <source>%@ could not be drawn and were set plainly</source>
-        <translation>%@ n’ont pas pu être dessinés et ont été composés simplement</translation>
-    </message>
     <message numerus="yes">
         <source>%@ attachments embedded</source>
         <translation>
@@ -5570,13 +5554,6 @@ En savoir plus sur l’application : </translation>
         <translation>
             <numerusform>%@ PDF écrit sans ses pièces jointes : elles n’ont pas pu être incorporées</numerusform>
             <numerusform>%@ PDF écrits sans leurs pièces jointes : elles n’ont pas pu être incorporées</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Portable export: %@ messages, %@ attachments</source>
-        <translation>
-            <numerusform>Exportation portable : %@ message, %@ pièces jointes</numerusform>
-            <numerusform>Exportation portable : %@ messages, %@ pièces jointes</numerusform>
         </translation>
     </message>
     <message>
@@ -5666,10 +5643,6 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>action</source>
         <translation>action</translation>
-    </message>
-    <message>
-        <source>approved_by</source>
-        <translation>approuvé par</translation>
     </message>
     <message>
         <source>attachments</source>
@@ -5825,6 +5798,1027 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>Opening %@</source>
         <translation>Ouverture de %@</translation>
+    </message>
+    <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>Un archivage des e-mails conforme à la fois à l’OelDI/CO suisse, aux GoBD allemands, au RGPD de l’UE et à la SEC 17a-4.</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>ajoutés</translation>
+    </message>
+    <message>
+        <source>adopted</source>
+        <translation>adoptés</translation>
+    </message>
+    <message>
+        <source>applies to</source>
+        <translation>s’applique à</translation>
+    </message>
+    <message>
+        <source>approved by</source>
+        <translation>approuvé par</translation>
+    </message>
+    <message>
+        <source>approved</source>
+        <translation>approuvés</translation>
+    </message>
+    <message>
+        <source>at</source>
+        <translation>le</translation>
+    </message>
+    <message>
+        <source>attach files</source>
+        <translation>joindre les fichiers</translation>
+    </message>
+    <message>
+        <source>attachments embedded</source>
+        <translation>pièces jointes incorporées</translation>
+    </message>
+    <message>
+        <source>attachments erased</source>
+        <translation>pièces jointes effacées</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>auteur</translation>
+    </message>
+    <message>
+        <source>authorised by</source>
+        <translation>autorisé par</translation>
+    </message>
+    <message>
+        <source>automatic merge</source>
+        <translation>fusion automatique</translation>
+    </message>
+    <message>
+        <source>BIMI logos</source>
+        <translation>logos BIMI</translation>
+    </message>
+    <message>
+        <source>attachment files</source>
+        <translation>fichiers de pièces jointes</translation>
+    </message>
+    <message>
+        <source>message bodies</source>
+        <translation>corps des messages</translation>
+    </message>
+    <message>
+        <source>body files</source>
+        <translation>fichiers de corps</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>octets</translation>
+    </message>
+    <message>
+        <source>bytes read</source>
+        <translation>octets lus</translation>
+    </message>
+    <message>
+        <source>bytes stored</source>
+        <translation>octets stockés</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>annulé</translation>
+    </message>
+    <message>
+        <source>carried over from</source>
+        <translation>repris de</translation>
+    </message>
+    <message>
+        <source>chain</source>
+        <translation>chaîne</translation>
+    </message>
+    <message>
+        <source>checks</source>
+        <translation>contrôles</translation>
+    </message>
+    <message>
+        <source>classes</source>
+        <translation>classes</translation>
+    </message>
+    <message>
+        <source>codec</source>
+        <translation>codec</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>couleur</translation>
+    </message>
+    <message>
+        <source>completed after an interruption</source>
+        <translation>terminé après une interruption</translation>
+    </message>
+    <message>
+        <source>completed by</source>
+        <translation>terminé par</translation>
+    </message>
+    <message>
+        <source>compression</source>
+        <translation>compression</translation>
+    </message>
+    <message>
+        <source>control</source>
+        <translation>contrôle</translation>
+    </message>
+    <message>
+        <source>created</source>
+        <translation>créé</translation>
+    </message>
+    <message>
+        <source>merge after a crisis</source>
+        <translation>fusion après incident</translation>
+    </message>
+    <message>
+        <source>crypto-shredding</source>
+        <translation>effacement cryptographique</translation>
+    </message>
+    <message>
+        <source>deep</source>
+        <translation>approfondi</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>supprimés</translation>
+    </message>
+    <message>
+        <source>departed</source>
+        <translation>partis</translation>
+    </message>
+    <message>
+        <source>detail</source>
+        <translation>détail</translation>
+    </message>
+    <message>
+        <source>dictionaries damaged</source>
+        <translation>dictionnaires endommagés</translation>
+    </message>
+    <message>
+        <source>dictionaries repaired</source>
+        <translation>dictionnaires réparés</translation>
+    </message>
+    <message>
+        <source>dictionary</source>
+        <translation>dictionnaire</translation>
+    </message>
+    <message>
+        <source>disposal</source>
+        <translation>élimination</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>entrées</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>erreur</translation>
+    </message>
+    <message>
+        <source>estimated</source>
+        <translation>estimés</translation>
+    </message>
+    <message>
+        <source>evidence</source>
+        <translation>preuves</translation>
+    </message>
+    <message>
+        <source>failed checks</source>
+        <translation>contrôles échoués</translation>
+    </message>
+    <message>
+        <source>linked content fetched</source>
+        <translation>contenus liés récupérés</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>fichier</translation>
+    </message>
+    <message>
+        <source>financial year ends in month</source>
+        <translation>fin de l’exercice (mois)</translation>
+    </message>
+    <message>
+        <source>mailbox number</source>
+        <translation>numéro de boîte</translation>
+    </message>
+    <message>
+        <source>mailboxes combined</source>
+        <translation>boîtes regroupées</translation>
+    </message>
+    <message>
+        <source>mailboxes moved</source>
+        <translation>boîtes déplacées</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>format</translation>
+    </message>
+    <message>
+        <source>format version</source>
+        <translation>version du format</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>from archive</source>
+        <translation>depuis l’archive</translation>
+    </message>
+    <message>
+        <source>compression before</source>
+        <translation>compression avant</translation>
+    </message>
+    <message>
+        <source>financial year end before</source>
+        <translation>fin de l’exercice avant</translation>
+    </message>
+    <message>
+        <source>journal head before</source>
+        <translation>fin du journal avant</translation>
+    </message>
+    <message>
+        <source>sender name</source>
+        <translation>nom de l’expéditeur</translation>
+    </message>
+    <message>
+        <source>regimes before</source>
+        <translation>régimes avant</translation>
+    </message>
+    <message>
+        <source>years before</source>
+        <translation>années avant</translation>
+    </message>
+    <message>
+        <source>Gravatar pictures</source>
+        <translation>images Gravatar</translation>
+    </message>
+    <message>
+        <source>digest size</source>
+        <translation>taille de l’empreinte</translation>
+    </message>
+    <message>
+        <source>journal head</source>
+        <translation>fin du journal</translation>
+    </message>
+    <message>
+        <source>held back</source>
+        <translation>retenus</translation>
+    </message>
+    <message>
+        <source>held messages</source>
+        <translation>messages conservés</translation>
+    </message>
+    <message>
+        <source>hits</source>
+        <translation>résultats</translation>
+    </message>
+    <message>
+        <source>legal hold</source>
+        <translation>conservation légale</translation>
+    </message>
+    <message>
+        <source>legal holds</source>
+        <translation>conservations légales</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>serveur</translation>
+    </message>
+    <message>
+        <source>identifier</source>
+        <translation>identifiant</translation>
+    </message>
+    <message>
+        <source>identifiers</source>
+        <translation>identifiants</translation>
+    </message>
+    <message>
+        <source>index files</source>
+        <translation>fichiers d’index</translation>
+    </message>
+    <message>
+        <source>intent entry</source>
+        <translation>entrée d’intention</translation>
+    </message>
+    <message>
+        <source>into</source>
+        <translation>dans</translation>
+    </message>
+    <message>
+        <source>item</source>
+        <translation>élément</translation>
+    </message>
+    <message>
+        <source>journal entries</source>
+        <translation>entrées du journal</translation>
+    </message>
+    <message>
+        <source>kept</source>
+        <translation>conservés</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>clé</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>langue</translation>
+    </message>
+    <message>
+        <source>last control</source>
+        <translation>dernier contrôle</translation>
+    </message>
+    <message>
+        <source>last control by</source>
+        <translation>dernier contrôle par</translation>
+    </message>
+    <message>
+        <source>limit</source>
+        <translation>limite</translation>
+    </message>
+    <message>
+        <source>mailboxes</source>
+        <translation>boîtes aux lettres</translation>
+    </message>
+    <message>
+        <source>matches</source>
+        <translation>correspondances</translation>
+    </message>
+    <message>
+        <source>mailbox entries</source>
+        <translation>appartenances</translation>
+    </message>
+    <message>
+        <source>mailbox entries replaced</source>
+        <translation>appartenances remplacées</translation>
+    </message>
+    <message>
+        <source>message numbers</source>
+        <translation>numéros des messages</translation>
+    </message>
+    <message>
+        <source>messages now</source>
+        <translation>messages actuels</translation>
+    </message>
+    <message>
+        <source>messages kept</source>
+        <translation>messages conservés</translation>
+    </message>
+    <message>
+        <source>method</source>
+        <translation>méthode</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>manquants</translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation>mode</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>déplacés</translation>
+    </message>
+    <message>
+        <source>moved to</source>
+        <translation>déplacé vers</translation>
+    </message>
+    <message>
+        <source>notes</source>
+        <translation>notes</translation>
+    </message>
+    <message>
+        <source>open links</source>
+        <translation>ouvrir les liens</translation>
+    </message>
+    <message>
+        <source>original source</source>
+        <translation>source d’origine</translation>
+    </message>
+    <message>
+        <source>outstanding</source>
+        <translation>en suspens</translation>
+    </message>
+    <message>
+        <source>requirements outstanding</source>
+        <translation>exigences en suspens</translation>
+    </message>
+    <message>
+        <source>pack files</source>
+        <translation>fichiers de paquets</translation>
+    </message>
+    <message>
+        <source>pack files done</source>
+        <translation>fichiers de paquets traités</translation>
+    </message>
+    <message>
+        <source>set plainly</source>
+        <translation>mis en page simplement</translation>
+    </message>
+    <message>
+        <source>past retention</source>
+        <translation>conservation échue</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>chemin</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation>problème</translation>
+    </message>
+    <message>
+        <source>procedure</source>
+        <translation>procédure</translation>
+    </message>
+    <message>
+        <source>recovered to</source>
+        <translation>récupéré jusqu’à</translation>
+    </message>
+    <message>
+        <source>recovered without index line</source>
+        <translation>récupérés sans ligne d’index</translation>
+    </message>
+    <message>
+        <source>regimes</source>
+        <translation>régimes</translation>
+    </message>
+    <message>
+        <source>re-import list</source>
+        <translation>liste de réimportation</translation>
+    </message>
+    <message>
+        <source>reindexed</source>
+        <translation>réindexés</translation>
+    </message>
+    <message>
+        <source>remote content</source>
+        <translation>contenu distant</translation>
+    </message>
+    <message>
+        <source>leftovers removed</source>
+        <translation>restes supprimés</translation>
+    </message>
+    <message>
+        <source>repair</source>
+        <translation>réparation</translation>
+    </message>
+    <message>
+        <source>requested by</source>
+        <translation>demandé par</translation>
+    </message>
+    <message>
+        <source>result</source>
+        <translation>résultat</translation>
+    </message>
+    <message>
+        <source>years kept</source>
+        <translation>années de conservation</translation>
+    </message>
+    <message>
+        <source>returned</source>
+        <translation>renvoyés</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>lignes</translation>
+    </message>
+    <message>
+        <source>rule</source>
+        <translation>règle</translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation>exécution</translation>
+    </message>
+    <message>
+        <source>schedule</source>
+        <translation>planification</translation>
+    </message>
+    <message>
+        <source>second copy</source>
+        <translation>seconde copie</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>réglages</translation>
+    </message>
+    <message>
+        <source>signed by</source>
+        <translation>signé par</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>ignorés</translation>
+    </message>
+    <message>
+        <source>skipped, already erased</source>
+        <translation>ignorés, déjà effacés</translation>
+    </message>
+    <message>
+        <source>skipped, on legal hold</source>
+        <translation>ignorés, sous conservation légale</translation>
+    </message>
+    <message>
+        <source>smart folders</source>
+        <translation>dossiers intelligents</translation>
+    </message>
+    <message>
+        <source>source journal head</source>
+        <translation>fin du journal source</translation>
+    </message>
+    <message>
+        <source>messages in the source</source>
+        <translation>messages de la source</translation>
+    </message>
+    <message>
+        <source>source name</source>
+        <translation>nom de la source</translation>
+    </message>
+    <message>
+        <source>statement</source>
+        <translation>déclaration</translation>
+    </message>
+    <message>
+        <source>still present</source>
+        <translation>encore présent</translation>
+    </message>
+    <message>
+        <source>subject</source>
+        <translation>objet</translation>
+    </message>
+    <message>
+        <source>incomplete rows removed</source>
+        <translation>lignes incomplètes supprimées</translation>
+    </message>
+    <message>
+        <source>tag</source>
+        <translation>étiquette</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>étiquettes</translation>
+    </message>
+    <message>
+        <source>team</source>
+        <translation>équipe</translation>
+    </message>
+    <message>
+        <source>time-stamp authority</source>
+        <translation>autorité d’horodatage</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>titre</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>vers</translation>
+    </message>
+    <message>
+        <source>to archive</source>
+        <translation>vers l’archive</translation>
+    </message>
+    <message>
+        <source>compression after</source>
+        <translation>compression après</translation>
+    </message>
+    <message>
+        <source>financial year end after</source>
+        <translation>fin de l’exercice après</translation>
+    </message>
+    <message>
+        <source>regimes after</source>
+        <translation>régimes après</translation>
+    </message>
+    <message>
+        <source>years after</source>
+        <translation>années après</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>tronqué</translation>
+    </message>
+    <message>
+        <source>server UID</source>
+        <translation>UID du serveur</translation>
+    </message>
+    <message>
+        <source>server UIDs</source>
+        <translation>UID du serveur</translation>
+    </message>
+    <message>
+        <source>unreadable lines</source>
+        <translation>lignes illisibles</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>nom d’utilisateur</translation>
+    </message>
+    <message>
+        <source>viewer</source>
+        <translation>visionneuse</translation>
+    </message>
+    <message>
+        <source>was</source>
+        <translation>était</translation>
+    </message>
+    <message>
+        <source>why</source>
+        <translation>motif</translation>
+    </message>
+    <message>
+        <source>within retention</source>
+        <translation>pendant la conservation</translation>
+    </message>
+    <message>
+        <source>write-once storage</source>
+        <translation>stockage WORM</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>écrits</translation>
+    </message>
+    <message>
+        <source>Immutability, proof of integrity and legibility over 10 years; storage on unalterable media or with equivalent technical protection (GeBüV Art. 9).</source>
+        <translation>Inaltérabilité, preuve d’intégrité et lisibilité pendant 10 ans ; conservation sur des supports inaltérables ou avec une protection technique équivalente (OelDI art. 9).</translation>
+    </message>
+    <message>
+        <source>Traceability, completeness, immutability and machine evaluability; procedural documentation required.</source>
+        <translation>Traçabilité, exhaustivité, inaltérabilité et exploitabilité automatisée ; documentation de la procédure obligatoire.</translation>
+    </message>
+    <message>
+        <source>Another provider</source>
+        <translation>Autre fournisseur</translation>
+    </message>
+    <message>
+        <source>Sign in on %@&apos;s own page. No password is entered here.</source>
+        <translation>Connexion sur la page de %@. Aucun mot de passe n’est saisi ici.</translation>
+    </message>
+    <message>
+        <source>Your ordinary mailbox password. The server is filled in below.</source>
+        <translation>Le mot de passe habituel de votre boîte. Le serveur est déjà indiqué ci-dessous.</translation>
+    </message>
+    <message>
+        <source>Needs a password made for this program. Your account password will be refused.</source>
+        <translation>Nécessite un mot de passe créé pour ce programme. Le mot de passe de votre compte sera refusé.</translation>
+    </message>
+    <message>
+        <source>Reached only through the program %@ provides for it, running on this computer.</source>
+        <translation>Accessible uniquement par le programme que %@ fournit à cet effet, lancé sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Enter the server, port and password from your provider.</source>
+        <translation>Saisissez le serveur, le port et le mot de passe de votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>ZIP archive</source>
+        <translation>Archive ZIP</translation>
+    </message>
+    <message>
+        <source>TAR archive</source>
+        <translation>Archive TAR</translation>
+    </message>
+    <message>
+        <source>7-Zip archive</source>
+        <translation>Archive 7-Zip</translation>
+    </message>
+    <message>
+        <source>RAR archive</source>
+        <translation>Archive RAR</translation>
+    </message>
+    <message>
+        <source>Unrecognised container</source>
+        <translation>Conteneur non reconnu</translation>
+    </message>
+    <message>
+        <source>Unpacked from gzip.</source>
+        <translation>Décompressé depuis gzip.</translation>
+    </message>
+    <message>
+        <source>Unpacked from bzip2.</source>
+        <translation>Décompressé depuis bzip2.</translation>
+    </message>
+    <message>
+        <source>The gzip stream could not be decompressed: it is damaged or cut short, or unpacks to more than 256 MB.</source>
+        <translation>Le flux gzip n’a pas pu être décompressé : il est endommagé ou tronqué, ou dépasse 256 Mo une fois décompressé.</translation>
+    </message>
+    <message>
+        <source>The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB.</source>
+        <translation>Le flux bzip2 n’a pas pu être décompressé : il est endommagé, ou dépasse 256 Mo une fois décompressé.</translation>
+    </message>
+    <message>
+        <source>7-Zip archive needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Une archive 7-Zip nécessite un outil que cette application n’inclut pas. Ouvrez-la dans l’application qui la gère, ou enregistrez-la d’abord.</translation>
+    </message>
+    <message>
+        <source>RAR archive needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Une archive RAR nécessite un outil que cette application n’inclut pas. Ouvrez-la dans l’application qui la gère, ou enregistrez-la d’abord.</translation>
+    </message>
+    <message>
+        <source>xz needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un fichier xz nécessite un outil que cette application n’inclut pas. Ouvrez-le dans l’application qui le gère, ou enregistrez-le d’abord.</translation>
+    </message>
+    <message>
+        <source>compress (.Z) needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un fichier compress (.Z) nécessite un outil que cette application n’inclut pas. Ouvrez-le dans l’application qui le gère, ou enregistrez-le d’abord.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages could not be drawn and were set plainly</source>
+        <translation>
+            <numerusform>%@ message n’a pas pu être rendu et a été mis en page simplement</numerusform>
+            <numerusform>%@ messages n’ont pas pu être rendus et ont été mis en page simplement</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Portable export: %@, %@</source>
+        <translation>Export portable : %@, %@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages</source>
+        <translation>
+            <numerusform>%@ message</numerusform>
+            <numerusform>%@ messages</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ attachments</source>
+        <translation>
+            <numerusform>%@ pièce jointe</numerusform>
+            <numerusform>%@ pièces jointes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The export was cancelled after %@ messages: %@ holds what was written and is marked incomplete</source>
+        <translation>
+            <numerusform>L’export a été annulé après %@ message : %@ contient ce qui a été écrit et est marqué comme incomplet</numerusform>
+            <numerusform>L’export a été annulé après %@ messages : %@ contient ce qui a été écrit et est marqué comme incomplet</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>Plus récents d’abord</translation>
+    </message>
+    <message>
+        <source>Oldest first</source>
+        <translation>Plus anciens d’abord</translation>
+    </message>
+    <message>
+        <source>Largest first</source>
+        <translation>Plus volumineux d’abord</translation>
+    </message>
+    <message>
+        <source>Best match</source>
+        <translation>Meilleure correspondance</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <translation>Expéditeur</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Destinataire</translation>
+    </message>
+    <message>
+        <source>Most attachments</source>
+        <translation>Plus de pièces jointes</translation>
+    </message>
+    <message>
+        <source>Any text</source>
+        <translation>N’importe quel texte</translation>
+    </message>
+    <message>
+        <source>From address</source>
+        <translation>Adresse de l’expéditeur</translation>
+    </message>
+    <message>
+        <source>From name</source>
+        <translation>Nom de l’expéditeur</translation>
+    </message>
+    <message>
+        <source>Sender domain</source>
+        <translation>Domaine de l’expéditeur</translation>
+    </message>
+    <message>
+        <source>Anyone in the message</source>
+        <translation>N’importe quel participant</translation>
+    </message>
+    <message>
+        <source>Attachment name</source>
+        <translation>Nom de la pièce jointe</translation>
+    </message>
+    <message>
+        <source>Attachment type</source>
+        <translation>Type de pièce jointe</translation>
+    </message>
+    <message>
+        <source>Date sent</source>
+        <translation>Date d’envoi</translation>
+    </message>
+    <message>
+        <source>Date archived</source>
+        <translation>Date d’archivage</translation>
+    </message>
+    <message>
+        <source>Number of attachments</source>
+        <translation>Nombre de pièces jointes</translation>
+    </message>
+    <message>
+        <source>Has attachment</source>
+        <translation>Avec pièce jointe</translation>
+    </message>
+    <message>
+        <source>Legal hold</source>
+        <translation>Conservation légale</translation>
+    </message>
+    <message>
+        <source>Retention expiry</source>
+        <translation>Fin de la conservation</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Conversation</translation>
+    </message>
+    <message>
+        <source>Digest (SHA-256)</source>
+        <translation>Empreinte (SHA-256)</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Indicateur</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>En-tête</translation>
+    </message>
+    <message>
+        <source>contains</source>
+        <translation>contient</translation>
+    </message>
+    <message>
+        <source>does not contain</source>
+        <translation>ne contient pas</translation>
+    </message>
+    <message>
+        <source>is</source>
+        <translation>est</translation>
+    </message>
+    <message>
+        <source>is not</source>
+        <translation>n’est pas</translation>
+    </message>
+    <message>
+        <source>begins with</source>
+        <translation>commence par</translation>
+    </message>
+    <message>
+        <source>ends with</source>
+        <translation>se termine par</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>est vide</translation>
+    </message>
+    <message>
+        <source>is not empty</source>
+        <translation>n’est pas vide</translation>
+    </message>
+    <message>
+        <source>is before</source>
+        <translation>est avant</translation>
+    </message>
+    <message>
+        <source>is after</source>
+        <translation>est après</translation>
+    </message>
+    <message>
+        <source>is on</source>
+        <translation>est le</translation>
+    </message>
+    <message>
+        <source>is in the last</source>
+        <translation>est dans les derniers</translation>
+    </message>
+    <message>
+        <source>is not in the last</source>
+        <translation>n’est pas dans les derniers</translation>
+    </message>
+    <message>
+        <source>is greater than</source>
+        <translation>est supérieur à</translation>
+    </message>
+    <message>
+        <source>is less than</source>
+        <translation>est inférieur à</translation>
+    </message>
+    <message>
+        <source>is true</source>
+        <translation>est vrai</translation>
+    </message>
+    <message>
+        <source>is false</source>
+        <translation>est faux</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>toutes</translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation>l’une</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> ou </translation>
+    </message>
+    <message>
+        <source>not (%@)</source>
+        <translation>non (%@)</translation>
+    </message>
+    <message>
+        <source>%@ stored</source>
+        <translation>%@ stockés</translation>
+    </message>
+    <message>
+        <source>%@ already held</source>
+        <translation>%@ déjà présents</translation>
+    </message>
+    <message>
+        <source>%@ not mail</source>
+        <translation>%@ pas du courrier</translation>
+    </message>
+    <message>
+        <source>%@ read</source>
+        <translation>%@ lus</translation>
+    </message>
+    <message numerus="yes">
+        <source>All %@ of its messages are already in the archive; nothing new was stored.</source>
+        <translation>
+            <numerusform>Son message est déjà dans l’archive ; rien de nouveau n’a été stocké.</numerusform>
+            <numerusform>Ses %@ messages sont déjà tous dans l’archive ; rien de nouveau n’a été stocké.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %@ messages, %@ already held</source>
+        <translation>
+            <numerusform>%@ message importé, %@ déjà présents</numerusform>
+            <numerusform>%@ messages importés, %@ déjà présents</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> — %@ read, stored as %@ (%@ %)</source>
+        <translation> — %@ lus, stockés en %@ (%@ %)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen messages, held by name</source>
+        <translation>
+            <numerusform>%1 message choisi, conservé nommément</numerusform>
+            <numerusform>%1 messages choisis, conservés nommément</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save the Policy as Markdown</source>
+        <translation>Enregistrer la politique en Markdown</translation>
+    </message>
+    <message>
+        <source>Folder for New Archives</source>
+        <translation>Dossier des nouvelles archives</translation>
+    </message>
+    <message>
+        <source>Export To</source>
+        <translation>Exporter vers</translation>
+    </message>
+    <message>
+        <source>Choose a Mail Folder</source>
+        <translation>Choisir un dossier de courrier</translation>
+    </message>
+    <message>
+        <source>Choose a Mail File</source>
+        <translation>Choisir un fichier de courrier</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Mail Archive</source>
+        <translation>Archive de courrier</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>valeur</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>jours</translation>
+    </message>
+    <message>
+        <source>Data subject request under GDPR Art. 17</source>
+        <translation>Demande de la personne concernée au titre de l’art. 17 RGPD</translation>
     </message>
 </context>
 </TS>

@@ -1775,10 +1775,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Scrittura del .zip</translation>
     </message>
     <message>
-        <source>The export was cancelled; %@ is incomplete</source>
-        <translation>L’esportazione è stata annullata; %@ è incompleta</translation>
-    </message>
-    <message>
         <source>Exporting messages</source>
         <translation>Esportazione dei messaggi</translation>
     </message>
@@ -5377,14 +5373,6 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Comprime i messaggi insieme anziché uno alla volta, in blocchi di quattro megabyte, con LZMA — l’algoritmo di xz. La posta si ripete molto più tra un messaggio e l’altro che all’interno di uno solo, e un messaggio compresso da solo non può sfruttarlo: misurato su un corpus di posta, si arriva a un quinto dell’originale, dove un record per messaggio arriva a poco meno di un terzo. Il prezzo si paga in lettura: aprire un messaggio decomprime tutto il suo blocco, circa un decimo di secondo, per tutta la vita dell’archivio. Adatta a una casella archiviata perché si deve e aperta una volta ogni dieci anni; sbagliata per una in uso quotidiano. Un archivio che offre la cancellazione ai sensi dell’art. 17 GDPR tiene comunque un record per messaggio, perché una chiave si può distruggere solo per un messaggio memorizzato da solo.</translation>
     </message>
     <message>
-        <source>Unveränderbarkeit, Integritätsnachweis und Lesbarkeit über 10 Jahre; Aufbewahrung auf unveränderbaren Datenträgern oder mit gleichwertigem technischem Schutz (GeBüV Art. 9).</source>
-        <translation>Inalterabilità, prova d’integrità e leggibilità per 10 anni; conservazione su supporti inalterabili o con una protezione tecnica equivalente (OelDC art. 9).</translation>
-    </message>
-    <message>
-        <source>Nachvollziehbarkeit, Vollständigkeit, Unveränderbarkeit und maschinelle Auswertbarkeit; Verfahrensdokumentation erforderlich.</source>
-        <translation>Tracciabilità, completezza, inalterabilità e analizzabilità automatica; documentazione della procedura obbligatoria.</translation>
-    </message>
-    <message>
         <source>Selective erasure of personal data must remain possible without destroying the integrity of the remaining record set.</source>
         <translation>La cancellazione selettiva di dati personali deve restare possibile senza distruggere l’integrità del resto dei record.</translation>
     </message>
@@ -5554,10 +5542,6 @@ Maggiori informazioni sull’applicazione: </translation>
             <numerusform>Esportazione interrotta dopo %@ messaggi — quanto scritto si trova in %@</numerusform>
         </translation>
     </message>
-    <message>
-        <source>%@ could not be drawn and were set plainly</source>
-        <translation>%@ non hanno potuto essere disegnati e sono stati composti in modo semplice</translation>
-    </message>
     <message numerus="yes">
         <source>%@ attachments embedded</source>
         <translation>
@@ -5570,13 +5554,6 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>
             <numerusform>%@ PDF scritto senza i suoi allegati: non è stato possibile incorporarli</numerusform>
             <numerusform>%@ PDF scritti senza i loro allegati: non è stato possibile incorporarli</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Portable export: %@ messages, %@ attachments</source>
-        <translation>
-            <numerusform>Esportazione portatile: %@ messaggio, %@ allegati</numerusform>
-            <numerusform>Esportazione portatile: %@ messaggi, %@ allegati</numerusform>
         </translation>
     </message>
     <message>
@@ -5666,10 +5643,6 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>action</source>
         <translation>azione</translation>
-    </message>
-    <message>
-        <source>approved_by</source>
-        <translation>approvato da</translation>
     </message>
     <message>
         <source>attachments</source>
@@ -5825,6 +5798,1027 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>Opening %@</source>
         <translation>Apertura di %@</translation>
+    </message>
+    <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>Archiviazione della posta conforme allo stesso tempo a OelDC/CO svizzeri, GoBD tedeschi, GDPR UE e SEC 17a-4.</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>aggiunti</translation>
+    </message>
+    <message>
+        <source>adopted</source>
+        <translation>adottati</translation>
+    </message>
+    <message>
+        <source>applies to</source>
+        <translation>si applica a</translation>
+    </message>
+    <message>
+        <source>approved by</source>
+        <translation>approvato da</translation>
+    </message>
+    <message>
+        <source>approved</source>
+        <translation>approvati</translation>
+    </message>
+    <message>
+        <source>at</source>
+        <translation>il</translation>
+    </message>
+    <message>
+        <source>attach files</source>
+        <translation>allegare i file</translation>
+    </message>
+    <message>
+        <source>attachments embedded</source>
+        <translation>allegati incorporati</translation>
+    </message>
+    <message>
+        <source>attachments erased</source>
+        <translation>allegati cancellati</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>autore</translation>
+    </message>
+    <message>
+        <source>authorised by</source>
+        <translation>autorizzato da</translation>
+    </message>
+    <message>
+        <source>automatic merge</source>
+        <translation>unione automatica</translation>
+    </message>
+    <message>
+        <source>BIMI logos</source>
+        <translation>loghi BIMI</translation>
+    </message>
+    <message>
+        <source>attachment files</source>
+        <translation>file degli allegati</translation>
+    </message>
+    <message>
+        <source>message bodies</source>
+        <translation>corpi dei messaggi</translation>
+    </message>
+    <message>
+        <source>body files</source>
+        <translation>file dei corpi</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>byte</translation>
+    </message>
+    <message>
+        <source>bytes read</source>
+        <translation>byte letti</translation>
+    </message>
+    <message>
+        <source>bytes stored</source>
+        <translation>byte archiviati</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>annullato</translation>
+    </message>
+    <message>
+        <source>carried over from</source>
+        <translation>ripreso da</translation>
+    </message>
+    <message>
+        <source>chain</source>
+        <translation>catena</translation>
+    </message>
+    <message>
+        <source>checks</source>
+        <translation>controlli</translation>
+    </message>
+    <message>
+        <source>classes</source>
+        <translation>classi</translation>
+    </message>
+    <message>
+        <source>codec</source>
+        <translation>codec</translation>
+    </message>
+    <message>
+        <source>colour</source>
+        <translation>colore</translation>
+    </message>
+    <message>
+        <source>completed after an interruption</source>
+        <translation>completato dopo un’interruzione</translation>
+    </message>
+    <message>
+        <source>completed by</source>
+        <translation>completato da</translation>
+    </message>
+    <message>
+        <source>compression</source>
+        <translation>compressione</translation>
+    </message>
+    <message>
+        <source>control</source>
+        <translation>controllo</translation>
+    </message>
+    <message>
+        <source>created</source>
+        <translation>creato</translation>
+    </message>
+    <message>
+        <source>merge after a crisis</source>
+        <translation>unione dopo un guasto</translation>
+    </message>
+    <message>
+        <source>crypto-shredding</source>
+        <translation>distruzione crittografica</translation>
+    </message>
+    <message>
+        <source>deep</source>
+        <translation>approfondito</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>eliminati</translation>
+    </message>
+    <message>
+        <source>departed</source>
+        <translation>usciti</translation>
+    </message>
+    <message>
+        <source>detail</source>
+        <translation>dettaglio</translation>
+    </message>
+    <message>
+        <source>dictionaries damaged</source>
+        <translation>dizionari danneggiati</translation>
+    </message>
+    <message>
+        <source>dictionaries repaired</source>
+        <translation>dizionari riparati</translation>
+    </message>
+    <message>
+        <source>dictionary</source>
+        <translation>dizionario</translation>
+    </message>
+    <message>
+        <source>disposal</source>
+        <translation>eliminazione</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>voci</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>errore</translation>
+    </message>
+    <message>
+        <source>estimated</source>
+        <translation>stimati</translation>
+    </message>
+    <message>
+        <source>evidence</source>
+        <translation>prove</translation>
+    </message>
+    <message>
+        <source>failed checks</source>
+        <translation>controlli non superati</translation>
+    </message>
+    <message>
+        <source>linked content fetched</source>
+        <translation>contenuti collegati scaricati</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>financial year ends in month</source>
+        <translation>fine dell’esercizio (mese)</translation>
+    </message>
+    <message>
+        <source>mailbox number</source>
+        <translation>numero della casella</translation>
+    </message>
+    <message>
+        <source>mailboxes combined</source>
+        <translation>caselle unite</translation>
+    </message>
+    <message>
+        <source>mailboxes moved</source>
+        <translation>caselle spostate</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>formato</translation>
+    </message>
+    <message>
+        <source>format version</source>
+        <translation>versione del formato</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>da</translation>
+    </message>
+    <message>
+        <source>from archive</source>
+        <translation>dall’archivio</translation>
+    </message>
+    <message>
+        <source>compression before</source>
+        <translation>compressione prima</translation>
+    </message>
+    <message>
+        <source>financial year end before</source>
+        <translation>fine dell’esercizio prima</translation>
+    </message>
+    <message>
+        <source>journal head before</source>
+        <translation>fine del registro prima</translation>
+    </message>
+    <message>
+        <source>sender name</source>
+        <translation>nome del mittente</translation>
+    </message>
+    <message>
+        <source>regimes before</source>
+        <translation>normative prima</translation>
+    </message>
+    <message>
+        <source>years before</source>
+        <translation>anni prima</translation>
+    </message>
+    <message>
+        <source>Gravatar pictures</source>
+        <translation>immagini Gravatar</translation>
+    </message>
+    <message>
+        <source>digest size</source>
+        <translation>dimensione dell’impronta</translation>
+    </message>
+    <message>
+        <source>journal head</source>
+        <translation>fine del registro</translation>
+    </message>
+    <message>
+        <source>held back</source>
+        <translation>trattenuti</translation>
+    </message>
+    <message>
+        <source>held messages</source>
+        <translation>messaggi vincolati</translation>
+    </message>
+    <message>
+        <source>hits</source>
+        <translation>risultati</translation>
+    </message>
+    <message>
+        <source>legal hold</source>
+        <translation>vincolo legale</translation>
+    </message>
+    <message>
+        <source>legal holds</source>
+        <translation>vincoli legali</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>server</translation>
+    </message>
+    <message>
+        <source>identifier</source>
+        <translation>identificativo</translation>
+    </message>
+    <message>
+        <source>identifiers</source>
+        <translation>identificativi</translation>
+    </message>
+    <message>
+        <source>index files</source>
+        <translation>file dell’indice</translation>
+    </message>
+    <message>
+        <source>intent entry</source>
+        <translation>voce di intenzione</translation>
+    </message>
+    <message>
+        <source>into</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>item</source>
+        <translation>elemento</translation>
+    </message>
+    <message>
+        <source>journal entries</source>
+        <translation>voci del registro</translation>
+    </message>
+    <message>
+        <source>kept</source>
+        <translation>conservati</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>chiave</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>lingua</translation>
+    </message>
+    <message>
+        <source>last control</source>
+        <translation>ultimo controllo</translation>
+    </message>
+    <message>
+        <source>last control by</source>
+        <translation>ultimo controllo di</translation>
+    </message>
+    <message>
+        <source>limit</source>
+        <translation>limite</translation>
+    </message>
+    <message>
+        <source>mailboxes</source>
+        <translation>caselle</translation>
+    </message>
+    <message>
+        <source>matches</source>
+        <translation>corrispondenze</translation>
+    </message>
+    <message>
+        <source>mailbox entries</source>
+        <translation>appartenenze</translation>
+    </message>
+    <message>
+        <source>mailbox entries replaced</source>
+        <translation>appartenenze sostituite</translation>
+    </message>
+    <message>
+        <source>message numbers</source>
+        <translation>numeri dei messaggi</translation>
+    </message>
+    <message>
+        <source>messages now</source>
+        <translation>messaggi attuali</translation>
+    </message>
+    <message>
+        <source>messages kept</source>
+        <translation>messaggi conservati</translation>
+    </message>
+    <message>
+        <source>method</source>
+        <translation>metodo</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>mancanti</translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation>modalità</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>spostati</translation>
+    </message>
+    <message>
+        <source>moved to</source>
+        <translation>spostato in</translation>
+    </message>
+    <message>
+        <source>notes</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>open links</source>
+        <translation>aprire i link</translation>
+    </message>
+    <message>
+        <source>original source</source>
+        <translation>fonte originale</translation>
+    </message>
+    <message>
+        <source>outstanding</source>
+        <translation>in sospeso</translation>
+    </message>
+    <message>
+        <source>requirements outstanding</source>
+        <translation>requisiti in sospeso</translation>
+    </message>
+    <message>
+        <source>pack files</source>
+        <translation>file di pacchetto</translation>
+    </message>
+    <message>
+        <source>pack files done</source>
+        <translation>file di pacchetto completati</translation>
+    </message>
+    <message>
+        <source>set plainly</source>
+        <translation>impaginati in modo semplice</translation>
+    </message>
+    <message>
+        <source>past retention</source>
+        <translation>conservazione scaduta</translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation>percorso</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation>problema</translation>
+    </message>
+    <message>
+        <source>procedure</source>
+        <translation>procedura</translation>
+    </message>
+    <message>
+        <source>recovered to</source>
+        <translation>recuperato fino a</translation>
+    </message>
+    <message>
+        <source>recovered without index line</source>
+        <translation>recuperati senza riga d’indice</translation>
+    </message>
+    <message>
+        <source>regimes</source>
+        <translation>normative</translation>
+    </message>
+    <message>
+        <source>re-import list</source>
+        <translation>elenco per la reimportazione</translation>
+    </message>
+    <message>
+        <source>reindexed</source>
+        <translation>reindicizzati</translation>
+    </message>
+    <message>
+        <source>remote content</source>
+        <translation>contenuti remoti</translation>
+    </message>
+    <message>
+        <source>leftovers removed</source>
+        <translation>residui rimossi</translation>
+    </message>
+    <message>
+        <source>repair</source>
+        <translation>riparazione</translation>
+    </message>
+    <message>
+        <source>requested by</source>
+        <translation>richiesto da</translation>
+    </message>
+    <message>
+        <source>result</source>
+        <translation>risultato</translation>
+    </message>
+    <message>
+        <source>years kept</source>
+        <translation>anni di conservazione</translation>
+    </message>
+    <message>
+        <source>returned</source>
+        <translation>restituiti</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>righe</translation>
+    </message>
+    <message>
+        <source>rule</source>
+        <translation>regola</translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation>esecuzione</translation>
+    </message>
+    <message>
+        <source>schedule</source>
+        <translation>pianificazione</translation>
+    </message>
+    <message>
+        <source>second copy</source>
+        <translation>seconda copia</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>impostazioni</translation>
+    </message>
+    <message>
+        <source>signed by</source>
+        <translation>firmato da</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>saltati</translation>
+    </message>
+    <message>
+        <source>skipped, already erased</source>
+        <translation>saltati, già cancellati</translation>
+    </message>
+    <message>
+        <source>skipped, on legal hold</source>
+        <translation>saltati, sotto vincolo legale</translation>
+    </message>
+    <message>
+        <source>smart folders</source>
+        <translation>cartelle smart</translation>
+    </message>
+    <message>
+        <source>source journal head</source>
+        <translation>fine del registro di origine</translation>
+    </message>
+    <message>
+        <source>messages in the source</source>
+        <translation>messaggi della fonte</translation>
+    </message>
+    <message>
+        <source>source name</source>
+        <translation>nome della fonte</translation>
+    </message>
+    <message>
+        <source>statement</source>
+        <translation>dichiarazione</translation>
+    </message>
+    <message>
+        <source>still present</source>
+        <translation>ancora presente</translation>
+    </message>
+    <message>
+        <source>subject</source>
+        <translation>oggetto</translation>
+    </message>
+    <message>
+        <source>incomplete rows removed</source>
+        <translation>righe incomplete rimosse</translation>
+    </message>
+    <message>
+        <source>tag</source>
+        <translation>etichetta</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>etichette</translation>
+    </message>
+    <message>
+        <source>team</source>
+        <translation>team</translation>
+    </message>
+    <message>
+        <source>time-stamp authority</source>
+        <translation>autorità di marcatura temporale</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>titolo</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>to archive</source>
+        <translation>nell’archivio</translation>
+    </message>
+    <message>
+        <source>compression after</source>
+        <translation>compressione dopo</translation>
+    </message>
+    <message>
+        <source>financial year end after</source>
+        <translation>fine dell’esercizio dopo</translation>
+    </message>
+    <message>
+        <source>regimes after</source>
+        <translation>normative dopo</translation>
+    </message>
+    <message>
+        <source>years after</source>
+        <translation>anni dopo</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>troncato</translation>
+    </message>
+    <message>
+        <source>server UID</source>
+        <translation>UID del server</translation>
+    </message>
+    <message>
+        <source>server UIDs</source>
+        <translation>UID del server</translation>
+    </message>
+    <message>
+        <source>unreadable lines</source>
+        <translation>righe illeggibili</translation>
+    </message>
+    <message>
+        <source>user name</source>
+        <translation>nome utente</translation>
+    </message>
+    <message>
+        <source>viewer</source>
+        <translation>visualizzatore</translation>
+    </message>
+    <message>
+        <source>was</source>
+        <translation>era</translation>
+    </message>
+    <message>
+        <source>why</source>
+        <translation>motivo</translation>
+    </message>
+    <message>
+        <source>within retention</source>
+        <translation>entro la conservazione</translation>
+    </message>
+    <message>
+        <source>write-once storage</source>
+        <translation>archiviazione WORM</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>scritti</translation>
+    </message>
+    <message>
+        <source>Immutability, proof of integrity and legibility over 10 years; storage on unalterable media or with equivalent technical protection (GeBüV Art. 9).</source>
+        <translation>Inalterabilità, prova d’integrità e leggibilità per 10 anni; conservazione su supporti inalterabili o con una protezione tecnica equivalente (OelDC art. 9).</translation>
+    </message>
+    <message>
+        <source>Traceability, completeness, immutability and machine evaluability; procedural documentation required.</source>
+        <translation>Tracciabilità, completezza, inalterabilità e analizzabilità automatica; documentazione della procedura obbligatoria.</translation>
+    </message>
+    <message>
+        <source>Another provider</source>
+        <translation>Altro provider</translation>
+    </message>
+    <message>
+        <source>Sign in on %@&apos;s own page. No password is entered here.</source>
+        <translation>Accesso sulla pagina di %@. Qui non si inserisce alcuna password.</translation>
+    </message>
+    <message>
+        <source>Your ordinary mailbox password. The server is filled in below.</source>
+        <translation>La solita password della casella. Il server è già indicato qui sotto.</translation>
+    </message>
+    <message>
+        <source>Needs a password made for this program. Your account password will be refused.</source>
+        <translation>Richiede una password creata per questo programma. La password dell’account verrà rifiutata.</translation>
+    </message>
+    <message>
+        <source>Reached only through the program %@ provides for it, running on this computer.</source>
+        <translation>Raggiungibile solo tramite il programma che %@ fornisce allo scopo, in esecuzione su questo computer.</translation>
+    </message>
+    <message>
+        <source>Enter the server, port and password from your provider.</source>
+        <translation>Inserisci server, porta e password del tuo provider.</translation>
+    </message>
+    <message>
+        <source>ZIP archive</source>
+        <translation>Archivio ZIP</translation>
+    </message>
+    <message>
+        <source>TAR archive</source>
+        <translation>Archivio TAR</translation>
+    </message>
+    <message>
+        <source>7-Zip archive</source>
+        <translation>Archivio 7-Zip</translation>
+    </message>
+    <message>
+        <source>RAR archive</source>
+        <translation>Archivio RAR</translation>
+    </message>
+    <message>
+        <source>Unrecognised container</source>
+        <translation>Contenitore non riconosciuto</translation>
+    </message>
+    <message>
+        <source>Unpacked from gzip.</source>
+        <translation>Estratto da gzip.</translation>
+    </message>
+    <message>
+        <source>Unpacked from bzip2.</source>
+        <translation>Estratto da bzip2.</translation>
+    </message>
+    <message>
+        <source>The gzip stream could not be decompressed: it is damaged or cut short, or unpacks to more than 256 MB.</source>
+        <translation>Impossibile decomprimere il flusso gzip: è danneggiato o troncato, oppure decompresso supera 256 MB.</translation>
+    </message>
+    <message>
+        <source>The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB.</source>
+        <translation>Impossibile decomprimere il flusso bzip2: è danneggiato, oppure decompresso supera 256 MB.</translation>
+    </message>
+    <message>
+        <source>7-Zip archive needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un archivio 7-Zip richiede uno strumento che questa app non include. Aprilo nell’applicazione che lo gestisce, oppure salvalo prima.</translation>
+    </message>
+    <message>
+        <source>RAR archive needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un archivio RAR richiede uno strumento che questa app non include. Aprilo nell’applicazione che lo gestisce, oppure salvalo prima.</translation>
+    </message>
+    <message>
+        <source>xz needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un file xz richiede uno strumento che questa app non include. Aprilo nell’applicazione che lo gestisce, oppure salvalo prima.</translation>
+    </message>
+    <message>
+        <source>compress (.Z) needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.</source>
+        <translation>Un file compress (.Z) richiede uno strumento che questa app non include. Aprilo nell’applicazione che lo gestisce, oppure salvalo prima.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages could not be drawn and were set plainly</source>
+        <translation>
+            <numerusform>%@ messaggio non è stato reso ed è stato impaginato in modo semplice</numerusform>
+            <numerusform>%@ messaggi non sono stati resi e sono stati impaginati in modo semplice</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Portable export: %@, %@</source>
+        <translation>Esportazione portabile: %@, %@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages</source>
+        <translation>
+            <numerusform>%@ messaggio</numerusform>
+            <numerusform>%@ messaggi</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ attachments</source>
+        <translation>
+            <numerusform>%@ allegato</numerusform>
+            <numerusform>%@ allegati</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The export was cancelled after %@ messages: %@ holds what was written and is marked incomplete</source>
+        <translation>
+            <numerusform>L’esportazione è stata annullata dopo %@ messaggio: %@ contiene quanto scritto ed è contrassegnata come incompleta</numerusform>
+            <numerusform>L’esportazione è stata annullata dopo %@ messaggi: %@ contiene quanto scritto ed è contrassegnata come incompleta</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Newest first</source>
+        <translation>Più recenti prima</translation>
+    </message>
+    <message>
+        <source>Oldest first</source>
+        <translation>Meno recenti prima</translation>
+    </message>
+    <message>
+        <source>Largest first</source>
+        <translation>Più grandi prima</translation>
+    </message>
+    <message>
+        <source>Best match</source>
+        <translation>Migliore corrispondenza</translation>
+    </message>
+    <message>
+        <source>Sender</source>
+        <translation>Mittente</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Destinatario</translation>
+    </message>
+    <message>
+        <source>Most attachments</source>
+        <translation>Più allegati</translation>
+    </message>
+    <message>
+        <source>Any text</source>
+        <translation>Qualsiasi testo</translation>
+    </message>
+    <message>
+        <source>From address</source>
+        <translation>Indirizzo del mittente</translation>
+    </message>
+    <message>
+        <source>From name</source>
+        <translation>Nome del mittente</translation>
+    </message>
+    <message>
+        <source>Sender domain</source>
+        <translation>Dominio del mittente</translation>
+    </message>
+    <message>
+        <source>Anyone in the message</source>
+        <translation>Qualsiasi partecipante</translation>
+    </message>
+    <message>
+        <source>Attachment name</source>
+        <translation>Nome dell’allegato</translation>
+    </message>
+    <message>
+        <source>Attachment type</source>
+        <translation>Tipo di allegato</translation>
+    </message>
+    <message>
+        <source>Date sent</source>
+        <translation>Data di invio</translation>
+    </message>
+    <message>
+        <source>Date archived</source>
+        <translation>Data di archiviazione</translation>
+    </message>
+    <message>
+        <source>Number of attachments</source>
+        <translation>Numero di allegati</translation>
+    </message>
+    <message>
+        <source>Has attachment</source>
+        <translation>Con allegato</translation>
+    </message>
+    <message>
+        <source>Legal hold</source>
+        <translation>Vincolo legale</translation>
+    </message>
+    <message>
+        <source>Retention expiry</source>
+        <translation>Fine della conservazione</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Conversazione</translation>
+    </message>
+    <message>
+        <source>Digest (SHA-256)</source>
+        <translation>Impronta (SHA-256)</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Contrassegno</translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation>Intestazione</translation>
+    </message>
+    <message>
+        <source>contains</source>
+        <translation>contiene</translation>
+    </message>
+    <message>
+        <source>does not contain</source>
+        <translation>non contiene</translation>
+    </message>
+    <message>
+        <source>is</source>
+        <translation>è</translation>
+    </message>
+    <message>
+        <source>is not</source>
+        <translation>non è</translation>
+    </message>
+    <message>
+        <source>begins with</source>
+        <translation>inizia con</translation>
+    </message>
+    <message>
+        <source>ends with</source>
+        <translation>finisce con</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>è vuoto</translation>
+    </message>
+    <message>
+        <source>is not empty</source>
+        <translation>non è vuoto</translation>
+    </message>
+    <message>
+        <source>is before</source>
+        <translation>è prima del</translation>
+    </message>
+    <message>
+        <source>is after</source>
+        <translation>è dopo il</translation>
+    </message>
+    <message>
+        <source>is on</source>
+        <translation>è il</translation>
+    </message>
+    <message>
+        <source>is in the last</source>
+        <translation>è negli ultimi</translation>
+    </message>
+    <message>
+        <source>is not in the last</source>
+        <translation>non è negli ultimi</translation>
+    </message>
+    <message>
+        <source>is greater than</source>
+        <translation>è maggiore di</translation>
+    </message>
+    <message>
+        <source>is less than</source>
+        <translation>è minore di</translation>
+    </message>
+    <message>
+        <source>is true</source>
+        <translation>è vero</translation>
+    </message>
+    <message>
+        <source>is false</source>
+        <translation>è falso</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>tutte</translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation>una qualsiasi</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
+    <message>
+        <source>not (%@)</source>
+        <translation>non (%@)</translation>
+    </message>
+    <message>
+        <source>%@ stored</source>
+        <translation>%@ archiviati</translation>
+    </message>
+    <message>
+        <source>%@ already held</source>
+        <translation>%@ già presenti</translation>
+    </message>
+    <message>
+        <source>%@ not mail</source>
+        <translation>%@ non posta</translation>
+    </message>
+    <message>
+        <source>%@ read</source>
+        <translation>%@ letti</translation>
+    </message>
+    <message numerus="yes">
+        <source>All %@ of its messages are already in the archive; nothing new was stored.</source>
+        <translation>
+            <numerusform>Il suo unico messaggio è già nell’archivio; non è stato archiviato nulla di nuovo.</numerusform>
+            <numerusform>Tutti i suoi %@ messaggi sono già nell’archivio; non è stato archiviato nulla di nuovo.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %@ messages, %@ already held</source>
+        <translation>
+            <numerusform>%@ messaggio importato, %@ già presenti</numerusform>
+            <numerusform>%@ messaggi importati, %@ già presenti</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> — %@ read, stored as %@ (%@ %)</source>
+        <translation> — %@ letti, archiviati come %@ (%@ %)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen messages, held by name</source>
+        <translation>
+            <numerusform>%1 messaggio scelto, vincolato singolarmente</numerusform>
+            <numerusform>%1 messaggi scelti, vincolati singolarmente</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save the Policy as Markdown</source>
+        <translation>Salva il criterio come Markdown</translation>
+    </message>
+    <message>
+        <source>Folder for New Archives</source>
+        <translation>Cartella per i nuovi archivi</translation>
+    </message>
+    <message>
+        <source>Export To</source>
+        <translation>Esporta in</translation>
+    </message>
+    <message>
+        <source>Choose a Mail Folder</source>
+        <translation>Scegli una cartella di posta</translation>
+    </message>
+    <message>
+        <source>Choose a Mail File</source>
+        <translation>Scegli un file di posta</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostra nella cartella</translation>
+    </message>
+    <message>
+        <source>Mail Archive</source>
+        <translation>Archivio di posta</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>valore</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>giorni</translation>
+    </message>
+    <message>
+        <source>Data subject request under GDPR Art. 17</source>
+        <translation>Richiesta dell’interessato ai sensi dell’art. 17 GDPR</translation>
     </message>
 </context>
 </TS>

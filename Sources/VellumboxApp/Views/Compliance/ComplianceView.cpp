@@ -239,7 +239,7 @@ QWidget* ComplianceView::verdict(const ComplianceReport& report, QWidget* parent
   if (report.originalBytes() < 1)
     figure(QStringLiteral("\u2014"), tr("nothing stored yet"), "storageRatio");
   else
-    figure(QString::asprintf("%.1f %%", static_cast<double>(report.storedBytes()) / report.originalBytes() * 100),
+    figure(qtext(Format::percent(static_cast<double>(report.storedBytes()) / report.originalBytes() * 100)),
            tr("of original size"), "storageRatio");
   figures->addStretch(1);
   column->addLayout(figures);

@@ -9,6 +9,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -37,8 +38,10 @@ ControlReportSheet::ControlReportSheet(AppModel& model, QWidget* parent)
       model_(model) {
   setObjectName(QStringLiteral("ControlReportSheet"));
   chooseDestination = [this](const QString& proposed) -> std::optional<QString> {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Control report"), proposed, tr("PDF document (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Control report"), filepanel::startPath(model_.preferences(), proposed), tr("PDF document (*.pdf)"));
     if (path.isEmpty()) return std::nullopt;
+    filepanel::remember(model_.preferences(), path);
     return path;
   };
 

@@ -4,12 +4,14 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -61,6 +63,18 @@ NewHoldSheet::NewHoldSheet(AppModel& model, QWidget* parent)
   QVBoxLayout* scope = nullptr;
   contentLayout()->addWidget(section(tr("Scope"), this, &scope));
   auto* scopeForm = new QFormLayout();
+  HoldCriteria start = model_.compliance().takeHoldStart();
+  draft_.pinnedMessageHashes = std::move(start.pinnedMessageHashes);
+  draft_.participants = joinedList(start.participants);
+  if (!draft_.pinnedMessageHashes.empty()) {
+    const auto pinned = static_cast<std::int64_t>(draft_.pinnedMessageHashes.size());
+    auto* messages = new QLabel(
+        countedText("%1 chosen message, held by name", VB_TRANSLATE_N("Vellumbox", "%1 chosen messages, held by name"),
+                    pinned),
+        this);
+    messages->setObjectName(QStringLiteral("pinnedMessages"));
+    scopeForm->addRow(tr("Messages"), messages);
+  }
   scopeForm->addRow(tr("Participants"), field("participants", draft_.participants,
                                               tr("addresses or domains, comma separated"), &HoldDraft::participants));
   scopeForm->addRow(tr("Mailboxes"), field("folders", draft_.folders, tr("comma separated"), &HoldDraft::folders));

@@ -1,6 +1,7 @@
 #pragma once
 // The sheet that places a legal hold: the matter's name, reason and custodian, and which
-// messages it covers (participants, mailboxes, search terms, optionally a date range).
+// messages it covers (the messages it was started on, participants, mailboxes, search
+// terms, optionally a date range).
 // The window's model stores it and puts the matching messages under it.
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"

@@ -26,6 +26,7 @@
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Compliance/RetentionClassEditor.h"
 #include "VellumboxApp/Views/Compliance/RetentionRuleEditor.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -67,8 +68,11 @@ PolicySheet::PolicySheet(AppModel& model, QWidget* parent) : QDialog(parent), mo
   setFixedWidth(640);
   model_.compliance().loadPolicyDraft(draft_);
   chooseTemplateDestination = [this](const QString& proposed) -> std::optional<QString> {
-    const QString path = QFileDialog::getSaveFileName(this, QString(), proposed, tr("Markdown (*.md)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save the Policy as Markdown"),
+                                                      filepanel::startPath(model_.preferences(), proposed),
+                                                      tr("Markdown (*.md)"));
     if (path.isEmpty()) return std::nullopt;
+    filepanel::remember(model_.preferences(), path);
     return path;
   };
 
@@ -247,7 +251,7 @@ QWidget* PolicySheet::regimesTab() {
     auto* toggle = new QCheckBox(qtext(label(regime, language)), page);
     toggle->setObjectName(qtext(rawValue(regime)));
     regimes->addWidget(toggle);
-    QLabel* note = styledLabel(qtext(translated(std::string(notes(regime)))), TextStyle::caption2, true, page, true);
+    QLabel* note = styledLabel(qtext(regimeNotesText(regime)), TextStyle::caption2, true, page, true);
     note->setContentsMargins(24, 0, 0, 4);
     regimes->addWidget(note);
     regimeToggles_.emplace_back(regime, toggle);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -169,7 +170,12 @@ void ContactHeaderView::fillActions() {
     model_.setSheet(AppSheet::exportMessages);
   });
   connect(actions_->addAction(tr("Place a Legal Hold on This Correspondence…")), &QAction::triggered, this,
-          [this] { model_.setSheet(AppSheet::newHold); });
+          [this, address] {
+            HoldCriteria start;
+            start.participants.push_back(address);
+            model_.compliance().setHoldStart(std::move(start));
+            model_.setSheet(AppSheet::newHold);
+          });
   if (model_.archiveShredsContent()) {
     actions_->addSeparator();
     QAction* request = actions_->addAction(tr("Data Subject Request…"));

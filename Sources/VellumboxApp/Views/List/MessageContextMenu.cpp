@@ -1,10 +1,10 @@
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 
 #include <QFileDialog>
-#include <QStandardPaths>
 
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -13,6 +13,7 @@
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 
 namespace vb {
 
@@ -92,7 +93,15 @@ void MessageContextMenu::build() {
           "copySender");
   }
   addSeparator();
-  named(addAction(tr("Place a Legal Hold…"), this, [this] { model_.setSheet(AppSheet::newHold); }), "legalHold");
+  named(addAction(tr("Place a Legal Hold…"), this,
+                  [this] {
+                    HoldCriteria start;
+                    for (const MessageRow& row : model_.contextTargets(message_))
+                      start.pinnedMessageHashes.push_back(row.sha256);
+                    model_.compliance().setHoldStart(std::move(start));
+                    model_.setSheet(AppSheet::newHold);
+                  }),
+        "legalHold");
   // Erasing acts on the clicked message alone, also inside a larger selection: the reading
   // pane's confirmation names one message, and erasing more than it names must not happen.
   if (model_.archiveShredsContent() && !message_.erased) {
@@ -120,17 +129,20 @@ void MessageContextMenu::saveAsEML() {
   const std::vector<MessageRow> targets = model_.contextTargets(message_);
   if (!model_.archive() || targets.empty()) return;
   QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QString destination;
   if (targets.size() == 1) {
-    destination = QFileDialog::getSaveFileName(window, tr("Save as .eml…"),
-                                               QDir(documents).filePath(qtext(emlName(targets.front().subject) + ".eml")),
-                                               tr("E-mail message (*.eml)"));
+    destination = QFileDialog::getSaveFileName(
+        window, tr("Save as .eml…"),
+        filepanel::startPath(model_.preferences(), qtext(emlName(targets.front().subject) + ".eml")),
+        tr("E-mail message (*.eml)"));
   } else {
     destination = QFileDialog::getExistingDirectory(
-        window, tr("Choose where to save %1 messages").arg(static_cast<qlonglong>(targets.size())), documents);
+        window, tr("Choose where to save %1 messages").arg(static_cast<qlonglong>(targets.size())),
+        filepanel::startFolder(model_.preferences()));
   }
-  if (!destination.isEmpty()) model_.reading().saveMessagesAsEML(targets, destination);
+  if (destination.isEmpty()) return;
+  filepanel::remember(model_.preferences(), destination);
+  model_.reading().saveMessagesAsEML(targets, destination);
 }
 
 void MessageContextMenu::copyValues(const char* which) {

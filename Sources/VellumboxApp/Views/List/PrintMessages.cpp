@@ -11,10 +11,10 @@
 
 namespace vb {
 
-std::optional<QString> PrintMessages::chooseReportFile(QWidget* parent) {
+std::optional<QString> PrintMessages::chooseReportFile(QWidget* parent, const QString& proposed) {
   const QString pdf = tr("PDF") + QStringLiteral(" (*.pdf)");
   const QString text = tr("Plain text") + QStringLiteral(" (*.txt)");
-  QFileDialog dialog(parent, tr("Save as PDF or Text"), QStringLiteral("correspondence.pdf"));
+  QFileDialog dialog(parent, tr("Save as PDF or Text"), proposed);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setWindowModality(Qt::WindowModal);

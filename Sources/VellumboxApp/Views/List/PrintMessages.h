@@ -13,9 +13,10 @@ class PrintMessages {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  // Where to save a report: "correspondence.pdf" proposed, "PDF" or "Plain text" chosen by
-  // the file type, whose extension follows the choice. Nothing when cancelled.
-  static std::optional<QString> chooseReportFile(QWidget* parent);
+  // Where to save a report: `proposed` (a path ending in "correspondence.pdf") offered, "PDF"
+  // or "Plain text" chosen by the file type, whose extension follows the choice. Nothing
+  // when cancelled.
+  static std::optional<QString> chooseReportFile(QWidget* parent, const QString& proposed);
   // Shows the print dialog for the PDF and hands it to the chosen CUPS queue with `lp`, or
   // copies it where "Print to File" points; without `lp` the PDF opens in the default viewer.
   static void printPDF(QWidget* parent, const QString& pdfPath);

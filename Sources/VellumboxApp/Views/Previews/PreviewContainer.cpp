@@ -92,7 +92,7 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
   header->setContentsMargins(10, 10, 10, 10);
   header->setSpacing(4);
   auto* titleRow = new QHBoxLayout;
-  kindLabel_ = new QLabel(qtext(std::string(label(ContainerKind::unknown))), left);
+  kindLabel_ = new QLabel(qtext(translated(std::string(label(ContainerKind::unknown)))), left);
   kindLabel_->setObjectName(QStringLiteral("containerKind"));
   QFont medium = kindLabel_->font();
   medium.setWeight(QFont::Medium);
@@ -180,7 +180,7 @@ ContainerPreviewView::~ContainerPreviewView() = default;
 void ContainerPreviewView::loaded(ContainerInspection inspection) {
   inspection_ = std::move(inspection);
   loading_ = false;
-  kindLabel_->setText(qtext(std::string(label(inspection_.kind))));
+  kindLabel_->setText(qtext(translated(std::string(label(inspection_.kind)))));
   const bool anyMetadata = std::any_of(inspection_.entries.begin(), inspection_.entries.end(),
                                        [](const ContainerEntry& entry) { return entry.isMetadata(); });
   systemFiles_->setVisible(anyMetadata);
@@ -216,11 +216,11 @@ void ContainerPreviewView::fillList() {
   count_->setVisible(hasEntries);
   count_->setText(countLine());
   note_->setVisible(hasEntries && inspection_.note.has_value());
-  note_->setText(qtext(inspection_.note.value_or("")));
+  note_->setText(qtext(translated(inspection_.note.value_or(""))));
   const QSignalBlocker quiet(list_);
   list_->clear();
   if (!hasEntries) {
-    listNote_->setText(inspection_.note ? qtext(*inspection_.note)
+    listNote_->setText(inspection_.note ? qtext(translated(*inspection_.note))
                                         : tr("Nothing inside") + QStringLiteral("\n\n") +
                                               tr("The archive is empty, or its listing could not be read."));
     listStack_->setCurrentWidget(listNote_);

@@ -290,18 +290,19 @@ QWidget* MessageDetailView::emptyState() {
   auto* state = new QWidget(this);
   state->setObjectName(QStringLiteral("emptyState"));
   auto* column = new QVBoxLayout(state);
-  column->setAlignment(Qt::AlignCenter);
   column->setSpacing(8);
+  column->addStretch(1);
+  // Texts take the pane's width up to a reading measure and wrap within it: centred by the
+  // layout instead, a label keeps the width of one long line and is cut in a narrow pane.
+  const auto centredText = [&](QLabel* label) {
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setMaximumWidth(360);
+    column->addWidget(label);
+  };
   auto addTitle = [&](const QString& title, const QString& description) {
-    QLabel* heading = text(title, 17, palette().color(QPalette::WindowText), state, QFont::DemiBold);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setWordWrap(true);
-    QLabel* body = text(description, 13, palette().color(QPalette::PlaceholderText), state);
-    body->setAlignment(Qt::AlignCenter);
-    body->setWordWrap(true);
-    body->setMaximumWidth(360);
-    column->addWidget(heading, 0, Qt::AlignHCenter);
-    column->addWidget(body, 0, Qt::AlignHCenter);
+    centredText(text(title, 17, palette().color(QPalette::WindowText), state, QFont::DemiBold));
+    centredText(text(description, 13, palette().color(QPalette::PlaceholderText), state));
   };
   if (!model_.archive()) {
     addTitle(tr("No archive open"), tr("Create or open an archive to begin."));
@@ -317,12 +318,12 @@ QWidget* MessageDetailView::emptyState() {
     connect(sync, &QPushButton::clicked, this, [this] { model_.accounts().beginAddAccount(); });
     connect(import, &QPushButton::clicked, this, [this] { model_.setSheet(AppSheet::importSource); });
     column->addSpacing(4);
-    QLabel* caption = text(tr("The mailbox is opened read-only \u2014 nothing on the server changes."), 11,
-                           palette().color(QPalette::PlaceholderText), state);
-    column->addWidget(caption, 0, Qt::AlignHCenter);
+    centredText(text(tr("The mailbox is opened read-only \u2014 nothing on the server changes."), 11,
+                     palette().color(QPalette::PlaceholderText), state));
   } else if (!model_.search().messages().empty()) {
     addTitle(tr("No message selected"), tr("Pick a message to read it."));
   }
+  column->addStretch(1);
   return state;
 }
 

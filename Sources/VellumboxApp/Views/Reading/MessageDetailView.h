@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "VellumboxApp/Support/Localisation.h"
+
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
@@ -29,8 +31,9 @@ class MessageDetailView : public QWidget {
  public:
   MessageDetailView(AppModel& model, QWidget* parent);
 
-  // Recorded with an erasure from this pane.
-  static constexpr const char* defaultEraseReason = "Data subject request under GDPR Art. 17";
+  // Recorded with an erasure from this pane, in the interface language.
+  static constexpr const char* defaultEraseReason =
+      VB_TRANSLATE("Vellumbox", "Data subject request under GDPR Art. 17");
 
   // The pane's four fixed colours: the message is always dark ink on white paper.
   static QColor paper();
@@ -72,7 +75,7 @@ class MessageDetailView : public QWidget {
   bool expandedRemoteHosts_ = false;
   int htmlHeight_ = 480;
   std::int64_t shownRowID_ = -1;
-  std::string eraseReason_ = defaultEraseReason;
+  std::string eraseReason_ = translated(defaultEraseReason);
   std::string eraseRequester_;
 };
 

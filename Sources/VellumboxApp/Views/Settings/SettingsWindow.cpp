@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,6 +37,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
 namespace vb {
@@ -146,7 +148,14 @@ SettingsWindow::SettingsWindow(PreferenceStore& preferences, QWidget* parent)
   tabs->addTab(aboutPane(), QIcon::fromTheme(QStringLiteral("help-about")), tr("About"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(tabs);
+  layout->addWidget(tabs, 1);
+  // Settings apply as they change: Close is the one button there is.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->setObjectName(QStringLiteral("settingsButtons"));
+  buttons->button(QDialogButtonBox::Close)->setText(tr("Close"));
+  buttons->setContentsMargins(12, 0, 12, 10);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
 }
 
 void SettingsWindow::showFor(PreferenceStore& preferences, QWidget* parent) {
@@ -262,7 +271,9 @@ QWidget* SettingsWindow::generalPane() {
   };
   showFolder();
   connect(choose, &QPushButton::clicked, this, [this, showFolder] {
-    QFileDialog panel(this);
+    const QString current = qtext(readString(preferences_, prefkey::defaultArchiveFolder));
+    QFileDialog panel(this, tr("Folder for New Archives"),
+                      current.isEmpty() ? filepanel::startFolder(preferences_) : current);
     panel.setFileMode(QFileDialog::Directory);
     panel.setOption(QFileDialog::ShowDirsOnly);
     panel.setLabelText(QFileDialog::Accept, tr("Use This Folder"));

@@ -17,7 +17,7 @@ class SettingsWindow final : public QDialog {
 
  public:
   static constexpr int fixedWidth = 580;
-  static constexpr int fixedHeight = 600;
+  static constexpr int fixedHeight = 640;
 
   SettingsWindow(PreferenceStore& preferences, QWidget* parent = nullptr);
   // Shows the one settings window of the process, raising it when it is already open.

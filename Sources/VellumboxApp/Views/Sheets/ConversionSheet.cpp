@@ -13,6 +13,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -107,11 +108,12 @@ void ConvertSheet::setDestination(const QString& path) {
 }
 
 void ConvertSheet::choose() {
-  QFileDialog panel(this, tr("Where should the converted archive go?"));
+  QFileDialog panel(this, tr("Where should the converted archive go?"), filepanel::startFolder(model_.preferences()));
   panel.setAcceptMode(QFileDialog::AcceptSave);
   panel.setLabelText(QFileDialog::Accept, tr("Convert"));
   panel.selectFile(suggestedFileName(name_->text(), model_.archiveName()));
   if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
+  filepanel::remember(model_.preferences(), panel.selectedFiles().constFirst());
   setDestination(panel.selectedFiles().constFirst());
 }
 

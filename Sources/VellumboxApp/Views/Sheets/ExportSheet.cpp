@@ -19,6 +19,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/ExportFileNameSection.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -302,7 +303,8 @@ void ExportSheet::setDestination(const QString& folder) {
 }
 
 void ExportSheet::choose() {
-  QFileDialog panel(this, QString(), rememberedFolder(model_.preferences()).value_or(QString()));
+  QFileDialog panel(this, tr("Export To"),
+                    rememberedFolder(model_.preferences()).value_or(filepanel::startFolder(model_.preferences())));
   panel.setFileMode(QFileDialog::Directory);
   panel.setOption(QFileDialog::ShowDirsOnly);
   panel.setLabelText(QFileDialog::Accept, tr("Export Here"));

@@ -18,6 +18,7 @@
 #include "VellumboxApp/Model/ImportSources.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -152,6 +153,8 @@ ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
   appleMail->setFlat(true);
   appleMail->setAutoDefault(false);
   appleMail->setStyleSheet(QStringLiteral("text-align: left; color: palette(link);"));
+  // Offered only where there is a store to take (one copied over from a Mac, as a rule).
+  appleMail->setVisible(locateAppleMailStore().kind != AppleMailReader::MailStoreStatus::Kind::noMailStore);
   sourceRows->addWidget(appleMail);
 
   accessNotice_ = new QWidget(form);
@@ -285,17 +288,19 @@ void ImportSheet::takePending() {
 }
 
 void ImportSheet::choose(QFileDialog::FileMode mode) {
-  QFileDialog panel(this);
+  QFileDialog panel(this, mode == QFileDialog::Directory ? tr("Choose a Mail Folder") : tr("Choose a Mail File"),
+                    filepanel::startFolder(model_.preferences()));
   panel.setFileMode(mode);
   panel.setLabelText(QFileDialog::Accept, tr("Select"));
   if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
+  filepanel::remember(model_.preferences(), panel.selectedFiles().constFirst());
   apply(panel.selectedFiles().constFirst());
 }
 
 void ImportSheet::chooseInPanel(const QString& near) {
   const QString mailLibrary = appleMailLibrary();
   const QString start = near.startsWith(mailLibrary) ? mailLibrary : QFileInfo(near).absolutePath();
-  QFileDialog panel(this, QString(), start);
+  QFileDialog panel(this, tr("Choose a Mail Folder"), start);
   panel.setFileMode(QFileDialog::Directory);
   if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
   state_.accessNote.reset();

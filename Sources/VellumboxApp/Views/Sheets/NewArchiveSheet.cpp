@@ -13,6 +13,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -76,7 +77,7 @@ NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
       update();
     });
     regimeRows->addWidget(toggle);
-    auto* note = styledLabel(qtext(translated(std::string(notes(regime)))), TextStyle::caption2, true, form, true);
+    auto* note = styledLabel(qtext(regimeNotesText(regime)), TextStyle::caption2, true, form, true);
     note->setContentsMargins(24, 0, 0, 4);
     regimeRows->addWidget(note);
   }

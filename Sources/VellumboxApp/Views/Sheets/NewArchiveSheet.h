@@ -27,7 +27,7 @@ class NewArchiveSheet final : public SheetChrome {
  public:
   // What the user has entered; every showing starts from these values.
   struct Draft {
-    QString name = QStringLiteral("Mail Archive");
+    QString name = tr("Mail Archive");
     std::set<ComplianceRegime> regimes{ComplianceRegime::swissGeBueV};
     std::int64_t minimumYears = 10;
     std::optional<QString> location;

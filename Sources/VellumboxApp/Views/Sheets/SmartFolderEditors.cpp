@@ -17,6 +17,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Window/SmartFolderTree.h"
 
@@ -55,7 +56,7 @@ GroupEditor::GroupEditor(FilterNode::Group& root, UUID group, int depth, AppMode
   auto* matchChoice = new QComboBox(this);
   matchChoice->setObjectName(QStringLiteral("match"));
   matchChoice->setFixedWidth(76);
-  for (FilterNode::Match each : filtermatch::allCases) matchChoice->addItem(qtext(filtermatch::label(each)));
+  for (FilterNode::Match each : filtermatch::allCases) matchChoice->addItem(qtext(filtertext::matchLabel(each)));
   matchChoice->setCurrentIndex(static_cast<int>(shown->match));
   connect(matchChoice, &QComboBox::activated, this, [&root, group, changed](int index) {
     const FilterNode::Match chosen = filtermatch::allCases[static_cast<std::size_t>(index)];
@@ -140,7 +141,7 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   if (shown == nullptr) return;
   const FilterCondition condition = *shown;
 
-  auto* field = new QPushButton(qtext(filterfield::label(condition.field)), this);
+  auto* field = new QPushButton(qtext(filtertext::fieldLabel(condition.field)), this);
   field->setObjectName(QStringLiteral("field"));
   field->setFixedWidth(168);
   field->setAutoDefault(false);
@@ -150,13 +151,13 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   for (const smartfoldertree::FieldSection& section : smartfoldertree::fieldSections()) {
     // A heading of its own: not every widget style draws the text of a menu section.
     if (!fields->isEmpty()) fields->addSeparator();
-    QAction* heading = fields->addAction(qtext(section.name));
+    QAction* heading = fields->addAction(qtext(translated(section.name)));
     heading->setEnabled(false);
     QFont bold = fields->font();
     bold.setWeight(QFont::DemiBold);
     heading->setFont(bold);
     for (FilterField each : section.fields)
-      fields->addAction(qtext(filterfield::label(each)), this, [&root, rule, each, changed] {
+      fields->addAction(qtext(filtertext::fieldLabel(each)), this, [&root, rule, each, changed] {
         smartfoldertree::chooseField(root, rule, each);
         changed(true);
       });
@@ -168,7 +169,7 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   op->setObjectName(QStringLiteral("operator"));
   op->setFixedWidth(132);
   const auto offered = filteroperator::available(filterfield::kind(condition.field));
-  for (FilterOperator each : offered) op->addItem(qtext(filteroperator::label(each)));
+  for (FilterOperator each : offered) op->addItem(qtext(filtertext::operatorLabel(each)));
   const auto current = std::find(offered.begin(), offered.end(), condition.op);
   op->setCurrentIndex(current == offered.end() ? -1 : static_cast<int>(current - offered.begin()));
   connect(op, &QComboBox::activated, this, [&root, rule, offered, changed](int index) {
@@ -198,7 +199,7 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   }
   auto* value = new QLineEdit(qtext(condition.value), this);
   value->setObjectName(QStringLiteral("value"));
-  value->setPlaceholderText(qtext(smartfoldertree::placeholder(condition.field, condition.op)));
+  value->setPlaceholderText(qtext(translated(smartfoldertree::placeholder(condition.field, condition.op))));
   value->setClearButtonEnabled(false);
   connect(value, &QLineEdit::textEdited, this, [&root, rule, changed](const QString& text) {
     smartfoldertree::setValue(root, rule, utf8(text));

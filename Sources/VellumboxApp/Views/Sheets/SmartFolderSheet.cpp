@@ -17,6 +17,7 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ViewReads.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderEditors.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
@@ -97,7 +98,7 @@ SmartFolderSheet::SmartFolderSheet(AppModel& model, QWidget* parent)
   sortChoice_ = new QComboBox(this);
   sortChoice_->setObjectName(QStringLiteral("sort"));
   sortChoice_->setFixedWidth(150);
-  for (SearchQuery::Sort sort : SearchQuery::allSorts) sortChoice_->addItem(qtext(label(sort)));
+  for (SearchQuery::Sort sort : SearchQuery::allSorts) sortChoice_->addItem(qtext(filtertext::sortLabel(sort)));
   connect(sortChoice_, &QComboBox::activated, this,
           [this](int index) { sort_ = SearchQuery::allSorts[static_cast<std::size_t>(index)]; });
   header->addWidget(sortChoice_);
@@ -269,7 +270,7 @@ void SmartFolderSheet::updateFooter() {
   for (const CatalogMailboxes::MailboxCount& entry : breakdown_)
     help << qtext(entry.mailbox) + QStringLiteral(": ") + QString::number(entry.count);
   mailboxLine_->setToolTip(help.join(u'\n'));
-  filterLine_->setText(qtext(FilterNode(root_).described()));
+  filterLine_->setText(qtext(filtertext::described(FilterNode(root_))));
 }
 
 void SmartFolderSheet::updateConfirm() {

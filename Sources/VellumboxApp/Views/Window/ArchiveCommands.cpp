@@ -13,6 +13,7 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Branding.h"
+#include "VellumboxApp/Support/HelpLibrary.h"
 #include "VellumboxApp/Views/Settings/SettingsWindow.h"
 
 namespace vb {
@@ -113,7 +114,10 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   archive->setObjectName(QStringLiteral("Archive"));
   help->setObjectName(QStringLiteral("Help"));
   add(help, "help", tr("%1 Help").arg(qtext(Branding::productName)), Rule::always,
-      [this] { actions_.showHelp(QString()); }, QKeySequence(Qt::Key_F1));
+      [this] {
+        actions_.showHelp(qtext(HelpLibrary::articleFor(model_.selection(), model_.archive() != nullptr)));
+      },
+      QKeySequence(Qt::Key_F1));
   add(help, "support", tr("Support from ") + qtext(Branding::vendor) + QStringLiteral("…"), Rule::always,
       [this] { actions_.showHelp(QStringLiteral("brackenfield")); });
   add(help, "about", tr("About %1").arg(qtext(Branding::productName)), Rule::always, actions_.showAbout)

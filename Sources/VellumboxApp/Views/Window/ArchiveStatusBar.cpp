@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
-#include <cstdio>
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -31,18 +30,22 @@ QString ArchiveStatusBar::diskHelp(const Catalog::Stats& stats, const std::optio
   const std::int64_t records = recordBytes(stats);
   const double ratio = stats.originalBytes < 1 ? 100.0
                                                : static_cast<double>(records) / static_cast<double>(stats.originalBytes) * 100;
-  char percent[32];
-  std::snprintf(percent, sizeof percent, "%.1f %%", ratio);
   QString text = countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), stats.messages) +
                  QStringLiteral(" · ") +
                  tr("%1 of records, %2 of %3 original")
-                     .arg(bytes(records), QString::fromLatin1(percent), bytes(stats.originalBytes));
+                     .arg(bytes(records), qtext(Format::percent(ratio)), bytes(stats.originalBytes));
   if (usage) {
     text += QStringLiteral("\n\n") + tr("On disk — %1").arg(bytes(usage->total()));
     for (const DiskUsage::Part& part : usage->parts)
       text += QStringLiteral("\n   ") + qtext(part.id) + QStringLiteral("  ") + bytes(part.bytes);
   }
   return text + QStringLiteral("\n\n") + tr("Click to open the dashboard.");
+}
+
+void ArchiveStatusBar::offerWrittenFile(const QString& path) {
+  writtenFile_ = path;
+  writtenFileStatus_ = model_.statusLine();
+  update();
 }
 
 ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QString&)> reveal,
@@ -86,6 +89,12 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
   status_->setObjectName(QStringLiteral("statusLine"));
   status_->setForegroundRole(QPalette::PlaceholderText);
   status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  showWritten_ = new QToolButton(this);
+  showWritten_->setObjectName(QStringLiteral("showWrittenFile"));
+  showWritten_->setAutoRaise(true);
+  showWritten_->setText(tr("Show in Folder"));
+  showWritten_->setVisible(false);
+  connect(showWritten_, &QToolButton::clicked, this, [this] { reveal_(writtenFile_); });
   sizes_ = new QToolButton(this);
   sizes_->setObjectName(QStringLiteral("sizes"));
   sizes_->setAutoRaise(true);
@@ -97,6 +106,7 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
   row->addWidget(disposal_);
   row->addWidget(divider_);
   row->addWidget(status_, 1);
+  row->addWidget(showWritten_);
   row->addSpacing(12);
   row->addWidget(sizes_);
 
@@ -124,6 +134,8 @@ void ArchiveStatusBar::update() {
   }
   // The model's own texts are English where they have a translation.
   status_->setText(QCoreApplication::translate("Vellumbox", utf8(model_.statusLine()).c_str()));
+  showWritten_->setToolTip(writtenFile_);
+  showWritten_->setVisible(!writtenFile_.isEmpty() && model_.statusLine() == writtenFileStatus_);
 
   const Catalog::Stats& stats = model_.stats();
   sizes_->setVisible(stats.messages >= 1);

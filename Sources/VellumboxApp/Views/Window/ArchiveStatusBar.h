@@ -1,8 +1,9 @@
 #pragma once
 // The one-line strip at the foot of an archive window: the open archive (click: show it in
 // the file manager; context menu: copy its path), a read-only badge, how expired messages
-// are disposed of, the window's status line and the archive's size, whose tooltip sums up
-// the storage and whose click opens the dashboard.
+// are disposed of, the window's status line (with "Show in Folder" beside the line that
+// announced a written file) and the archive's size, whose tooltip sums up the storage and
+// whose click opens the dashboard.
 #include <QCoreApplication>
 #include <QWidget>
 #include <functional>
@@ -25,6 +26,8 @@ class ArchiveStatusBar final : public QWidget {
                    QWidget* parent);
   // The size figures' tooltip.
   static QString diskHelp(const Catalog::Stats& stats, const std::optional<DiskUsage>& usage);
+  // Offers "Show in Folder" for `path` for as long as the status line reads as it does now.
+  void offerWrittenFile(const QString& path);
 
  private:
   void update();
@@ -36,6 +39,9 @@ class ArchiveStatusBar final : public QWidget {
   QLabel* disposal_;
   QWidget* divider_;
   QLabel* status_;
+  QToolButton* showWritten_;
+  QString writtenFile_;
+  QString writtenFileStatus_;  // the status line the offer belongs to
   QToolButton* sizes_;
 };
 

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
@@ -32,11 +31,7 @@ namespace {
 QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(value)); }
 QString bytes(std::int64_t value) { return qtext(FormatterCache::shared().bytes(value)); }
 
-QString printed(const char* format, double first, double second = 0) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, first, second);
-  return QString::fromUtf8(text);
-}
+QString decimal(double value) { return qtext(Format::decimal(value, 1)); }
 
 QFrame* divider(QWidget* parent) {
   auto* line = new QFrame(parent);
@@ -86,10 +81,10 @@ ArchiveSummaryView::SpaceSaved ArchiveSummaryView::spaceSaved(const Catalog::Sta
   const std::int64_t stored = stats.storedBytes + stats.blobStoredBytes;
   if (mail < 1) return {QStringLiteral("\u2014"), tr("Nothing is stored yet.")};
   const double ratio = static_cast<double>(stored) / static_cast<double>(mail);
-  return {printed("%.1f %%", (1 - ratio) * 100),
+  return {qtext(Format::percent((1 - ratio) * 100)),
           tr("%1 stored from %2 of mail \u2014 %3 of the original size, %4\u00d7 smaller")
-              .arg(bytes(stored), bytes(mail), printed("%.1f%%", ratio * 100),
-                   printed("%.1f", 1 / std::max(ratio, 0.0001)))};
+              .arg(bytes(stored), bytes(mail), decimal(ratio * 100) + QStringLiteral("%"),
+                   decimal(1 / std::max(ratio, 0.0001)))};
 }
 
 ArchiveSummaryView::ArchiveSummaryView(AppModel& model, QWidget* parent) : QScrollArea(parent), model_(model) {

@@ -13,6 +13,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Views/List/SearchToolbarField.h"
 
@@ -72,7 +73,7 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   auto* sortMenu = new QMenu(sort_);
   auto* sortGroup = new QActionGroup(sortMenu);
   for (SearchQuery::Sort order : SearchQuery::allSorts) {
-    QAction* entry = sortMenu->addAction(qtext(label(order)));
+    QAction* entry = sortMenu->addAction(qtext(filtertext::sortLabel(order)));
     entry->setCheckable(true);
     entry->setData(static_cast<int>(order));
     sortGroup->addAction(entry);

@@ -28,6 +28,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Window/AboutDialog.h"
 #include "VellumboxApp/Views/Window/ActivityBanner.h"
 #include "VellumboxApp/Views/Window/ArchiveCommands.h"
@@ -200,8 +201,13 @@ void ArchiveWindow::configure() {
   // Queued: the model asks while it is still at work in its own operation.
   model.requestClose = [this] { QTimer::singleShot(0, this, &QWidget::close); };
   model.isWindowActive = [this] { return isActiveWindow(); };
-  model.revealWrittenFile = &reveal;
-  model.exports().chooseReportDestination = [this] { return PrintMessages::chooseReportFile(this); };
+  model.revealWrittenFile = [this](const QString& path) { statusBar_->offerWrittenFile(path); };
+  model.exports().chooseReportDestination = [this] {
+    const std::optional<QString> chosen =
+        PrintMessages::chooseReportFile(this, filepanel::startPath(model_->preferences(), QStringLiteral("correspondence.pdf")));
+    if (chosen) filepanel::remember(model_->preferences(), *chosen);
+    return chosen;
+  };
   model.exports().presentForPrinting = [this](const QString& pdf) { PrintMessages::printPDF(this, pdf); };
   model.setHostWindow([this] {
     showNormal();
@@ -455,13 +461,17 @@ void ArchiveWindow::chooseAndOpenArchive() {
 }
 
 void ArchiveWindow::saveShownMessage() {
-  auto* dialog = new QFileDialog(this, tr("Save Message"), QString(), tr("E-mail message (*.eml)"));
+  auto* dialog = new QFileDialog(this, tr("Save Message"), filepanel::startFolder(model_->preferences()),
+                                 tr("E-mail message (*.eml)"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setDefaultSuffix(QStringLiteral("eml"));
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { model_->reading().saveSelectedMessageAsEML(path); });
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+    filepanel::remember(model_->preferences(), path);
+    model_->reading().saveSelectedMessageAsEML(path);
+  });
   dialog->open();
 }
 

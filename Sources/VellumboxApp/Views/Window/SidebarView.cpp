@@ -23,6 +23,7 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Reading/TagPalette.h"
@@ -560,14 +561,14 @@ QMenu* SidebarView::smartFolderMenu(const SmartFolder& folder) {
   menu->addAction(tr("Export These Messages…"), this,
                   [this, id = folder.id] { exportRows(SidebarSelection::smartFolder(id)); });
   menu->addAction(tr("Copy Rules"), this, [this, folder] {
-    model_.copyToPasteboard(qtext(folder.filter.described()), qtext(folder.name));
+    model_.copyToPasteboard(qtext(filtertext::described(folder.filter)), qtext(folder.name));
   });
   menu->addSeparator();
   QAction* remove =
       menu->addAction(tr("Delete"), this, [this, folder] { model_.organisation().deleteSmartFolder(folder); });
   remove->setObjectName(QStringLiteral("deleteSmartFolder"));
   menu->addSeparator();
-  addNote(menu, qtext(folder.filter.described()));
+  addNote(menu, qtext(filtertext::described(folder.filter)));
   const auto& counts = model_.organisation().smartFolderCounts();
   if (const auto count = counts.find(folder.id); count != counts.end()) {
     const QString amount =

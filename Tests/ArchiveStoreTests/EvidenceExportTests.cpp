@@ -776,7 +776,7 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
          rewrite(pdfs[0], [&](std::string) { return readText(pdfs[1]); });
          rewrite(pdfs[1], [&](std::string) { return first; });
        }},
-      {"two lines of a subset's journal swapped", subset, "audit-journal.jsonl",
+      {"two lines of the journal of a subset swapped", subset, "audit-journal.jsonl",
        [&](const fs::path& at) {
          rewrite(at / "audit-journal.jsonl", [](std::string text) {
            std::vector<std::string> lines = linesOf(text);
@@ -791,10 +791,11 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
        "PATH='" + oldTools.string() + "':\"$PATH\" "},
   };
   std::map<fs::path, fs::path> scripts;
+  int copies = 0;
   for (const auto& d : damages) {
     SCOPED_TRACE(d.damage);
     if (!scripts.count(d.base)) scripts[d.base] = readmeScript(d.base);
-    const fs::path damaged = copyOfExport(d.base, exports_.path() / ("damaged " + d.damage));
+    const fs::path damaged = copyOfExport(d.base, exports_.path() / ("damaged " + std::to_string(++copies)));
     d.make(damaged);
     const std::string output = runScript(scripts[d.base], damaged, d.environment);
     EXPECT_EQ(output.find("Traceback"), std::string::npos) << output;

@@ -248,15 +248,14 @@ TEST_F(ConsoleTest, EndlessQueriesThatPassTheCheckAreStoppedAndNotJournalled) {
 // The limit holds where no progress check runs: a statement waiting for another
 // connection's lock gives up at the limit, not after SQLite's usual ten seconds.
 TEST_F(ConsoleTest, TheTimeLimitAlsoEndsAWaitForALock) {
-  const std::filesystem::path catalog = catalogPath();
-  archive_->close();
-  SQLiteDatabase holder(catalog.string(), false, false, "holder");
-  holder.execute("PRAGMA locking_mode = EXCLUSIVE");
+  const std::string database = (scratch_.path() / "locked.sqlite").string();
+  SQLiteDatabase holder(database, false, false, "holder");
+  holder.execute("PRAGMA journal_mode = DELETE");
+  holder.execute("CREATE TABLE t(x)");
   holder.execute("BEGIN EXCLUSIVE");
-  holder.execute("UPDATE meta SET value = value WHERE key = 'schema_version'");
+  holder.execute("INSERT INTO t VALUES(1)");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(ArchiveQuery::run(catalog, "SELECT count(*) FROM message", 10, std::chrono::milliseconds(300)),
-               SQLiteError);
+  EXPECT_THROW(ArchiveQuery::run(database, "SELECT count(*) FROM t", 10, std::chrono::milliseconds(300)), SQLiteError);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "waited past the limit";
   holder.execute("ROLLBACK");
 }

@@ -145,6 +145,7 @@ TEST_F(EvidenceExportTest, WholeArchiveVerifiesWithStandardToolsAndDamageIsFound
   const std::string readme = readText(out / "README.txt");
   EXPECT_TRUE(readme.starts_with("Vellumbox export\n================\n\n"));
   EXPECT_NE(readme.find("audit-journal.jsonl  The complete hash-chained audit journal.\n"), std::string::npos);
+  EXPECT_NE(readme.find("Python 3.7 or newer and OpenSSL 3.0 or newer, and test both first."), std::string::npos);
   EXPECT_NE(readme.find("fingerprint SHA-256 " + sha256Hex(*strictbase64::decode(archive_->sealer().allSeals()[0].publicKey)) + "."),
             std::string::npos);
   EXPECT_TRUE(readme.ends_with("\nArchive: Evidence [" + archive_->manifest().archiveID +

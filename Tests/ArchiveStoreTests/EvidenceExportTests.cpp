@@ -42,6 +42,12 @@ std::vector<std::string> treeOf(const fs::path& folder) {
   return names;
 }
 
+// Draws nothing: every page is typeset by the engine and counted so.
+struct UndrawingRenderer final : HtmlPdfRenderer {
+  void render(const std::string&, Completion done) override { done(std::nullopt); }
+  bool drawsOnCurrentThread() const override { return false; }
+};
+
 class EvidenceExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -463,11 +469,7 @@ TEST_F(EvidenceExportTest, AnEarlierExportIsNeverOverwrittenAndPDFIsRefusedBefor
 }
 
 TEST_F(EvidenceExportTest, WithARendererThePDFFormatWritesOnePDFPerMessage) {
-  // Draws nothing: every page is typeset by the engine and counted so.
-  struct Undrawing final : HtmlPdfRenderer {
-    void render(const std::string&, Completion done) override { done(std::nullopt); }
-    bool drawsOnCurrentThread() const override { return false; }
-  } renderer;
+  UndrawingRenderer renderer;
   EvidenceExport::Options options;
   options.format = ExportFormat::pdf;
   options.includeEvidence = false;
@@ -631,10 +633,7 @@ TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage
                          makeFolder(*archive_, "Plain"))
                 .kind,
             IngestOutcome::Kind::stored);
-  struct Renderer final : HtmlPdfRenderer {
-    void render(const std::string&, Completion done) override { done(std::nullopt); }
-    bool drawsOnCurrentThread() const override { return false; }
-  } renderer;
+  UndrawingRenderer renderer;
   auto hasBADLine = [](const std::string& output, const std::string& finding) {
     for (const std::string& line : linesOf(output))
       if (line.find("BAD") != std::string::npos && line.find(finding) != std::string::npos) return true;
@@ -702,10 +701,7 @@ TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage
 // covers (the descriptive columns, the reports, the PDFs), for an export that did not
 // finish, for swapped lines of a subset's journal, and for tools too old to check.
 TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
-  struct Renderer final : HtmlPdfRenderer {
-    void render(const std::string&, Completion done) override { done(std::nullopt); }
-    bool drawsOnCurrentThread() const override { return false; }
-  } renderer;
+  UndrawingRenderer renderer;
   EvidenceExport::Options pdfOptions;
   pdfOptions.format = ExportFormat::pdf;
   pdfOptions.renderHTML = &renderer;
@@ -814,10 +810,7 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
 // Mail leaves the archive no more readable than it was inside: under the usual umask 022
 // every folder and file of an export is its owner's alone, whatever the format.
 TEST_F(EvidenceExportTest, ExportsAreOwnerOnlyUnderTheUsualUmask) {
-  struct Renderer final : HtmlPdfRenderer {
-    void render(const std::string&, Completion done) override { done(std::nullopt); }
-    bool drawsOnCurrentThread() const override { return false; }
-  } renderer;
+  UndrawingRenderer renderer;
   const mode_t before = ::umask(022);
   for (ExportFormat format : {ExportFormat::eml, ExportFormat::mboxrd, ExportFormat::maildir, ExportFormat::pdf}) {
     EvidenceExport::Options options;

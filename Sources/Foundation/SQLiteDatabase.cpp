@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -19,6 +20,8 @@ namespace {
 constexpr int openFlagsReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
 constexpr int openFlagsReadWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
 constexpr int openFlagsImmutable = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+// How long a statement waits for a lock that another connection holds.
+constexpr std::int64_t busyTimeoutMilliseconds = 10000;
 
 // A real written the way the rest of the program expects stored numbers to read:
 // shortest round-trip digits, always with a fraction or an exponent; exponent form for
@@ -360,7 +363,7 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
     throw SQLiteError::open(path, code);
   }
   handle_ = db;
-  sqlite3_busy_timeout(handle_, 10000);
+  sqlite3_busy_timeout(handle_, static_cast<int>(busyTimeoutMilliseconds));
   sqlite3_progress_handler(handle_, 1000, progressHandler, this);
   // A connection that only reads never checkpoints or deletes the write-ahead log when it
   // closes: the file it names may by then be another catalog's (a rebuild moves the old
@@ -770,10 +773,16 @@ void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
   // cannot interrupt; no value may outgrow what a person reads in a console.
   sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, confinedValueLengthLimit);
   sqlite3_set_authorizer(handle_, readingAuthorizer, nullptr);
+  // Waiting for a lock another connection holds counts against the limit too: no progress
+  // check runs while SQLite waits.
+  const auto waits = std::clamp<std::int64_t>(timeLimit.count(), 0, busyTimeoutMilliseconds);
+  sqlite3_busy_timeout(handle_, static_cast<int>(waits));
   timeLimit_ = timeLimit;
   deadline_ = std::chrono::steady_clock::now() + timeLimit;
   confined_ = true;
 }
+
+void SQLiteDatabase::interrupt() noexcept { sqlite3_interrupt(handle_); }
 
 // Maintenance
 

@@ -291,12 +291,18 @@ class SQLiteDatabase {
   // recursive queries, and a few pragmas that only report); defensive mode is on; extension
   // loading is off; the schema is not trusted; ATTACH is impossible; a statement that could
   // write is refused when it is prepared; and every statement is interrupted once it has
-  // run longer than timeLimit (its error then says so); no string or blob, stored or made,
+  // run longer than timeLimit (its error then says so), and waits for another connection's
+  // lock no longer than that; no string or blob, stored or made,
   // may be longer than confinedValueLengthLimit. Call it once on a connection opened
   // read-only, after any set-up of its own.
   void confineToReading(std::chrono::milliseconds timeLimit);
   static constexpr int confinedValueLengthLimit = 32 * 1024 * 1024;
   bool isConfinedToReading() const { return confined_; }
+  // Stops what runs on the connection, from any thread, also inside one long step that no
+  // progress check reaches (a count, a full-text index read): the running statement fails
+  // with an interrupt, which a confined connection words as its time limit. Does nothing
+  // to statements that start after the connection fell idle.
+  void interrupt() noexcept;
 
   // While it lives, a statement that the scope's own thread runs on the connection is
   // interrupted within a few thousand steps of the token's cancellation and throws

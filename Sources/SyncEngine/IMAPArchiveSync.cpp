@@ -12,6 +12,7 @@
 #include "ArchiveStore/Core/PreparationPipeline.h"
 #include "ArchiveStore/Core/ReadAheadSource.h"
 #include "ArchiveStore/Storage/PackStore.h"
+#include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 #include "SyncEngine/SyncSettings.h"
@@ -47,7 +48,7 @@ std::string describe(const std::exception& error) {
   if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return imap->plainDescription();
   if (const auto* translatable = dynamic_cast<const TranslatableError*>(&error))
     return translatable->errorDescription();
-  return error.what();
+  return errorLine(error);  // a full disk in the user's words, never the catalog's SQL
 }
 
 // A mailbox's first commits hold one fetch each, so that its first messages show soon. A

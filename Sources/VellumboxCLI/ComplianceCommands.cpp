@@ -1,6 +1,12 @@
 // Commands that record what only people can establish: organisational facts and periodic
 // controls with their report.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "ArchiveStore/Compliance/ControlRecords.h"
@@ -27,6 +33,30 @@ void checkAuthorities(const std::string& text) {
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
+}
+
+// The control report's file, checked before the control runs: a control is recorded
+// once, so its report must be writable there. Throws UsageError.
+std::filesystem::path checkedReportPath(const std::string& given, bool replaces) {
+  if (given.empty()) throw UsageError("--report needs a file or a folder");
+  const std::filesystem::path reportPath = ControlRecords::reportDestination(given);
+  std::error_code error;
+  const std::filesystem::path folder =
+      reportPath.has_parent_path() ? reportPath.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(folder, error))
+    throw UsageError("--report: the folder " + folder.string() + " does not exist");
+  if (std::filesystem::exists(reportPath, error) && !replaces)
+    throw UsageError("--report: there is already a file at " + reportPath.string() + " (add --replace to replace it)");
+  // The report is written as a new file beside its place and renamed: a file made and
+  // removed again now shows whether that can be done.
+  std::string probe = (folder / ".vellumbox-report-XXXXXX").string();
+  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0)
+    throw UsageError("--report: no file can be written in the folder " + folder.string() + " (" +
+                     std::strerror(errno) + "); nothing was controlled");
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return reportPath;
 }
 
 }  // namespace
@@ -88,15 +118,7 @@ Command controlCommand() {
             // The report's place is checked before the control runs and is recorded.
             std::optional<std::filesystem::path> reportPath;
             if (auto to = arguments.value("report")) {
-              reportPath = ControlRecords::reportDestination(*to);
-              std::error_code error;
-              const std::filesystem::path parent =
-                  reportPath->has_parent_path() ? reportPath->parent_path() : std::filesystem::path(".");
-              if (!std::filesystem::is_directory(parent, error))
-                throw UsageError("--report: the folder " + parent.string() + " does not exist");
-              if (std::filesystem::exists(*reportPath, error) && !arguments.has("replace"))
-                throw UsageError("--report: there is already a file at " + reportPath->string() +
-                                 " (add --replace to replace it)");
+              reportPath = checkedReportPath(*to, arguments.has("replace"));
             } else if (arguments.has("replace")) {
               throw UsageError("--replace only goes with --report");
             }

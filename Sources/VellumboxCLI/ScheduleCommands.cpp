@@ -5,6 +5,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
+#include "Foundation/ErrorLine.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
@@ -13,7 +14,6 @@
 #include "SyncEngine/Unattended/ScheduledRunText.h"
 #include "SyncEngine/Unattended/ScheduledStart.h"
 #include "VellumboxCLI/Commands.h"
-#include "VellumboxCLI/ErrorText.h"
 #include "VellumboxCLI/ServerOptions.h"
 
 namespace vb::cli {
@@ -230,8 +230,7 @@ int collectNow(const std::string& folder, const std::optional<std::string>& pass
         std::printf("%s%s\n", outPrefix.c_str(), line.c_str());
         std::fflush(stdout);
       },
-      [&](const std::string& line) { std::fprintf(stderr, "%s%s\n", errPrefix.c_str(), firstLine(line).c_str()); },
-      [](const std::exception& error) { return errorLine(error); }};
+      [&](const std::string& line) { std::fprintf(stderr, "%s%s\n", errPrefix.c_str(), firstLine(line).c_str()); }};
   const int status = ScheduledStart(collection, signIn, {}).run(absoluteArchivePath(folder), cancellation(), output);
   if (cancellationAsked()) throw Cancelled();
   return status == 0 ? exitSuccess : exitFailure;
@@ -251,14 +250,14 @@ Command syncCommand() {
            "saved settings and the run is recorded in the archive. When the application has the\n"
            "archive open, the run is handed over to it. Exits with 1 when any account failed."},
           [](const Arguments& arguments) {
-            const std::string folder = archiveOperand(arguments.operand(0));
             std::optional<std::string> password;
             if (auto file = arguments.value("password-file")) password = passwordFrom(*file, "the accounts");
-            if (!arguments.has("scheduled")) return collectNow(folder, password, false);
-            // The timer's run: every line it writes, failures included, says where it came from.
+            if (!arguments.has("scheduled")) return collectNow(archiveOperand(arguments.operand(0)), password, false);
+            // The timer's run: every line it writes, failures included, says where it came
+            // from, and a path that is no archive is one of them, as the application says it.
             const std::string prefix(scheduledrun::linePrefix);
             try {
-              return collectNow(folder, password, true);
+              return collectNow(arguments.operand(0), password, true);
             } catch (const Cancelled&) {
               std::fprintf(stderr, "%sCancelled.\n", prefix.c_str());
               return exitCancelled;

@@ -7,6 +7,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/ErrorLine.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
@@ -14,7 +15,6 @@
 #include "SyncEngine/Transfer/IMAPMigration.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
 #include "VellumboxCLI/Commands.h"
-#include "VellumboxCLI/ErrorText.h"
 #include "VellumboxCLI/ServerOptions.h"
 
 namespace vb::cli {

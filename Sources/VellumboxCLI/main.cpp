@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ArchiveStore/Core/ArchiveManifest.h"
+#include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
 #include "VellumboxCLI/Commands.h"
-#include "VellumboxCLI/ErrorText.h"
 
 namespace vb::cli {
 

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -44,6 +45,12 @@ std::vector<std::string> treeOf(const fs::path& folder) {
   return names;
 }
 
+// Draws nothing: every page is typeset by the engine and counted so.
+struct UndrawingRenderer final : HtmlPdfRenderer {
+  void render(const std::string&, Completion done) override { done(std::nullopt); }
+  bool drawsOnCurrentThread() const override { return false; }
+};
+
 class EvidenceExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,20 +84,24 @@ class EvidenceExportTest : public ::testing::Test {
     return EvidenceExport(*archive_).exportMessages(query, destination, options);
   }
 
-  // Runs the commands README.txt gives in the export folder; their output.
-  std::string runReadmeCommands(const fs::path& exported) {
+  // The commands README.txt gives, as a script file.
+  fs::path readmeScript(const fs::path& exported) {
     const std::string readme = readText(exported / "README.txt");
-    const std::size_t begin = readme.find("# Messages:");
+    const std::size_t begin = readme.find("# One program makes every check.");
     const std::size_t end = readme.find("\n\nArchive: ");
     EXPECT_NE(begin, std::string::npos);
     EXPECT_NE(end, std::string::npos);
-    const fs::path script = scratch_.write("verify-" + exported.filename().string() + ".sh",
-                                           readme.substr(begin, end - begin) + "\n");
-    std::string environment = tsa_ ? "TSA_CA='" + (*tsa_ / "ca.crt").string() + "' " : "";
+    return scratch_.write("verify-" + exported.filename().string() + ".sh", readme.substr(begin, end - begin) + "\n");
+  }
+  // Runs a script of the README's commands in an export folder (with `environment`, as
+  // "NAME=value " words, before it); its output.
+  std::string runScript(const fs::path& script, const fs::path& exported, std::string environment = "") {
+    if (tsa_) environment += "TSA_CA='" + (*tsa_ / "ca.crt").string() + "' ";
     std::string output;
     runCommand("cd '" + exported.string() + "' && " + environment + "bash '" + script.string() + "' 2>&1", &output);
     return output;
   }
+  std::string runReadmeCommands(const fs::path& exported) { return runScript(readmeScript(exported), exported); }
 
   testing::ScratchFolder exports_{"evidence-export"};
   ScratchFolder scratch_;
@@ -136,11 +147,14 @@ TEST_F(EvidenceExportTest, WholeArchiveVerifiesWithStandardToolsAndDamageIsFound
                                                     {"skipped", "0"},
                                                     {"bytes", std::to_string(summary.bytes)},
                                                     {"pages_set_plainly", "0"},
-                                                    {"attachments_embedded", "no"}}));
+                                                    {"attachments_embedded", "no"},
+                                                    {"digest_list", "SHA256SUMS"},
+                                                    {"digest_list_sha256", sha256Hex(readText(out / "SHA256SUMS"))}}));
 
   const std::string readme = readText(out / "README.txt");
   EXPECT_TRUE(readme.starts_with("Vellumbox export\n================\n\n"));
   EXPECT_NE(readme.find("audit-journal.jsonl  The complete hash-chained audit journal.\n"), std::string::npos);
+  EXPECT_NE(readme.find("Python 3.7 or newer and OpenSSL 3.0 or newer, and test both first."), std::string::npos);
   EXPECT_NE(readme.find("fingerprint SHA-256 " + sha256Hex(*strictbase64::decode(archive_->sealer().allSeals()[0].publicKey)) + "."),
             std::string::npos);
   EXPECT_TRUE(readme.ends_with("\nArchive: Evidence [" + archive_->manifest().archiveID +
@@ -162,7 +176,17 @@ TEST_F(EvidenceExportTest, WholeArchiveVerifiesWithStandardToolsAndDamageIsFound
       if (line.find(": time stamp of http://127.0.0.1:") != std::string::npos && line.ends_with(" OK")) ++stampsOK;
     EXPECT_EQ(stampsOK, seals) << output;
   }
+  EXPECT_NE(output.find("files: SHA256SUMS has the SHA-256 " + exported.details.at("digest_list_sha256")),
+            std::string::npos)
+      << output;
+  // The entries after the newest seal, which no seal covers, are named.
+  const std::int64_t sealed = archive_->sealer().allSeals().back().entryCount;
+  EXPECT_NE(output.find("journal: no seal covers entries " + std::to_string(sealed + 1) + "-" +
+                        std::to_string(linesOf(copied).size()) + ", which come after the newest seal"),
+            std::string::npos)
+      << output;
   EXPECT_EQ(output.find("BAD"), std::string::npos) << output;
+  EXPECT_TRUE(output.ends_with("verdict: OK, every check passed\n")) << output;
 
   // Damage: a changed message, a changed journal line, a changed seal.
   for (const auto& entry : fs::recursive_directory_iterator(out / "messages"))
@@ -179,8 +203,10 @@ TEST_F(EvidenceExportTest, WholeArchiveVerifiesWithStandardToolsAndDamageIsFound
   std::ofstream(sealFile, std::ios::trunc) << seal.fileText();
   output = runReadmeCommands(out);
   EXPECT_NE(output.find("holds a message that is not in the index"), std::string::npos) << output;
-  EXPECT_NE(output.find("BAD entry 1"), std::string::npos) << output;
+  EXPECT_NE(output.find("BAD audit-journal.jsonl: entry 1: its entryHash does not match"), std::string::npos)
+      << output;
   EXPECT_NE(output.find("signature BAD"), std::string::npos) << output;
+  EXPECT_NE(output.find("\nverdict: BAD, "), std::string::npos) << output;
 }
 
 TEST_F(EvidenceExportTest, SearchExportsCarryOnlyTheirJournalEntriesAndStillVerify) {
@@ -286,8 +312,8 @@ TEST_F(EvidenceExportTest, SubsetReadmeCommandsFindEveryKindOfDamage) {
 
     output = runReadmeCommands(out);
     std::vector<std::string> expected = {
-        "of the index is not in messages/", "messages/added.eml holds a message that is not in the index",
-        "BAD entry", "seals/00000001.seal.json: signature BAD",
+        "of the index is not in messages/", "messages/added.eml: it holds a message that is not in the index",
+        "its entryHash does not match", "seals/00000001.seal.json: signature BAD",
         "names seal " + std::to_string(seals) + ", which is not in seals/"};
     if (tsa_) expected.push_back("seals/00000002.seal.json: time stamp of http://127.0.0.1:");
     for (const std::string& finding : expected) {
@@ -313,16 +339,37 @@ TEST_F(EvidenceExportTest, NothingSelectedGivesEmptyIndexesAndOnlyThem) {
   EXPECT_EQ(journalEntries(*archive_).back().details.at("written"), "0");
 }
 
-// A hostile mailbox name's escape sequences and other control bytes never reach whoever
-// opens the index: they are written as visible symbols; tab, CR and LF keep their rules.
-TEST(EvidenceExportIndex, ControlCharactersAreWrittenVisibly) {
-  std::array<std::string, 12> fields{};
-  fields[6] = "\x1b]0;owned\x07\x1b[2J\x7f\x01";
-  fields[7] = "tab\there\rcr";
-  EXPECT_EQ(EvidenceExport::csvLine(fields),
-            ";;;;;;\"\u241B]0;owned\u2407\u241B[2J\u2421\u2401\";tab\there\rcr;;;;");
-  fields[6] = "a\x1b;b";
-  EXPECT_EQ(EvidenceExport::csvLine(fields).substr(6, 8), "\"a\u241B;b\"");
+// What a spreadsheet or a terminal that opens the index would act on never reaches it:
+// escape sequences and other control bytes as visible symbols, line breaks in mailbox and
+// account names too, bidirectional controls by name, formulas with an apostrophe in
+// front; a carriage return alone is quoted, so that no reader takes it for a line's end.
+TEST(EvidenceExportIndex, WhatAReaderWouldActOnIsWrittenVisiblyOrQuoted) {
+  constexpr std::size_t subject = 5, folder = 6, account = 7;
+  const struct {
+    std::size_t column;
+    std::string value;
+    std::string written;
+  } cases[] = {
+      {folder, "\x1b]0;owned\x07\x1b[2J\x7f\x01", "\"\u241B]0;owned\u2407\u241B[2J\u2421\u2401\""},
+      {folder, "a\x1b;b", "\"a\u241B;b\""},
+      {folder, "Inbox\r\nFake;row", "\"Inbox\u240D\u240AFake;row\""},
+      {account, "tab\there\rcr", "tab\there\u240Dcr"},
+      {folder, "Invoices \u202Efdp.exe", "Invoices <U+202E>fdp.exe"},
+      {subject, "\u2066isolated\u2069 \u200Fmark", "<U+2066>isolated<U+2069> <U+200F>mark"},
+      {subject, "Gamma\rline", "\"Gamma\rline\""},
+      {subject, "two\nlines", "\"two\nlines\""},
+      {subject, "=@SUM(1+1)", "'=@SUM(1+1)"},
+      {subject, "+1 555", "'+1 555"},
+      {subject, "-42", "-42"},
+      {subject, "@here; now", "\"'@here; now\""},
+  };
+  for (const auto& c : cases) {
+    std::array<std::string, 12> fields{};
+    fields[c.column] = c.value;
+    std::string expected(c.column, ';');
+    expected += c.written + std::string(11 - c.column, ';');
+    EXPECT_EQ(EvidenceExport::csvLine(fields), expected) << c.value;
+  }
 }
 
 TEST_F(EvidenceExportTest, IndexesQuoteWhatNeedsQuotingAndListEveryWrittenMessage) {
@@ -339,7 +386,7 @@ TEST_F(EvidenceExportTest, IndexesQuoteWhatNeedsQuotingAndListEveryWrittenMessag
                         iso8601::formatWholeSeconds(*archive_->catalog().message(alpha_)->expiresAt))
       << csv[1];
   EXPECT_NE(csv[2].find(";Sent/2024;work;"), std::string::npos) << csv[2];
-  EXPECT_NE(csv[3].find(";Gamma\rline;"), std::string::npos) << csv[3];  // a CR alone is not quoted
+  EXPECT_NE(csv[3].find(";\"Gamma\rline\";"), std::string::npos) << csv[3];  // a CR alone is quoted too
 
   const std::vector<std::string> json = linesOf(readText(out / "index.json"));
   ASSERT_EQ(json.size(), 5u);
@@ -425,11 +472,7 @@ TEST_F(EvidenceExportTest, AnEarlierExportIsNeverOverwrittenAndPDFIsRefusedBefor
 }
 
 TEST_F(EvidenceExportTest, WithARendererThePDFFormatWritesOnePDFPerMessage) {
-  // Draws nothing: every page is typeset by the engine and counted so.
-  struct Undrawing final : HtmlPdfRenderer {
-    void render(const std::string&, Completion done) override { done(std::nullopt); }
-    bool drawsOnCurrentThread() const override { return false; }
-  } renderer;
+  UndrawingRenderer renderer;
   EvidenceExport::Options options;
   options.format = ExportFormat::pdf;
   options.includeEvidence = false;
@@ -640,10 +683,7 @@ TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage
                          makeFolder(*archive_, "Plain"))
                 .kind,
             IngestOutcome::Kind::stored);
-  struct Renderer final : HtmlPdfRenderer {
-    void render(const std::string&, Completion done) override { done(std::nullopt); }
-    bool drawsOnCurrentThread() const override { return false; }
-  } renderer;
+  UndrawingRenderer renderer;
   auto hasBADLine = [](const std::string& output, const std::string& finding) {
     for (const std::string& line : linesOf(output))
       if (line.find("BAD") != std::string::npos && line.find(finding) != std::string::npos) return true;
@@ -701,16 +741,126 @@ TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage
   ASSERT_EQ(exportTo(subset, query).written, 1);
   EXPECT_EQ(runReadmeCommands(subset).find("BAD"), std::string::npos) << runReadmeCommands(subset);
   rewrite(subset / "audit-journal.jsonl", [](std::string text) { return text.substr(text.find('\n') + 1); });
-  EXPECT_NE(runReadmeCommands(subset).find("BAD: the journal holds"), std::string::npos) << runReadmeCommands(subset);
+  EXPECT_NE(runReadmeCommands(subset).find("BAD audit-journal.jsonl: it holds"), std::string::npos)
+      << runReadmeCommands(subset);
+}
+
+// Every damage, whatever it breaks (a key name, the text encoding, a file of its own), is
+// named by the README's commands as BAD with the file it concerns, none of them stops with
+// a traceback, and the last line is the verdict. So too for what the digest list alone
+// covers (the descriptive columns, the reports, the PDFs), for an export that did not
+// finish, for swapped lines of a subset's journal, and for tools too old to check.
+TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
+  UndrawingRenderer renderer;
+  EvidenceExport::Options pdfOptions;
+  pdfOptions.format = ExportFormat::pdf;
+  pdfOptions.renderHTML = &renderer;
+  const fs::path whole = exports_.path() / "whole";
+  exportTo(whole, SearchQuery());
+  const fs::path pdf = exports_.path() / "pdf";
+  EvidenceExport(*archive_).exportMessages(SearchQuery(), pdf, pdfOptions);
+  SearchQuery alpha;
+  alpha.subject = "Alpha";
+  const fs::path subset = exports_.path() / "subset";
+  exportTo(subset, alpha);
+  const fs::path cancelled = exports_.path() / "cancelled";
+  CancellationToken cancel;
+  cancel.cancel();
+  EvidenceExport(*archive_).exportMessages(SearchQuery(), cancelled, EvidenceExport::Options(), cancel);
+  for (const fs::path& intact : {whole, pdf, subset})
+    ASSERT_TRUE(runReadmeCommands(intact).ends_with("verdict: OK, every check passed\n")) << runReadmeCommands(intact);
+
+  auto replaceFirst = [](const std::string& what, const std::string& with) {
+    return [what, with](std::string text) {
+      const std::size_t at = text.find(what);
+      EXPECT_NE(at, std::string::npos) << what;
+      return at == std::string::npos ? text : text.replace(at, what.size(), with);
+    };
+  };
+  const fs::path oldTools = exports_.path() / "old tools";
+  fs::create_directories(oldTools);
+  const fs::path fakeOpenSSL = scratch_.write("openssl", "#!/bin/sh\necho 'OpenSSL 1.1.1w  11 Sep 2023'\n");
+  fs::copy_file(fakeOpenSSL, oldTools / "openssl");
+  fs::permissions(oldTools / "openssl", fs::perms::owner_all);
+
+  const struct {
+    std::string damage;
+    fs::path base;
+    std::string file;  // named on a BAD line
+    std::function<void(const fs::path&)> make;
+    std::string environment = "";
+  } damages[] = {
+      {"a key name of index.json", whole, "index.json",
+       [&](const fs::path& at) { rewrite(at / "index.json", replaceFirst("\"sha256\":", "\"sha25&\":")); }},
+      {"a byte of index.csv that is no UTF-8", whole, "index.csv",
+       [&](const fs::path& at) { rewrite(at / "index.csv", replaceFirst("Alpha", "\xff\x41lpha")); }},
+      {"a key name of the journal", whole, "audit-journal.jsonl",
+       [&](const fs::path& at) { rewrite(at / "audit-journal.jsonl", replaceFirst("\"seq\":", "\"se&\":")); }},
+      {"a byte of the journal that is no UTF-8", whole, "audit-journal.jsonl",
+       [&](const fs::path& at) { rewrite(at / "audit-journal.jsonl", replaceFirst("archive.created", "\xfe")); }},
+      {"a key name of a seal", whole, "seals/00000001.seal.json",
+       [&](const fs::path& at) {
+         rewrite(at / "seals" / "00000001.seal.json", replaceFirst("\"entryCount\"", "\"entryCoun&\""));
+       }},
+      {"a byte of the README that is no UTF-8", whole, "README.txt",
+       [&](const fs::path& at) { rewrite(at / "README.txt", replaceFirst("Vellumbox export", "\xff" "ellumbox export")); }},
+      {"a descriptive column of the index", whole, "index.csv",
+       [&](const fs::path& at) { rewrite(at / "index.csv", replaceFirst(";Beta;", ";Beto;")); }},
+      {"the integrity report", whole, "compliance-report.json",
+       [&](const fs::path& at) { rewrite(at / "compliance-report.json", [](std::string text) { return text + " "; }); }},
+      {"a file added", whole, "notes.txt",
+       [&](const fs::path& at) { std::ofstream(at / "notes.txt") << "planted\n"; }},
+      {"the digest list removed", whole, "SHA256SUMS", [&](const fs::path& at) { fs::remove(at / "SHA256SUMS"); }},
+      {"the marker of an unfinished export", whole, "EXPORT-INCOMPLETE.txt",
+       [&](const fs::path& at) { std::ofstream(at / "EXPORT-INCOMPLETE.txt") << EvidenceExport::incompleteMarkerText; }},
+      {"a PDF swapped for the PDF of another message", pdf, ".pdf",
+       [&](const fs::path& at) {
+         std::vector<fs::path> pdfs;
+         for (const auto& entry : fs::recursive_directory_iterator(at / "messages"))
+           if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path());
+         ASSERT_GE(pdfs.size(), 2u);
+         const std::string first = readText(pdfs[0]);
+         rewrite(pdfs[0], [&](std::string) { return readText(pdfs[1]); });
+         rewrite(pdfs[1], [&](std::string) { return first; });
+       }},
+      {"two lines of the journal of a subset swapped", subset, "audit-journal.jsonl",
+       [&](const fs::path& at) {
+         rewrite(at / "audit-journal.jsonl", [](std::string text) {
+           std::vector<std::string> lines = linesOf(text);
+           std::swap(lines.front(), lines.back());
+           std::string swapped;
+           for (const std::string& line : lines) swapped += line + "\n";
+           return swapped;
+         });
+       }},
+      {"a cancelled export", cancelled, "EXPORT-INCOMPLETE.txt", [](const fs::path&) {}},
+      {"OpenSSL older than 3.0", whole, "openssl", [](const fs::path&) {},
+       "PATH='" + oldTools.string() + "':\"$PATH\" "},
+  };
+  std::map<fs::path, fs::path> scripts;
+  int copies = 0;
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.damage);
+    if (!scripts.count(d.base)) scripts[d.base] = readmeScript(d.base);
+    const fs::path damaged = copyOfExport(d.base, exports_.path() / ("damaged " + std::to_string(++copies)));
+    d.make(damaged);
+    const std::string output = runScript(scripts[d.base], damaged, d.environment);
+    EXPECT_EQ(output.find("Traceback"), std::string::npos) << output;
+    bool named = false;
+    for (const std::string& line : linesOf(output))
+      named = named || (line.starts_with("BAD ") && line.find(d.file) != std::string::npos);
+    EXPECT_TRUE(named) << "no BAD line names " << d.file << " in\n" << output;
+    const std::vector<std::string> lines = linesOf(output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().starts_with("verdict: BAD, ")) << output;
+    if (d.file == "openssl") EXPECT_EQ(output.find("signature"), std::string::npos) << output;
+  }
 }
 
 // Mail leaves the archive no more readable than it was inside: under the usual umask 022
 // every folder and file of an export is its owner's alone, whatever the format.
 TEST_F(EvidenceExportTest, ExportsAreOwnerOnlyUnderTheUsualUmask) {
-  struct Renderer final : HtmlPdfRenderer {
-    void render(const std::string&, Completion done) override { done(std::nullopt); }
-    bool drawsOnCurrentThread() const override { return false; }
-  } renderer;
+  UndrawingRenderer renderer;
   const mode_t before = ::umask(022);
   for (ExportFormat format : {ExportFormat::eml, ExportFormat::mboxrd, ExportFormat::maildir, ExportFormat::pdf}) {
     EvidenceExport::Options options;

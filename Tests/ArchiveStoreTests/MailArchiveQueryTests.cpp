@@ -147,7 +147,9 @@ TEST_F(ConsoleTest, DisplayTextsAndEmptyResults) {
 // result's byte cap however many the limit would admit.
 TEST_F(ConsoleTest, HugeValuesAreCutAndTheResultIsCappedInBytes) {
   const std::string rows = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) ";
-  auto result = archive_->runQuery(rows + "SELECT printf('%.*c', 200000, 'x') || 'ä' FROM n", 1000, "anna");
+  // Sixteen megabytes of text take their time under the sanitizers: the caps are tested here, not the limit.
+  auto result = archive_->runQuery(rows + "SELECT printf('%.*c', 200000, 'x') || 'ä' FROM n", 1000, "anna",
+                                   std::chrono::seconds(120));
   ASSERT_FALSE(result.rows.empty());
   EXPECT_TRUE(result.truncated);
   std::size_t total = 0;
@@ -241,6 +243,21 @@ TEST_F(ConsoleTest, EndlessQueriesThatPassTheCheckAreStoppedAndNotJournalled) {
                                  "anna");
   EXPECT_EQ(rows.rows.size(), 3u);
   EXPECT_TRUE(rows.truncated);
+}
+
+// The limit holds where no progress check runs: a statement waiting for another
+// connection's lock gives up at the limit, not after SQLite's usual ten seconds.
+TEST_F(ConsoleTest, TheTimeLimitAlsoEndsAWaitForALock) {
+  const std::string database = (scratch_.path() / "locked.sqlite").string();
+  SQLiteDatabase holder(database, false, false, "holder");
+  holder.execute("PRAGMA journal_mode = DELETE");
+  holder.execute("CREATE TABLE t(x)");
+  holder.execute("BEGIN EXCLUSIVE");
+  holder.execute("INSERT INTO t VALUES(1)");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(ArchiveQuery::run(database, "SELECT count(*) FROM t", 10, std::chrono::milliseconds(300)), SQLiteError);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "waited past the limit";
+  holder.execute("ROLLBACK");
 }
 
 TEST_F(ConsoleTest, SchemaListsEveryTableWithItsColumns) {

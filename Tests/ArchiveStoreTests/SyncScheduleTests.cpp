@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/ISO8601.h"
@@ -93,6 +95,30 @@ TEST_F(ScheduleRecord, FailureKeepsTheLastSuccessAndASuccessEmptiesTheFailure) {
 
   archivetest::changeCatalogFile(archive->folder(), [](Catalog& catalog) { catalog.setMeta("last_scheduled_run", "yesterday"); });
   EXPECT_FALSE(archive->lastScheduledRun());
+}
+
+// Whoever waits for a run handed over compares the recorded times: two runs in the same
+// second are two times, and a time recorded in whole seconds still reads.
+TEST_F(ScheduleRecord, RunsInTheSameSecondAreToldApart) {
+  archive->recordScheduledRun(true, 0, std::nullopt);
+  const auto first = archive->lastScheduledRun();
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  archive->recordScheduledRun(true, 0, std::nullopt);
+  ASSERT_TRUE(first);
+  EXPECT_NE(archive->lastScheduledRun(), first);
+  EXPECT_NEAR(archive->lastScheduledRun()->secondsSince1970, Date::now().secondsSince1970, 5);
+
+  for (const auto& [written, expected] : std::vector<std::pair<std::string, std::optional<double>>>{
+           {"2025-03-04T09:15:00Z", 1741079700},
+           {"2025-03-04T09:15:00.250Z", 1741079700.25},
+           {"2025-03-04T09:15:00.-25Z", std::nullopt},
+           {"2025-03-04T09:15:00.250X", std::nullopt}}) {
+    const std::string text = written;
+    archivetest::changeCatalogFile(archive->folder(),
+                                   [&text](Catalog& catalog) { catalog.setMeta("last_scheduled_run", text); });
+    const auto read = archive->lastScheduledRun();
+    EXPECT_EQ(read ? std::optional<double>(read->secondsSince1970) : std::nullopt, expected) << text;
+  }
 }
 
 TEST_F(ScheduleRecord, AReadOnlyArchiveRecordsNothingAndRefusesASchedule) {

@@ -12,6 +12,7 @@
 
 #include "Compliance/Journal/AuditJournal.h"
 #include "JournalTestSupport.h"
+#include "Support/FileSizeLimit.h"
 
 namespace vb {
 namespace {
@@ -197,6 +198,27 @@ TEST(AuditJournalTests, TornLastLineIsClosedBeforeTheNextEntry) {
   auto result = journal.verify();
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, "Malformed journal entry at position 3");
+}
+
+// A line the disk does not take leaves no fragment behind, and the failure says once what
+// could not be written.
+TEST(AuditJournalTests, AFailedWriteIsCutBackAndSaysWhatItCouldNotWrite) {
+  ScratchFolder scratch("journal");
+  auto journalFile = scratch.path() / "journal.jsonl";
+  AuditJournal journal(journalFile, fixedActor("clerk"));
+  journal.append(AuditAction::archiveCreated);
+  const std::string before = readText(journalFile);
+  std::string message;
+  testing::withFileSizeLimit(before.size() + 20, [&] {
+    try {
+      journal.append(AuditAction::messageIngested, std::string("a subject longer than twenty bytes"));
+    } catch (const fileio::IOError& e) {
+      message = e.what();
+    }
+  });
+  EXPECT_EQ(readText(journalFile), before);
+  EXPECT_TRUE(message.starts_with("cannot write the journal " + journalFile.string() + ": ")) << message;
+  EXPECT_EQ(message.find("cannot write", 1), std::string::npos) << message;
 }
 
 TEST(AuditJournalTests, OpeningReadsOnlyTheEndOfALongJournal) {

@@ -154,6 +154,9 @@ TEST_F(ToolTest, RefusedCallsLeaveTheArchiveAsItWas) {
       {"control", path, "--by", "   "},
       {"control", path, "--by", "Anna", "--report", (folder.path() / "missing" / "control.pdf").string()},
       {"control", path, "--by", "Anna", "--report", (folder.path() / "kept.pdf").string()},
+      {"control", path, "--by", "Anna", "--report", ""},
+      {"control", path, "--by", "Anna", "--report", "/proc"},
+      {"control", path, "--by", "Anna", "--report", "/proc/control.pdf"},
       {"control", path, "--by", "Anna", "--replace"},
   };
   fileio::writeFileAtomically(folder.path() / "kept.pdf", "an earlier report");

@@ -5,6 +5,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
 #include "IMAPKitTests/DovecotSupport.h"
+#include "Support/SmallDisk.h"
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngine/SyncSettings.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
@@ -146,6 +147,54 @@ TEST_F(ScheduledSync, RefusesAnArchiveThatCanOnlyBeReadAndOneThatIsNoArchive) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(missing.err.startsWith(QStringLiteral("scheduled sync: "))) << missing.err.toStdString();
   EXPECT_TRUE(missing.out.isEmpty());
+}
+
+// The timer's log reads the same whichever program the timer starts: the application's
+// --scheduled-sync and the tool's sync --scheduled give one text and one exit status, a
+// failure in one line without SQL.
+TEST_F(ScheduledSync, TheToolAndTheApplicationSayTheSame) {
+  struct Case {
+    std::string name;
+    std::filesystem::path archive;
+    int status;
+    QString out;  // none: any, as long as both programs agree
+    QString errHas;
+  };
+  const std::filesystem::path plainFolder = scratch / "Plain folder";
+  std::filesystem::create_directories(plainFolder);
+  std::vector<Case> cases{
+      {"schedule off", makeArchive("Off"), 0, QStringLiteral("scheduled sync: 0 new messages\n"), {}},
+      {"missing folder", scratch / "Gone.vellumbox", 1, {}, QStringLiteral("scheduled sync: ")},
+      {"not an archive", plainFolder, 1, {}, QStringLiteral("scheduled sync: ")},
+  };
+  SmallDisk disk(scratch / "disk");
+  if (disk.mounted()) {
+    const std::filesystem::path full = disk.path() / "Full.vellumbox";
+    MailArchive::create(full, "Full", RetentionPolicy({ComplianceRegime::swissGeBueV}), CompressionEffort::balanced)
+        ->close();
+    enableSchedule(full);
+    disk.fill();
+    cases.push_back({"full disk", full, 1, {}, QStringLiteral("No space left on device")});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Finished app = scheduledSync(c.archive);
+    QProcess child;
+    child.start(QStringLiteral(VB_CLI_PATH), {QStringLiteral("sync"), qpath(c.archive), QStringLiteral("--scheduled")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const Finished tool{child.exitCode(), QString::fromUtf8(child.readAllStandardOutput()),
+                        QString::fromUtf8(child.readAllStandardError())};
+    EXPECT_EQ(app.status, c.status) << app.err.toStdString();
+    EXPECT_EQ(tool.status, app.status) << tool.err.toStdString();
+    EXPECT_EQ(tool.out, app.out);
+    EXPECT_EQ(tool.err, app.err);
+    if (!c.out.isNull()) EXPECT_EQ(app.out, c.out);
+    EXPECT_TRUE(app.err.contains(c.errHas)) << app.err.toStdString();
+    EXPECT_LE(app.err.count(QLatin1Char('\n')), 1) << app.err.toStdString();
+    for (const char* internal : {"SQL", "CREATE", "sqlite"})
+      EXPECT_FALSE(app.err.contains(QLatin1String(internal)) || app.out.contains(QLatin1String(internal)))
+          << app.err.toStdString() << app.out.toStdString();
+  }
 }
 
 TEST_F(ScheduledSync, HandsTheRunToTheWindowThatHasTheArchive) {

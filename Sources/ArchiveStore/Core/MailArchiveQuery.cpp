@@ -1,6 +1,10 @@
 // The read-only SQL console: a typed SELECT against the catalog, on a connection that
 // cannot write whatever the statement says.
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveQuery.h"
@@ -91,6 +95,36 @@ void ArchiveQuery::check(const std::string& statement) {
 
 // Running a statement
 
+namespace {
+
+// Calls `stop` once `limit` has passed, unless it is destroyed before.
+class Watchdog {
+ public:
+  Watchdog(std::chrono::milliseconds limit, std::function<void()> stop)
+      : thread_([this, limit, stop = std::move(stop)] {
+          std::unique_lock lock(mutex_);
+          if (!ended_.wait_for(lock, limit, [this] { return done_; })) stop();
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;  // last: it starts once the members above exist
+};
+
+}  // namespace
+
 ArchiveQuery::Result ArchiveQuery::run(const std::filesystem::path& catalogPath, const std::string& statement,
                                        std::int64_t limit, std::chrono::milliseconds timeLimit) {
   SQLiteDatabase console(catalogPath.string(), /*readOnly=*/true, /*immutable=*/false, "vellumbox.query");
@@ -100,6 +134,10 @@ ArchiveQuery::Result ArchiveQuery::run(const std::filesystem::path& catalogPath,
     // The connection is read-only and confined below in any case.
   }
   console.confineToReading(timeLimit);
+  // The progress checks of the confinement are not reached inside one long step of the
+  // virtual machine (a count, a read of the full-text index): at the limit the statement
+  // is stopped wherever it is.
+  const Watchdog watchdog(timeLimit, [&console] { console.interrupt(); });
 
   Result result;
   const auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,10 @@
 // The collection schedule of an archive and the record of its scheduled runs, kept in the
 // catalog's meta table so that both travel with the archive.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -14,10 +19,29 @@ constexpr const char* lastRunKey = "last_scheduled_run";
 constexpr const char* lastSuccessKey = "last_scheduled_success";
 constexpr const char* lastFailureKey = "last_scheduled_failure";
 
+// To the millisecond ("2025-03-04T09:15:00.250Z"): whoever waits for a run handed over
+// tells it from one recorded earlier in the same second.
+std::string timeText(Date date) {
+  const double whole = std::floor(date.secondsSince1970);
+  const int milliseconds = std::clamp(static_cast<int>((date.secondsSince1970 - whole) * 1000), 0, 999);
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, ".%03dZ", milliseconds);
+  std::string text = iso8601::formatWholeSeconds(Date{whole});
+  return text.substr(0, text.size() - 1) + fraction;
+}
+
+// The time as timeText writes it, or in whole seconds as earlier versions did.
 std::optional<Date> metaTime(const Catalog& catalog, const char* key) {
   auto text = catalog.metaValue(key);
   if (!text) return std::nullopt;
-  return iso8601::parseWholeSeconds(*text);
+  if (text->size() != 24 || (*text)[19] != '.' || (*text)[23] != 'Z') return iso8601::parseWholeSeconds(*text);
+  int milliseconds = 0;
+  const auto digits = std::string_view(*text).substr(20, 3);
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), milliseconds);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.front() == '-') return std::nullopt;
+  const std::optional<Date> whole = iso8601::parseWholeSeconds(text->substr(0, 19) + "Z");
+  if (!whole) return std::nullopt;
+  return Date{whole->secondsSince1970 + milliseconds / 1000.0};
 }
 
 }  // namespace
@@ -56,7 +80,7 @@ std::optional<std::string> MailArchive::lastScheduledFailure(const Catalog& cata
 void MailArchive::recordScheduledRun(bool succeeded, std::int64_t messages, const std::optional<std::string>& detail) {
   if (isReadOnly()) return;
   WriterMutex::Guard writer(writerMutex_);
-  const std::string now = iso8601::formatWholeSeconds(Date::now());
+  const std::string now = timeText(Date::now());
   catalog_->inTransaction([&] {
     catalog_->setMeta(lastRunKey, now);
     if (succeeded) {

@@ -2,6 +2,7 @@
 #include "ArchiveStore/Export/EvidenceExport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -11,10 +12,13 @@
 #include "ArchiveStore/Core/ThroughputMeter.h"
 #include "ArchiveStore/Export/ExclusiveFile.h"
 #include "ArchiveStore/Export/PDFExporter.h"
+#include "ArchiveStore/Export/TableExport.h"
+#include "ArchiveStore/Export/TransportArchive.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Foundation/ISO8601.h"
+#include "Foundation/SHA256.h"
 #include "Foundation/TestPoint.h"
 #include "Foundation/Log.h"
 
@@ -80,25 +84,72 @@ std::array<std::string, 12> EvidenceExport::indexFields(const MessageRow& row, c
 
 namespace {
 
-// Control characters other than tab, line feed and carriage return as their visible
-// symbols (U+2400…U+241F, U+2421 for DEL): a mailbox name with escape sequences must not
-// reach the terminal or spreadsheet that opens the index.
-std::string withVisibleControls(const std::string& field) {
-  auto isHidden = [](unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F; };
-  if (std::none_of(field.begin(), field.end(), isHidden)) return field;
+// Control characters as their visible symbols (U+2400…U+241F, U+2421 for DEL): a mailbox
+// name with escape sequences must not reach the terminal or spreadsheet that opens the
+// index. Tab, line feed and carriage return are kept where a field may hold lines.
+// Bidirectional controls are written as "<U+202E>": they would show a name reversed.
+std::string withVisibleControls(const std::string& field, bool keepsLineBreaks) {
+  auto isHidden = [keepsLineBreaks](unsigned char c) {
+    if (c == '\t' || ((c == '\n' || c == '\r') && keepsLineBreaks)) return false;
+    return c < 0x20 || c == 0x7F;
+  };
+  // The UTF-8 length of a bidirectional control at `at`, 0 when there is none.
+  auto bidiControlAt = [&field](std::size_t at) -> std::size_t {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(field[i]); };
+    if (at + 1 < field.size() && byte(at) == 0xD8 && byte(at + 1) == 0x9C) return 2;  // U+061C
+    if (at + 2 >= field.size() || byte(at) != 0xE2) return 0;
+    const unsigned second = byte(at + 1), third = byte(at + 2);
+    const bool marks = second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE));
+    const bool isolates = second == 0x81 && third >= 0xA6 && third <= 0xA9;
+    return marks || isolates ? 3 : 0;
+  };
   std::string shown;
-  for (char c : field) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (!isHidden(byte)) {
-      shown += c;
-      continue;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(field[i]);
+    if (const std::size_t length = bidiControlAt(i)) {
+      const unsigned scalar = length == 2 ? 0x061C
+                                          : ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(field[i + 1]) & 0x3Fu) << 6) |
+                                                (static_cast<unsigned char>(field[i + 2]) & 0x3Fu);
+      char name[16];
+      std::snprintf(name, sizeof name, "<U+%04X>", scalar);
+      shown += name;
+      i += length - 1;
+    } else if (isHidden(byte)) {
+      const unsigned symbol = byte == 0x7F ? 0x2421 : 0x2400 + byte;
+      shown += static_cast<char>(0xE0 | (symbol >> 12));
+      shown += static_cast<char>(0x80 | ((symbol >> 6) & 0x3F));
+      shown += static_cast<char>(0x80 | (symbol & 0x3F));
+    } else {
+      shown += field[i];
     }
-    const unsigned symbol = byte == 0x7F ? 0x2421 : 0x2400 + byte;
-    shown += static_cast<char>(0xE0 | (symbol >> 12));
-    shown += static_cast<char>(0x80 | ((symbol >> 6) & 0x3F));
-    shown += static_cast<char>(0x80 | (symbol & 0x3F));
   }
   return shown;
+}
+
+// The columns that hold a mailbox's and an account's names, which hold no lines.
+constexpr std::size_t folderColumn = 6, accountColumn = 7;
+
+// The list of every file below the folder but the list and the marker, in sha256sum's
+// form, sorted by path; a name with a backslash or a line break escaped as sha256sum
+// escapes it. The SHA-256 of the list.
+std::string writeDigestList(const std::filesystem::path& destination) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(destination)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    std::string name = entry.path().lexically_relative(destination).generic_string();
+    if (name != EvidenceExport::digestListName && name != EvidenceExport::incompleteMarkerName)
+      names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  std::string list;
+  for (const std::string& name : names) {
+    std::string written;
+    for (char c : name) written += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    list += (written == name ? "" : "\\") + TransportArchive::sha256(destination / name) + "  " + written + "\n";
+  }
+  fileio::createFileExclusively(destination / std::string(EvidenceExport::digestListName), list,
+                                fileio::privateFileMode);
+  return sha256Hex(list);
 }
 
 }  // namespace
@@ -107,8 +158,9 @@ std::string EvidenceExport::csvLine(const std::array<std::string, 12>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ';';
-    const std::string field = withVisibleControls(fields[i]);
-    if (field.find_first_of(";\"\n") == std::string::npos) {
+    const bool isName = i == folderColumn || i == accountColumn;
+    const std::string field = withVisibleControls(TableExport::neutralised(fields[i]), !isName);
+    if (field.find_first_of(";\"\n\r") == std::string::npos) {
       line += field;
       continue;
     }
@@ -240,6 +292,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
   csv.close();
   json.close();
 
+  std::optional<std::string> digestListSHA256;
   if (options.includeEvidence) {
     ComplianceReport report = IntegrityVerifier(archive_).verifyIntegrity(false);
     fileio::createFileExclusively(destination / "compliance-report.txt", report.plainText(), fileio::privateFileMode);
@@ -269,6 +322,8 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
 
     ReadmeFacts facts;
     facts.partial = !selectsEverything;
+    facts.cancelled = summary.cancelled;
+    facts.exportName = folderName(destination);
     facts.fingerprint = report.publicKeyFingerprint();
     facts.pdf = options.format == ExportFormat::pdf;
     // What the README lists is what the journal copy, as written, records.
@@ -288,6 +343,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     }
     fileio::createFileExclusively(destination / "README.txt", readmeText(facts), fileio::privateFileMode);
     summary.manifestPath = destination / "compliance-report.txt";
+    digestListSHA256 = writeDigestList(destination);
   }
 
   if (archive_.isReadOnly() || !archive_.journal().isWritable()) {
@@ -306,6 +362,10 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     if (linked) {
       details["linked_pictures_fetched"] = LinkedPictures::journalText(linkedFetched);
       details["linked_pictures_failed"] = LinkedPictures::journalText(linkedFailed);
+    }
+    if (digestListSHA256) {
+      details.emplace("digest_list", std::string(digestListName));
+      details.emplace("digest_list_sha256", *digestListSHA256);
     }
     MailArchiveInternals(archive_).recordComplianceFacts({}, AuditAction::messageExported, folderName(destination),
                                                          details);

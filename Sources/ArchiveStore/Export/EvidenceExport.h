@@ -16,6 +16,9 @@
 //   audit-journal.jsonl     with evidence: journal lines as the journal writes them
 //   seals/                  with evidence: copies of chain/seals/*.seal.json
 //   README.txt              with evidence: what the folder holds and how to check it
+//   SHA256SUMS              with evidence: "<sha256>  <path>" LF for every other file of the
+//                           export but the marker below, in sha256sum's form; its own
+//                           SHA-256 goes into the export's journal entry
 //   EXPORT-INCOMPLETE.txt   written first and removed last: present only in an export that
 //                           was interrupted, failed or was cancelled
 //
@@ -120,6 +123,8 @@ class EvidenceExport {
       "This export is incomplete: it was interrupted, failed or was cancelled before it finished, so messages, "
       "index entries or evidence files may be missing or cut short. Do not rely on it as evidence; export again "
       "into a new folder.\n";
+  // The list of every file's SHA-256, which the export's journal entry names.
+  static constexpr std::string_view digestListName = "SHA256SUMS";
 
   explicit EvidenceExport(MailArchive& archive) : archive_(archive) {}
 
@@ -146,6 +151,8 @@ class EvidenceExport {
   // What README.txt says of the export it describes.
   struct ReadmeFacts {
     bool partial = false;             // the journal is the subset about the exported messages
+    bool cancelled = false;           // the export stopped before every selected message
+    std::string exportName;           // the subject of the export's journal entry
     std::int64_t journalEntries = 0;  // the entries audit-journal.jsonl holds
     std::optional<std::string> fingerprint;  // the seal key's; none reads "unavailable"
     bool pdf = false;                        // messages/ holds PDFs with their .eml beside them
@@ -162,8 +169,12 @@ class EvidenceExport {
   static std::array<std::string, 12> indexFields(const MessageRow& row, const std::string& folder,
                                                  const std::string& account);
   // One CSV line without its CR LF: fields joined by ";", a field holding ";", a double
-  // quote or a line feed in double quotes with inner quotes doubled; control characters
-  // other than tab, CR and LF written as their visible symbols (ESC as U+241B).
+  // quote, a line feed or a carriage return in double quotes with inner quotes doubled;
+  // a field that a spreadsheet would take for a formula with an apostrophe in front, as
+  // the table export writes it; control characters other than tab, CR and LF written as
+  // their visible symbols (ESC as U+241B), and so CR and LF too in the mailbox and account
+  // names; bidirectional controls (U+202E…) written as "<U+202E>", so that no name shows
+  // reversed.
   static std::string csvLine(const std::array<std::string, 12>& fields);
   // One compact JSON object of the fields, keys sorted, "/" escaped as "\/".
   static std::string jsonRecord(const std::array<std::string, 12>& fields);

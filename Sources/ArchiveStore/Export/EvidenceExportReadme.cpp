@@ -26,212 +26,339 @@ const std::string indent(21, ' ');
 
 // The commands that make the README's checks: bash in the export folder, with nothing but
 // python3 and openssl. Comment lines explain; the rest runs as it stands. The markers
-// @PDF@, @COMPLETE@ and @ENTRIES@ stand for what this export is.
-constexpr std::string_view verificationCommands = R"cmd(# Messages: every message of the index must be in messages/, and every message in
+// @PDF@, @COMPLETE@, @ENTRIES@ and @CANCELLED@ stand for what this export is. The Python
+// is written so that even an old interpreter reads it far enough to say it is too old.
+constexpr std::string_view verificationCommands = R"cmd(# One program makes every check. It tests the tools it needs first, prints each check's
+# findings, each problem on a line of its own that begins with BAD and names the file it
+# concerns, and ends with one verdict line: "verdict: OK" or "verdict: BAD".
+command -v python3 >/dev/null || echo 'verdict: BAD, the checks need python3 (3.7 or newer), which is not installed'
+python3 - <<'EOF'
+import sys
+problems = []
+def problem(name, text):
+    problems.append(name)
+    print('BAD %s: %s' % (name, text))
+def verdict():
+    if problems:
+        print('verdict: BAD, %d problem(s) found: do not rely on this export as it stands' % len(problems))
+    else:
+        print('verdict: OK, every check passed')
+    sys.exit(1 if problems else 0)
+if sys.version_info < (3, 7):
+    problem('python3', 'the checks need Python 3.7 or newer; this is Python %s' % sys.version.split()[0])
+    verdict()
+sys.stdout.reconfigure(errors='backslashreplace')
+import base64, calendar, glob, hashlib, json, os, re, subprocess, tempfile, time
+pdf, complete, expected, cancelled = @PDF@, @COMPLETE@, @ENTRIES@, @CANCELLED@
+
+def openssl_version():
+    try:
+        said = subprocess.run(['openssl', 'version'], capture_output=True).stdout.decode('utf-8', 'replace').strip()
+    except OSError as error:
+        problem('openssl', 'it cannot be run (%s), so the seals are not checked' % error)
+        return False
+    major = re.match(r'OpenSSL (\d+)\.', said)
+    if not major or int(major.group(1)) < 3:
+        problem('openssl', 'the checks need OpenSSL 3.0 or newer; "openssl version" says "%s", so the seals are '
+                'not checked' % said)
+        return False
+    return True
+openssl_usable = openssl_version()
+
+class Unreadable(Exception):
+    pass
+def read(name, form='text'):
+    try:
+        with open(name, 'rb') as file:
+            data = file.read()
+    except (IOError, OSError) as error:
+        raise Unreadable(name, 'it cannot be read (%s)' % (error.strerror or error))
+    try:
+        if form == 'bytes':
+            return data
+        text = data.decode('utf-8')
+        return json.loads(text) if form == 'json' else text
+    except Exception as error:
+        raise Unreadable(name, 'it cannot be read as %s (%s)' % ('JSON' if form == 'json' else 'UTF-8 text', error))
+def file_digest(name):
+    digest = hashlib.sha256()
+    with open(name, 'rb') as file:
+        for block in iter(lambda: file.read(1 << 20), b''):
+            digest.update(block)
+    return digest.hexdigest()
+def check(title, name, run):
+    try:
+        run()
+    except Unreadable as error:
+        problem(error.args[0], error.args[1])
+    except Exception as error:
+        problem(name, 'the %s check stopped at something it cannot read (%s: %s)' % (title, type(error).__name__, error))
+def outcome(before):
+    return 'BAD' if len(problems) > before else 'OK'
+def lines_of(name):
+    lines = read(name).split('\n')
+    return lines[:-1] if lines[-1] == '' else lines
+def journal_lines():
+    entries = []
+    for number, line in enumerate(lines_of('audit-journal.jsonl'), 1):
+        try:
+            entry = json.loads(line)
+            entry['seq'] + 0
+            entries.append((number, entry))
+        except Exception as error:
+            entries.append((number, error))
+    return entries
+def seal_files():
+    return sorted(glob.glob('seals/*.seal.json'))
+def newest_seal_count():
+    counted = 0
+    for name in seal_files():
+        try:
+            counted = max(counted, int(json.loads(read(name))['entryCount']))
+        except Exception:
+            pass  # the seal check names such a file
+    return counted
+
+# Completeness: an export that did not finish keeps its marker file.
+def complete_export():
+    if os.path.lexists('EXPORT-INCOMPLETE.txt'):
+        problem('EXPORT-INCOMPLETE.txt', 'this export did not finish: it was interrupted, failed or was cancelled')
+    if cancelled:
+        problem('README.txt', 'this export was cancelled before it finished, so messages may be missing from it')
+check('completeness', 'EXPORT-INCOMPLETE.txt', complete_export)
+
+# Files: every file of the export is listed in SHA256SUMS with its SHA-256, and nothing
+# else is in the folder. The SHA-256 of SHA256SUMS itself is recorded in the archive's
+# journal: compare it with the one this check prints.
+def files():
+    before, listed = len(problems), {}
+    for number, line in enumerate(lines_of('SHA256SUMS'), 1):
+        match = re.match(r'(\\?)([0-9a-f]{64})  (.+)$', line)
+        if not match:
+            problem('SHA256SUMS', 'line %d is not a SHA-256 and a file name' % number)
+            continue
+        name = match.group(3)
+        if match.group(1):
+            name = re.sub(r'\\(.)', lambda m: {'n': '\n', 'r': '\r'}.get(m.group(1), m.group(1)), name)
+        listed[name] = match.group(2)
+    present = set()
+    for folder, folders, names in os.walk('.'):
+        for name in names + [f for f in folders if os.path.islink(os.path.join(folder, f))]:
+            present.add(os.path.relpath(os.path.join(folder, name)))
+    present -= {'SHA256SUMS', 'EXPORT-INCOMPLETE.txt'}
+    for name in sorted(present - set(listed)):
+        problem(name, 'it is not listed in SHA256SUMS, so it was added to the export')
+    for name in sorted(listed):
+        if os.path.islink(name) or not os.path.isfile(name):
+            problem(name, 'it is listed in SHA256SUMS but is not a file of this export')
+        elif file_digest(name) != listed[name]:
+            problem(name, 'its SHA-256 is not the one SHA256SUMS lists, so it was changed')
+    print('files: %d listed in SHA256SUMS, %d present: %s' % (len(listed), len(present), outcome(before)))
+    print('files: SHA256SUMS has the SHA-256 %s; compare it with digest_list_sha256 of the "message.exported" '
+          'entry of this export in the archive\'s journal' % file_digest('SHA256SUMS'))
+check('files', 'SHA256SUMS', files)
+
+# Messages: every message of the index must be in messages/, and every message in
 # messages/ in the index. An .mbox file holds many messages, each after a "From " line,
 # with ">From " quoting (mboxrd): the quoting is undone first. In an export of PDFs each
 # message is the .eml file beside its PDF, and every PDF must have its .eml.
-python3 - <<'EOF'
-import hashlib, json, os, re
-pdf = @PDF@
-bad = 0
-def problem(text):
-    global bad
-    bad += 1
-    print('BAD: ' + text)
-records, record = [], None
-for piece in open('index.csv', encoding='utf-8', newline='').read().split('\r\n'):
-    record = piece if record is None else record + '\r\n' + piece
-    if record.count('"') % 2 == 0:
-        records.append(record)
-        record = None
-csv_digests = [r.split(';', 1)[0] for r in records[1:] if r]
-json_digests = [r['sha256'] for r in json.load(open('index.json', encoding='utf-8'))]
-if csv_digests != json_digests:
-    problem('index.csv and index.json do not list the same messages')
-indexed = set(csv_digests) | set(json_digests)
 def candidates(path, data):
     if not path.endswith('.mbox'):
         return [[data]]
-    starts = [m.start() for m in re.finditer(rb'(?m)^From ', data)]
+    starts = [m.start() for m in re.finditer(br'(?m)^From ', data)]
     entries = []
     for begin, end in zip(starts, starts[1:] + [len(data)]):
         line_end = data.find(b'\n', begin, end)
         body = data[line_end + 1:end] if line_end >= 0 else b''
-        body = re.sub(rb'(?m)^>(>*From )', rb'\1', body)
+        body = re.sub(br'(?m)^>(>*From )', br'\1', body)
         # The writer ends a message that has no final line break with one of its own.
         cut = 2 if body.endswith(b'\r\n') else 1 if body.endswith(b'\n') else 0
         entries.append([body, body[:-cut]] if cut else [body])
     return entries
-found = set()
-for folder, _, names in sorted(os.walk('messages')):
-    for name in sorted(names):
-        path = os.path.join(folder, name)
-        stem, extension = os.path.splitext(path)
-        if pdf and extension == '.pdf':
-            if not os.path.isfile(stem + '.eml'):
-                problem('%s has no .eml beside it' % path)
-            continue
-        if pdf and extension == '.eml' and not os.path.isfile(stem + '.pdf'):
-            problem('%s has no PDF beside it' % path)
-        for forms in candidates(path, open(path, 'rb').read()):
-            digests = [hashlib.sha256(form).hexdigest() for form in forms]
-            match = [d for d in digests if d in indexed]
-            if match:
-                found.add(match[0])
-            else:
-                problem('%s holds a message that is not in the index' % path)
-for digest in json_digests:
-    if digest not in found:
-        problem('message %s of the index is not in messages/' % digest)
-print('messages: %d in the index, %d found: %s' % (len(json_digests), len(found), 'BAD' if bad else 'OK'))
-EOF
+def messages():
+    before, records, record = len(problems), [], None
+    for piece in read('index.csv').split('\r\n'):
+        record = piece if record is None else record + '\r\n' + piece
+        if record.count('"') % 2 == 0:
+            records.append(record)
+            record = None
+    csv_digests = [r.split(';', 1)[0] for r in records[1:] if r]
+    json_digests = [r['sha256'] for r in read('index.json', 'json')]
+    if csv_digests != json_digests:
+        problem('index.csv', 'it does not list the messages of index.json, in the same order')
+    indexed, found = set(csv_digests) | set(json_digests), set()
+    for folder, _, names in sorted(os.walk('messages')):
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            stem, extension = os.path.splitext(path)
+            if pdf and extension == '.pdf':
+                if not os.path.isfile(stem + '.eml'):
+                    problem(path, 'it has no .eml beside it')
+                continue
+            if pdf and extension == '.eml' and not os.path.isfile(stem + '.pdf'):
+                problem(path, 'it has no PDF beside it')
+            for forms in candidates(path, read(path, 'bytes')):
+                match = [d for d in [hashlib.sha256(form).hexdigest() for form in forms] if d in indexed]
+                if match:
+                    found.add(match[0])
+                else:
+                    problem(path, 'it holds a message that is not in the index')
+    for digest in json_digests:
+        if digest not in found:
+            problem('index.json', 'message %s of the index is not in messages/' % digest)
+    print('messages: %d in the index, %d found: %s' % (len(json_digests), len(found), outcome(before)))
+check('messages', 'index.json', messages)
+
 # Journal: every entryHash, and the number of entries this export wrote. In the complete
 # journal also every number from 1 without a gap, each previousHash the entryHash of the
-# line before, and at least the entries the newest seal counts; in a subset each link
-# between entries that follow each other.
-python3 - <<'EOF'
-import glob, hashlib, json
-complete, expected = @COMPLETE@, @ENTRIES@
-esc = lambda s: s.replace('\\', '\\\\').replace('\n', '\\n').replace('=', '\\u003d')
-bad = links = count = 0
-before = None
-for number, line in enumerate(open('audit-journal.jsonl', encoding='utf-8'), 1):
-    count += 1
-    try:
-        e = json.loads(line)
-        text = ['seq=%d' % e['seq'], 'ts=%.6f' % e['timestamp'], 'action=' + e['action'],
-                'actor=' + esc(e['actor']), 'subject=' + esc(e.get('subject') or '')]
-        text += ['d.%s=%s' % (esc(k), esc(v)) for k, v in sorted(e['details'].items())]
-        text.append('prev=' + e['previousHash'])
-    except Exception as error:
-        bad += 1
-        print('BAD line %d: not a journal entry (%s)' % (number, error))
-        before = None
-        continue
-    if hashlib.sha256((e['previousHash'] + '\n'.join(text)).encode()).hexdigest() != e['entryHash']:
-        bad += 1
-        print('BAD entry %d: its entryHash does not match its content' % e['seq'])
-    if complete and e['seq'] != number:
-        bad += 1
-        print('BAD line %d: it holds entry %d, so an entry is missing or out of place' % (number, e['seq']))
-    if e['seq'] == 1:
-        link = '0' * 64
-    elif complete:
-        link = before['entryHash'] if before else None
-    else:
-        link = before['entryHash'] if before and before['seq'] + 1 == e['seq'] else None
-    if link is not None:
-        links += 1
-        if e['previousHash'] != link:
-            bad += 1
-            print('BAD entry %d: its previousHash is not the entryHash before it' % e['seq'])
-    before = e
-if count != expected:
-    bad += 1
-    print('BAD: the journal holds %d entries; this export wrote %d' % (count, expected))
-if complete:
-    sealed = 0
-    for name in glob.glob('seals/*.seal.json'):
+# line before, and at least the entries the newest seal counts; in a subset the order of
+# the entries and each link between entries that follow each other. Entries after the
+# newest seal are named: no seal covers them, so compare them with the archive's journal.
+def journal():
+    esc = lambda s: s.replace('\\', '\\\\').replace('\n', '\\n').replace('=', '\\u003d')
+    before, links, count, last, unsealed = len(problems), 0, 0, None, []
+    sealed = newest_seal_count()
+    for number, e in journal_lines():
+        count += 1
         try:
-            sealed = max(sealed, int(json.load(open(name, encoding='utf-8'))['entryCount']))
-        except Exception:
-            pass  # the seal check names such a file
-    if count < sealed:
-        bad += 1
-        print('BAD: the journal ends after %d entries, before the %d the newest seal counts' % (count, sealed))
-print('journal: %d entries, %d links checked: %s' % (count, links, 'BAD' if bad else 'OK'))
-EOF
+            if not isinstance(e, dict):
+                raise e
+            text = ['seq=%d' % e['seq'], 'ts=%.6f' % e['timestamp'], 'action=' + e['action'],
+                    'actor=' + esc(e['actor']), 'subject=' + esc(e.get('subject') or '')]
+            text += ['d.%s=%s' % (esc(k), esc(v)) for k, v in sorted(e['details'].items())]
+            text.append('prev=' + e['previousHash'])
+            computed = hashlib.sha256((e['previousHash'] + '\n'.join(text)).encode()).hexdigest()
+        except Exception as error:
+            problem('audit-journal.jsonl', 'line %d is not a journal entry (%s: %s)' % (number, type(error).__name__, error))
+            last = None
+            continue
+        if computed != e['entryHash']:
+            problem('audit-journal.jsonl', 'entry %d: its entryHash does not match its content' % e['seq'])
+        if complete and e['seq'] != number:
+            problem('audit-journal.jsonl', 'line %d holds entry %d, so an entry is missing or out of place' % (
+                number, e['seq']))
+        elif last and e['seq'] <= last['seq']:
+            problem('audit-journal.jsonl', 'line %d holds entry %d after entry %d, so the entries are out of order' % (
+                number, e['seq'], last['seq']))
+        if e['seq'] == 1:
+            link = '0' * 64
+        elif complete:
+            link = last['entryHash'] if last else None
+        else:
+            link = last['entryHash'] if last and last['seq'] + 1 == e['seq'] else None
+        if link is not None:
+            links += 1
+            if e['previousHash'] != link:
+                problem('audit-journal.jsonl', 'entry %d: its previousHash is not the entryHash before it' % e['seq'])
+        if e['seq'] > sealed:
+            unsealed.append(e['seq'])
+        last = e
+    if count != expected:
+        problem('audit-journal.jsonl', 'it holds %d entries; this export wrote %d' % (count, expected))
+    if complete and count < sealed:
+        problem('audit-journal.jsonl', 'it ends after %d entries, before the %d the newest seal counts' % (count, sealed))
+    print('journal: %d entries, %d links checked: %s' % (count, links, outcome(before)))
+    if unsealed:
+        runs = []
+        for seq in unsealed:
+            if runs and runs[-1][1] + 1 == seq:
+                runs[-1][1] = seq
+            else:
+                runs.append([seq, seq])
+        print('journal: no seal covers entries %s, which come after the newest seal: compare them with the '
+              'archive\'s journal' % ', '.join('%d' % a if a == b else '%d-%d' % (a, b) for a, b in runs))
+check('journal', 'audit-journal.jsonl', journal)
+
 # Index and journal: every message of the index is recorded in the journal as archived,
 # and every message the journal records as archived is in the index or among those this
 # README lists as left out.
-python3 - <<'EOF'
-import json, re
-left_out = set(re.findall(r'(?m)^  ([0-9a-f]{64})  ', open('README.txt', encoding='utf-8').read()))
-recorded = set()
-for line in open('audit-journal.jsonl', encoding='utf-8'):
-    try:
-        e = json.loads(line)
-        if e['action'] == 'message.ingested' and e.get('subject'):
+def index_and_journal():
+    before, recorded = len(problems), set()
+    left_out = set(re.findall(r'(?m)^  ([0-9a-f]{64})  ', read('README.txt')))
+    for _, e in journal_lines():
+        if isinstance(e, dict) and e.get('action') == 'message.ingested' and e.get('subject'):
             recorded.add(e['subject'])
-    except Exception:
-        pass  # the journal check names such a line
-indexed = [r['sha256'] for r in json.load(open('index.json', encoding='utf-8'))]
-bad = 0
-for digest in indexed:
-    if digest not in recorded:
-        bad += 1
-        print('BAD: message %s of the index is not recorded in the journal' % digest)
-for digest in sorted(recorded - set(indexed) - left_out):
-    bad += 1
-    print('BAD: message %s recorded in the journal is not in the index and not listed as left out' % digest)
-print('index and journal: %d in the index, %d recorded, %d left out: %s' % (
-    len(indexed), len(recorded), len(left_out), 'BAD' if bad else 'OK'))
-EOF
+    indexed = [r['sha256'] for r in read('index.json', 'json')]
+    for digest in indexed:
+        if digest not in recorded:
+            problem('index.json', 'message %s of the index is not recorded in the journal' % digest)
+    for digest in sorted(recorded - set(indexed) - left_out):
+        problem('audit-journal.jsonl', 'message %s recorded in the journal is not in the index and not listed as '
+                'left out' % digest)
+    print('index and journal: %d in the index, %d recorded, %d left out: %s' % (
+        len(indexed), len(recorded), len(left_out), outcome(before)))
+check('index and journal', 'index.json', index_and_journal)
+
 # Seals: each Ed25519 signature; the journal head each seal signs, against the entry
 # it names or the entry after it, whose previousHash it is; a seal file for every
 # "chain.sealed" entry of the journal; and each time stamp when TSA_CA names the
 # authority's root certificate (PEM). Compare the printed key fingerprint with the one
 # the archive's owner gives you.
-python3 - <<'EOF'
-import base64, calendar, glob, hashlib, json, os, subprocess, tempfile, time
-entries = {}
-for line in open('audit-journal.jsonl', encoding='utf-8'):
-    try:
-        e = json.loads(line)
-        entries[e['seq']] = e
-    except Exception:
-        pass  # the journal check names such a line
-sealed, seal_entries = set(), {}
-for name in glob.glob('seals/*.seal.json'):
-    try:
-        sealed.add(json.load(open(name, encoding='utf-8'))['sealNumber'])
-    except Exception:
-        pass  # the check of the seal file below names it
-for e in entries.values():
-    if e['action'] == 'chain.sealed':
-        subject = e.get('subject') or ''
-        seal_entries[subject] = e
-        if not subject.isdigit() or int(subject) not in sealed:
-            print('BAD: journal entry %d names seal %s, which is not in seals/' % (e['seq'], subject))
-with tempfile.TemporaryDirectory() as tmp:
-    def put(name, data):
-        path = os.path.join(tmp, name)
-        open(path, 'wb').write(data)
-        return path
-    for name in sorted(glob.glob('seals/*.seal.json')):
+def seal(name, entries, seal_entries, put):
+    s = json.loads(read(name))
+    ts = calendar.timegm(time.strptime(s['createdAt'], '%Y-%m-%dT%H:%M:%SZ'))
+    signed = 'seal=%d\nts=%d\nhead=%s\nentries=%d\nmessages=%d\nalg=Ed25519' % (
+        s['sealNumber'], ts, s['chainHead'], s['entryCount'], s['messageCount'])
+    key = base64.b64decode(s['publicKey'], validate=True)
+    signature = put('signature', base64.b64decode(s['signature'], validate=True))
+    verify = ['openssl', 'pkeyutl', '-verify', '-pubin', '-keyform', 'DER', '-rawin',
+              '-inkey', put('key.der', bytes.fromhex('302a300506032b6570032100') + key),
+              '-in', put('signed', signed.encode()), '-sigfile', signature]
+    fingerprint = hashlib.sha256(key).hexdigest()
+    if subprocess.run(verify, capture_output=True).returncode == 0:
+        print('%s: signature OK, key fingerprint %s' % (name, fingerprint))
+    else:
+        problem(name, 'signature BAD: it does not verify with key fingerprint %s' % fingerprint)
+    head, after = entries.get(s['entryCount']), entries.get(s['entryCount'] + 1)
+    if head or after:
+        if (head or after)['entryHash' if head else 'previousHash'] == s['chainHead']:
+            print('%s: journal head at entry %d OK' % (name, s['entryCount']))
+        else:
+            problem(name, 'the journal head it signs is not the hash of entry %d' % s['entryCount'])
+    else:
+        print('%s: journal entry %d is not in this export' % (name, s['entryCount']))
+    e = seal_entries.get(str(s['sealNumber']))
+    if e:
+        if e['details'].get('head') == s['chainHead'] and e['details'].get('entries') == str(s['entryCount']):
+            print('%s: journal entry %d of this seal OK' % (name, e['seq']))
+        else:
+            problem(name, 'journal entry %d of this seal names another head or count' % e['seq'])
+    if s.get('timestampToken') and os.environ.get('TSA_CA'):
+        token = put('token.der', base64.b64decode(s['timestampToken'], validate=True))
+        stamp = ['openssl', 'ts', '-verify', '-token_in', '-in', token, '-data', signature, '-CAfile', os.environ['TSA_CA']]
+        if subprocess.run(stamp, capture_output=True).returncode == 0:
+            print('%s: time stamp of %s OK' % (name, s.get('timestampAuthority', '?')))
+        else:
+            problem(name, 'time stamp of %s BAD: it does not verify against TSA_CA' % s.get('timestampAuthority', '?'))
+    elif s.get('timestampToken'):
+        print('%s: time stamp not checked (set TSA_CA)' % name)
+def seals():
+    sealed, seal_entries = set(), {}
+    entries = dict((e['seq'], e) for _, e in journal_lines() if isinstance(e, dict))
+    for name in seal_files():
         try:
-            s = json.load(open(name, encoding='utf-8'))
-            ts = calendar.timegm(time.strptime(s['createdAt'], '%Y-%m-%dT%H:%M:%SZ'))
-            signed = 'seal=%d\nts=%d\nhead=%s\nentries=%d\nmessages=%d\nalg=Ed25519' % (
-                s['sealNumber'], ts, s['chainHead'], s['entryCount'], s['messageCount'])
-            key = base64.b64decode(s['publicKey'], validate=True)
-            signature = put('signature', base64.b64decode(s['signature'], validate=True))
-            verify = ['openssl', 'pkeyutl', '-verify', '-pubin', '-keyform', 'DER', '-rawin',
-                      '-inkey', put('key.der', bytes.fromhex('302a300506032b6570032100') + key),
-                      '-in', put('signed', signed.encode()), '-sigfile', signature]
-            ok = subprocess.run(verify, capture_output=True).returncode == 0
-            print('%s: signature %s, key fingerprint %s' % (name, 'OK' if ok else 'BAD', hashlib.sha256(key).hexdigest()))
-            head, after = entries.get(s['entryCount']), entries.get(s['entryCount'] + 1)
-            if head or after:
-                ok = (head or after)['entryHash' if head else 'previousHash'] == s['chainHead']
-                print('%s: journal head at entry %d %s' % (name, s['entryCount'], 'OK' if ok else 'BAD'))
-            else:
-                print('%s: journal entry %d is not in this export' % (name, s['entryCount']))
-            e = seal_entries.get(str(s['sealNumber']))
-            if e:
-                ok = e['details'].get('head') == s['chainHead'] and e['details'].get('entries') == str(s['entryCount'])
-                print('%s: journal entry %d of this seal %s' % (name, e['seq'], 'OK' if ok else 'BAD'))
-            if s.get('timestampToken') and os.environ.get('TSA_CA'):
-                token = put('token.der', base64.b64decode(s['timestampToken'], validate=True))
-                stamp = ['openssl', 'ts', '-verify', '-token_in', '-in', token, '-data', signature,
-                         '-CAfile', os.environ['TSA_CA']]
-                ok = subprocess.run(stamp, capture_output=True).returncode == 0
-                print('%s: time stamp of %s %s' % (name, s.get('timestampAuthority', '?'), 'OK' if ok else 'BAD'))
-            elif s.get('timestampToken'):
-                print('%s: time stamp not checked (set TSA_CA)' % name)
-        except Exception as error:
-            print('%s: BAD seal file (%s)' % (name, error))
+            sealed.add(json.loads(read(name))['sealNumber'])
+        except Exception:
+            pass  # the check of the seal file below names it
+    for e in entries.values():
+        if e.get('action') == 'chain.sealed':
+            subject = e.get('subject') or ''
+            seal_entries[subject] = e
+            if not subject.isdigit() or int(subject) not in sealed:
+                problem('audit-journal.jsonl', 'entry %d names seal %s, which is not in seals/' % (e['seq'], subject))
+    with tempfile.TemporaryDirectory() as tmp:
+        def put(name, data):
+            path = os.path.join(tmp, name)
+            open(path, 'wb').write(data)
+            return path
+        for name in seal_files():
+            try:
+                seal(name, entries, seal_entries, put)
+            except Exception as error:
+                problem(name, 'it is not a seal file this check can read (%s: %s)' % (type(error).__name__, error))
+if openssl_usable:
+    check('seals', 'seals/', seals)
+verdict()
 EOF)cmd";
 
 }  // namespace
@@ -264,7 +391,8 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
   const std::pair<std::string_view, std::string> markers[] = {
       {"@PDF@", facts.pdf ? "True" : "False"},
       {"@COMPLETE@", facts.partial ? "False" : "True"},
-      {"@ENTRIES@", std::to_string(facts.journalEntries)}};
+      {"@ENTRIES@", std::to_string(facts.journalEntries)},
+      {"@CANCELLED@", facts.cancelled ? "True" : "False"}};
   for (const auto& [marker, value] : markers)
     for (std::size_t at; (at = commands.find(marker)) != std::string::npos;) commands.replace(at, marker.size(), value);
   std::vector<std::string> lines = {
@@ -272,6 +400,9 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
       "================",
       "",
   };
+  if (facts.cancelled)
+    lines.insert(lines.end(), {"This export was CANCELLED before it finished: messages the search selected may be",
+                               "missing from it. Do not rely on it as evidence; export again into a new folder.", ""});
   if (facts.pdf) {
     lines.insert(lines.end(), {"messages/            One PDF per message, and beside each PDF the original",
                                indent + "RFC 5322 message, byte-for-byte as received, as an",
@@ -313,6 +444,7 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
   lines.insert(lines.end(), {
       "seals/               Ed25519 seals over the journal. Verify with the archive",
       indent + "public key, fingerprint SHA-256 " + facts.fingerprint.value_or("unavailable") + ".",
+      std::string(digestListName) + "           The SHA-256 of every other file of this export.",
       "",
   });
   if (facts.leftOut.empty()) {
@@ -341,10 +473,17 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
       "4. A seal's timestampToken (Base64 of an RFC 3161 token) stamps the SHA-256 of",
       "   the seal's signature bytes: check it with `openssl ts -verify` against the",
       "   root certificate of the authority named in timestampAuthority.",
+      "5. SHA256SUMS lists the SHA-256 of every other file of this export, as",
+      "   `sha256sum -c SHA256SUMS` reads it. Its own SHA-256 is recorded in the",
+      "   archive's journal, as digest_list_sha256 of the \"message.exported\" entry",
+      "   whose subject is \"" + facts.exportName + "\". That entry and the entries after",
+      "   the newest seal are covered by no seal of this export: compare them with the",
+      "   archive's journal, or with the journal of a later export.",
       "",
-      "These commands make the checks; run them with bash in this folder (they need",
-      "only python3 and openssl). Set TSA_CA=<root certificate file> first",
-      "to check the time stamps too. Each check prints OK or names what is BAD.",
+      "These commands make the checks; run them with bash in this folder. They need",
+      "Python 3.7 or newer and OpenSSL 3.0 or newer, and test both first. Set",
+      "TSA_CA=<root certificate file> first to check the time stamps too. Each check",
+      "prints OK or names what is BAD, and the last line is the verdict on the whole.",
       "",
       commands,
       "",

@@ -261,7 +261,7 @@ std::vector<AuditEntry> AuditJournal::appendGroup(std::vector<NewEntry> entries,
   }
 
   try {
-    fileio::writeAll(fd, bytes, "cannot write the journal " + path_.string());
+    fileio::writeAll(fd, bytes, "the journal " + path_.string());
   } catch (...) {
     // Holding the file lock, nobody else wrote since the size check: cut a partial
     // line back off so that it never reaches a reader. When that fails the fragment

@@ -256,7 +256,7 @@ void LoopbackReceiver::serve() {
     int socket = -1;
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> done;
-    std::shared_ptr<std::atomic<bool>> heard;
+    std::shared_ptr<std::atomic<Progress>> progress;
   };
   std::vector<Connection> connections;
   auto reap = [&connections](bool all) {
@@ -293,24 +293,30 @@ void LoopbackReceiver::serve() {
     }
     reap(false);
     if (connections.size() >= options_.maximumConnections) {
-      // The oldest connection that has sent nothing gives way: the newcomer may be the
-      // browser's redirect.
-      auto silent = std::find_if(connections.begin(), connections.end(),
-                                 [](const Connection& c) { return !c.heard->load() && !c.done->load(); });
-      if (silent == connections.end()) {
+      // The oldest connection that has sent nothing gives way, else the oldest that has
+      // sent only part of a request: the newcomer may be the browser's redirect, which
+      // sends its whole request at once.
+      auto waitingIn = [&connections](Progress progress) {
+        return std::find_if(connections.begin(), connections.end(), [progress](const Connection& c) {
+          return c.progress->load() == progress && !c.done->load();
+        });
+      };
+      auto givesWay = waitingIn(Progress::silent);
+      if (givesWay == connections.end()) givesWay = waitingIn(Progress::partial);
+      if (givesWay == connections.end()) {
         ::close(connection);
         continue;
       }
-      ::shutdown(silent->socket, SHUT_RDWR);
+      ::shutdown(givesWay->socket, SHUT_RDWR);
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    auto heard = std::make_shared<std::atomic<bool>>(false);
-    connections.push_back({connection, std::thread([this, connection, done, heard] {
-                             handle(connection, *heard);
+    auto progress = std::make_shared<std::atomic<Progress>>(Progress::silent);
+    connections.push_back({connection, std::thread([this, connection, done, progress] {
+                             handle(connection, *progress);
                              ::shutdown(connection, SHUT_RDWR);  // the peer sees the end now
                              done->store(true);
                            }),
-                           done, heard});
+                           done, progress});
   }
   // Whatever ended the loop, the caller still waiting learns it was cancelled and no
   // one can connect any more.
@@ -343,7 +349,7 @@ void LoopbackReceiver::send(int connection, std::string_view status, std::string
   }
 }
 
-void LoopbackReceiver::handle(int connection, std::atomic<bool>& heard) {
+void LoopbackReceiver::handle(int connection, std::atomic<Progress>& progress) {
   // Read the request head within the time-out and the size limit; a connection silent
   // from the start has a shorter time.
   std::string request;
@@ -354,6 +360,7 @@ void LoopbackReceiver::handle(int connection, std::atomic<bool>& heard) {
   while (true) {
     if (request.find("\r\n\r\n") != std::string::npos) {
       outcome = Read::complete;
+      progress.store(Progress::complete);
       break;
     }
     if (request.size() > options_.maximumRequest) {
@@ -375,7 +382,7 @@ void LoopbackReceiver::handle(int connection, std::atomic<bool>& heard) {
       outcome = Read::closed;
       break;
     }
-    if (!heard.exchange(true)) deadline = start + options_.readTimeout;
+    if (progress.exchange(Progress::partial) == Progress::silent) deadline = start + options_.readTimeout;
     request.append(buffer, static_cast<std::size_t>(n));
   }
   switch (outcome) {

@@ -64,7 +64,8 @@ class LoopbackReceiver {
     // The largest request head accepted.
     std::size_t maximumRequest = 16384;
     // Connections served at once. One more takes the place of the oldest that has sent
-    // nothing yet; with none such, it is closed without an answer.
+    // nothing yet, else of the oldest that has sent only part of its request; with none
+    // such, it is closed without an answer.
     std::size_t maximumConnections = 32;
     // The page language key; the user's preferred language when empty.
     std::string language;
@@ -111,9 +112,11 @@ class LoopbackReceiver {
 
  private:
   struct Request;
+  // How far a connection's request has come.
+  enum class Progress { silent, partial, complete };
   void serve();
-  // `heard` is set once the connection's first byte arrived.
-  void handle(int connection, std::atomic<bool>& heard);
+  // Sets `progress` as the connection's request arrives.
+  void handle(int connection, std::atomic<Progress>& progress);
   bool finish(const Received& result);
   void stopListening();
   bool stopped();

@@ -1,6 +1,9 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "SyncEngine/Unattended/ScheduledCollection.h"
 
+#include <atomic>
+
+#include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -68,16 +71,22 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
       fail(name, "no saved connection settings");
       continue;
     }
+    // What the account stored before a failure stays stored, and is told.
+    std::atomic<std::int64_t> storedSoFar = 0;
     try {
       const IMAPCredentials credentials = signIn_.credentials(*settings, false);
       const AccountCollection::Counts counts =
-          collection_.collect(archive, name, settings->server(), credentials, *settings, cancel, {});
+          collection_.collect(archive, name, settings->server(), credentials, *settings, cancel,
+                              [&storedSoFar](const AccountCollection::Counts& counts) { storedSoFar = counts.stored; });
       outcome.stored += counts.stored;
       outcome.report.push_back(name + ": " + std::to_string(counts.stored) + " stored, " +
                                std::to_string(counts.duplicates) + " already held");
       for (const std::string& folder : counts.failedFolders) fail(name, folder);
     } catch (const std::exception& error) {
-      fail(name, error.what());
+      outcome.stored += storedSoFar;
+      fail(name, errorLine(error) + (storedSoFar > 0 ? "; the " + std::to_string(storedSoFar) +
+                                                           " messages stored before it stay in the archive"
+                                                     : ""));
     }
   }
 
@@ -87,7 +96,12 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
     for (const std::string& line : outcome.report) joined += (joined.empty() ? "" : "; ") + line;
     detail = joined;
   }
-  archive.recordScheduledRun(outcome.succeeded(), outcome.stored, detail);
+  try {
+    archive.recordScheduledRun(outcome.succeeded(), outcome.stored, detail);
+  } catch (const std::exception& error) {
+    // The messages stored stay stored: the run still says what it kept.
+    fail(recordFailureName, errorLine(error));
+  }
   return outcome;
 }
 

@@ -83,15 +83,19 @@ class ScheduledCollection {
   };
 
   static constexpr const char* noAccountLine = "no IMAP account is configured";
+  // What the failure line of a run that could not be recorded begins with.
+  static constexpr const char* recordFailureName = "the run could not be recorded";
 
   ScheduledCollection(AccountCollection& collection, UnattendedSignIn& signIn);
 
   // One unattended run over the archive's IMAP accounts (most recently collected first).
   // An account fails when it cannot be collected at all or when any of its mailboxes failed
   // (one line "account: path: reason" per mailbox).
+  // An account that fails part-way counts what it stored until then, and its line says so.
   // With the schedule off it does nothing and records nothing. Throws when the account
-  // list cannot be read (nothing recorded) or the run cannot be recorded; single accounts
-  // only ever become lines of the outcome. `cancel` is handed to each account's
+  // list cannot be read (nothing recorded); single accounts, and a run that cannot be
+  // recorded (a full disk), only ever become lines of the outcome, which still counts
+  // every message stored. `cancel` is handed to each account's
   // collection and checked before each account; a cancelled run is still recorded.
   Outcome run(MailArchive& archive, const CancellationToken& cancel = {});
 

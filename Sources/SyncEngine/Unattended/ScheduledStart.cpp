@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
 #include "SyncEngine/Unattended/HandoffSignal.h"
 #include "SyncEngine/Unattended/ScheduledRunText.h"
@@ -42,9 +43,6 @@ int ScheduledStart::run(const std::filesystem::path& archivePath, const Cancella
     say(output.err, line, true);
     return 1;
   };
-  auto failWith = [&](const std::exception& error) {
-    return fail(output.describe ? output.describe(error) : std::string(log::oneLine(error.what())));
-  };
   try {
     std::unique_ptr<MailArchive> archive;
     try {
@@ -66,7 +64,7 @@ int ScheduledStart::run(const std::filesystem::path& archivePath, const Cancella
     say(output.out, scheduledrun::summary(outcome), false);
     return outcome.succeeded() ? 0 : 1;
   } catch (const std::exception& error) {
-    return failWith(error);
+    return fail(errorLine(error));
   }
 }
 

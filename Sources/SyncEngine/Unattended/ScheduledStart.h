@@ -3,7 +3,6 @@
 // collects the archive itself, or, when another process (the running application) holds
 // the archive open, asks that process over the session bus to do the run and waits for
 // the run's record to appear in the archive.
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,18 +20,19 @@ class ScheduledStart {
   };
 
   // Where the run's lines go (each also goes to the system log): results to `out`,
-  // failures to `err`, in the words of ScheduledRunText.h; `describe` words an error.
+  // failures to `err`, in the words of ScheduledRunText.h, an error in one line
+  // (errorLine): the command-line tool and the application write the same lines.
   struct Output {
     std::function<void(const std::string&)> out;
     std::function<void(const std::string&)> err;
-    std::function<std::string(const std::exception&)> describe;
   };
 
   ScheduledStart(AccountCollection& collection, UnattendedSignIn& signIn, Options options);
 
   // The exit status: 0 when the own run had no failed account, or when a handed-over run
   // was recorded in time, whatever its outcome; 1 when an account failed, the archive
-  // could not be opened for writing, or a handed-over run left no record in time. With the
+  // could not be opened for writing (a missing folder or one that is no archive too), or a
+  // handed-over run left no record in time. With the
   // schedule off the own run collects nothing and succeeds. Never throws.
   int run(const std::filesystem::path& archivePath, const CancellationToken& cancel = {}, const Output& output = {});
 

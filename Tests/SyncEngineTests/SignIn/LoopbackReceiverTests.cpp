@@ -194,29 +194,35 @@ TEST_F(LoopbackReceiverTest, SlowAndOversizedRequestsDoNotHoldUpTheSignIn) {
   EXPECT_EQ(result.get().error, "cancelled");
 }
 
-// Other local programs can open connections and send nothing, more than there are slots;
-// the browser's redirect is still served at once, long before any of them times out.
-TEST(LoopbackReceiverIdle, IdleConnectionsDoNotHoldUpTheRedirect) {
-  LoopbackReceiver::Options options = englishQuick();
-  options.readTimeout = 60s;
-  options.idleTimeout = 60s;
-  LoopbackReceiver receiver(options);
-  std::vector<int> idle;
-  for (std::size_t i = 0; i < options.maximumConnections + 8; ++i) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(receiver.port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    idle.push_back(fd);
+// Other local programs can open connections and send nothing, or only the start of a
+// request, on more connections than there are slots; the browser's redirect is still
+// served at once, long before any of them times out.
+TEST(LoopbackReceiverIdle, IdleAndPartialConnectionsDoNotHoldUpTheRedirect) {
+  for (const std::string sent : {"", "GET /"}) {
+    SCOPED_TRACE("the other connections send \"" + sent + "\"");
+    LoopbackReceiver::Options options = englishQuick();
+    options.readTimeout = 60s;
+    options.idleTimeout = 60s;
+    LoopbackReceiver receiver(options);
+    auto result = std::async(std::launch::async, [&] { return receiver.wait(30); });
+    std::vector<int> others;
+    for (std::size_t i = 0; i < options.maximumConnections + 8; ++i) {
+      int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(receiver.port());
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      ASSERT_EQ(::send(fd, sent.data(), sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent.size()));
+      others.push_back(fd);
+    }
+    std::this_thread::sleep_for(100ms);  // every one of them has been taken in
+    std::string answer = converse(receiver.port(), getRequest(receiver.port(), "/?code=real&state=s"));
+    EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK");
+    EXPECT_EQ(result.get().code, "real");
+    receiver.cancel();
+    for (int fd : others) ::close(fd);
   }
-  auto result = std::async(std::launch::async, [&] { return receiver.wait(30); });
-  std::string answer = converse(receiver.port(), getRequest(receiver.port(), "/?code=real&state=s"));
-  EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK");
-  EXPECT_EQ(result.get().code, "real");
-  receiver.cancel();
-  for (int fd : idle) ::close(fd);
 }
 
 }  // namespace

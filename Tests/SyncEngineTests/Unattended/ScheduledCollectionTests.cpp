@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Timestamp.h"
+#include "Foundation/FileIO.h"
 #include "MailFormats/Import/MaildirReader.h"
 #include "Support/ScratchFolder.h"
+#include "Support/SmallDisk.h"
 #include "SyncEngine/Unattended/ScheduledCollection.h"
 
 namespace vb {
@@ -192,6 +195,42 @@ TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastF
   EXPECT_EQ(archive->lastScheduledFailure(), "");
   EXPECT_EQ(archive->lastScheduledSuccess(), archive->lastScheduledRun());
   EXPECT_EQ(runs().back().details, (AuditEntry::Details{{"result", "ok"}, {"messages", "2"}, {"detail", ""}}));
+}
+
+// A run cut off by a full disk still says what it kept: the account counts the messages it
+// stored before the disk filled, and a run that cannot be recorded any more says so as one
+// more failure instead of ending without an outcome.
+TEST_F(ScheduledCollectionTest, ARunCutOffByAFullDiskSaysWhatItKept) {
+  testing::SmallDisk disk(folder / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+  // Stores what the Maildir holds, then meets a disk that is full.
+  struct CutOff final : AccountCollection {
+    MaildirCollection& stores;
+    const testing::SmallDisk& disk;
+    CutOff(MaildirCollection& stores, const testing::SmallDisk& disk) : stores(stores), disk(disk) {}
+    Counts collect(MailArchive& archive, const std::string& accountName, const IMAPServer& server,
+                   const IMAPCredentials& credentials, const SyncSettings& settings, const CancellationToken& cancel,
+                   const Progress& progress) override {
+      stores.collect(archive, accountName, server, credentials, settings, cancel, progress);
+      disk.fill();
+      errno = ENOSPC;
+      throw fileio::IOError::fromErrno("cannot write the pack");
+    }
+  } cutOff(collection, disk);
+  archive = MailArchive::create(disk.path() / "Full.vellumbox", "Full", RetentionPolicy({ComplianceRegime::swissGeBueV}),
+                                CompressionEffort::balanced);
+  archive->setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+  addAccount("work", "imap", settings("anna"));
+  collection.maildirs["work"] = maildir("work-mail", {1, 2});
+
+  const auto outcome = ScheduledCollection(cutOff, signIn).run(*archive);
+  EXPECT_EQ(outcome.stored, 2);
+  ASSERT_EQ(outcome.failures.size(), 2u) << ::testing::PrintToString(outcome.failures);
+  EXPECT_TRUE(outcome.failures[0].starts_with("work: No space left on device")) << outcome.failures[0];
+  EXPECT_TRUE(outcome.failures[0].ends_with("; the 2 messages stored before it stay in the archive"))
+      << outcome.failures[0];
+  EXPECT_EQ(outcome.failures[1], std::string(ScheduledCollection::recordFailureName) + ": No space left on device");
+  EXPECT_EQ(archive->catalog().stats().messages, 2);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "VellumboxCLI/ErrorText.h"
+#include "Foundation/ErrorLine.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "Foundation/Log.h"
 #include "Foundation/SQLiteDatabase.h"
 
-namespace vb::cli {
+namespace vb {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::string errorLine(const std::exception& error) {
   return singleLine(error.what());
 }
 
-}  // namespace vb::cli
+}  // namespace vb

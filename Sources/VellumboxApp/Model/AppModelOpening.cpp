@@ -30,6 +30,7 @@ constexpr auto letGoPatience = std::chrono::milliseconds(500);
 bool repairedByRebuild(const std::exception& error) {
   const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
   return archiveError && (archiveError->kind() == ArchiveError::Kind::catalogLost ||
+                          archiveError->kind() == ArchiveError::Kind::catalogDamaged ||
                           archiveError->kind() == ArchiveError::Kind::keyStoreDamaged);
 }
 

@@ -277,21 +277,21 @@ TEST(MailArchiveKill, AMergeKilledAfterAHeldMessageCommitsKeepsItsHoldAndItsReru
   }
 }
 
-// Messages of about 110 KB: a solid block fills after some thirty of them, so a merge
-// into a "smallest" archive commits a block's worth before its 50th message and keeps the
-// rest waiting for the next block.
+// Fifty messages of about 95 KB: a solid block fills after some forty-five of them, so a
+// merge into a "smallest" archive killed after its last message has committed a block's
+// worth, and the rest still waited for the next block.
 TEST(MailArchiveKill, AMergeIntoASmallestArchiveKilledMidwayKeepsWhatItCountsWithItsOrganisation) {
   ScratchFolder scratch;
   const fs::path from = scratch.path() / "Source.vellumbox", into = scratch.archive();
-  constexpr int count = 60;
+  constexpr int count = 50;
   std::vector<std::string> hashes;
   std::vector<std::int64_t> ids;
   {
-    auto archive = createArchive(from);
+    auto archive = createArchive(from, CompressionEffort::fast);
     const std::int64_t inbox = makeFolder(*archive);
     for (int i = 0; i < count; ++i) {
       std::string body;
-      for (int line = 0; body.size() < 110000; ++line)
+      for (int line = 0; body.size() < 95000; ++line)
         body += "Message " + std::to_string(i) + ", line " + std::to_string(line) + " of the quarterly figures.\r\n";
       const std::string raw = plainMessage("Large " + std::to_string(i), body);
       ids.push_back(archive->ingest(source(raw), inbox).id);

@@ -322,6 +322,27 @@ bool SQLiteError::diskFull() const {
          sqliteMessage.find(sqlite3_errstr(SQLITE_FULL)) != std::string::npos;
 }
 
+bool SQLiteError::damagedFile() const {
+  const int primary = code & 0xFF;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return true;
+  // An open error carries only SQLite's text of what the first statement found.
+  for (int damage : {SQLITE_CORRUPT, SQLITE_NOTADB})
+    if (sqliteMessage.find(sqlite3_errstr(damage)) != std::string::npos) return true;
+  return false;
+}
+
+SQLiteError SQLiteError::setting(std::string path, std::string setting, std::string reason) {
+  SQLiteError e(LocalizedMessage("The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). "
+                                 "Without it, a crash could lose committed changes or leave deleted data "
+                                 "readable in the file. Nothing was changed.",
+                                 path, setting, reason),
+                Kind::open);
+  e.path = std::move(path);
+  e.code = SQLITE_ERROR;
+  e.sqliteMessage = std::move(reason);
+  return e;
+}
+
 SQLiteError SQLiteError::prepare(std::string sql, std::string sqliteMessage) {
   SQLiteError e(LocalizedMessage("SQL prepare failed: %1$@ \u2014 %2$@", sqliteMessage, sql), Kind::prepare);
   e.sql = std::move(sql);
@@ -374,8 +395,8 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
                              caseFoldFunction, nullptr, nullptr, nullptr);
   if (!writable) return;
   static const char* const pragmas[] = {
-      "PRAGMA journal_mode=WAL",       "PRAGMA synchronous=FULL",    "PRAGMA foreign_keys=ON",
-      "PRAGMA secure_delete=ON",       "PRAGMA cache_size=-24000",   "PRAGMA journal_size_limit=33554432",
+      "PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-24000",
+      "PRAGMA journal_size_limit=33554432",
   };
   for (const char* pragma : pragmas) {
     try {
@@ -383,6 +404,34 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
     } catch (const SQLiteError&) {
       // A connection that cannot switch a setting still works; SQLite keeps its default.
     }
+  }
+  // Durability and the shredding of freed pages (erased keys, erased messages' rows) rely
+  // on these: they are set and read back, and a connection without them is not opened.
+  struct Required {
+    const char* name;
+    const char* value;
+    std::int64_t reported;
+  };
+  for (const Required& required : {Required{"synchronous", "FULL", 2}, Required{"secure_delete", "ON", 1}}) {
+    const std::string setting = std::string(required.name) + "=" + required.value;
+    std::string failure;
+    try {
+      execute("PRAGMA " + setting);
+      const std::optional<std::int64_t> reported = scalar(std::string("PRAGMA ") + required.name).intValue();
+      if (reported != required.reported)
+        failure = "SQLite reports " + std::string(required.name) + " = " +
+                  (reported ? std::to_string(*reported) : std::string("nothing"));
+    } catch (const SQLiteError& e) {
+      failure = e.sqliteMessage.empty() ? std::string(e.what()) : e.sqliteMessage;
+    }
+    if (failure.empty()) continue;
+    {
+      std::lock_guard lock(queue_);
+      clearStatementCacheLocked();
+    }
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+    throw SQLiteError::setting(path, setting, failure);
   }
 }
 

@@ -199,6 +199,9 @@ class SQLiteError : public TranslatableError {
   enum class Kind { open, prepare, step, bind };
 
   static SQLiteError open(std::string path, int code);
+  // A writable connection that could not take a setting durability or the shredding of
+  // freed pages relies on (an open error: the connection is not opened).
+  static SQLiteError setting(std::string path, std::string setting, std::string reason);
   static SQLiteError prepare(std::string sql, std::string sqliteMessage);
   static SQLiteError step(std::string sql, std::string sqliteMessage);
   // A parameter that could not be bound (never stored as NULL in its place).
@@ -206,6 +209,8 @@ class SQLiteError : public TranslatableError {
 
   // Whether SQLite failed because the disk (or the quota) is full.
   bool diskFull() const;
+  // Whether SQLite found the file damaged: no database at all, or pages it cannot read.
+  bool damagedFile() const;
 
   Kind kind;
   std::string path;  // open
@@ -226,7 +231,9 @@ class SQLiteDatabase {
   };
 
   // Opens (creating when writable) the database at path. immutable opens "file:…?immutable=1"
-  // read-only without locks. label names the connection's queue. Every connection knows
+  // read-only without locks. label names the connection's queue. A writable connection
+  // must take synchronous=FULL and secure_delete=ON, or the open fails with
+  // SQLiteError::setting. Every connection knows
   // the SQL function casefold(text), the text's unicode::caselessKey (NULL stays NULL).
   SQLiteDatabase(const std::string& path, bool readOnly, bool immutable, std::string label);
   ~SQLiteDatabase();

@@ -109,7 +109,9 @@ Command rebuildCommand() {
             } catch (const ArchiveError& e) {
               // A catalog or key store that keeps the archive from opening is what the
               // rebuild repairs; any other refusal (locked, newer format) stands.
-              if (e.kind() != ArchiveError::Kind::catalogLost && e.kind() != ArchiveError::Kind::keyStoreDamaged) throw;
+              if (e.kind() != ArchiveError::Kind::catalogLost && e.kind() != ArchiveError::Kind::catalogDamaged &&
+                  e.kind() != ArchiveError::Kind::keyStoreDamaged)
+                throw;
               warn(firstLine(e.what()));
             } catch (const SQLiteError& e) {
               warn("the catalog cannot be opened: " + firstLine(e.what()));

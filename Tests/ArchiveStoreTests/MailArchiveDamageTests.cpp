@@ -248,7 +248,12 @@ TEST(DamagedArchive, ACatalogThatCannotBeOpenedIsRebuiltWithoutOpeningIt) {
     for (std::size_t i = 0; i < 100 && i < bytes.size(); ++i) bytes[i] = '\x5a';
     fileio::writeFileAtomically(catalog, bytes, 0644);
   }
-  EXPECT_ANY_THROW(MailArchive{scratch.archive()});
+  try {
+    MailArchive{scratch.archive()};
+    ADD_FAILURE() << "a damaged catalog opened";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.kind(), ArchiveError::Kind::catalogDamaged);
+  }
 
   MailArchive::RebuildProgress result = MailArchive::rebuildCatalogOf(scratch.archive());
   EXPECT_EQ(result.messages, 4);

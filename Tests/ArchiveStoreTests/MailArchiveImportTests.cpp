@@ -12,6 +12,7 @@
 
 #include "ArchiveStore/Core/MessageTranslations.h"
 #include "ArchiveStore/Storage/PackStore.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "MailArchiveTestSupport.h"
 #include "MailFormats/Import/MboxReader.h"
 
@@ -461,6 +462,45 @@ TEST_F(ImportTest, SolidBlocksAreWrittenAtTheEnd) {
   EXPECT_EQ(archive_->pendingSolidMemberCount(), 0u);
   EXPECT_GT(summary.bytesOut, 0);
   EXPECT_EQ(archive_->catalog().selectValue("SELECT COUNT(*) FROM message WHERE pack_id IS NULL").intValue(), 0);
+  expectStored(mails);
+}
+
+// Free pages of the catalog (here those of a large table dropped before the import, as the
+// index's old segments are freed by the import's own optimisation) hold nothing while they
+// are free, and the end of an import gives them back to the file system.
+TEST_F(ImportTest, TheEndOfAnImportGivesTheCatalogsFreePagesBack) {
+  archive_->close();
+  archive_.reset();
+  const fs::path catalog = scratch_.archive() / "catalog.sqlite";
+  const std::string marker = "freed-page-marker-";
+  changeCatalogFile(scratch_.archive(), [&](Catalog& file) {
+    file.db().execute("CREATE TABLE scratch(text TEXT)");
+    file.db().transaction([&] {
+      for (int i = 0; i < 1000; ++i) file.db().run("INSERT INTO scratch VALUES(?)", {marker + std::string(2000, 'x')});
+    });
+    file.db().execute("DROP TABLE scratch");
+    file.db().checkpoint();
+  });
+  auto pages = [&](const char* pragma) {
+    return SQLiteDatabase(catalog.string(), true, true, "test").scalar(pragma).intValue().value_or(0);
+  };
+  ASSERT_GT(pages("PRAGMA freelist_count") * 4, pages("PRAGMA page_count"));
+  EXPECT_EQ(fileio::readFile(catalog).find(marker), std::string::npos);
+  const auto sizeBefore = fs::file_size(catalog);
+
+  archive_ = std::make_unique<MailArchive>(scratch_.archive());
+  std::vector<std::string> mails;
+  std::vector<ListSource::Item> items;
+  for (int i = 0; i < 20; ++i) {
+    mails.push_back(plainMessage("Compact " + std::to_string(i)));
+    items.push_back(item(mails.back(), ""));
+  }
+  EXPECT_EQ(archive_->ingestAll(ListSource(items), options()).added, 20);
+  archive_->close();
+  archive_.reset();
+  EXPECT_LT(pages("PRAGMA freelist_count") * 64, pages("PRAGMA page_count"));
+  EXPECT_LT(fs::file_size(catalog), sizeBefore / 2);
+  archive_ = std::make_unique<MailArchive>(scratch_.archive());
   expectStored(mails);
 }
 

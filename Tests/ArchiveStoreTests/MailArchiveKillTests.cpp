@@ -241,7 +241,7 @@ TEST(MailArchiveKill, AMergeKilledAfterAHeldMessageCommitsKeepsItsHoldAndItsReru
       there.applyTag(there.upsertTag("Important", "red", Date::now()), ids.front(), "anna", Date::now());
     });
     createArchive(into, effort).reset();
-    ASSERT_TRUE(killedAt("merge.message-committed:2", [&] {
+    ASSERT_TRUE(killedAt("merge.message-handled:2", [&] {
       MailArchive other(from, true);
       MailArchive(into).merge(other, "clerk");
     }));
@@ -275,6 +275,79 @@ TEST(MailArchiveKill, AMergeKilledAfterAHeldMessageCommitsKeepsItsHoldAndItsReru
     archive.rebuildCatalog();
     for (const std::string& hash : hashes) EXPECT_EQ(archive.catalog().notes(*archive.catalog().messageID(hash)).size(), 1u);
   }
+}
+
+// Fifty messages of about 95 KB: a solid block fills after some forty-five of them, so a
+// merge into a "smallest" archive killed after its last message has committed a block's
+// worth, and the rest still waited for the next block.
+TEST(MailArchiveKill, AMergeIntoASmallestArchiveKilledMidwayKeepsWhatItCountsWithItsOrganisation) {
+  ScratchFolder scratch;
+  const fs::path from = scratch.path() / "Source.vellumbox", into = scratch.archive();
+  constexpr int count = 50;
+  std::vector<std::string> hashes;
+  std::vector<std::int64_t> ids;
+  {
+    auto archive = createArchive(from, CompressionEffort::fast);
+    const std::int64_t inbox = makeFolder(*archive);
+    for (int i = 0; i < count; ++i) {
+      std::string body;
+      for (int line = 0; body.size() < 95000; ++line)
+        body += "Message " + std::to_string(i) + ", line " + std::to_string(line) + " of the quarterly figures.\r\n";
+      const std::string raw = plainMessage("Large " + std::to_string(i), body);
+      ids.push_back(archive->ingest(source(raw), inbox).id);
+      hashes.push_back(sha256Hex(raw));
+      archive->addNote(ids.back(), "Note " + std::to_string(i), "anna");
+    }
+  }
+  changeCatalogFile(from, [&](Catalog& there) {
+    there.saveHold(LegalHold{"H-1", "Audit", "tax audit", "Legal", Date{1700000000}, std::nullopt, HoldCriteria{}});
+    there.applyHold("H-1", ids);
+    const std::int64_t tag = there.upsertTag("Important", "red", Date::now());
+    for (std::int64_t id : ids) there.applyTag(tag, id, "anna", Date::now());
+  });
+  createArchive(into, CompressionEffort::smallest).reset();
+  ASSERT_TRUE(killedAt("merge.message-handled:50", [&] {
+    MailArchive other(from, true);
+    MailArchive(into).merge(other, "clerk");
+  }));
+
+  MailArchive other(from, true);
+  {
+    MailArchive archive(into);
+    const std::int64_t kept = archive.catalog().stats().messages;
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 50);
+    ASSERT_EQ(archive.interruptedOperationNotices().size(), 1u);
+    EXPECT_NE(archive.interruptedOperationNotices()[0].find("carried over " + std::to_string(kept) + " messages"),
+              std::string::npos)
+        << archive.interruptedOperationNotices()[0];
+    // Each message here reads back whole with its organisation, and the journal tells of
+    // nothing that is not here.
+    for (const std::string& hash : hashes) {
+      const auto id = archive.catalog().messageID(hash);
+      if (!id) continue;
+      EXPECT_EQ(sha256Hex(archive.rawMessage(*id)), hash);
+      EXPECT_EQ(archive.catalog().holdIDs(*id), std::vector<std::string>{"H-1"});
+      EXPECT_EQ(archive.catalog().notes(*id).size(), 1u);
+      EXPECT_EQ(archive.catalog().tags(*id).size(), 1u);
+    }
+    for (AuditAction action : {AuditAction::messageIngested, AuditAction::noteAdded, AuditAction::tagApplied})
+      EXPECT_EQ(entriesOf(archive, action), kept) << rawValue(action);
+    EXPECT_EQ(entriesOf(archive, AuditAction::legalHoldPlaced), 1);
+
+    const MailArchive::MergeOutcome outcome = archive.merge(other, "clerk");
+    EXPECT_EQ(outcome.messages, count - kept);
+    EXPECT_EQ(outcome.duplicates, kept);
+  }
+  MailArchive archive(into);
+  EXPECT_EQ(archive.catalog().stats().messages, count);
+  for (const std::string& hash : hashes) {
+    const auto id = archive.catalog().messageID(hash);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(sha256Hex(archive.rawMessage(*id)), hash);
+    EXPECT_EQ(archive.catalog().notes(*id).size(), 1u);
+  }
+  EXPECT_EQ(entriesOf(archive, AuditAction::noteAdded), count);
 }
 
 TEST(MailArchiveKill, LeftoversOfKilledWritesAndConversionsGoAtTheNextOpening) {

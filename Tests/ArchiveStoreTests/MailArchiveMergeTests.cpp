@@ -2,6 +2,8 @@
 // holds, the evidence under chain/imported, the journal, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MailArchiveTestSupport.h"
 
 namespace vb {
@@ -189,6 +191,39 @@ TEST_F(MergeTest, SecondMergeFindsDuplicatesAndFilesNewEvidenceWhenTheChainGrew)
   EXPECT_EQ(mergeEntries(AuditAction::policyChanged)[4].details.at("evidence"), "chain/imported/" + otherID);
   for (const auto& entry : fs::directory_iterator(destinationFolder_.archive() / "chain" / "imported"))
     EXPECT_EQ(entry.path().extension(), "") << entry.path();  // no copy left half-done
+}
+
+// A rerun carries no note twice and none back that was removed or edited here, however
+// often the catalog was rebuilt between the runs; a rebuilt carried note keeps its time.
+TEST_F(MergeTest, CarriedNotesStayAsTheyWereLeftAcrossRemovalsRebuildsAndReruns) {
+  const MessageNote kept = source_->addNote(projectID_, "Check the invoice.", "bea");
+  ASSERT_EQ(destination_->merge(*source_, "auditor").notes, 2);
+  const std::int64_t here = *destination_->catalog().messageID(sha256Hex(project_));
+  auto bodies = [&] {
+    std::vector<std::string> out;
+    for (const MessageNote& note : destination_->notes(*destination_->catalog().messageID(sha256Hex(project_))))
+      out.push_back(note.body);
+    return out;
+  };
+  for (const MessageNote& note : destination_->notes(here))
+    if (note.body == "Keep until the project ends.") destination_->removeNote(note);
+
+  destination_->rebuildCatalog();
+  const std::vector<MessageNote> rebuilt = destination_->notes(*destination_->catalog().messageID(sha256Hex(project_)));
+  ASSERT_EQ(rebuilt.size(), 1u);
+  EXPECT_EQ(rebuilt[0].author, "bea");
+  EXPECT_EQ(rebuilt[0].createdAt.secondsSince1970, std::floor(kept.createdAt.secondsSince1970));
+
+  EXPECT_EQ(destination_->merge(*source_, "auditor").notes, 0);
+  EXPECT_EQ(bodies(), std::vector<std::string>{"Check the invoice."});
+
+  destination_->editNote(destination_->notes(*destination_->catalog().messageID(sha256Hex(project_)))[0],
+                         "Invoice checked.");
+  destination_->rebuildCatalog();
+  EXPECT_EQ(destination_->merge(*source_, "auditor").notes, 0);
+  EXPECT_EQ(bodies(), std::vector<std::string>{"Invoice checked."});
+  destination_->rebuildCatalog();
+  EXPECT_EQ(bodies(), std::vector<std::string>{"Invoice checked."});
 }
 
 TEST_F(MergeTest, WhatCannotBeCarriedOverIsCountedNamedAndJournalled) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -255,6 +256,47 @@ TEST_F(SQLiteDatabaseTest, WritableConnectionSettingsAndChecks) {
   SQLiteDatabase memory(":memory:", false, false, "vellumbox.keys");
   EXPECT_EQ(memory.fileSystemType(), "unknown");
   EXPECT_FALSE(memory.isOnNetworkVolume());
+}
+
+// The settings a writable connection relies on, refused (an error) or quietly dropped (the
+// pragma does nothing) by an authorizer every new connection gets: the open fails and says
+// which setting, and a connection that only reads does not need them.
+namespace {
+const char* refusedPragma = nullptr;
+int refusedPragmaAnswer = SQLITE_DENY;
+int refusePragma(void*, int action, const char* first, const char*, const char*, const char*) {
+  return action == SQLITE_PRAGMA && first && sqlite3_stricmp(first, refusedPragma) == 0 ? refusedPragmaAnswer
+                                                                                          : SQLITE_OK;
+}
+int installPragmaRefusal(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_set_authorizer(db, refusePragma, nullptr);
+  return SQLITE_OK;
+}
+}  // namespace
+
+TEST(SQLiteSettings, AWritableConnectionWithoutDurabilityOrSecureDeletionIsNotOpened) {
+  ScratchFolder scratch;
+  const std::string path = scratch.file("settings.sqlite");
+  SQLiteDatabase(path, false, false, "vellumbox.test").execute("CREATE TABLE t(x)");
+  using AutoExtension = void (*)();
+  sqlite3_auto_extension(reinterpret_cast<AutoExtension>(installPragmaRefusal));
+  for (const char* pragma : {"synchronous", "secure_delete"}) {
+    for (int answer : {SQLITE_DENY, SQLITE_IGNORE}) {
+      SCOPED_TRACE(std::string(pragma) + (answer == SQLITE_DENY ? " refused" : " ignored"));
+      refusedPragma = pragma;
+      refusedPragmaAnswer = answer;
+      try {
+        SQLiteDatabase refused(path, false, false, "vellumbox.test");
+        ADD_FAILURE() << "opened without the setting";
+      } catch (const SQLiteError& e) {
+        EXPECT_EQ(e.kind, SQLiteError::Kind::open);
+        EXPECT_NE(std::string(e.what()).find(pragma), std::string::npos) << e.what();
+      }
+      EXPECT_NO_THROW(SQLiteDatabase(path, true, false, "vellumbox.test").scalar("SELECT count(*) FROM t"));
+    }
+  }
+  sqlite3_cancel_auto_extension(reinterpret_cast<AutoExtension>(installPragmaRefusal));
+  EXPECT_NO_THROW(SQLiteDatabase(path, false, false, "vellumbox.test"));
 }
 
 // The SQLite built from the amalgamation, with its options, and not a system library that

@@ -184,6 +184,46 @@ TEST_F(AppModelOpening, AnArchiveWhoseCatalogIsLostIsRebuiltAndOpened) {
   model->close();
 }
 
+// A catalog that is there but damaged, cut to half its length or with its header
+// overwritten: the alert names the damage and its repair without SQLite's or SQL text,
+// and offers the rebuild, which brings every message back.
+TEST_F(AppModelOpening, AnArchiveWhoseCatalogIsDamagedIsOfferedTheRebuild) {
+  for (const bool truncated : {true, false}) {
+    SCOPED_TRACE(truncated ? "half truncated" : "header overwritten");
+    const auto folder = scratch / (truncated ? "Truncated.vellumbox" : "Overwritten.vellumbox");
+    {
+      auto archive = archivetest::createArchive(folder);
+      const std::int64_t inbox = archivetest::makeFolder(*archive);
+      for (const char* subject : {"Invoice", "Contract"})
+        archive->ingest(archivetest::source(archivetest::plainMessage(subject)), inbox);
+      archive->close();
+    }
+    const auto catalog = folder / "catalog.sqlite";
+    if (truncated)
+      std::filesystem::resize_file(catalog, std::filesystem::file_size(catalog) / 2);
+    else
+      fileio::writeFileAtomically(catalog, std::string(100, 'x') + fileio::readFile(catalog).substr(100));
+    const QString canonical = canonicalArchivePath(qpath(folder));
+
+    auto model = makeModel();
+    testing::openAndWait(*model, qpath(folder));
+    EXPECT_FALSE(model->archive());
+    EXPECT_EQ(model->errorTitle(), QStringLiteral("Could not open the archive"));
+    ASSERT_EQ(model->rebuildableArchive(), canonical);
+    const QString alert = model->errorMessage().value_or(QString());
+    EXPECT_TRUE(alert.contains(QStringLiteral("is damaged"))) << alert.toStdString();
+    for (const char* raw : {"CREATE", "SELECT", "sqlite", "malformed", "not a database"})
+      EXPECT_FALSE(alert.contains(QLatin1String(raw), Qt::CaseInsensitive)) << alert.toStdString();
+
+    const QString repair = *model->rebuildableArchive();
+    model->dismissError();
+    model->rebuildAndOpen(repair);
+    ASSERT_TRUE(processEventsUntil([&] { return !model->activity() && model->search().messages().size() == 2; }, 60000))
+        << model->errorMessage().value_or(QString()).toStdString();
+    model->close();
+  }
+}
+
 // What a crash interrupted and the opening settled reaches the person.
 TEST_F(AppModelOpening, TellsOfAnInterruptedMergeTheOpeningRecorded) {
   const auto folder = makeArchive("Office");
@@ -194,7 +234,7 @@ TEST_F(AppModelOpening, TellsOfAnInterruptedMergeTheOpeningRecorded) {
   ASSERT_TRUE(model->archive());
   ASSERT_EQ(model->openingNotices().size(), 1);
   EXPECT_TRUE(model->openingNotices().front().startsWith(
-      QStringLiteral("A merge of the archive “Old Mail” was interrupted. Each message it stored")))
+      QStringLiteral("A merge of the archive “Old Mail” was interrupted. It had carried over the messages committed")))
       << model->openingNotices().front().toStdString();
   model->close();
 }

@@ -61,6 +61,12 @@ class Catalog final : public CatalogMessages,
   // Creates message_fts from the first definition SQLite accepts; never throws.
   void createSearchIndex() noexcept;
   void optimizeSearchIndex();
+  // Gives the file's free pages back to the file system (VACUUM) once they make up a
+  // noticeable share of it, as the end of a bulk import leaves them (the index's old
+  // segments); true when it did. Secure deletion zeroes every page as it is freed, so the
+  // pages that stay free hold nothing meanwhile. Runs outside any transaction. Throws the
+  // catalog's SQLiteError; the catalog is then as before.
+  bool giveBackFreePages();
 
   // The import log.
   std::int64_t beginIngest(const std::string& source);

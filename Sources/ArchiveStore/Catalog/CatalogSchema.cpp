@@ -432,6 +432,17 @@ void Catalog::optimizeSearchIndex() {
   if (supportsFTS_) db_->execute("INSERT INTO message_fts(message_fts) VALUES('optimize')");
 }
 
+bool Catalog::giveBackFreePages() {
+  // A few free pages are reused by the next writes at no cost; rewriting a large file for
+  // them would not pay.
+  constexpr std::int64_t minimumShareOfPages = 64;  // 1/64 of the file
+  const std::int64_t freePages = db_->scalar("PRAGMA freelist_count").intValue().value_or(0);
+  const std::int64_t pages = db_->scalar("PRAGMA page_count").intValue().value_or(0);
+  if (freePages == 0 || freePages * minimumShareOfPages < pages) return false;
+  db_->execute("VACUUM");
+  return true;
+}
+
 // Import log
 
 std::int64_t Catalog::beginIngest(const std::string& source) {

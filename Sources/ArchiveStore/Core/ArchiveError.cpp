@@ -117,6 +117,15 @@ ArchiveError ArchiveError::catalogLost(const std::string& path) {
                            path)};
 }
 
+ArchiveError ArchiveError::catalogDamaged(const std::string& path) {
+  return {Kind::catalogDamaged,
+          LocalizedMessage("The catalog of the archive %@ is damaged and cannot be read. The messages are still in "
+                           "the pack files and nothing was changed. Rebuild the catalog from the pack files to repair "
+                           "it: Rebuild Catalog in the window, or \u201Cvellumbox rebuild\u201D with the archive\u2019s "
+                           "folder.",
+                           path)};
+}
+
 std::string readOnlyReason(StorageAccess storage) {
   return storage == StorageAccess::writable ? "a newer version of Vellumbox wrote it"
                                             : "it is kept where nothing can be written";

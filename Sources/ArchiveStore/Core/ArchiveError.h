@@ -27,6 +27,7 @@ class ArchiveError : public TranslatableError {
     keyStoreDamaged,
     busy,
     catalogLost,
+    catalogDamaged,
   };
 
   static ArchiveError notAnArchive(const std::string& path);
@@ -59,6 +60,9 @@ class ArchiveError : public TranslatableError {
   // was lost, and the archive must not pass for an empty one. The repair is a rebuild of
   // the catalog from the pack files (MailArchive::rebuildCatalogOf).
   static ArchiveError catalogLost(const std::string& path);
+  // The catalog file is there but SQLite finds it damaged (no database any more, malformed
+  // pages). The repair is a rebuild of the catalog, as for catalogLost.
+  static ArchiveError catalogDamaged(const std::string& path);
 
   Kind kind() const { return kind_; }
   // lockedByAnother: who holds the archive open for writing, when the lock says.

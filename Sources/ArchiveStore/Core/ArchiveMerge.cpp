@@ -52,6 +52,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the merge carried with one message, or with the messages not committed yet.
+struct UnitCounts {
+  std::int64_t messages = 0;
+  std::int64_t duplicates = 0;
+  std::int64_t tags = 0;
+  std::int64_t notes = 0;
+  std::vector<std::pair<std::string, std::int64_t>> held;  // (hold id, message id here)
+
+  void add(const UnitCounts& unit) {
+    messages += unit.messages;
+    duplicates += unit.duplicates;
+    tags += unit.tags;
+    notes += unit.notes;
+    held.insert(held.end(), unit.held.begin(), unit.held.end());
+  }
+};
+
 // 8-4-4-4-12 hexadecimal digits: the only form of ID allowed to name a folder.
 bool isCanonicalUUID(const std::string& text) {
   if (text.size() != 36) return false;
@@ -244,8 +261,21 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     return 0;
   };
 
-  // Messages.
+  // Messages. What a unit carried counts once its commit is made: a message waiting
+  // for its solid block is not here yet.
   std::map<std::string, std::vector<std::int64_t>> heldMap;
+  UnitCounts uncommitted;
+  auto committed = [&] {
+    outcome.messages += uncommitted.messages;
+    outcome.duplicates += uncommitted.duplicates;
+    outcome.tags += uncommitted.tags;
+    outcome.notes += uncommitted.notes;
+    for (const auto& [holdID, id] : uncommitted.held) heldMap[holdID].push_back(id);
+    uncommitted = UnitCounts{};
+  };
+  auto keptWithUncommitted = [&] {
+    return outcome.messages + outcome.duplicates + uncommitted.messages + uncommitted.duplicates;
+  };
   std::int64_t done = 0;
   source.forEachMessage([&](const MessageRow& row) {
     const std::string messageName = "message " + row.sha256.substr(0, 12);
@@ -323,6 +353,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
                           MessageOrigin::received, std::nullopt);
     // The message with its holds, mailboxes, tags and notes is one unit: a crash keeps
     // all of them or none, and a rerun adds only what is missing.
+    UnitCounts unit;
     try {
       writer.asOneUnit([&] {
         const IngestOutcome stored = writer.store(message, targetFolder);
@@ -334,7 +365,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
           auto hold = std::find_if(holds.begin(), holds.end(), [&](const LegalHold& h) { return h.id == holdID; });
           if (hold == holds.end()) throw MergeError::holdNotCarried(holdID, messageName + ": the hold is not listed");
           writer.carryHold(*hold, {*id}, "carried over with the merge from " + otherID, sourceHeldCount(holdID));
-          heldMap[holdID].push_back(*id);
+          unit.held.emplace_back(holdID, *id);
         }
 
         for (std::size_t i = 1; i < mapped.size(); ++i) {
@@ -354,7 +385,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
         }
         for (const ArchiveTag& tag : tags) {
           try {
-            if (writer.tag(tag.name, tag.colour, *id, by)) ++outcome.tags;
+            if (writer.tag(tag.name, tag.colour, *id, by)) ++unit.tags;
           } catch (const std::exception& e) {
             notCarried("tag \u201C" + tag.name + "\u201D of " + messageName, e.what());
           }
@@ -368,24 +399,33 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
         }
         for (const MessageNote& note : notes) {
           try {
-            if (writer.carryNote(*id, row.sha256, note, otherID)) ++outcome.notes;
+            if (writer.carryNote(*id, row.sha256, note, otherID)) ++unit.notes;
           } catch (const std::exception& e) {
             notCarried("a note by " + note.author + " on " + messageName, e.what());
           }
         }
         if (stored.kind == IngestOutcome::Kind::stored)
-          ++outcome.messages;
+          ++unit.messages;
         else
-          ++outcome.duplicates;
+          ++unit.duplicates;
       });
     } catch (const MergeError&) {
       throw;
     } catch (const std::exception& e) {
+      // The units waiting with it for their commit went too: they are not here.
+      if (!writer.holdsUnits()) {
+        outcome.failed += uncommitted.messages + uncommitted.duplicates;
+        uncommitted = UnitCounts{};
+      }
       return messageFailed(e.what());
     }
-    testpoint::reach("merge.message-committed");
+    uncommitted.add(unit);
+    if (writer.commitUnits(keptWithUncommitted())) committed();
+    testpoint::reach("merge.message-handled");
     return true;
   });
+  writer.commitAllUnits(keptWithUncommitted());
+  committed();
 
   // Holds: every active one, whose criteria go on covering new messages here, and the
   // released ones that had messages. A failure here is thrown.

@@ -150,9 +150,26 @@ bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
 
 // Opening
 
+namespace {
+
+// Whether the catalog file is there and SQLite finds it damaged. Read as immutable, so that
+// the check leaves no file behind.
+bool catalogFileIsDamaged(const fs::path& catalogPath) {
+  std::error_code ec;
+  if (!fs::exists(catalogPath, ec)) return false;
+  try {
+    SQLiteDatabase probe(catalogPath.string(), true, true, "vellumbox.catalog-check");
+    return !probe.integrityCheck(true).ok;
+  } catch (const SQLiteError& e) {
+    return e.damagedFile();
+  }
+}
+
+}  // namespace
+
 MailArchive::MailArchive(const fs::path& folder, bool readOnly) : MailArchive(folder, readOnly, false) {}
 
-MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogRebuild)
+MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogRebuild) try
     : folder_(folder),
       dictionaries_(std::make_unique<DictionaryState>(folder / "dict")),
       solidBlocks_(
@@ -315,6 +332,12 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
   } else {
     dictionaries_->loadReadOnly(*catalog_);
     completeInterruptedOperationsLocked();
+  }
+} catch (const SQLiteError& e) {
+  // A damaged catalog is named as such, with its repair, and SQLite's text stays in the log.
+  if (!forCatalogRebuild && e.damagedFile() && catalogFileIsDamaged(folder / "catalog.sqlite")) {
+    log::error("archive", "the catalog of " + folder.string() + " is damaged: " + e.what());
+    throw ArchiveError::catalogDamaged(folder.string());
   }
 }
 

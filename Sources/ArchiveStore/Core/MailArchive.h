@@ -81,7 +81,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +134,7 @@ struct RecordFlags;
 
 class DictionaryState;
 class SolidBlockQueue;
+struct CarriedNotes;
 struct PendingSolidMember;
 namespace SolidBlock {
 struct EncodedBlock;
@@ -205,7 +205,8 @@ class MailArchive {
   // (notAnArchive, versionUnsupported, lockedByAnother, lockUnavailable; keyStoreDamaged
   // when the content-key store cannot be opened for writing; catalogLost when the catalog
   // is missing or holds no message while the journal records stored ones, rather than
-  // passing for an empty archive), DecodingError for a manifest that does not decode,
+  // passing for an empty archive; catalogDamaged when SQLite finds the catalog file
+  // damaged), DecodingError for a manifest that does not decode,
   // and the errors of the components it opens. A failed open releases what it acquired.
   explicit MailArchive(const std::filesystem::path& folder, bool readOnly = false);
   // Creates the folder (which must not exist or be empty): builds the archive under a
@@ -829,6 +830,8 @@ class MailArchive {
   std::pair<std::uint16_t, std::optional<Bytes>> activeDictionarySnapshot() const;
   std::filesystem::path dictionaryPath(std::uint16_t id) const;
   std::int64_t restoreNotes(Catalog& into);
+  // The notes merges carried over, as the journal tells of them (MailArchiveNotes.cpp).
+  CarriedNotes carriedNotes() const;
   ImportStart beginImport(const std::string& sourceName, std::int64_t estimatedCount, const IngestOptions& options);
   void finishImport(const ImportStart& start, const std::string& sourceName, IngestSummary& summary);
   void endImport() noexcept;
@@ -946,9 +949,11 @@ class MailArchive {
   IngestOutcome commitLocked(const PreparedMessage& prepared, std::int64_t folderID,
                              const std::optional<RetentionClass>& retentionClass) VB_REQUIRES(writerMutex_);
   FolderDescription folderDescriptionLocked(std::int64_t folderID) VB_REQUIRES(writerMutex_);
-  // After a catalog batch was rolled back: forgets the folder descriptions, the entries
-  // still waiting for their bytes and the queued solid-block members whose rows went with it.
-  void forgetRolledBackRowsLocked() VB_REQUIRES(writerMutex_);
+  // After a catalog batch (or a part of it) was rolled back: forgets the folder
+  // descriptions, the entries still waiting for their bytes but the first `keptIngests`
+  // (written before the part rolled back), and the queued solid-block members whose rows
+  // went with it.
+  void forgetRolledBackRowsLocked(std::size_t keptIngests = 0) VB_REQUIRES(writerMutex_);
   // Inside a catalog batch, after the transaction body of message `id` failed part-way:
   // removes the rows it wrote, its words when they were indexed, and the blob references it took.
   void forgetUnfinishedMessageLocked(std::int64_t id, const std::vector<std::int64_t>& retainedBlobs, bool indexed)

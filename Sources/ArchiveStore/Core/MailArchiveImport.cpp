@@ -138,6 +138,13 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
       log::warning("import", std::string("the search index was not optimised: ") + e.what());
     }
   }
+  // The optimisation freed the index's old segments: the same import gives a catalog of
+  // the same size, whatever the segments were along the way.
+  try {
+    catalog_->giveBackFreePages();
+  } catch (const std::exception& e) {
+    log::warning("import", std::string("the catalog's free pages were not given back: ") + e.what());
+  }
 
   catalog_->finishIngest(start.logID, summary.added, summary.duplicates, summary.failed, summary.bytesIn,
                          summary.bytesOut,

@@ -572,9 +572,11 @@ void MailArchive::journalSynchronizedIngestsLocked() {
   journal_->appendAll(std::move(ingested));
 }
 
-void MailArchive::forgetRolledBackRowsLocked() {
+void MailArchive::forgetRolledBackRowsLocked(std::size_t keptIngests) {
   folderDescriptions_.clear();
-  unjournalledIngests_.clear();
+  if (keptIngests < unjournalledIngests_.size())
+    unjournalledIngests_.erase(unjournalledIngests_.begin() + static_cast<std::ptrdiff_t>(keptIngests),
+                               unjournalledIngests_.end());
   // A queued member whose row went with the transaction has nothing left to point at its
   // block; its record would be written for nobody. Its bytes are dropped with the row.
   solidBlocks_->dropIf([&](const PendingSolidMember& m) {

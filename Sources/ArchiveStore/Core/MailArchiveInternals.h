@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,15 @@ struct MailArchive::ImportStart {
   std::int64_t accountID = 0;
   std::int64_t packBytesBefore = 0;
 };
+
+// The notes merges carried over, each by carriedNoteKey, as the journal's note entries
+// tell of them, and those of them removed or edited since.
+struct CarriedNotes {
+  std::set<std::string> carried;
+  std::set<std::string> changedSince;
+};
+std::string carriedNoteKey(const std::string& messageHash, const std::string& otherID, const std::string& author,
+                           const std::string& body, const std::string& createdAt);
 
 // One batch of an import: the writer lock, one journal batch and one catalog transaction
 // from its opening to end(), so that no other writer joins or interleaves with it.
@@ -111,17 +121,31 @@ class MailArchive::MergeWriter {
   // Files a stored message in one more mailbox.
   void addToFolder(std::int64_t messageID, std::int64_t folderID, std::optional<Date> sentAt);
   // Runs the writes for one message (its store, mailboxes, tags, notes and holds) as one
-  // catalog transaction, committed once its bytes are on disk and its "message.ingested"
-  // entry is written: a crash keeps all of them or none. Throws what `body` throws, and
-  // the storage's, journal's and catalog's errors; nothing of the unit stays then.
+  // unit of the open catalog transaction, whose journal entries are held back until
+  // commitUnits writes them with the commit. Throws what `body` throws; nothing of the
+  // unit stays then, and the units before it wait for their commit as before.
   void asOneUnit(const std::function<void()>& body);
+  // Commits the units run since the last commit, with their journal entries, once none
+  // of their messages waits in the solid-block queue for its bytes: at once where records
+  // are written as they come, else after the unit that filled a block, which is written
+  // first. So a message's row, bytes and organisation commit together, and a crash keeps
+  // all of them or none. `kept`, the messages the merge has brought here with these units,
+  // goes into the record of the running merge in the same commit. True when committed.
+  // Throws the storage's, journal's and catalog's errors; the units are then undone.
+  bool commitUnits(std::int64_t kept);
+  // Writes the solid-block queue and commits the open units, as commitUnits would once
+  // none of them waits.
+  void commitAllUnits(std::int64_t kept);
+  // Units are open: run and not committed (false after a failure undid them all).
+  bool holdsUnits() const { return unitsOpen_; }
   // Tags one message on behalf of `by`, journalled as "tag.applied". False, writing
   // nothing, when the message already carries the tag (a merge run again).
   bool tag(const std::string& name, const std::string& colour, std::int64_t messageID, const std::string& by);
   // A note with its author and time as the other archive has them; the row and its
-  // "note.added" entry are written together, so a rebuild brings the note back. False,
-  // writing nothing, when the message already has that note (a merge run again). The entry
-  // names the other archive and the note's time, so that a rebuild restores it once.
+  // "note.added" entry are written together, so a rebuild brings the note back with its
+  // own time. False, writing nothing, when the message already has that note (a merge run
+  // again) or when a merge carried it before and it was removed or edited since. The
+  // entry names the other archive and the note's time, so that a rebuild restores it once.
   bool carryNote(std::int64_t messageID, const std::string& messageHash, const MessageNote& note,
                  const std::string& otherID);
   // Links the messages to the hold; a hold not yet here is stored first and journalled
@@ -134,15 +158,29 @@ class MailArchive::MergeWriter {
   // opening after a crash says it was interrupted (see completeInterruptedMergeLocked).
   void markRunning(const std::string& otherID, const std::string& otherName);
   // Writes the queued solid-block members, journals the merge's "finished" entry and
-  // clears the record of markRunning, in one transaction.
+  // clears the record of markRunning, in one transaction; after commitAllUnits.
   void finish(const AuditEntry::Details& details);
   ChainSeal seal();
+  // Units still open (the merge stopped with an error) are committed as finish commits
+  // them; when that fails they are undone.
+  ~MergeWriter();
 
  private:
   friend class MailArchive;
   explicit MergeWriter(MailArchive& archive);
+  // Writes the units' blocks and commits them with their journal entries; undoes them
+  // when that fails.
+  void commitOpenUnits(std::int64_t kept);
+  void undoOpenUnits() noexcept;
   MailArchive& archive_;
   std::lock_guard<WriterMutex> writer_;
+  // A catalog batch holds units not committed yet, with the journal holding back their entries.
+  bool unitsOpen_ = false;
+  std::int64_t keptSoFar_ = 0;
+  // The notes merges carried before, read from the journal at the first note carried.
+  std::optional<CarriedNotes> carriedNotes_;
+  std::string otherID_;
+  std::string otherName_;
 };
 
 // The index text of one message, as ArchiveBrowsing::rebuildSearchIndex writes it.

@@ -6,7 +6,9 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/ISO8601.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -83,56 +85,75 @@ void MailArchive::removeNote(const MessageNote& note) {
   });
 }
 
-std::int64_t MailArchive::restoreNotes(Catalog& into) {
-  struct Pending {
-    std::string author;
-    std::string body;
-    Date at;
-  };
-  std::map<std::string, std::vector<Pending>> pending;
-  std::set<std::string> carried;
+namespace {
 
-  // The last pending note of the list whose text is exactly `body`.
-  auto lastWithBody = [](std::vector<Pending>& list, const std::string& body) {
+// A note as the journal's note entries leave it.
+struct ReplayedNote {
+  std::string author;
+  std::string body;
+  Date at;
+  std::string carriedKey;  // empty unless a merge carried it over
+  bool edited = false;
+};
+
+// What the journal's note entries leave: per message digest, its notes in the order they
+// were added; and every carried note's key, also of those removed since. A note a merge
+// carried over is journalled again by a rerun of that merge after a crash took its
+// message: it counts once. A carried note keeps its own time, which its entry names.
+struct NoteReplay {
+  std::map<std::string, std::vector<ReplayedNote>> notes;
+  std::set<std::string> carried;
+};
+
+NoteReplay replayNotes(const AuditJournal& journal) {
+  NoteReplay replay;
+  // The last note of the list whose text is exactly `body`.
+  auto lastWithBody = [](std::vector<ReplayedNote>& list, const std::string& body) {
     for (auto it = list.rbegin(); it != list.rend(); ++it)
       if (it->body == body) return std::prev(it.base());
     return list.end();
   };
-
-  journal().forEachEntry([&](const AuditEntry& entry) {
+  journal.forEachEntry([&](const AuditEntry& entry) {
     if (!entry.subject || entry.subject->empty()) return true;
     const std::string& subject = *entry.subject;
     const auto& details = entry.details;
+    auto detail = [&](const char* key) -> const std::string* {
+      auto it = details.find(key);
+      return it == details.end() ? nullptr : &it->second;
+    };
     switch (entry.action) {
       case AuditAction::noteAdded: {
-        auto note = details.find("note");
-        if (note == details.end()) break;
-        auto author = details.find("author");
-        // A note a merge carried over is journalled again by a rerun of that merge (after
-        // a crash took its message): it comes back once.
-        if (auto from = details.find("carried_from"); from != details.end()) {
-          auto created = details.find("created_at");
-          const std::string key = subject + '\0' + from->second + '\0' + (author == details.end() ? "" : author->second) +
-                                  '\0' + note->second + '\0' + (created == details.end() ? "" : created->second);
-          if (!carried.insert(key).second) break;
+        const std::string* note = detail("note");
+        if (!note) break;
+        const std::string* author = detail("author");
+        ReplayedNote added{author ? *author : std::string("unknown"), *note, entry.timestamp, {}, false};
+        if (const std::string* from = detail("carried_from")) {
+          const std::string* created = detail("created_at");
+          added.carriedKey =
+              carriedNoteKey(subject, *from, author ? *author : "", *note, created ? *created : "");
+          if (!replay.carried.insert(added.carriedKey).second) break;
+          if (created)
+            if (std::optional<Date> at = iso8601::parseWholeSeconds(*created)) added.at = *at;
         }
-        pending[subject].push_back(
-            {author == details.end() ? std::string("unknown") : author->second, note->second, entry.timestamp});
+        replay.notes[subject].push_back(std::move(added));
         break;
       }
       case AuditAction::noteEdited: {
-        auto note = details.find("note");
-        auto was = details.find("was");
-        auto list = pending.find(subject);
-        if (note == details.end() || was == details.end() || list == pending.end()) break;
-        if (auto it = lastWithBody(list->second, was->second); it != list->second.end()) it->body = note->second;
+        const std::string* note = detail("note");
+        const std::string* was = detail("was");
+        auto list = replay.notes.find(subject);
+        if (!note || !was || list == replay.notes.end()) break;
+        if (auto it = lastWithBody(list->second, *was); it != list->second.end()) {
+          it->body = *note;
+          it->edited = true;
+        }
         break;
       }
       case AuditAction::noteRemoved: {
-        auto was = details.find("was");
-        auto list = pending.find(subject);
-        if (was == details.end() || list == pending.end()) break;
-        if (auto it = lastWithBody(list->second, was->second); it != list->second.end()) list->second.erase(it);
+        const std::string* was = detail("was");
+        auto list = replay.notes.find(subject);
+        if (!was || list == replay.notes.end()) break;
+        if (auto it = lastWithBody(list->second, *was); it != list->second.end()) list->second.erase(it);
         break;
       }
       default:
@@ -140,12 +161,33 @@ std::int64_t MailArchive::restoreNotes(Catalog& into) {
     }
     return true;
   });
+  return replay;
+}
 
+}  // namespace
+
+std::string carriedNoteKey(const std::string& messageHash, const std::string& otherID, const std::string& author,
+                           const std::string& body, const std::string& createdAt) {
+  return messageHash + '\0' + otherID + '\0' + author + '\0' + body + '\0' + createdAt;
+}
+
+CarriedNotes MailArchive::carriedNotes() const {
+  NoteReplay replay = replayNotes(*journal_);
+  CarriedNotes result;
+  result.changedSince = replay.carried;
+  for (const auto& [digest, list] : replay.notes)
+    for (const ReplayedNote& note : list)
+      if (!note.carriedKey.empty() && !note.edited) result.changedSince.erase(note.carriedKey);
+  result.carried = std::move(replay.carried);
+  return result;
+}
+
+std::int64_t MailArchive::restoreNotes(Catalog& into) {
   std::int64_t count = 0;
-  for (const auto& [digest, list] : pending) {
+  for (const auto& [digest, list] : replayNotes(journal()).notes) {
     auto messageID = into.messageID(digest);
     if (!messageID) continue;
-    for (const Pending& note : list) into.addNote(*messageID, note.body, note.author, note.at);
+    for (const ReplayedNote& note : list) into.addNote(*messageID, note.body, note.author, note.at);
     count += static_cast<std::int64_t>(list.size());
   }
   return count;

@@ -1,10 +1,13 @@
 #include "ArchiveStore/Core/SolidBlockQueue.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -17,8 +20,18 @@ namespace {
 // life of the process: a thread per block would be started and ended a few hundred times
 // over one large import, each time with its own stack and malloc arena to set up again.
 // As many as blocks may be in flight, so that two blocks still compress side by side.
+class EncodingThreads;
+EncodingThreads& encodingThreads();
+
 class EncodingThreads {
  public:
+  // A forked child has none of the threads: it starts its own when it needs them. The lock
+  // is held across the fork, so that the child's copy of the state is consistent.
+  EncodingThreads() {
+    pthread_atfork([] { encodingThreads().mutex_.lock(); }, [] { encodingThreads().mutex_.unlock(); },
+                   [] { encodingThreads().startOverInChild(); });
+  }
+
   // The block's encoding, compressed on one of the threads; a deferred one (compressed
   // when asked for) when no thread can be started. A block gone before its turn, whose
   // result nobody waits for any more, is not compressed.
@@ -49,6 +62,15 @@ class EncodingThreads {
       }
     }
     return threads_ > 0;
+  }
+
+  void startOverInChild() {
+    tasks_.clear();
+    threads_ = 0;
+    idle_ = 0;
+    // The parent's waiting threads are not in the child: its condition starts empty.
+    new (&wake_) std::condition_variable;
+    mutex_.unlock();
   }
 
   void work() {

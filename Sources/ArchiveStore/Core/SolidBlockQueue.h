@@ -54,6 +54,8 @@ class SolidBlockQueue {
   std::int64_t flushUncompressed();
 
   bool empty() const { return open_.empty() && sealed_.empty(); }
+  // A block is sealed (full) and waits to be written.
+  bool hasSealedBlock() const { return !sealed_.empty(); }
   std::size_t size() const;
   bool contains(std::int64_t messageID) const;
   // Drops the members `gone` selects (their rows were rolled back: a block written for

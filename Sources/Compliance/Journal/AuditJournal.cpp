@@ -177,13 +177,73 @@ AuditJournal::ScanResult AuditJournal::scan(const std::filesystem::path& path) {
 
 AuditEntry AuditJournal::append(AuditAction action, std::optional<std::string> subject, AuditEntry::Details details,
                                 std::optional<std::string> actor) {
+  {
+    std::lock_guard guard(lock_);
+    if (held_) {
+      AuditEntry provisional;
+      provisional.timestamp = Date::now();
+      provisional.action = action;
+      provisional.actor = actor ? std::move(*actor) : actorProvider_();
+      provisional.subject = subject;
+      provisional.details = details;
+      held_->push_back(HeldEntry{NewEntry{action, std::move(subject), std::move(details)}, provisional.actor});
+      return provisional;
+    }
+  }
   std::vector<NewEntry> entries;
   entries.push_back(NewEntry{action, std::move(subject), std::move(details)});
   return std::move(appendGroup(std::move(entries), std::move(actor)).front());
 }
 
 void AuditJournal::appendAll(std::vector<NewEntry> entries) {
-  if (!entries.empty()) appendGroup(std::move(entries), std::nullopt);
+  if (entries.empty()) return;
+  {
+    std::lock_guard guard(lock_);
+    if (held_) {
+      const std::string actor = actorProvider_();
+      for (NewEntry& entry : entries) held_->push_back(HeldEntry{std::move(entry), actor});
+      return;
+    }
+  }
+  appendGroup(std::move(entries), std::nullopt);
+}
+
+void AuditJournal::holdBack() {
+  std::lock_guard guard(lock_);
+  if (!held_) held_.emplace();
+}
+
+void AuditJournal::appendHeld() {
+  std::vector<HeldEntry> held;
+  {
+    std::lock_guard guard(lock_);
+    if (!held_) return;
+    held = std::move(*held_);
+    held_.reset();
+  }
+  // One group per run of entries under the same actor; most of the time that is one.
+  for (std::size_t start = 0; start < held.size();) {
+    std::size_t end = start;
+    std::vector<NewEntry> run;
+    while (end < held.size() && held[end].actor == held[start].actor) run.push_back(std::move(held[end++].entry));
+    appendGroup(std::move(run), held[start].actor);
+    start = end;
+  }
+}
+
+std::size_t AuditJournal::heldCount() const {
+  std::lock_guard guard(lock_);
+  return held_ ? held_->size() : 0;
+}
+
+void AuditJournal::forgetHeldFrom(std::size_t from) {
+  std::lock_guard guard(lock_);
+  if (held_ && from < held_->size()) held_->erase(held_->begin() + static_cast<std::ptrdiff_t>(from), held_->end());
+}
+
+void AuditJournal::dropHeld() {
+  std::lock_guard guard(lock_);
+  held_.reset();
 }
 
 std::vector<AuditEntry> AuditJournal::appendGroup(std::vector<NewEntry> entries, std::optional<std::string> actor) {

@@ -96,6 +96,22 @@ class AuditJournal {
   void beginBatch();
   // Ends the batch and synchronises once; throws fileio::IOError when that fails.
   void endBatch();
+
+  // For a writer whose one catalog transaction spans many changes: from holdBack() on,
+  // append and appendAll keep their entries in memory, in order, instead of writing them
+  // (append then returns the entry without its seq and hashes), until appendHeld()
+  // writes them all, as appendAll does, or dropHeld() forgets them. So the journal tells
+  // of those changes only with the commit that makes them. heldCount() and
+  // forgetHeldFrom() forget the entries of a part of that transaction that was undone.
+  void holdBack();
+  // Writes the held entries and stops holding back; throws as appendAll does, and then
+  // the entries are gone too.
+  void appendHeld();
+  std::size_t heldCount() const;
+  // Forgets the held entries from index `from` on and goes on holding back.
+  void forgetHeldFrom(std::size_t from);
+  // Forgets every held entry and stops holding back.
+  void dropHeld();
   // Synchronises now; failures are ignored.
   void synchronize();
 
@@ -126,11 +142,17 @@ class AuditJournal {
   std::filesystem::path path_;
   ActorProvider actorProvider_;
   LockFile lockFile_;
-  std::mutex lock_;
+  mutable std::mutex lock_;
   fileio::FileDescriptor handle_;
   std::int64_t knownLength_ = 0;
   bool endsWithNewline_ = true;
   bool deferSync_ = false;
+  // The entries held back, each with the actor it was appended under (guarded by lock_).
+  struct HeldEntry {
+    NewEntry entry;
+    std::string actor;
+  };
+  std::optional<std::vector<HeldEntry>> held_;
 
   // head and count as callers read them: guarded by their own small mutex so that a
   // reader never waits for an append's file lock or synchronisation.

@@ -69,6 +69,13 @@ namespace {
     VB_TRANSLATE("Vellumbox",
                  "compress (.Z) needs a tool this app does not bundle. Open it in the application that handles it, "
                  "or save it out first."),
+    VB_TRANSLATE("Vellumbox",
+                 "The catalog of the archive %@ is damaged and cannot be read. The messages are still in the pack "
+                 "files and nothing was changed. Rebuild the catalog from the pack files to repair it: Rebuild "
+                 "Catalog in the window, or \u201Cvellumbox rebuild\u201D with the archive\u2019s folder."),
+    VB_TRANSLATE("Vellumbox",
+                 "The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash "
+                 "could lose committed changes or leave deleted data readable in the file. Nothing was changed."),
 };
 
 }  // namespace

@@ -6819,6 +6819,12 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Data subject request under GDPR Art. 17</source>
         <translation>Löschbegehren der betroffenen Person nach DSGVO Art. 17</translation>
+        <source>The catalog of the archive %@ is damaged and cannot be read. The messages are still in the pack files and nothing was changed. Rebuild the catalog from the pack files to repair it: Rebuild Catalog in the window, or “vellumbox rebuild” with the archive’s folder.</source>
+        <translation>Der Katalog des Archivs %@ ist beschädigt und kann nicht gelesen werden. Die Nachrichten liegen weiterhin in den Paketdateien, und nichts wurde verändert. Bauen Sie den Katalog aus den Paketdateien neu auf, um ihn zu reparieren: mit „Katalog neu aufbauen“ im Fenster oder mit „vellumbox rebuild“ und dem Ordner des Archivs.</translation>
+    </message>
+    <message>
+        <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
+        <translation>Die Datenbank %1$@ wurde nicht geöffnet: Sie hat die Einstellung %2$@ nicht übernommen (%3$@). Ohne sie könnte ein Absturz bestätigte Änderungen verlieren oder gelöschte Daten in der Datei lesbar lassen. Nichts wurde verändert.</translation>
     </message>
 </context>
 </TS>

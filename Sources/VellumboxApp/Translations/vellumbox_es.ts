@@ -6819,6 +6819,12 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Data subject request under GDPR Art. 17</source>
         <translation>Solicitud del interesado según el art. 17 del RGPD</translation>
+        <source>The catalog of the archive %@ is damaged and cannot be read. The messages are still in the pack files and nothing was changed. Rebuild the catalog from the pack files to repair it: Rebuild Catalog in the window, or “vellumbox rebuild” with the archive’s folder.</source>
+        <translation>El catálogo del archivo %@ está dañado y no se puede leer. Los mensajes siguen en los archivos de paquetes y no se ha cambiado nada. Reconstruya el catálogo a partir de los archivos de paquetes para repararlo: «Reconstruir el catálogo» en la ventana, o «vellumbox rebuild» con la carpeta del archivo.</translation>
+    </message>
+    <message>
+        <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
+        <translation>La base de datos %1$@ no se abrió: no aceptó el ajuste %2$@ (%3$@). Sin él, un fallo podría perder cambios confirmados o dejar legibles en el archivo datos eliminados. No se ha cambiado nada.</translation>
     </message>
 </context>
 </TS>

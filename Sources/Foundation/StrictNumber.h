@@ -3,6 +3,8 @@
 // No leading or trailing space, no "+", no "0x", no locale; out of range is a failure,
 // never a clamp or a wrap.
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,25 @@ std::optional<T> parseInteger(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
   if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// A double from outside input turned toward zero into T: nothing for NaN, an infinity or a
+// value whose whole part T cannot hold (where a plain cast would be undefined).
+template <typename T>
+std::optional<T> truncatedInteger(double value) {
+  static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+  const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);  // one past the largest
+  const double start = std::is_signed_v<T> ? -end : -1.0;              // the smallest, or one before 0
+  if (!std::isfinite(value) || value >= end || (std::is_signed_v<T> ? value < start : value <= start))
+    return std::nullopt;
+  return static_cast<T>(value);
+}
+
+// The same for a value that must be whole: nothing for a fraction too.
+template <typename T>
+std::optional<T> wholeInteger(double value) {
+  if (value != std::trunc(value)) return std::nullopt;
+  return truncatedInteger<T>(value);
 }
 
 // A finite decimal number ("-1.5", "2e3"); nan, inf and hex floats are refused.

@@ -11,10 +11,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <charconv>
-#include <climits>
-#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -22,69 +18,19 @@
 #include <poppler/cpp/poppler-global.h>
 #include <poppler/cpp/poppler-page.h>
 #include <string>
-#include <string_view>
+
+#include "Foundation/HelperProcess.h"
 
 namespace {
+
+using namespace vb::helperprocess::inside;
 
 constexpr int exitOpened = 0;
 constexpr int exitFailed = 1;
 constexpr int exitUsage = 2;
 constexpr int exitNotAPdf = 3;
 
-// g++ names AddressSanitizer with a macro; clang 14 only answers __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define VB_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VB_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(VB_ADDRESS_SANITIZER)
-constexpr bool addressSpaceLimitWorks = false;  // the sanitizer's shadow memory needs terabytes
-#else
-constexpr bool addressSpaceLimitWorks = true;
-#endif
-
 void quiet(const std::string&, void*) {}
-
-bool parseCount(std::string_view text, std::uint64_t& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && !text.empty();
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The whole input, or nothing when it cannot be read or is larger than the library takes.
-bool readAll(int fd, std::string& out) {
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (out.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(INT_MAX)) return false;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
-// Lowers a limit to `value`, never raising it where the caller already set it lower.
-bool limit(int resource, std::uint64_t value) {
-  rlimit current{};
-  if (::getrlimit(resource, &current) != 0) return false;
-  const rlim_t wanted = value < current.rlim_max ? static_cast<rlim_t>(value) : current.rlim_max;
-  rlimit lowered{wanted, wanted};
-  return ::setrlimit(resource, &lowered) == 0;
-}
 
 int run(std::uint64_t maximumTextBytes) {
   std::string pdf;
@@ -103,7 +49,7 @@ int run(std::uint64_t maximumTextBytes) {
     while (!text.empty() && text.back() == '\f') text.pop_back();
     if (text.empty()) continue;
     text.push_back('\n');
-    if (!writeAll(STDOUT_FILENO, text.data(), text.size())) return exitFailed;
+    if (!writeAll(STDOUT_FILENO, std::string_view(text.data(), text.size()))) return exitFailed;
     written += text.size();
   }
   return exitOpened;
@@ -112,15 +58,14 @@ int run(std::uint64_t maximumTextBytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::uint64_t maximumTextBytes = 0, cpuSeconds = 0, addressSpaceBytes = 0;
-  if (argc != 4 || !parseCount(argv[1], maximumTextBytes) || !parseCount(argv[2], cpuSeconds) ||
-      !parseCount(argv[3], addressSpaceBytes))
-    return exitUsage;
+  if (argc != 4) return exitUsage;
+  const auto maximumTextBytes = count(argv[1]), cpuSeconds = count(argv[2]), addressSpaceBytes = count(argv[3]);
+  if (!maximumTextBytes || !cpuSeconds || !addressSpaceBytes) return exitUsage;
   // The limits come first: nothing of the input is read before they hold.
-  if (!limit(RLIMIT_CPU, cpuSeconds)) return exitFailed;
-  if (addressSpaceLimitWorks && !limit(RLIMIT_AS, addressSpaceBytes)) return exitFailed;
+  if (!lowerLimit(RLIMIT_CPU, *cpuSeconds)) return exitFailed;
+  if (addressSpaceLimitWorks() && !lowerLimit(RLIMIT_AS, *addressSpaceBytes)) return exitFailed;
   try {
-    return run(maximumTextBytes);
+    return run(*maximumTextBytes);
   } catch (const std::exception&) {
     return exitFailed;  // out of memory under the limit, or the library gave up
   }

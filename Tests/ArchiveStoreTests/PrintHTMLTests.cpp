@@ -248,6 +248,28 @@ TEST(PrintHTML, LargePicturesAreScaledAndWrittenAsJPEG) {
   ASSERT_EQ(dimensions(huge), std::make_pair(9999, 9999));
   EXPECT_EQ(MessageReport::forPrinting(huge, "image/png").bytes, huge);
 
+  // A progressive JPEG is decoded at its full size whatever it shrinks to: 4,000² black
+  // pixels would take 96 MB of coefficients. The same picture as a baseline JPEG loads at
+  // a quarter of its size and is scaled.
+  const auto blackJPEG = [](bool progressive) {
+    VipsImage* black = nullptr;
+    VipsImage* colour = nullptr;
+    EXPECT_EQ(vips_black(&black, 4000, 4000, "bands", 3, nullptr), 0);
+    EXPECT_EQ(vips_copy(black, &colour, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr), 0);
+    void* jpeg = nullptr;
+    std::size_t jpegLength = 0;
+    EXPECT_EQ(vips_jpegsave_buffer(colour, &jpeg, &jpegLength, "interlace", progressive, nullptr), 0);
+    g_object_unref(colour);
+    g_object_unref(black);
+    const Bytes padded = Bytes(static_cast<const char*>(jpeg), jpegLength) + Bytes(600'000, '\0');
+    g_free(jpeg);
+    return padded;
+  };
+  const Bytes progressive = blackJPEG(true);
+  EXPECT_EQ(MessageReport::forPrinting(progressive, "image/jpeg").bytes, progressive);
+  EXPECT_EQ(MessageReport::forPrinting(blackJPEG(false), "image/jpeg").mediaType, "image/jpeg");
+  EXPECT_EQ(dimensions(MessageReport::forPrinting(blackJPEG(false), "image/jpeg").bytes), std::make_pair(1400, 1400));
+
   // What cannot be read, or would not get smaller, stays as given.
   const Bytes garbage(600000, 'x');
   EXPECT_EQ(MessageReport::forPrinting(garbage, "image/png").bytes, garbage);

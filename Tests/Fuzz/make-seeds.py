@@ -265,6 +265,98 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
+def compound_file(tree):
+    """An OLE2 compound file with 512-byte sectors and no mini stream (cut-off 0), so that
+    every stream lies in whole sectors. `tree` maps names to bytes (a stream) or to a dict
+    (a storage); siblings hang off each other's right link."""
+    entries = [None]  # slot 0: the root
+    streams = []  # (slot, bytes)
+
+    def add(children):
+        first = 0xFFFFFFFF
+        for name, value in reversed(list(children.items())):
+            slot = len(entries)
+            entries.append([name, 1 if isinstance(value, dict) else 2, first, 0xFFFFFFFF, 0, 0])
+            if isinstance(value, dict):
+                entries[slot][3] = add(value)
+            else:
+                streams.append((slot, value))
+            first = slot
+        return first
+
+    root_child = add(tree)
+    entries[0] = ["Root Entry", 5, 0xFFFFFFFF, root_child, 0xFFFFFFFE, 0]
+    while len(entries) % 4:
+        entries.append(None)
+    dir_sectors = len(entries) // 4
+    data_sectors = sum((len(b) + 511) // 512 for _, b in streams)
+    fat_sectors = 1
+    while fat_sectors * 128 < fat_sectors + dir_sectors + data_sectors:
+        fat_sectors += 1
+    fat = [0xFFFFFFFD] * fat_sectors
+    fat += [fat_sectors + i + 1 for i in range(dir_sectors - 1)] + [0xFFFFFFFE]
+    body = b""
+    for slot, data in streams:
+        count = (len(data) + 511) // 512
+        if count:
+            entries[slot][4] = len(fat)
+            fat += [len(fat) + i + 1 for i in range(count - 1)] + [0xFFFFFFFE]
+            body += data.ljust(count * 512, b"\0")
+        else:
+            entries[slot][4] = 0xFFFFFFFE
+        entries[slot][5] = len(data)
+    fat += [0xFFFFFFFF] * (fat_sectors * 128 - len(fat))
+    directory = b""
+    for entry in entries:
+        if entry is None:
+            directory += b"\0" * 64 + struct.pack("<HBB", 0, 0, 0) + b"\xff" * 12 + b"\0" * 52
+            continue
+        name, kind, right, child, start, size = entry
+        encoded = name.encode("utf-16-le") + b"\0\0"
+        directory += (encoded.ljust(64, b"\0") + struct.pack("<HBB", len(encoded), kind, 1)
+                      + struct.pack("<III", 0xFFFFFFFF, right, child) + b"\0" * 36
+                      + struct.pack("<IQ", start, size))
+    header = (b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + b"\0" * 16 + struct.pack("<HHHH", 0x3E, 3, 0xFFFE, 9)
+              + struct.pack("<H", 6) + b"\0" * 10 + struct.pack("<I", fat_sectors)
+              + struct.pack("<IIIIIII", fat_sectors, 0, 0, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0))
+    header += b"".join(struct.pack("<I", i) for i in range(fat_sectors))
+    header = header.ljust(512, b"\xff")
+    return header + b"".join(struct.pack("<I", n) for n in fat) + directory + body
+
+
+def msg_properties(header_size, fixed, variable):
+    """A property stream: fixed (id, type, 8 value bytes) and variable (id, type, bytes)
+    entries, with the value streams the variable ones name."""
+    stream = b"\0" * header_size
+    streams = {}
+    for prop_id, prop_type, value in fixed:
+        stream += struct.pack("<II", prop_id << 16 | prop_type, 6) + value.ljust(8, b"\0")
+    for prop_id, prop_type, value in variable:
+        stream += struct.pack("<III", prop_id << 16 | prop_type, 6, len(value)) + b"\0" * 4
+        streams["__substg1.0_%04X%04X" % (prop_id, prop_type)] = value
+    return {"__properties_version1.0": stream, **streams}
+
+
+def outlook_message_seed():
+    utf16 = lambda text: text.encode("utf-16-le")
+    embedded = msg_properties(24, [], [(0x0037, 0x001F, utf16("Inner")), (0x1000, 0x001E, b"inner body")])
+    recipient = msg_properties(8, [(0x0C15, 0x0003, struct.pack("<I", 2))],
+                               [(0x3001, 0x001F, utf16("Bob")), (0x39FE, 0x001F, utf16("bob@example.com"))])
+    attachment = msg_properties(8, [(0x3705, 0x0003, struct.pack("<I", 1))],
+                                [(0x3707, 0x001F, utf16("notes.txt")), (0x3701, 0x0102, b"a,b\r\n1,2\r\n")])
+    forwarded = msg_properties(8, [(0x3705, 0x0003, struct.pack("<I", 5))], [])
+    forwarded["__substg1.0_3701000D"] = embedded
+    top = msg_properties(32, [(0x0E07, 0x0003, struct.pack("<I", 1)),
+                              (0x0E06, 0x0040, struct.pack("<Q", (1709647629 + 11644473600) * 10000000))],
+                         [(0x0037, 0x001F, utf16("Quarterly figures \u00e9")), (0x1000, 0x001F, utf16("See attached.")),
+                          (0x0C1A, 0x001F, utf16("Ann")), (0x5D01, 0x001F, utf16("ann@example.com")),
+                          (0x1013, 0x0102, b"<p>See <b>attached</b>.</p>")])
+    top["__recip_version1.0_#00000000"] = recipient
+    top["__attach_version1.0_#00000000"] = attachment
+    top["__attach_version1.0_#00000001"] = forwarded
+    return {"message.msg": compound_file(top)}
+
+
 def picture_seeds():
     # A JPEG of 8 x 8 pixels with camera, date, orientation and GPS in its EXIF block, and a
     # PNG of 1 x 1 with a text chunk: headers the metadata reader understands.
@@ -457,6 +549,8 @@ SEEDS = {
         "txt.bin": dns_reply(16, [b"\x05v=spf\x0b1 -all x\xc3\xa4", b"\x00\x03two"]),
     },
     "picture_metadata": picture_seeds(),
+    "outlook_message": outlook_message_seed(),
+    "picture_scaler": picture_seeds(),
     "lock_holder": {
         "holder.json": b'{"processID":4242,"hostName":"host","userName":"anna","acquiredAt":"2020-03-05T13:07:09Z",'
         b'"application":"vellumbox"}',

@@ -13,8 +13,13 @@
 namespace vb {
 namespace {
 
-using AttachmentText::extract;
 using AttachmentText::Outcome;
+
+// One attachment alone, with a message's budget for its size.
+AttachmentText::Result extract(ByteView bytes, const std::optional<std::string>& filename, std::string_view type) {
+  WorkMeter meter("message", bytes.size(), AttachmentText::messageWorkBudget);
+  return AttachmentText::extract(bytes, filename, type, meter);
+}
 using testing::buildZip;
 
 std::string collapsedWords(const std::string& text) {
@@ -266,6 +271,22 @@ TEST(AttachmentTextTests, OfficeMembersAreChosenCountedAndBounded) {
   EXPECT_EQ(extract(noWord, std::string("x.docx"), "").outcome, Outcome::failed);
   auto emptyText = buildZip({{.name = "content.xml", .data = "<office:text> </office:text>"}});
   EXPECT_EQ(extract(emptyText, std::string("empty.odt"), "").outcome, Outcome::noText);
+}
+
+// One message's attachments share one budget: members of spaces that unpack to far more
+// than the document, and attachments that yield no text, use it up for those after them.
+TEST(AttachmentTextTests, AMessagesAttachmentsShareOneBudget) {
+  const auto spaces = buildZip({{.name = "word/document.xml", .data = Bytes(4 << 20, ' ')}});
+  ASSERT_LT(spaces.size(), 64u << 10);
+  WorkMeter alone("spaces.docx", spaces.size(), {.factor = 16, .allowance = 0});
+  EXPECT_EQ(AttachmentText::extract(spaces, std::string("spaces.docx"), "", alone).outcome, Outcome::tooLarge);
+
+  const Bytes scan(200'000, '\x01');
+  WorkMeter message("message", 2 * scan.size() + 10, {.factor = 1, .allowance = 0});
+  EXPECT_EQ(AttachmentText::extract(scan, std::string("scan.bin"), "", message).outcome, Outcome::unsupported);
+  EXPECT_EQ(AttachmentText::extract(scan, std::string("scan.bin"), "", message).outcome, Outcome::unsupported);
+  EXPECT_EQ(AttachmentText::extract(Bytes("plenty of words here"), std::string("a.txt"), "", message).outcome,
+            Outcome::tooLarge);
 }
 
 TEST(AttachmentTextTests, XmlTextDropsTagsThenDecodes) {

@@ -24,6 +24,11 @@ std::vector<CFNode> sampleTree() {
           CFNode::folder("box", {CFNode::stream("inner", pattern(64, 'c')), CFNode::stream("empty", "")})};
 }
 
+Bytes streamOf(const CompoundFile& file, std::int64_t entry) {
+  WorkMeter meter("test file", 1 << 20);
+  return file.stream(entry, meter);
+}
+
 std::int64_t childNamed(const CompoundFile& file, std::int64_t storage, const std::string& name) {
   for (std::int64_t c : file.children(storage))
     if (file.entries()[static_cast<std::size_t>(c)].name == name) return c;
@@ -51,13 +56,13 @@ TEST(CompoundFile, ReadsStoragesAndStreamsInBothSectorSizesAndWithoutMiniStream)
     EXPECT_EQ(file.sectorSize(), 1 << c.shift);
     EXPECT_EQ(file.miniCutoff(), c.cutoff);
     ASSERT_EQ(file.children(0).size(), 3u);
-    EXPECT_EQ(file.stream(childNamed(file, 0, "small")), pattern(100, 'a'));
-    EXPECT_EQ(file.stream(childNamed(file, 0, "large")), pattern(9000, 'b'));
+    EXPECT_EQ(streamOf(file, childNamed(file, 0, "small")), pattern(100, 'a'));
+    EXPECT_EQ(streamOf(file, childNamed(file, 0, "large")), pattern(9000, 'b'));
     std::int64_t box = childNamed(file, 0, "box");
     ASSERT_GE(box, 0);
     EXPECT_TRUE(file.entries()[static_cast<std::size_t>(box)].isStorage());
-    EXPECT_EQ(file.stream(childNamed(file, box, "inner")), pattern(64, 'c'));
-    EXPECT_EQ(file.stream(childNamed(file, box, "empty")), "");
+    EXPECT_EQ(streamOf(file, childNamed(file, box, "inner")), pattern(64, 'c'));
+    EXPECT_EQ(streamOf(file, childNamed(file, box, "empty")), "");
   }
 }
 
@@ -120,7 +125,7 @@ TEST(CompoundFile, DamagedHeadersChainsAndDirectoriesFailWithTheirDetail) {
     } else {
       CompoundFile file(layout.bytes);
       const std::uint32_t entry = std::string(c.what).find("mini") != std::string::npos ? small : large;
-      EXPECT_EQ(failureOf([&] { file.stream(entry); }), c.expected);
+      EXPECT_EQ(failureOf([&] { streamOf(file, entry); }), c.expected);
     }
   }
 }
@@ -144,17 +149,17 @@ TEST(CompoundFile, ToleratesChainsThatEndEarlyAndEmptyStreamsWithBadStarts) {
   layout.setFAT(layout.startSector.at("large"), 0xFFFFFFFE);  // ends after one sector
   layout.setEntry32(layout.entryNumber.at("box/empty"), 116, 0xFFFFFFFD);
   CompoundFile file(layout.bytes);
-  EXPECT_EQ(file.stream(large), pattern(9000, 'b').substr(0, 512));
-  EXPECT_EQ(file.stream(layout.entryNumber.at("box/empty")), "");
-  EXPECT_EQ(failureOf([&] { file.stream(0); }), "damaged: not a stream");
-  EXPECT_EQ(failureOf([&] { file.stream(-1); }), "damaged: not a stream");
-  EXPECT_EQ(failureOf([&] { file.stream(99); }), "damaged: not a stream");
+  EXPECT_EQ(streamOf(file, large), pattern(9000, 'b').substr(0, 512));
+  EXPECT_EQ(streamOf(file, layout.entryNumber.at("box/empty")), "");
+  EXPECT_EQ(failureOf([&] { streamOf(file, 0); }), "damaged: not a stream");
+  EXPECT_EQ(failureOf([&] { streamOf(file, -1); }), "damaged: not a stream");
+  EXPECT_EQ(failureOf([&] { streamOf(file, 99); }), "damaged: not a stream");
 
   // A mini stream whose chain ends before its listed size comes back short.
   CompoundFileLayout shortMini = writeCompoundFile({CFNode::stream("s", pattern(100, 'q'))});
   shortMini.setEntry32(shortMini.entryNumber.at("s"), 120, 3000);
   CompoundFile mini(shortMini.bytes);
-  EXPECT_EQ(mini.stream(shortMini.entryNumber.at("s")), pattern(100, 'q') + Bytes(28, '\0'));
+  EXPECT_EQ(streamOf(mini, shortMini.entryNumber.at("s")), pattern(100, 'q') + Bytes(28, '\0'));
 }
 
 TEST(CompoundFile, TruncatedFileFailsInsteadOfReadingPastTheEnd) {
@@ -162,7 +167,7 @@ TEST(CompoundFile, TruncatedFileFailsInsteadOfReadingPastTheEnd) {
   const std::uint32_t large = layout.entryNumber.at("large");
   Bytes cut = layout.bytes.substr(0, layout.bytes.size() - 1000);
   CompoundFile file(cut);
-  EXPECT_EQ(failureOf([&] { file.stream(large); }), "damaged: a sector outside the file");
+  EXPECT_EQ(failureOf([&] { streamOf(file, large); }), "damaged: a sector outside the file");
 }
 
 TEST(CompoundFile, SizeHighWordCountsOnlyWithLargeSectors) {

@@ -8,6 +8,8 @@
 
 #include "ImportTestSupport.h"
 #include "MailFormats/Import/EMLReader.h"
+#include "MailFormats/Import/MaildirReader.h"
+#include "MailFormats/Import/MboxFolderReader.h"
 
 namespace vb {
 namespace {
@@ -61,6 +63,24 @@ TEST(EMLReader, FolderOfMessageFiles) {
   EXPECT_EQ(result.messages[8].raw, "Subject: m2\n\n2\n");
   EXPECT_EQ(result.messages[9].internalDate->secondsSince1970, 1577836802);
   EXPECT_EQ(result.messages[10].sourceIdentifier, "x.Msg");
+}
+
+// Hard links to one message under many names: a folder import reads the file once.
+TEST(EMLReader, FolderReadersReadAHardLinkedFileOnce) {
+  ScratchFolder dir;
+  const auto linked = [&](const std::string& first, const std::string& bytes) {
+    const fs::path original = dir.write(first, bytes);
+    for (int i = 0; i < 40; ++i)
+      fs::create_hard_link(original, original.parent_path() / ("link" + std::to_string(i) + original.extension().string()));
+  };
+  linked("eml/a.eml", "Subject: a\r\n\r\nbody\r\n");
+  linked("maildir/cur/1:2,S", "Subject: m\r\n\r\nbody\r\n");
+  fs::create_directories(dir / "maildir/new");
+  fs::create_directories(dir / "maildir/tmp");
+  linked("mbox/Inbox.mbox", "From a@b Thu Jan  1 00:00:00 2020\nSubject: x\n\nbody\n");
+  EXPECT_EQ(walk(EMLReader(dir / "eml", true, EMLReader::messageFileExtensions())).messages.size(), 1u);
+  EXPECT_EQ(walk(MaildirReader(dir / "maildir", true)).messages.size(), 1u);
+  EXPECT_EQ(walk(MboxFolderReader(dir / "mbox")).messages.size(), 1u);
 }
 
 TEST(EMLReader, StoppingInsideAnMboxFileEndsTheWalk) {

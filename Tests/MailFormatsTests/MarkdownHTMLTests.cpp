@@ -79,6 +79,40 @@ TEST(MarkdownHTML, TaskBoxesAndTables) {
             "</table>\n");
 }
 
+// A header of n columns over n one-character rows: cmark-gfm would fill n² cells. Such
+// tables are counted before it runs and shown as their lines; real tables stay tables.
+TEST(MarkdownHTML, TablesThatWouldFillFarMoreCellsThanTheirTextAreNotBuilt) {
+  const auto square = [](std::size_t n, const std::string& prefix) {
+    std::string header = prefix, delimiter = prefix, rows;
+    for (std::size_t i = 0; i < n; ++i) {
+      header += "|a";
+      delimiter += "|-";
+      rows += prefix + "|\n";
+    }
+    return header + "\n" + delimiter + "\n" + rows;
+  };
+  struct Case {
+    const char* what;
+    std::string markdown;
+    std::uint64_t cells;
+    bool isTable;
+  };
+  const Case cases[] = {
+      {"small square", square(8, ""), 8 * 10, true},
+      {"large square", square(2000, ""), 2000 * 2002, false},
+      {"large square in a quote", square(2000, "> "), 2000 * 2002, false},
+      {"large square in a list item", square(2000, "- "), 2000 * 2002, false},
+      {"two tables", "|a|b|\n|-|-|\n|1|2|\n\n| a |\n| --- |\n", 2 * 3 + 1 * 2, true},
+      {"no delimiter row", "| a | b |\n| 1 | 2 |\n- item\n", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MarkdownHTML::tableCellsAtMost(c.markdown), c.cells);
+    EXPECT_EQ(body(c.markdown).find("<td>") != std::string::npos || body(c.markdown).find("<th>") != std::string::npos,
+              c.isTable);
+  }
+}
+
 TEST(MarkdownHTML, PageCarriesThePolicy) {
   auto page = MarkdownHTML::page("# Hi");
   ASSERT_TRUE(page);

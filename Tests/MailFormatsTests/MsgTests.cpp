@@ -109,7 +109,8 @@ TEST(OutlookMessageFile, PropertyValuesAndCodePages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CompoundFile file(testing::writeCompoundFile(c.props.nodes(32)).bytes);
-    const PSTProperties props = OutlookMessageFile::properties(file, 0, 32, std::nullopt);
+    WorkMeter meter("test file", 1 << 20);
+    const PSTProperties props = OutlookMessageFile::properties(file, 0, 32, std::nullopt, meter);
     EXPECT_EQ(props.text(c.id), c.text);
     if (std::string(c.what).find("stay bytes") != std::string::npos) {
       EXPECT_EQ(props.binary(html), "<p>x</p>");
@@ -234,6 +235,55 @@ TEST(OutlookMessageFile, StreamsSharingSectorsCannotMultiplyTheMessage) {
   const std::string raw = OutlookMessageFile::parse(layout.bytes).raw;
   EXPECT_LT(raw.size(), 2 * layout.bytes.size());
   EXPECT_GE(count(raw, "X-Vellumbox-Missing-Attachment"), 8u);
+}
+
+// Streams of one file that all name the first body's sectors: as property substreams of
+// the message, or as the bodies of embedded messages. Read once each, they fit; named
+// sixteen times over, the file's work budget runs out.
+TEST(OutlookMessageFile, EveryStreamReadIsChargedToTheFilesBudget) {
+  const Bytes text(60000, 'x');
+  const auto sharing = [&](bool embedded, int copies) {
+    MsgMessage m;
+    m.props.binary(body, text);
+    for (int i = 0; i < copies; ++i) {
+      if (!embedded) {
+        m.props.streamOnly(static_cast<std::uint16_t>(0x8000 + i), 0x0102, "b");
+        continue;
+      }
+      MsgAttachment a;
+      a.props.int32(attachMethod, 5);
+      MsgMessage inner;
+      inner.props.binary(body, "b");
+      a.embedded.push_back(inner);
+      m.attachments.push_back(a);
+    }
+    auto layout = testing::writeMsg(m);
+    const std::string bodyName = MsgProps::substreamName(body, 0x0102);
+    for (int i = 0; i < copies; ++i) {
+      char path[80];
+      if (embedded)
+        std::snprintf(path, sizeof path, "__attach_version1.0_#%08X/__substg1.0_3701000D/%s", i, bodyName.c_str());
+      else
+        std::snprintf(path, sizeof path, "%s", MsgProps::substreamName(static_cast<std::uint16_t>(0x8000 + i), 0x0102).c_str());
+      layout.setEntry32(layout.entryNumber.at(path), 116, layout.startSector.at(bodyName));
+      layout.setEntry32(layout.entryNumber.at(path), 120, static_cast<std::uint32_t>(text.size()));
+    }
+    return layout.bytes;
+  };
+  for (const bool embedded : {false, true}) {
+    SCOPED_TRACE(embedded ? "embedded bodies" : "property substreams");
+    EXPECT_EQ(failureOf(sharing(embedded, 8)), "no failure");
+    const Bytes hostile = sharing(embedded, 200);
+    WorkMeter meter("shared.msg", hostile.size(), {.factor = 16, .allowance = 0});
+    try {
+      OutlookMessageFile::parse(hostile, meter);
+      ADD_FAILURE() << "read whole";
+    } catch (const WorkMeter::Exhausted& e) {
+      EXPECT_EQ(e.input, "shared.msg");
+      EXPECT_TRUE(std::string(e.what()).starts_with("shared.msg: stopped reading")) << e.what();
+    }
+    EXPECT_NE(failureOf(hostile).find("the message file: stopped reading"), std::string::npos);
+  }
 }
 
 TEST(OutlookMessageFile, EMLReaderImportsMsgFilesByDefault) {

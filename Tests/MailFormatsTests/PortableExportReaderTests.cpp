@@ -32,15 +32,34 @@ std::string walkError(const PortableExportReader& reader, std::size_t& delivered
   return "";
 }
 
+// A manifest that names one file many times, by other spellings or through a hard link,
+// hands it on once.
+TEST(PortableExportReader, AFileNamedAgainIsReadOnce) {
+  ScratchFolder folder("portable");
+  folder.write("messages/0001.eml", "Subject: one\r\n\r\n1\r\n");
+  folder.write("messages/0002.eml", "Subject: two\r\n\r\n2\r\n");
+  fs::create_hard_link(folder / "messages/0001.eml", folder / "messages/link.eml");
+  std::string entries = R"({"file": "messages/0001.eml", "folder": "A"})";
+  for (const char* again : {"messages/0001.eml", "./messages/0001.eml", "messages/link.eml"})
+    for (int i = 0; i < 100; ++i) entries += std::string(R"(, {"file": ")") + again + R"(", "folder": "B"})";
+  entries += R"(, {"file": "messages/0002.eml", "folder": "C"})";
+  folder.write(std::string(PortableExportReader::manifestName), manifest(entries));
+  const auto result = walk(PortableExportReader(folder.path()));
+  ASSERT_EQ(result.messages.size(), 2u);
+  EXPECT_EQ(result.messages[0].folderPath, "A");
+  EXPECT_EQ(result.messages[1].folderPath, "C");
+}
+
 TEST(PortableExportReader, YieldsTheListedMessagesWithMailboxesFlagsAndDates) {
   ScratchFolder folder("portable");
   folder.write("messages/0001.eml", "Subject: one\r\n\r\n1\r\n");
   folder.write("messages/sent/0002.eml", "Subject: two\r\n\r\n2\r\n");
+  folder.write("messages/0003.eml", "Subject: three\r\n\r\n3\r\n");
   folder.write(std::string(PortableExportReader::manifestName),
                manifest(R"({"file": "messages/0001.eml", "folder": "", "flags": ["\\seen", "\\FLAGGED", "$Junk", "\\Seen"],
                              "internalDate": 0, "sha256": "ab", "id": 7},
                             {"file": "./messages/sent/0002.eml", "folder": "Sent/2020", "internalDate": 1600000000.25},
-                            {"file": "messages/0001.eml", "folder": "Copy", "flags": null, "internalDate": null})"));
+                            {"file": "messages/0003.eml", "folder": "Copy", "flags": null, "internalDate": null})"));
   PortableExportReader reader(folder.path());
   EXPECT_EQ(reader.displayName(), "Portable export: " + folder.path().filename().string());
   EXPECT_EQ(reader.estimatedCount(), 3);

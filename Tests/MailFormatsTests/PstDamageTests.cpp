@@ -177,9 +177,10 @@ TEST(PstDamageTests, AttachmentsSharingOneSubnodeCostTheMessageEachCopy) {
 TEST(PstDamageTests, MessagesSharingOneAttachmentStayWithinTheWalksTotal) {
   // Sixty message nodes over one message that carries one attachment of 20 KB: with a
   // fresh budget per message, each rebuilt the shared attachment again.
-  const auto sharing = [](PSTReader::WalkBudget budget, std::vector<std::string>& reports) {
+  const auto sharing = [](PSTReader::WalkBudget budget, std::vector<std::string>& reports,
+                           std::uint32_t attachmentSize = 20'000) {
     SharingStore store;
-    const auto [data, subnodes] = store.attachment(20'000);
+    const auto [data, subnodes] = store.attachment(attachmentSize);
     const std::uint64_t entry = store.subnodeBlock({{0x8005, data, subnodes}});
     std::size_t handedOn = 0;
     for (const SourceMessage& m : store.walk(SharingStore::message("shared"), entry, reports, 60, budget))
@@ -188,19 +189,26 @@ TEST(PstDamageTests, MessagesSharingOneAttachmentStayWithinTheWalksTotal) {
   };
 
   std::vector<std::string> reports;
-  const auto [all, storeSize] = sharing({}, reports);
+  const auto [all, storeSize] = sharing({.factor = 64, .allowance = 0}, reports);
   EXPECT_GT(all, 60 * 20'000u);
   EXPECT_TRUE(reports.empty());
 
   // Four times the store's size in all: a few messages carry the attachment, the others
   // are reported, and what is handed on stays within a small multiple of the file.
-  const auto [bounded, size] = sharing({.allowance = 0, .factor = 4}, reports);
+  const auto [bounded, size] = sharing({.factor = 4, .allowance = 0}, reports);
   EXPECT_GT(bounded, 0u);
   EXPECT_LT(bounded, 8 * size);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), "sharing.pst, message " + std::to_string(0x200024 + 0x20 * 59) +
-                                ": damaged: the data read from the store come to more than its size can account for");
+                                ": damaged: sharing.pst: stopped reading: it takes more than " + std::to_string(4 * size) +
+                                " bytes of work, more than its size can account for");
   EXPECT_EQ(bounded / (all / 60) + reports.size(), 60u);
+
+  // The default bound is a multiple of the store, with no large fixed allowance beside it.
+  reports.clear();
+  const auto [byDefault, largerSize] = sharing({}, reports, 200'000);
+  EXPECT_LT(byDefault, 32 * largerSize);
+  EXPECT_GT(reports.size(), 30u);
 }
 
 TEST(PstDamageTests, PropertiesNamingOneSubnodeMakeTheMessageUnreadable) {

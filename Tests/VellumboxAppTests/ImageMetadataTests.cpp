@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -199,6 +201,51 @@ TEST_F(ImageMetadataFiles, TransparentPNGAndFilesThatAreNoPictures) {
     EXPECT_TRUE(metadata.keywords.empty());
   }
   EXPECT_EQ(ImageMetadata::read(scratch.path() / "missing.jpg"), ImageMetadata{});
+}
+
+// A one-pixel TIFF whose resolution, orientation and resolution unit are stored as
+// doubles: values no cast to an integer may take are left out, whole ones are read.
+TEST_F(ImageMetadataFiles, FloatingValuesBeyondAnyIntegerAreLeftOut) {
+  const auto tiff = [&](const char* name, double value) {
+    std::string bytes("II*\0\x08\0\0\0", 8);
+    const auto put = [&bytes](std::uint64_t v, int size) {
+      for (int i = 0; i < size; ++i) bytes += static_cast<char>(v >> (8 * i));
+    };
+    std::uint64_t raw = 0;
+    std::memcpy(&raw, &value, sizeof raw);
+    const std::uint32_t values = 8 + 2 + 5 * 12 + 4;  // where the doubles stand
+    put(5, 2);
+    for (const auto& [tag, type] : {std::pair{256, 3}, {257, 3}, {274, 12}, {282, 12}, {296, 12}}) {
+      put(tag, 2);
+      put(type, 2);
+      put(1, 4);
+      if (type == 3) put(1, 4);
+      else put(values + 8 * (tag == 274 ? 0 : tag == 282 ? 1 : 2), 4);
+    }
+    put(0, 4);
+    for (int i = 0; i < 2; ++i) put(raw, 8);
+    const double inches = 2;
+    std::memcpy(&raw, &inches, sizeof raw);
+    put(raw, 8);
+    bytes += std::string(3, '\0');  // the pixel
+    return scratch.write(name, bytes);
+  };
+  struct Case {
+    double value;
+    std::optional<std::int64_t> dpi;
+  };
+  const Case cases[] = {{300, 300},
+                        {std::numeric_limits<double>::infinity(), std::nullopt},
+                        {-std::numeric_limits<double>::infinity(), std::nullopt},
+                        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+                        {1e300, std::nullopt},
+                        {72.5, std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const ImageMetadata metadata = ImageMetadata::read(tiff("values.tif", c.value));
+    EXPECT_EQ(metadata.dpi, c.dpi);
+    if (!c.dpi) EXPECT_FALSE(metadata.orientation);
+  }
 }
 
 TEST(ImageMetadataTexts, ExposureOrientationAndDates) {

@@ -278,6 +278,30 @@ TEST_F(PreviewFiles, PDFLinksOpenWebAndMailAddressesOnlyWhenAllowed) {
   setDefaultApplicationOpener({});
 }
 
+// The page is made in a process of its own: a converter that aborts (as cmark-gfm does when
+// an allocation fails) leaves the text to be shown as written, and the window lives on.
+TEST(MarkdownPreview, AConverterThatAbortsCannotEndTheWindow) {
+  archivetest::ScratchFolder scratch;
+  std::string square;
+  for (int i = 0; i < 2000; ++i) square += "|a";
+  square += "\n";
+  for (int i = 0; i < 2000; ++i) square += "|-";
+  square += "\n";
+  for (int i = 0; i < 2000; ++i) square += "|\n";
+  write(scratch / "square.md", square);
+  const QString path = qtext((scratch / "square.md").string());
+  const MarkdownPreview made = MarkdownPreview::read(path);
+  ASSERT_TRUE(made.page);
+  EXPECT_EQ(made.page->find("<td>"), std::string::npos);
+
+  write(scratch / "aborts", "#!/bin/sh\nkill -ABRT $$\n");
+  std::filesystem::permissions(scratch / "aborts", std::filesystem::perms::owner_all);
+  ::setenv("VELLUMBOX_MARKDOWN", (scratch / "aborts").c_str(), 1);
+  const MarkdownPreview aborted = MarkdownPreview::read(path);
+  ::unsetenv("VELLUMBOX_MARKDOWN");
+  EXPECT_FALSE(aborted.page);
+}
+
 TEST(PreviewText, DecodesEveryEncodingAndCutsAtHalfAMegabyte) {
   struct Case {
     std::string bytes;

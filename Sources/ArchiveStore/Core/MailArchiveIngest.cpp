@@ -116,11 +116,12 @@ ExtractedAttachmentText MailArchive::attachmentText(const ParsedMessage& parsed,
   ExtractedAttachmentText result;
   std::int64_t budget = attachmentTextBudget;
   const Bytes& raw = parsed.raw();
+  WorkMeter work = attachment_text::messageMeter(raw.size());
   for (const AttachmentRef& a : attachments) {
     if (a.encodedRange.upperBound > raw.size() || a.encodedRange.lowerBound > a.encodedRange.upperBound) continue;
     ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
     Bytes decoded = decodedBody(encoded, a.transferEncoding);
-    auto extracted = attachment_text::extractAttachmentText(decoded, a.filename, a.mimeType);
+    auto extracted = attachment_text::extractAttachmentText(decoded, a.filename, a.mimeType, work);
     switch (extracted.outcome) {
       case attachment_text::Outcome::extracted: {
         std::string piece = unicode::prefixCharacters(extracted.text, static_cast<std::size_t>(budget));

@@ -113,10 +113,12 @@ class MessageReport {
     std::string mediaType;
     friend bool operator==(const PrintablePicture&, const PrintablePicture&) = default;
   };
-  // A picture above 512 KiB scaled to at most 1,400 pixels on its longer side (stored
+  static constexpr std::size_t largestUnchangedPicture = 524288;
+  // A picture above largestUnchangedPicture (512 KiB) scaled to at most 1,400 pixels on its longer side (stored
   // orientation applied) and written as JPEG at quality 78, when that makes it smaller;
   // otherwise, for anything that cannot be read and for a picture whose samples would
-  // take more than 64 MiB to decode (told from its header), the picture as given.
+  // take more than 64 MiB to decode (told from its header; a progressive JPEG counts at
+  // its full size), the picture as given.
   static PrintablePicture forPrinting(Bytes bytes, std::string mediaType);
 
   // The captions and sentences of the report, in its language.

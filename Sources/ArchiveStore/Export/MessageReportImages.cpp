@@ -17,12 +17,12 @@ namespace vb {
 
 namespace {
 
-constexpr std::size_t largestUnchangedPicture = 524288;
 constexpr int longerSide = 1400;
 constexpr int jpegQuality = 78;
 // A picture whose samples take more than this once decoded is not decoded at all: a few
 // compressed bytes can announce an image that would take gigabytes and minutes to scale.
-// A JPEG counts at the size it is shrunk to while it loads.
+// A JPEG counts at the size it is shrunk to while it loads, a progressive one at its
+// full size.
 constexpr double mostDecodedBytes = 64.0 * 1024 * 1024;
 
 // libvips once per process: only the loaders that are fuzzed and maintained for hostile
@@ -49,19 +49,47 @@ struct ImageReference {
   }
 };
 
+// Whether a JPEG's frame is progressive (SOF2, SOF6, SOF10 or SOF14): found by walking its
+// marker segments up to the first frame or scan header.
+bool isProgressiveJPEG(ByteView jpeg) {
+  if (!jpeg.starts_with("\xFF\xD8")) return false;
+  std::size_t at = 2;
+  while (at + 4 <= jpeg.size()) {
+    if (static_cast<unsigned char>(jpeg[at]) != 0xFF) return false;
+    const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (isFrame) return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+    if (marker == 0xDA) return false;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    at += 2 + (static_cast<std::size_t>(static_cast<unsigned char>(jpeg[at + 2])) << 8 |
+               static_cast<unsigned char>(jpeg[at + 3]));
+  }
+  return false;
+}
+
 // What the picture's samples take once decoded for scaling, from its header alone.
-double decodedBytes(VipsImage* header) {
+double decodedBytes(VipsImage* header, ByteView bytes) {
   const double width = vips_image_get_width(header), height = vips_image_get_height(header);
-  double bytes = width * height * vips_image_get_bands(header) *
-                 static_cast<double>(vips_format_sizeof(vips_image_get_format(header)));
+  const double samples = width * height * vips_image_get_bands(header);
+  double decoded = samples * static_cast<double>(vips_format_sizeof(vips_image_get_format(header)));
   const char* loader = nullptr;
   if (vips_image_get_string(header, VIPS_META_LOADER, &loader) == 0 && std::string_view(loader).starts_with("jpegload")) {
+    // libjpeg keeps a 16-bit coefficient for every sample of a progressive picture at its
+    // full size, however small the picture it then decodes.
+    if (isProgressiveJPEG(bytes)) return std::max(decoded, samples * 2);
     // libjpeg decodes at 1/2, 1/4 or 1/8 of the size when the scaled picture is that small.
     double shrink = 1;
     while (shrink < 8 && std::max(width, height) / (shrink * 2) >= longerSide) shrink *= 2;
-    bytes /= shrink * shrink;
+    decoded /= shrink * shrink;
   }
-  return bytes;
+  return decoded;
 }
 
 // Characters that may continue a content ID: "cid:logo" must not be taken for the start of "cid:logo2".
@@ -125,7 +153,7 @@ MessageReport::PrintablePicture MessageReport::forPrinting(Bytes bytes, std::str
     // Reading the header only decodes no pixels.
     ImageReference header{vips_image_new_from_buffer(bytes.data(), bytes.size(), "", nullptr)};
     if (!header.image) return unchanged();
-    if (decodedBytes(header.image) > mostDecodedBytes) return unchanged();
+    if (decodedBytes(header.image, bytes) > mostDecodedBytes) return unchanged();
   }
   ImageReference thumbnail;
   if (vips_thumbnail_buffer(bytes.data(), bytes.size(), &thumbnail.image, longerSide, "height", longerSide, "size",

@@ -1,6 +1,7 @@
 #include "MailFormats/Attachments/AttachmentText.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "Foundation/Unicode.h"
 #include "MailCore/ByteScanner.h"
@@ -41,8 +42,15 @@ Result finish(std::string_view text) {
   return {std::move(trimmed), Outcome::extracted};
 }
 
-Result pdf(ByteView bytes) {
-  auto text = PdfText::extract(bytes);
+Result pdf(ByteView bytes, WorkMeter& meter) {
+  using namespace std::chrono;
+  PdfText::Limits limits;
+  limits.timeLimit = std::min(limits.timeLimit, milliseconds(meter.left() / workPerMillisecond));
+  if (limits.timeLimit.count() == 0) return empty(Outcome::tooLarge);
+  const auto started = steady_clock::now();
+  auto text = PdfText::extract(bytes, limits);
+  const auto took = duration_cast<milliseconds>(steady_clock::now() - started);
+  meter.charge(static_cast<std::uint64_t>(took.count()) * workPerMillisecond);
   if (!text) return empty(Outcome::failed);
   if (unicode::trimmed(*text).empty()) return empty(Outcome::noText);
   return finish(*text);
@@ -55,20 +63,23 @@ Result rtf(ByteView bytes) {
   return finish(RTFText::strip(text));
 }
 
-// Reads the wanted members one at a time, keeping only their text, until enough text,
-// members or unpacked bytes are in.
-std::optional<std::string> memberTexts(ByteView bytes, const ZipReader::NameFilter& wanted, std::int64_t limit) {
+// Reads the wanted members one at a time, keeping only their text, until enough text or
+// members are in. Each member is charged before it is unpacked.
+std::optional<std::string> memberTexts(ByteView bytes, const ZipReader::NameFilter& wanted, std::int64_t limit,
+                                       WorkMeter& meter) {
   std::string joined;
   std::int64_t members = 0;
-  std::int64_t unpacked = 0;
-  ZipReader::forEachEntry(bytes, maximumMemberBytes, wanted, nullptr, [&](ZipReader::Entry&& entry) {
+  const ZipReader::ReadCheck charged = [&](const ZipReader::Member& member) -> std::optional<std::string> {
+    meter.charge(static_cast<std::uint64_t>(member.uncompressedSize));
+    return std::nullopt;
+  };
+  ZipReader::forEachEntry(bytes, maximumMemberBytes, wanted, charged, nullptr, [&](ZipReader::Entry&& entry) {
     if (members > 0) joined += '\n';
     joined += xmlText(unicode::repairUTF8(entry.data));
     ++members;
-    unpacked += static_cast<std::int64_t>(entry.data.size());
     // Leading empty members add at most `limit` line feeds before the cut.
     const bool enoughText = joined.size() > maximumTextBytes + static_cast<std::size_t>(limit);
-    return members < limit && unpacked < maximumUnpackedBytes && !enoughText;
+    return members < limit && !enoughText;
   });
   if (members == 0) return std::nullopt;
   return joined;
@@ -80,7 +91,7 @@ Result fromMembers(const std::optional<std::string>& text) {
   return finish(*text);
 }
 
-Result ooxml(ByteView bytes, const std::string& ext) {
+Result ooxml(ByteView bytes, const std::string& ext, WorkMeter& meter) {
   ZipReader::NameFilter wanted;
   if (ext == "docx") {
     wanted = [](const std::string& n) {
@@ -92,11 +103,32 @@ Result ooxml(ByteView bytes, const std::string& ext) {
   } else {
     wanted = [](const std::string& n) { return beginsWith(n, "ppt/slides/slide") || beginsWith(n, "ppt/notesSlides/"); };
   }
-  return fromMembers(memberTexts(bytes, wanted, maximumMembers));
+  return fromMembers(memberTexts(bytes, wanted, maximumMembers, meter));
 }
 
-Result openDocument(ByteView bytes) {
-  return fromMembers(memberTexts(bytes, [](const std::string& n) { return n == "content.xml"; }, 1));
+Result openDocument(ByteView bytes, WorkMeter& meter) {
+  return fromMembers(memberTexts(bytes, [](const std::string& n) { return n == "content.xml"; }, 1, meter));
+}
+
+Result extractCharged(ByteView bytes, const std::optional<std::string>& filename, std::string_view mimeType,
+                      WorkMeter& meter) {
+  if (bytes.empty()) return empty(Outcome::noText);
+  if (bytes.size() > maximumInputBytes) return empty(Outcome::tooLarge);
+  meter.charge(bytes.size());
+  const std::string type = unicode::asciiLowercased(mimeType);
+  const std::string ext = extensionOf(filename);
+  auto extIs = [&ext](std::initializer_list<std::string_view> list) {
+    return std::find(list.begin(), list.end(), ext) != list.end();
+  };
+
+  if (beginsWith(type, "text/html") || extIs({"html", "htm"})) return finish(HTMLText::strip(decodeText(bytes)));
+  if ((beginsWith(type, "text/") && type != "text/rtf") || extIs({"txt", "csv", "log", "md"}))
+    return finish(decodeText(bytes));
+  if (ext == "pdf" || type == "application/pdf") return pdf(bytes, meter);
+  if (ext == "rtf" || type == "application/rtf" || type == "text/rtf") return rtf(bytes);
+  if (extIs({"docx", "xlsx", "pptx"})) return ooxml(bytes, ext, meter);
+  if (extIs({"odt", "ods", "odp"})) return openDocument(bytes, meter);
+  return empty(Outcome::unsupported);
 }
 
 }  // namespace
@@ -139,23 +171,13 @@ std::string xmlText(std::string_view xml) {
   return unicode::trimmed(collapsed);
 }
 
-Result extract(ByteView bytes, const std::optional<std::string>& filename, std::string_view mimeType) {
-  if (bytes.empty()) return empty(Outcome::noText);
-  if (bytes.size() > maximumInputBytes) return empty(Outcome::tooLarge);
-  const std::string type = unicode::asciiLowercased(mimeType);
-  const std::string ext = extensionOf(filename);
-  auto extIs = [&ext](std::initializer_list<std::string_view> list) {
-    return std::find(list.begin(), list.end(), ext) != list.end();
-  };
-
-  if (beginsWith(type, "text/html") || extIs({"html", "htm"})) return finish(HTMLText::strip(decodeText(bytes)));
-  if ((beginsWith(type, "text/") && type != "text/rtf") || extIs({"txt", "csv", "log", "md"}))
-    return finish(decodeText(bytes));
-  if (ext == "pdf" || type == "application/pdf") return pdf(bytes);
-  if (ext == "rtf" || type == "application/rtf" || type == "text/rtf") return rtf(bytes);
-  if (extIs({"docx", "xlsx", "pptx"})) return ooxml(bytes, ext);
-  if (extIs({"odt", "ods", "odp"})) return openDocument(bytes);
-  return empty(Outcome::unsupported);
+Result extract(ByteView bytes, const std::optional<std::string>& filename, std::string_view mimeType,
+               WorkMeter& meter) {
+  try {
+    return extractCharged(bytes, filename, mimeType, meter);
+  } catch (const WorkMeter::Exhausted&) {
+    return empty(Outcome::tooLarge);
+  }
 }
 
 }  // namespace vb::AttachmentText

@@ -146,6 +146,7 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
   if (unreadable)
     for (const auto& problem : problems) unreadable(problem);
 
+  importsupport::FilesMet filesMet;
   for (const auto& file : list) {
     // Listed files are regular files; only a chosen single file may be reached by a link.
     const bool followLink = file == root_;
@@ -156,6 +157,7 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       continue;
     }
     fileio::FileDescriptor fd(rawFd);
+    if (!filesMet.firstTime(status)) continue;
     // Look at the first bytes before reading on: an mbox file is streamed by the mbox
     // reader, never read whole here.
     Bytes raw;

@@ -50,6 +50,7 @@ bool FolderWalk::run(const Visit& visit, const FolderError& folderError) const {
     return true;
   }
   std::set<std::pair<dev_t, ino_t>> entered;
+  importsupport::FilesMet files;
   std::vector<Frame> stack;
   // Lists a folder not entered before and puts it on the stack.
   auto enter = [&](const fs::path& path, const std::string& relative) {
@@ -81,6 +82,7 @@ bool FolderWalk::run(const Visit& visit, const FolderError& folderError) const {
     }
     item.isDirectory = S_ISDIR(status.st_mode);
     item.isRegularFile = S_ISREG(status.st_mode);
+    if (item.isRegularFile && !files.firstTime(status)) continue;
     if (!visit(item)) return false;
     if (item.isDirectory) enter(item.path, item.relative);  // `frame` may dangle from here on
   }

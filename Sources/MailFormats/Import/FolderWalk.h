@@ -3,7 +3,8 @@
 // lists each folder's entries in byte order of their names (so results never depend on
 // the file system's order), holds its pending folders on the heap (a deep tree cannot
 // exhaust the stack), follows a symbolic link only where it resolves inside the walked
-// folder, and enters no folder twice (a link or bind-mount loop ends).
+// folder, enters no folder twice (a link or bind-mount loop ends) and reports a file
+// met again under another name (a hard link) only the first time.
 #include <filesystem>
 #include <functional>
 #include <string>

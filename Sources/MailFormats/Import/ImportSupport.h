@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +61,18 @@ std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize
 // text (without the path); `status` is filled on success.
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, bool followSymlink, Bytes& out,
                                            struct stat& status);
+
+// The files a reader has met, by device and inode: a file met again under another name
+// (a hard link, a symbolic link, a second manifest entry) is read only the first time,
+// so that one file on disk cannot be handed on many times over.
+class FilesMet {
+ public:
+  // Whether the file with this status was not met before; it counts as met from now on.
+  bool firstTime(const struct stat& status) { return met_.insert({status.st_dev, status.st_ino}).second; }
+
+ private:
+  std::set<std::pair<dev_t, ino_t>> met_;
+};
 
 // A whole decimal number within 64 bits with an optional "+" or "-" sign ("12", "+7"):
 // how MH message files and store version folders are named.

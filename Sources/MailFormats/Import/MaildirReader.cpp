@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "Foundation/FileIO.h"
 #include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/ImportSupport.h"
 
@@ -192,6 +193,7 @@ void MaildirReader::forEachMessage(const Body& body, const Unreadable& unreadabl
   };
 
   Bytes raw;
+  importsupport::FilesMet filesMet;
   for (const auto& entry : entries) {
     for (const char* sub : {"cur", "new"}) {
       const bool isNew = std::string_view(sub) == "new";
@@ -218,8 +220,17 @@ void MaildirReader::forEachMessage(const Body& body, const Unreadable& unreadabl
           report(file, linkOutsideText);
           continue;
         }
+        int rawFd = -1;
         struct stat fileStatus {};
-        if (auto failure = importsupport::readRegularFile(file, isLink, raw, fileStatus)) {
+        if (auto failure = importsupport::openRegularFile(file, isLink, rawFd, fileStatus)) {
+          report(file, *failure);
+          continue;
+        }
+        fileio::FileDescriptor fd(rawFd);
+        if (!filesMet.firstTime(fileStatus)) continue;
+        raw.clear();
+        if (auto failure =
+                importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(fileStatus.st_size, 0)))) {
           report(file, *failure);
           continue;
         }

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "Foundation/FileIO.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/MailFormatsJSON.h"
 
@@ -56,6 +58,7 @@ void PortableExportReader::forEachMessage(const Body& body) const {
   if (ec) throw ImportError::unsupported(root_.string());
   const fs::path standardRoot = root_.lexically_normal();
 
+  importsupport::FilesMet filesMet;
   for (Manifest::Entry& entry : manifest->messages) {
     if (!staysRelative(entry.file)) throw ImportError::unreadable(entry.file);
     const fs::path standardPath = (standardRoot / entry.file).lexically_normal();
@@ -63,9 +66,14 @@ void PortableExportReader::forEachMessage(const Body& body) const {
     if (ec) throw ImportError::unreadable(standardPath.string());
     if (!importsupport::resolvesInside(resolved, canonicalRoot) || resolved == canonicalRoot)
       throw ImportError::unreadable(entry.file);
-    Bytes raw;
+    int rawFd = -1;
     struct stat status {};
-    if (importsupport::readRegularFile(resolved, false, raw, status))
+    if (importsupport::openRegularFile(resolved, false, rawFd, status)) throw ImportError::unreadable(standardPath.string());
+    fileio::FileDescriptor fd(rawFd);
+    // An export lists each file once; a manifest that names one again gains nothing by it.
+    if (!filesMet.firstTime(status)) continue;
+    Bytes raw;
+    if (importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))))
       throw ImportError::unreadable(standardPath.string());
 
     MessageFlagSet flags;

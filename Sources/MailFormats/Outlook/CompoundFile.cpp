@@ -156,12 +156,14 @@ std::vector<std::int64_t> CompoundFile::children(std::int64_t index) const {
   return result;
 }
 
-Bytes CompoundFile::stream(std::int64_t index) const {
+Bytes CompoundFile::stream(std::int64_t index, WorkMeter& meter) const {
   if (index < 0 || static_cast<std::uint64_t>(index) >= entries_.size() ||
       entries_[static_cast<std::size_t>(index)].type != Entry::stream)
     throw Failure::damaged("not a stream");
   const Entry& entry = entries_[static_cast<std::size_t>(index)];
   if (entry.size == 0) return {};
+  // No read yields more than the size it names, and no more than the file holds.
+  meter.charge(std::min<std::uint64_t>(entry.size, data_.size()));
 
   if (entry.size >= miniCutoff_) {
     if (entry.size > data_.size()) throw Failure::damaged("a stream larger than the file");

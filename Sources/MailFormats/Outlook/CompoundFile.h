@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -87,8 +88,9 @@ class CompoundFile {
   // The stream's bytes, `size` long when the file is intact (shorter when its chain ends
   // early). Throws Failure::damaged: "not a stream", "a stream larger than the file",
   // "a sector chain loops", "a sector outside the file", "a mini stream chain loops",
-  // "a mini sector outside the mini stream".
-  Bytes stream(std::int64_t index) const;
+  // "a mini sector outside the mini stream". Every read is charged to the meter, also a
+  // stream read again or one whose chain another stream shares (WorkMeter::Exhausted).
+  Bytes stream(std::int64_t index, WorkMeter& meter) const;
 
   // Little-endian values at an offset; 0 when they do not lie wholly inside the buffer.
   static std::uint16_t read16(ByteView data, std::size_t offset);

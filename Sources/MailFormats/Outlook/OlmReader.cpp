@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Foundation/Unicode.h"
+#include "Foundation/WorkMeter.h"
 #include "MailFormats/Attachments/ZipReader.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Outlook/OlmMessage.h"
@@ -143,7 +144,9 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
   const bool prefixingAccount = accounts.size() > 1;
   const std::string archiveName = path_.filename().string();
   const MemberSuffixes suffixes(index);
-  std::int64_t walkBudget = budget_.walkAllowance + budget_.walkFactor * static_cast<std::int64_t>(data_.size());
+  WorkMeter walk(archiveName, data_.size(),
+                 {.factor = static_cast<std::uint64_t>(budget_.walkFactor),
+                  .allowance = static_cast<std::uint64_t>(budget_.walkAllowance)});
 
   auto resolve = [&](const std::string& path) -> std::optional<std::string> {
     if (index.contains(path)) return path;
@@ -152,8 +155,9 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
 
   // Message texts count against the walk's budget before they are unpacked.
   const ZipReader::ReadCheck withinBudget = [&](const ZipReader::Member& member) -> std::optional<std::string> {
-    if (member.uncompressedSize > walkBudget) return "more than the archive's size can account for";
-    walkBudget -= member.uncompressedSize;
+    const auto size = static_cast<std::uint64_t>(member.uncompressedSize);
+    if (!walk.fits(size)) return "more than the archive's size can account for";
+    walk.charge(size);
     return std::nullopt;
   };
 
@@ -168,7 +172,8 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         }
         std::vector<MIMEBuilder::Attachment> carried;
         std::vector<MissingAttachment> missing;
-        std::int64_t budget = budget_.perMessage;
+        WorkMeter attachmentWork(archiveName + ", " + entry.name, 0,
+                                 {.factor = 0, .allowance = static_cast<std::uint64_t>(budget_.perMessage)}, walk);
         // A member that several references name is unpacked once per message.
         std::unordered_map<std::string, Bytes> unpacked;
         for (const auto& ref : message->attachments) {
@@ -189,7 +194,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
           std::string filename = ref.name.value_or(lastComponentOf(*member));
           if (filename.empty()) filename = "attachment";
           const std::int64_t size = index.members().at(*member).uncompressedSize;
-          if (size > maximumAttachmentBytes || size > budget || size > walkBudget) {
+          if (size > maximumAttachmentBytes || !attachmentWork.fits(static_cast<std::uint64_t>(size))) {
             missing.push_back({filename, MissingAttachment::Reason::tooLarge()});
             continue;
           }
@@ -202,8 +207,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
             }
             cached = unpacked.emplace(*member, std::move(*bytes)).first;
           }
-          budget -= size;
-          walkBudget -= size;
+          attachmentWork.charge(static_cast<std::uint64_t>(size));
           std::optional<std::string> contentID;
           if (ref.contentID && message->htmlBody.find("cid:" + *ref.contentID) != std::string::npos)
             contentID = ref.contentID;

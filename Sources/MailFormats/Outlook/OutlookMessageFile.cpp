@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -46,6 +47,7 @@ constexpr std::size_t messageBudget = 256;
 constexpr int deepestWithAttachments = 3;
 
 struct Walk {
+  WorkMeter& meter;
   std::set<std::int64_t> visited;
   std::int64_t messagesLeft = messageBudget;
   // An intact file stores each attachment's bytes once; streams that share sectors could
@@ -97,9 +99,11 @@ std::vector<PSTRecipient> recipients(const CompoundFile& file, std::int64_t stor
     if (!walk.visited.insert(entry).second) continue;
     PSTProperties props;
     try {
-      props = OutlookMessageFile::properties(file, entry, 8, codepage);
-    } catch (const std::exception&) {
+      props = OutlookMessageFile::properties(file, entry, 8, codepage, walk.meter);
+    } catch (const CompoundFile::Failure&) {
       continue;  // a recipient that cannot be read names nobody
+    } catch (const OutlookMessageFile::Failure&) {
+      continue;
     }
     PSTRecipient recipient;
     const auto type = props.integer(pidRecipientType);
@@ -122,8 +126,11 @@ void attachments(const CompoundFile& file, std::int64_t storage, int depth, std:
     if (!walk.visited.insert(entry).second) continue;
     PSTProperties props;
     try {
-      props = OutlookMessageFile::properties(file, entry, 8, codepage);
-    } catch (const std::exception&) {
+      props = OutlookMessageFile::properties(file, entry, 8, codepage, walk.meter);
+    } catch (const CompoundFile::Failure&) {
+      missing.push_back({std::nullopt, MissingAttachment::Reason::unreadable()});
+      continue;
+    } catch (const OutlookMessageFile::Failure&) {
       missing.push_back({std::nullopt, MissingAttachment::Reason::unreadable()});
       continue;
     }
@@ -146,7 +153,10 @@ void attachments(const CompoundFile& file, std::int64_t storage, int depth, std:
       std::optional<Rebuilt> embedded;
       try {
         embedded = message(file, *inner, 24, depth + 1, codepage, walk);
-      } catch (const std::exception&) {
+      } catch (const CompoundFile::Failure&) {
+        missing.push_back({filename, MissingAttachment::Reason::unreadable()});
+        continue;
+      } catch (const OutlookMessageFile::Failure&) {
         missing.push_back({filename, MissingAttachment::Reason::unreadable()});
         continue;
       }
@@ -175,7 +185,7 @@ Rebuilt message(const CompoundFile& file, std::int64_t storage, std::size_t head
   if (walk.messagesLeft < 1 || !walk.visited.insert(storage).second) throw OutlookMessageFile::Failure::notAnOutlookMessage();
   --walk.messagesLeft;
   Rebuilt result;
-  result.built.properties = OutlookMessageFile::properties(file, storage, headerSize, codepage);
+  result.built.properties = OutlookMessageFile::properties(file, storage, headerSize, codepage, walk.meter);
   const auto handedOn = codePageOf(result.built.properties, codepage);
   result.built.recipients = recipients(file, storage, handedOn, walk);
   std::vector<MIMEBuilder::Attachment> carried;
@@ -191,10 +201,19 @@ Rebuilt message(const CompoundFile& file, std::int64_t storage, std::size_t head
 OutlookMessageFile::Failure OutlookMessageFile::Failure::notAnOutlookMessage() { return Failure(); }
 
 PSTProperties OutlookMessageFile::properties(const CompoundFile& file, std::int64_t storage, std::size_t headerSize,
-                                             std::optional<std::uint32_t> codepage) {
-  const auto propertyStream = childNamed(file, storage, propertyStreamName);
+                                             std::optional<std::uint32_t> codepage, WorkMeter& meter) {
+  // Looked up by name once: a property stream may list far more entries than the storage
+  // has children.
+  std::map<std::string, std::int64_t> children;
+  for (std::int64_t child : file.children(storage)) children.emplace(unicode::asciiLowercased(nameOf(file, child)), child);
+  const auto childNamed = [&](std::string_view name) -> std::optional<std::int64_t> {
+    const auto found = children.find(unicode::asciiLowercased(name));
+    if (found == children.end()) return std::nullopt;
+    return found->second;
+  };
+  const auto propertyStream = childNamed(propertyStreamName);
   if (!propertyStream) throw Failure::notAnOutlookMessage();
-  const Bytes stream = file.stream(*propertyStream);
+  const Bytes stream = file.stream(*propertyStream, meter);
 
   struct Fixed {
     std::uint16_t id, type;
@@ -232,7 +251,7 @@ PSTProperties OutlookMessageFile::properties(const CompoundFile& file, std::int6
   };
   auto substream = [&](std::int64_t entry) -> std::optional<Bytes> {
     try {
-      return file.stream(entry);
+      return file.stream(entry, meter);
     } catch (const CompoundFile::Failure&) {
       return std::nullopt;  // the property is left out
     }
@@ -256,7 +275,7 @@ PSTProperties OutlookMessageFile::properties(const CompoundFile& file, std::int6
       case 0x0102: {
         char name[24];
         std::snprintf(name, sizeof name, "__substg1.0_%04X%04X", f.id, f.type);
-        if (const auto entry = childNamed(file, storage, name))
+        if (const auto entry = childNamed(name))
           if (const auto bytes = substream(*entry)) value = variable(f.id, f.type, *bytes);
         break;
       }
@@ -284,9 +303,14 @@ PSTProperties OutlookMessageFile::properties(const CompoundFile& file, std::int6
 }
 
 OutlookMessageFile::Parsed OutlookMessageFile::parse(ByteView data) {
+  WorkMeter meter("the message file", data.size());
+  return parse(data, meter);
+}
+
+OutlookMessageFile::Parsed OutlookMessageFile::parse(ByteView data, WorkMeter& meter) {
   const CompoundFile file{Bytes(data)};
   if (!childNamed(file, 0, propertyStreamName)) throw Failure::notAnOutlookMessage();
-  Walk walk;
+  Walk walk{.meter = meter};
   walk.attachmentBytesLeft = data.size();
   Rebuilt top = message(file, 0, 32, 0, std::nullopt, walk);
   return Parsed{std::move(top.raw), top.built.received(), top.built.isRead()};

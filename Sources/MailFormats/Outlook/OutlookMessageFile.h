@@ -15,8 +15,9 @@
 //
 // A damaged or hostile file cannot make the reader loop or fan out: each storage is read
 // at most once, at most 256 messages are read from one file and embedded messages are
-// followed four levels deep, and the attachments carried together hold no more bytes
-// than the file. Attachments that cannot be carried become missing attachments with a
+// followed four levels deep, every stream read (bodies and every other property, each
+// time it is named) is charged to the file's work meter, and the attachments carried
+// together hold no more bytes than the file. Attachments that cannot be carried become missing attachments with a
 // reason; none is dropped silently.
 #include <cstdint>
 #include <optional>
@@ -50,7 +51,11 @@ struct OutlookMessageFile {
 
   // Throws CompoundFile::Failure for bytes that are no compound file or a damaged one
   // (also when the top-level message's property stream cannot be read), and
-  // Failure::notAnOutlookMessage when the root holds no "__properties_version1.0".
+  // Failure::notAnOutlookMessage when the root holds no "__properties_version1.0", and
+  // WorkMeter::Exhausted when its streams come to more than the meter allows (nothing is
+  // handed on half then). Without a meter, one of the default budget for `data` named
+  // "the message file".
+  static Parsed parse(ByteView data, WorkMeter& meter);
   static Parsed parse(ByteView data);
 
   // At least 512 bytes beginning with the compound-file signature; nothing else is read.
@@ -58,10 +63,10 @@ struct OutlookMessageFile {
 
   // The properties of one storage. `codepage` is the one handed down from the enclosing
   // message. Throws Failure::notAnOutlookMessage when the storage has no property
-  // stream, and CompoundFile::Failure when it cannot be read; string and binary values
-  // whose streams cannot be read are left out.
+  // stream, CompoundFile::Failure when it cannot be read and WorkMeter::Exhausted; string
+  // and binary values whose streams cannot be read are left out.
   static PSTProperties properties(const CompoundFile& file, std::int64_t storage, std::size_t headerSize,
-                                  std::optional<std::uint32_t> codepage);
+                                  std::optional<std::uint32_t> codepage, WorkMeter& meter);
 };
 
 }  // namespace vb

@@ -267,13 +267,15 @@ std::optional<Bytes> PSTFile::inflate(ByteView bytes, std::int64_t size) {
 void PSTFile::ReadBudget::charge(std::uint64_t cost, std::uint64_t bytes) {
   if (cost > costLeft_) throw Failure::damaged("more blocks are read than the file holds");
   if (bytes > maximumBudgetBytes - bytes_) throw Failure::damaged("the data read for one message come to more than 256 MB");
-  if (total_ && (total_->spent_ || bytes > total_->bytesLeft_)) {
-    total_->spent_ = true;
-    throw Failure::damaged(WalkTotal::spentReason);
+  if (walk_) {
+    try {
+      walk_->charge(bytes);
+    } catch (const WorkMeter::Exhausted& spent) {
+      throw Failure::damaged(spent.what());
+    }
   }
   costLeft_ -= cost;
   bytes_ += bytes;
-  if (total_) total_->bytesLeft_ -= bytes;
 }
 
 void PSTFile::ReadBudget::spend(std::uint64_t bytes) { charge(std::max(bytes, kMinimumBlockCost), bytes); }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -83,23 +84,6 @@ class PSTFile {
   // size; one whose attachments, properties or trees share blocks pays for every copy,
   // and a small file cannot rebuild into a large message.
   class ReadBudget;
-  // What the budgets of one walk over the store (one per message) may assemble in all.
-  // Each message's own budget starts afresh, so messages that share blocks would rebuild
-  // a shared attachment once per message that names it; the total bounds them together.
-  // Once spent, every further read charged to it fails.
-  class WalkTotal {
-   public:
-    static constexpr const char* spentReason = "the data read from the store come to more than its size can account for";
-
-    explicit WalkTotal(std::uint64_t bytes) : bytesLeft_(bytes) {}
-    bool isSpent() const { return spent_; }
-
-   private:
-    friend class ReadBudget;
-    std::uint64_t bytesLeft_;
-    bool spent_ = false;
-  };
-
   class ReadBudget {
    public:
     // Throws Failure::damaged when the bytes exceed what is left.
@@ -107,16 +91,20 @@ class PSTFile {
 
    private:
     friend class PSTFile;
-    ReadBudget(std::uint64_t costLeft, WalkTotal* total) : costLeft_(costLeft), total_(total) {}
+    ReadBudget(std::uint64_t costLeft, WorkMeter* walk) : costLeft_(costLeft), walk_(walk) {}
     void charge(std::uint64_t cost, std::uint64_t bytes);
 
     std::uint64_t costLeft_;
     std::uint64_t bytes_ = 0;
-    WalkTotal* total_;
+    WorkMeter* walk_;
     std::unordered_set<std::uint64_t> blocksRead_;
   };
-  // A budget of the file's size, also charged to `total` when given (which must outlive it).
-  ReadBudget newBudget(WalkTotal* total = nullptr) const { return ReadBudget(size_, total); }
+  // A budget of the file's size. The bytes are also charged to the meter of the whole walk
+  // over the store when given (which must outlive it): each message's own budget starts
+  // afresh, so messages that share blocks would otherwise rebuild a shared attachment
+  // once per message that names it. Once the walk's meter is spent, every further read
+  // charged to it fails.
+  ReadBudget newBudget(WorkMeter* walk = nullptr) const { return ReadBudget(size_, walk); }
 
   // Throws Failure: notAPST (shorter than a header, no "!BDN", a version below 14),
   // unsupportedEncoding (bCryptMethod above 2), damaged

@@ -40,7 +40,7 @@ struct PSTReader::Walk {
   // read again (and paid for again) when named again.
   static constexpr std::size_t maximumCachedBytes = std::size_t{1} << 20;
 
-  explicit Walk(const PSTFile& file, PSTFile::WalkTotal* total = nullptr) : budget(file.newBudget(total)) {}
+  explicit Walk(const PSTFile& file, WorkMeter* total = nullptr) : budget(file.newBudget(total)) {}
 
   std::string where;  // "<file>, message <nid>"
   PSTFile::ReadBudget budget;
@@ -303,11 +303,7 @@ void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
   };
   std::unordered_map<std::uint32_t, std::string> names;
   const auto top = visibleTop();
-  std::uint64_t allowed = 0;
-  if (__builtin_mul_overflow(file_->size(), budget_.factor, &allowed) ||
-      __builtin_add_overflow(allowed, budget_.allowance, &allowed))
-    allowed = UINT64_MAX;
-  PSTFile::WalkTotal total(allowed);
+  WorkMeter total(fileName(), file_->size(), budget_);
   for (const std::uint32_t nid : messageNIDs()) {
     Walk walk(*file_, &total);
     walk.where = fileName() + ", message " + std::to_string(nid);
@@ -333,7 +329,7 @@ void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     if (total.isSpent()) {
       // Parts of it may have been left out without a trace (recipients that fail are
       // dropped): nothing is handed on half.
-      report(walk.where + ": " + PSTFile::Failure::damaged(PSTFile::WalkTotal::spentReason).what());
+      report(walk.where + ": " + PSTFile::Failure::damaged(WorkMeter::Exhausted(total.input(), total.limit()).what()).what());
       continue;
     }
     for (const auto& line : walk.reports) report(line);

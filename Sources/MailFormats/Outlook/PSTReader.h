@@ -29,14 +29,11 @@ class PSTReader final : public MessageImporter {
   // Whether the file begins with "!BDN". False for anything that cannot be read.
   static bool looksLikePST(const std::filesystem::path& path);
 
-  // What one walk over the store may read in all, across its messages: `allowance`
-  // plus `factor` times the store's size. Far more than the blocks of a real store unpack
+  // What one walk over the store may read in all, across its messages: a multiple of the
+  // store's size (plus a small allowance). Far more than the blocks of a real store unpack
   // to, and far less than a small store whose messages all name one large attachment
   // would rebuild. Messages read once it is spent are reported, not handed on.
-  struct WalkBudget {
-    std::uint64_t allowance = PSTFile::maximumBudgetBytes;
-    std::uint64_t factor = 16;
-  };
+  using WalkBudget = WorkMeter::Budget;
 
   // Opens the store and loads its B-trees. Throws ImportError::unsupported with
   // "<file>: <description>" for every PSTFile::Failure, also for a file that cannot be

@@ -4,6 +4,7 @@
 #include <cmark-gfm.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -371,14 +372,71 @@ std::string MarkdownHTML::slug(std::string_view heading) {
   return out;
 }
 
+std::uint64_t MarkdownHTML::tableCellsAtMost(std::string_view markdown) {
+  // A line without the markers of the blocks it may sit in (quotes, list items, indents).
+  const auto content = [](std::string_view line) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+      const char c = line[at];
+      if (c == ' ' || c == '\t' || c == '>' || c == '-' || c == '*' || c == '+') {
+        // A delimiter row may itself begin with "-": only a marker followed by a blank counts.
+        if ((c == '-' || c == '*' || c == '+') && (at + 1 >= line.size() || (line[at + 1] != ' ' && line[at + 1] != '\t')))
+          break;
+        ++at;
+      } else if (c >= '0' && c <= '9') {
+        std::size_t end = at;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+        if (end >= line.size() || (line[end] != '.' && line[end] != ')')) break;
+        at = end + 1;
+      } else {
+        break;
+      }
+    }
+    line.remove_prefix(at);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    return line;
+  };
+  // The columns of a delimiter row; 0 for any other line.
+  const auto columns = [](std::string_view line) -> std::uint64_t {
+    if (line.find('|') == std::string_view::npos || line.find('-') == std::string_view::npos ||
+        line.find_first_not_of(" \t|:-") != std::string_view::npos)
+      return 0;
+    if (line.front() == '|') line.remove_prefix(1);
+    if (!line.empty() && line.back() == '|') line.remove_suffix(1);
+    return static_cast<std::uint64_t>(std::count(line.begin(), line.end(), '|')) + 1;
+  };
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at <= markdown.size();) {
+    const std::size_t end = std::min(markdown.find('\n', at), markdown.size());
+    lines.push_back(content(markdown.substr(at, end - at)));
+    at = end + 1;
+  }
+  std::uint64_t cells = 0;
+  std::size_t blockEnd = lines.size();  // the first blank line after the current one
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (lines[i].empty()) {
+      blockEnd = i;
+      continue;
+    }
+    // The header, the delimiter row and every line up to the blank one.
+    if (const std::uint64_t width = columns(lines[i]);
+        width > 0 && __builtin_add_overflow(cells, width * (blockEnd - i + 1), &cells))
+      return UINT64_MAX;
+  }
+  return cells;
+}
+
 std::optional<std::string> MarkdownHTML::html(std::string_view markdown) {
   if (markdown.starts_with("\xEF\xBB\xBF")) markdown.remove_prefix(3);
   cmark_gfm_core_extensions_ensure_registered();
   std::unique_ptr<cmark_parser, decltype(&cmark_parser_free)> parser(cmark_parser_new(CMARK_OPT_DEFAULT),
                                                                      &cmark_parser_free);
   if (!parser) return std::nullopt;
+  WorkMeter cells("the Markdown text", markdown.size(), tableCellBudget);
+  const bool withTables = cells.fits(tableCellsAtMost(markdown));
   for (const char* name : {"table", "strikethrough"})
-    if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
+    if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name);
+        extension && (withTables || std::string_view(name) != "table"))
       cmark_parser_attach_syntax_extension(parser.get(), extension);
   cmark_parser_feed(parser.get(), markdown.data(), markdown.size());
   std::unique_ptr<cmark_node, decltype(&cmark_node_free)> document(cmark_parser_finish(parser.get()), &cmark_node_free);

@@ -5,13 +5,21 @@
 // image becomes an inert, labelled span; raw HTML keeps only a fixed set of formatting
 // tags and attributes and shows everything else as text. Parsed with cmark-gfm (tables
 // and strikethrough); its tree is walked here, its own HTML renderer is never used.
+//
+// cmark-gfm fills every row of a table up to the header's width, so n short rows under a
+// header of n columns make n² cells from a few bytes. The cells a text can make are
+// counted before the library runs and charged to a work meter of tableCellBudget for
+// the text's size; a text whose tables would overrun it is parsed without the table
+// extension, its tables shown as the lines they are written in.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -22,6 +30,13 @@ struct MarkdownHTML {
       "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'";
   static const std::set<std::string, std::less<>>& formattingTags();
   static const std::set<std::string, std::less<>>& formattingAttributes();
+
+  static constexpr WorkMeter::Budget tableCellBudget{.factor = 4, .allowance = 4096};
+
+  // At least as many cells as the tables of `markdown` hold once cmark-gfm has filled
+  // their rows: for each delimiter row ("| --- | :-: |"), its columns times the lines up
+  // to the next blank one, whatever block they sit in.
+  static std::uint64_t tableCellsAtMost(std::string_view markdown);
 
   // The whole page; nothing when the body cannot be made.
   static std::optional<std::string> page(std::string_view markdown);

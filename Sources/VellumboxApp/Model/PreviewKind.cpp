@@ -5,8 +5,10 @@
 #include <QMimeDatabase>
 #include <QTimeZone>
 #include <array>
+#include <chrono>
 #include <string_view>
 
+#include "Foundation/HelperProcess.h"
 #include "Foundation/Unicode.h"
 #include "MailCore/Charset.h"
 #include "MailCore/DateParser.h"
@@ -182,10 +184,18 @@ std::string PreviewText::decode(ByteView bytes, bool cutShort) {
 }
 
 MarkdownPreview MarkdownPreview::read(const QString& path) {
+  static const helperprocess::Program converter{"vellumbox-markdown", "VELLUMBOX_MARKDOWN", VB_MARKDOWN_BUILD_PATH,
+                                                "preview", "Markdown attachments are shown as they are written"};
   MarkdownPreview result;
   if (auto start = readFileStart(path, static_cast<std::int64_t>(PreviewText::limit))) {
     result.truncated = start->second;
-    result.page = MarkdownHTML::page(MarkdownHTML::text(start->first, start->second));
+    // cmark-gfm calls abort() when an allocation fails: it runs in a process of its own.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count();
+    auto finished = helperprocess::run(
+        converter, {start->second ? "1" : "0", std::to_string(seconds), std::to_string(memoryLimitBytes)}, start->first,
+        timeLimit, largestPage + 1);
+    if (finished && finished->exitStatus == 0 && finished->output.size() <= largestPage)
+      result.page = std::move(finished->output);
   }
   return result;
 }

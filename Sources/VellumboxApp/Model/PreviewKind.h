@@ -7,6 +7,7 @@
 // calendar, message and table.
 // Never fails; runs on any thread.
 #include <QString>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,8 +57,13 @@ struct PreviewText {
 // A Markdown file as a formatted page (the engine's Markdown page, which loads nothing), from
 // its first PreviewText::limit bytes; no page when the file cannot be read.
 struct MarkdownPreview {
-  std::optional<std::string> page;
-  bool truncated = false;  // the file holds more than was read
+  // The page is made by the vellumbox-markdown program, within these limits.
+  static constexpr std::chrono::milliseconds timeLimit{10'000};
+  static constexpr std::size_t memoryLimitBytes = std::size_t{1} << 30;
+  static constexpr std::size_t largestPage = std::size_t{64} << 20;
+
+  std::optional<std::string> page;  // nothing when the program failed: the text is shown as written
+  bool truncated = false;           // the file holds more than was read
 
   static MarkdownPreview read(const QString& path);
 };

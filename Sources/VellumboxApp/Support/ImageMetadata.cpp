@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 
+#include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 #include "VellumboxApp/Support/Formatting.h"
 
@@ -183,12 +184,10 @@ std::optional<double> number(const Exiv2::Exifdatum* datum, long component = 0) 
   return static_cast<double>(datum->toFloat(component));
 }
 
-// The value as a whole number; none for a fraction or one beyond 64 bits.
+// The value as a whole number; none for a fraction, an infinity or one beyond 64 bits.
 std::optional<std::int64_t> integer(const Exiv2::Exifdatum* datum) {
   const std::optional<double> value = number(datum);
-  constexpr double limit = 9223372036854775808.0;  // 2^63
-  if (!value || *value != std::floor(*value) || *value < -limit || *value >= limit) return std::nullopt;
-  return static_cast<std::int64_t>(*value);
+  return value ? wholeInteger<std::int64_t>(*value) : std::nullopt;
 }
 
 // Degrees, minutes and seconds of a GPS coordinate as degrees.
@@ -254,10 +253,8 @@ void fillFromExif(const Exiv2::ExifData& exif, ImageMetadata& metadata) {
   if (!metadata.dpi) {
     // Inches unless the unit says centimetres (3); EXIF's own default is inches.
     const std::optional<std::int64_t> unit = integer(datum("Exif.Image.ResolutionUnit"));
-    if (const std::optional<double> resolution = number(datum("Exif.Image.XResolution")))
-      if (!unit || *unit == 2)
-        if (*resolution >= 1 && *resolution == std::floor(*resolution))
-          metadata.dpi = static_cast<std::int64_t>(*resolution);
+    if (const std::optional<std::int64_t> resolution = integer(datum("Exif.Image.XResolution")))
+      if ((!unit || *unit == 2) && *resolution >= 1) metadata.dpi = *resolution;
   }
 
   const std::optional<std::string> make = text(datum("Exif.Image.Make"));
@@ -280,7 +277,8 @@ void fillFromExif(const Exiv2::ExifData& exif, ImageMetadata& metadata) {
   if (const std::optional<double> aperture = number(datum("Exif.Photo.FNumber")))
     metadata.capture.push_back({"Aperture", printed("\u0192/%.1f", *aperture)});
   if (const std::optional<double> iso = number(datum("Exif.Photo.ISOSpeedRatings")))
-    metadata.capture.push_back({"ISO", std::to_string(static_cast<std::int64_t>(*iso))});
+    if (const std::optional<std::int64_t> speed = truncatedInteger<std::int64_t>(*iso))
+      metadata.capture.push_back({"ISO", std::to_string(*speed)});
   if (const std::optional<double> focal = number(datum("Exif.Photo.FocalLength")))
     metadata.capture.push_back({"Focal length", printed("%.0f mm", *focal)});
 
@@ -366,10 +364,10 @@ std::string ImageMetadata::orientationName(std::int64_t value) {
 std::optional<std::string> ImageMetadata::exposureText(double seconds) {
   if (!(seconds > 0)) return std::nullopt;
   if (seconds >= 1) return printed("%.1f s", seconds);
-  const double reciprocal = std::round(1 / seconds);
+  const std::optional<std::int64_t> reciprocal = truncatedInteger<std::int64_t>(std::round(1 / seconds));
   // Shorter than any integer reciprocal can say: the seconds themselves.
-  if (reciprocal >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) return printed("%.3g s", seconds);
-  return "1/" + std::to_string(static_cast<std::int64_t>(reciprocal)) + " s";
+  if (!reciprocal) return printed("%.3g s", seconds);
+  return "1/" + std::to_string(*reciprocal) + " s";
 }
 
 std::string ImageMetadata::readableDate(const std::string& exifDate) {

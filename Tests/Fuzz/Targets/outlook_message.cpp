@@ -7,6 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vb::OutlookMessageFile::parse(vb::fuzz::text(data, size));
   } catch (const vb::CompoundFile::Failure&) {
   } catch (const vb::OutlookMessageFile::Failure&) {
+  } catch (const vb::WorkMeter::Exhausted&) {
   }
   return 0;
 }

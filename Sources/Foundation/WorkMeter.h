@@ -1,0 +1,80 @@
+#pragma once
+// The work that reading one untrusted input may take. The caller hands a meter to the
+// reader; the reader charges to it every byte it produces, decompresses or keeps, and one
+// unit for every step of a loop whose length the input controls. The budget is a multiple
+// of the input's size plus a small allowance, so no small input can make a reader
+// produce or hold far more than it is; a reader that meets the same stored bytes twice
+// (a shared chain, a member named twice) pays for each copy.
+//
+// The budget is checked here and only here: charge() throws Exhausted, whose text names
+// the input, and every later charge throws again, so a reader that catches its own
+// failures per item still ends. What a reader already produced is kept or dropped as
+// that reader's error rules say.
+//
+// A meter for a part of an input (one message of a store, one attachment of a message)
+// may name a parent: each charge counts against both, so the parts share the whole's
+// budget as well as their own. A meter is used by one thread at a time; a parent must
+// outlive its children.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace vb {
+
+class WorkMeter {
+ public:
+  struct Budget {
+    std::uint64_t factor = 16;
+    std::uint64_t allowance = std::uint64_t{1} << 20;
+
+    // factor × inputSize + allowance, saturating instead of wrapping.
+    std::uint64_t limitFor(std::uint64_t inputSize) const;
+  };
+
+  class Exhausted : public std::runtime_error {
+   public:
+    // what(): "<input>: stopped reading: it takes more than <limit> bytes of work, more
+    // than its size can account for".
+    Exhausted(const std::string& input, std::uint64_t limit);
+    std::string input;
+  };
+
+  // A budget of budget.limitFor(inputSize) for the input called `input` (a file name, or
+  // a description such as "attachment “x.pdf”" when there is no file).
+  WorkMeter(std::string input, std::uint64_t inputSize);  // the default budget
+  WorkMeter(std::string input, std::uint64_t inputSize, Budget budget);
+  WorkMeter(std::string input, std::uint64_t inputSize, Budget budget, WorkMeter& parent);
+  WorkMeter(const WorkMeter&) = delete;
+  WorkMeter& operator=(const WorkMeter&) = delete;
+
+  // Charges `units` here and to every parent. Throws Exhausted (naming the meter whose
+  // budget ran out) when they do not fit; nothing is charged then, and the meter that ran
+  // out stays spent.
+  void charge(std::uint64_t units);
+  // Whether charge(units) would succeed.
+  bool fits(std::uint64_t units) const;
+
+  bool isSpent() const;
+  // What can still be charged here and to every parent; 0 once spent.
+  std::uint64_t left() const;
+  std::uint64_t limit() const { return limit_; }
+  std::uint64_t used() const { return used_; }
+  const std::string& input() const { return input_; }
+
+ private:
+  // The first meter from `from` up through its parents that cannot take `units`.
+  template <class Meter>
+  static Meter* exhaustedAlong(Meter* from, std::uint64_t units) {
+    for (Meter* meter = from; meter; meter = meter->parent_)
+      if (meter->spent_ || units > meter->limit_ - meter->used_) return meter;
+    return nullptr;
+  }
+
+  std::string input_;
+  std::uint64_t limit_;
+  std::uint64_t used_ = 0;
+  bool spent_ = false;
+  WorkMeter* parent_ = nullptr;
+};
+
+}  // namespace vb

@@ -107,8 +107,20 @@ bool looksLikeDigest(std::string_view text) {
   return true;
 }
 
-// Fills the field of one key:value word; unreadable values leave their field absent.
-void apply(Key key, const std::string& value, SearchQuery& query) {
+// Fills the field of one key:value word. A value that is no value of its key is refused:
+// left out, it would let every message through.
+void apply(Key key, const std::string& value, std::string_view word, SearchQuery& query) {
+  using Expected = SearchError::Expected;
+  const auto readDate = [&] {
+    std::optional<Date> date = parseDate(value);
+    if (!date) throw SearchError::unreadableValue(word, Expected::date);
+    return date;
+  };
+  const auto readSize = [&] {
+    std::optional<std::int64_t> size = parseSize(value);
+    if (!size) throw SearchError::unreadableValue(word, Expected::size);
+    return size;
+  };
   switch (key) {
     case Key::from: query.from = value; break;
     case Key::recipient: query.recipient = value; break;
@@ -118,29 +130,40 @@ void apply(Key key, const std::string& value, SearchQuery& query) {
     case Key::participant: query.participant = value; break;
     case Key::retentionClass: query.retentionClass = value; break;
     case Key::digest: query.digest = value; break;
-    case Key::dateFrom: query.dateFrom = parseDate(value); break;
-    case Key::dateTo: query.dateTo = parseDate(value); break;
+    case Key::dateFrom: query.dateFrom = readDate(); break;
+    case Key::dateTo: query.dateTo = readDate(); break;
     case Key::year: {
       std::optional<std::int64_t> year = searchvalue::wholeNumber(value);
-      if (!year || *year == std::numeric_limits<std::int64_t>::max()) break;
-      std::optional<Date> from = searchvalue::startOfYear(*year), to = searchvalue::startOfYear(*year + 1);
-      if (!from || !to) break;
+      std::optional<Date> from, to;
+      if (year && *year != std::numeric_limits<std::int64_t>::max()) {
+        from = searchvalue::startOfYear(*year);
+        to = searchvalue::startOfYear(*year + 1);
+      }
+      if (!from || !to) throw SearchError::unreadableValue(word, Expected::year);
       query.dateFrom = from;
       query.dateTo = to;
       break;
     }
-    case Key::minSize: query.minSize = parseSize(value); break;
-    case Key::maxSize: query.maxSize = parseSize(value); break;
+    case Key::minSize: query.minSize = readSize(); break;
+    case Key::maxSize: query.maxSize = readSize(); break;
     case Key::has: {
       const std::string v = unicode::lowercased(value);
-      if (v == "attachment" || v == "anhang") query.hasAttachment = true;
-      if (v == "hold") query.onLegalHold = true;
+      if (v == "attachment" || v == "anhang")
+        query.hasAttachment = true;
+      else if (v == "hold")
+        query.onLegalHold = true;
+      else
+        throw SearchError::unreadableValue(word, Expected::choice, "attachment, anhang, hold");
       break;
     }
     case Key::is: {
       const std::string v = unicode::lowercased(value);
-      if (v == "erased" || v == "geloescht") query.includeErased = true;
-      if (v == "held") query.onLegalHold = true;
+      if (v == "erased" || v == "geloescht" || v == "gel\xC3\xB6scht")
+        query.includeErased = true;
+      else if (v == "held")
+        query.onLegalHold = true;
+      else
+        throw SearchError::unreadableValue(word, Expected::choice, "erased, gel\xC3\xB6scht, held");
       break;
     }
   }
@@ -254,7 +277,7 @@ SearchQuery parse(std::string_view input) {
       freeWords.push_back(token);
       continue;
     }
-    apply(*key, value, query);
+    apply(*key, value, token, query);
   }
   std::string joined;
   for (std::size_t i = 0; i < freeWords.size(); ++i) {

@@ -150,7 +150,7 @@ class IMAPClient {
   void afterSignIn(const std::string& username);
   void signInWithPassword(const std::string& username, const std::string& password);
   // Throws tlsRequired for a secret that would cross the network unencrypted.
-  void refuseSecretInTheClear() const;
+  void refuseSecretInTheClear(IMAPCredentials::Method::Kind method) const;
 
   IMAPTransport transport_;
   IMAPResponseReader reader_;

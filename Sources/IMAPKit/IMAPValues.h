@@ -163,6 +163,10 @@ class IMAPError : public TranslatableError {
   // Whether `error` is a client's report that its cancellation token ended what it was
   // doing: for the caller a cancel, never a failure.
   static bool isCancellation(const std::exception& error);
+  // A server's words as a message shows them: repaired to UTF-8 and cut after
+  // shownServerCharacters characters, "…" marking the cut. text() keeps them whole.
+  static constexpr std::size_t shownServerCharacters = 300;
+  static std::string shownServerText(std::string_view text);
 
   Kind kind() const { return kind_; }
   // The carried text (the response for commandFailed); empty for cases without one.

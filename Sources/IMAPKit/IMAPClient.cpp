@@ -337,15 +337,32 @@ std::vector<IMAPFolder> IMAPClient::listFolders(const std::string& reference, co
           if (auto text = item.stringValue()) folder.attributes.insert(unicode::asciiLowercased(*text));
     folder.delimiter = delimiter.kind == IMAPToken::Kind::list ? "" : delimiter.stringValue().value_or("");
     if (folder.delimiter.empty()) folder.delimiter = "/";
-    folder.path = ModifiedUTF7::decode(name.stringValue().value_or(""));
+    folder.wireName = name.stringValue().value_or("");
+    folder.path = ModifiedUTF7::textOf(folder.wireName);
     folders.push_back(std::move(folder));
   }
   return folders;
 }
 
 IMAPMailboxStatus IMAPClient::select(const std::string& mailbox, bool readOnly) {
+  return selectNamed(ModifiedUTF7::encode(mailbox), mailbox, readOnly);
+}
+
+namespace {
+
+std::string wireNameOf(const IMAPFolder& folder) {
+  return folder.wireName.empty() ? ModifiedUTF7::encode(folder.path) : folder.wireName;
+}
+
+}  // namespace
+
+IMAPMailboxStatus IMAPClient::select(const IMAPFolder& folder, bool readOnly) {
+  return selectNamed(wireNameOf(folder), folder.path, readOnly);
+}
+
+IMAPMailboxStatus IMAPClient::selectNamed(const std::string& wireName, const std::string& mailbox, bool readOnly) {
   bool examine = readOnly || accessMode_ == IMAPAccessMode::readOnly;
-  std::string command = std::string(examine ? "EXAMINE " : "SELECT ") + quoted(ModifiedUTF7::encode(mailbox));
+  std::string command = std::string(examine ? "EXAMINE " : "SELECT ") + quoted(wireName);
   if (capabilities_.contains("CONDSTORE")) command += " (CONDSTORE)";
   auto responses = execute(command);
   IMAPMailboxStatus status;
@@ -385,9 +402,13 @@ IMAPMailboxStatus IMAPClient::select(const std::string& mailbox, bool readOnly) 
   return status;
 }
 
-IMAPMailboxStatus IMAPClient::status(const std::string& mailbox) {
+IMAPMailboxStatus IMAPClient::status(const std::string& mailbox) { return statusNamed(ModifiedUTF7::encode(mailbox)); }
+
+IMAPMailboxStatus IMAPClient::status(const IMAPFolder& folder) { return statusNamed(wireNameOf(folder)); }
+
+IMAPMailboxStatus IMAPClient::statusNamed(const std::string& wireName) {
   bool condstore = capabilities_.contains("CONDSTORE");
-  std::string command = "STATUS " + quoted(ModifiedUTF7::encode(mailbox)) +
+  std::string command = "STATUS " + quoted(wireName) +
                         (condstore ? " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN HIGHESTMODSEQ)"
                                    : " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN)");
   IMAPMailboxStatus status;

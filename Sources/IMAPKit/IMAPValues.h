@@ -78,9 +78,12 @@ std::string_view label(IMAPAccessMode mode);
 
 // One mailbox of a listing; attributes held lower-cased with their backslash.
 struct IMAPFolder {
-  std::string path;
+  std::string path;  // the name as text (ModifiedUTF7::textOf the wire name)
   std::string delimiter;
   std::set<std::string> attributes;
+  // The name as the server listed it, which commands send unchanged; empty for a folder
+  // not listed by a server, whose path is sent modified UTF-7.
+  std::string wireName;
 
   bool isSelectable() const;
   bool isInbox() const;

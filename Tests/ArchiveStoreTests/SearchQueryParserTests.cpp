@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "ArchiveStore/Search/SearchTokens.h"
@@ -176,11 +177,21 @@ TEST(SearchQueryParser, FullTextExpressions) {
       {"- & *", std::nullopt},
       // A space or a quote carrying a combining mark is part of the word.
       {"a \xCC\x81" "b c", prefix("a \xCC\x81" "b") + " AND " + prefix("c")},
-      {"\"\xCC\x81" "b c\"", prefix("\"\"\xCC\x81" "b") + " AND \"c\""},
+      {"\"\xCC\x81" "b c\"", prefix("\"\"\xCC\x81" "b") + " AND \"c\""},      // Chinese, Japanese and Korean are cut into pairs as the index cuts them. A word ending
+      // in such a run may go on in the message; the word as typed finds older indexes' runs.
+      {"记录", "\"记录\"*"},
+      {"议记录已", "(\"议记 记录 录已\"* OR \"议记录已\"*)"},
+      {"abc记录数据", "(\"abc 记录 录数 数据\"* OR \"abc记录数据\"*)"},
+      {"\"送付\"", "\"送付\"*"},
+      {"\"送付しま x\"", "(\"送付 付し しま ま x\" OR \"送付しま x\")"},
   };
   for (const Case& c : cases) EXPECT_EQ(SearchQueryParser::ftsExpression(c.text), c.expression) << c.text;
   EXPECT_EQ(SearchQueryParser::ftsExpression("tax", {"subject", "body"}), "{subject body} : (\"tax\"*)");
   EXPECT_EQ(SearchQueryParser::ftsExpression("tax", {"message_fts) OR (1"}), "\"tax\"*");
+  // The index's text: each run as its pairs and its last character, spaced from its neighbours.
+  EXPECT_EQ(CJKBigrams::spacedPieces("abc记录数据。x 明"), "abc 记录 录数 数据 据 。x 明");
+  EXPECT_EQ(CJKBigrams::spacedPieces("회의는 내일"), "회의 의는 는 내일 일");
+  EXPECT_EQ(CJKBigrams::spacedPieces("plain, M\xC3\xBCller"), "plain, M\xC3\xBCller");
 }
 
 // Words split at quotes and spaces only where these are characters of their own, exactly

@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 #include "ArchiveStore/Search/SearchError.h"
@@ -192,14 +193,25 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-// Every spelling of the word, quoted, with "*" for a prefix term; alternatives in brackets.
+// The text as a phrase of the words the index holds for it, Chinese, Japanese and Korean
+// cut into pairs as the index cuts them. Ending in such a run, it may go on in the
+// message: its last pair (or lone character) then matches as a prefix. Indexes written
+// before runs were cut hold each run whole, which the text as typed still finds.
+std::string phrase(std::string_view text, bool prefix) {
+  const std::string pieces = CJKBigrams::queryPieces(text);
+  std::string term = quoted(pieces);
+  if (prefix || CJKBigrams::endsInPairedRun(text)) term += '*';
+  if (pieces == text) return term;
+  return "(" + term + " OR " + quoted(text) + (prefix ? "*" : "") + ")";
+}
+
+// Every spelling of the word as a phrase, alternatives in brackets.
 std::string variantsTerm(std::string_view word, bool prefix) {
   std::vector<std::string> variants = GermanFolding::queryVariants(word);
   std::string term;
   for (std::size_t i = 0; i < variants.size(); ++i) {
     if (i) term += " OR ";
-    term += quoted(variants[i]);
-    if (prefix) term += '*';
+    term += phrase(variants[i], prefix);
   }
   return variants.size() > 1 ? "(" + term + ")" : term;
 }
@@ -224,7 +236,7 @@ class TermList {
     if (hasLetterOrDigit(text)) add({variantsTerm(text, false)});
   }
   void closedPhrase(const std::string& text) {
-    if (hasLetterOrDigit(text)) add({quoted(text)});
+    if (hasLetterOrDigit(text)) add({phrase(text, false)});
   }
 
   std::optional<std::string> assemble() const {

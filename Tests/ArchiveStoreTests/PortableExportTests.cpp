@@ -470,7 +470,7 @@ TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
   script += "const queries = [";
   for (const auto& query : queries) script += "\"" + PortableExport::escapeJS(query.first) + "\",";
   script += "];\nconsole.log(JSON.stringify(queries.map(function (q) {\n"
-            "  return Array.from(termHits(q) || []).sort(function (a, b) { return a - b; });\n}));\n";
+            "  return Array.from(termHits(q) || []).sort(function (a, b) { return a - b; });\n})));\n";
   std::string output;
   ASSERT_EQ(runCommand("node " + scratch.write("search.js", script).string(), &output), 0) << output;
   const nlohmann::json found = nlohmann::json::parse(output);

@@ -33,6 +33,7 @@ def main():
     for sub in ("cur", "new", "tmp"):
         os.makedirs(os.path.join(folder, sub), exist_ok=True)
     start = datetime(2019, 1, 1, tzinfo=timezone.utc)
+    messages = []
     for n in range(count):
         sender = rng.choice(SENDERS)
         sent = start + timedelta(seconds=rng.randrange(6 * 365 * 86400))
@@ -48,7 +49,12 @@ def main():
                 f"Date: {format_datetime(sent)}\r\nMessage-ID: <{n}.corpus@example.com>\r\n"
                 "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
                 "Content-Transfer-Encoding: 8bit\r\n\r\n" + "\r\n".join(body) + "\r\n")
-        with open(os.path.join(folder, "cur", f"{n:08d}.corpus:2,S"), "wb") as f:
+        messages.append((sent, n, text))
+    # Mail arrives in the order it was sent: the files are named so that a reader taking
+    # them by name imports them that way, as a mailbox collected over the years would be.
+    messages.sort()
+    for rank, (_, _, text) in enumerate(messages):
+        with open(os.path.join(folder, "cur", f"{rank:08d}.corpus:2,S"), "wb") as f:
             f.write(text.encode("utf-8"))
 
 

@@ -420,7 +420,7 @@ TEST_F(ArchiveSearchTest, TheNewestPageIsTheSameWhicheverWayItIsFound) {
   }
 }
 
-TEST_F(ArchiveSearchTest, APhrasesNewestPageFoundAmongTheNewestMessagesIsTheWholePage) {
+TEST_F(ArchiveSearchTest, APhrasesOrCommonWordsNewestPageFoundAmongTheNewestMessagesIsTheWholePage) {
   // Two imports, each in date order, interleave by date: the newest messages' ids form two
   // runs, and a phrase's page may be found among its hits there alone. Some messages tie
   // on the date across the imports, the newest hit is erased, and one phrase is only in
@@ -443,8 +443,10 @@ TEST_F(ArchiveSearchTest, APhrasesNewestPageFoundAmongTheNewestMessagesIsTheWhol
     }
   changeCatalogFile(archive->folder(), [&](Catalog& catalog) { catalog.markErased(ids.at("b97"), "request"); });
   const Catalog& catalog = archive->catalog();
+  // Two common words asked for together are found among the newest messages' hits too.
   for (const std::string text : {"\"freundlichen Gr\xC3\xBCssen\"", "\"alte Gr\xC3\xBCsse\"",
-                                 "\"freundlichen Gr\xC3\xBCssen\" from:dave", "\"Gr\xC3\xBCssen freundlichen\" words"}) {
+                                 "\"freundlichen Gr\xC3\xBCssen\" from:dave", "\"Gr\xC3\xBCssen freundlichen\" words",
+                                 "mit freundlichen", "words alte"}) {
     const SearchStatement statement = SearchStatement::build(SearchQueryParser::parse(text), catalog.supportsFTS(),
                                                              catalog.supportsHeaderIndex(), Date::now());
     Order sorted;

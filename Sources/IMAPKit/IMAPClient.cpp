@@ -402,13 +402,9 @@ IMAPMailboxStatus IMAPClient::selectNamed(const std::string& wireName, const std
   return status;
 }
 
-IMAPMailboxStatus IMAPClient::status(const std::string& mailbox) { return statusNamed(ModifiedUTF7::encode(mailbox)); }
-
-IMAPMailboxStatus IMAPClient::status(const IMAPFolder& folder) { return statusNamed(wireNameOf(folder)); }
-
-IMAPMailboxStatus IMAPClient::statusNamed(const std::string& wireName) {
+IMAPMailboxStatus IMAPClient::status(const std::string& mailbox) {
   bool condstore = capabilities_.contains("CONDSTORE");
-  std::string command = "STATUS " + quoted(wireName) +
+  std::string command = "STATUS " + quoted(ModifiedUTF7::encode(mailbox)) +
                         (condstore ? " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN HIGHESTMODSEQ)"
                                    : " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN)");
   IMAPMailboxStatus status;

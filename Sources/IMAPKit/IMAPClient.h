@@ -99,7 +99,6 @@ class IMAPClient {
   virtual IMAPMailboxStatus select(const std::string& mailbox, bool readOnly);
   IMAPMailboxStatus select(const IMAPFolder& folder, bool readOnly);
   virtual IMAPMailboxStatus status(const std::string& mailbox);
-  IMAPMailboxStatus status(const IMAPFolder& folder);
   // Refusals of the server are dropped; only the read-only guard throws.
   virtual void createFolder(const std::string& mailbox);
 
@@ -155,7 +154,6 @@ class IMAPClient {
   // Throws tlsRequired for a secret that would cross the network unencrypted.
   void refuseSecretInTheClear(IMAPCredentials::Method::Kind method) const;
   IMAPMailboxStatus selectNamed(const std::string& wireName, const std::string& mailbox, bool readOnly);
-  IMAPMailboxStatus statusNamed(const std::string& wireName);
 
   IMAPTransport transport_;
   IMAPResponseReader reader_;

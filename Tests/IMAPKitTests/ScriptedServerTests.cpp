@@ -265,13 +265,13 @@ TEST(ScriptedServer, ListedMailboxesAreNamedWithTheServersOwnBytes) {
     EXPECT_EQ(folders[i].wireName, names[i].second);
   }
   client.select(folders[0], true);
-  client.status(folders[1]);
+  client.select(folders[1], true);
   client.select(IMAPFolder{"Entw\u00fcrfe", "/", {}}, true);  // not listed: encoded
   // A NUL cannot be sent at all: refused before a byte goes out.
   EXPECT_EQ(testing::imapErrorOf([&] { client.select(folders[3], true); }).kind(), IMAPError::Kind::unsupported);
   client.disconnect();
   EXPECT_NE(s.received.find("M0002 EXAMINE \"&bad-utf7&\"\r\n"), std::string::npos) << s.received;
-  EXPECT_NE(s.received.find("M0003 STATUS \"Entw&APw-rfe\" ("), std::string::npos) << s.received;
+  EXPECT_NE(s.received.find("M0003 EXAMINE \"Entw&APw-rfe\"\r\n"), std::string::npos) << s.received;
   EXPECT_NE(s.received.find("M0004 EXAMINE \"Entw&APw-rfe\"\r\n"), std::string::npos) << s.received;
   EXPECT_EQ(s.received.find("nul"), std::string::npos);
 }

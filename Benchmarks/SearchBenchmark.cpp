@@ -47,13 +47,17 @@ struct Query {
   std::string notmuch;
 };
 
-// A common word, a very common one, two common words, a phrase, a German word and a rare
-// name with an umlaut, a sender, a date range and a combination. The realistic mailbox
-// (IngestBenchmark --realistic) and make-search-corpus.py each give most of them hits.
+// A common word, a very common one, two common words, two common words that are far rarer
+// together (twice), the commonest word, a phrase, a German word and a rare name with an
+// umlaut, a sender, a date range and a combination. The realistic mailbox (IngestBenchmark
+// --realistic) and make-search-corpus.py each give most of them hits.
 const std::vector<Query> defaultQueries{
     {"meeting", "meeting"},
     {"report", "report"},
     {"invoice payment", "invoice AND payment"},
+    {"turtle canvas", "turtle AND canvas"},
+    {"return value", "return AND value"},
+    {"the", "the"},
     {"\"freundlichen Gr\xC3\xBCssen\"", "\"freundlichen Gr\xC3\xBCssen\""},
     {"R\xC3\xBC" "ckfrage", "R\xC3\xBC" "ckfrage"},
     {"M\xC3\xBCller", "M\xC3\xBCller"},

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a Maildir of made-up messages for SearchBenchmark: ordinary words, a few senders
-that recur, dates spread over 2019 to 2024, and a rare name with an umlaut. The same
-count always gives the same messages.
+that recur, dates spread over 2019 to 2024, a rare name with an umlaut, and four words
+each in about a quarter of the messages but together in far fewer (turtle, canvas,
+return, value). The same count always gives the same messages.
 
     make-search-corpus.py <Maildir folder> [count, default 50000]
 """
@@ -16,6 +17,10 @@ WORDS = ("meeting report budget project invoice rechnung offer agenda review con
          "office travel holiday plan figures quarter annual weekly monthly account service").split()
 FILLER = ("the a of and to in for is on with as at by from this that be are was it we you "
           "please thanks regards see attached below above next last").split()
+# Each in its own line, drawn by a generator of its own, so that the other words of a
+# message stay what they were before these were added.
+COMMON_APART = ("The turtle crossed the road again", "Paint it on a fresh canvas",
+                "Please return the signed copy", "The value was confirmed")
 SENDERS = ["anna@example.com", "bob@example.org", "noreply@shop.example", "carol@corp.example",
            "dave@example.com", "eve@mail.example", "frank@example.net", "grace@corp.example"]
 
@@ -24,9 +29,11 @@ def main():
     folder = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 50000
     rng = random.Random(20241213)
+    apart = random.Random(20261216)
     for sub in ("cur", "new", "tmp"):
         os.makedirs(os.path.join(folder, sub), exist_ok=True)
     start = datetime(2019, 1, 1, tzinfo=timezone.utc)
+    messages = []
     for n in range(count):
         sender = rng.choice(SENDERS)
         sent = start + timedelta(seconds=rng.randrange(6 * 365 * 86400))
@@ -37,11 +44,17 @@ def main():
             body.append(" ".join(line))
         if rng.random() < 0.005:
             body.append("Viele Grüsse, Jürgen Müller")
+        body.extend(line for line in COMMON_APART if apart.random() < 0.25)
         text = (f"From: {sender}\r\nTo: team@example.com\r\nSubject: {subject}\r\n"
                 f"Date: {format_datetime(sent)}\r\nMessage-ID: <{n}.corpus@example.com>\r\n"
                 "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
                 "Content-Transfer-Encoding: 8bit\r\n\r\n" + "\r\n".join(body) + "\r\n")
-        with open(os.path.join(folder, "cur", f"{n:08d}.corpus:2,S"), "wb") as f:
+        messages.append((sent, n, text))
+    # Mail arrives in the order it was sent: the files are named so that a reader taking
+    # them by name imports them that way, as a mailbox collected over the years would be.
+    messages.sort()
+    for rank, (_, _, text) in enumerate(messages):
+        with open(os.path.join(folder, "cur", f"{rank:08d}.corpus:2,S"), "wb") as f:
             f.write(text.encode("utf-8"))
 
 

@@ -197,7 +197,7 @@ void IMAPClient::disconnect() noexcept { transport_.close(); }
 // Sign-in.
 
 void IMAPClient::passwordLogin(const std::string& username, const std::string& password) {
-  refuseSecretInTheClear();
+  refuseSecretInTheClear(IMAPCredentials::Method::Kind::login);
   if (capabilities_.contains("LOGINDISABLED") || holdsAny(username, "\r\n") || holdsAny(password, "\r\n")) {
     authenticatePlain(username, password);
     return;
@@ -213,7 +213,7 @@ void IMAPClient::passwordLogin(const std::string& username, const std::string& p
 }
 
 void IMAPClient::authenticatePlain(const std::string& username, const std::string& password) {
-  refuseSecretInTheClear();
+  refuseSecretInTheClear(IMAPCredentials::Method::Kind::plain);
   std::string message;
   message += '\0';
   message += username;
@@ -231,7 +231,7 @@ void IMAPClient::authenticatePlain(const std::string& username, const std::strin
 
 void IMAPClient::authenticateXOAuth2(const std::string& username, const std::string& token,
                                      IMAPCredentials::AccountKind kind) {
-  refuseSecretInTheClear();
+  refuseSecretInTheClear(IMAPCredentials::Method::Kind::xoauth2);
   if (holdsAny(username, "\x01") || holdsAny(token, "\x01"))
     throw IMAPError::authenticationFailed("the user name or token holds a character that XOAUTH2 cannot carry");
   std::string encoded = strictbase64::encode("user=" + username + "\x01" + "auth=Bearer " + token + "\x01\x01");
@@ -240,8 +240,9 @@ void IMAPClient::authenticateXOAuth2(const std::string& username, const std::str
     execute("AUTHENTICATE XOAUTH2 " + encoded, encoded, {""}, [&](const std::string& text) { challenge = text; });
   } catch (const IMAPError& e) {
     if (e.kind() != IMAPError::Kind::commandFailed) throw;
-    throw IMAPError::diagnosed(IMAPDiagnostics::describeAuthentication(
-        e.text(), server(), username, IMAPDiagnostics::decodeSASLChallenge(challenge), kind));
+    throw IMAPError::diagnosed(IMAPDiagnostics::describeAuthentication(e.text(), server(), username,
+                                                                       IMAPDiagnostics::decodeSASLChallenge(challenge),
+                                                                       kind, IMAPCredentials::Method::Kind::xoauth2));
   }
 }
 
@@ -260,15 +261,16 @@ void IMAPClient::signInWithPassword(const std::string& username, const std::stri
   passwordLogin(username, password);
 }
 
-void IMAPClient::refuseSecretInTheClear() const {
+void IMAPClient::refuseSecretInTheClear(IMAPCredentials::Method::Kind method) const {
   const IMAPServer& where = server();
   if (!where.useTLS && !where.isLoopback() && !where.allowPlaintextToRemoteHost)
-    throw IMAPError::tlsRequired("Signing in to " + where.host +
-                                 " without TLS would send the password unencrypted; nothing was sent. Switch TLS on.");
+    throw IMAPError::tlsRequired("Signing in to " + where.host + " without TLS would send the " +
+                                 (method == IMAPCredentials::Method::Kind::xoauth2 ? "access token" : "password") +
+                                 " unencrypted; nothing was sent. Switch TLS on.");
 }
 
 void IMAPClient::login(const IMAPCredentials& credentials) {
-  refuseSecretInTheClear();
+  refuseSecretInTheClear(credentials.method().kind);
   const std::string& secret = credentials.method().secret;
   const std::string& username = credentials.username();
   std::string accepted = username;
@@ -335,15 +337,32 @@ std::vector<IMAPFolder> IMAPClient::listFolders(const std::string& reference, co
           if (auto text = item.stringValue()) folder.attributes.insert(unicode::asciiLowercased(*text));
     folder.delimiter = delimiter.kind == IMAPToken::Kind::list ? "" : delimiter.stringValue().value_or("");
     if (folder.delimiter.empty()) folder.delimiter = "/";
-    folder.path = ModifiedUTF7::decode(name.stringValue().value_or(""));
+    folder.wireName = name.stringValue().value_or("");
+    folder.path = ModifiedUTF7::textOf(folder.wireName);
     folders.push_back(std::move(folder));
   }
   return folders;
 }
 
 IMAPMailboxStatus IMAPClient::select(const std::string& mailbox, bool readOnly) {
+  return selectNamed(ModifiedUTF7::encode(mailbox), mailbox, readOnly);
+}
+
+namespace {
+
+std::string wireNameOf(const IMAPFolder& folder) {
+  return folder.wireName.empty() ? ModifiedUTF7::encode(folder.path) : folder.wireName;
+}
+
+}  // namespace
+
+IMAPMailboxStatus IMAPClient::select(const IMAPFolder& folder, bool readOnly) {
+  return selectNamed(wireNameOf(folder), folder.path, readOnly);
+}
+
+IMAPMailboxStatus IMAPClient::selectNamed(const std::string& wireName, const std::string& mailbox, bool readOnly) {
   bool examine = readOnly || accessMode_ == IMAPAccessMode::readOnly;
-  std::string command = std::string(examine ? "EXAMINE " : "SELECT ") + quoted(ModifiedUTF7::encode(mailbox));
+  std::string command = std::string(examine ? "EXAMINE " : "SELECT ") + quoted(wireName);
   if (capabilities_.contains("CONDSTORE")) command += " (CONDSTORE)";
   auto responses = execute(command);
   IMAPMailboxStatus status;

@@ -94,8 +94,10 @@ class IMAPClient {
   virtual void disconnect() noexcept;
 
   virtual std::vector<IMAPFolder> listFolders(const std::string& reference, const std::string& pattern);
-  // EXAMINE when readOnly or on a read-only session; SELECT otherwise.
+  // EXAMINE when readOnly or on a read-only session; SELECT otherwise. A mailbox named
+  // as text is sent modified UTF-7; a listed one with the server's own bytes.
   virtual IMAPMailboxStatus select(const std::string& mailbox, bool readOnly);
+  IMAPMailboxStatus select(const IMAPFolder& folder, bool readOnly);
   virtual IMAPMailboxStatus status(const std::string& mailbox);
   // Refusals of the server are dropped; only the read-only guard throws.
   virtual void createFolder(const std::string& mailbox);
@@ -150,7 +152,8 @@ class IMAPClient {
   void afterSignIn(const std::string& username);
   void signInWithPassword(const std::string& username, const std::string& password);
   // Throws tlsRequired for a secret that would cross the network unencrypted.
-  void refuseSecretInTheClear() const;
+  void refuseSecretInTheClear(IMAPCredentials::Method::Kind method) const;
+  IMAPMailboxStatus selectNamed(const std::string& wireName, const std::string& mailbox, bool readOnly);
 
   IMAPTransport transport_;
   IMAPResponseReader reader_;

@@ -93,27 +93,33 @@ Message suggestion(std::string_view host) {
   return Message("Mail servers usually sit on their own name — try imap.%1$@ or mail.%2$@.", base, base);
 }
 
+// The summary names the reason, so that a caller showing one line still tells why.
 IMAPDiagnostic tlsDiagnostic(const NetworkFailure& failure, const IMAPServer& server) {
   const std::string& status = failure.tlsStatus;
-  Message summary("TLS could not be established with %@.", server.host);
   std::string underlying = "TLS " + status;
   switch (failure.tlsProblem) {
     case NetworkFailure::TLSProblem::hostNameMismatch:
-      return make(summary, Message("The certificate's host name does not match %1$@ (status %2$@).", server.host, status),
+      return make(Message("TLS could not be established with %@: its certificate is issued for another host name.",
+                          server.host),
+                  Message("The certificate's host name does not match %1$@ (status %2$@).", server.host, status),
                   {Message("Use the host name the certificate was issued for.")}, underlying);
     case NetworkFailure::TLSProblem::certificateNotAccepted:
-      return make(summary, Message("The server's certificate was not accepted (status %@).", status),
+      return make(Message("TLS could not be established with %1$@: its certificate was not accepted (%2$@).",
+                          server.host, status),
+                  Message("The server's certificate was not accepted (status %@).", status),
                   {Message("The certificate may be self-signed, expired, or issued for a different host name."),
                    Message("If you know the server and accept the risk, retry with certificate validation switched off.")},
                   underlying);
     case NetworkFailure::TLSProblem::noHandshake:
-      return make(summary, Message("The server did not complete a TLS handshake (status %@).", status),
+      return make(Message("TLS could not be established with %@: the server did not answer in TLS.", server.host),
+                  Message("The server did not complete a TLS handshake (status %@).", status),
                   {Message("Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.", server.port)},
                   underlying);
     case NetworkFailure::TLSProblem::other:
       break;
   }
-  return make(summary, Message("TLS handshake failed (status %@).", status),
+  return make(Message("TLS could not be established with %1$@: the handshake failed (%2$@).", server.host, status),
+              Message("TLS handshake failed (status %@).", status),
               {Message("If the server only offers STARTTLS on port 143, use port 993 instead — this client does not "
                        "upgrade a live connection.")},
               underlying);
@@ -200,12 +206,13 @@ IMAPDiagnostic describe(const NetworkFailure& failure, const IMAPServer& server)
 
 IMAPDiagnostic describeAuthentication(std::string_view response, const IMAPServer& server, std::string_view username,
                                       const std::optional<std::string>& challenge,
-                                      IMAPCredentials::AccountKind accountKind) {
-  std::string trimmed = unicode::trimmed(response);
+                                      IMAPCredentials::AccountKind accountKind, IMAPCredentials::Method::Kind method) {
+  std::string trimmed = IMAPError::shownServerText(unicode::trimmed(response));
   std::string upper = unicode::uppercased(response);
   std::string lowerHost = unicode::asciiLowercased(server.host);
   IMAPDiagnostic d;
-  d.detailMessage = challenge ? Message("The server replied: %1$@\nAnd before that: %2$@", trimmed, *challenge)
+  d.detailMessage = challenge ? Message("The server replied: %1$@\nAnd before that: %2$@", trimmed,
+                                        IMAPError::shownServerText(*challenge))
                               : Message("The server replied: %@", trimmed);
   d.underlying = std::string(response);
 
@@ -242,6 +249,14 @@ IMAPDiagnostic describeAuthentication(std::string_view response, const IMAPServe
           Message("A shared mailbox is not signed in to directly: a licensed account signs in and the shared address "
                   "is entered as the mailbox to collect.")};
     }
+    return d;
+  }
+
+  if (method == IMAPCredentials::Method::Kind::xoauth2) {
+    d.summaryMessage = Message("%1$@ rejected the access token for %2$@.", server.host, username);
+    d.hintMessages = {Message("The access token may have expired or been withdrawn: sign in with the provider again "
+                              "in the account's settings."),
+                      Message("The address must be the one of the account that signed in with the provider.")};
     return d;
   }
 

@@ -44,10 +44,12 @@ inline constexpr std::string_view outlookIMAPSettings =
 IMAPDiagnostic describe(const NetworkFailure& failure, const IMAPServer& server);
 
 // The diagnosis of a refused sign-in. `response` is the server's tagged refusal as
-// received; `challenge` the decoded XOAUTH2 error challenge, if any.
+// received; `challenge` the decoded XOAUTH2 error challenge, if any; `method` how the
+// client signed in (a refused token is no wrong password).
 IMAPDiagnostic describeAuthentication(std::string_view response, const IMAPServer& server,
                                       std::string_view username, const std::optional<std::string>& challenge,
-                                      IMAPCredentials::AccountKind accountKind);
+                                      IMAPCredentials::AccountKind accountKind,
+                                      IMAPCredentials::Method::Kind method = IMAPCredentials::Method::Kind::login);
 
 // The JSON error object inside an XOAUTH2 continuation ("+ " and Base64), or none.
 std::optional<std::string> decodeSASLChallenge(const std::optional<std::string>& challenge);

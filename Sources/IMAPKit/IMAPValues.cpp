@@ -74,8 +74,14 @@ std::string IMAPDiagnostic::combined() const {
   return out;
 }
 
+std::string IMAPError::shownServerText(std::string_view text) {
+  std::string repaired = unicode::repairUTF8(text);
+  std::string shown = unicode::prefixCharacters(repaired, shownServerCharacters);
+  return shown.size() < repaired.size() ? shown + "\u2026" : shown;
+}
+
 IMAPError IMAPError::carrying(Kind kind, const char* format, std::string text) {
-  IMAPError e(kind, LocalizedMessage(format, text));
+  IMAPError e(kind, LocalizedMessage(format, shownServerText(text)));
   e.text_ = std::move(text);
   return e;
 }
@@ -93,7 +99,7 @@ IMAPError IMAPError::timedOut(std::string text) { return carrying(Kind::timedOut
 IMAPError IMAPError::protocolViolation(std::string text) { return carrying(Kind::protocolViolation, "The server sent something unexpected: %@", std::move(text)); }
 
 IMAPError IMAPError::commandFailed(std::string command, std::string response) {
-  IMAPError e(Kind::commandFailed, LocalizedMessage("%1$@ failed: %2$@", command, response));
+  IMAPError e(Kind::commandFailed, LocalizedMessage("%1$@ failed: %2$@", command, shownServerText(response)));
   e.command_ = std::move(command);
   e.text_ = std::move(response);
   return e;
@@ -132,7 +138,7 @@ std::string serverWords(std::string_view line) {
 std::string IMAPError::plainDescription() const {
   if (kind_ != Kind::commandFailed) return errorDescription();
   const std::string words = serverWords(text_);
-  return words.empty() ? errorDescription() : command_ + " failed: " + words;
+  return words.empty() ? errorDescription() : command_ + " failed: " + shownServerText(words);
 }
 
 IMAPError IMAPError::authenticationFailed(std::string text) { return carrying(Kind::authenticationFailed, "Authentication rejected: %@", std::move(text)); }

@@ -78,9 +78,12 @@ std::string_view label(IMAPAccessMode mode);
 
 // One mailbox of a listing; attributes held lower-cased with their backslash.
 struct IMAPFolder {
-  std::string path;
+  std::string path;  // the name as text (ModifiedUTF7::textOf the wire name)
   std::string delimiter;
   std::set<std::string> attributes;
+  // The name as the server listed it, which commands send unchanged; empty for a folder
+  // not listed by a server, whose path is sent modified UTF-7.
+  std::string wireName;
 
   bool isSelectable() const;
   bool isInbox() const;
@@ -163,6 +166,10 @@ class IMAPError : public TranslatableError {
   // Whether `error` is a client's report that its cancellation token ended what it was
   // doing: for the caller a cancel, never a failure.
   static bool isCancellation(const std::exception& error);
+  // A server's words as a message shows them: repaired to UTF-8 and cut after
+  // shownServerCharacters characters, "…" marking the cut. text() keeps them whole.
+  static constexpr std::size_t shownServerCharacters = 300;
+  static std::string shownServerText(std::string_view text);
 
   Kind kind() const { return kind_; }
   // The carried text (the response for commandFailed); empty for cases without one.

@@ -119,4 +119,10 @@ std::string decode(std::string_view wire) {
   return out;
 }
 
+std::string textOf(std::string_view wire) {
+  std::string text = decode(wire);
+  if (encode(text) == wire) return text;
+  return unicode::repairUTF8(wire);
+}
+
 }  // namespace vb::ModifiedUTF7

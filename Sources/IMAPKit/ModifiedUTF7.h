@@ -15,5 +15,9 @@ std::string encode(std::string_view text);
 // Wire form to text. Lenient and never fails: a section that is not Base64 is kept with its
 // "&"; left-over bits are dropped; an unpaired surrogate becomes U+FFFD.
 std::string decode(std::string_view wire);
+// The text a name a server listed stands for: decoded when it is modified UTF-7 that the
+// text encodes back to, byte for byte; otherwise (a name that is not modified UTF-7, or
+// one sent in UTF-8) the name itself, made UTF-8, so that no two names become one.
+std::string textOf(std::string_view wire);
 
 }  // namespace vb::ModifiedUTF7

@@ -293,7 +293,7 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   SyncProgress& state = run.state;
   const std::string& path = folder.path;
   const std::int64_t folderID = archive_.collectionFolder(accountID, path, folder.delimiter);
-  const IMAPMailboxStatus status = client.select(path, true);
+  const IMAPMailboxStatus status = client.select(folder, true);
   const Catalog& catalog = archive_.catalog();
   const Catalog::FolderSyncState stored = catalog.folderSyncState(folderID);
   if (!stored.uidValidity) archive_.recordCollectedUIDValidity(folderID, status.uidValidity);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 #include "ArchiveStore/Search/SearchError.h"
@@ -121,6 +122,59 @@ TEST_F(ArchiveSearchTest, TypedSearchesFindTheExpectedMessages) {
       {"secret", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+}
+
+// Chinese, Japanese and Korean words are found inside a run of text, and words holding
+// punctuation are found as typed. An index written before runs were cut into pairs still
+// finds a run as typed, and finds the words inside it once rebuilt.
+TEST_F(ArchiveSearchTest, WordsInsideCJKTextAndWordsWithPunctuationAreFound) {
+  add("zh", inbox, "Li <li@example.cn>", "\u4f1a\u8bae\u8bb0\u5f55\u5df2\u53d1\u9001", "Sat, 02 Mar 2024 09:00:00 +0000",
+      "\u660e\u5929\u4e0b\u5348\u4e09\u70b9\u5f00\u4f1a\u3002");  // 会议记录已发送 / 明天下午三点开会。
+  add("ja", inbox, "Sato <sato@example.jp>", "\u66f8\u985e", "Sat, 02 Mar 2024 10:00:00 +0000",
+      "\u66f8\u985e\u3092\u9001\u4ed8\u3057\u307e\u3059\u3002");  // 書類 / 書類を送付します。
+  add("ko", inbox, "Kim <kim@example.kr>", "x", "Sat, 02 Mar 2024 11:00:00 +0000",
+      "\ud68c\uc758\ub294 \ub0b4\uc77c\uc785\ub2c8\ub2e4");  // 회의는 내일입니다
+  add("names", inbox, "Eve <eve@example.org>", "y", "Sat, 02 Mar 2024 12:00:00 +0000",
+      "Call O'Brien (anna.meier@example.ch) about Offerte_M\u00fcller.pdf");
+  const std::string meetingMinutes = "\u4f1a\u8bae\u8bb0\u5f55\u5df2\u53d1\u9001";
+  struct Case {
+    std::string text;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"\u8bb0\u5f55", {"zh"}},                    // 记录, inside the subject's run
+      {"\u660e\u5929", {"zh"}},                    // 明天, at the start of a run
+      {"\u5f00\u4f1a", {"zh"}},                    // 开会, at the end before 。
+      {"\u8bae\u8bb0\u5f55\u5df2", {"zh"}},        // 议记录已
+      {meetingMinutes, {"zh"}},                     // the whole run
+      {"\u8bb0\u5929", {}},                        // 记天: never side by side
+      {"\u8bb0\u5f55 \u660e\u5929", {"zh"}},       // both words
+      {"\u660e\u5929 \u9001\u4ed8", {}},           // 明天 送付: in different messages
+      {"\u9001\u4ed8", {"ja"}},                    // 送付
+      {"\"\u9001\u4ed8\u3057\u307e\"", {"ja"}},     // "送付しま", a closed phrase ending inside the run
+      {"\u4ed8", {"ja"}},                          // 付, a character alone
+      {"\u7d19", {}},                              // 紙
+      {"\ud68c\uc758", {"ko"}},                    // 회의, a word with its particle joined
+      {"\uc77c\uc785\ub2c8", {"ko"}},
+      {"O'Brien", {"names"}},
+      {"anna.meier@example.ch", {"names"}},
+      {"Offerte_M\u00fcller.pdf", {"names"}},
+      {"\"O'Brien (anna\"", {"names"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+
+  // The subject's run as an index written before held it: one word.
+  changeCatalogFile(archive->folder(), [&](Catalog& catalog) {
+    catalog.db().run("INSERT OR REPLACE INTO message_fts(rowid, subject, participants, body, attachments) "
+                     "VALUES(?, ?, '', '', '')",
+                     {ids.at("zh"), meetingMinutes});
+  });
+  EXPECT_EQ(typed(meetingMinutes), Names{"zh"});
+  EXPECT_EQ(typed("\u4f1a\u8bae"), Names{"zh"});  // 会议 begins the old word
+  EXPECT_EQ(typed("\u8bb0\u5f55"), Names{});
+  ArchiveBrowsing(*archive).rebuildSearchIndex();
+  EXPECT_EQ(typed("\u8bb0\u5f55"), Names{"zh"});
+  EXPECT_EQ(typed(meetingMinutes), Names{"zh"});
 }
 
 TEST_F(ArchiveSearchTest, MailboxAndAccountNarrowTheSearch) {
@@ -366,7 +420,7 @@ TEST_F(ArchiveSearchTest, TheNewestPageIsTheSameWhicheverWayItIsFound) {
   }
 }
 
-TEST_F(ArchiveSearchTest, APhrasesNewestPageFoundAmongTheNewestMessagesIsTheWholePage) {
+TEST_F(ArchiveSearchTest, APhrasesOrCommonWordsNewestPageFoundAmongTheNewestMessagesIsTheWholePage) {
   // Two imports, each in date order, interleave by date: the newest messages' ids form two
   // runs, and a phrase's page may be found among its hits there alone. Some messages tie
   // on the date across the imports, the newest hit is erased, and one phrase is only in
@@ -389,8 +443,10 @@ TEST_F(ArchiveSearchTest, APhrasesNewestPageFoundAmongTheNewestMessagesIsTheWhol
     }
   changeCatalogFile(archive->folder(), [&](Catalog& catalog) { catalog.markErased(ids.at("b97"), "request"); });
   const Catalog& catalog = archive->catalog();
+  // Two common words asked for together are found among the newest messages' hits too.
   for (const std::string text : {"\"freundlichen Gr\xC3\xBCssen\"", "\"alte Gr\xC3\xBCsse\"",
-                                 "\"freundlichen Gr\xC3\xBCssen\" from:dave", "\"Gr\xC3\xBCssen freundlichen\" words"}) {
+                                 "\"freundlichen Gr\xC3\xBCssen\" from:dave", "\"Gr\xC3\xBCssen freundlichen\" words",
+                                 "mit freundlichen", "words alte"}) {
     const SearchStatement statement = SearchStatement::build(SearchQueryParser::parse(text), catalog.supportsFTS(),
                                                              catalog.supportsHeaderIndex(), Date::now());
     Order sorted;

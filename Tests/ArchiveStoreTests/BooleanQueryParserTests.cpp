@@ -53,9 +53,7 @@ TEST(BooleanQueryParser, Trees) {
       {"(x) -\"two words\"", "(Any text contains x and not (Any text contains \"two words\"))"},
       {"(a \"b c\" d", "(Any text contains a and Any text contains \"b c\" and Any text contains d)"},
       {"sha:ABCDEF or x", "(Digest (SHA-256) begins with abcdef or Any text contains x)"},
-      {"has:pdf or x", "(Any text contains has:pdf or Any text contains x)"},
       {"year:2023 or year:+2024", "(Date sent is after 2023 or Date sent is after 2024)"},
-      {"year:abc or x", "(Any text contains year:abc or Any text contains x)"},
       {"is:gel\xC3\xB6scht or is:held", "(Erased is true or Legal hold is true)"},
       {"dom\xC3\xA4ne:example.org or konto:Work", "(Sender domain contains example.org or Account contains Work)"},
       {"am:2024-03-05 or neuer:7 or typ:pdf", "(Date sent is on 2024-03-05 or Date sent is in the last 7 or "

@@ -370,6 +370,8 @@ TEST(PortableViewerText, TokensEscapesAndSafeNames) {
   EXPECT_EQ(PortableExport::tokens(std::string(45, 'b')), (std::set<std::string>{std::string(41, 'b'), "bbbb"}));
   EXPECT_EQ(PortableExport::tokens("Cafe\xCC\x81s"), (std::set<std::string>{"cafe"}));  // the mark splits
   EXPECT_TRUE(PortableExport::tokens("a - b . c").empty());
+  EXPECT_EQ(PortableExport::tokens("会议记录。abc明天"),
+            (std::set<std::string>{"会议", "议记", "记录", "录", "abc", "明天", "天"}));
 
   EXPECT_EQ(PortableExport::escapeJS("a\\b\"c\nd\re<f>g&h"), "a\\\\b\\\"c\\nd\\re\\u003cf\\u003eg\\u0026h");
 
@@ -418,34 +420,63 @@ int freePort() {
   return ntohs(address.sin_port);
 }
 
-// What a person types in the viewer's search field finds the words the index holds, in
-// every script: the page folds case and accents as the index does (Greek final sigma,
-// Cyrillic ё, Latin accents and German spellings alike).
-TEST(PortableViewerText, TheSearchFieldFoldsEveryScriptAsTheIndexDoes) {
+// What a person types in the viewer's search field is cut into words as the index cut the
+// text, and finds them: case and accents folded in every script (Greek final sigma,
+// Cyrillic ё, Latin accents and German spellings alike), punctuation splitting words, and
+// Chinese, Japanese and Korean in pairs of characters. The page's own search functions
+// run under node on the index files a real export writes.
+TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
   if (runCommand("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
-  const std::string page = PortableExport::viewerShell("A", PortableExport::Options(), false, 0, 1, 1, 0, "[]");
+  const std::vector<std::string> texts = {
+      "Квартальный отчёт",
+      "Ελληνικά νέα ΟΔΥΣΣΕΥΣ",
+      "Crème brûlée bei Müller, Straße",
+      "会议记录已发送。明天下午三点开会",
+      "書類を送付します",
+      "회의는 내일입니다",
+      "Call O'Brien (anna.meier@example.ch)",
+  };
+  std::vector<PortableMessage> messages;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    PortableMessage message = syntheticMessage(static_cast<std::int64_t>(i) + 1);
+    message.subject = "s";
+    message.text = texts[i];
+    messages.push_back(std::move(message));
+  }
+  messages.back().attachments.push_back({.name = "Offerte_Müller.pdf", .mime = "application/pdf", .size = 1});
+  ScratchFolder scratch;
+  PortableExport::writeViewer(messages, PortableExport::Options(), "A", false, {}, scratch.path() / "viewer");
+
+  using Ids = std::vector<int>;
+  const std::vector<std::pair<std::string, Ids>> queries = {
+      {"отчет", {1}},   {"ОТЧЁТ", {1}},     {"ελληνικα", {2}},     {"Οδυσσεύς", {2}},   {"CREME", {3}},
+      {"strasse", {3}}, {"Müller", {3, 7}}, {"记录", {4}},         {"明天", {4}},       {"开会", {4}},
+      {"议记录已", {4}}, {"记天", {}},       {"记录 明天", {4}},    {"明天 送付", {}},   {"送付", {5}},
+      {"付", {5}},      {"회의", {6}},      {"O'Brien", {7}},      {"anna.meier@example.ch", {7}},
+      {"Offerte_Müller.pdf", {7}},          {"o'connor", {}}};
+  const std::string page = readText(scratch.path() / "viewer" / "index.html");
+  const std::size_t paired = page.find("const PAIRED = ");
   const std::size_t begin = page.find("function fold(");
-  const std::size_t end = page.find("function keyOf(");
+  const std::size_t end = page.find("function loadRows(");
+  ASSERT_NE(paired, std::string::npos);
   ASSERT_NE(begin, std::string::npos);
   ASSERT_NE(end, std::string::npos);
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Квартальный отчёт", "отчет"},  {"Квартальный отчёт", "ОТЧЁТ"}, {"Ελληνικά νέα", "ελληνικα"},
-      {"ΕΛΛΗΝΙΚΆ", "Ελληνικά"},         {"ΟΔΥΣΣΕΥΣ", "Οδυσσεύς"},      {"Müller", "muller"},
-      {"Straße", "strasse"},            {"Crème brûlée", "CREME"},      {"東京の会議", "東京の会議"}};
-  ScratchFolder scratch;
-  std::string script = page.substr(begin, end - begin) + "\nconst cases = [";
-  for (const auto& [text, query] : cases) script += "\"" + PortableExport::escapeJS(query) + "\",";
-  script += "];\nconsole.log(JSON.stringify(cases.map(variants)));\n";
+  std::string script = page.substr(paired, page.find('\n', paired) - paired) +
+                       "\nconst VB = { state: { index: new Map() }, index(k, m) { this.state.index.set(k, m); } };\n"
+                       "const view = { sortedWords: new Map() };\n" +
+                       page.substr(begin, end - begin);
+  for (const auto& entry : fs::directory_iterator(scratch.path() / "viewer" / "data"))
+    if (entry.path().filename().string().starts_with("idx-")) script += readText(entry.path()) + "\n";
+  script += "const queries = [";
+  for (const auto& query : queries) script += "\"" + PortableExport::escapeJS(query.first) + "\",";
+  script += "];\nconsole.log(JSON.stringify(queries.map(function (q) {\n"
+            "  return Array.from(termHits(q) || []).sort(function (a, b) { return a - b; });\n})));\n";
   std::string output;
-  ASSERT_EQ(runCommand("node " + (scratch.write("fold.js", script)).string(), &output), 0) << output;
-  const nlohmann::json variants = nlohmann::json::parse(output);
-  ASSERT_EQ(variants.size(), cases.size());
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    bool found = false;
-    for (const std::string& word : PortableExport::tokens(cases[i].first))
-      for (const auto& variant : variants[i]) found = found || word.starts_with(variant.get<std::string>());
-    EXPECT_TRUE(found) << cases[i].second << " does not find " << cases[i].first << ": " << variants[i].dump();
-  }
+  ASSERT_EQ(runCommand("node " + scratch.write("search.js", script).string(), &output), 0) << output;
+  const nlohmann::json found = nlohmann::json::parse(output);
+  ASSERT_EQ(found.size(), queries.size());
+  for (std::size_t i = 0; i < queries.size(); ++i)
+    EXPECT_EQ(found[i].get<Ids>(), queries[i].second) << queries[i].first;
 }
 
 TEST_F(PortableExportTest, TheViewerListsSearchesAndShowsAMessageInABrowserWithoutNetwork) {

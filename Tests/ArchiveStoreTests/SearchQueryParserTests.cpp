@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "ArchiveStore/Search/SearchTokens.h"
@@ -62,14 +63,10 @@ TEST(SearchQueryParser, KeywordLanguage) {
       {"foo:bar :bar", with([](SearchQuery& q) { q.text = "foo:bar :bar"; })},
       {"\"from:bob\"", with([](SearchQuery& q) { q.text = "\"from:bob\""; })},
       {"subject:\"open", with([](SearchQuery& q) { q.subject = "\"open"; })},
-      {"after:2024-01-15 after:junk", with([](SearchQuery&) {})},
-      {"year:2023 after:junk", with([](SearchQuery& q) { q.dateTo = utc(2024, 1, 1); })},
-      {"year:abc", with([](SearchQuery&) {})},
       {"jahr:+2023", with([](SearchQuery& q) {
          q.dateFrom = utc(2023, 1, 1);
          q.dateTo = utc(2024, 1, 1);
        })},
-      {"year:99999999999999999999 year:9223372036854775807", with([](SearchQuery&) {})},
       {"before:2024-03-01 since:2024/02/29", with([](SearchQuery& q) {
          q.dateTo = utc(2024, 3, 1);
          q.dateFrom = utc(2024, 2, 29);
@@ -78,8 +75,6 @@ TEST(SearchQueryParser, KeywordLanguage) {
          q.dateTo = utc(2024, 3, 31);
          q.dateFrom = utc(2024, 2, 1);
        })},
-      {"before:2024-02-30 after:03/2024", with([](SearchQuery&) {})},        // impossible day, no such pattern
-      {"before:2024-03-01x after:1.2.2024", with([](SearchQuery&) {})},      // partly read, short form
       {"larger:10k smaller:0.5g", with([](SearchQuery& q) {
          q.minSize = 10240;
          q.maxSize = 536870912;
@@ -88,13 +83,11 @@ TEST(SearchQueryParser, KeywordLanguage) {
          q.minSize = 1572864;
          q.maxSize = 10;
        })},
-      {"larger:10b smaller:infk", with([](SearchQuery&) {})},
-      {"larger:nank smaller:1e30g", with([](SearchQuery&) {})},
       {"gr\xC3\xB6\xC3\x9F" "er:2kb gr\xC3\xB6sser:3", with([](SearchQuery& q) {
          q.minSize = 2048;
          q.text = "gr\xC3\xB6sser:3";
        })},
-      {"has:Attachment has:pdf is:held", with([](SearchQuery& q) {
+      {"has:Attachment is:held", with([](SearchQuery& q) {
          q.hasAttachment = true;
          q.onLegalHold = true;
        })},
@@ -116,6 +109,29 @@ TEST(SearchQueryParser, KeywordLanguage) {
       {"x -from:spam.com", with([](SearchQuery& q) { q.text = "x -from:spam.com"; })},
   };
   for (const Case& c : cases) EXPECT_EQ(SearchQueryParser::parse(c.text), c.query) << c.text;
+}
+
+// A value its key cannot read would drop the condition and let every message through.
+TEST(SearchQueryParser, ValuesThatAreNoValueAreRefusedInBothLanguages) {
+  const std::string refused[] = {"before:2024-13-45", "after:2024-02-30", "after:03/2024", "bis:2024-03-01x",
+                                 "year:abc",          "year:99999999999999999999",        "smaller:infk",
+                                 "larger:nank",       "smaller:1e30g",    "has:pdf",       "is:deleted"};
+  for (const std::string& word : refused) {
+    for (const std::string& text : {"invoice " + word, "(invoice or x) " + word}) {
+      try {
+        SearchQueryParser::parse(text);
+        ADD_FAILURE() << text << " was read";
+      } catch (const SearchError& e) {
+        EXPECT_EQ(e.kind(), SearchError::Kind::unreadableValue) << text;
+        EXPECT_NE(std::string(e.what()).find("“" + word + "”"), std::string::npos) << e.what();
+      }
+    }
+  }
+  // Filter-only forms the boolean language reads and the keyword one does not.
+  for (const std::string text : {"x larger:10b", "jahr:9223372036854775807", "(x) newer:0", "(x) newer:abc",
+                                 "(x) on:2024-04-31", "(x) larger:1e400"})
+    EXPECT_EQ(errorOf([&] { SearchQueryParser::parse(text); }), SearchError::Kind::unreadableValue) << text;
+  EXPECT_TRUE(SearchQueryParser::parse("(x) newer:7 on:1.2.2024 larger:10b").filter);
 }
 
 TEST(SearchQueryParser, BooleanTextsGetAFilterAndNothingElse) {
@@ -161,11 +177,21 @@ TEST(SearchQueryParser, FullTextExpressions) {
       {"- & *", std::nullopt},
       // A space or a quote carrying a combining mark is part of the word.
       {"a \xCC\x81" "b c", prefix("a \xCC\x81" "b") + " AND " + prefix("c")},
-      {"\"\xCC\x81" "b c\"", prefix("\"\"\xCC\x81" "b") + " AND \"c\""},
+      {"\"\xCC\x81" "b c\"", prefix("\"\"\xCC\x81" "b") + " AND \"c\""},      // Chinese, Japanese and Korean are cut into pairs as the index cuts them. A word ending
+      // in such a run may go on in the message; the word as typed finds older indexes' runs.
+      {"记录", "\"记录\"*"},
+      {"议记录已", "(\"议记 记录 录已\"* OR \"议记录已\"*)"},
+      {"abc记录数据", "(\"abc 记录 录数 数据\"* OR \"abc记录数据\"*)"},
+      {"\"送付\"", "\"送付\"*"},
+      {"\"送付しま x\"", "(\"送付 付し しま ま x\" OR \"送付しま x\")"},
   };
   for (const Case& c : cases) EXPECT_EQ(SearchQueryParser::ftsExpression(c.text), c.expression) << c.text;
   EXPECT_EQ(SearchQueryParser::ftsExpression("tax", {"subject", "body"}), "{subject body} : (\"tax\"*)");
   EXPECT_EQ(SearchQueryParser::ftsExpression("tax", {"message_fts) OR (1"}), "\"tax\"*");
+  // The index's text: each run as its pairs and its last character, spaced from its neighbours.
+  EXPECT_EQ(CJKBigrams::spacedPieces("abc记录数据。x 明"), "abc 记录 录数 数据 据 。x 明");
+  EXPECT_EQ(CJKBigrams::spacedPieces("회의는 내일"), "회의 의는 는 내일 일");
+  EXPECT_EQ(CJKBigrams::spacedPieces("plain, M\xC3\xBCller"), "plain, M\xC3\xBCller");
 }
 
 // Words split at quotes and spaces only where these are characters of their own, exactly

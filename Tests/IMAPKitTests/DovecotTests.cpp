@@ -103,6 +103,7 @@ TEST_F(DovecotTest, AuthenticatePlainAndXOAuth2) {
     oauth.login(IMAPCredentials("alice", IMAPCredentials::Method::xoauth2("bad-token"), IMAPCredentials::AccountKind::unknown));
   });
   ASSERT_EQ(refused.kind(), IMAPError::Kind::diagnosed);
+  EXPECT_EQ(refused.errorDescription().find("password"), std::string::npos) << refused.errorDescription();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent[0], "M0001 AUTHENTICATE XOAUTH2 \u2022\u2022\u2022\u2022\u2022\u2022");
   oauth.login(IMAPCredentials("alice", IMAPCredentials::Method::xoauth2("good-token"), IMAPCredentials::AccountKind::unknown));
@@ -116,7 +117,8 @@ TEST_F(DovecotTest, TLSFailuresAreDiagnosed) {
   // The certificate names localhost, not 127.0.0.1.
   auto mismatch = testing::imapErrorOf([&] { IMAPClient(tls("127.0.0.1"), IMAPAccessMode::readOnly).connect(); });
   ASSERT_EQ(mismatch.kind(), IMAPError::Kind::diagnosed);
-  EXPECT_EQ(mismatch.diagnostic()->summary(), "TLS could not be established with 127.0.0.1.");
+  EXPECT_EQ(mismatch.diagnostic()->summary(),
+            "TLS could not be established with 127.0.0.1: its certificate is issued for another host name.");
   EXPECT_EQ(mismatch.diagnostic()->hints(), std::vector<std::string>{"Use the host name the certificate was issued for."});
 
   // Only the explicit opt-in skips the checks.

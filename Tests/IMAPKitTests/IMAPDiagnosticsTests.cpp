@@ -54,9 +54,11 @@ TEST(IMAPDiagnostics, NetworkFailuresByMeaning) {
         "If this machine is offline or behind a captive portal, DNS will fail for everything."},
        "DNS " + std::to_string(EAI_NONAME)},
       {NetworkFailure::tls(NetworkFailure::TLSProblem::hostNameMismatch, "62"), server("h", 993, true),
-       "TLS could not be established with h.", {"Use the host name the certificate was issued for."}, "TLS 62"},
+       "TLS could not be established with h: its certificate is issued for another host name.",
+       {"Use the host name the certificate was issued for."}, "TLS 62"},
       {NetworkFailure::tls(NetworkFailure::TLSProblem::noHandshake, "wrong version number"), server("h", 143, true),
-       "TLS could not be established with h.", {"Port 143 may be plaintext IMAP. Port 143 usually is; 993 is the TLS port."},
+       "TLS could not be established with h: the server did not answer in TLS.",
+       {"Port 143 may be plaintext IMAP. Port 143 usually is; 993 is the TLS port."},
        "TLS wrong version number"},
   };
   for (const auto& c : cases) {
@@ -71,6 +73,8 @@ TEST(IMAPDiagnostics, NetworkFailuresByMeaning) {
   auto untrusted = IMAPDiagnostics::describe(
       NetworkFailure::tls(NetworkFailure::TLSProblem::certificateNotAccepted, "19 (self-signed certificate in chain)"),
       server("h", 993, true));
+  EXPECT_EQ(untrusted.summary(),
+            "TLS could not be established with h: its certificate was not accepted (19 (self-signed certificate in chain)).");
   EXPECT_EQ(untrusted.detail(), "The server's certificate was not accepted (status 19 (self-signed certificate in chain)).");
   EXPECT_EQ(untrusted.hints().size(), 2u);
 }
@@ -89,6 +93,25 @@ TEST(IMAPDiagnostics, WrongPasswordAtGmail) {
   EXPECT_EQ(d.detail(), "The server replied: M0002 NO [AUTHENTICATIONFAILED] Invalid credentials");
   EXPECT_EQ(d.underlying, "M0002 NO [AUTHENTICATIONFAILED] Invalid credentials\r\n");
   EXPECT_FALSE(d.helpURL || d.settingsURL);
+}
+
+// A refused token is no wrong password, and a server's reason of any length stays one short line.
+TEST(IMAPDiagnostics, RefusedTokenAndLongReasons) {
+  const std::string reason = "M0001 NO [AUTHENTICATIONFAILED] " + std::string(3000, 'x');
+  auto token = IMAPDiagnostics::describeAuthentication(reason, server("imap.gmail.com", 993, true), "jane@gmail.com",
+                                                       std::nullopt, IMAPCredentials::AccountKind::unknown,
+                                                       IMAPCredentials::Method::Kind::xoauth2);
+  EXPECT_EQ(token.summary(), "imap.gmail.com rejected the access token for jane@gmail.com.");
+  EXPECT_EQ(token.combined().find("password"), std::string::npos) << token.combined();
+  EXPECT_LT(token.detail()->size(), IMAPError::shownServerCharacters + 40);
+  EXPECT_TRUE(token.detail()->ends_with("x\u2026"));
+  EXPECT_EQ(token.underlying, reason);
+
+  const IMAPError failed = IMAPError::commandFailed("SELECT", "M0002 NO " + std::string(3000, 'y'));
+  EXPECT_LT(std::string(failed.what()).size(), IMAPError::shownServerCharacters + 40);
+  EXPECT_LT(failed.plainDescription().size(), IMAPError::shownServerCharacters + 40);
+  EXPECT_EQ(failed.text().size(), 3009u);
+  EXPECT_EQ(IMAPError::connectionFailed("* BYE " + std::string(5, 'z')).errorDescription(), "Connection failed: * BYE zzzzz");
 }
 
 TEST(IMAPDiagnostics, RejectionVariants) {

@@ -6,6 +6,7 @@
 #include "IMAPKit/IMAPValues.h"
 #include "IMAPKit/MailProviderProfile.h"
 #include "IMAPKit/ModifiedUTF7.h"
+#include "IMAPTestSupport.h"
 
 namespace vb {
 namespace {
@@ -56,6 +57,11 @@ TEST(IMAPValues, PlaintextSignInToAnotherHostIsRefusedByTheClient) {
     };
     IMAPServer remote{"mail.example.org", 143, false, false, 30};
     EXPECT_EQ(kindOfLogin(remote), IMAPError::Kind::tlsRequired) << name;
+    // A token is never called a password.
+    IMAPClient unencrypted(remote, IMAPAccessMode::readOnly);
+    const std::string refusal = testing::imapErrorOf([&signIn = signIn, &unencrypted] { signIn(unencrypted); }).what();
+    EXPECT_NE(refusal.find(name == "authenticateXOAuth2" ? "the access token" : "the password"), std::string::npos)
+        << refusal;
     remote.allowPlaintextToRemoteHost = true;
     EXPECT_EQ(kindOfLogin(remote), IMAPError::Kind::notConnected) << name;
     EXPECT_EQ(kindOfLogin(IMAPServer{"127.0.0.1", 143, false, false, 30}), IMAPError::Kind::notConnected) << name;

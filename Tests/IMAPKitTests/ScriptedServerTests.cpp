@@ -239,6 +239,43 @@ TEST(ScriptedServer, LinesLimitsAndContinuations) {
   EXPECT_EQ(testing::imapErrorOf([&] { client.listFolders("", "a\r\nb"); }).kind(), IMAPError::Kind::unsupported);
 }
 
+// A listed name goes back to the server as the bytes it sent, whatever decoding it would
+// take; its text is the decoded form only where that encodes back to the same bytes.
+TEST(ScriptedServer, ListedMailboxesAreNamedWithTheServersOwnBytes) {
+  using namespace std::string_literals;
+  ScriptedServer s([](ScriptedServer& s) {
+    s.say(greeting);
+    auto line = s.readLine();
+    s.say("* LIST () \"/\" \"&bad-utf7&\"\r\n* LIST () \"/\" \"Entw&APw-rfe\"\r\n* LIST () \"/\" R&D\r\n"
+          "* LIST () \"/\" {7}\r\nnul\0bye\r\n"s + tagOf(line) + " OK\r\n");
+    for (int command = 0; command < 3; ++command) {
+      line = s.readLine();
+      s.say(tagOf(line) + " OK done\r\n");
+    }
+    s.waitForClose();
+  });
+  IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+  client.connect();
+  const std::vector<IMAPFolder> folders = client.listFolders("", "*");
+  ASSERT_EQ(folders.size(), 4u);
+  const std::pair<std::string, std::string> names[] = {
+      {"&bad-utf7&", "&bad-utf7&"}, {"Entw\u00fcrfe", "Entw&APw-rfe"}, {"R&D", "R&D"}, {"nul\0bye"s, "nul\0bye"s}};
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    EXPECT_EQ(folders[i].path, names[i].first);
+    EXPECT_EQ(folders[i].wireName, names[i].second);
+  }
+  client.select(folders[0], true);
+  client.select(folders[1], true);
+  client.select(IMAPFolder{"Entw\u00fcrfe", "/", {}}, true);  // not listed: encoded
+  // A NUL cannot be sent at all: refused before a byte goes out.
+  EXPECT_EQ(testing::imapErrorOf([&] { client.select(folders[3], true); }).kind(), IMAPError::Kind::unsupported);
+  client.disconnect();
+  EXPECT_NE(s.received.find("M0002 EXAMINE \"&bad-utf7&\"\r\n"), std::string::npos) << s.received;
+  EXPECT_NE(s.received.find("M0003 EXAMINE \"Entw&APw-rfe\"\r\n"), std::string::npos) << s.received;
+  EXPECT_NE(s.received.find("M0004 EXAMINE \"Entw&APw-rfe\"\r\n"), std::string::npos) << s.received;
+  EXPECT_EQ(s.received.find("nul"), std::string::npos);
+}
+
 TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {
   {
     ScriptedServer s([](ScriptedServer& s) { s.waitForClose(); });

@@ -5,6 +5,7 @@
 
 #include "ArchiveStore/Catalog/CatalogMessages.h"
 #include "ArchiveStore/Catalog/CatalogChecks.h"
+#include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "Foundation/Unicode.h"
 
@@ -91,13 +92,15 @@ std::string firstCharacters(std::string text, int limit) {
   return unicode::prefixGraphemes(text, static_cast<std::size_t>(limit));
 }
 
-// Each full-text column is followed by the German-folded spellings of its words. Both
-// parts are made well-formed here, so that binding the column need not check it again.
+// Each full-text column holds its text with runs of Chinese, Japanese and Korean cut into
+// pairs of characters, followed by the German-folded spellings of its words. Both parts
+// are made well-formed here, so that binding the column need not check it again.
 std::string widened(const std::string& text) {
   std::string clean = mailText(text);
   std::string variants = GermanFolding::indexVariants(clean, 4000);
-  if (variants.empty()) return clean;
-  return clean + "\n" + mailText(variants);
+  std::string indexed = CJKBigrams::spacedPieces(clean);
+  if (variants.empty()) return indexed;
+  return indexed + "\n" + mailText(variants);
 }
 
 }  // namespace

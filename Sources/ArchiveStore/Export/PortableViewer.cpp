@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/PortableFiles.h"
@@ -133,12 +134,27 @@ std::set<std::string> PortableExport::tokens(const std::string& text) {
   std::set<std::string> words;
   std::string current;
   std::size_t currentScalars = 0;
+  std::u32string run;  // Chinese, Japanese or Korean, indexed as pairs of characters
   const auto endWord = [&] {
     if (currentScalars >= 2) addWord(words, current);
     current.clear();
     currentScalars = 0;
   };
+  const auto endRun = [&] {
+    for (const std::u32string& piece : CJKBigrams::pieces(run)) {
+      std::string utf8;
+      for (char32_t c : piece) utf8 += unicode::encodeUTF8(c);
+      if (std::string folded = foldedWord(utf8); !folded.empty()) words.insert(std::move(folded));
+    }
+    run.clear();
+  };
   for (char32_t scalar : unicode::decodeUTF8(text)) {
+    if (CJKBigrams::isPairedCharacter(scalar)) {
+      endWord();
+      run += scalar;
+      continue;
+    }
+    endRun();
     if (isLetterOrNumber(static_cast<UChar32>(scalar))) {
       current += unicode::encodeUTF8(scalar);
       ++currentScalars;
@@ -148,6 +164,7 @@ std::set<std::string> PortableExport::tokens(const std::string& text) {
     }
   }
   endWord();
+  endRun();
   return words;
 }
 

@@ -2,6 +2,7 @@
 // that loads the data/ scripts lazily and reaches nothing on the network. Every text of a
 // message reaches the page through the data files and is escaped by the script where it
 // lands; the texts composed here are escaped for HTML or for a script string.
+#include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Export/PortableExport.h"
 #include "MailCore/HTMLText.h"
 
@@ -105,6 +106,24 @@ function variants(word) {
   out.delete('');
   return Array.from(out);
 }
+function tokensOf(text) {
+  const words = [];
+  let word = '', length = 0, run = [];
+  const endWord = function () { if (length >= 2) words.push(word); word = ''; length = 0; };
+  const endRun = function () {
+    for (let i = 0; i + 1 < run.length; i++) words.push(run[i] + run[i + 1]);
+    if (run.length) words.push(run[run.length - 1]);
+    run = [];
+  };
+  for (const c of String(text)) {
+    if (PAIRED.test(c)) { endWord(); run.push(c); continue; }
+    endRun();
+    if (/[\p{L}\p{N}]/u.test(c)) { word += c; if (++length >= 41) endWord(); } else endWord();
+  }
+  endWord();
+  endRun();
+  return words;
+}
 function keyOf(v) { if (!v) return '_'; const c = v[0]; if (c >= '0' && c <= '9') return '0'; if (c >= 'a' && c <= 'z') return c; return '_'; }
 function foldedContains(text, value) {
   const hay = [fold(text), fold(expandGerman(text))];
@@ -142,13 +161,26 @@ function hitsOf(term) {
     const key = keyOf(v), map = VB.state.index.get(key);
     if (!map) return;
     if (Object.prototype.hasOwnProperty.call(map, v)) map[v].forEach(function (id) { hits.add(id); });
-    if (v.length < 2) return;
+    if (v.length < 2 && !PAIRED.test(v)) return;
     const words = wordsOf(key);
     let lo = 0, hi = words.length;
     while (lo < hi) { const mid = (lo + hi) >> 1; if (words[mid] < v) lo = mid + 1; else hi = mid; }
     for (let i = lo; i < words.length && words[i].startsWith(v); i++) map[words[i]].forEach(function (id) { hits.add(id); });
   });
   return hits;
+}
+function termHits(term) {
+  let hits = null;
+  tokensOf(term).forEach(function (word) {
+    const found = hitsOf(word);
+    hits = hits === null ? found : new Set(Array.from(hits).filter(function (id) { return found.has(id); }));
+  });
+  return hits;
+}
+function indexKeysOf(term) {
+  const keys = [];
+  tokensOf(term).forEach(function (word) { variants(word).forEach(function (v) { keys.push(keyOf(v)); }); });
+  return keys;
 }
 function loadRows(ids) {
   const shards = new Set();
@@ -180,11 +212,12 @@ function search() {
   if (terms.length) {
     setCount(T.loadingIndex);
     const keys = new Set();
-    terms.forEach(function (t) { variants(t).forEach(function (v) { const k = keyOf(v); if (INDEX_SHARDS.has(k)) keys.add(k); }); });
+    terms.forEach(function (t) { indexKeysOf(t).forEach(function (k) { if (INDEX_SHARDS.has(k)) keys.add(k); }); });
     step = Promise.all(Array.from(keys).map(function (k) { return load('data/idx-' + k + '.js'); })).then(function () {
       let result = null;
       terms.forEach(function (t) {
-        const hits = hitsOf(t);
+        const hits = termHits(t);
+        if (hits === null) return;
         result = result === null ? hits : new Set(Array.from(result).filter(function (id) { return hits.has(id); }));
       });
       return Array.from(result || []).sort(function (a, b) { return a - b; });
@@ -411,6 +444,7 @@ std::string PortableExport::viewerShell(const std::string& archiveName, const Op
   page += "const ROW_SHARDS = " + std::to_string(rowShards) + ";\n";
   page += "const INDEX_SHARDS = new Set(" + shardListJSON + ");\n";
   page += std::string("const TRUNCATED = ") + (truncated ? "true" : "false") + ";\n";
+  page += "const PAIRED = /" + CJKBigrams::javaScriptClass() + "/u;\n";
   page += "const PAGE = 100;\nconst ROW_FILTER_KEYS = ['from', 'subject', 'to', 'filename', 'file'];\n";
   page += logic;
   page += "</script>\n<script src=\"data/meta.js\"></script>\n</body>\n</html>\n";

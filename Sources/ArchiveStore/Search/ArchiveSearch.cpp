@@ -92,6 +92,14 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   if (std::optional<std::vector<Row>> rows =
           pageAmongNewest(catalog, statement, values, listed.wholeTerms, messages, limit, offset))
     return std::move(*rows);
+  // Words asked for together, each of them common, may be in few messages together:
+  // counting or gathering those walks every word's whole list of hits. The hits among the
+  // newest messages are found first, and are the page when there are enough of them.
+  if (listed.freeText && listed.freeText->wholeTerms && statement.asksOnlyErasureOfTextHits() &&
+      eachPartCommon(catalog, listed.freeText->expression, messages / 8))
+    if (std::optional<std::vector<Row>> rows =
+            pageAmongNewestHits(catalog, statement, values, listed.freeText->expression, messages, limit, offset))
+      return std::move(*rows);
   auto order = SearchStatement::PageOrder::walkDateIndex;
   if (statement.offersPageOrders()) {
     const std::int64_t passing = limit + offset;
@@ -142,6 +150,45 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewest(const Catalog& ca
                                          SearchStatement::amongNewestParameters(values, newest));
   if (static_cast<std::int64_t>(rows.size()) < limit) return std::nullopt;
   return rows;
+}
+
+namespace {
+
+// The parts of an FTS5 expression joined by AND outside quotes and brackets; nothing when
+// another operator stands there.
+std::vector<std::string_view> partsAskedAllOf(std::string_view expression) {
+  std::vector<std::string_view> parts;
+  int depth = 0;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < expression.size(); ++i) {
+    const char c = expression[i];
+    if (c == '"') quoted = !quoted;  // a doubled quote inside closes and opens again
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (depth != 0 || c != ' ') continue;
+    const std::string_view rest = expression.substr(i + 1);
+    if (rest.starts_with("OR ") || rest.starts_with("NOT ")) return {};
+    if (!rest.starts_with("AND ")) continue;
+    parts.push_back(expression.substr(start, i - start));
+    start = i + 5;
+    i += 4;
+  }
+  if (quoted || depth != 0) return {};
+  parts.push_back(expression.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+bool ArchiveSearch::eachPartCommon(const Catalog& catalog, const std::string& expression, std::int64_t bound) {
+  const std::vector<std::string_view> parts = partsAskedAllOf(expression);
+  if (parts.size() < 2) return false;
+  return std::all_of(parts.begin(), parts.end(), [&](std::string_view part) {
+    const auto [probe, probeValues] = SearchStatement::fullTextHitsProbe(std::string(part), bound + 1);
+    return catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound;
+  });
 }
 
 namespace {

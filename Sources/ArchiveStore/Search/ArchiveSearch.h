@@ -115,6 +115,9 @@ class ArchiveSearch {
                                                              const SQLParameters& values, const std::string& expression,
                                                              std::int64_t messages, std::int64_t limit,
                                                              std::int64_t offset);
+  // Whether the MATCH `expression` asks for two or more parts all at once (joined by AND),
+  // each of them in more than `bound` messages.
+  static bool eachPartCommon(const Catalog& catalog, const std::string& expression, std::int64_t bound);
   // Whether the plan of `sql` reads the messages "m" only through a covering index.
   static bool readsMessagesOnlyThroughAnIndex(const Catalog& catalog, const std::string& sql,
                                               const SQLParameters& values);

@@ -1,8 +1,10 @@
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "ArchiveStore/Search/FilterCompiler.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchTokens.h"
 #include "ArchiveStore/Search/SearchValues.h"
@@ -144,7 +146,22 @@ FilterCondition freeText(std::string_view token) {
   return condition(F::anyText, O::contains, phrase ? std::string(token) : std::move(inner));
 }
 
-// A field:value word as a rule; nothing for any other word.
+// A date or size the filter could not read would drop its rule and let every message
+// through: the word is refused instead.
+void requireReadable(const Atom& atom, const std::string& value, std::string_view word) {
+  using Expected = SearchError::Expected;
+  if (atom.field == F::size && !FilterValue::size(value)) throw SearchError::unreadableValue(word, Expected::size);
+  if (atom.field != F::sentDate) return;
+  if (atom.op == O::inLastDays) {
+    const std::optional<double> days = searchvalue::decimalNumber(value);
+    if (!days || !(*days > 0) || !std::isfinite(*days * 86400.0)) throw SearchError::unreadableValue(word, Expected::days);
+  } else if (!FilterValue::date(value)) {
+    throw SearchError::unreadableValue(word, Expected::date);
+  }
+}
+
+// A field:value word as a rule; nothing for any other word. Throws SearchError for a
+// value its key cannot take.
 std::optional<FilterCondition> atom(std::string_view token) {
   const std::size_t colon = token.find(':');
   if (colon == std::string_view::npos || colon == 0) return std::nullopt;
@@ -156,23 +173,24 @@ std::optional<FilterCondition> atom(std::string_view token) {
     switch (a.special) {
       case Special::none:
         if (a.field == F::anyText) return freeText(token.substr(colon + 1));
+        requireReadable(a, value, token);
         return condition(a.field, a.op, a.lowercaseValue ? unicode::lowercased(value) : value);
       case Special::year: {
         std::optional<std::int64_t> year = searchvalue::wholeNumber(value);
-        if (!year) return std::nullopt;
+        if (!year) throw SearchError::unreadableValue(token, SearchError::Expected::year);
         return condition(a.field, a.op, std::to_string(*year));
       }
       case Special::has: {
         const std::string v = unicode::lowercased(value);
         if (v == "attachment" || v == "anhang") return condition(F::hasAttachment, O::isTrue, "");
         if (v == "hold") return condition(F::onLegalHold, O::isTrue, "");
-        return std::nullopt;
+        throw SearchError::unreadableValue(token, SearchError::Expected::choice, "attachment, anhang, hold");
       }
       case Special::is: {
         const std::string v = unicode::lowercased(value);
         if (v == "erased" || v == "geloescht" || v == "gel\xC3\xB6scht") return condition(F::isErased, O::isTrue, "");
         if (v == "held") return condition(F::onLegalHold, O::isTrue, "");
-        return std::nullopt;
+        throw SearchError::unreadableValue(token, SearchError::Expected::choice, "erased, gel\xC3\xB6scht, held");
       }
     }
   }

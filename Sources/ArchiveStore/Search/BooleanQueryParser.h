@@ -18,7 +18,8 @@ bool needsTree(std::string_view text);
 // The pruned filter tree of the text; nothing when no rule results (then the keyword
 // language reads the text). Unreadable words become any-text rules, a missing ")" is
 // accepted, a stray ")" ends the text. Throws SearchError for a text beyond SearchLimits
-// (brackets and not-words nested more than maximumNesting deep included) or holding a NUL.
+// (brackets and not-words nested more than maximumNesting deep included), holding a NUL,
+// or with a date, size, number of days, year, has: or is: value that is none.
 std::optional<FilterNode> parse(std::string_view text);
 
 }  // namespace vb::BooleanQueryParser

@@ -42,6 +42,38 @@ SearchError SearchError::invalidPage(std::int64_t limit, std::int64_t offset) {
                                       limit, offset));
 }
 
+SearchError SearchError::unreadableValue(std::string_view word, Expected expected, std::string_view choices) {
+  switch (expected) {
+    case Expected::date:
+      return SearchError(Kind::unreadableValue,
+                         LocalizedMessage("The search cannot read “%@”: the value is not a date (write it as "
+                                          "2024-03-01, 01.03.2024, 2024-03 or 2024). Nothing was searched; correct "
+                                          "the value and search again.",
+                                          word));
+    case Expected::size:
+      return SearchError(Kind::unreadableValue,
+                         LocalizedMessage("The search cannot read “%@”: the value is not a size (write it as "
+                                          "500, 10k, 1.5mb or 2g). Nothing was searched; correct the value and search "
+                                          "again.",
+                                          word));
+    case Expected::year:
+      return SearchError(Kind::unreadableValue,
+                         LocalizedMessage("The search cannot read “%@”: the value is not a year (write it as "
+                                          "2024). Nothing was searched; correct the value and search again.",
+                                          word));
+    case Expected::days:
+      return SearchError(Kind::unreadableValue,
+                         LocalizedMessage("The search cannot read “%@”: the value is not a number of days "
+                                          "(write it as 30). Nothing was searched; correct the value and search again.",
+                                          word));
+    case Expected::choice: break;
+  }
+  return SearchError(Kind::unreadableValue,
+                     LocalizedMessage("The search cannot read “%1$@”: the value can only be %2$@. Nothing was "
+                                      "searched; correct the value and search again.",
+                                      word, choices));
+}
+
 void SearchError::checkSearchable(std::string_view text) {
   if (text.size() > SearchLimits::maximumTextLength) throw textTooLong(text.size());
   if (text.find('\0') != std::string_view::npos) throw unsearchableCharacter();

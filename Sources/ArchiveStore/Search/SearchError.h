@@ -27,7 +27,11 @@ struct SearchLimits {
 
 class SearchError : public TranslatableError {
  public:
-  enum class Kind { textTooLong, tooManyTerms, nestedTooDeeply, tooManyRules, unsearchableCharacter, invalidPage };
+  enum class Kind {
+    textTooLong, tooManyTerms, nestedTooDeeply, tooManyRules, unsearchableCharacter, invalidPage, unreadableValue
+  };
+  // What a field:value word's value should have been.
+  enum class Expected { date, size, year, days, choice };
 
   // "The search text is too long (%@ bytes; at most %@)."
   static SearchError textTooLong(std::size_t length);
@@ -41,6 +45,9 @@ class SearchError : public TranslatableError {
   static SearchError unsearchableCharacter();
   // "A page of search results needs a size and an offset of at least 0 (asked for %@ from %@)."
   static SearchError invalidPage(std::int64_t limit, std::int64_t offset);
+  // "The search cannot read “%@” as a date …" (or size, year, number of days; for a choice
+  // it names the values there are, `choices`). `word` is the field:value word as typed.
+  static SearchError unreadableValue(std::string_view word, Expected expected, std::string_view choices = {});
 
   // Throws textTooLong or unsearchableCharacter when the text is not a usable search value.
   static void checkSearchable(std::string_view text);

@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 #include "ArchiveStore/Search/SearchError.h"
@@ -107,8 +108,20 @@ bool looksLikeDigest(std::string_view text) {
   return true;
 }
 
-// Fills the field of one key:value word; unreadable values leave their field absent.
-void apply(Key key, const std::string& value, SearchQuery& query) {
+// Fills the field of one key:value word. A value that is no value of its key is refused:
+// left out, it would let every message through.
+void apply(Key key, const std::string& value, std::string_view word, SearchQuery& query) {
+  using Expected = SearchError::Expected;
+  const auto readDate = [&] {
+    std::optional<Date> date = parseDate(value);
+    if (!date) throw SearchError::unreadableValue(word, Expected::date);
+    return date;
+  };
+  const auto readSize = [&] {
+    std::optional<std::int64_t> size = parseSize(value);
+    if (!size) throw SearchError::unreadableValue(word, Expected::size);
+    return size;
+  };
   switch (key) {
     case Key::from: query.from = value; break;
     case Key::recipient: query.recipient = value; break;
@@ -118,29 +131,40 @@ void apply(Key key, const std::string& value, SearchQuery& query) {
     case Key::participant: query.participant = value; break;
     case Key::retentionClass: query.retentionClass = value; break;
     case Key::digest: query.digest = value; break;
-    case Key::dateFrom: query.dateFrom = parseDate(value); break;
-    case Key::dateTo: query.dateTo = parseDate(value); break;
+    case Key::dateFrom: query.dateFrom = readDate(); break;
+    case Key::dateTo: query.dateTo = readDate(); break;
     case Key::year: {
       std::optional<std::int64_t> year = searchvalue::wholeNumber(value);
-      if (!year || *year == std::numeric_limits<std::int64_t>::max()) break;
-      std::optional<Date> from = searchvalue::startOfYear(*year), to = searchvalue::startOfYear(*year + 1);
-      if (!from || !to) break;
+      std::optional<Date> from, to;
+      if (year && *year != std::numeric_limits<std::int64_t>::max()) {
+        from = searchvalue::startOfYear(*year);
+        to = searchvalue::startOfYear(*year + 1);
+      }
+      if (!from || !to) throw SearchError::unreadableValue(word, Expected::year);
       query.dateFrom = from;
       query.dateTo = to;
       break;
     }
-    case Key::minSize: query.minSize = parseSize(value); break;
-    case Key::maxSize: query.maxSize = parseSize(value); break;
+    case Key::minSize: query.minSize = readSize(); break;
+    case Key::maxSize: query.maxSize = readSize(); break;
     case Key::has: {
       const std::string v = unicode::lowercased(value);
-      if (v == "attachment" || v == "anhang") query.hasAttachment = true;
-      if (v == "hold") query.onLegalHold = true;
+      if (v == "attachment" || v == "anhang")
+        query.hasAttachment = true;
+      else if (v == "hold")
+        query.onLegalHold = true;
+      else
+        throw SearchError::unreadableValue(word, Expected::choice, "attachment, anhang, hold");
       break;
     }
     case Key::is: {
       const std::string v = unicode::lowercased(value);
-      if (v == "erased" || v == "geloescht") query.includeErased = true;
-      if (v == "held") query.onLegalHold = true;
+      if (v == "erased" || v == "geloescht" || v == "gel\xC3\xB6scht")
+        query.includeErased = true;
+      else if (v == "held")
+        query.onLegalHold = true;
+      else
+        throw SearchError::unreadableValue(word, Expected::choice, "erased, gel\xC3\xB6scht, held");
       break;
     }
   }
@@ -169,14 +193,25 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-// Every spelling of the word, quoted, with "*" for a prefix term; alternatives in brackets.
+// The text as a phrase of the words the index holds for it, Chinese, Japanese and Korean
+// cut into pairs as the index cuts them. Ending in such a run, it may go on in the
+// message: its last pair (or lone character) then matches as a prefix. Indexes written
+// before runs were cut hold each run whole, which the text as typed still finds.
+std::string phrase(std::string_view text, bool prefix) {
+  const std::string pieces = CJKBigrams::queryPieces(text);
+  std::string term = quoted(pieces);
+  if (prefix || CJKBigrams::endsInPairedRun(text)) term += '*';
+  if (pieces == text) return term;
+  return "(" + term + " OR " + quoted(text) + (prefix ? "*" : "") + ")";
+}
+
+// Every spelling of the word as a phrase, alternatives in brackets.
 std::string variantsTerm(std::string_view word, bool prefix) {
   std::vector<std::string> variants = GermanFolding::queryVariants(word);
   std::string term;
   for (std::size_t i = 0; i < variants.size(); ++i) {
     if (i) term += " OR ";
-    term += quoted(variants[i]);
-    if (prefix) term += '*';
+    term += phrase(variants[i], prefix);
   }
   return variants.size() > 1 ? "(" + term + ")" : term;
 }
@@ -201,7 +236,7 @@ class TermList {
     if (hasLetterOrDigit(text)) add({variantsTerm(text, false)});
   }
   void closedPhrase(const std::string& text) {
-    if (hasLetterOrDigit(text)) add({quoted(text)});
+    if (hasLetterOrDigit(text)) add({phrase(text, false)});
   }
 
   std::optional<std::string> assemble() const {
@@ -254,7 +289,7 @@ SearchQuery parse(std::string_view input) {
       freeWords.push_back(token);
       continue;
     }
-    apply(*key, value, query);
+    apply(*key, value, token, query);
   }
   std::string joined;
   for (std::size_t i = 0; i < freeWords.size(); ++i) {

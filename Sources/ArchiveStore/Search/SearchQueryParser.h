@@ -12,10 +12,10 @@
 
 namespace vb::SearchQueryParser {
 
-// The query for a typed text. What cannot be read becomes free text or leaves a field
-// unset; sort, page, messageIDs and recordInJournal keep their defaults. Throws
-// SearchError only for a text beyond SearchLimits (too long, too many words, nested too
-// deeply) or one holding a NUL.
+// The query for a typed text. A word that is no key:value word becomes free text; sort,
+// page, messageIDs and recordInJournal keep their defaults. Throws SearchError for a text
+// beyond SearchLimits (too long, too many words, nested too deeply), one holding a NUL,
+// and a key whose value is none of its values (before:2024-13-45, larger:10q, has:pdf).
 SearchQuery parse(std::string_view text);
 
 // The FTS5 MATCH expression for free text: every word a quoted phrase (inner quotes

@@ -126,7 +126,7 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
   auto report = [&] {
     if (progress) progress(state);
   };
-  source.select(folder.path, true);
+  source.select(folder, true);
   std::vector<std::int64_t> uids = source.searchUIDs(plan_.since, plan_.before, std::nullopt);
   state.messagesTotalInFolder = static_cast<std::int64_t>(uids.size());
   report();

@@ -412,6 +412,14 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
     const char* value;
     std::int64_t reported;
   };
+  const auto closeAfterFailedOpen = [this] {
+    {
+      std::lock_guard lock(queue_);
+      clearStatementCacheLocked();
+    }
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+  };
   for (const Required& required : {Required{"synchronous", "FULL", 2}, Required{"secure_delete", "ON", 1}}) {
     const std::string setting = std::string(required.name) + "=" + required.value;
     std::string failure;
@@ -422,15 +430,17 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
         failure = "SQLite reports " + std::string(required.name) + " = " +
                   (reported ? std::to_string(*reported) : std::string("nothing"));
     } catch (const SQLiteError& e) {
+      // A file that cannot be read or written at all (a full disk, damage) is that fault,
+      // not a refused setting: its own error says what happened.
+      const int primary = e.code & 0xFF;
+      if (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN || e.damagedFile()) {
+        closeAfterFailedOpen();
+        throw;
+      }
       failure = e.sqliteMessage.empty() ? std::string(e.what()) : e.sqliteMessage;
     }
     if (failure.empty()) continue;
-    {
-      std::lock_guard lock(queue_);
-      clearStatementCacheLocked();
-    }
-    sqlite3_close_v2(handle_);
-    handle_ = nullptr;
+    closeAfterFailedOpen();
     throw SQLiteError::setting(path, setting, failure);
   }
 }

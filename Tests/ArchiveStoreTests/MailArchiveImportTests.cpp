@@ -244,7 +244,7 @@ TEST_F(ImportTest, AMessageRefusedPartWayLeavesNoRowsInItsBatchAndIsStoredWholeN
   const std::string doomed = multipartMessage("Doomed", base64Body(200000, 5), "doomed.pdf");
   const std::string refusal = " BEGIN SELECT RAISE(ABORT, 'refused'); END";
   const std::string doomedRow = "(SELECT subject FROM message WHERE id = NEW.message_id) = 'Doomed'";
-  for (const std::string trigger :
+  for (const std::string& trigger :
        {"CREATE TRIGGER doomed BEFORE INSERT ON message_folder WHEN " + doomedRow + refusal,
         "CREATE TRIGGER doomed BEFORE INSERT ON message_hold WHEN " + doomedRow + refusal}) {
     SCOPED_TRACE(trigger);

@@ -674,6 +674,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   progress.notes = archive_.restoreNotes(catalog);
   // An erasure whose pending record went with the old catalog is finished here, before the
   // message it names can be seen again; the journal names it.
+  archive_.writerMutex_.assertHeld();  // called by run()
   const std::vector<std::string> completedErasures = archive_.completeJournalledErasuresLocked(catalog);
 
   catalog.bumpMutationGeneration();

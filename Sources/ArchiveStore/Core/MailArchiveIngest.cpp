@@ -469,6 +469,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
 
     // The message's holds commit with its rows: a crash never leaves it stored unheld.
     catalog_->inTransaction([&] {
+      writerMutex_.assertHeld();  // run inside this function
       rowsBegun = true;
       catalog_->insertMessage(id, insert);
       catalog_->insertHeaderRows(prepared.headerRows, id);

@@ -107,6 +107,7 @@ void MailArchive::MergeWriter::commitAllUnits(std::int64_t kept) {
 }
 
 void MailArchive::MergeWriter::commitOpenUnits(std::int64_t kept) {
+  archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
   Catalog& catalog = *archive_.catalog_;
   try {
     archive_.flushSolidBlockLocked();
@@ -125,6 +126,7 @@ void MailArchive::MergeWriter::commitOpenUnits(std::int64_t kept) {
 }
 
 void MailArchive::MergeWriter::undoOpenUnits() noexcept {
+  archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
   if (!unitsOpen_) return;
   unitsOpen_ = false;
   archive_.journal_->dropHeld();

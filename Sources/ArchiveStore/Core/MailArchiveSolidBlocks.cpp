@@ -49,6 +49,7 @@ void MailArchive::writeSolidBlockLocked(const Bytes& container, const SolidBlock
   if (bytesOnDisk) synchronizeStorageLocked();
 
   catalog_->inTransaction([&] {
+    writerMutex_.assertHeld();  // run inside this function
     for (const PendingSolidMember& m : members) journalIngestLocked(m.hash, m.ingestDetails, bytesOnDisk);
     for (std::size_t i = 0; i < members.size(); ++i) {
       const PendingSolidMember& m = members[i];

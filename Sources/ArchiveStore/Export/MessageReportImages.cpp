@@ -190,7 +190,7 @@ std::string MessageReport::embeddingInlineImages(std::string_view html, const Pa
     std::string type = unicode::asciiLowercased(part.contentType().value);
     if (!type.starts_with("image/")) return;
     longestID = std::max(longestID, id->size());
-    const auto [picture, added] = pictures.try_emplace(std::move(*id), NamedPicture{&part, std::move(type)});
+    const auto [picture, added] = pictures.try_emplace(std::move(*id), NamedPicture{&part, std::move(type), 0, {}});
     if (added) inOrder.push_back(&picture->second);
   });
   if (pictures.empty()) return std::string(html);

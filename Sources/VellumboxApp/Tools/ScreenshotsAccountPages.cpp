@@ -34,7 +34,7 @@ std::vector<vb::IMAPFolder> sampleFolders() {
       {"Clients/Meyer AG/2024", ""}, {"Clients/Novak GmbH", ""}, {"Projects", ""}};
   std::vector<vb::IMAPFolder> folders;
   for (const auto& [path, use] : listed) {
-    vb::IMAPFolder folder{path, "/", {}};
+    vb::IMAPFolder folder{path, "/", {}, {}};
     if (*use != '\0') folder.attributes.insert(use);
     folders.push_back(folder);
   }

@@ -27,7 +27,7 @@ vb::IMAPConnectionReport workingReport() {
                                                         {"Clients/Meyer AG", ""}};
   std::int64_t count = 4812;
   for (const auto& [path, use] : listed) {
-    vb::IMAPFolder folder{path, "/", {}};
+    vb::IMAPFolder folder{path, "/", {}, {}};
     if (*use != '\0') folder.attributes.insert(use);
     works.folders.push_back(folder);
     works.messageCounts[path] = count;

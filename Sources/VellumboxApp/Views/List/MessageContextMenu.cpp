@@ -31,7 +31,7 @@ void MessageContextMenu::build() {
   const std::vector<MessageRow> targets = model_.contextTargets(message_);
   const bool several = targets.size() >= 2;
   const QString count = countLabel(targets.size());
-  const auto named = [this](QAction* action, const char* name) {
+  const auto named = [](QAction* action, const char* name) {
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };

@@ -96,7 +96,7 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
     daily.minute = 30;
     archive.setSyncSchedule(daily, "test");
   });
-  AccountsView accounts(*model, nullptr);
+  AccountsView accounts(model->accounts(), nullptr);
   SyncScheduleView& view = *accounts.scheduleView();
   ASSERT_TRUE(testing::processEventsUntil([&] { return model->accounts().scheduleRecord().has_value(); }));
   EXPECT_EQ(child<QLabel>(accounts, "automaticCollectionHeading")->text(), QStringLiteral("Automatic collection"));
@@ -147,7 +147,7 @@ TEST_F(AccountsViews, TheScheduleScreenShowsARunThatFailedOnceTheStatusLineTells
     hourly.interval = SyncSchedule::Interval::hourly;
     archive.setSyncSchedule(hourly, "test");
   });
-  AccountsView accounts(*model, nullptr);
+  AccountsView accounts(model->accounts(), nullptr);
   SyncScheduleView& view = *accounts.scheduleView();
   accounts.show();
   ASSERT_TRUE(testing::processEventsUntil([&] { return child<QLabel>(view, "hasNotRun")->isVisible(); }));

@@ -109,7 +109,7 @@ TEST_F(ArchiveOverview, SummaryShowsTheCatalogsFigures) {
 TEST_F(ArchiveOverview, SendersBelongToTheArchiveOnScreen) {
   openArchive(scratch.archive(), {mail("Anna <anna@example.org>", "a1"), mail("Anna <anna@example.org>", "a2"),
                                   mail("bob@example.org", "b1")});
-  SendersView senders(*model);
+  SendersView senders(model->organisation());
   drain();
   ASSERT_EQ(senders.senders().size(), 2u);
   EXPECT_EQ(senders.senders()[0].address, "anna@example.org");
@@ -128,7 +128,7 @@ TEST_F(ArchiveOverview, SendersBelongToTheArchiveOnScreen) {
 
 TEST_F(ArchiveOverview, SenderCommandsNarrowTheListOrHandItToTheExport) {
   openArchive(scratch.archive(), {mail("anna@example.org", "a1"), mail("bob@example.org", "b1")});
-  SendersView senders(*model);
+  SendersView senders(model->organisation());
   drain();
   senders.onlyMessagesTheySent("anna@example.org");
   EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::allMail));
@@ -147,7 +147,7 @@ TEST_F(ArchiveOverview, DuplicateFilesListWhatIsStoredOnceForSeveralMessages) {
   openArchive(scratch.archive(), {archivetest::multipartMessage("One", shared, "offer.pdf"),
                                   archivetest::multipartMessage("Two", shared, "offer.pdf"),
                                   archivetest::multipartMessage("Alone", archivetest::base64Body(500, 9), "x.pdf")});
-  DuplicateFilesView view(*model);
+  DuplicateFilesView view(model->organisation());
   EXPECT_TRUE(view.loading());
   drain();
   EXPECT_FALSE(view.loading());
@@ -167,7 +167,7 @@ TEST_F(ArchiveOverview, DuplicateFilesListWhatIsStoredOnceForSeveralMessages) {
 
 TEST_F(ArchiveOverview, AnArchiveWithoutSharedFilesShowsTheEmptyPresentation) {
   openArchive(scratch.archive(), {mail("anna@example.org", "a1")});
-  DuplicateFilesView view(*model);
+  DuplicateFilesView view(model->organisation());
   drain();
   EXPECT_TRUE(view.duplicates().empty());
   EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("summary"))->isHidden());
@@ -181,8 +181,8 @@ TEST_F(ArchiveOverview, FailedReadsAreToldNotShownAsEmptyLists) {
     catalog.execute("ALTER TABLE attachment RENAME TO attachment_gone");
     catalog.execute("ALTER TABLE message RENAME COLUMN from_addr TO sender_gone");
   }
-  DuplicateFilesView duplicates(*model);
-  SendersView senders(*model);
+  DuplicateFilesView duplicates(model->organisation());
+  SendersView senders(model->organisation());
   drain();
   EXPECT_FALSE(duplicates.loading());
   EXPECT_TRUE(duplicates.findChild<QWidget*>(QStringLiteral("readFailed"))->isVisibleTo(&duplicates));

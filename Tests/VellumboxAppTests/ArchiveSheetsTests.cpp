@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AccountsModel.h"
@@ -373,7 +374,7 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
   openArchive(3);
   model->setSelectedMessageIDs({});
   {
-    ExportSheet first(*model, nullptr);
+    ExportSheet first(model->exports(), nullptr);
     EXPECT_EQ(first.choice(), ExportSheet::ExportChoice::portable);
     EXPECT_FALSE(first.destination());
     EXPECT_FALSE(confirmEnabled(&first));
@@ -403,7 +404,7 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
     first.setDestination(qtext(scratch.path().string()));
   }
   model->setSelectedMessageIDs({model->search().messages()[0].id, model->search().messages()[1].id});
-  ExportSheet second(*model, nullptr);
+  ExportSheet second(model->exports(), nullptr);
   EXPECT_EQ(second.choice(), ExportSheet::ExportChoice::mbox);
   EXPECT_EQ(second.destination(), qtext(scratch.path().string()));
   EXPECT_EQ(second.scope(), ExportScope::selection);
@@ -419,7 +420,7 @@ TEST_F(ArchiveSheets, ExportingTheSelectionAsEmlFilesThroughTheSheet) {
   preferences.setValue(prefkey::exportFormat, std::string("eml"));
   preferences.setValue(prefkey::exportNamePattern, std::string("{seq} {subject}"));
   model->setSelectedMessageIDs({model->search().messages()[0].id, model->search().messages()[2].id});
-  ExportSheet sheet(*model, nullptr);
+  ExportSheet sheet(model->exports(), nullptr);
   sheet.setDestination(qtext(into.string()));
   QString revealed;
   model->revealWrittenFile = [&](const QString& path) { revealed = path; };

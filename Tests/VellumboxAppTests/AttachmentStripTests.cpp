@@ -413,7 +413,7 @@ TEST_F(AttachmentStripTest, InformationPanelShowsFactsDigestsPictureAndOtherCarr
 
 TEST_F(AttachmentStripTest, InformationPanelOfATextHasNoImageTabAndFallsBackToFile) {
   std::shared_ptr<const MessageDetail> detail = show(mixed);
-  AttachmentInfoPanel panel(*model, nullptr);
+  AttachmentInfoPanel panel(model->reading(), nullptr);
   const QString notes = qtext((files.path() / "notes.txt").string());
   fileio::writeFileAtomically(files.path() / "notes.txt", "one\r\ntwo\r\nthree");
   const QString photoFile = qtext((files.path() / "photo.jpg").string());

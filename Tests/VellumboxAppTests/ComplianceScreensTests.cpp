@@ -340,7 +340,7 @@ TEST_F(ComplianceScreens, AuditLogListsFiltersSearchesAndCopiesEntries) {
   model->compliance().sealNow();
   testing::drain(*model);
   model->putOnPasteboard = [this](const QString& text) { pasted << text; };
-  AuditLogView view(*model);
+  AuditLogView view(model->compliance());
   view.resize(600, 700);
   view.show();
   ASSERT_TRUE(waitFor([&] { return !model->compliance().loadingAuditLog() && !model->compliance().auditEntries().empty(); }));
@@ -420,7 +420,7 @@ TEST_F(ComplianceScreens, AuditLogListsFiltersSearchesAndCopiesEntries) {
 
 TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
   openArchive({"Orchard lease", "Lunch"}, swissPolicy());
-  HoldsView view(*model);
+  HoldsView view(model->compliance());
   view.show();
   EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("noHolds"))->isVisible());
   view.findChild<QPushButton*>(QStringLiteral("placeHold"))->click();
@@ -463,7 +463,7 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
 
   // The context pane beside it counts them and flags the hold that covers nothing.
   model->setSelection(SidebarSelection::plain(SidebarSelection::Kind::holds));
-  ContextDetailView pane(*model);
+  ContextDetailView pane(model->compliance());
   const auto value = [&](const QString& label) {
     for (QLabel* shown : pane.findChildren<QLabel*>(QStringLiteral("value")))
       if (shown->accessibleName() == label) return shown->text();
@@ -566,7 +566,7 @@ TEST_F(ComplianceScreens, AReportOnlyArchiveOffersNoDisposal) {
 
 TEST_F(ComplianceScreens, ComplianceStatusShowsChecksAndRemediesClearTheirFindings) {
   openArchive({"Invoice", "Contract"}, swissPolicy());
-  ComplianceView view(*model);
+  ComplianceView view(model->compliance());
   view.show();
   EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("noReport")), nullptr);
   EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("policyFacts"))->text(),
@@ -640,7 +640,7 @@ TEST_F(ComplianceScreens, RemediesAreChosenByTheWholeCheckName) {
 TEST_F(ComplianceScreens, ContextPaneSumsUpTheAuditLogAndRetention) {
   openArchive({"Invoice", "Reminder"}, expiringPolicy());
   model->setSelection(SidebarSelection::plain(SidebarSelection::Kind::auditLog));
-  ContextDetailView pane(*model);
+  ContextDetailView pane(model->compliance());
   const auto value = [&](const QString& label) {
     for (QLabel* shown : pane.findChildren<QLabel*>(QStringLiteral("value")))
       if (shown->accessibleName() == label) return shown->text();

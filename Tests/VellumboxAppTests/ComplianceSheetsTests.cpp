@@ -89,7 +89,7 @@ class ComplianceSheets : public ::testing::Test {
 
 TEST_F(ComplianceSheets, NewHoldSheetPlacesTheHoldOverItsScope) {
   openArchive({{"Orchard lease", std::nullopt}, {"Orchard rent", std::nullopt}, {"Lunch", std::nullopt}}, false);
-  NewHoldSheet sheet(*model, nullptr);
+  NewHoldSheet sheet(model->compliance(), nullptr);
   QPushButton* confirm = button(&sheet, "confirm");
   EXPECT_FALSE(confirm->isEnabled());
   child<QLineEdit>(&sheet, "name")->setText(QStringLiteral("Orchard matter"));
@@ -123,18 +123,18 @@ TEST_F(ComplianceSheets, AHoldStartedOnMessagesPinsThemAndNamesTheParticipant) {
   ASSERT_EQ(start.pinnedMessageHashes.size(), 2u);
   start.participants.push_back("dora@example.org");
   model->compliance().setHoldStart(start);
-  NewHoldSheet sheet(*model, nullptr);
+  NewHoldSheet sheet(model->compliance(), nullptr);
   EXPECT_EQ(child<QLabel>(&sheet, "pinnedMessages")->text(), QStringLiteral("2 chosen messages, held by name"));
   EXPECT_EQ(child<QLineEdit>(&sheet, "participants")->text(), QStringLiteral("dora@example.org"));
   EXPECT_EQ(sheet.draft().hold().criteria.pinnedMessageHashes, start.pinnedMessageHashes);
-  NewHoldSheet later(*model, nullptr);
+  NewHoldSheet later(model->compliance(), nullptr);
   EXPECT_TRUE(later.draft().pinnedMessageHashes.empty()) << "taken once, by the sheet it was started for";
 }
 
 TEST_F(ComplianceSheets, ErasureSheetReviewsAndErasesWithTheConfirmationWord) {
   openArchive({{"Invoice", std::nullopt}, {"Reminder", std::nullopt}}, true);
   {
-    ErasureRequestSheet sheet(*model, nullptr);
+    ErasureRequestSheet sheet(model->compliance(), nullptr);
     QPushButton* review = button(&sheet, "review");
     QPushButton* erase = button(&sheet, "erase");
     EXPECT_FALSE(review->isEnabled());
@@ -183,7 +183,7 @@ TEST_F(ComplianceSheets, ErasureSheetWarnsOfAnUnencryptedArchiveAndForgetsTheRev
   testing::drain(*model);
   ASSERT_TRUE(model->compliance().erasureReview());
   {
-    ErasureRequestSheet sheet(*model, nullptr);
+    ErasureRequestSheet sheet(model->compliance(), nullptr);
     EXPECT_TRUE(child<QLineEdit>(&sheet, "participant")->text().isEmpty());
     EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("unencryptedWarning")), nullptr);
     EXPECT_NE(sheet.findChild<QListWidget*>(QStringLiteral("erasable")), nullptr);
@@ -193,7 +193,7 @@ TEST_F(ComplianceSheets, ErasureSheetWarnsOfAnUnencryptedArchiveAndForgetsTheRev
 
 TEST_F(ComplianceSheets, ControlReportSheetWritesTheReportWhereThePersonChose) {
   openArchive({{"Invoice", std::nullopt}}, false);
-  ControlReportSheet sheet(*model, nullptr);
+  ControlReportSheet sheet(model->compliance(), nullptr);
   QPushButton* confirm = button(&sheet, "confirm");
   QLineEdit* name = child<QLineEdit>(&sheet, "name");
   name->setText(QStringLiteral(" \t"));
@@ -209,7 +209,7 @@ TEST_F(ComplianceSheets, ControlReportSheetWritesTheReportWhereThePersonChose) {
   EXPECT_TRUE(proposed.startsWith(QStringLiteral("control-")) && proposed.endsWith(QStringLiteral(".pdf")));
   EXPECT_FALSE(model->activity());
 
-  ControlReportSheet again(*model, nullptr);
+  ControlReportSheet again(model->compliance(), nullptr);
   EXPECT_TRUE(again.draft().role.isEmpty());
   const fs::path pdf = scratch.path() / "control.pdf";
   again.chooseDestination = [&](const QString&) -> std::optional<QString> { return qtext(pdf.string()); };
@@ -224,7 +224,7 @@ TEST_F(ComplianceSheets, ControlReportSheetWritesTheReportWhereThePersonChose) {
 
 TEST_F(ComplianceSheets, GapsSheetChecksOnceAndShowsProvenGaps) {
   openArchive({{"One", 3}, {"Two", 4}, {"Three", 9}, {"Four", 10}, {"Five", 12}}, false);
-  auto sheet = std::make_unique<GapsSheet>(*model, nullptr);
+  auto sheet = std::make_unique<GapsSheet>(model->compliance(), nullptr);
   EXPECT_TRUE(model->compliance().findingGaps());
   EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("checking")), nullptr);
   EXPECT_FALSE(button(sheet.get(), "checkAgain")->isEnabled());
@@ -244,7 +244,7 @@ TEST_F(ComplianceSheets, GapsSheetChecksOnceAndShowsProvenGaps) {
   EXPECT_NE(sheet->findChild<QLabel*>(QStringLiteral("cannotSay")), nullptr);
 
   // Opening it again shows the report without a new check.
-  sheet = std::make_unique<GapsSheet>(*model, nullptr);
+  sheet = std::make_unique<GapsSheet>(model->compliance(), nullptr);
   EXPECT_FALSE(model->compliance().findingGaps());
   EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("report")), nullptr);
   button(sheet.get(), "checkAgain")->click();
@@ -255,7 +255,7 @@ TEST_F(ComplianceSheets, GapsSheetChecksOnceAndShowsProvenGaps) {
 }
 
 TEST_F(ComplianceSheets, GapsSheetWithoutArchiveStaysUnchecked) {
-  GapsSheet sheet(*model, nullptr);
+  GapsSheet sheet(model->compliance(), nullptr);
   EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("notChecked")), nullptr);
   button(&sheet, "checkAgain")->click();
   EXPECT_FALSE(model->compliance().findingGaps());
@@ -265,7 +265,7 @@ TEST_F(ComplianceSheets, GapsSheetWithoutArchiveStaysUnchecked) {
 TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReason) {
   openArchive({{"Invoice", std::nullopt}}, false);
   model->setPolicySheetTab(PolicySheetTab::rules);
-  PolicySheet sheet(*model, nullptr);
+  PolicySheet sheet(model->compliance(), nullptr);
   EXPECT_EQ(child<QTabWidget>(&sheet, "tabs")->currentIndex(), 2);
   EXPECT_FALSE(model->policySheetTab());
   QPushButton* save = button(&sheet, "save");
@@ -335,7 +335,7 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
 
 TEST_F(ComplianceSheets, PolicySheetSavesTheProcedureTemplateIntoAnEmptyLocationOnly) {
   openArchive({}, false);
-  PolicySheet sheet(*model, nullptr);
+  PolicySheet sheet(model->compliance(), nullptr);
   const fs::path written = scratch.path() / "Verfahrensdokumentation.md";
   std::ofstream(written) << "old";
   QString revealed;

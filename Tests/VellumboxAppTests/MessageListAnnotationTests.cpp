@@ -57,7 +57,7 @@ class MessageAnnotationTest : public listtest::ListFixture {
 
 TEST_F(MessageAnnotationTest, NotesAreAddedEditedAndRemovedWithJournalEntries) {
   openWithMessages();
-  MessageNotesView notes(*model, firstID, nullptr);
+  MessageNotesView notes(model->reading(), firstID, nullptr);
   notes.show();
   drain();
   EXPECT_TRUE(notes.notes().empty());
@@ -111,7 +111,7 @@ TEST_F(MessageAnnotationTest, NotesAreAddedEditedAndRemovedWithJournalEntries) {
 
 TEST_F(MessageAnnotationTest, AFailedNoteKeepsTheComposerAndReportsTheError) {
   openWithMessages();
-  MessageNotesView notes(*model, 987654, nullptr);
+  MessageNotesView notes(model->reading(), 987654, nullptr);
   drain();
   notes.openComposer();
   notes.composerField()->setPlainText(QStringLiteral("For a message that is not there"));
@@ -147,7 +147,7 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
   openWithMessages();
   model->setSelectedMessageIDs({firstID});
   drain();
-  MessageTagsView tags(*model, firstID, nullptr);
+  MessageTagsView tags(model->organisation(), firstID, nullptr);
   tags.resize(300, 60);
   tags.show();
   drain();
@@ -207,7 +207,7 @@ TEST_F(MessageAnnotationTest, NewTagSheetNamesColoursAndAppliesATag) {
   drain();
   QWidget window;
   model->organisation().beginNewTag({model->search().messages()[0], model->search().messages()[1], model->search().messages()[2]});
-  std::unique_ptr<QDialog> sheet(makeNewTagSheet(*model, &window));
+  std::unique_ptr<QDialog> sheet(makeNewTagSheet(model->organisation(), &window));
   auto* confirm = sheet->findChild<QPushButton*>(QStringLiteral("confirm"));
   auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("tagName"));
   auto* notice = sheet->findChild<QLabel*>(QStringLiteral("existingTagNotice"));
@@ -234,7 +234,7 @@ TEST_F(MessageAnnotationTest, NewTagSheetNamesColoursAndAppliesATag) {
   EXPECT_EQ(model->organisation().tags()[0].messageCount, 3);
 
   model->organisation().beginNewTag({model->search().messages()[0]});
-  std::unique_ptr<QDialog> single(makeNewTagSheet(*model, &window));
+  std::unique_ptr<QDialog> single(makeNewTagSheet(model->organisation(), &window));
   EXPECT_EQ(single->findChild<QPushButton*>(QStringLiteral("confirm"))->text(), QStringLiteral("Add Tag"));
 }
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include "ArchiveStore/Core/ArchiveReader.h"
 #include "MessageListTestSupport.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/OrganisationModel.h"

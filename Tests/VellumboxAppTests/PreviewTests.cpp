@@ -779,7 +779,7 @@ class PreviewSheet : public ::testing::Test {
 TEST_F(PreviewSheet, WalksTheAttachmentsAndRemovesItsFilesWhenClosed) {
   QWidget window;
   window.show();
-  showAttachmentPreview(&window, *model, attachments, 1);
+  showAttachmentPreview(&window, model->reading(), attachments, 1);
   auto* sheet = window.findChild<QDialog*>(QStringLiteral("AttachmentPreviewSheet"));
   ASSERT_TRUE(sheet);
   testing::drain(*model);
@@ -829,7 +829,7 @@ TEST_F(PreviewSheet, OpenedCopiesArePrivateAndProgramFilesAskFirst) {
   {
     QWidget window;
     window.show();
-    openWithDefaultApplication(&window, *model, attachments[0]);
+    openWithDefaultApplication(&window, model->reading(), attachments[0]);
     testing::drain(*model);
     ASSERT_EQ(opened.size(), 1u);
     const QString copy = opened[0].toLocalFile();
@@ -838,12 +838,12 @@ TEST_F(PreviewSheet, OpenedCopiesArePrivateAndProgramFilesAskFirst) {
     folder = QFileInfo(copy).absolutePath();
     EXPECT_EQ(modeOf(folder), 0700);
 
-    openWithDefaultApplication(&window, *model, attachments[1]);
+    openWithDefaultApplication(&window, model->reading(), attachments[1]);
     testing::drain(*model);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(QFileInfo(opened[1].toLocalFile()).fileName(), QStringLiteral("minutes 2.txt"));
 
-    openWithDefaultApplication(&window, *model, attachments[2]);
+    openWithDefaultApplication(&window, model->reading(), attachments[2]);
     testing::drain(*model);
     auto* question = window.findChild<QMessageBox*>(QStringLiteral("programFileQuestion"));
     ASSERT_TRUE(question);

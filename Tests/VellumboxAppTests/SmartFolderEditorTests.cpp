@@ -141,7 +141,7 @@ class SmartFolderEditor : public ::testing::Test, public sidebartest::SidebarArc
     ASSERT_TRUE(model->archive());
   }
   std::unique_ptr<SmartFolderSheet> sheet() {
-    auto made = std::make_unique<SmartFolderSheet>(*model, nullptr);
+    auto made = std::make_unique<SmartFolderSheet>(model->organisation(), nullptr);
     made->show();
     return made;
   }
@@ -222,7 +222,7 @@ TEST_F(SmartFolderEditor, GroupAndRuleControlsEditTheTree) {
   classes->setCurrentIndex(classes->findData(QStringLiteral("accounting")));
   emit classes->activated(classes->currentIndex());
   EXPECT_EQ(tree::findRule(editor->root(), retentionRule)->value, "accounting");
-  EXPECT_EQ(RuleEditor::retentionClasses(*model),
+  EXPECT_EQ(RuleEditor::retentionClasses(model->organisation()),
             (std::vector<std::string>{"business", "accounting", "contract", "personnel", "transient"}));
 }
 
@@ -274,10 +274,10 @@ TEST_F(SmartFolderEditor, EditingAFolderKeepsItsGroupAndOffersArchiveValues) {
   waitForPreview();
   EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("countLine"))->text(), QStringLiteral("One message matches"));
 
-  EXPECT_EQ(RuleEditor::suggestions(Field::folder, *model), (std::vector<std::string>{"INBOX", "Q1", "Sent Items"}));
-  EXPECT_EQ(RuleEditor::suggestions(Field::account, *model), (std::vector<std::string>{"old", "work"}));
-  EXPECT_TRUE(RuleEditor::suggestions(Field::tag, *model).empty());
-  EXPECT_EQ(RuleEditor::suggestions(Field::flag, *model).size(), 5u);
+  EXPECT_EQ(RuleEditor::suggestions(Field::folder, model->organisation()), (std::vector<std::string>{"INBOX", "Q1", "Sent Items"}));
+  EXPECT_EQ(RuleEditor::suggestions(Field::account, model->organisation()), (std::vector<std::string>{"old", "work"}));
+  EXPECT_TRUE(RuleEditor::suggestions(Field::tag, model->organisation()).empty());
+  EXPECT_EQ(RuleEditor::suggestions(Field::flag, model->organisation()).size(), 5u);
   EXPECT_EQ(SmartFolderSheet::mailboxLine({{"Projects/Audit/Q1", 3}, {"INBOX.Projects", 2}}),
             QStringLiteral("Q1 3  ·  INBOX.Projects 2"));
 }

@@ -35,7 +35,7 @@ class SyncSheetView : public ::testing::Test {
     SyncSheetState::Options quiet;
     quiet.dns.servers = "127.0.0.1:9";
     quiet.mxTimeout = 0.3;
-    sheet = std::make_unique<SyncSheet>(*model, nullptr, quiet);
+    sheet = std::make_unique<SyncSheet>(model->accounts(), nullptr, quiet);
     sheet->openLink = [this](const QString& url) { opened << url; };
     sheet->show();
     settle();

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Support/ScratchFolder.h"

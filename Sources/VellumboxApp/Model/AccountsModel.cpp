@@ -11,7 +11,7 @@
 
 namespace vb {
 
-AccountsModel::AccountsModel(AppModel& app) : app_(app) {}
+AccountsModel::AccountsModel(WindowContext& window) : window_(window) {}
 
 AccountsModel::~AccountsModel() { dropScheduledCollection(); }
 

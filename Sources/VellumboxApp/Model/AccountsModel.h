@@ -2,9 +2,9 @@
 // The accounts of one archive window and collecting their mail: the archive's accounts and
 // the account prompts, collecting an account now, the saved sign-ins and the connection
 // test, the collection schedule with this computer's timer, and the scheduled collection
-// handed to the window. The window's AppModel owns it for the window's life; it reaches the
-// open archive, the window's activity, the status line and the error alert through that
-// model, and every collection runs as the window's job.
+// handed to the window. The window's model owns it for the window's life; it reaches the
+// open archive, the window's activity, the status line and the error alert through its
+// WindowContext, and every collection runs as the window's job.
 //
 // Every property notifies its readers through its change signal on every write. Secrets,
 // OAuth sign-ins and the timer come from CollectionServices; every lookup, server session
@@ -38,10 +38,10 @@
 #include "SyncEngine/SyncScope.h"
 #include "SyncEngine/SyncSettings.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
 
-class AppModel;
 // The account detail pane's editable copy of one account (AccountDraft.h).
 struct AccountDraft;
 
@@ -75,11 +75,14 @@ class AccountsModel final : public QObject {
   Q_PROPERTY(std::optional<ScheduleRecord> scheduleRecord READ scheduleRecord WRITE setScheduleRecord NOTIFY scheduleRecordChanged)
 
  public:
-  explicit AccountsModel(AppModel& app);
+  explicit AccountsModel(WindowContext& window);
   // A scheduled collection this window still runs no longer counts as running in this process.
   ~AccountsModel() override;
   AccountsModel(const AccountsModel&) = delete;
   AccountsModel& operator=(const AccountsModel&) = delete;
+
+  // The window that shows this concern: its selection, status line, alert, sheets and activity.
+  WindowContext& window() const { return window_; }
 
   const std::vector<AccountRow>& accounts() const { return accounts_; }
   void setAccounts(std::vector<AccountRow> value);
@@ -226,7 +229,7 @@ class AccountsModel final : public QObject {
   // The scheduled collection of the archive no longer runs in this process.
   static void forgetScheduledCollection(const QString& key);
 
-  AppModel& app_;
+  WindowContext& window_;
   std::vector<AccountRow> accounts_{};
   std::vector<std::vector<AccountRow>> duplicateAccountGroups_{};
   std::optional<std::int64_t> selectedAccountID_{};

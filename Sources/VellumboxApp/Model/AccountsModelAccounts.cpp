@@ -112,7 +112,7 @@ struct MergeRun {
 
 // Renames the account in the archive (which trims the name and refuses a blank one or
 // another account's) and reports in the status line or the error alert.
-void startRename(AccountsModel& accounts, AppModel& app, std::int64_t id, const std::string& name) {
+void startRename(AccountsModel& accounts, WindowContext& app, std::int64_t id, const std::string& name) {
   runOnArchive(
       app,
       [id, name](MailArchive& archive, const ArchiveReader& reader) {
@@ -135,12 +135,12 @@ void startRename(AccountsModel& accounts, AppModel& app, std::int64_t id, const 
 
 void AccountsModel::beginAddAccount() {
   setEditingAccountName(std::nullopt);
-  app_.setSheet(AppSheet::sync);
+  window_.setSheet(AppSheet::sync);
 }
 
 void AccountsModel::beginEditAccount(const AccountRow& account) {
   setEditingAccountName(qtext(account.name));
-  app_.setSheet(AppSheet::sync);
+  window_.setSheet(AppSheet::sync);
 }
 
 void AccountsModel::beginRenameAccount(const AccountRow& account) {
@@ -149,22 +149,22 @@ void AccountsModel::beginRenameAccount(const AccountRow& account) {
 }
 
 void AccountsModel::commitRenameAccount() {
-  if (!app_.archive() || !renamingAccount_) return;
+  if (!window_.archive() || !renamingAccount_) return;
   const std::int64_t id = renamingAccount_->id;
   setRenamingAccount(std::nullopt);
-  startRename(*this, app_, id, utf8(renameAccountText_));
+  startRename(*this, window_, id, utf8(renameAccountText_));
 }
 
 void AccountsModel::renameAccount(const AccountRow& account, const QString& name) {
   const std::string wanted = trimmed(utf8(name));
-  if (!app_.archive() || wanted.empty() || wanted == account.name) return;
-  startRename(*this, app_, account.id, wanted);
+  if (!window_.archive() || wanted.empty() || wanted == account.name) return;
+  startRename(*this, window_, account.id, wanted);
 }
 
 void AccountsModel::mergeDuplicateAccounts() {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   runOnArchive(
-      app_,
+      window_,
       [](MailArchive& archive, const ArchiveReader&) {
         AccountManagement accounts(archive);
         // A failing search is thrown: nothing was merged then.
@@ -187,7 +187,7 @@ void AccountsModel::mergeDuplicateAccounts() {
           const MergeRun& run = outcome.get();
           if (run.failure) {
             // The merges done so far stay; the window shows them at its next reload.
-            app_.setErrorMessage(*run.failure);
+            window_.setErrorMessage(*run.failure);
             return;
           }
           const QString summary =
@@ -196,17 +196,17 @@ void AccountsModel::mergeDuplicateAccounts() {
                   ? filledText(VB_TRANSLATE("Vellumbox", "Merged one duplicate account — no message was changed"))
                   : filledText(VB_TRANSLATE("Vellumbox", "Merged %lld duplicate accounts — no message was changed"))
                         .replace(QStringLiteral("%lld"), QString::number(run.merged));
-          app_.refreshAllKeepingStatus(summary);
+          window_.refreshAllKeepingStatus(summary);
         } catch (const std::exception& error) {
-          app_.setErrorMessage(failureText(error));
+          window_.setErrorMessage(failureText(error));
         }
       });
 }
 
 void AccountsModel::beginRemoveAccount(const AccountRow& account) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   runOnArchive(
-      app_, [id = account.id](MailArchive& archive, const ArchiveReader&) {
+      window_, [id = account.id](MailArchive& archive, const ArchiveReader&) {
         return AccountManagement(archive).removalEffect(id);
       },
       [this, account](const BackgroundOutcome<AccountManagement::AccountRemoval>& outcome) {
@@ -216,13 +216,13 @@ void AccountsModel::beginRemoveAccount(const AccountRow& account) {
 }
 
 void AccountsModel::commitRemoveAccount() {
-  if (!app_.archive() || !removingAccount_) return;
+  if (!window_.archive() || !removingAccount_) return;
   const AccountRow account = *removingAccount_;
   setRemovingAccount(std::nullopt);
   setRemovalEffect(std::nullopt);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
-      app_,
+      window_,
       [account, services](MailArchive& archive, const ArchiveReader&) {
         AccountCredentials(services->secrets(), services->oauth()).forget(account.host, account.username);
         return AccountManagement(archive).removeAccount(account.id, currentUserName());
@@ -236,18 +236,18 @@ void AccountsModel::commitRemoveAccount() {
                   : countedFilledText("No longer collecting “%@” — its %@ message stays",
                                       VB_TRANSLATE_N("Vellumbox", "No longer collecting “%@” — its %@ messages stay"),
                                       removal.messages, {account.name, FormatterCache::shared().count(removal.messages)});
-          app_.refreshAllKeepingStatus(summary);
+          window_.refreshAllKeepingStatus(summary);
         } catch (const std::exception& error) {
-          app_.setErrorMessage(failureText(error));
+          window_.setErrorMessage(failureText(error));
         }
       });
 }
 
 void AccountsModel::updateAccount(const AccountRow& account, const SyncSettings& settings) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
-      app_,
+      window_,
       [account, settings, services](MailArchive& archive, const ArchiveReader& reader) {
         storeConnection(archive, *services, account, settings);
         return accountsOrNone(reader);
@@ -256,14 +256,14 @@ void AccountsModel::updateAccount(const AccountRow& account, const SyncSettings&
         try {
           setAccounts(outcome.get());
         } catch (const std::exception& error) {
-          app_.setErrorMessage(failureText(error));
+          window_.setErrorMessage(failureText(error));
         }
       });
 }
 
 void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDraft& draft) {
   // runOnArchive queues the work exactly when both are there, so every turn is served.
-  if (!app_.archive() || !app_.reader()) return;
+  if (!window_.archive() || !window_.reader()) return;
   const std::string label = trimmed(draft.label);
   const std::optional<std::string> newName =
       label.empty() || label == account.name ? std::nullopt : std::optional<std::string>(label);
@@ -272,10 +272,10 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
   // Each of the two writes waits its turn behind an import as writeToArchive's do, inside
   // the draft's turn among the saves.
   const QString doing = filledText(VB_TRANSLATE("Vellumbox", "Saving the account…"));
-  const WriteStatus status(app_, doing);
+  const WriteStatus status(window_, doing);
   runOnArchive(
-      app_,
-      [account, newName, settings, services, patient = PatientWrite(app_, doing),
+      window_,
+      [account, newName, settings, services, patient = PatientWrite(window_, doing),
        turn = DraftSaveOrder::shared().nextTurn()](MailArchive& archive, const ArchiveReader& reader) mutable {
         return DraftSaveOrder::shared().inTurn(turn, [&] {
           // Both writes are tried, one after the other, and the first failure is told.
@@ -297,16 +297,16 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
         });
       },
       [this, status](const BackgroundOutcome<DraftSaved>& outcome) {
-        status.finished(app_);
+        status.finished(window_);
         try {
           const DraftSaved& saved = outcome.get();
           setAccounts(saved.accounts);
           if (saved.renamedTo)
-            app_.setStatusLine(
+            window_.setStatusLine(
                 filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {*saved.renamedTo}));
-          if (saved.failure) app_.setErrorMessage(*saved.failure);
+          if (saved.failure) window_.setErrorMessage(*saved.failure);
         } catch (const std::exception& error) {
-          app_.setErrorMessage(failureText(error));
+          window_.setErrorMessage(failureText(error));
         }
       });
 }
@@ -318,7 +318,7 @@ void AccountsModel::checkProviderSignIn(const AccountRow& account, QObject* rece
   }
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      app_.threadPool(), receiver,
+      window_.threadPool(), receiver,
       [services, address = *account.username] {
         try {
           return services->oauth().isSignedIn(address, true);

@@ -10,7 +10,7 @@
 #include "SyncEngine/IMAPArchiveSync.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -70,9 +70,9 @@ std::string resultLine(const SyncProgress& result) {
 }  // namespace
 
 bool AccountsModel::allowAddingMail() {
-  if (!app_.openedReadOnly()) return true;
-  app_.setErrorTitle(filledText(VB_TRANSLATE("Vellumbox", "Archive is open read-only")));
-  app_.setErrorMessage(app_.readOnlyExplanation());
+  if (!window_.openedReadOnly()) return true;
+  window_.setErrorTitle(filledText(VB_TRANSLATE("Vellumbox", "Archive is open read-only")));
+  window_.setErrorMessage(window_.readOnlyExplanation());
   return false;
 }
 
@@ -86,7 +86,7 @@ void AccountsModel::collect(const AccountRow& account) {
   }
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      app_.threadPool(), this, [services, saved = *settings] { return lookUpSignIn(*services, saved); },
+      window_.threadPool(), this, [services, saved = *settings] { return lookUpSignIn(*services, saved); },
       [this, account, saved = *settings](const BackgroundOutcome<SavedSignIn>& outcome) {
         if (!outcome.succeeded()) {
           beginEditAccount(account);
@@ -99,7 +99,7 @@ void AccountsModel::collect(const AccountRow& account) {
             expired.insert(*account.username);
             setExpiredSignIns(std::move(expired));
           }
-          app_.setErrorMessage(*found.oauthFailure);
+          window_.setErrorMessage(*found.oauthFailure);
           return;
         }
         if (!found.credentials) {
@@ -112,17 +112,17 @@ void AccountsModel::collect(const AccountRow& account) {
 
 void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
                              const SyncScope& saved, const std::optional<SyncSettings>&) {
-  if (!app_.archive() || !allowAddingMail()) return;
-  const SyncScope scope = CollectionChoices::of(app_.preferences()).applied(saved);
-  app_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true);
+  if (!window_.archive() || !allowAddingMail()) return;
+  const SyncScope scope = CollectionChoices::of(window_.preferences()).applied(saved);
+  window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true);
   collectionNotes_.clear();
   emit collectionNotesChanged();
-  const std::string activityID = app_.activity()->id;
-  const std::shared_ptr<MailArchive> archive = app_.archive();
-  const CancellationToken cancel = app_.cancelFlag();
+  const std::string activityID = window_.activity()->id;
+  const std::shared_ptr<MailArchive> archive = window_.archive();
+  const CancellationToken cancel = window_.cancelFlag();
   const std::string name = utf8(accountName);
   runInBackground(
-      app_.threadPool(), this,
+      window_.threadPool(), this,
       [this, archive, server, credentials, name, scope, cancel, activityID] {
         GivenCredentials given(credentials);
         IMAPArchiveSync sync(*archive, server, given, name);
@@ -131,7 +131,7 @@ void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& cr
           QMetaObject::invokeMethod(
               this,
               [this, activityID, progress] {
-                std::optional<ActivityState> activity = app_.activity();
+                std::optional<ActivityState> activity = window_.activity();
                 if (!activity || activity->id != activityID) return;
                 if (!progress.note.empty()) {
                   const QString note = qtext(localised(progress.note.message));
@@ -145,7 +145,7 @@ void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& cr
                 activity->detail = detail;
                 activity->fraction = progress.fraction();
                 activity->isIndeterminate = progress.foldersTotal == 0;
-                app_.setActivity(std::move(activity));
+                window_.setActivity(std::move(activity));
               },
               Qt::QueuedConnection);
         });
@@ -153,18 +153,18 @@ void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& cr
       [this](const BackgroundOutcome<SyncProgress>& outcome) {
         try {
           const SyncProgress& result = outcome.get();
-          app_.endActivity(qtext(resultLine(result)), std::nullopt);
+          window_.endActivity(qtext(resultLine(result)), std::nullopt);
         } catch (const std::exception& error) {
           if (IMAPError::isCancellation(error)) {
             // Stopped before the sign-in completed: nothing was collected, nothing failed.
-            app_.endActivity(filledText(VB_TRANSLATE("Vellumbox", "Collection cancelled before anything was collected")),
+            window_.endActivity(filledText(VB_TRANSLATE("Vellumbox", "Collection cancelled before anything was collected")),
                              std::nullopt);
             return;
           }
           const auto* imap = dynamic_cast<const IMAPError*>(&error);
           if (imap != nullptr && imap->diagnostic() && imap->diagnostic()->helpArticle)
-            app_.setErrorHelpArticle(qtext(*imap->diagnostic()->helpArticle));
-          app_.endActivity(std::nullopt, failureText(error));
+            window_.setErrorHelpArticle(qtext(*imap->diagnostic()->helpArticle));
+          window_.endActivity(std::nullopt, failureText(error));
         }
       });
 }

@@ -6,6 +6,7 @@
 #include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -33,10 +34,10 @@ struct Kickstart {
 }  // namespace
 
 void AccountsModel::applySyncSchedule(const SyncSchedule& schedule) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
-      app_,
+      window_,
       [schedule, services](MailArchive& archive, const ArchiveReader&) {
         Applied applied;
         try {
@@ -76,25 +77,25 @@ void AccountsModel::applySyncSchedule(const SyncSchedule& schedule) {
       [this](const BackgroundOutcome<Applied>& outcome) {
         try {
           const Applied& applied = outcome.get();
-          if (applied.error) app_.setErrorMessage(*applied.error);
-          if (applied.status) app_.setStatusLine(*applied.status);
+          if (applied.error) window_.setErrorMessage(*applied.error);
+          if (applied.status) window_.setStatusLine(*applied.status);
         } catch (const std::exception& error) {
-          app_.setErrorMessage(failureText(error));
+          window_.setErrorMessage(failureText(error));
         }
         refreshSyncAgentStatus();
-        app_.refreshAllKeepingStatus(app_.statusLine());
+        window_.refreshAllKeepingStatus(window_.statusLine());
       });
 }
 
 void AccountsModel::refreshSyncAgentStatus() {
-  if (!app_.archive()) {
+  if (!window_.archive()) {
     setAgentStatus(std::nullopt);
     setAgentCollectsAnotherCopy(std::nullopt);
     return;
   }
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
-      app_,
+      window_,
       [services](MailArchive& archive, const ArchiveReader&) {
         JobScheduler scheduler = services->scheduler();
         const std::string archiveID = archive.manifest().archiveID;
@@ -109,11 +110,11 @@ void AccountsModel::refreshSyncAgentStatus() {
 }
 
 void AccountsModel::runScheduledCollectionNow() {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
-  const QString path = app_.archivePath();
+  const QString path = window_.archivePath();
   runOnArchive(
-      app_,
+      window_,
       [services](MailArchive& archive, const ArchiveReader&) {
         JobScheduler scheduler = services->scheduler();
         const std::string archiveID = archive.manifest().archiveID;
@@ -126,7 +127,7 @@ void AccountsModel::runScheduledCollectionNow() {
         if (!outcome.succeeded()) return;
         const Kickstart& kickstart = *outcome.value;
         if (kickstart.anotherCopy) {
-          app_.setErrorMessage(filledText(
+          window_.setErrorMessage(filledText(
               VB_TRANSLATE("Vellumbox",
                            "The scheduled job on this computer collects another copy of this archive, at %@, so it "
                            "was not started from here. Applying the schedule here moves the job to this copy, and "
@@ -135,7 +136,7 @@ void AccountsModel::runScheduledCollectionNow() {
           return;
         }
         if (!kickstart.started)
-          app_.setErrorMessage(filledText(
+          window_.setErrorMessage(filledText(
               VB_TRANSLATE("Vellumbox", "The scheduled job could not be started. Apply the schedule again to reinstall it.")));
       });
   // Recorded before the job can start, so that its hand-off back to this window finds it.
@@ -144,12 +145,12 @@ void AccountsModel::runScheduledCollectionNow() {
 
 void AccountsModel::loadScheduleRecord() {
   const unsigned long long generation = scheduleReads_.next();
-  if (!app_.archive()) {
+  if (!window_.archive()) {
     setScheduleRecord(std::nullopt);
     return;
   }
   runOnArchive(
-      app_,
+      window_,
       [](MailArchive&, const ArchiveReader& reader) {
         const Catalog& catalog = reader.catalog();
         return ScheduleRecord{MailArchive::syncSchedule(catalog), MailArchive::lastScheduledRun(catalog),

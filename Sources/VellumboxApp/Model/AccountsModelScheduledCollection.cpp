@@ -37,20 +37,20 @@ QString filled(const char* english, std::vector<std::string> arguments) {
 void AccountsModel::collectScheduled() {
   // The schedule may have changed in another process: it is read afresh, off the main thread.
   runOnArchive(
-      app_, [](MailArchive&, const ArchiveReader& reader) { return MailArchive::syncSchedule(reader.catalog()).enabled; },
+      window_, [](MailArchive&, const ArchiveReader& reader) { return MailArchive::syncSchedule(reader.catalog()).enabled; },
       [this](const BackgroundOutcome<bool>& enabled) {
         if (enabled.succeeded() && *enabled.value) collectScheduledNow();
       });
 }
 
 void AccountsModel::collectScheduledNow() {
-  if (!app_.archive()) return;
-  if (app_.openedReadOnly() || app_.archive()->isReadOnly()) {
-    app_.setStatusLine(qtext(translated(
+  if (!window_.archive()) return;
+  if (window_.openedReadOnly() || window_.archive()->isReadOnly()) {
+    window_.setStatusLine(qtext(translated(
         VB_TRANSLATE("Vellumbox", "A scheduled collection was asked for, but this archive is open for reading only"))));
     return;
   }
-  const QString key = canonicalArchivePath(app_.archivePath());
+  const QString key = canonicalArchivePath(window_.archivePath());
   if (collectingScheduled().count(key) != 0) return;
   if (!AppModel::takeUserRequest(key)) {
     const auto last = lastScheduledCollection().find(key);
@@ -59,12 +59,12 @@ void AccountsModel::collectScheduledNow() {
   lastScheduledCollection()[key] = Date::now();
   collectingScheduled().insert(key);
   scheduledCollectionKey_ = key;
-  app_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Scheduled collection"))), true);
-  const std::shared_ptr<MailArchive> archive = app_.archive();
-  const CancellationToken cancel = app_.cancelFlag();
-  const CollectionChoices choices = CollectionChoices::of(app_.preferences());
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Scheduled collection"))), true);
+  const std::shared_ptr<MailArchive> archive = window_.archive();
+  const CancellationToken cancel = window_.cancelFlag();
+  const CollectionChoices choices = CollectionChoices::of(window_.preferences());
   runInBackground(
-      app_.threadPool(), this,
+      window_.threadPool(), this,
       [archive, cancel, choices] { return HeadlessCollection::collectUnattended(*archive, cancel, choices); },
       [this, key](const BackgroundOutcome<ScheduledCollection::Outcome>& outcome) {
         QString summary;
@@ -89,7 +89,7 @@ void AccountsModel::collectScheduledNow() {
         }
         scheduledCollectionKey_.reset();
         forgetScheduledCollection(key);
-        app_.endActivity(summary, std::nullopt);
+        window_.endActivity(summary, std::nullopt);
       });
 }
 

@@ -7,7 +7,7 @@
 #include "SyncEngine/Unattended/EngineCollection.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -54,16 +54,16 @@ struct Grant {
 void AccountsModel::refreshCredentialReadability() {
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      app_.threadPool(), this, [services, accounts = imapAccounts()] { return anyUnreadable(*services, accounts); },
+      window_.threadPool(), this, [services, accounts = imapAccounts()] { return anyUnreadable(*services, accounts); },
       [this](const BackgroundOutcome<bool>& outcome) { setCredentialsNeedGrant(outcome.succeeded() && *outcome.value); });
 }
 
 void AccountsModel::renewCredentialAccess() {
-  if (!app_.archive()) return;
-  app_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Checking saved sign-ins")), true);
+  if (!window_.archive()) return;
+  window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Checking saved sign-ins")), true);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      app_.threadPool(), this,
+      window_.threadPool(), this,
       [services, accounts = imapAccounts()] {
         SecretStoreKeyring keyring(services->secrets());
         OAuthAccountSignIns signIns(services->oauth());
@@ -96,7 +96,7 @@ void AccountsModel::renewCredentialAccess() {
           summary = filledText(VB_TRANSLATE("Vellumbox", "%@ sign-ins can be read — scheduled collection will work"),
                                {FormatterCache::shared().count(grant.readable)});
         }
-        app_.endActivity(summary, std::nullopt);
+        window_.endActivity(summary, std::nullopt);
       });
 }
 
@@ -110,7 +110,7 @@ void AccountsModel::checkProviderSignIns() {
   }
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      app_.threadPool(), this,
+      window_.threadPool(), this,
       [services, addresses] {
         std::set<std::string> expired;
         for (const std::string& address : addresses) {
@@ -138,7 +138,7 @@ void AccountsModel::renewSignIn(const AccountRow& account) {
   const std::string address = *account.username;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
-      app_.threadPool(), this,
+      window_.threadPool(), this,
       [services, address] {
         std::optional<MailOAuth::Provider> provider = services->oauth().providerSignedInAs(address);
         if (!provider) provider = MailOAuth::provider(address);
@@ -155,9 +155,9 @@ void AccountsModel::renewSignIn(const AccountRow& account) {
           expired.erase(address);
           setExpiredSignIns(std::move(expired));
         } catch (const MailOAuth::Failure& failure) {
-          if (failure.kind() != MailOAuth::Failure::Kind::cancelled) app_.setErrorMessage(failureText(failure));
+          if (failure.kind() != MailOAuth::Failure::Kind::cancelled) window_.setErrorMessage(failureText(failure));
         } catch (const std::exception& error) {
-          app_.setErrorMessage(failureText(error));
+          window_.setErrorMessage(failureText(error));
         }
       });
 }
@@ -166,7 +166,7 @@ void AccountsModel::testConnection(const IMAPServer& server, const IMAPCredentia
   setIsTestingConnection(true);
   setConnectionReport(std::nullopt);
   runInBackground(
-      app_.threadPool(), this, [server, credentials, cancel = app_.cancelFlag()] {
+      window_.threadPool(), this, [server, credentials, cancel = window_.cancelFlag()] {
         return IMAPClient::probe(server, credentials, cancel);
       },
       [this](const BackgroundOutcome<IMAPConnectionReport>& outcome) {

@@ -48,7 +48,7 @@ std::map<QString, std::int64_t>& viewsHandedOut() {
 }  // namespace
 
 AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
-    : QObject(parent),
+    : WindowContext(parent),
       preferences_(preferences),
       toolbarSlot_(acquireToolbarSlot()),
       // A value stored from outside the settings' choices is held to their range.
@@ -84,7 +84,7 @@ AppModel::~AppModel() {
   std::erase(registrations, this);
 }
 
-ReportLanguage AppModel::interfaceReportLanguage() {
+ReportLanguage WindowContext::interfaceReportLanguage() {
   return reportLanguage::matching(FormatterCache::shared().localeID());
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The model of one archive window and the spine of the application. Each archive window
-// makes exactly one AppModel and keeps it for the window's life; every view of the window
-// reads the model's properties and calls its operations, and no view reaches the engine
-// but through it. The model holds at most one open archive, everything derived from it
-// that the window shows, the state of the window's sheets and alerts, its one current
-// long-running activity and a one-line status text.
+// makes exactly one AppModel and keeps it for the window's life. It is the window's
+// WindowContext (WindowContext.h): the session of the archive it shows, the selection, the
+// status line, the sheets and alerts and its one long-running activity, and it owns the
+// models of the window's concerns, which the views of one concern are given instead of it.
+// What is left here is the window's own work: opening, creating, converting, importing,
+// restoring and rebuilding, and the hooks to the window that hosts it.
 //
 // Every property notifies its readers through its change signal on every write. The model
 // lives on the main thread; engine work runs on the model's thread pool (BackgroundWork.h)
@@ -24,55 +25,28 @@
 //   the reading pane                                ReadingModel.h (the pane's own model)
 //   rebuilding the catalog                          AppModelCompliance.cpp
 //   importing local mail                            AppModelImport.cpp
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "ArchiveStore/Catalog/Catalog.h"
-#include "ArchiveStore/Core/ArchiveManifest.h"
-#include "ArchiveStore/Core/ArchiveReader.h"
-#include "ArchiveStore/Search/SearchQuery.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
-#include "Compliance/ReportLanguage.h"
 #include "Compliance/RetentionPolicy.h"
-#include "Foundation/CancellationToken.h"
 #include "VellumboxApp/Model/ArchiveOpening.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
-#include "VellumboxApp/Support/Preferences.h"
-#include "VellumboxApp/Support/WindowModelHelpers.h"
-#include "VellumboxApp/Support/WindowState.h"
+#include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
 
-class ArchiveSession;
-class MailArchive;
-// The message list and search (SearchModel.h).
-class SearchModel;
-// The compliance screens' model (ComplianceModel.h).
-class ComplianceModel;
-// Tags, smart folders, the sidebar's figures and the browsing screens (OrganisationModel.h).
-class OrganisationModel;
-// Exporting and printing messages (ExportModel.h).
-class ExportModel;
-// The accounts and collecting their mail (AccountsModel.h).
-class AccountsModel;
-// The reading pane: the shown message, its attachments and notes (ReadingModel.h).
-class ReadingModel;
-// The retention policy sheet's working copy (PolicyDraft.h).
-struct PolicyDraft;
-
-class AppModel final : public QObject {
+class AppModel final : public WindowContext {
   Q_OBJECT
 
  public:
@@ -127,46 +101,46 @@ class AppModel final : public QObject {
 
   // The session of the archive open in this window, shared with every other view of it
   // (ArchiveSession.h); null while none is open.
-  const std::shared_ptr<ArchiveSession>& session() const { return session_; }
+  const std::shared_ptr<ArchiveSession>& session() const override { return session_; }
   // The archive open in this window, the session's, shared with the background work that
   // reads or writes it; null while none is open. Only work on a pool touches it.
-  const std::shared_ptr<MailArchive>& archive() const { return archive_; }
+  const std::shared_ptr<MailArchive>& archive() const override { return archive_; }
   // A copy of the open archive's manifest (its name, policy and compression effort) and
   // its folder, for views that show them; none while no archive is open.
-  std::optional<ArchiveManifest> manifest() const;
+  std::optional<ArchiveManifest> manifest() const override;
   QString archiveFolder() const;
   // The views' read connection to the open archive's catalog (never waits for the writer),
   // the session's as it stands, renewed after a rebuild; null while none is open.
   // Background reads capture it.
-  std::shared_ptr<const ArchiveReader> reader() const;
+  std::shared_ptr<const ArchiveReader> reader() const override;
   // The session's read connection for counts and figures, which a page never waits behind.
-  std::shared_ptr<const ArchiveReader> figuresReader() const;
+  std::shared_ptr<const ArchiveReader> figuresReader() const override;
   // The folder of the open archive as the window was given it; empty while none is open.
-  const QString& archivePath() const { return archivePath_; }
+  const QString& archivePath() const override { return archivePath_; }
   // Unique among live models, the smallest free number from 1.
   int toolbarSlot() const { return toolbarSlot_; }
   // Rows per page of the message list: the Reading settings' choice when the window opened.
-  int pageSize() const { return pageSize_; }
+  int pageSize() const override { return pageSize_; }
   // The window's cancel request for its current activity, polled by the background work.
-  const CancellationToken& cancelFlag() const { return cancelFlag_; }
+  const CancellationToken& cancelFlag() const override { return cancelFlag_; }
   // The pool every engine call of this window runs on. It outlives the window while work
   // still runs on it, so that closing the window never waits for that work.
-  QThreadPool& threadPool() { return *threadPool_; }
+  QThreadPool& threadPool() override { return *threadPool_; }
   // Cancelled when the window lets go of its archive: reads still running on it stop.
-  const CancellationToken& archiveWork() const { return archiveWork_; }
+  const CancellationToken& archiveWork() const override { return archiveWork_; }
   // Cancelled by the window's Cancel (cancelActivity): the writes waiting for the writer
   // lock at that moment give up; later ones get a fresh token.
-  const CancellationToken& waitingWrites() const { return waitingWrites_; }
-  PreferenceStore& preferences() const { return preferences_; }
+  const CancellationToken& waitingWrites() const override { return waitingWrites_; }
+  PreferenceStore& preferences() const override { return preferences_; }
   // The message list and search of this window.
-  SearchModel& search() const { return *search_; }
+  SearchModel& search() const override { return *search_; }
 
   // The models of the window's concerns, each with its own state and change signals.
-  ComplianceModel& compliance() const { return *compliance_; }
-  ExportModel& exports() const { return *exports_; }
-  OrganisationModel& organisation() const { return *organisation_; }
-  AccountsModel& accounts() const { return *accounts_; }
-  ReadingModel& reading() const { return *reading_; }
+  ComplianceModel& compliance() const override { return *compliance_; }
+  ExportModel& exports() const override { return *exports_; }
+  OrganisationModel& organisation() const override { return *organisation_; }
+  AccountsModel& accounts() const override { return *accounts_; }
+  ReadingModel& reading() const override { return *reading_; }
 
   // Window hooks, installed by the archive window; an absent hook is skipped.
   // Opens the archive at a path in a new archive window.
@@ -211,17 +185,17 @@ class AppModel final : public QObject {
   // Closes the window's archive: lets go of its claim and of its share of the open archive.
   void close();
   // Why the open archive is read-only, in the interface language.
-  QString readOnlyExplanation() const;
+  QString readOnlyExplanation() const override;
   // Reloads the fields derived from the open archive (AppModelRefresh.cpp); nothing
   // without an archive. The quick catalog reads run here; the slow figures are loaded in
   // the background by the operations it starts.
-  void refreshAll();
+  void refreshAll() override;
   // refreshAll, and `then` once the reloaded message list is shown (it sets the status line).
-  void refreshAllThen(std::function<void()> then);
+  void refreshAllThen(std::function<void()> then) override;
   // Sets the status line and reloads everything: the reloaded list writes its count
   // there, and `status` is then put back, unless a later command or job has said
   // something newer by then.
-  void refreshAllKeepingStatus(QString status);
+  void refreshAllKeepingStatus(QString status) override;
 
   // Recent archives, newest first, at most 10 (AppModelRecents.cpp). The stored paths at
   // which something exists now.
@@ -252,16 +226,16 @@ class AppModel final : public QObject {
   // Window activity (AppModelActivity.cpp): every long job of the window runs between one
   // beginActivity and one endActivity, both on the main thread.
   // Starts a job: a fresh activity and cancel request (an earlier Cancel never reaches it).
-  void beginActivity(const QString& title, bool indeterminate);
+  void beginActivity(const QString& title, bool indeterminate) override;
   // Progress of the current job; ignored when `activityID` is no longer the current one.
-  void updateActivity(const std::string& activityID, double fraction, const std::optional<QString>& detail = {});
+  void updateActivity(const std::string& activityID, double fraction, const std::optional<QString>& detail = {}) override;
   // The activity banner's Cancel: asks the current job to stop early, and the writes
   // waiting behind an import to give up.
   void cancelActivity();
   // Ends the job: `summary` goes into the status line, `failure` into the error alert;
   // announced by a desktop notification when it failed, or when it took 20 seconds or
   // more while the window was not active; then everything the window shows is reloaded.
-  void endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure);
+  void endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) override;
   // Installed by the window: whether the user works in this window now (a job that
   // succeeds while it is active is not announced). Absent counts as not active.
   std::function<bool()> isWindowActive;
@@ -275,30 +249,30 @@ class AppModel final : public QObject {
   static bool takeUserRequest(const QString& path);
 
   // Archive and identity
-  const QString& archiveName() const { return archiveName_; }
+  const QString& archiveName() const override { return archiveName_; }
   void setArchiveName(QString value);
-  bool openedReadOnly() const { return openedReadOnly_; }
+  bool openedReadOnly() const override { return openedReadOnly_; }
   void setOpenedReadOnly(bool value);
   const std::optional<QString>& lockNotice() const { return lockNotice_; }
   void setLockNotice(std::optional<QString> value);
   bool wantsAdditionalView() const { return wantsAdditionalView_; }
   void setWantsAdditionalView(bool value);
   // Archive overview data
-  const Catalog::Stats& stats() const { return stats_; }
-  void setStats(Catalog::Stats value);
+  const Catalog::Stats& stats() const override { return stats_; }
+  void setStats(Catalog::Stats value) override;
   // Sidebar data
-  const std::vector<std::string>& headerNames() const { return headerNames_; }
+  const std::vector<std::string>& headerNames() const override { return headerNames_; }
   void setHeaderNames(std::vector<std::string> value);
-  const std::vector<FolderRow>& folders() const { return folders_; }
+  const std::vector<FolderRow>& folders() const override { return folders_; }
   void setFolders(std::vector<FolderRow> value);
   // Message list and search
-  const SidebarSelection& selection() const { return selection_; }
-  void setSelection(SidebarSelection value);
+  const SidebarSelection& selection() const override { return selection_; }
+  void setSelection(SidebarSelection value) override;
   // Selection and reading
-  const std::set<std::int64_t>& selectedMessageIDs() const { return selectedMessageIDs_; }
-  void setSelectedMessageIDs(std::set<std::int64_t> value);
-  const std::optional<std::int64_t>& selectedMessageID() const { return selectedMessageID_; }
-  void setSelectedMessageID(std::optional<std::int64_t> value);
+  const std::set<std::int64_t>& selectedMessageIDs() const override { return selectedMessageIDs_; }
+  void setSelectedMessageIDs(std::set<std::int64_t> value) override;
+  const std::optional<std::int64_t>& selectedMessageID() const override { return selectedMessageID_; }
+  void setSelectedMessageID(std::optional<std::int64_t> value) override;
   // The catalog rebuild's confirmation
   bool confirmRebuildCatalog() const { return confirmRebuildCatalog_; }
   void setConfirmRebuildCatalog(bool value);
@@ -315,17 +289,17 @@ class AppModel final : public QObject {
   void setIsListingRestoreMailboxes(bool value);
   // Window interface state
   const std::optional<AppSheet>& sheet() const { return sheet_; }
-  void setSheet(std::optional<AppSheet> value);
-  const std::optional<PolicySheetTab>& policySheetTab() const { return policySheetTab_; }
-  void setPolicySheetTab(std::optional<PolicySheetTab> value);
-  const std::optional<ActivityState>& activity() const { return activity_; }
-  void setActivity(std::optional<ActivityState> value);
+  void setSheet(std::optional<AppSheet> value) override;
+  const std::optional<PolicySheetTab>& policySheetTab() const override { return policySheetTab_; }
+  void setPolicySheetTab(std::optional<PolicySheetTab> value) override;
+  const std::optional<ActivityState>& activity() const override { return activity_; }
+  void setActivity(std::optional<ActivityState> value) override;
   const std::optional<QString>& errorMessage() const { return errorMessage_; }
-  void setErrorMessage(std::optional<QString> value);
+  void setErrorMessage(std::optional<QString> value) override;
   const std::optional<QString>& errorTitle() const { return errorTitle_; }
-  void setErrorTitle(std::optional<QString> value);
+  void setErrorTitle(std::optional<QString> value) override;
   const std::optional<QString>& errorHelpArticle() const { return errorHelpArticle_; }
-  void setErrorHelpArticle(std::optional<QString> value);
+  void setErrorHelpArticle(std::optional<QString> value) override;
   // The archive whose failed open the error alert offers to repair by rebuilding its
   // catalog (rebuildAndOpen): its catalog is lost or its key store damaged.
   const std::optional<QString>& rebuildableArchive() const { return rebuildableArchive_; }
@@ -335,14 +309,14 @@ class AppModel final : public QObject {
   // window shows them and clears them.
   const QStringList& openingNotices() const { return openingNotices_; }
   void setOpeningNotices(QStringList value);
-  const QString& statusLine() const { return statusLine_; }
-  void setStatusLine(QString value);
+  const QString& statusLine() const override { return statusLine_; }
+  void setStatusLine(QString value) override;
   // Grows with every status set: a list reloaded before a later status does not put its
   // count over it.
-  std::uint64_t statusLineVersion() const { return statusLineVersion_; }
+  std::uint64_t statusLineVersion() const override { return statusLineVersion_; }
   // The status a refresh keeps (refreshAllKeepingStatus) is showing: its own list's count
   // does not replace it either.
-  bool statusLineKept() const { return keptStatusLineVersion_ == statusLineVersion_; }
+  bool statusLineKept() const override { return keptStatusLineVersion_ == statusLineVersion_; }
   const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
   void setPendingImportSource(std::optional<QString> value);
 
@@ -357,8 +331,6 @@ class AppModel final : public QObject {
   // and keeps what was stored.
   void importSource(const QString& path, const QString& accountName,
                     const std::optional<RetentionClass>& retentionClass);
-  // The report language that matches the interface language (English when none does).
-  static ReportLanguage interfaceReportLanguage();
 
   // ---- The window's lists: search and paging, the shown message, smart folders, tags,
   // sidebar figures and contacts. Every engine call runs on the window's thread pool; its
@@ -377,29 +349,15 @@ class AppModel final : public QObject {
 
   // Copying (AppModel.cpp): puts the text on the clipboard through the window's hook;
   // "Copied <label>".
-  void copyToPasteboard(const QString& text, const QString& label);
+  void copyToPasteboard(const QString& text, const QString& label) override;
   std::function<void(const QString& text)> putOnPasteboard;
 
 
  signals:
-  void archiveChanged();
+  // The window's other signals are those of WindowContext.
   // Archive and identity
-  void archiveNameChanged();
-  void openedReadOnlyChanged();
   void lockNoticeChanged();
   void wantsAdditionalViewChanged();
-  // Archive overview data
-  void statsChanged();
-  // Sidebar data
-  void headerNamesChanged();
-  void foldersChanged();
-  // Message list and search
-  void selectionChanged();
-  // Selection and reading
-  void selectedMessageIDsChanged();
-  void selectedMessageIDChanged();
-  // The archive's own choice on reaching the internet changed: a message on screen is drawn again.
-  void imagePolicyChanged();
   // The catalog rebuild's confirmation
   void confirmRebuildCatalogChanged();
   // Restoring messages to a server
@@ -409,30 +367,23 @@ class AppModel final : public QObject {
   void restoreAccountNameChanged();
   void isListingRestoreMailboxesChanged();
   // Window interface state
-  void sheetChanged();
-  void policySheetTabChanged();
-  void activityChanged();
-  void errorMessageChanged();
   void errorTitleChanged();
   void errorHelpArticleChanged();
   void rebuildableArchiveChanged();
   void openingNoticesChanged();
-  void statusLineChanged();
   void pendingImportSourceChanged();
 
  public:
   // Repairing the catalog from the pack files (AppModelCompliance.cpp): as the window's
   // activity; the window reads from the rebuilt catalog once it has ended.
   void rebuildCatalog();
-  // Installed by the window: offers to show a written file in the file manager.
-  std::function<void(const QString& path)> revealWrittenFile;
 
   // ---- Message list actions (AppModelMessageActions.cpp).
   // The rows a message's context menu acts on: the loaded selected rows, in list order, when
   // `row` is one of two or more selected messages; otherwise `row` alone.
   std::vector<MessageRow> contextTargets(const MessageRow& row) const;
   // Whether the open archive's policy erases content by destroying its key.
-  bool archiveShredsContent() const;
+  bool archiveShredsContent() const override;
   // Selects the rows and presents the export sheet, which exports the selection.
   void exportMessages(const std::vector<MessageRow>& rows);
 
@@ -453,7 +404,7 @@ class AppModel final : public QObject {
   bool imagePolicyNeedsAuthorisation() const;
   // Reads the archive's own settings again, off the main thread, into the session, which
   // tells every view of the archive (ArchiveSession::settingsChanged).
-  void reloadSettings();
+  void reloadSettings() override;
   // Stores the archive's own settings off the main thread (one audit entry) and says what
   // they mean in the status line; a failure goes to errorMessage. `done` learns whether
   // they were stored. Nothing happens without an archive.

@@ -13,7 +13,7 @@
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/MailArchive.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -21,7 +21,7 @@
 namespace vb {
 
 template <class Work, class Done>
-void runOnArchiveReading(AppModel& model, std::shared_ptr<const ArchiveReader> reader, Work work, Done done) {
+void runOnArchiveReading(WindowContext& model, std::shared_ptr<const ArchiveReader> reader, Work work, Done done) {
   std::shared_ptr<MailArchive> archive = model.archive();
   if (!archive || !reader) return;
   runInBackground(
@@ -38,21 +38,21 @@ void runOnArchiveReading(AppModel& model, std::shared_ptr<const ArchiveReader> r
 
 // Reads pages, the shown message, lists and settings on the session's main connection.
 template <class Work, class Done>
-void runOnArchive(AppModel& model, Work work, Done done) {
+void runOnArchive(WindowContext& model, Work work, Done done) {
   runOnArchiveReading(model, model.reader(), std::move(work), std::move(done));
 }
 
 // Counts and figures on the session's connection for them, so that no page or shown
 // message ever waits behind a long count.
 template <class Work, class Done>
-void runFiguresOnArchive(AppModel& model, Work work, Done done) {
+void runFiguresOnArchive(WindowContext& model, Work work, Done done) {
   runOnArchiveReading(model, model.figuresReader(), std::move(work), std::move(done));
 }
 
 // Shows the failure of a piece of work in the window's alert, in plain words; whether it
 // failed.
 template <class Outcome>
-bool alertedFailure(AppModel& model, const Outcome& outcome) {
+bool alertedFailure(WindowContext& model, const Outcome& outcome) {
   if (outcome.succeeded()) return false;
   try {
     outcome.get();
@@ -79,7 +79,7 @@ QString waitingForImportStatus(const QString& what);
 // main thread; called on the pool, where a copy of it serves one write after the other.
 class PatientWrite {
  public:
-  PatientWrite(AppModel& model, QString doing)
+  PatientWrite(WindowContext& model, QString doing)
       : model_(&model), doing_(std::move(doing)), stop_(model.archiveWork()), cancel_(model.waitingWrites()) {}
 
   template <class Write>
@@ -103,7 +103,7 @@ class PatientWrite {
   }
 
  private:
-  QPointer<AppModel> model_;
+  QPointer<WindowContext> model_;
   QString doing_;
   CancellationToken stop_;
   CancellationToken cancel_;
@@ -116,10 +116,10 @@ class PatientWrite {
 // What the write did is for its caller to say then; a failure is told by its alert.
 class WriteStatus {
  public:
-  WriteStatus(AppModel& model, QString doing) : doing_(std::move(doing)), before_(model.statusLine()) {
+  WriteStatus(WindowContext& model, QString doing) : doing_(std::move(doing)), before_(model.statusLine()) {
     model.setStatusLine(doing_);
   }
-  void finished(AppModel& model) const {
+  void finished(WindowContext& model) const {
     const QString shown = model.statusLine();
     if (shown == doing_ || shown == waitingForImportStatus(doing_)) model.setStatusLine(before_);
   }
@@ -133,7 +133,7 @@ class WriteStatus {
 // thread, and never waits for the writer lock for longer than windowWritePatience at a
 // time (PatientWrite). `doing` is the status line while it runs; `done` as for runOnArchive.
 template <class Write, class Done>
-void writeToArchive(AppModel& model, const QString& doing, Write write, Done done) {
+void writeToArchive(WindowContext& model, const QString& doing, Write write, Done done) {
   if (!model.archive()) return;
   const WriteStatus status(model, doing);
   runOnArchive(

@@ -1,6 +1,6 @@
 #include "VellumboxApp/Model/ComplianceActions.h"
 
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 
@@ -8,8 +8,8 @@ namespace vb::complianceactions {
 
 namespace {
 
-std::function<void(AppModel&)> openPolicyOn(PolicySheetTab tab) {
-  return [tab](AppModel& model) {
+std::function<void(WindowContext&)> openPolicyOn(PolicySheetTab tab) {
+  return [tab](WindowContext& model) {
     // The sheet takes the tab when it loads, so the tab goes first.
     model.setPolicySheetTab(tab);
     model.setSheet(AppSheet::policy);
@@ -21,7 +21,7 @@ std::function<void(AppModel&)> openPolicyOn(PolicySheetTab tab) {
 std::optional<ComplianceAction> actionFor(const ComplianceReport::Check& check) {
   const std::string& name = check.name();
   if (name == "Continuous capture")
-    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Set up automatic collection")), [](AppModel& model) {
+    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Set up automatic collection")), [](WindowContext& model) {
                               model.setSelection(SidebarSelection::plain(SidebarSelection::Kind::accounts));
                             }};
   if (name == "Second copy recorded" || name == "Verfahrensdokumentation")
@@ -32,9 +32,9 @@ std::optional<ComplianceAction> actionFor(const ComplianceReport::Check& check) 
                             openPolicyOn(PolicySheetTab::regimes)};
   if (name == "Periodic control")
     return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Run a control now")),
-                            [](AppModel& model) { model.setSheet(AppSheet::controlReport); }};
+                            [](WindowContext& model) { model.setSheet(AppSheet::controlReport); }};
   if (name == "Seal currency")
-    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Seal now")), [](AppModel& model) { model.compliance().sealNow(); }};
+    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Seal now")), [](WindowContext& model) { model.compliance().sealNow(); }};
   return std::nullopt;
 }
 

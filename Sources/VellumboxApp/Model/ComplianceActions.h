@@ -10,11 +10,11 @@
 
 namespace vb {
 
-class AppModel;
+class WindowContext;
 
 struct ComplianceAction {
   QString title;  // in the interface language
-  std::function<void(AppModel&)> perform;
+  std::function<void(WindowContext&)> perform;
 };
 
 namespace complianceactions {

@@ -16,7 +16,7 @@
 #include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/CancellationToken.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -26,7 +26,7 @@ namespace vb {
 // Hands progress of one job to its activity, from any thread.
 class ActivityProgress {
  public:
-  ActivityProgress(AppModel& model, std::string activityID) : model_(&model), activityID_(std::move(activityID)) {}
+  ActivityProgress(WindowContext& model, std::string activityID) : model_(&model), activityID_(std::move(activityID)) {}
 
   // `change` edits the activity on the main thread, while it is still this job's.
   void post(std::function<void(ActivityState&)> change) const {
@@ -52,7 +52,7 @@ class ActivityProgress {
   }
 
  private:
-  QPointer<AppModel> model_;
+  QPointer<WindowContext> model_;
   std::string activityID_;
 };
 
@@ -67,7 +67,7 @@ QString rebuildSummary(const MailArchive::RebuildProgress& result);
 // Ends the window's activity with the outcome of its job: the status `succeeded(value)`
 // makes of it, a cancellation's status, or the failure for the error alert.
 template <class Outcome, class Succeeded>
-void endJob(AppModel& model, const Outcome& outcome, Succeeded succeeded) {
+void endJob(WindowContext& model, const Outcome& outcome, Succeeded succeeded) {
   try {
     outcome.get();
   } catch (const OperationCancelled& cancelled) {
@@ -90,7 +90,7 @@ void endJob(AppModel& model, const Outcome& outcome, Succeeded succeeded) {
 // cancelled (where the operation honours the window's cancel request) ends with a status
 // saying nothing changed, not with an alert.
 template <class Work, class Succeeded>
-void runComplianceJob(AppModel& model, const QString& title, bool indeterminate, Work work, Succeeded succeeded) {
+void runComplianceJob(WindowContext& model, const QString& title, bool indeterminate, Work work, Succeeded succeeded) {
   const std::shared_ptr<MailArchive> archive = model.archive();
   if (!archive) return;
   model.beginActivity(title, indeterminate);

@@ -12,7 +12,7 @@
 #include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -40,7 +40,7 @@ QString verificationStatus(const ComplianceReport& report) {
 
 }  // namespace
 
-ComplianceModel::ComplianceModel(AppModel& app) : app_(app) {}
+ComplianceModel::ComplianceModel(WindowContext& window) : window_(window) {}
 
 void ComplianceModel::setHolds(std::vector<LegalHold> value) {
   expectMainThread(*this);
@@ -121,9 +121,9 @@ void ComplianceModel::writeControlReport(const QString& path, const QString& by,
     return text ? std::optional(utf8(*text)) : std::nullopt;
   };
   const char* title = VB_TRANSLATE("Vellumbox", "Control report");
-  QPointer<AppModel> model(&app_);
+  QPointer<WindowContext> model(&window_);
   runComplianceJob(
-      app_, qtext(translated(title)), true,
+      window_, qtext(translated(title)), true,
       [to = utf8(path), by = utf8(by), role = optionalText(role), note = optionalText(note), title](
           MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         return ControlRecords(archive).writeControlReport(
@@ -145,7 +145,7 @@ void ComplianceModel::writeControlReport(const QString& path, const QString& by,
 void ComplianceModel::runVerification(bool deep) {
   const char* title = deep ? VB_TRANSLATE("Vellumbox", "Deep integrity check") : VB_TRANSLATE("Vellumbox", "Integrity check");
   runComplianceJob(
-      app_, qtext(translated(title)), !deep,
+      window_, qtext(translated(title)), !deep,
       [deep](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         return IntegrityVerifier(archive).verifyIntegrity(
             deep,
@@ -170,14 +170,14 @@ void ComplianceModel::runVerification(bool deep) {
       },
       [this](const ComplianceReport& report) {
         setReport(report);
-        app_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::compliance));
+        window_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::compliance));
         return verificationStatus(report);
       });
 }
 
 void ComplianceModel::rebuildSearchIndex() {
   runComplianceJob(
-      app_, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the search index"))), false,
+      window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the search index"))), false,
       [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         const std::int64_t indexed = ArchiveBrowsing(archive).rebuildSearchIndex(
             [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); }, cancel);
@@ -198,31 +198,31 @@ void ComplianceModel::rebuildSearchIndex() {
 void ComplianceModel::sealNow() {
   // Sealing may ask time-stamp authorities over the network.
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Sealing the chain…")),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Sealing the chain…")),
       [](MailArchive& archive, const ArchiveReader&) { return archive.sealNow(); },
       [this](const BackgroundOutcome<ChainSeal>& outcome) {
-        if (alertedFailure(app_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         const ChainSeal& seal = *outcome.value;
-        app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Sealed chain at entry %@ (seal #%@)"),
+        window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Sealed chain at entry %@ (seal #%@)"),
                                  {std::to_string(seal.entryCount), std::to_string(seal.sealNumber)}));
       });
 }
 
 void ComplianceModel::adoptKeychainKeys() {
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Looking for keys in the keyring…")),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Looking for keys in the keyring…")),
       [](MailArchive& archive, const ArchiveReader&) { return archive.adoptKeychainKeys(); },
       [this](const BackgroundOutcome<std::vector<std::string>>& outcome) {
-        if (alertedFailure(app_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         const std::vector<std::string>& moved = *outcome.value;
         if (moved.empty()) {
-          app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "No keyring keys found for this archive — it already carries its own.")));
+          window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "No keyring keys found for this archive — it already carries its own.")));
           return;
         }
         QStringList names;
         for (const std::string& name : moved) names << qtext(name);
         const std::vector<std::string> adopted{utf8(names.join(filledText(VB_TRANSLATE("Vellumbox", " and "))))};
-        app_.setStatusLine(moved.size() == 1
+        window_.setStatusLine(moved.size() == 1
                           ? filledText(VB_TRANSLATE("Vellumbox", "Adopted the %@ key into the archive; the keyring is no "
                                                                  "longer needed."),
                                        adopted)

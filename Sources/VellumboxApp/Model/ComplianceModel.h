@@ -1,9 +1,9 @@
 #pragma once
 // The compliance screens of one archive window: the legal holds, the last compliance
 // report, the audit log, the retention review and disposal, the erasure review, the
-// completeness check, the control report and the policy sheet. The window's AppModel owns
+// completeness check, the control report and the policy sheet. The window's model owns
 // it for the window's life; it reaches the open archive, the activity, the status line and
-// the error alert through that model.
+// the error alert through its WindowContext.
 //
 // Every property notifies its readers through its change signal on every write. Engine work
 // runs on the window's thread pool and hands its result back to the main thread, where it
@@ -33,10 +33,10 @@
 #include "Foundation/Date.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
+#include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
 
-class AppModel;
 // The retention policy sheet's working copy (PolicyDraft.h).
 struct PolicyDraft;
 
@@ -58,9 +58,12 @@ class ComplianceModel final : public QObject {
   Q_PROPERTY(bool findingGaps READ findingGaps WRITE setFindingGaps NOTIFY findingGapsChanged)
 
  public:
-  explicit ComplianceModel(AppModel& app);
+  explicit ComplianceModel(WindowContext& window);
   ComplianceModel(const ComplianceModel&) = delete;
   ComplianceModel& operator=(const ComplianceModel&) = delete;
+
+  // The window that shows this concern: its selection, status line, alert, sheets and activity.
+  WindowContext& window() const { return window_; }
 
   // The legal holds of the open archive, active and released.
   const std::vector<LegalHold>& holds() const { return holds_; }
@@ -165,7 +168,7 @@ class ComplianceModel final : public QObject {
   void findingGapsChanged();
 
  private:
-  AppModel& app_;
+  WindowContext& window_;
 
   std::vector<LegalHold> holds_{};
   std::optional<ComplianceReport> report_{};

@@ -5,7 +5,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -49,7 +49,7 @@ void ComplianceModel::setAuditSearchText(QString value) {
 }
 
 void ComplianceModel::loadAuditLog(std::int64_t limit) {
-  if (!app_.archive() || !app_.reader()) return;
+  if (!window_.archive() || !window_.reader()) return;
   AuditSearch search{auditSearchText_.trimmed(), {}};
   if (!search.words.isEmpty())
     for (AuditAction action : auditaction::allCases)
@@ -58,7 +58,7 @@ void ComplianceModel::loadAuditLog(std::int64_t limit) {
   loadingAuditLog_ = true;
   emit loadingAuditLogChanged();
   runOnArchive(
-      app_,
+      window_,
       [filter = auditFilter_, search = std::move(search), limit](MailArchive& archive, const ArchiveReader&) {
         const AuditJournal& journal = archive.journal();
         if (!search.words.isEmpty())

@@ -2,7 +2,7 @@
 // the approved erasure of what the review found, and the erasure of the shown message.
 // Erasure destroys content keys; the archive refuses held and erased messages, journals
 // and seals.
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
@@ -25,7 +25,7 @@ bool blankForErasure(const QString& text) {
 
 void ComplianceModel::reviewErasure(const QString& participant) {
   // Only whether anything is left decides; the search gets the text as typed.
-  if (!app_.archive() || blankForErasure(participant)) {
+  if (!window_.archive() || blankForErasure(participant)) {
     setErasureReview(std::nullopt);
     return;
   }
@@ -34,36 +34,36 @@ void ComplianceModel::reviewErasure(const QString& participant) {
   query.participant = utf8(participant);
   query.limit = 1000000;
   runOnArchive(
-      app_, [query](MailArchive& archive, const ArchiveReader&) { return archive.reviewErasure(query, Date::now()); },
+      window_, [query](MailArchive& archive, const ArchiveReader&) { return archive.reviewErasure(query, Date::now()); },
       [this, generation](const BackgroundOutcome<ErasureReview>& outcome) {
         if (!erasureReviews_.isCurrent(generation)) return;
         try {
           setErasureReview(outcome.get());
         } catch (const std::exception& error) {
           setErasureReview(std::nullopt);
-          app_.setErrorMessage(qtext(localised(error)));
+          window_.setErrorMessage(qtext(localised(error)));
         }
       });
 }
 
 void ComplianceModel::eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
-  if (!app_.archive() || !erasureReview_) return;
+  if (!window_.archive() || !erasureReview_) return;
   const DisposalApproval approval = approvalAsTyped(erasureReview_->erasableIDs, approvedBy, reason, confirmation);
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Erasing the reviewed messages…")),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Erasing the reviewed messages…")),
       [approval](MailArchive& archive, const ArchiveReader&) { return archive.eraseApproved(approval); },
       [this](const BackgroundOutcome<DisposalResult>& outcome) {
         // A refused approval leaves the review, so that it can be corrected and tried again.
-        if (alertedFailure(app_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         const DisposalResult& result = *outcome.value;
         FormatterCache& format = FormatterCache::shared();
         QString status = countedFilledText("Erased %@ message", VB_TRANSLATE_N("Vellumbox", "Erased %@ messages"),
                                            result.erased, {format.count(result.erased)});
         if (result.skippedOnHold >= 1)
           status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
-        app_.setStatusLine(status);
+        window_.setStatusLine(status);
         setErasureReview(std::nullopt);
-        app_.refreshAll();
+        window_.refreshAll();
       });
 }
 

@@ -1,7 +1,7 @@
 // Legal holds and the completeness check from the window. A hold keeps what its criteria
 // match from erasure and disposal until it is released; the archive journals both.
 #include "ArchiveStore/Core/MailArchive.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -26,19 +26,19 @@ std::vector<LegalHold> allHolds(MailArchive& archive) {
 void ComplianceModel::placeHold(const LegalHold& hold) {
   const QString name = qtext(hold.name);  // `hold` may be one of `holds`, replaced below
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Placing hold \"%@\"…"), {utf8(name)}),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Placing hold \"%@\"…"), {utf8(name)}),
       [hold](MailArchive& archive, const ArchiveReader&) {
         const std::int64_t covered = archive.placeHold(hold);
         return std::pair{covered, allHolds(archive)};
       },
       [this, name](const BackgroundOutcome<std::pair<std::int64_t, std::vector<LegalHold>>>& outcome) {
-        if (alertedFailure(app_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         const std::int64_t covered = outcome.value->first;
-        app_.setStatusLine(countedFilledText("Hold \"%@\" covers %@ message",
+        window_.setStatusLine(countedFilledText("Hold \"%@\" covers %@ message",
                                         VB_TRANSLATE_N("Vellumbox", "Hold \"%@\" covers %@ messages"), covered,
                                         {utf8(name), FormatterCache::shared().count(covered)}));
         setHolds(outcome.value->second);
-        app_.organisation().refreshCounters();
+        window_.organisation().refreshCounters();
       });
 }
 
@@ -46,25 +46,25 @@ void ComplianceModel::releaseHold(const LegalHold& hold, const QString& reason) 
   // The hold may be one of `holds`, which the reload below replaces.
   const QString name = qtext(hold.name);
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Releasing hold \"%@\"…"), {utf8(name)}),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Releasing hold \"%@\"…"), {utf8(name)}),
       [id = hold.id, reason = utf8(reason)](MailArchive& archive, const ArchiveReader&) {
         archive.releaseHold(id, reason);
         return allHolds(archive);
       },
       [this, name](const BackgroundOutcome<std::vector<LegalHold>>& outcome) {
-        if (alertedFailure(app_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         setHolds(*outcome.value);
-        app_.organisation().refreshCounters();
-        app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
+        window_.organisation().refreshCounters();
+        window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
       });
 }
 
 void ComplianceModel::findGaps() {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   setFindingGaps(true);
   // An empty time zone is the computer's own.
   runOnArchive(
-      app_, [](MailArchive& archive, const ArchiveReader&) { return archive.findGaps(GapOptions{}); },
+      window_, [](MailArchive& archive, const ArchiveReader&) { return archive.findGaps(GapOptions{}); },
       [this](const BackgroundOutcome<GapReport>& outcome) {
         // A failed check shows nothing and leaves no stale report behind.
         setGapReport(outcome.value);

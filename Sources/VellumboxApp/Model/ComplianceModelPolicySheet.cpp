@@ -1,7 +1,7 @@
 // The retention policy sheet's reading and writing of the open archive: the policy from
 // the manifest, the three locations from the catalog's settings, and saving them back.
 #include "ArchiveStore/Core/MailArchive.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
@@ -11,13 +11,13 @@
 namespace vb {
 
 void ComplianceModel::loadPolicyDraft(PolicyDraft& draft) {
-  if (app_.policySheetTab()) {
-    draft.tab = *app_.policySheetTab();
-    app_.setPolicySheetTab(std::nullopt);
+  if (window_.policySheetTab()) {
+    draft.tab = *window_.policySheetTab();
+    window_.setPolicySheetTab(std::nullopt);
   }
-  if (draft.loaded || !app_.session()) return;
-  draft.policy = app_.archive()->manifest().policy;
-  const ArchiveSession::Settings& settings = app_.session()->settings();
+  if (draft.loaded || !window_.session()) return;
+  draft.policy = window_.archive()->manifest().policy;
+  const ArchiveSession::Settings& settings = window_.session()->settings();
   draft.duplicatePath = settings.duplicateCopyPath;
   draft.secondCopy = settings.secondCopyLocation;
   draft.procedure = settings.procedureDocument;
@@ -30,9 +30,9 @@ void ComplianceModel::savePolicyDraft(const PolicyDraft& draft) {
   updatePolicy(draft.policy, draft.reason);
   // A failure needs no alert: the compliance report asks for the location until it is stored.
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
       [path = draft.duplicateCopyPath()](MailArchive& archive, const ArchiveReader&) { archive.setDuplicateCopyPath(path); },
-      [this](const BackgroundOutcome<void>&) { app_.reloadSettings(); });
+      [this](const BackgroundOutcome<void>&) { window_.reloadSettings(); });
   const auto [secondCopy, procedure] = draft.changedFacts();
   recordOrganisationalFacts(secondCopy, procedure);
 }

@@ -6,7 +6,7 @@
 
 #include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
@@ -17,14 +17,14 @@
 namespace vb {
 
 void ComplianceModel::reviewRetention(bool automatic) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   if (!automatic) {
     setReviewingRetention(true);
     setRetentionReviewNote(std::nullopt);
   }
   // Only a review a person asked for is journalled.
   runOnArchive(
-      app_, [automatic](MailArchive& archive, const ArchiveReader&) { return archive.reviewRetention(Date::now(), !automatic); },
+      window_, [automatic](MailArchive& archive, const ArchiveReader&) { return archive.reviewRetention(Date::now(), !automatic); },
       [this, automatic](const BackgroundOutcome<RetentionOutcome>& outcome) {
         std::int64_t expired = 0;
         std::int64_t heldBack = 0;
@@ -34,7 +34,7 @@ void ComplianceModel::reviewRetention(bool automatic) {
           setRetentionPreview(outcome.get());
         } catch (const std::exception& error) {
           setReviewingRetention(false);
-          app_.setErrorMessage(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "The retention review failed: %@")),
+          window_.setErrorMessage(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "The retention review failed: %@")),
                                                        {localised(error)})));
           return;
         }
@@ -42,18 +42,18 @@ void ComplianceModel::reviewRetention(bool automatic) {
         if (automatic) return;
         const std::string note = vb::retentionReviewNote(expired, heldBack);
         setRetentionReviewNote(qtext(note));
-        app_.setStatusLine(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Reviewed — %@")), {note})));
+        window_.setStatusLine(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Reviewed — %@")), {note})));
       });
 }
 
 void ComplianceModel::disposeReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
-  if (!app_.archive() || !retentionPreview_) return;
+  if (!window_.archive() || !retentionPreview_) return;
   const DisposalApproval approval = approvalAsTyped(retentionPreview_->eligibleIDs, approvedBy, reason, confirmation);
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Disposing of the reviewed messages…")),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Disposing of the reviewed messages…")),
       [approval](MailArchive& archive, const ArchiveReader&) { return archive.disposeApproved(approval, Date::now()); },
       [this](const BackgroundOutcome<DisposalResult>& outcome) {
-        if (alertedFailure(app_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         const DisposalResult& result = *outcome.value;
         FormatterCache& format = FormatterCache::shared();
         QString status = countedFilledText("Disposed of %@ message",
@@ -64,28 +64,28 @@ void ComplianceModel::disposeReviewed(const QString& approvedBy, const QString& 
         if (result.skippedNoLongerExpired >= 1)
           status += filledText(VB_TRANSLATE("Vellumbox", ", %@ no longer expired"),
                                {format.count(result.skippedNoLongerExpired)});
-        app_.setStatusLine(status);
+        window_.setStatusLine(status);
         // The review follows the reloaded list, so that its status is the one left standing.
-        app_.refreshAllThen([this] { reviewRetention(false); });
+        window_.refreshAllThen([this] { reviewRetention(false); });
       });
 }
 
 void ComplianceModel::updatePolicy(const RetentionPolicy& policy, const QString& reason) {
-  if (!app_.archive()) return;
-  const bool moves = policy.movesRetentionDates(app_.archive()->manifest().policy);
+  if (!window_.archive()) return;
+  const bool moves = policy.movesRetentionDates(window_.archive()->manifest().policy);
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
       [policy, reason = utf8(reason)](MailArchive& archive, const ArchiveReader&) { archive.updatePolicy(policy, reason); },
       [this, moves, disposal = policy.disposalPolicy](const BackgroundOutcome<void>& outcome) {
-        if (alertedFailure(app_, outcome)) return;
-        app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Retention policy updated — %@"), {disposalLabel(disposal)}));
+        if (alertedFailure(window_, outcome)) return;
+        window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Retention policy updated — %@"), {disposalLabel(disposal)}));
         // Moved dates are worked out as a job, whose end reloads everything.
         if (!moves) {
-          app_.refreshAll();
+          window_.refreshAll();
           return;
         }
         runComplianceJob(
-            app_, qtext(translated(VB_TRANSLATE("Vellumbox", "Working out keep-until dates"))), false,
+            window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Working out keep-until dates"))), false,
             [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
               return archive.recomputeRetentionDates(
                   [&](std::int64_t done, std::int64_t total) {
@@ -103,25 +103,25 @@ void ComplianceModel::updatePolicy(const RetentionPolicy& policy, const QString&
 
 void ComplianceModel::recordOrganisationalFacts(const std::optional<QString>& secondCopy,
                                          const std::optional<QString>& procedure) {
-  if (!app_.archive() || (!secondCopy && !procedure)) return;
+  if (!window_.archive() || (!secondCopy && !procedure)) return;
   const auto optionalText = [](const std::optional<QString>& text) {
     return text ? std::optional(utf8(*text)) : std::nullopt;
   };
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Recording the organisational facts…")),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Recording the organisational facts…")),
       [secondCopy = optionalText(secondCopy), procedure = optionalText(procedure), by = utf8(fullUserName())](
           MailArchive& archive, const ArchiveReader&) {
         ControlRecords(archive).recordOrganisationalFact(secondCopy, procedure, std::nullopt, by);
       },
       [this](const BackgroundOutcome<void>& outcome) {
-        if (alertedFailure(app_, outcome)) return;
-        app_.refreshAll();
+        if (alertedFailure(window_, outcome)) return;
+        window_.refreshAll();
       });
 }
 
 void ComplianceModel::reclassify() {
   runComplianceJob(
-      app_, qtext(translated(VB_TRANSLATE("Vellumbox", "Re-applying retention rules"))), false,
+      window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Re-applying retention rules"))), false,
       [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         // The map's order is the class names' byte order, which for UTF-8 is Unicode order.
         const std::map<std::string, std::int64_t> perClass = archive.reclassify(

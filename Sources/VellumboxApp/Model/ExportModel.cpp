@@ -30,8 +30,8 @@ namespace {
 
 // Hands the export's progress to the window's activity, from the exporting thread.
 template <class Progress>
-std::function<void(const Progress&)> activityProgress(AppModel* receiver, const std::string& activityID) {
-  const QPointer<AppModel> model(receiver);
+std::function<void(const Progress&)> activityProgress(WindowContext* receiver, const std::string& activityID) {
+  const QPointer<WindowContext> model(receiver);
   return [model, activityID](const Progress& progress) {
     const double fraction =
         progress.total < 1 ? 0 : static_cast<double>(progress.written) / static_cast<double>(progress.total);
@@ -53,15 +53,15 @@ struct PortableOutcome {
 
 }  // namespace
 
-ExportModel::ExportModel(AppModel& app) : app_(app) {}
+ExportModel::ExportModel(WindowContext& window) : window_(window) {}
 
 SearchQuery ExportModel::exportQuery(ExportScope scope) {
   SearchQuery query;
   switch (scope) {
     case ExportScope::selection:
-      query.messageIDs = std::vector<std::int64_t>(app_.selectedMessageIDs().begin(), app_.selectedMessageIDs().end());
+      query.messageIDs = std::vector<std::int64_t>(window_.selectedMessageIDs().begin(), window_.selectedMessageIDs().end());
       break;
-    case ExportScope::currentView: query = app_.search().currentQuery(0); break;
+    case ExportScope::currentView: query = window_.search().currentQuery(0); break;
     case ExportScope::everything: break;
   }
   // The export journals itself; the query is no search of the user's.
@@ -70,7 +70,7 @@ SearchQuery ExportModel::exportQuery(ExportScope scope) {
 }
 
 QString ExportModel::newExportFolder(const QString& folder, const QString& kind) const {
-  const QString base = qtext(ExportNaming::sanitised(utf8(app_.archiveName()))) + QLatin1Char(' ') +
+  const QString base = qtext(ExportNaming::sanitised(utf8(window_.archiveName()))) + QLatin1Char(' ') +
                        QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(' ') + kind;
   const QDir inside(folder);
   QString name = base;
@@ -81,29 +81,29 @@ QString ExportModel::newExportFolder(const QString& folder, const QString& kind)
 
 void ExportModel::exportPortable(const QString& folder, ExportScope scope, const QString& title, bool includeAttachments,
                               std::int64_t maxInlineMB, bool alsoZip) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   const QString target = newExportFolder(folder, QStringLiteral("portable"));
   const SearchQuery query = exportQuery(scope);
   PortableExport::Options options;
   options.maxInlineBytes = maxInlineMB * 1048576;
   options.includeAttachmentFiles = includeAttachments;
   options.title = utf8(title);
-  options.language = AppModel::interfaceReportLanguage();
-  app_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Building a portable export"))), false);
-  const std::string activityID = app_.activity()->id;
-  const std::shared_ptr<MailArchive> archive = app_.archive();
-  const CancellationToken cancel = app_.cancelFlag();
-  const auto shown = activityProgress<PortableExport::Progress>(&app_, activityID);
+  options.language = WindowContext::interfaceReportLanguage();
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Building a portable export"))), false);
+  const std::string activityID = window_.activity()->id;
+  const std::shared_ptr<MailArchive> archive = window_.archive();
+  const CancellationToken cancel = window_.cancelFlag();
+  const auto shown = activityProgress<PortableExport::Progress>(&window_, activityID);
   // Kept for the line a cancelled export ends with: the export itself then returns nothing.
   const auto handled = std::make_shared<std::atomic<std::int64_t>>(0);
   const auto progress = [shown, handled](const PortableExport::Progress& now) {
     handled->store(now.written);
     shown(now);
   };
-  const QPointer<AppModel> model(&app_);
+  const QPointer<WindowContext> model(&window_);
   const QString zipping = qtext(translated(VB_TRANSLATE("Vellumbox", "Writing the .zip")));
   runInBackground(
-      app_.threadPool(), &app_,
+      window_.threadPool(), &window_,
       [=] {
         PortableOutcome outcome{PortableExport(*archive).exportPortable(query, utf8(target), options, cancel, progress),
                                 std::nullopt};
@@ -120,27 +120,27 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
       [this, target, handled](const BackgroundOutcome<PortableOutcome>& outcome) {
         try {
           const PortableOutcome& done = outcome.get();
-          app_.endActivity(qtext(exportreport::portableLine(done.result, done.zip)), std::nullopt);
+          window_.endActivity(qtext(exportreport::portableLine(done.result, done.zip)), std::nullopt);
           // The file manager shows what was made: the .zip, or the viewer page.
           const std::optional<std::filesystem::path> shown =
               done.zip ? std::optional(done.zip->url) : done.result.viewerURL;
-          if (shown && app_.revealWrittenFile) app_.revealWrittenFile(qtext(shown->string()));
+          if (shown && window_.revealWrittenFile) window_.revealWrittenFile(qtext(shown->string()));
         } catch (const OperationCancelled& cancelled) {
           if (cancelled.kind != OperationCancelled::Kind::cancelled) {
-            app_.endActivity(std::nullopt, qtext(localised(cancelled)));
+            window_.endActivity(std::nullopt, qtext(localised(cancelled)));
             return;
           }
-          app_.endActivity(qtext(exportreport::portableCancelledLine(handled->load(), utf8(QFileInfo(target).fileName()))),
+          window_.endActivity(qtext(exportreport::portableCancelledLine(handled->load(), utf8(QFileInfo(target).fileName()))),
                            std::nullopt);
         } catch (const std::exception& error) {
-          app_.endActivity(std::nullopt, qtext(localised(error)));
+          window_.endActivity(std::nullopt, qtext(localised(error)));
         }
       });
 }
 
 void ExportModel::exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
                               const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   const QString target = newExportFolder(folder, qtext(rawValue(format)));
   const SearchQuery query = exportQuery(scope);
   EvidenceExport::Options options;
@@ -149,17 +149,17 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
   if (format == ExportFormat::eml || format == ExportFormat::pdf) options.naming = naming;
   options.images = images;
   options.attachFiles = format == ExportFormat::pdf && attachFiles;
-  options.language = AppModel::interfaceReportLanguage();
+  options.language = WindowContext::interfaceReportLanguage();
   // The renderer lives as long as the export that draws with it.
   std::shared_ptr<HtmlPdfRenderer> renderer;
-  if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(utf8(app_.archiveName()));
-  app_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting messages"))), false);
-  const std::string activityID = app_.activity()->id;
-  const std::shared_ptr<MailArchive> archive = app_.archive();
-  const CancellationToken cancel = app_.cancelFlag();
-  const auto progress = activityProgress<EvidenceExport::Progress>(&app_, activityID);
+  if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(utf8(window_.archiveName()));
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting messages"))), false);
+  const std::string activityID = window_.activity()->id;
+  const std::shared_ptr<MailArchive> archive = window_.archive();
+  const CancellationToken cancel = window_.cancelFlag();
+  const auto progress = activityProgress<EvidenceExport::Progress>(&window_, activityID);
   runInBackground(
-      app_.threadPool(), &app_,
+      window_.threadPool(), &window_,
       [=]() mutable {
         options.renderHTML = renderer.get();
         return EvidenceExport(*archive).exportMessages(query, utf8(target), options, cancel, progress);
@@ -167,17 +167,17 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
       [this, target](const BackgroundOutcome<EvidenceExport::Summary>& outcome) {
         try {
           const EvidenceExport::Summary& summary = outcome.get();
-          app_.endActivity(qtext(exportreport::evidenceLine(summary, utf8(QFileInfo(target).fileName()))), std::nullopt);
-          if (app_.revealWrittenFile) app_.revealWrittenFile(target);
+          window_.endActivity(qtext(exportreport::evidenceLine(summary, utf8(QFileInfo(target).fileName()))), std::nullopt);
+          if (window_.revealWrittenFile) window_.revealWrittenFile(target);
         } catch (const std::exception& error) {
-          app_.endActivity(std::nullopt, qtext(localised(error)));
+          window_.endActivity(std::nullopt, qtext(localised(error)));
         }
       });
 }
 
 std::optional<QString> ExportModel::dragFile(DragExport& exporter, const MessageRow& message) const {
-  if (!app_.archive()) return std::nullopt;
-  return exporter.file(*app_.archive(), app_.archivePath(), message);
+  if (!window_.archive()) return std::nullopt;
+  return exporter.file(*window_.archive(), window_.archivePath(), message);
 }
 
 }  // namespace vb

@@ -1,7 +1,7 @@
 #pragma once
 // Exporting and printing messages of one archive window: the portable export, the export
 // into mbox, Maildir, .eml or PDF files with their evidence, and the printable report of
-// chosen messages or the whole list. The window's AppModel owns it for the window's life;
+// chosen messages or the whole list. The window's model owns it for the window's life;
 // each job runs as the window's activity and ends in its status line or error alert.
 //
 //   exporting                                        ExportModel.cpp
@@ -20,10 +20,10 @@
 #include "MailFormats/Export/ExportNaming.h"
 #include "MailFormats/Export/Exporters.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
+#include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
 
-class AppModel;
 class DragExport;
 class HtmlPdfRenderer;
 struct MessageRow;
@@ -32,9 +32,12 @@ class ExportModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit ExportModel(AppModel& app);
+  explicit ExportModel(WindowContext& window);
   ExportModel(const ExportModel&) = delete;
   ExportModel& operator=(const ExportModel&) = delete;
+
+  // The window that shows this concern: its selection, status line, alert, sheets and activity.
+  WindowContext& window() const { return window_; }
 
   // The messages an export of `scope` takes: the selection, the list's current query
   // (search text and sidebar selection, every match, not only the rows loaded) or the
@@ -72,7 +75,7 @@ class ExportModel final : public QObject {
   std::function<void(const QString& pdfPath)> presentForPrinting;
 
  private:
-  AppModel& app_;
+  WindowContext& window_;
 };
 
 }  // namespace vb

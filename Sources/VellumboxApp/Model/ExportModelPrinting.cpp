@@ -9,7 +9,7 @@
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "ArchiveStore/Search/UUID.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/SearchModel.h"
 
@@ -27,16 +27,16 @@ QString printFolder() {
 }  // namespace
 
 void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   std::vector<std::int64_t> chosen = ids;
   if (chosen.empty())
-    for (const MessageRow& row : selectedRows(app_.search().messages(), app_.selectedMessageIDs())) chosen.push_back(row.id);
+    for (const MessageRow& row : selectedRows(window_.search().messages(), window_.selectedMessageIDs())) chosen.push_back(row.id);
 
   QString destination;
   if (toPrinter) {
     const QString folder = printFolder();
     if (folder.isEmpty()) {
-      app_.setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "No private temporary folder could be made for printing."))));
+      window_.setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "No private temporary folder could be made for printing."))));
       return;
     }
     destination = folder + QStringLiteral("/Vellumbox-print-") + qtext(UUID::random().uuidString()) + QStringLiteral(".pdf");
@@ -50,20 +50,20 @@ void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool inclu
   std::optional<SearchQuery> query;
   std::string title;
   if (chosen.empty()) {
-    query = app_.search().currentQuery(0);
+    query = window_.search().currentQuery(0);
     query->limit = PrintableReport::queryLimit;
-    title = utf8(app_.archiveName());
+    title = utf8(window_.archiveName());
   } else {
     title = translated(VB_TRANSLATE("Vellumbox", "Correspondence"));
   }
-  const ArchiveManifest manifest = app_.archive()->manifest();
+  const ArchiveManifest manifest = window_.archive()->manifest();
   const std::string footer = "Vellumbox \u00B7 " + manifest.name + " \u00B7 " + manifest.archiveID;
   // Made here, on the thread its pages are drawn on; used from the worker.
   std::shared_ptr<HtmlPdfRenderer> renderer = pdfRenderer ? pdfRenderer(footer) : nullptr;
 
   QPointer<ExportModel> exports(this);
   runComplianceJob(
-      app_, qtext(translated(VB_TRANSLATE("Vellumbox", "Preparing the document"))), true,
+      window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Preparing the document"))), true,
       [file = utf8(destination), query, chosen, title, includeBodies, renderer](
           MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         try {
@@ -79,7 +79,7 @@ void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool inclu
       [exports, toPrinter](const std::filesystem::path& written) -> std::optional<QString> {
         const QString path = qtext(written.string());
         if (exports && toPrinter && exports->presentForPrinting) exports->presentForPrinting(path);
-        if (exports && !toPrinter && exports->app_.revealWrittenFile) exports->app_.revealWrittenFile(path);
+        if (exports && !toPrinter && exports->window_.revealWrittenFile) exports->window_.revealWrittenFile(path);
         return std::nullopt;
       });
 }

@@ -6,7 +6,7 @@
 
 namespace vb {
 
-OrganisationModel::OrganisationModel(AppModel& app) : app_(app) {}
+OrganisationModel::OrganisationModel(WindowContext& window) : window_(window) {}
 
 void OrganisationModel::cancelFigures() {
   statsTask_.cancel();

@@ -4,7 +4,7 @@
 // held and expired messages, the disk usage), one correspondent's summary, jumping to a
 // message, and the browsing screens' reads (duplicate files, frequent senders). The
 // window's AppModel owns it for the window's life; it reaches the open archive, the
-// message list, the status line and the error alert through that model.
+// message list, the status line and the error alert through its WindowContext.
 //
 // Every property notifies its readers through its change signal on every write. Engine work
 // runs on the window's thread pool and hands its result back to the main thread, where it
@@ -34,10 +34,10 @@
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
 
-class AppModel;
 
 class OrganisationModel final : public QObject {
   Q_OBJECT
@@ -89,9 +89,12 @@ class OrganisationModel final : public QObject {
   Q_PROPERTY(QString newTagColour READ newTagColour WRITE setNewTagColour NOTIFY newTagColourChanged)
 
  public:
-  explicit OrganisationModel(AppModel& app);
+  explicit OrganisationModel(WindowContext& window);
   OrganisationModel(const OrganisationModel&) = delete;
   OrganisationModel& operator=(const OrganisationModel&) = delete;
+
+  // The window that shows this concern: its selection, status line, alert, sheets and activity.
+  WindowContext& window() const { return window_; }
 
   // Archive overview data
   const std::optional<DiskUsage>& diskUsage() const { return diskUsage_; }
@@ -238,7 +241,7 @@ class OrganisationModel final : public QObject {
   void newTagColourChanged();
 
  private:
-  AppModel& app_;
+  WindowContext& window_;
 
   // Archive overview data
   std::optional<DiskUsage> diskUsage_{};

@@ -3,7 +3,7 @@
 // connection; a failed read is told, never shown as an empty list.
 #include <QPointer>
 
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -34,7 +34,7 @@ auto handBack(QObject* receiver, Done done) {
 
 void OrganisationModel::loadDuplicateFiles(std::int64_t limit, QObject* receiver, DuplicateFilesDone done) {
   runFiguresOnArchive(
-      app_,
+      window_,
       [limit](MailArchive&, const ArchiveReader& reader) { return reader.catalog().duplicateAttachments(2, limit); },
       handBack<std::vector<Catalog::DuplicateFile>>(receiver, std::move(done)));
 }
@@ -42,7 +42,7 @@ void OrganisationModel::loadDuplicateFiles(std::int64_t limit, QObject* receiver
 void OrganisationModel::loadAttachmentCarriers(const std::string& contentHash, std::int64_t limit, QObject* receiver,
                                                CarriersDone done) {
   runOnArchive(
-      app_,
+      window_,
       [contentHash, limit](MailArchive&, const ArchiveReader& reader) {
         return reader.catalog().messagesSharingAttachment(contentHash, -1, limit);
       },
@@ -51,7 +51,7 @@ void OrganisationModel::loadAttachmentCarriers(const std::string& contentHash, s
 
 void OrganisationModel::loadTopSenders(std::int64_t limit, QObject* receiver, SendersDone done) {
   runFiguresOnArchive(
-      app_,
+      window_,
       [limit](MailArchive& archive, const ArchiveReader& reader) {
         return ArchiveBrowsing(archive, reader.catalog()).topSenders(limit);
       },

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Foundation/Log.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -22,11 +22,11 @@ struct ContactReads {
 }  // namespace
 
 void OrganisationModel::showContact(const std::string& address) {
-  if (!app_.archive() || address.empty()) return;
-  app_.search().setSearchText(QString());
-  app_.setSelection(SidebarSelection::contact(utf8(qtext(address).toLower())));
+  if (!window_.archive() || address.empty()) return;
+  window_.search().setSearchText(QString());
+  window_.setSelection(SidebarSelection::contact(utf8(qtext(address).toLower())));
   runOnArchive(
-      app_,
+      window_,
       [address](MailArchive&, const ArchiveReader& reader) {
         ContactReads reads;
         try {
@@ -47,8 +47,8 @@ void OrganisationModel::showContact(const std::string& address) {
         setContactSummary(outcome.value->summary);
         setContactFolders(outcome.value->folders);
         const std::int64_t total = outcome.value->summary ? outcome.value->summary->total : 0;
-        app_.search().reloadMessagesThen([this, address, total] {
-          app_.setStatusLine(
+        window_.search().reloadMessagesThen([this, address, total] {
+          window_.setStatusLine(
               countedText("%1 message involving %2", VB_TRANSLATE_N("Vellumbox", "%1 messages involving %2"), total)
                   .arg(qtext(address)));
         });
@@ -56,9 +56,9 @@ void OrganisationModel::showContact(const std::string& address) {
 }
 
 void OrganisationModel::jumpToMessage(std::int64_t id) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   runOnArchive(
-      app_,
+      window_,
       [id](MailArchive&, const ArchiveReader& reader) -> std::optional<MessageRow> {
         try {
           return reader.catalog().message(id);
@@ -70,28 +70,28 @@ void OrganisationModel::jumpToMessage(std::int64_t id) {
         if (!outcome.succeeded() || !*outcome.value) return;
         const MessageRow row = **outcome.value;
         const auto listed = [this, id] {
-          return std::any_of(app_.search().messages().begin(), app_.search().messages().end(),
+          return std::any_of(window_.search().messages().begin(), window_.search().messages().end(),
                              [&](const MessageRow& r) { return r.id == id; });
         };
         const auto show = [this, row, listed] {
           if (!listed()) {
-            std::vector<MessageRow> rows = app_.search().messages();
+            std::vector<MessageRow> rows = window_.search().messages();
             rows.insert(rows.begin(), row);
-            app_.search().setMessages(std::move(rows));
+            window_.search().setMessages(std::move(rows));
           }
-          app_.setSelectedMessageID(row.id);
-          app_.setSelectedMessageIDs({row.id});
-          app_.reading().loadDetail();
-          app_.setStatusLine(row.subject.empty() ? filledText(VB_TRANSLATE("Vellumbox", "Showing (no subject)"))
+          window_.setSelectedMessageID(row.id);
+          window_.setSelectedMessageIDs({row.id});
+          window_.reading().loadDetail();
+          window_.setStatusLine(row.subject.empty() ? filledText(VB_TRANSLATE("Vellumbox", "Showing (no subject)"))
                                                  : filledText(VB_TRANSLATE("Vellumbox", "Showing %@"), {row.subject}));
         };
         if (listed()) {
           show();
           return;
         }
-        app_.setSelection(SidebarSelection{});
-        app_.search().setSearchText(QString());
-        app_.search().reloadMessagesThen(show);
+        window_.setSelection(SidebarSelection{});
+        window_.search().setSearchText(QString());
+        window_.search().reloadMessagesThen(show);
       });
 }
 

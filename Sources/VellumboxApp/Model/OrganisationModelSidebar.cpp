@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -37,10 +37,10 @@ std::int64_t countOrZero(Read read) {
 
 std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSections() const {
   std::unordered_map<std::int64_t, std::vector<FolderRow>> groups;
-  for (const FolderRow& folder : app_.folders())
+  for (const FolderRow& folder : window_.folders())
     if (folder.messageCount > 0) groups[folder.accountID].push_back(folder);
   std::vector<MailboxSection> sections;
-  for (const AccountRow& account : app_.accounts().accounts()) {
+  for (const AccountRow& account : window_.accounts().accounts()) {
     auto group = groups.find(account.id);
     if (group == groups.end() || group->second.empty()) continue;
     MailboxSection section{account, std::move(group->second), 0};
@@ -56,16 +56,16 @@ std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSection
 }
 
 void OrganisationModel::refreshCounters() {
-  if (!app_.archive()) {
+  if (!window_.archive()) {
     setHeldMessageCount(0);
     setExpiredCount(0);
     setAccountMessageCounts({});
     return;
   }
   std::vector<std::int64_t> accountIDs;
-  for (const AccountRow& account : app_.accounts().accounts()) accountIDs.push_back(account.id);
+  for (const AccountRow& account : window_.accounts().accounts()) accountIDs.push_back(account.id);
   runFiguresOnArchive(
-      app_,
+      window_,
       [accountIDs](MailArchive&, const ArchiveReader& reader) {
         const Catalog& catalog = reader.catalog();
         Counters counters;
@@ -85,7 +85,7 @@ void OrganisationModel::refreshCounters() {
 
 void OrganisationModel::refreshDiskUsage() {
   runFiguresOnArchive(
-      app_,
+      window_,
       [](MailArchive& archive, const ArchiveReader& reader) {
         DiskFigures figures{archive.diskUsage(), {}};
         try {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -38,33 +38,33 @@ std::string countLabel(const SmartFolderCount& count) {
 }  // namespace
 
 std::optional<SmartFolder> OrganisationModel::selectedSmartFolder() const {
-  if (app_.selection().kind != SidebarSelection::Kind::smartFolder) return std::nullopt;
+  if (window_.selection().kind != SidebarSelection::Kind::smartFolder) return std::nullopt;
   for (const SmartFolder& folder : smartFolders_)
-    if (folder.id == app_.selection().text) return folder;
+    if (folder.id == window_.selection().text) return folder;
   return std::nullopt;
 }
 
 void OrganisationModel::newSmartFolder() {
   setEditingSmartFolder(std::nullopt);
   setSmartFolderSeed(std::nullopt);
-  app_.setSheet(AppSheet::smartFolder);
+  window_.setSheet(AppSheet::smartFolder);
 }
 
 void OrganisationModel::newSmartFolderSeededWithAccount(const std::string& accountName) {
   setEditingSmartFolder(std::nullopt);
   setSmartFolderSeed(seedRule(FilterField::account, accountName));
-  app_.setSheet(AppSheet::smartFolder);
+  window_.setSheet(AppSheet::smartFolder);
 }
 
 void OrganisationModel::newSmartFolderSeededWithTag(const std::string& tagName) {
   setEditingSmartFolder(std::nullopt);
   setSmartFolderSeed(seedRule(FilterField::tag, tagName));
-  app_.setSheet(AppSheet::smartFolder);
+  window_.setSheet(AppSheet::smartFolder);
 }
 
 void OrganisationModel::editSmartFolder(const SmartFolder& folder) {
   setEditingSmartFolder(folder);
-  app_.setSheet(AppSheet::smartFolder);
+  window_.setSheet(AppSheet::smartFolder);
 }
 
 void OrganisationModel::duplicateSmartFolder(const SmartFolder& folder) {
@@ -83,9 +83,9 @@ void OrganisationModel::duplicateSmartFolder(const SmartFolder& folder) {
 QString OrganisationModel::noUsableRulesMessage() { return qtext(localised(SmartFolderError::noUsableRules())); }
 
 void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   runOnArchive(
-      app_,
+      window_,
       [folder](MailArchive& archive, const ArchiveReader& reader) {
         SavedFolder result{ArchiveOrganisation(archive).saveSmartFolder(folder), {}};
         result.folders = smartFoldersOrNone(reader);
@@ -95,7 +95,7 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
         try {
           outcome.get();
         } catch (const std::exception& error) {
-          app_.setErrorMessage(qtext(localised(error)));
+          window_.setErrorMessage(qtext(localised(error)));
           return;
         }
         const SmartFolder saved = outcome.value->saved;
@@ -107,7 +107,7 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
         // list, and a list the window asks for meanwhile (the sidebar answering the new
         // selection, say) replaces that reload and drops what was to follow it.
         runFiguresOnArchive(
-            app_,
+            window_,
             [saved](MailArchive& archive, const ArchiveReader& reader) {
               return ArchiveOrganisation(archive, reader.catalog()).smartFolderCount(saved, false, true);
             },
@@ -117,19 +117,19 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
               counted[id] = *outcome.value;
               setSmartFolderCounts(std::move(counted));
             });
-        app_.setSelection(SidebarSelection::smartFolder(saved.id));
+        window_.setSelection(SidebarSelection::smartFolder(saved.id));
         // The count's status text, when it arrives, replaces the confirmation.
-        app_.search().reloadMessagesThen([this, saved] {
-          app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved smart folder “%@”"), {saved.name}));
+        window_.search().reloadMessagesThen([this, saved] {
+          window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved smart folder “%@”"), {saved.name}));
           refreshSmartFolderCount(saved);
         });
       });
 }
 
 void OrganisationModel::deleteSmartFolder(const SmartFolder& folder) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   runOnArchive(
-      app_,
+      window_,
       [id = folder.id](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).deleteSmartFolder(id);
         return smartFoldersOrNone(reader);
@@ -138,22 +138,22 @@ void OrganisationModel::deleteSmartFolder(const SmartFolder& folder) {
         try {
           outcome.get();
         } catch (const std::exception& error) {
-          app_.setErrorMessage(qtext(localised(error)));
+          window_.setErrorMessage(qtext(localised(error)));
           return;
         }
         setSmartFolders(*outcome.value);
         std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
         counts.erase(id);
         setSmartFolderCounts(std::move(counts));
-        if (app_.selection() == SidebarSelection::smartFolder(id)) app_.setSelection(SidebarSelection{});
-        app_.search().reloadMessages();
+        if (window_.selection() == SidebarSelection::smartFolder(id)) window_.setSelection(SidebarSelection{});
+        window_.search().reloadMessages();
       });
 }
 
 void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   runFiguresOnArchive(
-      app_,
+      window_,
       [folder](MailArchive& archive, const ArchiveReader& reader) {
         return ArchiveOrganisation(archive, reader.catalog()).smartFolderCount(folder, false, true);
       },
@@ -168,7 +168,7 @@ void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
                 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: one message")), {folder.name})
                 : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: %@ messages")),
                                          {folder.name, countLabel(count)});
-        app_.setStatusLine(qtext(text));
+        window_.setStatusLine(qtext(text));
       });
 }
 

@@ -2,7 +2,7 @@
 // first from the catalog's cache, then recounted where the archive's content changed.
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -21,10 +21,10 @@ struct StatsAndTimeline {
 
 void OrganisationModel::loadStatsAndTimeline() {
   statsTask_.cancel();
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   const TaskHandle::Ticket ticket = statsTask_.start();
   runFiguresOnArchive(
-      app_,
+      window_,
       [cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
         StatsAndTimeline figures;
         try {
@@ -43,16 +43,16 @@ void OrganisationModel::loadStatsAndTimeline() {
       },
       [this, ticket](const BackgroundOutcome<StatsAndTimeline>& outcome) {
         if (!statsTask_.finish(ticket) || !outcome.succeeded() || outcome.value->cancelled) return;
-        app_.setStats(outcome.value->stats);
+        window_.setStats(outcome.value->stats);
         setYearHistogram(outcome.value->timeline);
-        app_.search().applyLiveSearchDefault();
+        window_.search().applyLiveSearchDefault();
       });
 }
 
 void OrganisationModel::loadCachedSmartFolderCounts() {
-  if (!app_.archive() || smartFolders_.empty()) return;
+  if (!window_.archive() || smartFolders_.empty()) return;
   runFiguresOnArchive(
-      app_,
+      window_,
       [folders = smartFolders_](MailArchive& archive, const ArchiveReader& reader) {
         std::map<std::string, SmartFolderCount> counts;
         ArchiveOrganisation organisation(archive, reader.catalog());
@@ -77,11 +77,11 @@ void OrganisationModel::loadCachedSmartFolderCounts() {
 }
 
 void OrganisationModel::refreshSmartFolderCounts(bool force) {
-  if (!app_.archive() || smartFolders_.empty()) return;
+  if (!window_.archive() || smartFolders_.empty()) return;
   countTask_.cancel();
   const TaskHandle::Ticket ticket = countTask_.start();
   runFiguresOnArchive(
-      app_,
+      window_,
       [force, folders = smartFolders_, cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
         std::map<std::string, SmartFolderCount> counts;
         ArchiveOrganisation organisation(archive, reader.catalog());

@@ -5,7 +5,7 @@
 
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "MailCore/LocalHostName.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -39,7 +39,7 @@ std::vector<std::int64_t> idsOf(const std::vector<MessageRow>& rows) {
 
 // Sets the error alert from a failed change; true when the change succeeded.
 template <class Value>
-bool succeeded(AppModel& model, const BackgroundOutcome<Value>& outcome) {
+bool succeeded(WindowContext& model, const BackgroundOutcome<Value>& outcome) {
   try {
     outcome.get();
     return true;
@@ -55,7 +55,7 @@ void OrganisationModel::beginNewTag(const std::vector<MessageRow>& rows) {
   setTaggingTargets(rows);
   setNewTagName(QString());
   setNewTagColour(QStringLiteral("blue"));
-  app_.setSheet(AppSheet::newTag);
+  window_.setSheet(AppSheet::newTag);
 }
 
 void OrganisationModel::commitNewTag() {
@@ -65,20 +65,20 @@ void OrganisationModel::commitNewTag() {
 
 void OrganisationModel::applyTag(const std::string& name, const std::string& colour,
                                  const std::vector<std::int64_t>& ids) {
-  if (!app_.archive() || ids.empty()) return;
+  if (!window_.archive() || ids.empty()) return;
   runOnArchive(
-      app_,
+      window_,
       [name, colour, ids](MailArchive& archive, const ArchiveReader& reader) {
         TagChange change{ArchiveOrganisation(archive).applyTag(name, colour, ids, currentUserName()), {}};
         change.tags = tagsOrNone(reader);
         return change;
       },
       [this, count = static_cast<std::int64_t>(ids.size())](const BackgroundOutcome<TagChange>& outcome) {
-        if (!succeeded(app_, outcome)) return;
+        if (!succeeded(window_, outcome)) return;
         setTags(outcome.value->tags);
         refreshTagsForSelection();
         const std::string& tagName = outcome.value->tag.name;
-        app_.setStatusLine(
+        window_.setStatusLine(
             qtext(count == 1 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Tagged “%@”")), {tagName})
                              : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Tagged %@ messages “%@”")),
                                                       {FormatterCache::shared().count(count), tagName})));
@@ -86,27 +86,27 @@ void OrganisationModel::applyTag(const std::string& name, const std::string& col
 }
 
 void OrganisationModel::removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids) {
-  if (!app_.archive() || ids.empty()) return;
+  if (!window_.archive() || ids.empty()) return;
   runOnArchive(
-      app_,
+      window_,
       [tag, ids](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).removeTag(tag, ids, currentUserName());
         return tagsOrNone(reader);
       },
       [this](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
-        if (!succeeded(app_, outcome)) return;
+        if (!succeeded(window_, outcome)) return;
         setTags(*outcome.value);
         refreshTagsForSelection();
       });
 }
 
 void OrganisationModel::toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows) {
-  if (!app_.archive() || rows.empty()) {
+  if (!window_.archive() || rows.empty()) {
     applyTag(tag.name, tag.colour, idsOf(rows));
     return;
   }
   runOnArchive(
-      app_,
+      window_,
       [tagID = tag.id, ids = idsOf(rows)](MailArchive&, const ArchiveReader& reader) {
         for (std::int64_t id : ids) {
           std::vector<ArchiveTag> carried;
@@ -141,48 +141,48 @@ void OrganisationModel::commitRenameTag() {
 }
 
 void OrganisationModel::renameTag(const ArchiveTag& tag, const std::string& name, const std::string& colour) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   runOnArchive(
-      app_,
+      window_,
       [tag, name, colour](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).renameTag(tag, name, colour);
         return tagsOrNone(reader);
       },
       [this](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
-        if (!succeeded(app_, outcome)) return;
+        if (!succeeded(window_, outcome)) return;
         setTags(*outcome.value);
         refreshTagsForSelection();
       });
 }
 
 void OrganisationModel::deleteTag(const ArchiveTag& tag) {
-  if (!app_.archive()) return;
+  if (!window_.archive()) return;
   runOnArchive(
-      app_,
+      window_,
       [tag](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).deleteTag(tag, currentUserName());
         return tagsOrNone(reader);
       },
       [this, id = tag.id](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
-        if (!succeeded(app_, outcome)) return;
+        if (!succeeded(window_, outcome)) return;
         setTags(*outcome.value);
         refreshTagsForSelection();
-        if (app_.selection() == SidebarSelection::tag(id)) {
-          app_.setSelection(SidebarSelection{});
-          app_.search().reloadMessages();
+        if (window_.selection() == SidebarSelection::tag(id)) {
+          window_.setSelection(SidebarSelection{});
+          window_.search().reloadMessages();
         }
       });
 }
 
 void OrganisationModel::refreshTagsForSelection() {
   const auto request = selectionTagRequests_.next();
-  if (!app_.archive() || !app_.selectedMessageID()) {
+  if (!window_.archive() || !window_.selectedMessageID()) {
     setTagsForSelection({});
     return;
   }
   runOnArchive(
-      app_,
-      [id = *app_.selectedMessageID()](MailArchive&, const ArchiveReader& reader) {
+      window_,
+      [id = *window_.selectedMessageID()](MailArchive&, const ArchiveReader& reader) {
         try {
           return reader.catalog().tags(id);
         } catch (const std::exception&) {
@@ -196,7 +196,7 @@ void OrganisationModel::refreshTagsForSelection() {
 }
 
 std::set<std::int64_t> OrganisationModel::tagsCarriedByAll(const std::vector<MessageRow>& rows) const {
-  const std::shared_ptr<const ArchiveReader>& reader = app_.reader();
+  const std::shared_ptr<const ArchiveReader>& reader = window_.reader();
   if (!reader || rows.empty()) return {};
   std::set<std::int64_t> common;
   bool first = true;

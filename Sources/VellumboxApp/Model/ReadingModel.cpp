@@ -10,7 +10,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
@@ -35,7 +35,7 @@ struct DetailLoad {
 
 }  // namespace
 
-ReadingModel::ReadingModel(AppModel& app) : app_(app) {}
+ReadingModel::ReadingModel(WindowContext& window) : window_(window) {}
 
 void ReadingModel::setDetail(std::shared_ptr<const MessageDetail> value) {
   expectMainThread(*this);
@@ -77,9 +77,9 @@ void ReadingModel::cancelDetail() { detailTask_.cancel(); }
 
 void ReadingModel::loadDetail() {
   detailTask_.cancel();
-  app_.organisation().refreshTagsForSelection();
-  const std::optional<std::int64_t> selected = app_.selectedMessageID();
-  if (!app_.archive() || !selected) {
+  window_.organisation().refreshTagsForSelection();
+  const std::optional<std::int64_t> selected = window_.selectedMessageID();
+  if (!window_.archive() || !selected) {
     setDetail(nullptr);
     setLoadingRow(std::nullopt);
     return;
@@ -89,7 +89,7 @@ void ReadingModel::loadDetail() {
   if (detail_ && detail_->row.id == id) {
     row = detail_->row;
   } else {
-    const std::vector<MessageRow>& rows = app_.search().messages();
+    const std::vector<MessageRow>& rows = window_.search().messages();
     const auto listed = std::find_if(rows.begin(), rows.end(), [&](const MessageRow& r) { return r.id == id; });
     if (listed != rows.end()) row = *listed;
   }
@@ -98,7 +98,7 @@ void ReadingModel::loadDetail() {
   setLoadingRow(row && row->size >= loadingStateBytes && !alreadyShown ? row : std::nullopt);
   const TaskHandle::Ticket ticket = detailTask_.start();
   runOnArchive(
-      app_,
+      window_,
       [id, cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
         DetailLoad load;
         std::optional<MessageRow> stored;
@@ -118,7 +118,7 @@ void ReadingModel::loadDetail() {
       [this, id, ticket](const BackgroundOutcome<DetailLoad>& outcome) {
         // A load that the selection left behind publishes nothing, also when its message
         // turned out to be missing: the newer load decides what the pane shows.
-        if (!detailTask_.finish(ticket) || app_.selectedMessageID() != id) return;
+        if (!detailTask_.finish(ticket) || window_.selectedMessageID() != id) return;
         if (!outcome.succeeded() || !outcome.value->detail) {
           setDetail(nullptr);
           setLoadingRow(std::nullopt);
@@ -138,28 +138,28 @@ bool ReadingModel::shownMessageHasHTML() const { return detail_ && detail_->html
 
 // Only a crypto-shredding archive can erase, and neither a held nor an erased message.
 bool ReadingModel::shownMessageErasable() const {
-  const std::shared_ptr<MailArchive>& archive = app_.archive();
+  const std::shared_ptr<MailArchive>& archive = window_.archive();
   return detail_ && archive && !archive->isReadOnly() && archive->manifest().policy.cryptoShreddingEnabled &&
          !detail_->onHold && !detail_->row.erased;
 }
 
 void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QString& typedRequester) {
-  if (!app_.archive() || !app_.selectedMessageID()) return;
-  const std::int64_t id = *app_.selectedMessageID();
+  if (!window_.archive() || !window_.selectedMessageID()) return;
+  const std::int64_t id = *window_.selectedMessageID();
   const std::string reason = utf8(typedReason), requester = utf8(typedRequester);
   writeToArchive(
-      app_, filledText(VB_TRANSLATE("Vellumbox", "Erasing message %@…"), {std::to_string(id)}),
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Erasing message %@…"), {std::to_string(id)}),
       [id, reason, requester](MailArchive& archive, const ArchiveReader&) { archive.eraseMessage(id, reason, requester); },
       [this, id](const BackgroundOutcome<void>& outcome) {
         try {
           outcome.get();
         } catch (const std::exception& error) {
-          app_.setErrorMessage(qtext(localised(error)));
+          window_.setErrorMessage(qtext(localised(error)));
           return;
         }
         // Set once the refresh is done: the list's own status text would replace it.
-        app_.refreshAllThen([this, id] {
-          app_.setStatusLine(
+        window_.refreshAllThen([this, id] {
+          window_.setStatusLine(
               filledText(VB_TRANSLATE("Vellumbox", "Message %@ erased — content key destroyed, pack bytes and audit chain untouched"),
                          {std::to_string(id)}));
         });
@@ -167,10 +167,10 @@ void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QStrin
 }
 
 SenderImagePolicy ReadingModel::effectiveImagePolicy() const {
-  const std::shared_ptr<MailArchive>& archive = app_.archive();
-  const SenderImagePolicy own = app_.session() ? app_.session()->settings().imagePolicy : SenderImagePolicy::allOff(true);
+  const std::shared_ptr<MailArchive>& archive = window_.archive();
+  const SenderImagePolicy own = window_.session() ? window_.session()->settings().imagePolicy : SenderImagePolicy::allOff(true);
   const std::set<ComplianceRegime> regimes = archive ? archive->manifest().policy.regimes : std::set<ComplianceRegime>{};
-  return own.resolved(InternetAccessDefaults::policy(app_.preferences()), regimes);
+  return own.resolved(InternetAccessDefaults::policy(window_.preferences()), regimes);
 }
 
 }  // namespace vb

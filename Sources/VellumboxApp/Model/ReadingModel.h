@@ -1,9 +1,9 @@
 #pragma once
 // The reading pane of one archive window: the detail of the message the list's selection
 // shows, how it is shown (formatted or plain, all headers), its erasure, its attachments
-// and its notes, and saving messages and attachments as files. The window's AppModel owns
+// and its notes, and saving messages and attachments as files. The window's model owns
 // it for the window's life; it reaches the open archive, the selection, the status line and
-// the error alert through that model.
+// the error alert through its WindowContext.
 //
 // Every property notifies its readers through its change signal on every write. Engine work
 // runs on the window's thread pool and hands its result back to the main thread, where it
@@ -29,10 +29,10 @@
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
 
-class AppModel;
 class DragExport;
 // The shown message, built off the main thread from the archive and its list row
 // (MessageDetail.h).
@@ -53,9 +53,12 @@ class ReadingModel final : public QObject {
   Q_PROPERTY(std::optional<std::int64_t> pendingErasure READ pendingErasure WRITE setPendingErasure NOTIFY pendingErasureChanged)
 
  public:
-  explicit ReadingModel(AppModel& app);
+  explicit ReadingModel(WindowContext& window);
   ReadingModel(const ReadingModel&) = delete;
   ReadingModel& operator=(const ReadingModel&) = delete;
+
+  // The window that shows this concern: its selection, status line, alert, sheets and activity.
+  WindowContext& window() const { return window_; }
 
   const std::shared_ptr<const MessageDetail>& detail() const { return detail_; }
   void setDetail(std::shared_ptr<const MessageDetail> value);
@@ -142,7 +145,7 @@ class ReadingModel final : public QObject {
   void pendingErasureChanged();
 
  private:
-  AppModel& app_;
+  WindowContext& window_;
 
   std::shared_ptr<const MessageDetail> detail_{};
   std::optional<MessageRow> loadingRow_{};

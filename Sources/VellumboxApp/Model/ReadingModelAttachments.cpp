@@ -6,7 +6,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
 #include "MailFormats/Preview/FileSymbol.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/FileFacts.h"
@@ -25,29 +25,29 @@ std::filesystem::path localPath(const QString& path) { return std::filesystem::p
 
 void ReadingModel::saveAttachment(const AttachmentRow& attachment, const QString& path) {
   runOnArchive(
-      app_,
+      window_,
       [attachment, to = std::filesystem::path(utf8(path))](MailArchive& archive, const ArchiveReader&) {
         fileio::writeFileAtomically(to, archive.attachmentData(attachment));
       },
       [this, name = attachment.displayName()](const BackgroundOutcome<void>& outcome) {
-        if (alertedFailure(app_, outcome)) return;
-        app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {name}));
+        if (alertedFailure(window_, outcome)) return;
+        window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {name}));
       });
 }
 
 void ReadingModel::writeAttachmentCopy(const AttachmentRow& attachment, const QString& path, QObject* receiver,
                                        std::function<void(const QString& error)> done) {
-  std::shared_ptr<MailArchive> archive = app_.archive();
+  std::shared_ptr<MailArchive> archive = window_.archive();
   if (!archive) return;
   const std::filesystem::path file = localPath(path);
   runInBackground(
-      app_.threadPool(), receiver,
+      window_.threadPool(), receiver,
       [archive, attachment, file] {
         // Owner-readable only: the copy may be personal data.
         fileio::writeFileAtomically(file, archive->attachmentData(attachment), 0600);
       },
       [this, shown = std::weak_ptr<MailArchive>(archive), done = std::move(done)](BackgroundOutcome<void> outcome) {
-        if (!app_.archive() || app_.archive() != shown.lock()) return;
+        if (!window_.archive() || window_.archive() != shown.lock()) return;
         try {
           outcome.get();
         } catch (const std::exception& error) {
@@ -62,14 +62,14 @@ void ReadingModel::saveHeldFile(const Bytes& data, const QString& path) {
   try {
     fileio::writeFileAtomically(localPath(path), data);
   } catch (const std::exception& error) {
-    app_.setErrorMessage(qtext(localised(error)));
+    window_.setErrorMessage(qtext(localised(error)));
   }
 }
 
 void ReadingModel::readAttachmentFacts(const QString& file, const std::string& mimeType, QObject* receiver,
                                        std::function<void(const FileFacts&, const ImageMetadata&)> done) {
   runInBackground(
-      app_.threadPool(), receiver,
+      window_.threadPool(), receiver,
       [file, mimeType] {
         FileFacts facts = FileFacts::read(file, mimeType);
         ImageMetadata image;
@@ -84,7 +84,7 @@ void ReadingModel::readAttachmentFacts(const QString& file, const std::string& m
 std::vector<Catalog::SharedAttachment> ReadingModel::messagesSharingAttachment(const AttachmentRow& attachment,
                                                                                std::int64_t carrier,
                                                                                std::int64_t limit) const {
-  const std::shared_ptr<const ArchiveReader>& reader = app_.reader();
+  const std::shared_ptr<const ArchiveReader>& reader = window_.reader();
   if (!attachment.contentHash || !reader) return {};
   try {
     return reader->catalog().messagesSharingAttachment(*attachment.contentHash, carrier, limit);
@@ -94,8 +94,8 @@ std::vector<Catalog::SharedAttachment> ReadingModel::messagesSharingAttachment(c
 }
 
 std::optional<QString> ReadingModel::dragFile(DragExport& exporter, const AttachmentRow& attachment) const {
-  if (!app_.archive()) return std::nullopt;
-  return exporter.file(*app_.archive(), app_.archivePath(), attachment);
+  if (!window_.archive()) return std::nullopt;
+  return exporter.file(*window_.archive(), window_.archivePath(), attachment);
 }
 
 std::string ReadingModel::fileSymbolName(const std::optional<std::string>& filename, std::string_view mimeType) {

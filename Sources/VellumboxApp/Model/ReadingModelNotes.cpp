@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "MailCore/LocalHostName.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -18,7 +18,7 @@ namespace {
 // Runs a note change and hands a success to `done` while `receiver` lives; a failure goes
 // to the window's error alert.
 template <class Change>
-void changeNote(AppModel& model, QObject* receiver, Change change, std::function<void()> done) {
+void changeNote(WindowContext& model, QObject* receiver, Change change, std::function<void()> done) {
   writeToArchive(
       model, filledText(VB_TRANSLATE("Vellumbox", "Saving the note…")),
       [change = std::move(change)](MailArchive& archive, const ArchiveReader&) { change(archive); },
@@ -37,12 +37,12 @@ void changeNote(AppModel& model, QObject* receiver, Change change, std::function
 
 void ReadingModel::loadNotes(std::int64_t messageID, QObject* receiver,
                          std::function<void(std::vector<MessageNote>)> done) {
-  if (!app_.archive()) {
+  if (!window_.archive()) {
     done({});
     return;
   }
   runOnArchive(
-      app_,
+      window_,
       [messageID](MailArchive&, const ArchiveReader& reader) {
         try {
           return reader.catalog().notes(messageID);
@@ -57,18 +57,18 @@ void ReadingModel::loadNotes(std::int64_t messageID, QObject* receiver,
 
 void ReadingModel::addNote(std::int64_t messageID, const QString& body, QObject* receiver, std::function<void()> done) {
   changeNote(
-      app_, receiver,
+      window_, receiver,
       [messageID, text = utf8(body)](MailArchive& archive) { archive.addNote(messageID, text, currentUserName()); },
       std::move(done));
 }
 
 void ReadingModel::editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done) {
   changeNote(
-      app_, receiver, [note, text = utf8(body)](MailArchive& archive) { archive.editNote(note, text); }, std::move(done));
+      window_, receiver, [note, text = utf8(body)](MailArchive& archive) { archive.editNote(note, text); }, std::move(done));
 }
 
 void ReadingModel::removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done) {
-  changeNote(app_, receiver, [note](MailArchive& archive) { archive.removeNote(note); }, std::move(done));
+  changeNote(window_, receiver, [note](MailArchive& archive) { archive.removeNote(note); }, std::move(done));
 }
 
 QString ReadingModel::noteAuthorName() { return fullUserName().trimmed(); }

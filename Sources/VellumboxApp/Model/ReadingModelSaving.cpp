@@ -6,7 +6,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/EmlFiles.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -34,26 +34,26 @@ std::string caseFolded(std::string text) {
 }  // namespace
 
 void ReadingModel::saveSelectedMessageAsEML(const QString& path) {
-  if (!app_.selectedMessageID()) return;
+  if (!window_.selectedMessageID()) return;
   // A message that cannot be read says so (it is missing, erased or damaged): saving it
   // must never end in silence.
   runOnArchive(
-      app_,
-      [id = *app_.selectedMessageID(), to = std::filesystem::path(utf8(path))](MailArchive& archive,
+      window_,
+      [id = *window_.selectedMessageID(), to = std::filesystem::path(utf8(path))](MailArchive& archive,
                                                                                const ArchiveReader&) {
         fileio::writeFileAtomically(to, archive.rawMessage(id));
       },
       [this, name = utf8(QFileInfo(path).fileName())](const BackgroundOutcome<void>& outcome) {
-        if (alertedFailure(app_, outcome)) return;
-        app_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {name}));
+        if (alertedFailure(window_, outcome)) return;
+        window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {name}));
       });
 }
 
 void ReadingModel::saveMessagesAsEML(const std::vector<MessageRow>& rows, const QString& destination) {
-  if (!app_.archive() || rows.empty() || destination.isEmpty()) return;
+  if (!window_.archive() || rows.empty() || destination.isEmpty()) return;
   std::vector<QString> paths;
   if (rows.size() == 1) {
-    app_.setSelectedMessageID(rows.front().id);
+    window_.setSelectedMessageID(rows.front().id);
     paths.push_back(destination);
   } else {
     std::set<std::string> used;
@@ -66,7 +66,7 @@ void ReadingModel::saveMessagesAsEML(const std::vector<MessageRow>& rows, const 
   }
   const QString where = rows.size() == 1 ? QFileInfo(destination).absolutePath() : destination;
   runOnArchive(
-      app_,
+      window_,
       [rows, paths](MailArchive& archive, const ArchiveReader&) {
         SaveOutcome outcome;
         for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -97,7 +97,7 @@ void ReadingModel::saveMessagesAsEML(const std::vector<MessageRow>& rows, const 
           line = LocalizedMessage::fill(
               translated(VB_TRANSLATE("Vellumbox", "Saved %@ messages as .eml to %@; %@ could not be saved")),
               {format.count(result.saved), folder, format.count(result.failed)});
-        app_.setStatusLine(qtext(line));
+        window_.setStatusLine(qtext(line));
       });
 }
 

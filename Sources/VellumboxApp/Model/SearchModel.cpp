@@ -12,7 +12,6 @@
 
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "Foundation/StrictNumber.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -69,7 +68,7 @@ QString statusText(std::int64_t total, bool exact, double elapsed, bool usedFull
 
 }  // namespace
 
-SearchModel::SearchModel(AppModel& app) : app_(app) {
+SearchModel::SearchModel(WindowContext& window) : app_(window) {
   if (auto stored = app_.preferences().value(prefkey::liveSearch))
     if (auto* flag = std::get_if<bool>(&*stored)) liveSearch_ = *flag;
   liveSearchTask_.setSingleShot(true);

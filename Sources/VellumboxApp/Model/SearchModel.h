@@ -2,8 +2,8 @@
 // The message list of one archive window: the query of the window's current view (search
 // text, sort order and the sidebar's selection), the first page with its totals and status
 // line, search as you type, submitted searches, paging and the mailbox label of each listed
-// row. The window's AppModel owns it for the window's life; it reaches the open archive,
-// the sidebar's selection, the status line and the error alert through that model.
+// row. The window's model owns it for the window's life; it reaches the open archive,
+// the sidebar's selection, the status line and the error alert through its WindowContext.
 //
 // Every property notifies its readers through its change signal on every write. Engine work
 // runs on the window's thread pool and hands its result back to the main thread, where it
@@ -22,10 +22,10 @@
 #include "ArchiveStore/Catalog/CatalogMailboxes.h"
 #include "ArchiveStore/Search/SearchQuery.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
 
-class AppModel;
 
 class SearchModel final : public QObject {
   Q_OBJECT
@@ -46,9 +46,12 @@ class SearchModel final : public QObject {
 
  public:
   // Live search as the per-user store ("liveSearch") of the window's model has it.
-  explicit SearchModel(AppModel& app);
+  explicit SearchModel(WindowContext& window);
   SearchModel(const SearchModel&) = delete;
   SearchModel& operator=(const SearchModel&) = delete;
+
+  // The window that shows this concern: its selection, status line, alert, sheets and activity.
+  WindowContext& window() const { return app_; }
 
   const QString& searchText() const { return searchText_; }
   void setSearchText(QString value);
@@ -125,7 +128,8 @@ class SearchModel final : public QObject {
   void publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then);
   void reportSearchFailure(const std::exception_ptr& failure);
 
-  AppModel& app_;
+  // The window that shows the list.
+  WindowContext& app_;
   QString searchText_{};
   SearchQuery::Sort sortOrder_ = SearchQuery::Sort::dateDescending;
   bool liveSearch_ = true;

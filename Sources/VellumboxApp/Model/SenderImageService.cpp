@@ -17,7 +17,7 @@
 #include <QUrl>
 
 #include "SyncEngine/Unattended/DNSQuery.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
@@ -65,7 +65,7 @@ SenderImageService& SenderImageService::shared() {
   return *service;
 }
 
-std::optional<QImage> senderImage(const AppModel& model, const QString& address) {
+std::optional<QImage> senderImage(const WindowContext& model, const QString& address) {
   return SenderImageService::shared().image(address, model.reading().effectiveImagePolicy());
 }
 

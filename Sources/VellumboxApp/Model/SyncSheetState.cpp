@@ -9,7 +9,7 @@
 #include "SyncEngine/SignIn/OAuthMailAccount.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
@@ -78,11 +78,11 @@ IMAPServer SyncSheetState::providerIMAPServer(MailOAuth::Provider provider) {
   return server;
 }
 
-SyncSheetState::SyncSheetState(AppModel& model, QObject* parent) : SyncSheetState(model, Options(), parent) {}
+SyncSheetState::SyncSheetState(WindowContext& model, QObject* parent) : SyncSheetState(model, Options(), parent) {}
 
 AccountsModel& SyncSheetState::accounts() const { return model_.accounts(); }
 
-SyncSheetState::SyncSheetState(AppModel& model, Options options, QObject* parent)
+SyncSheetState::SyncSheetState(WindowContext& model, Options options, QObject* parent)
     : QObject(parent), model_(model), options_(std::move(options)) {
   excludeFilter = qtext(newAccountExcludedMailboxes(model_.preferences()));
   const QDateTime now = QDateTime::currentDateTime();

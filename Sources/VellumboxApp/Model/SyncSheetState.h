@@ -32,7 +32,7 @@
 namespace vb {
 
 class AccountsModel;
-class AppModel;
+class WindowContext;
 
 class SyncSheetState final : public QObject {
   Q_OBJECT
@@ -61,8 +61,8 @@ class SyncSheetState final : public QObject {
   // The value of the account picker's "New account…" entry; no account is named so.
   static const QString newAccountTag;
 
-  explicit SyncSheetState(AppModel& model, QObject* parent = nullptr);
-  SyncSheetState(AppModel& model, Options options, QObject* parent = nullptr);
+  explicit SyncSheetState(WindowContext& model, QObject* parent = nullptr);
+  SyncSheetState(WindowContext& model, Options options, QObject* parent = nullptr);
   ~SyncSheetState() override;
 
   // The window's accounts model, which keeps the connection report and runs the collection.
@@ -200,7 +200,7 @@ class SyncSheetState final : public QObject {
   void applyProviderServer(MailOAuth::Provider provider);
   void takeSignIn(const MailOAuth::Tokens& tokens, MailOAuth::Provider provider);
 
-  AppModel& model_;
+  WindowContext& model_;
   Options options_;
   CancellationToken signInCancel_;
   std::optional<std::string> lastAcceptedUsername_;

@@ -9,7 +9,7 @@
 
 namespace vb {
 
-void previewSmartFolder(AppModel& model, const FilterNode& filter, std::int64_t countCap, std::int64_t breakdownLimit,
+void previewSmartFolder(WindowContext& model, const FilterNode& filter, std::int64_t countCap, std::int64_t breakdownLimit,
                         QObject* receiver, std::function<void(std::optional<SmartFolderPreview>)> done) {
   runOnArchive(
       model,
@@ -28,7 +28,7 @@ void previewSmartFolder(AppModel& model, const FilterNode& filter, std::int64_t 
       });
 }
 
-void preparePreviewSession(AppModel& model, std::shared_ptr<PreviewSession> session,
+void preparePreviewSession(WindowContext& model, std::shared_ptr<PreviewSession> session,
                            std::vector<AttachmentRow> attachments, std::size_t first, QObject* receiver,
                            std::function<void(std::shared_ptr<PreviewSession>)> done) {
   runOnArchive(
@@ -45,7 +45,7 @@ void preparePreviewSession(AppModel& model, std::shared_ptr<PreviewSession> sess
       });
 }
 
-void readAttachmentContent(AppModel& model, const AttachmentRow& attachment, std::int64_t limit, QObject* receiver,
+void readAttachmentContent(WindowContext& model, const AttachmentRow& attachment, std::int64_t limit, QObject* receiver,
                            std::function<void(std::optional<Bytes>)> done) {
   runOnArchive(
       model,

@@ -18,7 +18,7 @@
 
 namespace vb {
 
-class AppModel;
+class WindowContext;
 class FilterNode;
 class PreviewSession;
 
@@ -29,18 +29,18 @@ struct SmartFolderPreview {
   SmartFolderCount count;
   std::vector<CatalogMailboxes::MailboxCount> breakdown;
 };
-void previewSmartFolder(AppModel& model, const FilterNode& filter, std::int64_t countCap, std::int64_t breakdownLimit,
+void previewSmartFolder(WindowContext& model, const FilterNode& filter, std::int64_t countCap, std::int64_t breakdownLimit,
                         QObject* receiver, std::function<void(std::optional<SmartFolderPreview>)> done);
 
 // Fills `session` with copies of the attachments, from `first` on (PreviewSession::prepare);
 // `done` gets the session back once it is ready, or nothing when it failed.
-void preparePreviewSession(AppModel& model, std::shared_ptr<PreviewSession> session,
+void preparePreviewSession(WindowContext& model, std::shared_ptr<PreviewSession> session,
                            std::vector<AttachmentRow> attachments, std::size_t first, QObject* receiver,
                            std::function<void(std::shared_ptr<PreviewSession>)> done);
 
 // The decoded content of an attachment of at most `limit` bytes; nothing when it is larger
 // or cannot be read.
-void readAttachmentContent(AppModel& model, const AttachmentRow& attachment, std::int64_t limit, QObject* receiver,
+void readAttachmentContent(WindowContext& model, const AttachmentRow& attachment, std::int64_t limit, QObject* receiver,
                            std::function<void(std::optional<Bytes>)> done);
 
 }  // namespace vb

@@ -37,7 +37,7 @@ bool shootAttachments(vb::ScreenshotSession& session) {
   if (pane) written &= session.write(pane->grab(QRect(0, 0, pane->width(), std::min(pane->height(), 420))),
                                      QStringLiteral("AttachmentStrip-pane"));
 
-  vb::showAttachmentInformation(window, model, model.reading().detail(), 0);
+  vb::showAttachmentInformation(window, model.reading(), model.reading().detail(), 0);
   auto* sheet = window->findChild<QDialog*>(QStringLiteral("AttachmentInspector"));
   if (!sheet) return false;
   auto* panel = dynamic_cast<vb::AttachmentInfoPanel*>(sheet->findChild<QWidget*>(QStringLiteral("AttachmentInfoPanel")));
@@ -76,7 +76,7 @@ bool shootAttachments(vb::ScreenshotSession& session) {
   host.resize(380, 720);
   auto* layout = new QVBoxLayout(&host);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* imagePanel = new vb::AttachmentInfoPanel(model, &host);
+  auto* imagePanel = new vb::AttachmentInfoPanel(model.reading(), &host);
   layout->addWidget(imagePanel);
   imagePanel->showAttachment(row, picturePath, model.reading().detail()->row, QString::fromStdString(model.reading().detail()->subject()),
                              vb::AttachmentInfoPanel::senderOf(*model.reading().detail()));

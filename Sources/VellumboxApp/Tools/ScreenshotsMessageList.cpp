@@ -75,7 +75,7 @@ bool shootMessageList(vb::ScreenshotSession& session) {
   pane.resize(380, 240);
   auto* column = new QVBoxLayout(&pane);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* notes = new vb::MessageNotesView(model, shown.id, &pane);
+  auto* notes = new vb::MessageNotesView(model.reading(), shown.id, &pane);
   column->addWidget(notes);
   column->addStretch(1);
   pane.show();

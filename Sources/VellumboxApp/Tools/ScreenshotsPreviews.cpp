@@ -164,7 +164,7 @@ bool shootPreviews(vb::ScreenshotSession& session) {
       if (attachments.size() >= 2) break;
     }
   if (attachments.empty()) return false;
-  vb::showAttachmentPreview(session.window, model, attachments, 0);
+  vb::showAttachmentPreview(session.window, model.reading(), attachments, 0);
   auto* sheet = session.window->findChild<QDialog*>(QStringLiteral("AttachmentPreviewSheet"));
   if (!sheet) return false;
   vb::ScreenshotSession::settle([&] {

@@ -16,7 +16,6 @@
 #include <cmath>
 
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -187,7 +186,7 @@ class MailboxListEditor final : public QWidget {
   std::vector<std::string>* entries_ = nullptr;
 };
 
-AccountDetailView::AccountDetailView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+AccountDetailView::AccountDetailView(AccountsModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("AccountDetailView"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -240,7 +239,7 @@ AccountDetailView::AccountDetailView(AppModel& model, QWidget* parent) : QWidget
   });
   // Account ids are per archive: a draft of the archive that was shown is dropped unsaved,
   // before anything could save it into the archive now shown under the same id.
-  connect(&model_, &AppModel::archiveChanged, this, [this] {
+  connect(&model_.window(), &WindowContext::archiveChanged, this, [this] {
     if (QWidget* editing = focusedField()) {
       quiet_ = true;
       editing->clearFocus();
@@ -250,13 +249,13 @@ AccountDetailView::AccountDetailView(AppModel& model, QWidget* parent) : QWidget
     accountsOfOtherArchive_ = true;
     refresh();
   });
-  connect(&model_.accounts(), &AccountsModel::accountsChanged, this, [this] {
+  connect(&model_, &AccountsModel::accountsChanged, this, [this] {
     accountsOfOtherArchive_ = false;
     refresh();
   });
-  connect(&model_.accounts(), &AccountsModel::selectedAccountIDChanged, this, &AccountDetailView::refresh);
-  connect(&model_.accounts(), &AccountsModel::expiredSignInsChanged, this, &AccountDetailView::showAccount);
-  connect(&model_.organisation(), &OrganisationModel::accountMessageCountsChanged, this,
+  connect(&model_, &AccountsModel::selectedAccountIDChanged, this, &AccountDetailView::refresh);
+  connect(&model_, &AccountsModel::expiredSignInsChanged, this, &AccountDetailView::showAccount);
+  connect(&model_.window().organisation(), &OrganisationModel::accountMessageCountsChanged, this,
           &AccountDetailView::showAccount);
   refresh();
 }
@@ -336,10 +335,10 @@ QWidget* AccountDetailView::signInPage() {
     save();
   });
   connect(signInAgain_, &QPushButton::clicked, this, [this] {
-    if (session_.account()) model_.accounts().renewSignIn(*session_.account());
+    if (session_.account()) model_.renewSignIn(*session_.account());
   });
   connect(editConnection_, &QPushButton::clicked, this, [this] {
-    if (session_.account()) model_.accounts().beginEditAccount(*session_.account());
+    if (session_.account()) model_.beginEditAccount(*session_.account());
   });
   return page;
 }
@@ -396,7 +395,7 @@ QWidget* AccountDetailView::mailboxesPage() {
   chooseRow->addStretch(1);
   form->addRow(QString(), chooseRow);
   connect(choose, &QPushButton::clicked, this, [this] {
-    if (session_.account()) model_.accounts().beginEditAccount(*session_.account());
+    if (session_.account()) model_.beginEditAccount(*session_.account());
   });
   return page;
 }
@@ -421,7 +420,7 @@ QWidget* AccountDetailView::historyPage() {
   row->addStretch(1);
   form->addRow(row);
   connect(journal, &QPushButton::clicked, this,
-          [this] { model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::auditLog)); });
+          [this] { model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::auditLog)); });
   return page;
 }
 
@@ -432,9 +431,9 @@ QWidget* AccountDetailView::focusedField() const {
 
 void AccountDetailView::refresh() {
   std::optional<AccountRow> account;
-  if (model_.accounts().selectedAccountID() && !accountsOfOtherArchive_)
-    for (const AccountRow& row : model_.accounts().accounts())
-      if (row.id == *model_.accounts().selectedAccountID()) account = row;
+  if (model_.selectedAccountID() && !accountsOfOtherArchive_)
+    for (const AccountRow& row : model_.accounts())
+      if (row.id == *model_.selectedAccountID()) account = row;
   const bool another = !account || !session_.account() || session_.account()->id != account->id;
   if (another) {
     // The edit in progress belongs to the account it was made for: saved there before the
@@ -481,7 +480,7 @@ void AccountDetailView::showDraft() {
   // Whether the account signs in at a provider is asked off the main thread; an answer
   // for an account no longer shown is dropped.
   const AccountRow account = *session_.account();
-  model_.accounts().checkProviderSignIn(account, this, [this, id = account.id](bool signedIn) {
+  model_.checkProviderSignIn(account, this, [this, id = account.id](bool signedIn) {
     if (!session_.account() || session_.account()->id != id) return;
     providerSignIn_ = signedIn;
     showSignIn(signedIn);
@@ -491,7 +490,7 @@ void AccountDetailView::showDraft() {
 void AccountDetailView::showAccount() {
   if (!session_.account()) return;
   const AccountRow& account = *session_.account();
-  const AccountsView::AccountState state = AccountsView::state(account, model_.accounts());
+  const AccountsView::AccountState state = AccountsView::state(account, model_);
   statusText_->setText(qtext(localised(state.label)));
   statusDot_->setPixmap(accountStateDot(state.colour));
 
@@ -505,9 +504,9 @@ void AccountDetailView::showAccount() {
   identityForm_->setRowVisible(importedFrom_, imported);
   importedFrom_->setFullText(imported ? qtext(*account.sourcePath) : QString());
 
-  const auto count = model_.organisation().accountMessageCounts().find(account.id);
+  const auto count = model_.window().organisation().accountMessageCounts().find(account.id);
   messageCount_->setText(qtext(
-      FormatterCache::shared().count(count == model_.organisation().accountMessageCounts().end() ? 0 : count->second)));
+      FormatterCache::shared().count(count == model_.window().organisation().accountMessageCounts().end() ? 0 : count->second)));
   lastCollected_->setText(account.lastSync ? qtext(Format::fullDate(account.lastSync)) : tr("never"));
   showSignIn(providerSignIn_);
 }
@@ -515,7 +514,7 @@ void AccountDetailView::showAccount() {
 void AccountDetailView::showSignIn(std::optional<bool> providerSignIn) {
   const AccountRow& account = *session_.account();
   const bool provider = providerSignIn.value_or(false) && account.username && !account.username->empty();
-  const bool expired = provider && model_.accounts().expiredSignIns().contains(*account.username);
+  const bool expired = provider && model_.expiredSignIns().contains(*account.username);
   signInNote_->setText(
       !provider ? tr("A password kept in the login keyring. Changing it is done at the sign-in step, where it can be "
                      "tried against the server.")
@@ -528,7 +527,7 @@ void AccountDetailView::showSignIn(std::optional<bool> providerSignIn) {
 }
 
 void AccountDetailView::save() {
-  if (!quiet_ && session_.account()) model_.accounts().saveAccountDraft(*session_.account(), session_.draft());
+  if (!quiet_ && session_.account()) model_.saveAccountDraft(*session_.account(), session_.draft());
 }
 
 }  // namespace vb

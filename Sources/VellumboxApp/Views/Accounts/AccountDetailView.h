@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "VellumboxApp/Model/AccountDraft.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -24,7 +25,6 @@ class QTabBar;
 
 namespace vb {
 
-class AppModel;
 class ElidedLabel;
 class MailboxListEditor;
 
@@ -34,7 +34,7 @@ class AccountDetailView final : public QWidget {
  public:
   enum class Tab { identity, signIn, mailboxes, history };
 
-  AccountDetailView(AppModel& model, QWidget* parent);
+  AccountDetailView(AccountsModel& model, QWidget* parent);
   ~AccountDetailView() override;
 
   Tab tab() const;
@@ -60,7 +60,7 @@ class AccountDetailView final : public QWidget {
   // The draft's text field that holds the keyboard focus, if any.
   QWidget* focusedField() const;
 
-  AppModel& model_;
+  AccountsModel& model_;
   AccountDraftSession session_;
   // While the controls are rebuilt or refilled, focus changes and signals save nothing.
   bool quiet_ = false;

@@ -14,7 +14,6 @@
 #include <algorithm>
 
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -162,7 +161,7 @@ AccountsView::AccountState AccountsView::state(const AccountRow& account, const 
           LocalizedMessage(VB_TRANSLATE("Vellumbox", "Never collected"))};
 }
 
-AccountsView::AccountsView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+AccountsView::AccountsView(AccountsModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("AccountsView"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -232,44 +231,44 @@ AccountsView::AccountsView(AppModel& model, QWidget* parent) : QWidget(parent), 
   barRow->addStretch(1);
   outer->addWidget(bar);
 
-  connect(addFirst, &QPushButton::clicked, this, [this] { model_.accounts().beginAddAccount(); });
-  connect(add, &QToolButton::clicked, this, [this] { model_.accounts().beginAddAccount(); });
+  connect(addFirst, &QPushButton::clicked, this, [this] { model_.beginAddAccount(); });
+  connect(add, &QToolButton::clicked, this, [this] { model_.beginAddAccount(); });
   // A click looks the account up again: the selection may have gone meanwhile.
   connect(remove_, &QToolButton::clicked, this, [this] {
-    if (const std::optional<AccountRow> account = selectedAccount()) model_.accounts().beginRemoveAccount(*account);
+    if (const std::optional<AccountRow> account = selectedAccount()) model_.beginRemoveAccount(*account);
   });
   connect(collect_, &QToolButton::clicked, this, [this] {
-    if (const std::optional<AccountRow> account = selectedAccount()) model_.accounts().collect(*account);
+    if (const std::optional<AccountRow> account = selectedAccount()) model_.collect(*account);
   });
-  connect(&model_.accounts(), &AccountsModel::accountsChanged, this, &AccountsView::rebuildRows);
-  connect(&model_.accounts(), &AccountsModel::expiredSignInsChanged, this, &AccountsView::rebuildRows);
-  connect(&model_.organisation(), &OrganisationModel::accountMessageCountsChanged, this, &AccountsView::rebuildRows);
-  connect(&model_.accounts(), &AccountsModel::selectedAccountIDChanged, this, &AccountsView::showSelection);
+  connect(&model_, &AccountsModel::accountsChanged, this, &AccountsView::rebuildRows);
+  connect(&model_, &AccountsModel::expiredSignInsChanged, this, &AccountsView::rebuildRows);
+  connect(&model_.window().organisation(), &OrganisationModel::accountMessageCountsChanged, this, &AccountsView::rebuildRows);
+  connect(&model_, &AccountsModel::selectedAccountIDChanged, this, &AccountsView::showSelection);
   rebuildRows();
 }
 
 std::vector<AccountRow> AccountsView::shownAccounts() const {
-  std::vector<AccountRow> shown = model_.accounts().imapAccounts();
-  std::copy_if(model_.accounts().accounts().begin(), model_.accounts().accounts().end(), std::back_inserter(shown),
+  std::vector<AccountRow> shown = model_.imapAccounts();
+  std::copy_if(model_.accounts().begin(), model_.accounts().end(), std::back_inserter(shown),
                [](const AccountRow& account) { return account.kind != "imap"; });
   return shown;
 }
 
 std::optional<AccountRow> AccountsView::selectedAccount() const {
-  if (!model_.accounts().selectedAccountID()) return std::nullopt;
-  for (const AccountRow& account : model_.accounts().accounts())
-    if (account.id == *model_.accounts().selectedAccountID()) return account;
+  if (!model_.selectedAccountID()) return std::nullopt;
+  for (const AccountRow& account : model_.accounts())
+    if (account.id == *model_.selectedAccountID()) return account;
   return std::nullopt;
 }
 
 QMenu* AccountsView::menuFor(const AccountRow& account, QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("accountMenu"));
-  menu->addAction(tr("Collect Now"), this, [this, account] { model_.accounts().collect(account); });
-  menu->addAction(tr("Edit Connection…"), this, [this, account] { model_.accounts().beginEditAccount(account); });
-  menu->addAction(tr("Rename…"), this, [this, account] { model_.accounts().beginRenameAccount(account); });
+  menu->addAction(tr("Collect Now"), this, [this, account] { model_.collect(account); });
+  menu->addAction(tr("Edit Connection…"), this, [this, account] { model_.beginEditAccount(account); });
+  menu->addAction(tr("Rename…"), this, [this, account] { model_.beginRenameAccount(account); });
   menu->addSeparator();
-  menu->addAction(tr("Remove…"), this, [this, account] { model_.accounts().beginRemoveAccount(account); });
+  menu->addAction(tr("Remove…"), this, [this, account] { model_.beginRemoveAccount(account); });
   return menu;
 }
 
@@ -278,14 +277,14 @@ void AccountsView::rebuildRows() {
     delete item->widget();
     delete item;
   }
-  const std::map<std::int64_t, std::int64_t>& counts = model_.organisation().accountMessageCounts();
+  const std::map<std::int64_t, std::int64_t>& counts = model_.window().organisation().accountMessageCounts();
   for (const AccountRow& account : shownAccounts()) {
     const auto count = counts.find(account.id);
     auto* row = new AccountRowView(
-        account, state(account, model_.accounts()), count == counts.end() ? std::nullopt : std::optional<std::int64_t>(count->second),
+        account, state(account, model_), count == counts.end() ? std::nullopt : std::optional<std::int64_t>(count->second),
         [this, id = account.id] {
           rows_->setFocus(Qt::MouseFocusReason);
-          model_.accounts().setSelectedAccountID(id);
+          model_.setSelectedAccountID(id);
         },
         [this, account](const QPoint& at) {
           QMenu* menu = menuFor(account, this);
@@ -295,13 +294,13 @@ void AccountsView::rebuildRows() {
         rows_);
     rowsLayout_->addWidget(row);
   }
-  rows_->setVisible(!model_.accounts().accounts().empty());
-  empty_->setVisible(model_.accounts().accounts().empty());
+  rows_->setVisible(!model_.accounts().empty());
+  empty_->setVisible(model_.accounts().empty());
   showSelection();
 }
 
 void AccountsView::showSelection() {
-  const std::optional<std::int64_t> selected = model_.accounts().selectedAccountID();
+  const std::optional<std::int64_t> selected = model_.selectedAccountID();
   for (auto* row : rows_->findChildren<AccountRowView*>(Qt::FindDirectChildrenOnly))
     row->setSelected(selected && row->objectName() == QStringLiteral("account-%1").arg(*selected));
   const bool any = selectedAccount().has_value();
@@ -316,12 +315,12 @@ bool AccountsView::eventFilter(QObject* watched, QEvent* event) {
   const std::vector<AccountRow> shown = shownAccounts();
   if (shown.empty()) return true;
   auto at = std::find_if(shown.begin(), shown.end(), [&](const AccountRow& account) {
-    return model_.accounts().selectedAccountID() && account.id == *model_.accounts().selectedAccountID();
+    return model_.selectedAccountID() && account.id == *model_.selectedAccountID();
   });
   if (at == shown.end()) at = key == Qt::Key_Up ? shown.end() - 1 : shown.begin();
   else if (key == Qt::Key_Up && at != shown.begin()) --at;
   else if (key == Qt::Key_Down && at + 1 != shown.end()) ++at;
-  model_.accounts().setSelectedAccountID(at->id);
+  model_.setSelectedAccountID(at->id);
   return true;
 }
 

@@ -22,7 +22,6 @@ class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
 class SyncScheduleView;
 
 class AccountsView final : public QWidget {
@@ -41,7 +40,7 @@ class AccountsView final : public QWidget {
   // expired sign-ins is expired before it is online.
   static AccountState state(const AccountRow& account, const AccountsModel& accounts);
 
-  AccountsView(AppModel& model, QWidget* parent);
+  AccountsView(AccountsModel& model, QWidget* parent);
   SyncScheduleView* scheduleView() const { return schedule_; }
   // The rows in the order shown: IMAP accounts, then the others, each in the model's order.
   std::vector<AccountRow> shownAccounts() const;
@@ -58,7 +57,7 @@ class AccountsView final : public QWidget {
   void rebuildRows();
   void showSelection();
 
-  AppModel& model_;
+  AccountsModel& model_;
   SyncScheduleView* schedule_;
   QWidget* rows_;
   QVBoxLayout* rowsLayout_;

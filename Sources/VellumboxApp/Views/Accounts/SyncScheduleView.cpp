@@ -13,7 +13,6 @@
 #include <algorithm>
 
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 
@@ -44,7 +43,7 @@ const QColor successColour(0x2E, 0x7D, 0x32);
 
 }  // namespace
 
-SyncScheduleView::SyncScheduleView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+SyncScheduleView::SyncScheduleView(AccountsModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("SyncScheduleView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -137,21 +136,21 @@ SyncScheduleView::SyncScheduleView(AppModel& model, QWidget* parent) : QWidget(p
   connect(help_, &QPushButton::clicked, this, [this] {
     if (onHelpRequested) onHelpRequested(QStringLiteral("scheduled-collection"));
   });
-  connect(runNow_, &QPushButton::clicked, this, [this] { model_.accounts().runScheduledCollectionNow(); });
+  connect(runNow_, &QPushButton::clicked, this, [this] { model_.runScheduledCollectionNow(); });
   connect(apply_, &QPushButton::clicked, this, [this] {
-    model_.accounts().applySyncSchedule(draft());
+    model_.applySyncSchedule(draft());
     load();
   });
-  connect(grant_, &QPushButton::clicked, this, [this] { model_.accounts().renewCredentialAccess(); });
+  connect(grant_, &QPushButton::clicked, this, [this] { model_.renewCredentialAccess(); });
   // The run records change when a run ends, which the status line then tells.
   for (auto signal : {&AccountsModel::agentStatusChanged, &AccountsModel::agentCollectsAnotherCopyChanged,
                       &AccountsModel::credentialsNeedGrantChanged})
-    connect(&model_.accounts(), signal, this, &SyncScheduleView::update);
-  connect(&model_, &AppModel::openedReadOnlyChanged, this, &SyncScheduleView::update);
-  connect(&model_, &AppModel::statusLineChanged, &model_.accounts(), &AccountsModel::loadScheduleRecord);
-  connect(&model_.accounts(), &AccountsModel::scheduleRecordChanged, this, &SyncScheduleView::showSaved);
+    connect(&model_, signal, this, &SyncScheduleView::update);
+  connect(&model_.window(), &WindowContext::openedReadOnlyChanged, this, &SyncScheduleView::update);
+  connect(&model_.window(), &WindowContext::statusLineChanged, &model_, &AccountsModel::loadScheduleRecord);
+  connect(&model_, &AccountsModel::scheduleRecordChanged, this, &SyncScheduleView::showSaved);
   // Another archive in the window: its schedule, unless edits are pending.
-  connect(&model_, &AppModel::archiveChanged, this, &SyncScheduleView::load);
+  connect(&model_.window(), &WindowContext::archiveChanged, this, &SyncScheduleView::load);
   load();
 }
 
@@ -166,7 +165,7 @@ SyncSchedule SyncScheduleView::draft() const {
 }
 
 SyncSchedule SyncScheduleView::saved() const {
-  const auto& record = model_.accounts().scheduleRecord();
+  const auto& record = model_.scheduleRecord();
   return record ? record->schedule : SyncSchedule::defaultSchedule();
 }
 
@@ -191,16 +190,16 @@ QString SyncScheduleView::summaryText(const SyncSchedule& schedule) {
 }
 
 void SyncScheduleView::load() {
-  model_.accounts().refreshCredentialReadability();
-  model_.accounts().refreshSyncAgentStatus();
-  model_.accounts().loadScheduleRecord();
+  model_.refreshCredentialReadability();
+  model_.refreshSyncAgentStatus();
+  model_.loadScheduleRecord();
   showSaved();
 }
 
 void SyncScheduleView::showSaved() {
   // Edits are pending while the controls differ both from the schedule they were filled with
   // and from the saved one.
-  if (model_.accounts().scheduleRecord() && (!loaded_ || draft() == loadedSchedule_ || draft() == saved())) {
+  if (model_.scheduleRecord() && (!loaded_ || draft() == loadedSchedule_ || draft() == saved())) {
     const SyncSchedule schedule = saved();
     const QSignalBlocker quietEnabled(enabled_), quietInterval(interval_), quietTime(time_), quietDay(weekday_);
     enabled_->setChecked(schedule.enabled);
@@ -220,29 +219,29 @@ void SyncScheduleView::update() {
   form_->setRowVisible(interval_, on);
   form_->setRowVisible(time_, on && interval != SyncSchedule::Interval::hourly);
   form_->setRowVisible(weekday_, on && interval == SyncSchedule::Interval::weekly);
-  readOnly_->setVisible(model_.openedReadOnly());
+  readOnly_->setVisible(model_.window().openedReadOnly());
   help_->setVisible(static_cast<bool>(onHelpRequested));
   const bool pending = changed();
   notApplied_->setVisible(pending);
-  apply_->setEnabled(pending && !model_.openedReadOnly());
-  runNow_->setEnabled(model_.accounts().scheduleRecord() && saved().enabled && !pending &&
-                      !model_.accounts().agentCollectsAnotherCopy());
+  apply_->setEnabled(pending && !model_.window().openedReadOnly());
+  runNow_->setEnabled(model_.scheduleRecord() && saved().enabled && !pending &&
+                      !model_.agentCollectsAnotherCopy());
   updateStatusLines();
 }
 
 void SyncScheduleView::updateStatusLines() {
-  const std::optional<AccountsModel::ScheduleRecord>& record = model_.accounts().scheduleRecord();
+  const std::optional<AccountsModel::ScheduleRecord>& record = model_.scheduleRecord();
   const SyncSchedule schedule = saved();
   QString job;
   QColor jobColour = warningColour;
-  if (model_.accounts().agentCollectsAnotherCopy()) {
+  if (model_.agentCollectsAnotherCopy()) {
     job = QStringLiteral("\u26A0 ") +
           tr("The job on this computer collects another copy of this archive, at %1, so this copy is not collected "
              "and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that "
              "one stops being collected.")
-              .arg(*model_.accounts().agentCollectsAnotherCopy());
-  } else if (record && schedule.enabled && model_.accounts().agentStatus()) {
-    const JobScheduler::Status& status = *model_.accounts().agentStatus();
+              .arg(*model_.agentCollectsAnotherCopy());
+  } else if (record && schedule.enabled && model_.agentStatus()) {
+    const JobScheduler::Status& status = *model_.agentStatus();
     if (!status.installed) {
       job = QStringLiteral("\u26A0 ") +
             tr("The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.");
@@ -272,7 +271,7 @@ void SyncScheduleView::updateStatusLines() {
   const bool showFailure = failure && !failure->empty();
   failure_->setText(showFailure ? qtext(*failure) : QString());
   failure_->setVisible(showFailure);
-  grant_->setVisible(showFailure && model_.accounts().credentialsNeedGrant());
+  grant_->setVisible(showFailure && model_.credentialsNeedGrant());
   hasNotRun_->setVisible(record && !lastRun && schedule.enabled);
 }
 

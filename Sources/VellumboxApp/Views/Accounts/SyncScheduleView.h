@@ -20,13 +20,12 @@ class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
 
 class SyncScheduleView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  SyncScheduleView(AppModel& model, QWidget* parent);
+  SyncScheduleView(AccountsModel& model, QWidget* parent);
 
   // The schedule the controls describe; hidden controls still contribute.
   SyncSchedule draft() const;
@@ -53,7 +52,7 @@ class SyncScheduleView final : public QWidget {
   void update();
   void updateStatusLines();
 
-  AppModel& model_;
+  AccountsModel& model_;
   bool loaded_ = false;
   // The schedule the controls were last filled with.
   SyncSchedule loadedSchedule_;

@@ -176,7 +176,7 @@ QHBoxLayout* stateRow(QStyle::StandardPixmap picture, QWidget* parent, QVBoxLayo
 
 }  // namespace
 
-SyncSheet::SyncSheet(AppModel& model, QWidget* parent, SyncSheetState::Options options)
+SyncSheet::SyncSheet(AccountsModel& model, QWidget* parent, SyncSheetState::Options options)
     : SheetChrome({tr("Sync IMAP Account"),
                    tr("Messages are downloaded and archived. Nothing on the server changes: the mailbox is opened "
                       "with EXAMINE, bodies are fetched with BODY.PEEK so no message is marked as read, and the "
@@ -186,7 +186,7 @@ SyncSheet::SyncSheet(AppModel& model, QWidget* parent, SyncSheetState::Options o
                    },
                    tr("Back"), [this] { state_->retreat(); }, false},
                   parent),
-      state_(std::make_unique<SyncSheetState>(model, std::move(options))) {
+      state_(std::make_unique<SyncSheetState>(model.window(), std::move(options))) {
   setObjectName(QStringLiteral("SyncSheet"));
   openLink = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); };
 

@@ -19,13 +19,13 @@ class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
+class AccountsModel;
 
 class SyncSheet final : public SheetChrome {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  SyncSheet(AppModel& model, QWidget* parent, SyncSheetState::Options options = {});
+  SyncSheet(AccountsModel& model, QWidget* parent, SyncSheetState::Options options = {});
   ~SyncSheet() override;
 
   SyncSheetState& state() { return *state_; }

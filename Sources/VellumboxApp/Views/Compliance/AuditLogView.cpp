@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/AuditActionPresentation.h"
@@ -92,14 +91,14 @@ QStringList brokenLines(const QString& text, const QFont& font, int width, int l
 
 }  // namespace
 
-AuditEntryRows::AuditEntryRows(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
-  connect(&model_.compliance(), &ComplianceModel::auditEntriesChanged, this, &AuditEntryRows::reset);
+AuditEntryRows::AuditEntryRows(ComplianceModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
+  connect(&model_, &ComplianceModel::auditEntriesChanged, this, &AuditEntryRows::reset);
   reset();
 }
 
 void AuditEntryRows::reset() {
   beginResetModel();
-  shown_ = std::min<int>(pageSize, static_cast<int>(model_.compliance().auditEntries().size()));
+  shown_ = std::min<int>(pageSize, static_cast<int>(model_.auditEntries().size()));
   endResetModel();
 }
 
@@ -114,18 +113,18 @@ QVariant AuditEntryRows::data(const QModelIndex& index, int role) const {
 }
 
 bool AuditEntryRows::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && shown_ < static_cast<int>(model_.compliance().auditEntries().size());
+  return !parent.isValid() && shown_ < static_cast<int>(model_.auditEntries().size());
 }
 
 void AuditEntryRows::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
-  const int more = std::min<int>(pageSize, static_cast<int>(model_.compliance().auditEntries().size()) - shown_);
+  const int more = std::min<int>(pageSize, static_cast<int>(model_.auditEntries().size()) - shown_);
   beginInsertRows({}, shown_, shown_ + more - 1);
   shown_ += more;
   endInsertRows();
 }
 
-const AuditEntry& AuditEntryRows::entry(int row) const { return model_.compliance().auditEntries()[static_cast<std::size_t>(row)]; }
+const AuditEntry& AuditEntryRows::entry(int row) const { return model_.auditEntries()[static_cast<std::size_t>(row)]; }
 
 int AuditEntryRows::rowOf(std::int64_t seq) const {
   for (int row = 0; row < shown_; ++row)
@@ -211,8 +210,8 @@ void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->restore();
 }
 
-AuditLogView::AuditLogView(AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), shownFilter_(model.compliance().auditFilter()) {
+AuditLogView::AuditLogView(ComplianceModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), shownFilter_(model.auditFilter()) {
   setObjectName(QStringLiteral("AuditLogView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -232,7 +231,7 @@ AuditLogView::AuditLogView(AppModel& model, QWidget* parent)
   connect(menu, &QMenu::aboutToShow, this, &AuditLogView::fillFilterMenu);
   filter_->setMenu(menu);
   header->addWidget(filter_);
-  search_ = new QLineEdit(model_.compliance().auditSearchText(), this);
+  search_ = new QLineEdit(model_.auditSearchText(), this);
   search_->setObjectName(QStringLiteral("search"));
   search_->setPlaceholderText(tr("Search the journal"));
   search_->setClearButtonEnabled(true);
@@ -271,24 +270,24 @@ AuditLogView::AuditLogView(AppModel& model, QWidget* parent)
   });
   connect(list_, &QWidget::customContextMenuRequested, this, &AuditLogView::openMenu);
   connect(rows_, &QAbstractItemModel::modelReset, this, &AuditLogView::entriesReloaded);
-  connect(&model_.compliance(), &ComplianceModel::auditFilterChanged, this, [this] {
+  connect(&model_, &ComplianceModel::auditFilterChanged, this, [this] {
     showFilter();
     // Only a change reloads: choosing the filter already set does nothing.
-    if (model_.compliance().auditFilter() == shownFilter_) return;
-    shownFilter_ = model_.compliance().auditFilter();
-    model_.compliance().loadAuditLog(limit);
+    if (model_.auditFilter() == shownFilter_) return;
+    shownFilter_ = model_.auditFilter();
+    model_.loadAuditLog(limit);
   });
   searchDelay_.setSingleShot(true);
   searchDelay_.setInterval(250);
   connect(search_, &QLineEdit::textEdited, this, [this] { searchDelay_.start(); });
   connect(search_, &QLineEdit::returnPressed, this, [this] {
     searchDelay_.stop();
-    model_.compliance().setAuditSearchText(search_->text());
-    model_.compliance().loadAuditLog(limit);
+    model_.setAuditSearchText(search_->text());
+    model_.loadAuditLog(limit);
   });
   connect(&searchDelay_, &QTimer::timeout, this, [this] {
-    model_.compliance().setAuditSearchText(search_->text());
-    model_.compliance().loadAuditLog(limit);
+    model_.setAuditSearchText(search_->text());
+    model_.loadAuditLog(limit);
   });
   showFilter();
   entriesReloaded();
@@ -302,7 +301,7 @@ QString AuditLogView::countText(std::size_t count) {
 void AuditLogView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Each time the screen comes up it reads the journal anew.
-  model_.compliance().loadAuditLog(limit);
+  model_.loadAuditLog(limit);
 }
 
 void AuditLogView::fillFilterMenu() {
@@ -327,13 +326,13 @@ void AuditLogView::fillFilterMenu() {
 }
 
 void AuditLogView::showFilter() {
-  filter_->setText(ComplianceModel::auditFilterLabel(model_.compliance().auditFilter()));
-  filter_->setIcon(sidebarSymbol(filterSymbol(model_.compliance().auditFilter()), style()));
+  filter_->setText(ComplianceModel::auditFilterLabel(model_.auditFilter()));
+  filter_->setIcon(sidebarSymbol(filterSymbol(model_.auditFilter()), style()));
 }
 
 void AuditLogView::choose(const AuditFilter& filter) {
-  if (filter == model_.compliance().auditFilter()) return;
-  model_.compliance().setAuditFilter(filter);
+  if (filter == model_.auditFilter()) return;
+  model_.setAuditFilter(filter);
 }
 
 void AuditLogView::select(std::optional<std::int64_t> seq) {
@@ -341,16 +340,16 @@ void AuditLogView::select(std::optional<std::int64_t> seq) {
   selected_ = seq;
   std::optional<AuditEntry> chosen;
   if (seq)
-    for (const AuditEntry& entry : model_.compliance().auditEntries())
+    for (const AuditEntry& entry : model_.auditEntries())
       if (entry.seq == *seq) {
         chosen = entry;
         break;
       }
-  model_.compliance().setSelectedAuditEntry(chosen);
+  model_.setSelectedAuditEntry(chosen);
 }
 
 void AuditLogView::entriesReloaded() {
-  count_->setText(countText(model_.compliance().auditEntries().size()));
+  count_->setText(countText(model_.auditEntries().size()));
   // A reload keeps the chosen entry in the detail column; the row is marked again when it
   // is still listed, without choosing anew.
   if (!selected_) return;
@@ -369,16 +368,16 @@ void AuditLogView::showDetails(const AuditEntry& entry) {
     if (row >= 0) list_->selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::ClearAndSelect);
   }
   selected_ = chosen.seq;
-  model_.compliance().setSelectedAuditEntry(chosen);
+  model_.setSelectedAuditEntry(chosen);
 }
 
 void AuditLogView::copyEntry(const AuditEntry& entry) {
-  model_.copyToPasteboard(qtext(auditentrytext::plainText(entry)),
+  model_.window().copyToPasteboard(qtext(auditentrytext::plainText(entry)),
                           QStringLiteral("entry #") + QString::number(entry.seq));
 }
 
 void AuditLogView::copyDigest(const AuditEntry& entry) {
-  model_.copyToPasteboard(qtext(entry.entryHash), qtext(entry.entryHash));
+  model_.window().copyToPasteboard(qtext(entry.entryHash), qtext(entry.entryHash));
 }
 
 void AuditLogView::openMenu(const QPoint& at) {

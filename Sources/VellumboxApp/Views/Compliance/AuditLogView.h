@@ -21,7 +21,6 @@ class QToolButton;
 
 namespace vb {
 
-class AppModel;
 
 // The model's entries as list rows, handed to the view a page at a time.
 class AuditEntryRows final : public QAbstractListModel {
@@ -29,7 +28,7 @@ class AuditEntryRows final : public QAbstractListModel {
   static constexpr int pageSize = 100;
   static constexpr int entryRole = Qt::UserRole + 1;
 
-  explicit AuditEntryRows(AppModel& model, QObject* parent);
+  explicit AuditEntryRows(ComplianceModel& model, QObject* parent);
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   bool canFetchMore(const QModelIndex& parent) const override;
@@ -40,7 +39,7 @@ class AuditEntryRows final : public QAbstractListModel {
 
  private:
   void reset();
-  AppModel& model_;
+  ComplianceModel& model_;
   int shown_ = 0;
 };
 
@@ -62,7 +61,7 @@ class AuditLogView final : public QWidget {
  public:
   static constexpr std::int64_t limit = 500;
 
-  explicit AuditLogView(AppModel& model, QWidget* parent = nullptr);
+  explicit AuditLogView(ComplianceModel& model, QWidget* parent = nullptr);
   QListView* list() const { return list_; }
   AuditEntryRows* rows() const { return rows_; }
   std::optional<std::int64_t> selected() const { return selected_; }
@@ -86,7 +85,7 @@ class AuditLogView final : public QWidget {
   void entriesReloaded();
   void openMenu(const QPoint& at);
 
-  AppModel& model_;
+  ComplianceModel& model_;
   QToolButton* filter_;
   QLineEdit* search_;
   QLabel* count_;

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ComplianceActions.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -63,7 +62,7 @@ QLabel* sectionHeading(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-ComplianceView::ComplianceView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+ComplianceView::ComplianceView(ComplianceModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("ComplianceView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -85,11 +84,11 @@ ComplianceView::ComplianceView(AppModel& model, QWidget* parent) : QWidget(paren
     connect(button, &QToolButton::clicked, this, std::move(act));
     bar->addWidget(button);
   };
-  tool("verify", tr("Verify"), "checkmark.shield", QString(), [this] { model_.compliance().runVerification(false); });
+  tool("verify", tr("Verify"), "checkmark.shield", QString(), [this] { model_.runVerification(false); });
   tool("deepVerify", tr("Deep Verify"), "shield.lefthalf.filled", tr("Re-read and re-hash every message"),
-       [this] { model_.compliance().runVerification(true); });
-  tool("sealNow", tr("Seal Now"), "seal", QString(), [this] { model_.compliance().sealNow(); });
-  tool("policy", tr("Policy"), "slider.horizontal.3", QString(), [this] { model_.setSheet(AppSheet::policy); });
+       [this] { model_.runVerification(true); });
+  tool("sealNow", tr("Seal Now"), "seal", QString(), [this] { model_.sealNow(); });
+  tool("policy", tr("Policy"), "slider.horizontal.3", QString(), [this] { model_.window().setSheet(AppSheet::policy); });
   column->addWidget(tools);
   column->addWidget(divider(this));
   scroller_ = new QScrollArea(this);
@@ -97,9 +96,9 @@ ComplianceView::ComplianceView(AppModel& model, QWidget* parent) : QWidget(paren
   scroller_->setWidgetResizable(true);
   scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column->addWidget(scroller_, 1);
-  connect(&model_.compliance(), &ComplianceModel::reportChanged, this, &ComplianceView::rebuild);
-  connect(&model_, &AppModel::archiveChanged, this, &ComplianceView::rebuild);
-  connect(&model_, &AppModel::statsChanged, this, &ComplianceView::rebuild);
+  connect(&model_, &ComplianceModel::reportChanged, this, &ComplianceView::rebuild);
+  connect(&model_.window(), &WindowContext::archiveChanged, this, &ComplianceView::rebuild);
+  connect(&model_.window(), &WindowContext::statsChanged, this, &ComplianceView::rebuild);
   rebuild();
 }
 
@@ -109,7 +108,7 @@ void ComplianceView::rebuild() {
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);
   column->addWidget(headline(content));
-  if (const std::optional<ComplianceReport>& report = model_.compliance().report()) {
+  if (const std::optional<ComplianceReport>& report = model_.report()) {
     column->addWidget(verdict(*report, content));
     column->addWidget(checks(*report, content));
     column->addWidget(evidence(*report, content));
@@ -143,7 +142,7 @@ QWidget* ComplianceView::headline(QWidget* parent) {
   QLabel* title = styledLabel(tr("Compliance"), TextStyle::title, false, head);
   title->setFont(styledFont(font(), TextStyle::title, QFont::DemiBold));
   column->addWidget(title);
-  const std::optional<ArchiveManifest> manifest = model_.manifest();
+  const std::optional<ArchiveManifest> manifest = model_.window().manifest();
   if (!manifest) return head;
   const RetentionPolicy& policy = manifest->policy;
   std::vector<ComplianceRegime> regimes(policy.regimes.begin(), policy.regimes.end());
@@ -253,7 +252,7 @@ QWidget* ComplianceView::checks(const ComplianceReport& report, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   column->addWidget(sectionHeading(tr("Checks"), list));
-  const ReportLanguage language = AppModel::interfaceReportLanguage();
+  const ReportLanguage language = WindowContext::interfaceReportLanguage();
   using Outcome = ComplianceReport::Check::Outcome;
   for (const ComplianceReport::Check& check : report.checks()) {
     QWidget* row = card(list, 0.04, 8);
@@ -297,7 +296,7 @@ QWidget* ComplianceView::checks(const ComplianceReport& report, QWidget* parent)
         auto* button = new QPushButton(action->title, row);
         button->setObjectName(QStringLiteral("remedyButton"));
         connect(button, &QPushButton::clicked, this,
-                [this, perform = action->perform] { perform(model_); });
+                [this, perform = action->perform] { perform(model_.window()); });
         texts->addWidget(button, 0, Qt::AlignLeft);
       }
     if (check.remedy()) {

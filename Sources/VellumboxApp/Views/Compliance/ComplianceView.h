@@ -6,20 +6,20 @@
 // the policy.
 #include <QCoreApplication>
 #include <QWidget>
+#include "VellumboxApp/Model/ComplianceModel.h"
 
 class QScrollArea;
 class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
 class ComplianceReport;
 
 class ComplianceView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  explicit ComplianceView(AppModel& model, QWidget* parent = nullptr);
+  explicit ComplianceView(ComplianceModel& model, QWidget* parent = nullptr);
 
  private:
   void rebuild();
@@ -28,7 +28,7 @@ class ComplianceView final : public QWidget {
   QWidget* checks(const ComplianceReport& report, QWidget* parent);
   QWidget* evidence(const ComplianceReport& report, QWidget* parent);
 
-  AppModel& model_;
+  ComplianceModel& model_;
   QScrollArea* scroller_;
 };
 

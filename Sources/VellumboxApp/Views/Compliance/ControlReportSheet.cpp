@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -27,7 +26,7 @@ QPlainTextEdit* shortTextField(QWidget* parent) {
 
 }  // namespace
 
-ControlReportSheet::ControlReportSheet(AppModel& model, QWidget* parent)
+ControlReportSheet::ControlReportSheet(ComplianceModel& model, QWidget* parent)
     : SheetChrome({.title = tr("Control report"),
                    .subtitle = tr("A control is a person looking, on a date, and putting their name to what they "
                                   "found. The archive is verified in full, the result is recorded in the audit chain, "
@@ -39,9 +38,9 @@ ControlReportSheet::ControlReportSheet(AppModel& model, QWidget* parent)
   setObjectName(QStringLiteral("ControlReportSheet"));
   chooseDestination = [this](const QString& proposed) -> std::optional<QString> {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Control report"), filepanel::startPath(model_.preferences(), proposed), tr("PDF document (*.pdf)"));
+        this, tr("Control report"), filepanel::startPath(model_.window().preferences(), proposed), tr("PDF document (*.pdf)"));
     if (path.isEmpty()) return std::nullopt;
-    filepanel::remember(model_.preferences(), path);
+    filepanel::remember(model_.window().preferences(), path);
     return path;
   };
 
@@ -86,10 +85,10 @@ ControlReportSheet::ControlReportSheet(AppModel& model, QWidget* parent)
 }
 
 void ControlReportSheet::run() {
-  if (!model_.archive()) return;
+  if (!model_.window().archive()) return;
   const std::optional<QString> path = chooseDestination(ComplianceModel::controlReportFileName(Date::now()));
   if (!path) return;
-  model_.compliance().writeControlReport(*path, draft_.name, unlessEmpty(draft_.role), unlessEmpty(draft_.note));
+  model_.writeControlReport(*path, draft_.name, unlessEmpty(draft_.role), unlessEmpty(draft_.note));
 }
 
 }  // namespace vb

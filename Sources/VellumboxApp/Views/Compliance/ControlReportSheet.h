@@ -7,16 +7,16 @@
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 
 namespace vb {
 
-class AppModel;
 
 class ControlReportSheet final : public SheetChrome {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  ControlReportSheet(AppModel& model, QWidget* parent);
+  ControlReportSheet(ComplianceModel& model, QWidget* parent);
   const ControlReportDraft& draft() const { return draft_; }
   // Asks for the report's file, proposing a name; none when the person cancels.
   std::function<std::optional<QString>(const QString& proposedName)> chooseDestination;
@@ -24,7 +24,7 @@ class ControlReportSheet final : public SheetChrome {
  private:
   void run();
 
-  AppModel& model_;
+  ComplianceModel& model_;
   ControlReportDraft draft_;
 };
 

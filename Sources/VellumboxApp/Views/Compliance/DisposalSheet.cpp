@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -15,14 +14,14 @@
 
 namespace vb {
 
-DisposalSheet::DisposalSheet(AppModel& model, DisposalDraft& draft, QWidget* parent)
+DisposalSheet::DisposalSheet(ComplianceModel& model, DisposalDraft& draft, QWidget* parent)
     : QDialog(parent), model_(model), draft_(draft) {
   setObjectName(QStringLiteral("DisposalSheet"));
   setFixedWidth(width);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(14);
-  const std::int64_t count = model_.compliance().retentionPreview() ? model_.compliance().retentionPreview()->expiredCount : 0;
+  const std::int64_t count = model_.retentionPreview() ? model_.retentionPreview()->expiredCount : 0;
   QLabel* title = styledLabel(countedText("Dispose of %1 message", VB_TRANSLATE_N("Vellumbox", "Dispose of %1 messages"), count),
                               TextStyle::title3, false, this);
   title->setObjectName(QStringLiteral("title"));
@@ -69,7 +68,7 @@ DisposalSheet::DisposalSheet(AppModel& model, DisposalDraft& draft, QWidget* par
   column->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(dispose_, &QPushButton::clicked, this, [this] {
-    model_.compliance().disposeReviewed(draft_.approvedBy, draft_.reason, draft_.confirmation);
+    model_.disposeReviewed(draft_.approvedBy, draft_.reason, draft_.confirmation);
     accept();
   });
   dispose_->setEnabled(draft_.complete());

@@ -6,12 +6,12 @@
 #include <QDialog>
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 
 class QPushButton;
 
 namespace vb {
 
-class AppModel;
 
 class DisposalSheet final : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -20,10 +20,10 @@ class DisposalSheet final : public QDialog {
   static constexpr int width = 560;
 
   // `draft` belongs to the screen that opened the sheet and outlives it.
-  DisposalSheet(AppModel& model, DisposalDraft& draft, QWidget* parent);
+  DisposalSheet(ComplianceModel& model, DisposalDraft& draft, QWidget* parent);
 
  private:
-  AppModel& model_;
+  ComplianceModel& model_;
   DisposalDraft& draft_;
   QPushButton* dispose_;
 };

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -64,7 +63,7 @@ QListWidget* rowList(int height, QWidget* parent) {
 
 }  // namespace
 
-ErasureRequestSheet::ErasureRequestSheet(AppModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+ErasureRequestSheet::ErasureRequestSheet(ComplianceModel& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("ErasureRequestSheet"));
   setWindowTitle(tr("Data Subject Request"));
   setFixedSize(620, 620);
@@ -116,24 +115,24 @@ ErasureRequestSheet::ErasureRequestSheet(AppModel& model, QWidget* parent) : QDi
   connect(review_, &QPushButton::clicked, this, &ErasureRequestSheet::runReview);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(erase_, &QPushButton::clicked, this, &ErasureRequestSheet::erase);
-  connect(&model_.compliance(), &ComplianceModel::erasureReviewChanged, this, &ErasureRequestSheet::showReview);
+  connect(&model_, &ComplianceModel::erasureReviewChanged, this, &ErasureRequestSheet::showReview);
   showReview();
 }
 
 ErasureRequestSheet::~ErasureRequestSheet() {
   disconnect(&model_, nullptr, this, nullptr);
-  model_.compliance().setErasureReview(std::nullopt);
+  model_.setErasureReview(std::nullopt);
 }
 
 void ErasureRequestSheet::runReview() {
-  model_.compliance().reviewErasure(draft_.participant);
+  model_.reviewErasure(draft_.participant);
   reviewed_ = true;
   draft_.confirmation.clear();
   showReview();
 }
 
 void ErasureRequestSheet::erase() {
-  model_.compliance().eraseReviewed(draft_.approvedBy, draft_.reason, draft_.confirmation);
+  model_.eraseReviewed(draft_.approvedBy, draft_.reason, draft_.confirmation);
   accept();
 }
 
@@ -146,7 +145,7 @@ void ErasureRequestSheet::showReview() {
   area->setContentsMargins(0, 0, 0, 0);
   area->setSpacing(14);
   reviewSlot_->addWidget(reviewArea_);
-  const std::optional<ErasureReview>& review = model_.compliance().erasureReview();
+  const std::optional<ErasureReview>& review = model_.erasureReview();
   // A review that matched nothing at all has nothing to decide on either.
   if (!review || review->erasableCount + review->heldBackCount + review->alreadyErasedCount == 0) {
     if (reviewed_) {
@@ -189,7 +188,7 @@ void ErasureRequestSheet::showReview() {
            "obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.")
             .arg(count(review->withinRetentionCount)),
         orange, summary));
-  if (!model_.archiveShredsContent()) {
+  if (!model_.window().archiveShredsContent()) {
     QLabel* refused = warning(tr("This archive stores messages unencrypted, so there is no key to destroy and erasure "
                                  "will be refused. Enable GDPR erasure in the retention policy first."),
                               Qt::red, summary);
@@ -202,7 +201,7 @@ void ErasureRequestSheet::showReview() {
     area->addWidget(styledLabel(tr("To be erased"), TextStyle::caption, true, reviewArea_));
     QListWidget* list = rowList(review->heldBackCount > 0 ? 140 : 220, reviewArea_);
     list->setObjectName(QStringLiteral("erasable"));
-    const PersonDisplay display = currentPersonDisplay(model_.preferences());
+    const PersonDisplay display = currentPersonDisplay(model_.window().preferences());
     const Date now = Date::now();
     const std::size_t shown = std::min<std::size_t>(review->erasable.size(), erasableRowsShown);
     for (std::size_t index = 0; index < shown; ++index) {
@@ -286,7 +285,7 @@ void ErasureRequestSheet::showReview() {
 
 void ErasureRequestSheet::updateButtons() {
   review_->setEnabled(!draft_.reviewDisabled());
-  erase_->setEnabled(draft_.canErase(model_.compliance().erasureReview()));
+  erase_->setEnabled(draft_.canErase(model_.erasureReview()));
 }
 
 }  // namespace vb

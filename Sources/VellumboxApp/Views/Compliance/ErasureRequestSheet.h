@@ -2,11 +2,12 @@
 // The sheet that works a data-subject erasure request: find what the archive holds about
 // one person, see what can be erased and what a legal hold keeps, and erase with a named
 // approver, a reason and the typed confirmation word. The review lives in the window's
-// model (AppModel::erasureReview); the sheet clears it when it goes.
+// model (ComplianceModel::erasureReview); the sheet clears it when it goes.
 #include <QCoreApplication>
 #include <QDialog>
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,13 +15,12 @@ class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
 
 class ErasureRequestSheet final : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  ErasureRequestSheet(AppModel& model, QWidget* parent);
+  ErasureRequestSheet(ComplianceModel& model, QWidget* parent);
   ~ErasureRequestSheet() override;
   const ErasureDraft& draft() const { return draft_; }
 
@@ -34,7 +34,7 @@ class ErasureRequestSheet final : public QDialog {
   void showReview();
   void updateButtons();
 
-  AppModel& model_;
+  ComplianceModel& model_;
   ErasureDraft draft_;
   bool reviewed_ = false;
   QPushButton* review_;

@@ -10,7 +10,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -82,7 +81,7 @@ QWidget* figure(const QString& label, const QString& value, QWidget* parent) {
 
 }  // namespace
 
-GapsSheet::GapsSheet(AppModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+GapsSheet::GapsSheet(ComplianceModel& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("GapsSheet"));
   setWindowTitle(tr("Completeness"));
   setFixedSize(740, 560);
@@ -114,18 +113,18 @@ GapsSheet::GapsSheet(AppModel& model, QWidget* parent) : QDialog(parent), model_
   buttons->addWidget(done);
   column->addLayout(buttons);
 
-  connect(checkAgain_, &QPushButton::clicked, &model_.compliance(), &ComplianceModel::findGaps);
+  connect(checkAgain_, &QPushButton::clicked, &model_, &ComplianceModel::findGaps);
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
-  connect(&model_.compliance(), &ComplianceModel::gapReportChanged, this, &GapsSheet::showBody);
-  connect(&model_.compliance(), &ComplianceModel::findingGapsChanged, this, &GapsSheet::showBody);
-  if (!model_.compliance().gapReport()) model_.compliance().findGaps();
+  connect(&model_, &ComplianceModel::gapReportChanged, this, &GapsSheet::showBody);
+  connect(&model_, &ComplianceModel::findingGapsChanged, this, &GapsSheet::showBody);
+  if (!model_.gapReport()) model_.findGaps();
   showBody();
 }
 
 void GapsSheet::showBody() {
   delete body_;
-  checkAgain_->setEnabled(!model_.compliance().findingGaps());
-  if (model_.compliance().findingGaps()) {
+  checkAgain_->setEnabled(!model_.findingGaps());
+  if (model_.findingGaps()) {
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("checking"));
     auto* centre = new QVBoxLayout(body_);
@@ -136,7 +135,7 @@ void GapsSheet::showBody() {
     centre->addWidget(progress, 0, Qt::AlignHCenter);
     centre->addWidget(styledLabel(tr("Checking…"), TextStyle::callout, true, body_), 0, Qt::AlignHCenter);
     centre->addStretch(1);
-  } else if (const std::optional<GapReport>& shown = model_.compliance().gapReport()) {
+  } else if (const std::optional<GapReport>& shown = model_.gapReport()) {
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("report"));
     scroller->setFrameShape(QFrame::NoFrame);

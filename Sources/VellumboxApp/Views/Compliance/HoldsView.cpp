@@ -10,7 +10,6 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
@@ -21,7 +20,7 @@
 
 namespace vb {
 
-HoldsView::HoldsView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+HoldsView::HoldsView(ComplianceModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("HoldsView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -32,7 +31,7 @@ HoldsView::HoldsView(AppModel& model, QWidget* parent) : QWidget(parent), model_
   header->addStretch(1);
   auto* newHold = new QPushButton(sidebarSymbol("plus", style()), tr("New Hold"), this);
   newHold->setObjectName(QStringLiteral("newHold"));
-  connect(newHold, &QPushButton::clicked, this, [this] { model_.setSheet(AppSheet::newHold); });
+  connect(newHold, &QPushButton::clicked, this, [this] { model_.window().setSheet(AppSheet::newHold); });
   header->addWidget(newHold);
   column->addLayout(header);
   column->addWidget(divider(this));
@@ -47,7 +46,7 @@ HoldsView::HoldsView(AppModel& model, QWidget* parent) : QWidget(parent), model_
   listPage_->setObjectName(QStringLiteral("holdList"));
   pages_->addWidget(listPage_);
   column->addLayout(pages_, 1);
-  connect(&model_.compliance(), &ComplianceModel::holdsChanged, this, &HoldsView::showHolds);
+  connect(&model_, &ComplianceModel::holdsChanged, this, &HoldsView::showHolds);
   showHolds();
 }
 
@@ -89,7 +88,7 @@ QWidget* HoldsView::emptyState() {
   auto* place = new QPushButton(sidebarSymbol("plus", style()), tr("Place a Hold…"), content);
   place->setObjectName(QStringLiteral("placeHold"));
   place->setMinimumHeight(32);
-  connect(place, &QPushButton::clicked, this, [this] { model_.setSheet(AppSheet::newHold); });
+  connect(place, &QPushButton::clicked, this, [this] { model_.window().setSheet(AppSheet::newHold); });
   column->addWidget(place, 0, Qt::AlignLeft);
   column->addStretch(1);
   QScrollArea* page = verticalScroller(content, this);
@@ -143,7 +142,7 @@ void HoldsView::showHolds() {
     delete item->widget();
     delete item;
   }
-  const std::vector<LegalHold>& holds = model_.compliance().holds();
+  const std::vector<LegalHold>& holds = model_.holds();
   pages_->setCurrentIndex(holds.empty() ? 0 : 1);
   QWidget* list = rows_->parentWidget();
   for (std::size_t i = 0; i < holds.size(); ++i) {
@@ -189,7 +188,7 @@ void HoldsView::beginRelease(const LegalHold& hold) {
   column->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
   connect(release, &QPushButton::clicked, sheet, [this, sheet, hold] {
-    model_.compliance().releaseHold(hold, releaseReason_);
+    model_.releaseHold(hold, releaseReason_);
     releaseReason_.clear();
     sheet->accept();
   });

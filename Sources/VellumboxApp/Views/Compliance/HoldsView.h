@@ -16,13 +16,12 @@ class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
 
 class HoldsView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  explicit HoldsView(AppModel& model, QWidget* parent = nullptr);
+  explicit HoldsView(ComplianceModel& model, QWidget* parent = nullptr);
 
   // Opens the release sheet for the hold, with the reason typed last time.
   void beginRelease(const LegalHold& hold);
@@ -35,7 +34,7 @@ class HoldsView final : public QWidget {
   QWidget* emptyState();
   QWidget* holdRow(const LegalHold& hold, QWidget* parent);
 
-  AppModel& model_;
+  ComplianceModel& model_;
   QStackedLayout* pages_;
   QWidget* listPage_;
   QVBoxLayout* rows_;

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -29,13 +28,13 @@ Date withDay(Date previous, QDate day) {
 
 }  // namespace
 
-NewHoldSheet::NewHoldSheet(AppModel& model, QWidget* parent)
+NewHoldSheet::NewHoldSheet(ComplianceModel& model, QWidget* parent)
     : SheetChrome({.title = tr("New Legal Hold"),
                    .subtitle = tr("While a hold is active, matching messages cannot be erased and are skipped by "
                                   "retention disposal — including GDPR erasure requests, which Art. 17(3) allows to "
                                   "be refused for legal claims."),
                    .confirmTitle = tr("Place Hold"),
-                   .onConfirm = [this] { model_.compliance().placeHold(draft_.hold()); }},
+                   .onConfirm = [this] { model_.placeHold(draft_.hold()); }},
                   parent),
       model_(model) {
   setObjectName(QStringLiteral("NewHoldSheet"));
@@ -63,7 +62,7 @@ NewHoldSheet::NewHoldSheet(AppModel& model, QWidget* parent)
   QVBoxLayout* scope = nullptr;
   contentLayout()->addWidget(section(tr("Scope"), this, &scope));
   auto* scopeForm = new QFormLayout();
-  HoldCriteria start = model_.compliance().takeHoldStart();
+  HoldCriteria start = model_.takeHoldStart();
   draft_.pinnedMessageHashes = std::move(start.pinnedMessageHashes);
   draft_.participants = joinedList(start.participants);
   if (!draft_.pinnedMessageHashes.empty()) {

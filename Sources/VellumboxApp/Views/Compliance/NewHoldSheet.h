@@ -5,20 +5,20 @@
 // The window's model stores it and puts the matching messages under it.
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 
 namespace vb {
 
-class AppModel;
 
 class NewHoldSheet final : public SheetChrome {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  NewHoldSheet(AppModel& model, QWidget* parent);
+  NewHoldSheet(ComplianceModel& model, QWidget* parent);
   const HoldDraft& draft() const { return draft_; }
 
  private:
-  AppModel& model_;
+  ComplianceModel& model_;
   HoldDraft draft_;
 };
 

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/PolicyDraft.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -62,17 +61,17 @@ QHBoxLayout* header(QLabel* note, QPushButton* add) {
 
 }  // namespace
 
-PolicySheet::PolicySheet(AppModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+PolicySheet::PolicySheet(ComplianceModel& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("PolicySheet"));
   setWindowTitle(tr("Retention Policy"));
   setFixedWidth(640);
-  model_.compliance().loadPolicyDraft(draft_);
+  model_.loadPolicyDraft(draft_);
   chooseTemplateDestination = [this](const QString& proposed) -> std::optional<QString> {
     const QString path = QFileDialog::getSaveFileName(this, tr("Save the Policy as Markdown"),
-                                                      filepanel::startPath(model_.preferences(), proposed),
+                                                      filepanel::startPath(model_.window().preferences(), proposed),
                                                       tr("Markdown (*.md)"));
     if (path.isEmpty()) return std::nullopt;
-    filepanel::remember(model_.preferences(), path);
+    filepanel::remember(model_.window().preferences(), path);
     return path;
   };
 
@@ -229,7 +228,7 @@ QWidget* PolicySheet::rulesTab() {
   footer->addWidget(apply);
   column->addWidget(rulesFooter_);
   connect(addRule_, &QPushButton::clicked, this, [this] { editRule(draft_.newRule()); });
-  connect(apply, &QPushButton::clicked, &model_.compliance(), &ComplianceModel::reclassify);
+  connect(apply, &QPushButton::clicked, &model_, &ComplianceModel::reclassify);
   connect(rules_->model(), &QAbstractItemModel::rowsMoved, this,
           [this](const QModelIndex&, int start, int end, const QModelIndex&, int destination) {
             std::set<int> moved;
@@ -246,7 +245,7 @@ QWidget* PolicySheet::regimesTab() {
   auto* column = new QVBoxLayout(page);
   QVBoxLayout* regimes = nullptr;
   column->addWidget(section(tr("Regimes this archive must satisfy"), page, &regimes));
-  const ReportLanguage language = AppModel::interfaceReportLanguage();
+  const ReportLanguage language = WindowContext::interfaceReportLanguage();
   for (const ComplianceRegime regime : allComplianceRegimes) {
     auto* toggle = new QCheckBox(qtext(label(regime, language)), page);
     toggle->setObjectName(qtext(rawValue(regime)));
@@ -505,21 +504,21 @@ void PolicySheet::saveTemplate() {
   const std::optional<QString> chosen = chooseTemplateDestination(procedureTemplateFileName());
   if (!chosen) return;
   if (QFile::exists(*chosen) && !QFile::moveToTrash(*chosen)) {
-    model_.setErrorMessage(tr("%1 could not be moved to the Trash.").arg(*chosen));
+    model_.window().setErrorMessage(tr("%1 could not be moved to the Trash.").arg(*chosen));
     return;
   }
   if (const std::optional<QString> failure = writeProcedureTemplate(*chosen)) {
-    model_.setErrorMessage(*failure);
+    model_.window().setErrorMessage(*failure);
     return;
   }
   draft_.rememberTemplateAt(*chosen);
   if (procedure_->text() != draft_.procedure) procedure_->setText(draft_.procedure);
-  if (model_.revealWrittenFile) model_.revealWrittenFile(*chosen);
+  if (model_.window().revealWrittenFile) model_.window().revealWrittenFile(*chosen);
 }
 
 void PolicySheet::save() {
   if (draft_.saveDisabled()) return;
-  model_.compliance().savePolicyDraft(draft_);
+  model_.savePolicyDraft(draft_);
   accept();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "VellumboxApp/Model/PolicyDraft.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -24,13 +25,12 @@ class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
 
 class PolicySheet final : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  PolicySheet(AppModel& model, QWidget* parent);
+  PolicySheet(ComplianceModel& model, QWidget* parent);
   const PolicyDraft& draft() const { return draft_; }
   // Asks where the procedure template goes, proposing its name; none when cancelled.
   std::function<std::optional<QString>(const QString& proposedName)> chooseTemplateDestination;
@@ -51,7 +51,7 @@ class PolicySheet final : public QDialog {
   void closeEditor();
   void save();
 
-  AppModel& model_;
+  ComplianceModel& model_;
   PolicyDraft draft_;
   QTabWidget* tabs_;
   QPushButton* save_;

@@ -333,7 +333,7 @@ void RetentionView::beginDisposal() {
   if (disposal_) return;
   draft_.reason.clear();
   draft_.confirmation.clear();
-  auto* sheet = new DisposalSheet(model_, draft_, this);
+  auto* sheet = new DisposalSheet(model_.compliance(), draft_, this);
   sheet->setWindowModality(Qt::WindowModal);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   disposal_ = sheet;

@@ -63,7 +63,7 @@ QString ContactHeaderView::period(const Catalog::ContactSummary& summary) {
   return qtext(Format::shortDate(summary.firstSeen) + " \u2013 " + Format::shortDate(summary.lastSeen));
 }
 
-ContactHeaderView::ContactHeaderView(AppModel& model, Catalog::ContactSummary summary,
+ContactHeaderView::ContactHeaderView(OrganisationModel& model, Catalog::ContactSummary summary,
                                      std::vector<OrganisationModel::ContactFolder> folders, QWidget* parent)
     : QFrame(parent), model_(model), summary_(std::move(summary)) {
   setObjectName(QStringLiteral("ContactHeaderView"));
@@ -158,31 +158,31 @@ void ContactHeaderView::fillActions() {
   const std::string address = summary_.address;
   const QString term = QStringLiteral("participant:") + qtext(address);
   connect(actions_->addAction(tr("Copy Address")), &QAction::triggered, this,
-          [this, address] { model_.copyToPasteboard(qtext(address), qtext(address)); });
+          [this, address] { model_.window().copyToPasteboard(qtext(address), qtext(address)); });
   connect(actions_->addAction(tr("Search Everywhere for This Address")), &QAction::triggered, this, [this, term] {
-    model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-    model_.search().setSearchText(term);
-    model_.search().reloadMessages();
+    model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+    model_.window().search().setSearchText(term);
+    model_.window().search().reloadMessages();
   });
   actions_->addSeparator();
   connect(actions_->addAction(tr("Export This Correspondence…")), &QAction::triggered, this, [this, term] {
-    model_.search().setSearchText(term);
-    model_.setSheet(AppSheet::exportMessages);
+    model_.window().search().setSearchText(term);
+    model_.window().setSheet(AppSheet::exportMessages);
   });
   connect(actions_->addAction(tr("Place a Legal Hold on This Correspondence…")), &QAction::triggered, this,
           [this, address] {
             HoldCriteria start;
             start.participants.push_back(address);
-            model_.compliance().setHoldStart(std::move(start));
-            model_.setSheet(AppSheet::newHold);
+            model_.window().compliance().setHoldStart(std::move(start));
+            model_.window().setSheet(AppSheet::newHold);
           });
-  if (model_.archiveShredsContent()) {
+  if (model_.window().archiveShredsContent()) {
     actions_->addSeparator();
     QAction* request = actions_->addAction(tr("Data Subject Request…"));
     request->setEnabled(static_cast<bool>(requestErasureReview));
     connect(request, &QAction::triggered, this, [this, address] {
       requestErasureReview(address);
-      model_.setSheet(AppSheet::erasureRequest);
+      model_.window().setSheet(AppSheet::erasureRequest);
     });
   }
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 
 class QMenu;
@@ -21,7 +21,7 @@ class ContactHeaderView final : public QFrame {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  ContactHeaderView(AppModel& model, Catalog::ContactSummary summary,
+  ContactHeaderView(OrganisationModel& model, Catalog::ContactSummary summary,
                     std::vector<OrganisationModel::ContactFolder> folders, QWidget* parent = nullptr);
 
   // "?" when the name (or address) has no piece; else the first letters of the first two
@@ -40,7 +40,7 @@ class ContactHeaderView final : public QFrame {
  private:
   void fillActions();
 
-  AppModel& model_;
+  OrganisationModel& model_;
   Catalog::ContactSummary summary_;
   QMenu* actions_;
 };

@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -37,7 +36,7 @@ QString DuplicateFilesView::summary(const std::vector<Catalog::DuplicateFile>& f
       .arg(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(files.size()))), bytes(saved));
 }
 
-DuplicateFilesView::DuplicateFilesView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+DuplicateFilesView::DuplicateFilesView(OrganisationModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("DuplicateFilesView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -129,20 +128,20 @@ DuplicateFilesView::DuplicateFilesView(AppModel& model, QWidget* parent) : QWidg
   });
   connect(files_, &QWidget::customContextMenuRequested, this, &DuplicateFilesView::openMenu);
   connect(carrierList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    model_.organisation().jumpToMessage(item->data(Qt::UserRole).toLongLong());
+    model_.jumpToMessage(item->data(Qt::UserRole).toLongLong());
   });
   load();
 }
 
 void DuplicateFilesView::load() {
-  if (!model_.archive()) {
+  if (!model_.window().archive()) {
     loading_ = false;
     showList();
     return;
   }
   loading_ = true;
   showList();
-  model_.organisation().loadDuplicateFiles(200, this,
+  model_.loadDuplicateFiles(200, this,
                                            [this](std::vector<Catalog::DuplicateFile> files, const QString& failure) {
                                              duplicates_ = std::move(files);
                                              failure_->setText(failure);
@@ -166,13 +165,13 @@ void DuplicateFilesView::loadCarriers() {
   carriers_.clear();
   showCarriers();
   if (!selected_) return;
-  model_.organisation().loadAttachmentCarriers(
+  model_.loadAttachmentCarriers(
       selected_->contentHash, 50, this,
       [this, hash = selected_->contentHash](std::vector<Catalog::SharedAttachment> carriers, const QString& failure) {
         // Another file may have been chosen meanwhile.
         if (!selected_ || selected_->contentHash != hash) return;
         carriers_ = std::move(carriers);
-        if (!failure.isEmpty()) model_.setErrorMessage(failure);
+        if (!failure.isEmpty()) model_.window().setErrorMessage(failure);
         showCarriers();
       });
 }
@@ -226,7 +225,7 @@ void DuplicateFilesView::showCarriers() {
   carriersHeading_->setText(
       tr("%1 appears in").arg(selected_->filename ? qtext(*selected_->filename) : tr("This file")));
   carrierList_->clear();
-  const PersonDisplay display = currentPersonDisplay(model_.preferences());
+  const PersonDisplay display = currentPersonDisplay(model_.window().preferences());
   for (const Catalog::SharedAttachment& carrier : carriers_) {
     const MessageRow& message = carrier.message;
     auto* item = new QListWidgetItem(carrierList_);
@@ -259,12 +258,12 @@ void DuplicateFilesView::openMenu(const QPoint& at) {
     select(hash);
   });
   connect(menu.addAction(tr("Copy SHA-256")), &QAction::triggered, this,
-          [this, hash] { model_.copyToPasteboard(qtext(hash), QStringLiteral("digest")); });
+          [this, hash] { model_.window().copyToPasteboard(qtext(hash), QStringLiteral("digest")); });
   if (file->filename)
     connect(menu.addAction(tr("Search for This File Name")), &QAction::triggered, this, [this, name = *file->filename] {
-      model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-      model_.search().setSearchText(QStringLiteral("filename:") + qtext(name));
-      model_.search().reloadMessages();
+      model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+      model_.window().search().setSearchText(QStringLiteral("filename:") + qtext(name));
+      model_.window().search().reloadMessages();
     });
   menu.exec(files_->viewport()->mapToGlobal(at));
 }

@@ -17,13 +17,12 @@ class QStackedWidget;
 
 namespace vb {
 
-class AppModel;
 
 class DuplicateFilesView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  explicit DuplicateFilesView(AppModel& model, QWidget* parent = nullptr);
+  explicit DuplicateFilesView(OrganisationModel& model, QWidget* parent = nullptr);
 
   // Reloads the list in the background; the chosen file stays chosen.
   void load();
@@ -42,7 +41,7 @@ class DuplicateFilesView final : public QWidget {
   void showCarriers();
   void openMenu(const QPoint& at);
 
-  AppModel& model_;
+  OrganisationModel& model_;
   std::vector<Catalog::DuplicateFile> duplicates_;
   std::optional<Catalog::DuplicateFile> selected_;
   std::vector<Catalog::SharedAttachment> carriers_;

@@ -3,25 +3,24 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 
-MessageListModel::MessageListModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
-  for (const MessageRow& row : model_.search().messages()) ids_.push_back(row.id);
-  connect(&model_.search(), &SearchModel::messagesChanged, this, [this] { follow(); });
+MessageListModel::MessageListModel(SearchModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
+  for (const MessageRow& row : model_.messages()) ids_.push_back(row.id);
+  connect(&model_, &SearchModel::messagesChanged, this, [this] { follow(); });
   // Marks and labels live outside the rows: redraw when they change.
   const auto redraw = [this] {
     if (!ids_.empty()) emit dataChanged(index(0), index(static_cast<int>(ids_.size()) - 1));
   };
-  connect(&model_.search(), &SearchModel::mailboxOfMessageChanged, this, redraw);
-  connect(&model_, &AppModel::selectionChanged, this, redraw);
+  connect(&model_, &SearchModel::mailboxOfMessageChanged, this, redraw);
+  connect(&model_.window(), &WindowContext::selectionChanged, this, redraw);
 }
 
 void MessageListModel::follow() {
-  const std::vector<MessageRow>& rows = model_.search().messages();
+  const std::vector<MessageRow>& rows = model_.messages();
   const bool appended = rows.size() > ids_.size() &&
                         std::equal(ids_.begin(), ids_.end(), rows.begin(),
                                    [](std::int64_t id, const MessageRow& row) { return id == row.id; });
@@ -50,7 +49,7 @@ int MessageListModel::rowCount(const QModelIndex& parent) const {
 }
 
 const MessageRow* MessageListModel::message(int row) const {
-  const std::vector<MessageRow>& rows = model_.search().messages();
+  const std::vector<MessageRow>& rows = model_.messages();
   if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return nullptr;
   return &rows[static_cast<std::size_t>(row)];
 }
@@ -81,13 +80,13 @@ Qt::ItemFlags MessageListModel::flags(const QModelIndex& index) const {
 bool MessageListModel::canFetchMore(const QModelIndex& parent) const {
   // While the first page's count is still running the total is only the page's length and
   // not exact: the window model keeps a page asked for then until the count is in.
-  const SearchModel& list = model_.search();
+  const SearchModel& list = model_;
   return !parent.isValid() && !ids_.empty() && !list.isLoadingMore() &&
          (static_cast<std::int64_t>(list.messages().size()) < list.totalMatches() || !list.totalIsExact());
 }
 
 void MessageListModel::fetchMore(const QModelIndex& parent) {
-  if (canFetchMore(parent)) model_.search().loadMoreIfNeeded(model_.search().messages().back());
+  if (canFetchMore(parent)) model_.loadMoreIfNeeded(model_.messages().back());
 }
 
 }  // namespace vb

@@ -11,13 +11,12 @@
 
 namespace vb {
 
-class AppModel;
 
 class MessageListModel final : public QAbstractListModel {
  public:
   static constexpr int messageIDRole = Qt::UserRole + 1;
 
-  MessageListModel(AppModel& model, QObject* parent);
+  MessageListModel(SearchModel& model, QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -33,7 +32,7 @@ class MessageListModel final : public QAbstractListModel {
  private:
   void follow();
 
-  AppModel& model_;
+  SearchModel& model_;
   std::vector<std::int64_t> ids_;
 };
 

@@ -33,7 +33,8 @@ namespace {
 
 // The list's context menu opens the new-tag sheet; the window shows it by its factory.
 const bool newTagSheetRegistered = [] {
-  ArchiveWindow::sheetFactories().emplace(AppSheet::newTag, &makeNewTagSheet);
+  ArchiveWindow::sheetFactories().emplace(
+      AppSheet::newTag, [](AppModel& model, QWidget* window) { return makeNewTagSheet(model.organisation(), window); });
   return true;
 }();
 
@@ -91,8 +92,8 @@ QPixmap dragPicture(std::optional<std::int64_t> badge, qreal scale) {
 
 MessageList::MessageList(AppModel& model, QWidget* parent) : QListView(parent), model_(model) {
   setObjectName(QStringLiteral("messageList"));
-  rows_ = new MessageListModel(model_, this);
-  delegate_ = new MessageRowDelegate(model_, this);
+  rows_ = new MessageListModel(model_.search(), this);
+  delegate_ = new MessageRowDelegate(model_.search(), this);
   setModel(rows_);
   setItemDelegate(delegate_);
   setUniformItemSizes(true);

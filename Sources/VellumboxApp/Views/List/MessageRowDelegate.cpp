@@ -11,7 +11,6 @@
 #include <cmath>
 #include <memory>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -148,7 +147,7 @@ bool isPicture(Kind kind) { return kind == Kind::attachment || kind == Kind::del
 
 }  // namespace
 
-MessageRowDelegate::MessageRowDelegate(AppModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+MessageRowDelegate::MessageRowDelegate(SearchModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
 int MessageRowDelegate::rowHeight(const QFont& font) {
   return padding + topLineHeight(font) + padding + QFontMetrics(calloutFont(font)).height() + padding +
@@ -260,14 +259,14 @@ std::vector<MessageRowDelegate::Piece> MessageRowDelegate::pieces(const MessageR
 
 std::vector<MessageRowDelegate::Piece> MessageRowDelegate::piecesAt(const QStyleOptionViewItem& option,
                                                                     const QModelIndex& index) const {
-  const std::vector<MessageRow>& rows = model_.search().messages();
+  const std::vector<MessageRow>& rows = model_.messages();
   if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= rows.size()) return {};
   const MessageRow& message = rows[static_cast<std::size_t>(index.row())];
   Context context;
-  const auto& filings = model_.search().mailboxOfMessage();
+  const auto& filings = model_.mailboxOfMessage();
   if (const auto found = filings.find(message.id); found != filings.end()) context.filing = &found->second;
-  context.showsMailbox = model_.selection().kind != SidebarSelection::Kind::folder;
-  context.personDisplay = currentPersonDisplay(model_.preferences());
+  context.showsMailbox = model_.window().selection().kind != SidebarSelection::Kind::folder;
+  context.personDisplay = currentPersonDisplay(model_.window().preferences());
   return pieces(message, context, option.rect, option.font);
 }
 

@@ -15,7 +15,6 @@
 
 namespace vb {
 
-class AppModel;
 
 class MessageRowDelegate final : public QStyledItemDelegate {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -35,7 +34,7 @@ class MessageRowDelegate final : public QStyledItemDelegate {
     PersonDisplay personDisplay = PersonDisplay::name;
   };
 
-  MessageRowDelegate(AppModel& model, QObject* parent);
+  MessageRowDelegate(SearchModel& model, QObject* parent);
 
   // The pieces of a row drawn into `bounds` with `font` as the body font, in drawing order.
   static std::vector<Piece> pieces(const MessageRow& message, const Context& context, const QRect& bounds,
@@ -53,7 +52,7 @@ class MessageRowDelegate final : public QStyledItemDelegate {
   static void drawPieces(QPainter& painter, const std::vector<Piece>& shown, const QStyleOptionViewItem& option,
                          bool selected);
 
-  AppModel& model_;
+  SearchModel& model_;
   // Pictures of rows drawn lately, under a key naming everything they show. Our own cache
   // rather than the application's: that one keeps the key of every picture it ever held
   // until a timer clears them, and rehashing that growing table stalled a frame once the

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -14,7 +13,7 @@
 
 namespace vb {
 
-SendersView::SendersView(AppModel& model, QWidget* parent) : QListWidget(parent), model_(model) {
+SendersView::SendersView(OrganisationModel& model, QWidget* parent) : QListWidget(parent), model_(model) {
   setObjectName(QStringLiteral("SendersView"));
   setFrameShape(QFrame::NoFrame);
   setContextMenuPolicy(Qt::CustomContextMenu);
@@ -24,7 +23,7 @@ SendersView::SendersView(AppModel& model, QWidget* parent) : QListWidget(parent)
   connect(this, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { showAllMail(utf8(item->data(Qt::UserRole).toString())); });
   connect(this, &QWidget::customContextMenuRequested, this, &SendersView::openMenu);
-  connect(&model_, &AppModel::archiveChanged, this, [this] {
+  connect(&model_.window(), &WindowContext::archiveChanged, this, [this] {
     show({});
     load();
   });
@@ -32,7 +31,7 @@ SendersView::SendersView(AppModel& model, QWidget* parent) : QListWidget(parent)
 }
 
 void SendersView::load() {
-  model_.organisation().loadTopSenders(
+  model_.loadTopSenders(
       limit, this, [this](std::vector<ArchiveBrowsing::SenderCount> senders, const QString& failure) {
         show(std::move(senders));
         if (failure.isEmpty()) return;
@@ -86,22 +85,22 @@ void SendersView::openMenu(const QPoint& at) {
 }
 
 void SendersView::showAllMail(const std::string& address) {
-  if (!address.empty()) model_.organisation().showContact(address);
+  if (!address.empty()) model_.showContact(address);
 }
 
 void SendersView::onlyMessagesTheySent(const std::string& address) {
-  model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-  model_.search().setSearchText(QStringLiteral("from:") + qtext(address));
-  model_.search().reloadMessages();
+  model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+  model_.window().search().setSearchText(QStringLiteral("from:") + qtext(address));
+  model_.window().search().reloadMessages();
 }
 
 void SendersView::copyAddress(const std::string& address) {
-  model_.copyToPasteboard(qtext(address), qtext(address));
+  model_.window().copyToPasteboard(qtext(address), qtext(address));
 }
 
 void SendersView::exportCorrespondence(const std::string& address) {
-  model_.search().setSearchText(QStringLiteral("participant:") + qtext(address));
-  model_.setSheet(AppSheet::exportMessages);
+  model_.window().search().setSearchText(QStringLiteral("participant:") + qtext(address));
+  model_.window().setSheet(AppSheet::exportMessages);
 }
 
 }  // namespace vb

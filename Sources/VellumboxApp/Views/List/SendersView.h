@@ -11,7 +11,6 @@
 
 namespace vb {
 
-class AppModel;
 
 class SendersView final : public QListWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -19,7 +18,7 @@ class SendersView final : public QListWidget {
  public:
   static constexpr std::int64_t limit = 200;
 
-  explicit SendersView(AppModel& model, QWidget* parent = nullptr);
+  explicit SendersView(OrganisationModel& model, QWidget* parent = nullptr);
   const std::vector<ArchiveBrowsing::SenderCount>& senders() const { return senders_; }
   // Reads the senders of the archive open now, in the background.
   void load();
@@ -34,7 +33,7 @@ class SendersView final : public QListWidget {
   void show(std::vector<ArchiveBrowsing::SenderCount> senders);
   void openMenu(const QPoint& at);
 
-  AppModel& model_;
+  OrganisationModel& model_;
   std::vector<ArchiveBrowsing::SenderCount> senders_;
 };
 

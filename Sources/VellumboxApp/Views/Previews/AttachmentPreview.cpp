@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/PreviewKind.h"
@@ -48,9 +47,9 @@ struct Texts {
 
 // The metadata panel beside the preview, about the message the reading pane shows (whose
 // attachments the sheet was opened on).
-QWidget* infoPanel(AppModel& model, const AttachmentRow& attachment, const QString& path, QWidget* parent) {
+QWidget* infoPanel(ReadingModel& model, const AttachmentRow& attachment, const QString& path, QWidget* parent) {
   auto* panel = new AttachmentInfoPanel(model, parent);
-  if (const std::shared_ptr<const MessageDetail>& detail = model.reading().detail())
+  if (const std::shared_ptr<const MessageDetail>& detail = model.detail())
     panel->showAttachment(attachment, path, detail->row, qtext(detail->subject()), AttachmentInfoPanel::senderOf(*detail));
   else
     panel->showAttachment(attachment, path, MessageRow{}, QString(), QString());
@@ -139,13 +138,13 @@ class AttachmentPreviewSheet final : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  AttachmentPreviewSheet(QWidget* window, AppModel& model) : QDialog(window), model_(model) {
+  AttachmentPreviewSheet(QWidget* window, ReadingModel& model) : QDialog(window), model_(model) {
     setObjectName(QStringLiteral("AttachmentPreviewSheet"));
     setWindowTitle(tr("Attachment Preview"));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1120, 720);
-    showInfo_ = readBool(model_.preferences(), prefkey::previewShowsInfo);
+    showInfo_ = readBool(model_.window().preferences(), prefkey::previewShowsInfo);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -233,7 +232,7 @@ class AttachmentPreviewSheet final : public QDialog {
     });
     connect(info_, &QToolButton::toggled, this, [this](bool on) {
       showInfo_ = on;
-      model_.preferences().setValue(prefkey::previewShowsInfo, on);
+      model_.window().preferences().setValue(prefkey::previewShowsInfo, on);
       refresh();
     });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
@@ -249,14 +248,14 @@ class AttachmentPreviewSheet final : public QDialog {
   void prepare(std::vector<AttachmentRow> attachments, std::size_t first) {
     auto session = std::make_shared<PreviewSession>();
     preparing_ = true;
-    preparePreviewSession(model_, std::move(session), std::move(attachments), first, this,
+    preparePreviewSession(model_.window(), std::move(session), std::move(attachments), first, this,
                           [this](std::shared_ptr<PreviewSession> prepared) {
                             preparing_ = false;
                             if (prepared) session_ = std::move(prepared);
                             refresh();
                           });
     // Without an archive nothing is read: the sheet says there is nothing to preview.
-    if (!model_.archive()) preparing_ = false;
+    if (!model_.window().archive()) preparing_ = false;
     refresh();
   }
 
@@ -298,7 +297,7 @@ class AttachmentPreviewSheet final : public QDialog {
     if (!item) return;
     const AttachmentRow attachment = item->attachment;
     const QString target = QFileDialog::getSaveFileName(this, tr("Save…"), QFileInfo(item->path).fileName());
-    if (!target.isEmpty()) model_.reading().saveAttachment(attachment, target);
+    if (!target.isEmpty()) model_.saveAttachment(attachment, target);
   }
 
   void refresh() {
@@ -342,7 +341,7 @@ class AttachmentPreviewSheet final : public QDialog {
                                                                : tr("This attachment could not be extracted.");
       content_ = makeEmptyPreview(tr("Nothing to preview"), why, this);
     } else {
-      const bool opensLinks = model_.reading().effectiveImagePolicy().openLinksEnabled;
+      const bool opensLinks = model_.effectiveImagePolicy().openLinksEnabled;
       content_ = new FilePreviewView(item->path, item->attachment.mimeType, 0, opensLinks, this);
     }
     area_->addWidget(content_, 1);
@@ -364,7 +363,7 @@ class AttachmentPreviewSheet final : public QDialog {
     return pairs.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
   }
 
-  AppModel& model_;
+  ReadingModel& model_;
   std::shared_ptr<PreviewSession> session_;
   bool preparing_ = false;
   bool showInfo_ = true;
@@ -392,19 +391,19 @@ bool handToDesktop(const QUrl& url) {
   return QDesktopServices::openUrl(url);
 }
 
-void showAttachmentPreview(QWidget* window, AppModel& model, std::vector<AttachmentRow> attachments,
+void showAttachmentPreview(QWidget* window, ReadingModel& model, std::vector<AttachmentRow> attachments,
                            std::size_t first) {
   auto* sheet = new AttachmentPreviewSheet(window, model);
   sheet->prepare(std::move(attachments), first);
   sheet->open();
 }
 
-void openWithDefaultApplication(QWidget* window, AppModel& model, const AttachmentRow& attachment) {
+void openWithDefaultApplication(QWidget* window, ReadingModel& model, const AttachmentRow& attachment) {
   readAttachmentContent(
-      model, attachment, PreviewSession::maximumFileBytes, window,
+      model.window(), attachment, PreviewSession::maximumFileBytes, window,
       [window, attachment, &model](std::optional<Bytes> content) {
         if (!content || content->empty()) {
-          model.setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "The attachment could not be read."))));
+          model.window().setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "The attachment could not be read."))));
           return;
         }
         openCopy(window, attachmentFileName(attachment.displayName(), extensionForMimeType(attachment.mimeType), 0),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "VellumboxApp/Model/PreviewSession.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 
 class QString;
 class QUrl;
@@ -13,16 +14,15 @@ class QWidget;
 
 namespace vb {
 
-class AppModel;
 
 // The preview sheet over `window` (window-modal), showing `attachments` one at a time,
 // starting at `first`.
-void showAttachmentPreview(QWidget* window, AppModel& model, std::vector<AttachmentRow> attachments,
+void showAttachmentPreview(QWidget* window, ReadingModel& model, std::vector<AttachmentRow> attachments,
                            std::size_t first);
 
 // "Open With Default Application": the attachment is written into the window's private
 // folder and opened by the desktop.
-void openWithDefaultApplication(QWidget* window, AppModel& model, const AttachmentRow& attachment);
+void openWithDefaultApplication(QWidget* window, ReadingModel& model, const AttachmentRow& attachment);
 
 // The same for a file that already lies on disk (a preview's copy, a container member): a
 // copy of it goes into the window's private folder, removed when the window goes, and that

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/PrivateFolder.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -168,7 +167,7 @@ const char* tabTitle(AttachmentInfoPanel::Tab tab) {
 
 }  // namespace
 
-AttachmentInfoPanel::AttachmentInfoPanel(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+AttachmentInfoPanel::AttachmentInfoPanel(ReadingModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("AttachmentInfoPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -218,9 +217,9 @@ void AttachmentInfoPanel::load() {
   // Nothing of the previous file stays on show while this one is read.
   facts_ = {};
   image_ = {};
-  alsoIn_ = model_.reading().messagesSharingAttachment(attachment_, message_.id, 50);
+  alsoIn_ = model_.messagesSharingAttachment(attachment_, message_.id, 50);
   if (file_.isEmpty()) return;
-  model_.reading().readAttachmentFacts(file_, attachment_.mimeType, this,
+  model_.readAttachmentFacts(file_, attachment_.mimeType, this,
                              [this, generation](const FileFacts& facts, const ImageMetadata& image) {
                                if (generation != generation_) return;
                                facts_ = facts;
@@ -356,7 +355,7 @@ QWidget* AttachmentInfoPanel::messageTab() {
   if (!alsoIn_.empty()) {
     sections.section(alsoIn_.size() == 1 ? tr("Also in one other message")
                                          : tr("Also in %1 other messages").arg(alsoIn_.size()));
-    const PersonDisplay display = currentPersonDisplay(model_.preferences());
+    const PersonDisplay display = currentPersonDisplay(model_.window().preferences());
     for (const Catalog::SharedAttachment& carrier : alsoIn_) {
       auto* button = new QPushButton(page);
       button->setObjectName(QStringLiteral("otherCarrier"));
@@ -377,7 +376,7 @@ QWidget* AttachmentInfoPanel::messageTab() {
       lines->addWidget(from);
       button->setMinimumHeight(lines->sizeHint().height());
       const std::int64_t id = carrier.message.id;
-      connect(button, &QPushButton::clicked, this, [this, id] { model_.setSelectedMessageIDs({id}); });
+      connect(button, &QPushButton::clicked, this, [this, id] { model_.window().setSelectedMessageIDs({id}); });
       sections.add(button);
     }
     sections.note(tr("The same file, byte for byte. It is stored once and shared, so the copies cost no extra space."),
@@ -411,9 +410,9 @@ QString AttachmentInfoPanel::senderOf(const MessageDetail& detail) {
   return qtext(detail.row.displayFrom());
 }
 
-void showAttachmentInformation(QWidget* window, AppModel& model, std::shared_ptr<const MessageDetail> detail,
+void showAttachmentInformation(QWidget* window, ReadingModel& model, std::shared_ptr<const MessageDetail> detail,
                                std::size_t position) {
-  if (!detail || position >= detail->attachments.size() || !model.archive()) return;
+  if (!detail || position >= detail->attachments.size() || !model.window().archive()) return;
   const AttachmentRow attachment = detail->attachments[position];
   auto* sheet = new QDialog(window);
   sheet->setObjectName(QStringLiteral("AttachmentInspector"));
@@ -440,7 +439,7 @@ void showAttachmentInformation(QWidget* window, AppModel& model, std::shared_ptr
   panel->showAttachment(attachment, QString(), message, subject, sender);
   if (folder->make()) {
     const QString path = folder->freePath(attachmentFileName(attachment.displayName(), "", 0));
-    model.reading().writeAttachmentCopy(attachment, path, panel, [panel, attachment, path, message, subject, sender](const QString& error) {
+    model.writeAttachmentCopy(attachment, path, panel, [panel, attachment, path, message, subject, sender](const QString& error) {
       if (error.isEmpty()) panel->showAttachment(attachment, path, message, subject, sender);
     });
   }

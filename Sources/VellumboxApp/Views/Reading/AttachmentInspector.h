@@ -23,7 +23,6 @@ class QTabBar;
 
 namespace vb {
 
-class AppModel;
 struct MessageDetail;
 
 class AttachmentInfoPanel : public QWidget {
@@ -32,7 +31,7 @@ class AttachmentInfoPanel : public QWidget {
  public:
   enum class Tab { file, image, message };
 
-  AttachmentInfoPanel(AppModel& model, QWidget* parent);
+  AttachmentInfoPanel(ReadingModel& model, QWidget* parent);
 
   // Shows `attachment`, whose decoded copy is `file`, carried by `message`. The selected
   // tab stays; the copy's facts, its picture metadata and the other carriers are read anew
@@ -61,7 +60,7 @@ class AttachmentInfoPanel : public QWidget {
   QWidget* imageTab();
   QWidget* messageTab();
 
-  AppModel& model_;
+  ReadingModel& model_;
   AttachmentRow attachment_;
   QString file_;
   MessageRow message_;
@@ -79,7 +78,7 @@ class AttachmentInfoPanel : public QWidget {
 // The information panel of the attachment at `position` of `detail`, in a window-modal
 // sheet over `window`. Its decoded copy is written first into a private folder of the sheet,
 // removed when the sheet closes.
-void showAttachmentInformation(QWidget* window, AppModel& model, std::shared_ptr<const MessageDetail> detail,
+void showAttachmentInformation(QWidget* window, ReadingModel& model, std::shared_ptr<const MessageDetail> detail,
                                std::size_t position);
 
 }  // namespace vb

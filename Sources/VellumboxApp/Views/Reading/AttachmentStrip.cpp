@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
@@ -91,7 +90,7 @@ QLabel* text(const QString& content, int pointSize, const QColor& colour, QWidge
 // saving it from the bytes in memory, and its written copy for the desktop's program.
 // "Save…" of an unpacked file: written from the bytes in memory where the user chose. A
 // failure is reported, so nobody believes a file is there that is not.
-void saveEmbeddedFileAs(QWidget* parent, AppModel& model, const MessageDetail::EmbeddedFile& file) {
+void saveEmbeddedFileAs(QWidget* parent, ReadingModel& model, const MessageDetail::EmbeddedFile& file) {
   auto* dialog = new QFileDialog(parent->window(), AttachmentStrip::tr("Save Attachment"));
   dialog->setObjectName(QStringLiteral("saveAttachment"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -100,11 +99,11 @@ void saveEmbeddedFileAs(QWidget* parent, AppModel& model, const MessageDetail::E
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QFileDialog::fileSelected, &model,
-                   [&model, data = file.data](const QString& path) { model.reading().saveHeldFile(data, path); });
+                   [&model, data = file.data](const QString& path) { model.saveHeldFile(data, path); });
   dialog->open();
 }
 
-void showEmbeddedFile(QWidget* window, AppModel& model, const MessageDetail::EmbeddedFile& file,
+void showEmbeddedFile(QWidget* window, ReadingModel& model, const MessageDetail::EmbeddedFile& file,
                       std::optional<QString> copy) {
   auto* sheet = new QDialog(window);
   sheet->setObjectName(QStringLiteral("EmbeddedFileSheet"));
@@ -187,7 +186,7 @@ QIcon fileSymbolIcon(std::string_view symbol, const QStyle* style) {
   return style->standardIcon(QStyle::SP_FileIcon);
 }
 
-void saveAttachmentAs(QWidget* parent, AppModel& model, const AttachmentRow& attachment) {
+void saveAttachmentAs(QWidget* parent, ReadingModel& model, const AttachmentRow& attachment) {
   auto* dialog = new QFileDialog(parent->window(), AttachmentStrip::tr("Save Attachment"));
   dialog->setObjectName(QStringLiteral("saveAttachment"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -196,11 +195,11 @@ void saveAttachmentAs(QWidget* parent, AppModel& model, const AttachmentRow& att
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QFileDialog::fileSelected, &model,
-                   [&model, attachment](const QString& path) { model.reading().saveAttachment(attachment, path); });
+                   [&model, attachment](const QString& path) { model.saveAttachment(attachment, path); });
   dialog->open();
 }
 
-AttachmentTile::AttachmentTile(AppModel& model, std::shared_ptr<const MessageDetail> detail,
+AttachmentTile::AttachmentTile(ReadingModel& model, std::shared_ptr<const MessageDetail> detail,
                                std::optional<std::size_t> position, std::optional<std::size_t> embedded, QWidget* parent)
     : QWidget(parent), model_(model), detail_(std::move(detail)), position_(position), embedded_(embedded) {
   setObjectName(QStringLiteral("attachmentTile"));
@@ -273,7 +272,7 @@ QAction* AttachmentTile::action(const char* name) const { return findChild<QActi
 QMimeData* AttachmentTile::dragData() {
   std::optional<QString> file;
   if (const AttachmentRow* row = attachment()) {
-    file = model_.reading().dragFile(DragExport::of(window()), *row);
+    file = model_.dragFile(DragExport::of(window()), *row);
   } else {
     const MessageDetail::EmbeddedFile* embedded = embeddedFile();
     file = DragExport::of(window()).file(embedded->id, embedded->filename, embedded->data);
@@ -350,7 +349,7 @@ void AttachmentTile::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
-AttachmentStrip::AttachmentStrip(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+AttachmentStrip::AttachmentStrip(ReadingModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("attachmentStrip"));
   previewAttachments = [this](std::vector<AttachmentRow> attachments, std::size_t first) {
     showAttachmentPreview(window(), model_, std::move(attachments), first);
@@ -374,15 +373,15 @@ AttachmentStrip::AttachmentStrip(AppModel& model, QWidget* parent) : QWidget(par
   rule->setPalette(palette);
   column->addWidget(rule);
 
-  connect(&model_, &AppModel::archiveChanged, this, [this] { refresh(); });
-  connect(&model_.reading(), &ReadingModel::detailChanged, this, [this] { refresh(); });
+  connect(&model_.window(), &WindowContext::archiveChanged, this, [this] { refresh(); });
+  connect(&model_, &ReadingModel::detailChanged, this, [this] { refresh(); });
   refresh();
 }
 
 std::vector<AttachmentTile*> AttachmentStrip::tiles() const { return tiles_; }
 
 void AttachmentStrip::refresh() {
-  const std::shared_ptr<const MessageDetail> detail = model_.reading().detail();
+  const std::shared_ptr<const MessageDetail> detail = model_.detail();
   tiles_.clear();
   row_ = new QWidget;
   row_->setAutoFillBackground(false);
@@ -398,10 +397,10 @@ void AttachmentStrip::refresh() {
       auto* tile = new AttachmentTile(model_, detail, at, std::nullopt, row_);
       tile->onPreview = [this, detail, at] {
         // Without an archive there is nothing to read the attachments from.
-        if (model_.archive()) previewAttachments(detail->attachments, at);
+        if (model_.window().archive()) previewAttachments(detail->attachments, at);
       };
       tile->onOpen = [this, detail, at] {
-        if (model_.archive()) openAttachment(detail->attachments.at(at));
+        if (model_.window().archive()) openAttachment(detail->attachments.at(at));
       };
       tiles_.push_back(tile);
     }

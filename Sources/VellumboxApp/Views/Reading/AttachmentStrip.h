@@ -25,7 +25,6 @@ class QStyle;
 
 namespace vb {
 
-class AppModel;
 
 // The desktop's icon for a file symbol name ("photo", "doc.richtext", "shippingbox", …), or
 // the style's file icon where the theme has none.
@@ -33,7 +32,7 @@ QIcon fileSymbolIcon(std::string_view symbol, const QStyle* style);
 
 // "Save…" of an attachment: a window-modal save dialog over `parent`'s window named after
 // the attachment; the model writes the bytes where the user chose.
-void saveAttachmentAs(QWidget* parent, AppModel& model, const AttachmentRow& attachment);
+void saveAttachmentAs(QWidget* parent, ReadingModel& model, const AttachmentRow& attachment);
 
 // One tile. An attachment tile knows its position among the message's attachments; an
 // embedded-file tile its file.
@@ -41,7 +40,7 @@ class AttachmentTile : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  AttachmentTile(AppModel& model, std::shared_ptr<const MessageDetail> detail, std::optional<std::size_t> position,
+  AttachmentTile(ReadingModel& model, std::shared_ptr<const MessageDetail> detail, std::optional<std::size_t> position,
                  std::optional<std::size_t> embedded, QWidget* parent);
 
   // What a drag of the tile carries: the file written into the window's private drag
@@ -68,7 +67,7 @@ class AttachmentTile : public QWidget {
   const MessageDetail::EmbeddedFile* embeddedFile() const;
   QAction* addAction(const char* name, const QString& text, std::function<void()> act);
 
-  AppModel& model_;
+  ReadingModel& model_;
   std::shared_ptr<const MessageDetail> detail_;
   std::optional<std::size_t> position_;
   std::optional<std::size_t> embedded_;
@@ -81,7 +80,7 @@ class AttachmentStrip : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  AttachmentStrip(AppModel& model, QWidget* parent);
+  AttachmentStrip(ReadingModel& model, QWidget* parent);
 
   // The shown tiles, embedded files first.
   std::vector<AttachmentTile*> tiles() const;
@@ -98,7 +97,7 @@ class AttachmentStrip : public QWidget {
   void refresh();
   void fitHeight();
 
-  AppModel& model_;
+  ReadingModel& model_;
   QScrollArea* scroll_ = nullptr;
   QWidget* row_ = nullptr;
   std::vector<AttachmentTile*> tiles_;

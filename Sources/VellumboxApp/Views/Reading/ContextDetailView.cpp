@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -59,7 +58,7 @@ class Panel {
 
 }  // namespace
 
-ContextDetailView::ContextDetailView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+ContextDetailView::ContextDetailView(ComplianceModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("ContextDetailView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -67,24 +66,24 @@ ContextDetailView::ContextDetailView(AppModel& model, QWidget* parent) : QWidget
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
   column->addWidget(scroller_);
-  for (auto signal : {&AppModel::selectionChanged, &AppModel::archiveChanged, &AppModel::statsChanged})
-    connect(&model_, signal, this, &ContextDetailView::rebuild);
+  for (auto signal : {&WindowContext::selectionChanged, &WindowContext::archiveChanged, &WindowContext::statsChanged})
+    connect(&model_.window(), signal, this, &ContextDetailView::rebuild);
   for (auto signal : {&OrganisationModel::heldMessageCountChanged, &OrganisationModel::expiredCountChanged})
-    connect(&model_.organisation(), signal, this, &ContextDetailView::rebuild);
+    connect(&model_.window().organisation(), signal, this, &ContextDetailView::rebuild);
   for (auto signal : {&ComplianceModel::selectedAuditEntryChanged, &ComplianceModel::auditEntriesChanged,
                       &ComplianceModel::holdsChanged})
-    connect(&model_.compliance(), signal, this, &ContextDetailView::rebuild);
+    connect(&model_, signal, this, &ContextDetailView::rebuild);
   rebuild();
 }
 
 void ContextDetailView::rebuild() {
   using Kind = SidebarSelection::Kind;
-  const Kind kind = model_.selection().kind;
+  const Kind kind = model_.window().selection().kind;
   // An entry's detail brings its own scroll area and margins.
-  if (kind == Kind::auditLog && model_.compliance().selectedAuditEntry()) {
+  if (kind == Kind::auditLog && model_.selectedAuditEntry()) {
     scroller_->setWidgetResizable(true);
     delete scroller_->takeWidget();
-    scroller_->setWidget(new AuditEntryDetail(*model_.compliance().selectedAuditEntry(), scroller_));
+    scroller_->setWidget(new AuditEntryDetail(*model_.selectedAuditEntry(), scroller_));
     return;
   }
   auto* content = new QWidget(scroller_);
@@ -105,7 +104,7 @@ void ContextDetailView::rebuild() {
 
 QWidget* ContextDetailView::auditLog(QWidget* parent) {
   Panel panel(tr("Audit chain"), "list.bullet.rectangle", "auditChainPanel", parent);
-  const std::vector<AuditEntry>& entries = model_.compliance().auditEntries();
+  const std::vector<AuditEntry>& entries = model_.auditEntries();
   FormatterCache& format = FormatterCache::shared();
   panel.row(tr("Entries shown"), qtext(format.count(static_cast<std::int64_t>(entries.size()))));
   if (!entries.empty()) {
@@ -116,7 +115,7 @@ QWidget* ContextDetailView::auditLog(QWidget* parent) {
                 "without breaking every entry after it. The chain lives outside the database and survives its loss."));
   auto* verify = new QPushButton(tr("Verify the chain now"), panel.widget());
   verify->setObjectName(QStringLiteral("verifyChain"));
-  connect(verify, &QPushButton::clicked, this, [this] { model_.compliance().runVerification(false); });
+  connect(verify, &QPushButton::clicked, this, [this] { model_.runVerification(false); });
   panel.column()->addSpacing(4);
   panel.column()->addWidget(verify, 0, Qt::AlignLeft);
   return panel.widget();
@@ -125,12 +124,12 @@ QWidget* ContextDetailView::auditLog(QWidget* parent) {
 QWidget* ContextDetailView::legalHolds(QWidget* parent) {
   Panel panel(tr("Legal holds"), "hand.raised", "legalHoldsPanel", parent);
   std::vector<LegalHold> active;
-  for (const LegalHold& hold : model_.compliance().holds())
+  for (const LegalHold& hold : model_.holds())
     if (hold.isActive()) active.push_back(hold);
   FormatterCache& format = FormatterCache::shared();
   panel.row(tr("Active"), qtext(format.count(static_cast<std::int64_t>(active.size()))));
-  panel.row(tr("Released"), qtext(format.count(static_cast<std::int64_t>(model_.compliance().holds().size() - active.size()))));
-  panel.row(tr("Messages frozen"), qtext(format.count(model_.organisation().heldMessageCount())));
+  panel.row(tr("Released"), qtext(format.count(static_cast<std::int64_t>(model_.holds().size() - active.size()))));
+  panel.row(tr("Messages frozen"), qtext(format.count(model_.window().organisation().heldMessageCount())));
   if (active.empty()) {
     panel.note(tr("Nothing is frozen. Messages are disposable once their retention period ends and someone approves "
                   "it."));
@@ -161,13 +160,13 @@ QWidget* ContextDetailView::legalHolds(QWidget* parent) {
 
 QWidget* ContextDetailView::retention(QWidget* parent) {
   Panel panel(tr("Retention"), "calendar.badge.clock", "retentionPanel", parent);
-  if (const std::optional<ArchiveManifest> manifest = model_.manifest()) {
+  if (const std::optional<ArchiveManifest> manifest = model_.window().manifest()) {
     const RetentionPolicy& policy = manifest->policy;
     panel.row(tr("Minimum period"), tr("%1 years").arg(policy.minimumYears()));
     panel.row(tr("On expiry"),
               policy.disposalPolicy == DisposalPolicy::reportOnly ? tr("report only") : tr("manual approval"));
   }
-  panel.row(tr("Past their period"), qtext(FormatterCache::shared().count(model_.organisation().expiredCount())));
+  panel.row(tr("Past their period"), qtext(FormatterCache::shared().count(model_.window().organisation().expiredCount())));
   panel.note(tr("An elapsed period is permission to dispose, not an instruction. Nothing is ever deleted "
                 "automatically, in any configuration. Disposal takes a named approval and a typed confirmation, and "
                 "each message is re-checked against its holds at that moment."));

@@ -4,18 +4,18 @@
 // entry in full. It follows the sidebar's selection and the model's figures.
 #include <QCoreApplication>
 #include <QWidget>
+#include "VellumboxApp/Model/ComplianceModel.h"
 
 class QScrollArea;
 
 namespace vb {
 
-class AppModel;
 
 class ContextDetailView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  explicit ContextDetailView(AppModel& model, QWidget* parent = nullptr);
+  explicit ContextDetailView(ComplianceModel& model, QWidget* parent = nullptr);
 
  private:
   void rebuild();
@@ -24,7 +24,7 @@ class ContextDetailView final : public QWidget {
   QWidget* retention(QWidget* parent);
   QWidget* senders(QWidget* parent);
 
-  AppModel& model_;
+  ComplianceModel& model_;
   QScrollArea* scroller_;
 };
 

@@ -180,7 +180,7 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
   header_ = new QWidget(page);
   provenance_ = new QWidget(page);
   // The attachment strip follows the shown message itself; it hides for messages without attachments.
-  attachmentSlot_ = new AttachmentStrip(model_, page);
+  attachmentSlot_ = new AttachmentStrip(model_.reading(), page);
   notice_ = new QWidget(page);
   plainBody_ = text({}, 14, ink(), page);
   plainBody_->setObjectName(QStringLiteral("plainBody"));

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -97,19 +96,19 @@ std::optional<QString> editedMarker(const MessageNote& note, Date now) {
   return QCoreApplication::translate("Vellumbox", "edited %1").arg(when);
 }
 
-MessageNotesView::MessageNotesView(AppModel& model, std::int64_t messageID, QWidget* parent)
+MessageNotesView::MessageNotesView(ReadingModel& model, std::int64_t messageID, QWidget* parent)
     : QWidget(parent), model_(model), messageID_(messageID) {
   setObjectName(QStringLiteral("MessageNotesView"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(22, 12, 22, 12);
   column_->setSpacing(8);
-  tags_ = new MessageTagsView(model_, messageID_, this);
+  tags_ = new MessageTagsView(model_.window().organisation(), messageID_, this);
   rebuild();
   reload();
 }
 
 void MessageNotesView::reload() {
-  model_.reading().loadNotes(messageID_, this, [this](std::vector<MessageNote> notes) {
+  model_.loadNotes(messageID_, this, [this](std::vector<MessageNote> notes) {
     notes_ = std::move(notes);
     writing_ = false;
     draft_.clear();
@@ -124,8 +123,8 @@ void MessageNotesView::openComposer() {
 }
 
 void MessageNotesView::add() {
-  if (!model_.archive() || draft_.trimmed().isEmpty()) return;
-  model_.reading().addNote(messageID_, draft_, this, [this] {
+  if (!model_.window().archive() || draft_.trimmed().isEmpty()) return;
+  model_.addNote(messageID_, draft_, this, [this] {
     draft_.clear();
     writing_ = false;
     reload();
@@ -140,16 +139,16 @@ void MessageNotesView::beginEdit(const MessageNote& note) {
 }
 
 void MessageNotesView::commitEdit() {
-  if (!model_.archive() || !editing_ || editText_.trimmed().isEmpty()) return;
-  model_.reading().editNote(*editing_, editText_, this, [this] {
+  if (!model_.window().archive() || !editing_ || editText_.trimmed().isEmpty()) return;
+  model_.editNote(*editing_, editText_, this, [this] {
     editing_.reset();
     reload();
   });
 }
 
 void MessageNotesView::remove(const MessageNote& note) {
-  if (!model_.archive()) return;
-  model_.reading().removeNote(note, this, [this] { reload(); });
+  if (!model_.window().archive()) return;
+  model_.removeNote(note, this, [this] { reload(); });
 }
 
 void MessageNotesView::rebuild() {
@@ -229,7 +228,7 @@ QWidget* MessageNotesView::noteRow(const MessageNote& note) {
   auto* row = new NoteRow(
       [this, note](QMenu& menu) {
         menu.addAction(tr("Edit…"), this, [this, note] { beginEdit(note); });
-        menu.addAction(tr("Copy"), this, [this, note] { model_.copyToPasteboard(qtext(note.body), tr("the note")); });
+        menu.addAction(tr("Copy"), this, [this, note] { model_.window().copyToPasteboard(qtext(note.body), tr("the note")); });
         menu.addSeparator();
         menu.addAction(tr("Remove"), this, [this, note] { remove(note); });
       },

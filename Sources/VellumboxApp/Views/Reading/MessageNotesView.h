@@ -17,13 +17,12 @@ class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
 
 class MessageNotesView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageNotesView(AppModel& model, std::int64_t messageID, QWidget* parent);
+  MessageNotesView(ReadingModel& model, std::int64_t messageID, QWidget* parent);
 
   const std::vector<MessageNote>& notes() const { return notes_; }
   bool isWriting() const { return writing_; }
@@ -50,7 +49,7 @@ class MessageNotesView final : public QWidget {
   QWidget* editor(const MessageNote& note);
   QPlainTextEdit* noteField(const QString& text, QWidget* parent);
 
-  AppModel& model_;
+  ReadingModel& model_;
   const std::int64_t messageID_;
   std::vector<MessageNote> notes_;
   bool writing_ = false;

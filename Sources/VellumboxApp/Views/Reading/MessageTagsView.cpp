@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -109,7 +108,7 @@ void TagChip::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(event->globalPos());
 }
 
-MessageTagsView::MessageTagsView(AppModel& model, std::int64_t messageID, QWidget* parent)
+MessageTagsView::MessageTagsView(OrganisationModel& model, std::int64_t messageID, QWidget* parent)
     : QWidget(parent), model_(model), messageID_(messageID) {
   setObjectName(QStringLiteral("MessageTagsView"));
   flow_ = new FlowLayout(5, this);
@@ -126,10 +125,10 @@ MessageTagsView::MessageTagsView(AppModel& model, std::int64_t messageID, QWidge
   auto* menu = new QMenu(add_);
   add_->setMenu(menu);
   connect(menu, &QMenu::aboutToShow, this, [this] { fillAddMenu(); });
-  connect(&model_.organisation(), &OrganisationModel::tagsForSelectionChanged, this, [this] { rebuild(); });
-  connect(&model_.organisation(), &OrganisationModel::tagsChanged, this, [this] { rebuild(); });
+  connect(&model_, &OrganisationModel::tagsForSelectionChanged, this, [this] { rebuild(); });
+  connect(&model_, &OrganisationModel::tagsChanged, this, [this] { rebuild(); });
   rebuild();
-  model_.organisation().refreshTagsForSelection();
+  model_.refreshTagsForSelection();
 }
 
 void MessageTagsView::rebuild() {
@@ -142,12 +141,12 @@ void MessageTagsView::rebuild() {
     }
     delete item;
   }
-  for (const ArchiveTag& tag : model_.organisation().tagsForSelection()) {
+  for (const ArchiveTag& tag : model_.tagsForSelection()) {
     auto* chip = new TagChip(
-        tag, [this, tag] { model_.organisation().removeTag(tag, {messageID_}); }, [this, tag] { open(tag); }, this);
+        tag, [this, tag] { model_.removeTag(tag, {messageID_}); }, [this, tag] { open(tag); }, this);
     flow_->addWidget(chip);
   }
-  add_->setText(model_.organisation().tagsForSelection().empty() ? QStringLiteral("+ ") + tr("Tag")
+  add_->setText(model_.tagsForSelection().empty() ? QStringLiteral("+ ") + tr("Tag")
                                                                  : QStringLiteral("+"));
   add_->setAccessibleName(tr("Tag"));
   flow_->addWidget(add_);
@@ -157,9 +156,9 @@ void MessageTagsView::rebuild() {
 void MessageTagsView::fillAddMenu() {
   QMenu* menu = add_->menu();
   menu->clear();
-  const std::vector<ArchiveTag>& carried = model_.organisation().tagsForSelection();
+  const std::vector<ArchiveTag>& carried = model_.tagsForSelection();
   std::vector<ArchiveTag> available;
-  for (const ArchiveTag& tag : model_.organisation().tags())
+  for (const ArchiveTag& tag : model_.tags())
     if (std::none_of(carried.begin(), carried.end(), [&](const ArchiveTag& on) { return on.id == tag.id; }))
       available.push_back(tag);
   if (!available.empty()) {
@@ -174,15 +173,15 @@ void MessageTagsView::fillAddMenu() {
       painter.drawEllipse(QRectF(1, 1, 8, 8));
       painter.end();
       menu->addAction(QIcon(dot), qtext(tag.name), this,
-                      [this, tag] { model_.organisation().applyTag(tag.name, tag.colour, {messageID_}); });
+                      [this, tag] { model_.applyTag(tag.name, tag.colour, {messageID_}); });
     }
   }
   menu->addAction(tr("New Tag…"), this, [this] { beginNewTag(); })->setObjectName(QStringLiteral("newTag"));
 }
 
 void MessageTagsView::open(const ArchiveTag& tag) {
-  model_.setSelection(SidebarSelection::tag(tag.id));
-  model_.search().reloadMessages();
+  model_.window().setSelection(SidebarSelection::tag(tag.id));
+  model_.window().search().reloadMessages();
 }
 
 void MessageTagsView::buildPopover() {
@@ -229,7 +228,7 @@ void MessageTagsView::beginNewTag() {
 
 void MessageTagsView::createTag() {
   if (!popover_ || trimmedOfBlanks(nameField_->text()).isEmpty()) return;
-  model_.organisation().applyTag(utf8(nameField_->text()), utf8(swatches_->chosen()), {messageID_});
+  model_.applyTag(utf8(nameField_->text()), utf8(swatches_->chosen()), {messageID_});
   popover_->hide();
 }
 

@@ -17,7 +17,6 @@ class QToolButton;
 
 namespace vb {
 
-class AppModel;
 class ColourSwatches;
 class FlowLayout;
 
@@ -50,7 +49,7 @@ class MessageTagsView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageTagsView(AppModel& model, std::int64_t messageID, QWidget* parent);
+  MessageTagsView(OrganisationModel& model, std::int64_t messageID, QWidget* parent);
 
   QToolButton* addButton() const { return add_; }
   // Opens the new-tag popover with an empty name and "blue" chosen.
@@ -70,7 +69,7 @@ class MessageTagsView final : public QWidget {
   void open(const ArchiveTag& tag);
   void buildPopover();
 
-  AppModel& model_;
+  OrganisationModel& model_;
   const std::int64_t messageID_;
   FlowLayout* flow_;
   QToolButton* add_;

@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Support/ArchiveRef.h"
@@ -432,7 +432,7 @@ QWidget* SettingsWindow::syncPane() {
 QWidget* SettingsWindow::newArchivesPane() {
   Pane pane("ArchiveDefaultsSettings");
   QVBoxLayout* regimes = pane.section(tr("Regimes ticked when creating an archive"));
-  const ReportLanguage language = AppModel::interfaceReportLanguage();
+  const ReportLanguage language = WindowContext::interfaceReportLanguage();
   for (ComplianceRegime regime : allComplianceRegimes) {
     const std::string raw(rawValue(regime));
     auto* box = new QCheckBox(qtext(label(regime, language)));

@@ -14,7 +14,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -92,7 +91,7 @@ std::optional<ExportFormat> ExportSheet::formatOf(ExportChoice choice) {
   return std::nullopt;
 }
 
-ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
+ExportSheet::ExportSheet(ExportModel& model, QWidget* parent)
     : SheetChrome({.title = tr("Export"),
                    .subtitle = tr("Messages are written out byte-for-byte as received, with an index an examiner can read without "
                       "this app."),
@@ -100,7 +99,7 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
                   parent),
       model_(model) {
   setObjectName(QStringLiteral("ExportSheet"));
-  PreferenceStore& preferences = model_.preferences();
+  PreferenceStore& preferences = model_.window().preferences();
   choice_ = choiceFromRaw(readString(preferences, prefkey::exportFormat)).value_or(ExportChoice::portable);
   destination_ = rememberedFolder(preferences);
 
@@ -232,7 +231,7 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
   contentLayout()->addWidget(formScroller(form, 400, this));
 
   // The selection is offered first and preselected; without one, the scope last chosen.
-  if (!model_.selectedMessageIDs().empty()) {
+  if (!model_.window().selectedMessageIDs().empty()) {
     scope_ = ExportScope::selection;
   } else {
     const auto remembered = exportScopeFromRaw(readString(preferences, prefkey::exportScope));
@@ -275,9 +274,9 @@ ExportSheet::ExportSheet(AppModel& model, QWidget* parent)
     update();
   });
   // The counts follow the window while the sheet is open.
-  connect(&model_.search(), &SearchModel::totalMatchesChanged, this, &ExportSheet::fillScopes);
-  connect(&model_, &AppModel::statsChanged, this, &ExportSheet::fillScopes);
-  connect(&model_.search(), &SearchModel::messagesChanged, this, &ExportSheet::update);
+  connect(&model_.window().search(), &SearchModel::totalMatchesChanged, this, &ExportSheet::fillScopes);
+  connect(&model_.window(), &WindowContext::statsChanged, this, &ExportSheet::fillScopes);
+  connect(&model_.window().search(), &SearchModel::messagesChanged, this, &ExportSheet::update);
   update();
 }
 
@@ -285,26 +284,26 @@ void ExportSheet::fillScopes() {
   const QSignalBlocker quiet(scopePicker_);
   FormatterCache& format = FormatterCache::shared();
   scopePicker_->clear();
-  const auto selected = static_cast<std::int64_t>(model_.selectedMessageIDs().size());
+  const auto selected = static_cast<std::int64_t>(model_.window().selectedMessageIDs().size());
   if (selected > 0)
     scopePicker_->addItem(countedText("The %1 selected", VB_TRANSLATE_N("Vellumbox", "The %1 selected"), selected),
                           static_cast<int>(ExportScope::selection));
-  scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(model_.search().totalMatches()))),
+  scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(model_.window().search().totalMatches()))),
                         static_cast<int>(ExportScope::currentView));
-  scopePicker_->addItem(tr("The whole archive (%1)").arg(qtext(format.count(model_.stats().messages))),
+  scopePicker_->addItem(tr("The whole archive (%1)").arg(qtext(format.count(model_.window().stats().messages))),
                         static_cast<int>(ExportScope::everything));
   scopePicker_->setCurrentIndex(scopePicker_->findData(static_cast<int>(scope_)));
 }
 
 void ExportSheet::setDestination(const QString& folder) {
   destination_ = folder;
-  model_.preferences().setValue(prefkey::lastExportFolder, utf8(folder));
+  model_.window().preferences().setValue(prefkey::lastExportFolder, utf8(folder));
   update();
 }
 
 void ExportSheet::choose() {
   QFileDialog panel(this, tr("Export To"),
-                    rememberedFolder(model_.preferences()).value_or(filepanel::startFolder(model_.preferences())));
+                    rememberedFolder(model_.window().preferences()).value_or(filepanel::startFolder(model_.window().preferences())));
   panel.setFileMode(QFileDialog::Directory);
   panel.setOption(QFileDialog::ShowDirsOnly);
   panel.setLabelText(QFileDialog::Accept, tr("Export Here"));
@@ -314,14 +313,14 @@ void ExportSheet::choose() {
 
 void ExportSheet::confirm() {
   if (!destination_) return;
-  PreferenceStore& preferences = model_.preferences();
+  PreferenceStore& preferences = model_.window().preferences();
   const std::optional<ExportFormat> format = formatOf(choice_);
   if (!format) {
-    model_.exports().exportPortable(*destination_, scope_, title_->text(), attachmentFiles_->isChecked(), inlineMB_->value(),
+    model_.exportPortable(*destination_, scope_, title_->text(), attachmentFiles_->isChecked(), inlineMB_->value(),
                           zip_->isChecked());
     return;
   }
-  model_.exports().exportMessages(*destination_, *format, scope_, includeEvidence_->isChecked(),
+  model_.exportMessages(*destination_, *format, scope_, includeEvidence_->isChecked(),
                         ExportNaming{readString(preferences, prefkey::exportNamePattern)},
                         MessageReport::allImageHandlings[static_cast<std::size_t>(images_->currentIndex())],
                         attachFiles_->isChecked());
@@ -336,7 +335,7 @@ void ExportSheet::update() {
                             static_cast<int>(MessageReport::ImageHandling::includingLinked));
   attachments_->setVisible(pdf);
   fileNames_->setVisible(pdf || choice_ == ExportChoice::eml);
-  const std::vector<MessageRow>& rows = model_.search().messages();
+  const std::vector<MessageRow>& rows = model_.window().search().messages();
   fileNames_->setSample(rows.empty() ? std::nullopt : std::optional(rows.front()), pdf ? "pdf" : "eml");
   portable_->setVisible(choice_ == ExportChoice::portable);
   zipNote_->setVisible(zip_->isChecked());

@@ -21,7 +21,6 @@ class QSpinBox;
 
 namespace vb {
 
-class AppModel;
 class ChosenPathRow;
 class ExportFileNameSection;
 
@@ -36,7 +35,7 @@ class ExportSheet final : public SheetChrome {
   // The writer's format; none for the portable export.
   static std::optional<ExportFormat> formatOf(ExportChoice choice);
 
-  ExportSheet(AppModel& model, QWidget* parent);
+  ExportSheet(ExportModel& model, QWidget* parent);
 
   ExportChoice choice() const { return choice_; }
   ExportScope scope() const { return scope_; }
@@ -50,7 +49,7 @@ class ExportSheet final : public SheetChrome {
   void update();
   void fillScopes();
 
-  AppModel& model_;
+  ExportModel& model_;
   std::optional<QString> destination_;
   ExportChoice choice_ = ExportChoice::portable;
   ExportScope scope_ = ExportScope::currentView;

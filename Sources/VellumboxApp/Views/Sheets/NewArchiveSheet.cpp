@@ -64,7 +64,7 @@ NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
 
   QVBoxLayout* regimeRows = nullptr;
   column->addWidget(section(tr("Regimes this archive must satisfy"), form, &regimeRows));
-  const ReportLanguage language = AppModel::interfaceReportLanguage();
+  const ReportLanguage language = WindowContext::interfaceReportLanguage();
   for (const ComplianceRegime regime : allComplianceRegimes) {
     auto* toggle = new QCheckBox(qtext(label(regime, language)), form);
     toggle->setObjectName(qtext(rawValue(regime)));

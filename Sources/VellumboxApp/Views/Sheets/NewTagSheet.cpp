@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Common/ColourSwatches.h"
@@ -20,15 +19,15 @@ class NewTagSheet final : public SheetChrome {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  NewTagSheet(AppModel& model, QWidget* window)
+  NewTagSheet(OrganisationModel& model, QWidget* window)
       : SheetChrome(
             {tr("New tag"),
              tr("A tag is the archive's own word about a message — a matter, a case, a disclosure — kept apart "
                 "from the flags the mail server gave it. Applying one is recorded in the audit chain."),
-             model.organisation().taggingTargets().size() < 2
+             model.taggingTargets().size() < 2
                  ? tr("Add Tag")
-                 : tr("Tag %1 Messages").arg(static_cast<qlonglong>(model.organisation().taggingTargets().size())),
-             [&model] { model.organisation().commitNewTag(); },
+                 : tr("Tag %1 Messages").arg(static_cast<qlonglong>(model.taggingTargets().size())),
+             [&model] { model.commitNewTag(); },
              {},
              {},
              true},
@@ -36,13 +35,13 @@ class NewTagSheet final : public SheetChrome {
         model_(model) {
     setObjectName(QStringLiteral("NewTagSheet"));
     auto* form = new QFormLayout;
-    auto* name = new QLineEdit(model_.organisation().newTagName(), this);
+    auto* name = new QLineEdit(model_.newTagName(), this);
     name->setObjectName(QStringLiteral("tagName"));
     name->setPlaceholderText(tr("Orchard matter, disclosed March 2026, …"));
     form->addRow(tr("Name"), name);
     auto* swatches = new ColourSwatches(
-        17, 8, [this](const QString& colour) { model_.organisation().setNewTagColour(colour); }, this);
-    swatches->setChosen(model_.organisation().newTagColour());
+        17, 8, [this](const QString& colour) { model_.setNewTagColour(colour); }, this);
+    swatches->setChosen(model_.newTagColour());
     form->addRow(tr("Colour"), swatches);
     contentLayout()->addLayout(form);
     notice_ = new QLabel(tr("A tag with this name already exists; the messages will be added to it."), this);
@@ -54,21 +53,21 @@ class NewTagSheet final : public SheetChrome {
     notice_->setFont(small);
     contentLayout()->addWidget(notice_);
     connect(name, &QLineEdit::textChanged, this,
-            [this](const QString& text) { model_.organisation().setNewTagName(text); });
-    connect(&model_.organisation(), &OrganisationModel::newTagNameChanged, this, [this, name] {
-      if (name->text() != model_.organisation().newTagName()) name->setText(model_.organisation().newTagName());
+            [this](const QString& text) { model_.setNewTagName(text); });
+    connect(&model_, &OrganisationModel::newTagNameChanged, this, [this, name] {
+      if (name->text() != model_.newTagName()) name->setText(model_.newTagName());
       refresh();
     });
-    connect(&model_.organisation(), &OrganisationModel::tagsChanged, this, [this] { refresh(); });
+    connect(&model_, &OrganisationModel::tagsChanged, this, [this] { refresh(); });
     refresh();
   }
 
  private:
   void refresh() {
-    const QString& typed = model_.organisation().newTagName();
+    const QString& typed = model_.newTagName();
     setConfirmDisabled(trimmedOfBlanks(typed).isEmpty());
     bool taken = false;
-    for (const ArchiveTag& tag : model_.organisation().tags())
+    for (const ArchiveTag& tag : model_.tags())
       if (qtext(tag.name).compare(typed, Qt::CaseInsensitive) == 0) {
         taken = true;
         break;
@@ -76,12 +75,12 @@ class NewTagSheet final : public SheetChrome {
     notice_->setVisible(taken);
   }
 
-  AppModel& model_;
+  OrganisationModel& model_;
   QLabel* notice_;
 };
 
 }  // namespace
 
-QDialog* makeNewTagSheet(AppModel& model, QWidget* window) { return new NewTagSheet(model, window); }
+QDialog* makeNewTagSheet(OrganisationModel& model, QWidget* window) { return new NewTagSheet(model, window); }
 
 }  // namespace vb

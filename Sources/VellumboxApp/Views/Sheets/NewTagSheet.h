@@ -4,14 +4,14 @@
 // newTagName and newTagColour; a name the archive has already (letter case aside) is
 // announced, and confirming then adds the messages to that tag.
 #include <QCoreApplication>
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 class QDialog;
 class QWidget;
 
 namespace vb {
 
-class AppModel;
 
-QDialog* makeNewTagSheet(AppModel& model, QWidget* window);
+QDialog* makeNewTagSheet(OrganisationModel& model, QWidget* window);
 
 }  // namespace vb

@@ -14,7 +14,6 @@
 #include <set>
 
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/FilterTexts.h"
@@ -40,7 +39,7 @@ QString capitalised(const QString& text) { return text.left(1).toUpper() + text.
 
 }  // namespace
 
-GroupEditor::GroupEditor(FilterNode::Group& root, UUID group, int depth, AppModel& model, TreeChanged changed,
+GroupEditor::GroupEditor(FilterNode::Group& root, UUID group, int depth, OrganisationModel& model, TreeChanged changed,
                          QWidget* parent)
     : QFrame(parent), depth_(depth) {
   setObjectName(QStringLiteral("GroupEditor"));
@@ -131,7 +130,7 @@ void GroupEditor::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
 }
 
-RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, TreeChanged changed, QWidget* parent)
+RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, OrganisationModel& model, TreeChanged changed, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("RuleEditor"));
   const FilterCondition* shown = smartfoldertree::findRule(root, rule);
@@ -226,13 +225,13 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, Tree
   row->addWidget(pick);
 }
 
-std::vector<std::string> RuleEditor::retentionClasses(const AppModel& model) {
+std::vector<std::string> RuleEditor::retentionClasses(const OrganisationModel& model) {
   std::vector<std::string> identifiers;
   const auto add = [&](const RetentionClass& retention) {
     if (std::find(identifiers.begin(), identifiers.end(), retention.identifier) == identifiers.end())
       identifiers.push_back(retention.identifier);
   };
-  if (const std::optional<ArchiveManifest> manifest = model.manifest()) {
+  if (const std::optional<ArchiveManifest> manifest = model.window().manifest()) {
     add(manifest->policy.defaultClass);
     for (const RetentionClass& retention : manifest->policy.classes) add(retention);
   } else {
@@ -241,24 +240,24 @@ std::vector<std::string> RuleEditor::retentionClasses(const AppModel& model) {
   return identifiers;
 }
 
-std::vector<std::string> RuleEditor::suggestions(FilterField field, const AppModel& model) {
+std::vector<std::string> RuleEditor::suggestions(FilterField field, const OrganisationModel& model) {
   std::vector<std::string> offered;
   switch (field) {
     case FilterField::folder: {
       std::set<std::string> names;
-      for (const FolderRow& folder : model.folders()) names.insert(folder.displayName());
+      for (const FolderRow& folder : model.window().folders()) names.insert(folder.displayName());
       offered.assign(names.begin(), names.end());
       break;
     }
     case FilterField::account:
-      for (const AccountRow& account : model.accounts().accounts()) offered.push_back(account.name);
+      for (const AccountRow& account : model.window().accounts().accounts()) offered.push_back(account.name);
       break;
     case FilterField::tag:
-      for (const ArchiveTag& tag : model.organisation().tags()) offered.push_back(tag.name);
+      for (const ArchiveTag& tag : model.tags()) offered.push_back(tag.name);
       break;
     case FilterField::flag: offered = {"\\Seen", "\\Answered", "\\Flagged", "\\Draft", "\\Deleted"}; break;
     case FilterField::header:
-      for (const std::string& name : model.headerNames()) offered.push_back(name + ": ");
+      for (const std::string& name : model.window().headerNames()) offered.push_back(name + ": ");
       break;
     default: break;
   }

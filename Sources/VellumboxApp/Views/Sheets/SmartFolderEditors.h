@@ -17,7 +17,6 @@
 
 namespace vb {
 
-class AppModel;
 
 using TreeChanged = std::function<void(bool reshaped)>;
 
@@ -25,7 +24,7 @@ class GroupEditor final : public QFrame {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  GroupEditor(FilterNode::Group& root, UUID group, int depth, AppModel& model, TreeChanged changed, QWidget* parent);
+  GroupEditor(FilterNode::Group& root, UUID group, int depth, OrganisationModel& model, TreeChanged changed, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -38,14 +37,14 @@ class RuleEditor final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  RuleEditor(FilterNode::Group& root, UUID rule, AppModel& model, TreeChanged changed, QWidget* parent);
+  RuleEditor(FilterNode::Group& root, UUID rule, OrganisationModel& model, TreeChanged changed, QWidget* parent);
 
   // Values already in the archive for a field: mailbox names, account names, tags, the
   // system flags, header names followed by ": "; none for the other fields.
-  static std::vector<std::string> suggestions(FilterField field, const AppModel& model);
+  static std::vector<std::string> suggestions(FilterField field, const OrganisationModel& model);
   // The retention-class identifiers a rule can compare with: the open archive's classes,
   // its default first; the built-in classes while no archive is open.
-  static std::vector<std::string> retentionClasses(const AppModel& model);
+  static std::vector<std::string> retentionClasses(const OrganisationModel& model);
 };
 
 }  // namespace vb

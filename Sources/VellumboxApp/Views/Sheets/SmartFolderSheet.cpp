@@ -13,7 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ViewReads.h"
@@ -52,7 +51,7 @@ bool blankName(const QString& name) {
 
 }  // namespace
 
-SmartFolderSheet::SmartFolderSheet(AppModel& model, QWidget* parent)
+SmartFolderSheet::SmartFolderSheet(OrganisationModel& model, QWidget* parent)
     : QDialog(parent), model_(model), root_(smartfoldertree::blankRoot()) {
   setObjectName(QStringLiteral("SmartFolderSheet"));
   setWindowModality(Qt::WindowModal);
@@ -156,13 +155,13 @@ SmartFolderSheet::SmartFolderSheet(AppModel& model, QWidget* parent)
 SmartFolderSheet::~SmartFolderSheet() { delete treeArea_->takeWidget(); }
 
 void SmartFolderSheet::load() {
-  if (const std::optional<SmartFolder>& editing = model_.organisation().editingSmartFolder()) {
+  if (const std::optional<SmartFolder>& editing = model_.editingSmartFolder()) {
     existing_ = editing;
     name_ = qtext(editing->name);
     icon_ = editing->icon;
     sort_ = editing->sort;
     root_ = smartfoldertree::rootFor(editing->filter);
-  } else if (const std::optional<FilterNode>& seed = model_.organisation().smartFolderSeed()) {
+  } else if (const std::optional<FilterNode>& seed = model_.smartFolderSeed()) {
     root_ = smartfoldertree::seededRoot(*seed);
   }
   nameField_->setText(name_);
@@ -213,13 +212,13 @@ void SmartFolderSheet::schedulePreview() {
 
 void SmartFolderSheet::runPreview() {
   const unsigned long long generation = previews_.next();
-  if (!model_.archive()) {
+  if (!model_.window().archive()) {
     preview_.reset();
     breakdown_.clear();
     updateFooter();
     return;
   }
-  previewSmartFolder(model_, FilterNode(root_), previewCap, breakdownLimit, this,
+  previewSmartFolder(model_.window(), FilterNode(root_), previewCap, breakdownLimit, this,
                      [this, generation](std::optional<SmartFolderPreview> preview) {
                        if (!previews_.isCurrent(generation)) return;
                        if (preview) {
@@ -281,7 +280,7 @@ void SmartFolderSheet::save() {
   SmartFolder folder =
       existing_
           ? *existing_
-          : SmartFolder::makeNew(static_cast<std::int64_t>(model_.organisation().smartFolders().size()), Date::now());
+          : SmartFolder::makeNew(static_cast<std::int64_t>(model_.smartFolders().size()), Date::now());
   folder.name = utf8(name_);
   folder.icon = icon_;
   folder.sort = sort_;
@@ -291,7 +290,7 @@ void SmartFolderSheet::save() {
     updateFooter();
     return;
   }
-  model_.organisation().saveSmartFolder(folder);
+  model_.saveSmartFolder(folder);
   accept();
 }
 

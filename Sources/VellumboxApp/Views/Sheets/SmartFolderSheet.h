@@ -13,6 +13,7 @@
 
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/ViewReads.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 class QComboBox;
 class QLabel;
@@ -23,7 +24,6 @@ class QToolButton;
 
 namespace vb {
 
-class AppModel;
 
 class SmartFolderSheet final : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -36,7 +36,7 @@ class SmartFolderSheet final : public QDialog {
   static constexpr std::int64_t previewCap = 50000;
   static constexpr std::int64_t breakdownLimit = 8;
 
-  SmartFolderSheet(AppModel& model, QWidget* parent);
+  SmartFolderSheet(OrganisationModel& model, QWidget* parent);
   // The editors go before the tree they write into.
   ~SmartFolderSheet() override;
 
@@ -58,7 +58,7 @@ class SmartFolderSheet final : public QDialog {
   void updateFooter();
   void updateConfirm();
 
-  AppModel& model_;
+  OrganisationModel& model_;
   QString name_;
   std::string icon_ = std::string(SmartFolder::icons.front());
   SearchQuery::Sort sort_ = SearchQuery::Sort::dateDescending;

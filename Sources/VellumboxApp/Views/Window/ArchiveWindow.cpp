@@ -82,16 +82,16 @@ std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories()
   static std::map<AppSheet, SheetFactory> factories{
       {AppSheet::newArchive, [](AppModel& model, QWidget* window) { return new NewArchiveSheet(model, window); }},
       {AppSheet::importSource, [](AppModel& model, QWidget* window) { return new ImportSheet(model, window); }},
-      {AppSheet::exportMessages, [](AppModel& model, QWidget* window) { return new ExportSheet(model, window); }},
+      {AppSheet::exportMessages, [](AppModel& model, QWidget* window) { return new ExportSheet(model.exports(), window); }},
       {AppSheet::convert, [](AppModel& model, QWidget* window) { return new ConvertSheet(model, window); }},
       {AppSheet::restore, [](AppModel& model, QWidget* parent) -> QDialog* { return new RestoreSheet(model, parent); }},
-      {AppSheet::controlReport, [](AppModel& model, QWidget* window) { return new ControlReportSheet(model, window); }},
-      {AppSheet::erasureRequest, [](AppModel& model, QWidget* window) { return new ErasureRequestSheet(model, window); }},
-      {AppSheet::gaps, [](AppModel& model, QWidget* window) { return new GapsSheet(model, window); }},
-      {AppSheet::newHold, [](AppModel& model, QWidget* window) { return new NewHoldSheet(model, window); }},
-      {AppSheet::policy, [](AppModel& model, QWidget* window) { return new PolicySheet(model, window); }},
+      {AppSheet::controlReport, [](AppModel& model, QWidget* window) { return new ControlReportSheet(model.compliance(), window); }},
+      {AppSheet::erasureRequest, [](AppModel& model, QWidget* window) { return new ErasureRequestSheet(model.compliance(), window); }},
+      {AppSheet::gaps, [](AppModel& model, QWidget* window) { return new GapsSheet(model.compliance(), window); }},
+      {AppSheet::newHold, [](AppModel& model, QWidget* window) { return new NewHoldSheet(model.compliance(), window); }},
+      {AppSheet::policy, [](AppModel& model, QWidget* window) { return new PolicySheet(model.compliance(), window); }},
       {AppSheet::retention, [](AppModel& model, QWidget* window) { return new RetentionSheet(model, window); }},
-      {AppSheet::sync, [](AppModel& model, QWidget* window) { return new SyncSheet(model, window); }},
+      {AppSheet::sync, [](AppModel& model, QWidget* window) { return new SyncSheet(model.accounts(), window); }},
   };
   return factories;
 }
@@ -105,7 +105,7 @@ ArchiveWindow::ArchiveWindow(Application& application, std::optional<ArchiveRef>
   setMinimumSize(minimumWidth, minimumHeight);
   resize(defaultWidth, defaultHeight);
   sheetFactories().try_emplace(AppSheet::smartFolder, [](AppModel& model, QWidget* window) -> QDialog* {
-    return new SmartFolderSheet(model, window);
+    return new SmartFolderSheet(model.organisation(), window);
   });
   buildLayout();
   configure();

@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Support/HelpLibrary.h"
@@ -169,7 +169,7 @@ void HelpWindow::select(const QString& article) {
 }
 
 void HelpWindow::rebuildList() {
-  const ReportLanguage language = AppModel::interfaceReportLanguage();
+  const ReportLanguage language = WindowContext::interfaceReportLanguage();
   const std::string query = utf8(search_->text());
   rebuilding_ = true;
   list_->clear();
@@ -200,7 +200,7 @@ void HelpWindow::rebuildList() {
 }
 
 void HelpWindow::showPage() {
-  const ReportLanguage language = AppModel::interfaceReportLanguage();
+  const ReportLanguage language = WindowContext::interfaceReportLanguage();
   const HelpArticle* article = HelpLibrary::article(utf8(selection_));
   if (article == nullptr) {
     pages_->setCurrentIndex(1);

@@ -31,7 +31,7 @@ QWidget* contactMessages(AppModel& model, QWidget* parent) {
   auto* list = new MessageListView(model, parent);
   const auto showHeader = [&model, list] {
     if (!model.organisation().contactSummary()) return;
-    auto* header = new ContactHeaderView(model, *model.organisation().contactSummary(),
+    auto* header = new ContactHeaderView(model.organisation(), *model.organisation().contactSummary(),
                                          model.organisation().contactFolders(), list);
     header->requestErasureReview = [&model](const std::string& address) { model.compliance().reviewErasure(qtext(address)); };
     list->setContactHeader(header);
@@ -93,13 +93,13 @@ DetailScreen detailScreenFor(SidebarSelection::Kind kind) {
 
 QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent) {
   switch (screen) {
-    case CentreScreen::compliance: return new ComplianceView(model, parent);
-    case CentreScreen::auditLog: return new AuditLogView(model, parent);
-    case CentreScreen::holds: return new HoldsView(model, parent);
+    case CentreScreen::compliance: return new ComplianceView(model.compliance(), parent);
+    case CentreScreen::auditLog: return new AuditLogView(model.compliance(), parent);
+    case CentreScreen::holds: return new HoldsView(model.compliance(), parent);
     case CentreScreen::retention: return new RetentionView(model, parent);
-    case CentreScreen::accounts: return new AccountsView(model, parent);
-    case CentreScreen::senders: return new SendersView(model, parent);
-    case CentreScreen::duplicateFiles: return new DuplicateFilesView(model, parent);
+    case CentreScreen::accounts: return new AccountsView(model.accounts(), parent);
+    case CentreScreen::senders: return new SendersView(model.organisation(), parent);
+    case CentreScreen::duplicateFiles: return new DuplicateFilesView(model.organisation(), parent);
     case CentreScreen::contactMessages: return contactMessages(model, parent);
     case CentreScreen::messages: return new MessageListView(model, parent);
   }
@@ -109,8 +109,8 @@ QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent)
 QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent) {
   switch (screen) {
     case DetailScreen::summary: return archiveSummary(model, parent);
-    case DetailScreen::accountDetail: return new AccountDetailView(model, parent);
-    case DetailScreen::context: return new ContextDetailView(model, parent);
+    case DetailScreen::accountDetail: return new AccountDetailView(model.accounts(), parent);
+    case DetailScreen::context: return new ContextDetailView(model.compliance(), parent);
     case DetailScreen::reading: return new MessageDetailView(model, parent);
   }
   return nullptr;

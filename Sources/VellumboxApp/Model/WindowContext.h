@@ -1,0 +1,156 @@
+#pragma once
+// What an archive window gives the models of its concerns and their views: the session of
+// the archive it shows with the window's own pool and cancel requests, the window's
+// selection, status line, error alert, sheet and activity, and its other concern models.
+// The window's AppModel implements it; a concern model and the views of one concern see
+// the window only through it, never through AppModel.
+//
+// Lives on the main thread like the window model; the change signals below are the window
+// model's.
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/ArchiveManifest.h"
+#include "Compliance/ReportLanguage.h"
+#include "Foundation/CancellationToken.h"
+#include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Support/WindowModelHelpers.h"
+#include "VellumboxApp/Support/WindowState.h"
+
+namespace vb {
+
+class AccountsModel;
+class ArchiveReader;
+class ArchiveSession;
+class ComplianceModel;
+class ExportModel;
+class MailArchive;
+class OrganisationModel;
+class ReadingModel;
+class SearchModel;
+
+class WindowContext : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  // The report language that matches the interface language (English when none does).
+  static ReportLanguage interfaceReportLanguage();
+
+  // The archive the window shows (ArchiveSession.h). The session, its archive and its
+  // readers are null while none is open; only work on a pool touches the archive.
+  virtual const std::shared_ptr<ArchiveSession>& session() const = 0;
+  virtual const std::shared_ptr<MailArchive>& archive() const = 0;
+  bool hasArchive() const { return archive() != nullptr; }
+  virtual std::shared_ptr<const ArchiveReader> reader() const = 0;
+  virtual std::shared_ptr<const ArchiveReader> figuresReader() const = 0;
+  virtual std::optional<ArchiveManifest> manifest() const = 0;
+  // The folder of the open archive as the window was given it; empty while none is open.
+  virtual const QString& archivePath() const = 0;
+  virtual const QString& archiveName() const = 0;
+  virtual bool openedReadOnly() const = 0;
+  // Why the open archive is read-only, in the interface language.
+  virtual QString readOnlyExplanation() const = 0;
+  // Whether the open archive's policy erases content by destroying its key.
+  virtual bool archiveShredsContent() const = 0;
+
+  // The window's pool, on which every engine call of the window runs; it outlives the
+  // window while work still runs on it.
+  virtual QThreadPool& threadPool() = 0;
+  // Cancelled when the window lets go of its archive.
+  virtual const CancellationToken& archiveWork() const = 0;
+  // Cancelled by the window's Cancel: writes waiting for the writer lock give up.
+  virtual const CancellationToken& waitingWrites() const = 0;
+  // The cancel request of the window's current activity.
+  virtual const CancellationToken& cancelFlag() const = 0;
+  virtual PreferenceStore& preferences() const = 0;
+  // Rows per page of the message list.
+  virtual int pageSize() const = 0;
+
+  // The window's other concern models.
+  virtual SearchModel& search() const = 0;
+  virtual ComplianceModel& compliance() const = 0;
+  virtual ExportModel& exports() const = 0;
+  virtual OrganisationModel& organisation() const = 0;
+  virtual AccountsModel& accounts() const = 0;
+  virtual ReadingModel& reading() const = 0;
+
+  // The archive's overview and sidebar lists as the window last read them.
+  virtual const Catalog::Stats& stats() const = 0;
+  virtual void setStats(Catalog::Stats value) = 0;
+  virtual const std::vector<std::string>& headerNames() const = 0;
+  virtual const std::vector<FolderRow>& folders() const = 0;
+
+  // The sidebar's choice, the list's selected rows and the message the reading pane shows.
+  virtual const SidebarSelection& selection() const = 0;
+  virtual void setSelection(SidebarSelection value) = 0;
+  virtual const std::set<std::int64_t>& selectedMessageIDs() const = 0;
+  virtual void setSelectedMessageIDs(std::set<std::int64_t> value) = 0;
+  virtual const std::optional<std::int64_t>& selectedMessageID() const = 0;
+  virtual void setSelectedMessageID(std::optional<std::int64_t> value) = 0;
+
+  // The status line. Its version grows with every status set; a status kept over a reload
+  // is not replaced by that reload's count.
+  virtual const QString& statusLine() const = 0;
+  virtual void setStatusLine(QString value) = 0;
+  virtual std::uint64_t statusLineVersion() const = 0;
+  virtual bool statusLineKept() const = 0;
+  // The error alert.
+  virtual void setErrorMessage(std::optional<QString> value) = 0;
+  virtual void setErrorTitle(std::optional<QString> value) = 0;
+  virtual void setErrorHelpArticle(std::optional<QString> value) = 0;
+  // The sheet the window presents, and the tab the policy sheet opens on.
+  virtual void setSheet(std::optional<AppSheet> value) = 0;
+  virtual const std::optional<PolicySheetTab>& policySheetTab() const = 0;
+  virtual void setPolicySheetTab(std::optional<PolicySheetTab> value) = 0;
+  // Puts the text on the clipboard; "Copied <label>".
+  virtual void copyToPasteboard(const QString& text, const QString& label) = 0;
+  // Installed by the window: offers to show a written file in the file manager.
+  std::function<void(const QString& path)> revealWrittenFile;
+
+  // The window's one long job at a time: begun, advanced and ended on the main thread.
+  virtual const std::optional<ActivityState>& activity() const = 0;
+  virtual void setActivity(std::optional<ActivityState> value) = 0;
+  virtual void beginActivity(const QString& title, bool indeterminate) = 0;
+  virtual void updateActivity(const std::string& activityID, double fraction,
+                              const std::optional<QString>& detail = {}) = 0;
+  virtual void endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) = 0;
+
+  // Reloads what the window shows from the open archive; `then` runs once the reloaded
+  // list is shown; a kept status is put back over the reloaded list's count.
+  virtual void refreshAll() = 0;
+  virtual void refreshAllThen(std::function<void()> then) = 0;
+  virtual void refreshAllKeepingStatus(QString status) = 0;
+  // Reads the archive's own settings again into the session.
+  virtual void reloadSettings() = 0;
+
+ signals:
+  void archiveChanged();
+  void archiveNameChanged();
+  void openedReadOnlyChanged();
+  void statsChanged();
+  void headerNamesChanged();
+  void foldersChanged();
+  void selectionChanged();
+  void selectedMessageIDsChanged();
+  void selectedMessageIDChanged();
+  void statusLineChanged();
+  void sheetChanged();
+  void policySheetTabChanged();
+  void activityChanged();
+  void errorMessageChanged();
+  // The archive's own choice on reaching the internet changed: a message on screen is drawn again.
+  void imagePolicyChanged();
+};
+
+}  // namespace vb

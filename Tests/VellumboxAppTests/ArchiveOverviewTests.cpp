@@ -217,7 +217,7 @@ TEST_F(ArchiveOverview, ContactHeaderShowsTheFiguresAndOffersTheDataSubjectReque
     drain();
     ASSERT_TRUE(model->organisation().contactSummary());
     std::vector<OrganisationModel::ContactFolder> folders(8, OrganisationModel::ContactFolder{"INBOX", 1});
-    ContactHeaderView header(*model, *model->organisation().contactSummary(), folders);
+    ContactHeaderView header(model->organisation(), *model->organisation().contactSummary(), folders);
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("contactName"))->text(), QStringLiteral("Anna"));
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("figure-messages"))->text(), QStringLiteral("1"));
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("figure-from them"))->text(), QStringLiteral("1"));

@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -284,6 +285,36 @@ TEST_F(AppModelCompliance, QuickCommandsSetTheStatusLineAndNothingWithoutArchive
   EXPECT_EQ(model->statusLine(), before);
   EXPECT_FALSE(model->activity());
   EXPECT_FALSE(model->errorMessage());
+}
+
+TEST_F(AppModelCompliance, HoldsAndTagsChangedInOneViewShowInEveryViewOfTheArchive) {
+  auto other = makeModel();
+  other->setWantsAdditionalView(true);
+  testing::openAndWait(*other, qpath(folder));
+  ASSERT_EQ(other->session(), model->session());
+  int otherTold = 0;
+  QObject::connect(&other->compliance(), &ComplianceModel::holdsChanged, [&] { ++otherTold; });
+
+  model->compliance().placeHold(LegalHold{"h", "Hold", "r", "c", Date::now(), std::nullopt, {}});
+  drain(*model);
+  ASSERT_EQ(other->compliance().holds().size(), 1u);
+  EXPECT_GT(otherTold, 0);
+  model->compliance().releaseHold(model->compliance().holds().front(), QStringLiteral("Settled"));
+  drain(*model);
+  ASSERT_EQ(other->compliance().holds().size(), 1u);
+  EXPECT_TRUE(other->compliance().holds().front().releasedAt);
+
+  model->organisation().applyTag("Case", "blue", {ids[0]});
+  drain(*model);
+  ASSERT_EQ(other->organisation().tags().size(), 1u);
+  EXPECT_EQ(other->organisation().tags().front().name, "Case");
+
+  // A view that lets go of the archive shows none; the other keeps them.
+  other->close();
+  EXPECT_TRUE(other->compliance().holds().empty());
+  EXPECT_TRUE(other->organisation().tags().empty());
+  EXPECT_EQ(model->compliance().holds().size(), 1u);
+  EXPECT_EQ(model->organisation().tags().size(), 1u);
 }
 
 TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {

@@ -7,7 +7,6 @@
 #include "SyncEngine/Unattended/EngineCollection.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"

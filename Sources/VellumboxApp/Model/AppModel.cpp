@@ -84,10 +84,6 @@ AppModel::~AppModel() {
   std::erase(registrations, this);
 }
 
-ReportLanguage WindowContext::interfaceReportLanguage() {
-  return reportLanguage::matching(FormatterCache::shared().localeID());
-}
-
 std::shared_ptr<const ArchiveReader> AppModel::reader() const {
   return session_ ? session_->reader() : nullptr;
 }

@@ -59,4 +59,16 @@ void ArchiveSession::setSettings(Settings settings) {
   emit settingsChanged();
 }
 
+void ArchiveSession::setHolds(std::vector<LegalHold> holds) {
+  expectMainThread(*this);
+  holds_ = std::move(holds);
+  emit holdsChanged();
+}
+
+void ArchiveSession::setTags(std::vector<ArchiveTag> tags) {
+  expectMainThread(*this);
+  tags_ = std::move(tags);
+  emit tagsChanged();
+}
+
 }  // namespace vb

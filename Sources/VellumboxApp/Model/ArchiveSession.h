@@ -1,7 +1,7 @@
 #pragma once
 // One open archive as every view of it in this process shares it: the archive, the read
-// connections all of its views read through, and the archive's own settings that views
-// show (read on a pool, never on the main thread). A catalog rebuild in any view renews
+// connections all of its views read through, the archive's own settings that views show
+// (read on a pool, never on the main thread), its legal holds and its tags. A catalog rebuild in any view renews
 // the read connections of all of them at once; reads still running finish on the
 // connection they hold.
 //
@@ -12,9 +12,12 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
+#include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
+#include "Compliance/LegalHold.h"
 
 namespace vb {
 
@@ -68,15 +71,27 @@ class ArchiveSession final : public QObject {
   // What a pool read found, or a view stored; every view learns of it.
   void setSettings(Settings settings);
 
+  // The archive's legal holds, active and released, as a view last read them; a hold
+  // placed or released in one view shows in every view at once.
+  const std::vector<LegalHold>& holds() const { return holds_; }
+  void setHolds(std::vector<LegalHold> holds);
+  // The archive's tags as a view last read them; shared the same way.
+  const std::vector<ArchiveTag>& tags() const { return tags_; }
+  void setTags(std::vector<ArchiveTag> tags);
+
  signals:
   void readersRenewed();
   void settingsChanged();
+  void holdsChanged();
+  void tagsChanged();
 
  private:
   std::shared_ptr<MailArchive> archive_;
   // Declared after the archive, so that they go first.
   Readers readers_;
   Settings settings_;
+  std::vector<LegalHold> holds_;
+  std::vector<ArchiveTag> tags_;
 };
 
 }  // namespace vb

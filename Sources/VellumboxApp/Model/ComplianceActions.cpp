@@ -1,6 +1,5 @@
 #include "VellumboxApp/Model/ComplianceActions.h"
 
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 

@@ -12,7 +12,7 @@
 #include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
-#include "VellumboxApp/Model/WindowContext.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -40,11 +40,24 @@ QString verificationStatus(const ComplianceReport& report) {
 
 }  // namespace
 
-ComplianceModel::ComplianceModel(WindowContext& window) : window_(window) {}
+ComplianceModel::ComplianceModel(WindowContext& window) : window_(window) {
+  connect(&window_, &WindowContext::archiveChanged, this, &ComplianceModel::followSession);
+}
+
+const std::vector<LegalHold>& ComplianceModel::holds() const {
+  static const std::vector<LegalHold> none;
+  return window_.session() ? window_.session()->holds() : none;
+}
 
 void ComplianceModel::setHolds(std::vector<LegalHold> value) {
   expectMainThread(*this);
-  holds_ = std::move(value);
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session()) session->setHolds(std::move(value));
+}
+
+void ComplianceModel::followSession() {
+  disconnect(sessionHolds_);
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    sessionHolds_ = connect(session.get(), &ArchiveSession::holdsChanged, this, &ComplianceModel::holdsChanged);
   emit holdsChanged();
 }
 

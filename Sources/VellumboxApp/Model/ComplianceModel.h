@@ -65,8 +65,9 @@ class ComplianceModel final : public QObject {
   // The window that shows this concern: its selection, status line, alert, sheets and activity.
   WindowContext& window() const { return window_; }
 
-  // The legal holds of the open archive, active and released.
-  const std::vector<LegalHold>& holds() const { return holds_; }
+  // The legal holds of the open archive, active and released: the session's, shared with
+  // every view of the archive (none while no archive is open).
+  const std::vector<LegalHold>& holds() const;
   void setHolds(std::vector<LegalHold> value);
   // The window's last integrity verification.
   const std::optional<ComplianceReport>& report() const { return report_; }
@@ -168,9 +169,12 @@ class ComplianceModel final : public QObject {
   void findingGapsChanged();
 
  private:
-  WindowContext& window_;
+  // Follows the holds of the session the window now shows.
+  void followSession();
 
-  std::vector<LegalHold> holds_{};
+  WindowContext& window_;
+  QMetaObject::Connection sessionHolds_;
+
   std::optional<ComplianceReport> report_{};
   std::vector<AuditEntry> auditEntries_{};
   std::optional<AuditEntry> selectedAuditEntry_{};

@@ -2,7 +2,6 @@
 // the approved erasure of what the review found, and the erasure of the shown message.
 // Erasure destroys content keys; the archive refuses held and erased messages, journals
 // and seals.
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"

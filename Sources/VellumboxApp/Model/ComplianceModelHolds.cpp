@@ -1,7 +1,6 @@
 // Legal holds and the completeness check from the window. A hold keeps what its criteria
 // match from erasure and disposal until it is released; the archive journals both.
 #include "ArchiveStore/Core/MailArchive.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"

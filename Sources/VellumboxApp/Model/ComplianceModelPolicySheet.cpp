@@ -1,7 +1,6 @@
 // The retention policy sheet's reading and writing of the open archive: the policy from
 // the manifest, the three locations from the catalog's settings, and saving them back.
 #include "ArchiveStore/Core/MailArchive.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"

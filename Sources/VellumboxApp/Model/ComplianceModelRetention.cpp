@@ -6,7 +6,6 @@
 
 #include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"

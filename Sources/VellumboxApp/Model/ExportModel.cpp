@@ -16,7 +16,7 @@
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/TransportArchive.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"

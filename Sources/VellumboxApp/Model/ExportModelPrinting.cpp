@@ -9,7 +9,6 @@
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "ArchiveStore/Search/UUID.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/SearchModel.h"
 

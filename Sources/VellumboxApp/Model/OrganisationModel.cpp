@@ -4,9 +4,20 @@
 
 #include <utility>
 
+#include "VellumboxApp/Model/ArchiveSession.h"
+
 namespace vb {
 
-OrganisationModel::OrganisationModel(WindowContext& window) : window_(window) {}
+OrganisationModel::OrganisationModel(WindowContext& window) : window_(window) {
+  connect(&window_, &WindowContext::archiveChanged, this, &OrganisationModel::followSession);
+}
+
+void OrganisationModel::followSession() {
+  disconnect(sessionTags_);
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    sessionTags_ = connect(session.get(), &ArchiveSession::tagsChanged, this, &OrganisationModel::tagsChanged);
+  emit tagsChanged();
+}
 
 void OrganisationModel::cancelFigures() {
   statsTask_.cancel();
@@ -31,10 +42,14 @@ void OrganisationModel::setYearHistogram(std::vector<YearCount> value) {
   emit yearHistogramChanged();
 }
 
+const std::vector<ArchiveTag>& OrganisationModel::tags() const {
+  static const std::vector<ArchiveTag> none;
+  return window_.session() ? window_.session()->tags() : none;
+}
+
 void OrganisationModel::setTags(std::vector<ArchiveTag> value) {
   expectMainThread(*this);
-  tags_ = std::move(value);
-  emit tagsChanged();
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session()) session->setTags(std::move(value));
 }
 
 void OrganisationModel::setSmartFolders(std::vector<SmartFolder> value) {

@@ -104,7 +104,9 @@ class OrganisationModel final : public QObject {
   const std::vector<YearCount>& yearHistogram() const { return yearHistogram_; }
   void setYearHistogram(std::vector<YearCount> value);
   // Sidebar data
-  const std::vector<ArchiveTag>& tags() const { return tags_; }
+  // The open archive's tags: the session's, shared with every view of the archive (none
+  // while no archive is open).
+  const std::vector<ArchiveTag>& tags() const;
   void setTags(std::vector<ArchiveTag> value);
   const std::vector<SmartFolder>& smartFolders() const { return smartFolders_; }
   void setSmartFolders(std::vector<SmartFolder> value);
@@ -241,14 +243,17 @@ class OrganisationModel final : public QObject {
   void newTagColourChanged();
 
  private:
+  // Follows the tags of the session the window now shows.
+  void followSession();
+
   WindowContext& window_;
+  QMetaObject::Connection sessionTags_;
 
   // Archive overview data
   std::optional<DiskUsage> diskUsage_{};
   std::vector<FileTypeBreakdown> attachmentTypes_{};
   std::vector<YearCount> yearHistogram_{};
   // Sidebar data
-  std::vector<ArchiveTag> tags_{};
   std::vector<SmartFolder> smartFolders_{};
   std::map<std::string, SmartFolderCount> smartFolderCounts_{};
   std::optional<SmartFolder> editingSmartFolder_{};

@@ -3,7 +3,6 @@
 // connection; a failed read is told, never shown as an empty list.
 #include <QPointer>
 
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"

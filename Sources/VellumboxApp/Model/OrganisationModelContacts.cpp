@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Foundation/Log.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"

@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"

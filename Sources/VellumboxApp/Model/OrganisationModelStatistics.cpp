@@ -2,7 +2,6 @@
 // first from the catalog's cache, then recounted where the archive's content changed.
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"

@@ -5,7 +5,6 @@
 
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "MailCore/LocalHostName.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"

@@ -10,7 +10,6 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"

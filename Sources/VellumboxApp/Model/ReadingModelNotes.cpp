@@ -4,7 +4,6 @@
 #include <QPointer>
 
 #include "MailCore/LocalHostName.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"

@@ -6,7 +6,6 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/EmlFiles.h"
 #include "VellumboxApp/Model/QtText.h"

@@ -17,10 +17,10 @@
 #include <QUrl>
 
 #include "SyncEngine/Unattended/DNSQuery.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
 
 namespace vb {

@@ -51,7 +51,6 @@ class WindowContext : public QObject {
   // readers are null while none is open; only work on a pool touches the archive.
   virtual const std::shared_ptr<ArchiveSession>& session() const = 0;
   virtual const std::shared_ptr<MailArchive>& archive() const = 0;
-  bool hasArchive() const { return archive() != nullptr; }
   virtual std::shared_ptr<const ArchiveReader> reader() const = 0;
   virtual std::shared_ptr<const ArchiveReader> figuresReader() const = 0;
   virtual std::optional<ArchiveManifest> manifest() const = 0;

@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   std::vector<Phase> phases;
   const auto loaded = [&] { return !model.compliance().loadingAuditLog() && view && view->rows()->rowCount() > 0; };
   phases.push_back(measure("first rows shown", [&] {
-    view = new AuditLogView(model, &window);
+    view = new AuditLogView(model.compliance(), &window);
     view->resize(640, 900);
     view->show();
   }, loaded));

@@ -45,7 +45,7 @@ void AccountsModel::collectScheduled() {
 
 void AccountsModel::collectScheduledNow() {
   if (!app_.archive()) return;
-  if (app_.openedReadOnly() || app_.archive()->isReadOnly()) {
+  if (app_.openedReadOnly()) {
     app_.setStatusLine(qtext(translated(
         VB_TRANSLATE("Vellumbox", "A scheduled collection was asked for, but this archive is open for reading only"))));
     return;

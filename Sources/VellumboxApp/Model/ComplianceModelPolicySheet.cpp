@@ -16,8 +16,8 @@ void ComplianceModel::loadPolicyDraft(PolicyDraft& draft) {
     app_.setPolicySheetTab(std::nullopt);
   }
   if (draft.loaded || !app_.session()) return;
-  draft.policy = app_.archive()->manifest().policy;
   const ArchiveSession::Settings& settings = app_.session()->settings();
+  draft.policy = settings.manifest.policy;
   draft.duplicatePath = settings.duplicateCopyPath;
   draft.secondCopy = settings.secondCopyLocation;
   draft.procedure = settings.procedureDocument;

@@ -71,8 +71,9 @@ void ComplianceModel::disposeReviewed(const QString& approvedBy, const QString& 
 }
 
 void ComplianceModel::updatePolicy(const RetentionPolicy& policy, const QString& reason) {
-  if (!app_.archive()) return;
-  const bool moves = policy.movesRetentionDates(app_.archive()->manifest().policy);
+  const std::optional<ArchiveManifest> manifest = app_.manifest();
+  if (!manifest) return;
+  const bool moves = policy.movesRetentionDates(manifest->policy);
   writeToArchive(
       app_, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
       [policy, reason = utf8(reason)](MailArchive& archive, const ArchiveReader&) { archive.updatePolicy(policy, reason); },

@@ -175,9 +175,8 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
       });
 }
 
-std::optional<QString> ExportModel::dragFile(DragExport& exporter, const MessageRow& message) const {
-  if (!app_.archive()) return std::nullopt;
-  return exporter.file(*app_.archive(), app_.archivePath(), message);
+DraggedFiles* ExportModel::dragData(DragExport& exporter, const std::vector<MessageRow>& messages) const {
+  return exporter.messages({&app_.threadPool(), app_.archive(), app_.archivePath(), app_.archiveWork()}, messages);
 }
 
 }  // namespace vb

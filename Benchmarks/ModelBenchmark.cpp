@@ -331,6 +331,8 @@ int main(int argc, char** argv) {
   // for the import's writer lock on the main thread.
   {
     LateTicks ticks(model);
+    // The main thread's own work, apart from the time the machine's other work took from it.
+    watch.takePhase();
     std::atomic<bool> importing = true;
     const auto started = Clock::now();
     std::thread importer([&importing, archive = model.archive(), seed, imported] {
@@ -399,7 +401,8 @@ int main(int argc, char** argv) {
     std::cout << "during an import of " << imported << " messages (" << millisecondsSince(started) / 1000 << " s, "
               << rounds << " rounds of search, scroll, open, hold or seal): longest event-loop stall "
               << formatFixed(ticks.longest(), 1) << " ms, 99th percentile of " << ticks.count() << " ticks "
-              << formatFixed(ticks.percentile(0.99), 1) << " ms (target: none over 50 ms)\n"
+              << formatFixed(ticks.percentile(0.99), 1) << " ms (target: none over 50 ms); main thread "
+              << watch.takePhase() << "\n"
               << "stalls over 16 ms, longest first:\n"
               << ticks.slowest(10) << "calls of the views on the main thread (target: none over 16 ms):\n"
               << calls.report();

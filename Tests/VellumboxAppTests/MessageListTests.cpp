@@ -9,8 +9,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
+#include <QUrl>
+#include <future>
 #include <sys/stat.h>
 
 #include "ArchiveStore/Core/ArchiveReader.h"
@@ -47,6 +50,16 @@ class MessageListTest : public listtest::ListFixture {
     view->resize(460, 700);
     window->show();
     drain();
+  }
+
+  // The files a drag of `row` carries, once they are written.
+  QList<QUrl> dragFiles(int row) const {
+    std::unique_ptr<QMimeData> data(view->list()->dragData(row));
+    return data ? data->urls() : QList<QUrl>{};
+  }
+
+  DragExport::Source dragSource() const {
+    return {&model->threadPool(), model->archive(), model->archivePath(), model->archiveWork()};
   }
 
   std::vector<MessageRow> rows(std::initializer_list<int> at) const {
@@ -382,12 +395,14 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   model->organisation().applyTag("Matter", "red", {all[0].id, all[1].id});
   drain();
   auto tagged = menuFor(0);
+  drain();
   QMenu* tagMenu = tagged->findChild<QMenu*>(QStringLiteral("tagsMenu"));
   EXPECT_EQ(titles(*tagMenu), (std::vector<std::string>{"Matter", "-", "New Tag…"}));
   EXPECT_FALSE(tagMenu->actions().front()->isChecked()) << "two of three carry it";
   tagMenu->actions().front()->trigger();
   drain();
   auto again = menuFor(0);
+  drain();
   EXPECT_TRUE(again->findChild<QMenu*>(QStringLiteral("tagsMenu"))->actions().front()->isChecked());
 
   // Saving several into a folder: one file per message, equal names numbered.
@@ -449,30 +464,32 @@ TEST_F(MessageListTest, DraggedMessagesAreWrittenAsFilesInAPrivateFolder) {
     return out;
   };
 
-  const QList<QUrl> plan = list->dragFiles(rowOf["Re: Q3/Q4 plan"]);
+  const QList<QUrl> plan = dragFiles(rowOf["Re: Q3/Q4 plan"]);
   EXPECT_EQ(names(plan), (std::vector<std::string>{"Re- Q3-Q4 plan.eml"}));
   QFile written(plan.front().toLocalFile());
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll().toStdString(), model->archive()->rawMessage(*list->rows()->message(rowOf["Re: Q3/Q4 plan"])));
   // The same message again: the same file.
-  EXPECT_EQ(list->dragFiles(rowOf["Re: Q3/Q4 plan"]), plan);
+  EXPECT_EQ(dragFiles(rowOf["Re: Q3/Q4 plan"]), plan);
 
   std::vector<std::string> both;
   for (int row = 0; row < list->rows()->rowCount(); ++row)
-    if (list->rows()->message(row)->subject == "Invoice") both.push_back(names(list->dragFiles(row)).front());
+    if (list->rows()->message(row)->subject == "Invoice") both.push_back(names(dragFiles(row)).front());
   std::sort(both.begin(), both.end());
   EXPECT_EQ(both, (std::vector<std::string>{"Invoice 2.eml", "Invoice.eml"}));
-  EXPECT_EQ(names(list->dragFiles(rowOf[".."])), (std::vector<std::string>{"message.eml"}));
-  const std::string cut = names(list->dragFiles(rowOf[longSubject])).front();
+  EXPECT_EQ(names(dragFiles(rowOf[".."])), (std::vector<std::string>{"message.eml"}));
+  const std::string cut = names(dragFiles(rowOf[longSubject])).front();
   EXPECT_EQ(cut.size(), 255u);
   EXPECT_EQ(cut, std::string(251, 'x') + ".eml");
   // An erased message is never dragged.
   const std::optional<MessageRow> gone = model->reader()->catalog().message(goneID);
   ASSERT_TRUE(gone && gone->erased);
-  EXPECT_FALSE(list->dragExport().file(*model->archive(), model->archivePath(), *gone));
+  EXPECT_EQ(list->dragExport().messages(dragSource(), {*gone}), nullptr);
   MessageRow stale = *gone;
   stale.erased = false;  // as a list loaded before the erasure holds it
-  EXPECT_FALSE(list->dragExport().file(*model->archive(), model->archivePath(), stale));
+  const std::unique_ptr<QMimeData> staleDrag(list->dragExport().messages(dragSource(), {stale}));
+  ASSERT_TRUE(staleDrag);
+  EXPECT_TRUE(staleDrag->urls().isEmpty());
 
   // The folder: fresh, the user's alone, under the runtime folder; gone with the window.
   const QString folder = list->dragExport().folder();
@@ -484,15 +501,37 @@ TEST_F(MessageListTest, DraggedMessagesAreWrittenAsFilesInAPrivateFolder) {
   EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
+// The archive is read on the pool: with the pool busy a drag still starts at once, and its
+// drop waits until the file is in place.
+TEST_F(MessageListTest, ADragStartsAtOnceAndItsDropWaitsForItsFiles) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 2); });
+  showList();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  model->threadPool().setMaxThreadCount(1);
+  model->threadPool().start([released] { released.wait(); });
+  std::unique_ptr<QMimeData> data(view->list()->dragData(0));
+  release.set_value();
+  ASSERT_TRUE(data);
+  EXPECT_FALSE(dynamic_cast<DraggedFiles&>(*data).isReady());
+  EXPECT_TRUE(data->hasUrls());
+
+  const QList<QUrl> files = data->urls();
+  ASSERT_EQ(files.size(), 1);
+  QFile written(files.front().toLocalFile());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll().toStdString(), model->archive()->rawMessage(model->search().messages()[0]));
+}
+
 TEST_F(MessageListTest, DraggingARowOfASelectionCarriesTheWholeSelection) {
   openArchive([](MailArchive& archive) { storeMany(archive, 4); });
   showList();
   model->setSelectedMessageIDs(ids({0, 2, 3}));
-  EXPECT_EQ(view->list()->dragFiles(2).size(), 3);
+  EXPECT_EQ(dragFiles(2).size(), 3);
   EXPECT_EQ(model->dragBadge(model->search().messages()[2]), 3);
   EXPECT_TRUE(model->dragRepresentative(model->search().messages()[0]));
   EXPECT_FALSE(model->dragRepresentative(model->search().messages()[2]));
-  EXPECT_EQ(view->list()->dragFiles(1).size(), 1);
+  EXPECT_EQ(dragFiles(1).size(), 1);
 }
 
 }  // namespace

@@ -104,6 +104,35 @@ TEST_F(AppModelOpening, OpensOnceAndHandsTheArchiveToTheWindowThatHasIt) {
   EXPECT_EQ(handedOut, 2);
 }
 
+// What views show of the archive itself (its name, policy, compression effort and folder)
+// is what the session read on the pool; a change reaches every view of the archive once it
+// has been read again there.
+TEST_F(AppModelOpening, ViewsShowTheManifestTheSessionReadOffTheMainThread) {
+  const auto folder = makeArchive("Office");
+  auto first = makeModel();
+  auto second = makeModel();
+  testing::openAndWait(*first, qpath(folder));
+  second->setWantsAdditionalView(true);
+  testing::openAndWait(*second, qpath(folder));
+  ASSERT_EQ(second->session(), first->session());
+  ASSERT_TRUE(second->manifest());
+  EXPECT_EQ(second->manifest()->name, "Office");
+  EXPECT_EQ(second->archiveFolder(), QString::fromStdString(first->archive()->folder().string()));
+
+  // Changed beside the views, the archive is not asked again on the main thread …
+  const std::set<ComplianceRegime> changed{ComplianceRegime::germanGoBD};
+  first->archive()->updatePolicy(RetentionPolicy(changed), "test");
+  EXPECT_EQ(first->manifest()->policy.regimes, std::set<ComplianceRegime>{ComplianceRegime::swissGeBueV});
+  // … but read on the pool, and every view shows it then.
+  first->reloadSettings();
+  EXPECT_TRUE(processEventsUntil([&] { return second->manifest()->policy.regimes == changed; }));
+
+  first->setCompressionEffort(CompressionEffort::smallest);
+  drain(*first);
+  drain(*second);
+  EXPECT_EQ(second->manifest()->compressionEffort, CompressionEffort::smallest);
+}
+
 TEST_F(AppModelOpening, SwitchingClosesTheFirstArchiveAndFreesItsLockAndClaim) {
   const auto office = makeArchive("Office");
   const auto home = makeArchive("Home");

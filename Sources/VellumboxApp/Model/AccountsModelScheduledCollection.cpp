@@ -45,7 +45,7 @@ void AccountsModel::collectScheduled() {
 
 void AccountsModel::collectScheduledNow() {
   if (!window_.archive()) return;
-  if (window_.openedReadOnly() || window_.archive()->isReadOnly()) {
+  if (window_.openedReadOnly()) {
     window_.setStatusLine(qtext(translated(
         VB_TRANSLATE("Vellumbox", "A scheduled collection was asked for, but this archive is open for reading only"))));
     return;

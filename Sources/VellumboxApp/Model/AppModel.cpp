@@ -93,11 +93,11 @@ std::shared_ptr<const ArchiveReader> AppModel::figuresReader() const {
 }
 
 std::optional<ArchiveManifest> AppModel::manifest() const {
-  if (!archive_) return std::nullopt;
-  return archive_->manifest();
+  if (!session_) return std::nullopt;
+  return session_->settings().manifest;
 }
 
-QString AppModel::archiveFolder() const { return archive_ ? qtext(archive_->folder().string()) : QString(); }
+QString AppModel::archiveFolder() const { return session_ ? qtext(session_->settings().folder.string()) : QString(); }
 
 std::vector<AppModel*> AppModel::live() {
   std::lock_guard lock(registryLock);

@@ -17,7 +17,7 @@
 namespace vb {
 
 void AppModel::setCompressionEffort(CompressionEffort effort) {
-  if (!archive_ || archive_->manifest().compressionEffort == effort) return;
+  if (!session_ || session_->settings().manifest.compressionEffort == effort) return;
   writeToArchive(
       *this, filledText(VB_TRANSLATE("Vellumbox", "Changing the compression effort…")),
       [effort, reason = translated(VB_TRANSLATE("Vellumbox", "Changed in the archive summary"))](

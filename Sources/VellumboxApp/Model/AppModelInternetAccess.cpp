@@ -14,7 +14,7 @@ SenderImagePolicy AppModel::storedImagePolicy() const {
 }
 
 bool AppModel::imagePolicyNeedsAuthorisation() const {
-  return archive_ && SenderImagePolicy::requiresAuthorisation(archive_->manifest().policy.regimes);
+  return session_ && SenderImagePolicy::requiresAuthorisation(session_->settings().manifest.policy.regimes);
 }
 
 void AppModel::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent, bool openLinks,
@@ -25,7 +25,7 @@ void AppModel::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent
       *this,
       [=](MailArchive& archive, const ArchiveReader& reader) {
         archive.setSenderImagePolicy(gravatar, bimi, remoteContent, openLinks, followsAppDefault, name, why);
-        return ArchiveSession::Settings::readFrom(reader);
+        return ArchiveSession::Settings::readFrom(archive, reader);
       },
       [this, followsAppDefault, fetches = gravatar || bimi || remoteContent,
        done = std::move(done)](BackgroundOutcome<ArchiveSession::Settings> outcome) {

@@ -55,7 +55,9 @@ std::vector<MessageRow> AppModel::contextTargets(const MessageRow& row) const {
   return {row};
 }
 
-bool AppModel::archiveShredsContent() const { return archive_ && archive_->manifest().policy.cryptoShreddingEnabled; }
+bool AppModel::archiveShredsContent() const {
+  return session_ && session_->settings().manifest.policy.cryptoShreddingEnabled;
+}
 
 void AppModel::exportMessages(const std::vector<MessageRow>& rows) {
   std::set<std::int64_t> ids;

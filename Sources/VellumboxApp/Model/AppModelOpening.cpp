@@ -158,7 +158,7 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
   archiveFromRegistry_ = !lockedElsewhere;
   setArchive(std::move(session), target);
   if (raiseHostWindow_) registry.setRaiseCallback(target, raiseHostWindow_);
-  const QString name = qtext(archive_->manifest().name);
+  const QString name = qtext(session_->settings().manifest.name);
   setArchiveName(name);
   remember(preferences_, target);
   setSelection(SidebarSelection{});
@@ -179,7 +179,8 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
     // program, is brought up to date (it reads only the job's own files otherwise).
     runInBackground(
         *threadPool_, this,
-        [archiveID = archive_->manifest().archiveID, folder = archive_->folder(), schedule = session_->settings().schedule] {
+        [archiveID = session_->settings().manifest.archiveID, folder = session_->settings().folder,
+         schedule = session_->settings().schedule] {
           ProcessRunner runner;
           JobScheduler(runner, JobScheduler::Locations::ofCurrentUser(), JobScheduler::ProgramPaths::ofRunningProgram())
               .repairIfStale(archiveID, folder, schedule);

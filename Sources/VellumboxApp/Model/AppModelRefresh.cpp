@@ -40,7 +40,7 @@ struct SidebarLists {
   ArchiveSession::Settings settings;
 };
 
-SidebarLists readSidebarLists(const ArchiveReader& reader) {
+SidebarLists readSidebarLists(const MailArchive& archive, const ArchiveReader& reader) {
   const Catalog& catalog = reader.catalog();
   SidebarLists lists;
   lists.folders = readOrEmpty<std::vector<FolderRow>>("folders", [&] { return catalog.folders(std::nullopt); });
@@ -51,7 +51,7 @@ SidebarLists readSidebarLists(const ArchiveReader& reader) {
       "duplicateAccounts", [&] { return AccountManagement::duplicateAccounts(lists.accounts); });
   lists.tags = readOrEmpty<std::vector<ArchiveTag>>("tags", [&] { return catalog.tags(); });
   lists.headerNames = readOrEmpty<std::vector<std::string>>("headerNames", [&] { return catalog.headerNames(300); });
-  lists.settings = ArchiveSession::Settings::readFrom(reader);
+  lists.settings = ArchiveSession::Settings::readFrom(archive, reader);
   return lists;
 }
 
@@ -72,7 +72,7 @@ void AppModel::refreshAllThen(std::function<void()> then) {
   const unsigned long long generation = sidebarReloads_.next();
   runOnArchive(
       *this,
-      [](MailArchive&, const ArchiveReader& reader) { return readSidebarLists(reader); },
+      [](MailArchive& archive, const ArchiveReader& reader) { return readSidebarLists(archive, reader); },
       [this, generation, then = std::move(then)](BackgroundOutcome<SidebarLists> outcome) mutable {
         if (!sidebarReloads_.isCurrent(generation) || !outcome.value) return;
         SidebarLists& lists = *outcome.value;
@@ -92,7 +92,8 @@ void AppModel::refreshAllThen(std::function<void()> then) {
 
 void AppModel::reloadSettings() {
   runOnArchive(
-      *this, [](MailArchive&, const ArchiveReader& reader) { return ArchiveSession::Settings::readFrom(reader); },
+      *this,
+      [](MailArchive& archive, const ArchiveReader& reader) { return ArchiveSession::Settings::readFrom(archive, reader); },
       [this](BackgroundOutcome<ArchiveSession::Settings> outcome) {
         if (outcome.value && session_) session_->setSettings(std::move(*outcome.value));
       });

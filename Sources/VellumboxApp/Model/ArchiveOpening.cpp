@@ -54,7 +54,7 @@ OpenedArchive openArchiveFolder(const QString& target, std::shared_ptr<MailArchi
       }
     }
     opened.readers = ArchiveSession::Readers::of(*opened.archive);
-    opened.settings = ArchiveSession::Settings::readFrom(*opened.readers.pages);
+    opened.settings = ArchiveSession::Settings::readFrom(*opened.archive, *opened.readers.pages);
   } catch (...) {
     // The readers go before the archive they read through.
     opened.readers = {};
@@ -70,7 +70,7 @@ OpenedArchive createArchiveFolder(const QString& path, const QString& name, cons
   try {
     created.archive = MailArchive::create(utf8(path), utf8(name), policy, effort);
     created.readers = ArchiveSession::Readers::of(*created.archive);
-    created.settings = ArchiveSession::Settings::readFrom(*created.readers.pages);
+    created.settings = ArchiveSession::Settings::readFrom(*created.archive, *created.readers.pages);
   } catch (...) {
     created.readers = {};
     created.archive.reset();

@@ -30,10 +30,12 @@ ArchiveSession::Readers ArchiveSession::Readers::of(MailArchive& archive) {
   return Readers{std::make_shared<const ArchiveReader>(archive), std::make_shared<const ArchiveReader>(archive)};
 }
 
-ArchiveSession::Settings ArchiveSession::Settings::readFrom(const ArchiveReader& reader) {
+ArchiveSession::Settings ArchiveSession::Settings::readFrom(const MailArchive& archive, const ArchiveReader& reader) {
   const Catalog& catalog = reader.catalog();
   const auto stored = [&](const char* key) { return qtext(catalog.metaValue(key).value_or("")); };
   Settings settings;
+  settings.manifest = archive.manifest();
+  settings.folder = archive.folder();
   readInto(settings.imagePolicy, "the sender-picture policy", [&] { return MailArchive::senderImagePolicy(catalog); });
   readInto(settings.schedule, "the collection schedule", [&] { return MailArchive::syncSchedule(catalog); });
   readInto(settings.duplicateCopyPath, "the duplicate copy", [&] { return stored("duplicate_copy_path"); });

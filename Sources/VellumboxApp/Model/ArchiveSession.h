@@ -11,10 +11,12 @@
 // another process has a session of its own.
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "Compliance/LegalHold.h"
@@ -43,6 +45,9 @@ class ArchiveSession final : public QObject {
 
   // The archive's own settings as the views show them.
   struct Settings {
+    // The archive's manifest (its name, policy and compression effort) and its folder.
+    ArchiveManifest manifest;
+    std::filesystem::path folder;
     SenderImagePolicy imagePolicy = SenderImagePolicy::defaultPolicy();
     SyncSchedule schedule = SyncSchedule::defaultSchedule();
     // The retention policy sheet's locations; empty when none is stored.
@@ -50,9 +55,9 @@ class ArchiveSession final : public QObject {
     QString secondCopyLocation;
     QString procedureDocument;
 
-    // Read through `reader`; a setting that cannot be read keeps its default. Never throws.
-    // Not on the main thread.
-    static Settings readFrom(const ArchiveReader& reader);
+    // Read from `archive` and through its `reader`; a setting that cannot be read keeps its
+    // default. Never throws. Not on the main thread.
+    static Settings readFrom(const MailArchive& archive, const ArchiveReader& reader);
   };
 
   ArchiveSession(std::shared_ptr<MailArchive> archive, Readers readers, Settings settings);

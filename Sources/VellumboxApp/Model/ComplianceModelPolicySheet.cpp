@@ -15,8 +15,8 @@ void ComplianceModel::loadPolicyDraft(PolicyDraft& draft) {
     window_.setPolicySheetTab(std::nullopt);
   }
   if (draft.loaded || !window_.session()) return;
-  draft.policy = window_.archive()->manifest().policy;
   const ArchiveSession::Settings& settings = window_.session()->settings();
+  draft.policy = settings.manifest.policy;
   draft.duplicatePath = settings.duplicateCopyPath;
   draft.secondCopy = settings.secondCopyLocation;
   draft.procedure = settings.procedureDocument;

@@ -70,8 +70,9 @@ void ComplianceModel::disposeReviewed(const QString& approvedBy, const QString& 
 }
 
 void ComplianceModel::updatePolicy(const RetentionPolicy& policy, const QString& reason) {
-  if (!window_.archive()) return;
-  const bool moves = policy.movesRetentionDates(window_.archive()->manifest().policy);
+  const std::optional<ArchiveManifest> manifest = window_.manifest();
+  if (!manifest) return;
+  const bool moves = policy.movesRetentionDates(manifest->policy);
   writeToArchive(
       window_, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
       [policy, reason = utf8(reason)](MailArchive& archive, const ArchiveReader&) { archive.updatePolicy(policy, reason); },

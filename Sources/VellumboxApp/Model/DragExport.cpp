@@ -1,16 +1,52 @@
 #include "VellumboxApp/Model/DragExport.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/EmlFiles.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 
 namespace vb {
+
+namespace {
+
+const QString fileList = QStringLiteral("text/uri-list");
+
+std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+void DraggedFiles::setReady(const QList<QUrl>& files) {
+  setUrls(files);
+  ready_ = true;
+  emit filesReady();
+}
+
+QStringList DraggedFiles::formats() const { return {fileList}; }
+
+QVariant DraggedFiles::retrieveData(const QString& mimeType, QMetaType type) const {
+  if (!ready_ && mimeType == fileList) {
+    QEventLoop waiting;
+    connect(this, &DraggedFiles::filesReady, &waiting, &QEventLoop::quit);
+    QTimer::singleShot(patience, &waiting, &QEventLoop::quit);
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!ready_) {
+      log::warning("app", "A drop came before its files were written; it carries none");
+      return {};
+    }
+  }
+  return QMimeData::retrieveData(mimeType, type);
+}
 
 DragExport::DragExport(QObject* parent) : QObject(parent) {}
 
@@ -20,45 +56,93 @@ DragExport& DragExport::of(QObject* window) {
   return *exporter;
 }
 
-std::optional<QString> DragExport::file(MailArchive& archive, const QString& archivePath, const MessageRow& row) {
-  if (row.erased) return std::nullopt;
-  const auto key = std::make_pair(archivePath, row.id);
-  if (const auto known = written_.find(key); known != written_.end()) {
-    if (QFileInfo::exists(known->second)) return known->second;
-    written_.erase(known);
+DragExport::Planned DragExport::plan(std::map<Key, QString>& written, Key key, const std::string& name) {
+  if (const auto known = written.find(key); known != written.end()) {
+    if (QFileInfo::exists(known->second)) return Planned{key, known->second, true, {}};
+    // Still being written for another drag: written again, which replaces it whole.
+    if (writing_.contains(known->second)) return Planned{key, known->second, false, {}};
+    written.erase(known);
   }
-  if (!folder_.make()) return std::nullopt;
-  Bytes bytes;
-  try {
-    bytes = archive.rawMessage(row);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  const QString path = folder_.freePath(dragFileName(row.subject));
-  if (!writeEmlFile(path, bytes, row.sentAt)) return std::nullopt;
-  written_[key] = path;
-  return path;
+  const QString path = folder_.freePath(name, writing_);
+  written[key] = path;
+  return Planned{std::move(key), path, false, {}};
 }
 
-std::optional<QString> DragExport::file(MailArchive& archive, const QString& archivePath, const AttachmentRow& attachment) {
-  const auto key = std::make_pair(archivePath, attachment.id);
-  if (const auto known = writtenAttachments_.find(key); known != writtenAttachments_.end()) {
-    if (QFileInfo::exists(known->second)) return known->second;
-    writtenAttachments_.erase(known);
+DraggedFiles* DragExport::messages(const Source& source, const std::vector<MessageRow>& rows) {
+  if (!source.archive || !folder_.make()) return nullptr;
+  std::vector<Planned> files;
+  for (const MessageRow& row : rows) {
+    if (row.erased) continue;
+    Planned file = plan(written_, Key{source.archivePath, row.id}, dragFileName(row.subject));
+    file.write = [row](MailArchive& archive, const QString& path) {
+      return writeEmlFile(path, archive.rawMessage(row), row.sentAt);
+    };
+    files.push_back(std::move(file));
   }
-  if (!folder_.make()) return std::nullopt;
-  try {
+  if (files.empty()) return nullptr;
+  return start(source, written_, std::move(files));
+}
+
+DraggedFiles* DragExport::attachment(const Source& source, const AttachmentRow& attachment) {
+  if (!source.archive || !folder_.make()) return nullptr;
+  const QString suffix = QMimeDatabase().mimeTypeForName(qtext(attachment.mimeType)).preferredSuffix();
+  Planned file = plan(writtenAttachments_, Key{source.archivePath, attachment.id},
+                      attachmentFileName(attachment.displayName(), utf8(suffix), 0));
+  file.write = [attachment](MailArchive& archive, const QString& path) {
     const Bytes bytes = archive.attachmentData(attachment);
-    if (bytes.empty()) return std::nullopt;
-    const QString suffix = QMimeDatabase().mimeTypeForName(qtext(attachment.mimeType)).preferredSuffix();
-    const QString path = folder_.freePath(
-        attachmentFileName(attachment.displayName(), utf8(suffix), 0));
-    fileio::writeFileAtomically(std::filesystem::path(QFile::encodeName(path).toStdString()), bytes);
-    writtenAttachments_[key] = path;
-    return path;
-  } catch (const std::exception&) {
-    return std::nullopt;
+    if (bytes.empty()) return false;
+    fileio::writeFileAtomically(localPath(path), bytes);
+    return true;
+  };
+  return start(source, writtenAttachments_, {std::move(file)});
+}
+
+DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& written, std::vector<Planned> files) {
+  auto* data = new DraggedFiles;
+  QList<QUrl> inPlace;
+  std::vector<Planned> missing;
+  for (Planned& file : files) {
+    if (file.inPlace)
+      inPlace << QUrl::fromLocalFile(file.path);
+    else
+      missing.push_back(file);
   }
+  if (missing.empty()) {
+    data->setReady(inPlace);
+    return data;
+  }
+  for (const Planned& file : missing) writing_.insert(file.path);
+  // Each file is written whole or not at all; one that gives none is left out of the drop.
+  runInBackground(
+      *source.pool, this,
+      [archive = source.archive, stop = source.stop, missing]() {
+        std::set<QString> done;
+        for (const Planned& file : missing) {
+          if (stop.isCancelled()) break;
+          try {
+            if (file.write(*archive, file.path)) done.insert(file.path);
+          } catch (const std::exception& error) {
+            log::warning("app", std::string("A dragged file could not be written: ") + error.what());
+          }
+        }
+        return done;
+      },
+      [this, &written, files = std::move(files), missing, data = QPointer<DraggedFiles>(data)](
+          const BackgroundOutcome<std::set<QString>>& outcome) {
+        const std::set<QString> done = outcome.value.value_or(std::set<QString>{});
+        for (const Planned& file : missing) {
+          writing_.erase(file.path);
+          if (done.contains(file.path)) continue;
+          if (const auto entry = written.find(file.key); entry != written.end() && entry->second == file.path)
+            written.erase(entry);
+        }
+        if (!data) return;
+        QList<QUrl> carried;
+        for (const Planned& file : files)
+          if (file.inPlace || done.contains(file.path)) carried << QUrl::fromLocalFile(file.path);
+        data->setReady(carried);
+      });
+  return data;
 }
 
 std::optional<QString> DragExport::file(const std::string& id, const std::string& filename, const Bytes& data) {
@@ -68,9 +152,9 @@ std::optional<QString> DragExport::file(const std::string& id, const std::string
   }
   if (!folder_.make()) return std::nullopt;
   // Equal names from two containers get two files: the second is numbered.
-  const QString path = folder_.freePath(attachmentFileName(filename, "", 0));
+  const QString path = folder_.freePath(attachmentFileName(filename, "", 0), writing_);
   try {
-    fileio::writeFileAtomically(std::filesystem::path(QFile::encodeName(path).toStdString()), data);
+    fileio::writeFileAtomically(localPath(path), data);
   } catch (const std::exception&) {
     return std::nullopt;
   }

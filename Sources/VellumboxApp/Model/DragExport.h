@@ -4,34 +4,82 @@
 // Each window has one private drag folder, made at the first drag and removed with
 // everything in it when the window goes. A message is written once and its file reused while it
 // exists; erased messages, messages that cannot be read and empty attachments give no file.
+//
+// The archive is read on a pool, never on the main thread: a drag starts at once with the
+// names of its files, which are written meanwhile, each moved into place whole. The target
+// learns which files the drop carries only once they are all in place; a drop that comes
+// sooner waits for them, the window going on meanwhile.
+#include <QMimeData>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "Foundation/CancellationToken.h"
 #include "VellumboxApp/Model/PrivateFolder.h"
+
+class QThreadPool;
 
 namespace vb {
 
 class MailArchive;
 
+// The data of a drag whose files are still being written: its file list ("text/uri-list")
+// is handed out once they are in place. Asked for before that, it waits for them, running
+// the main thread's events but not the user's input, for at most `patience`; a drop that
+// outwaits it carries no files.
+class DraggedFiles final : public QMimeData {
+  Q_OBJECT
+
+ public:
+  static constexpr std::chrono::seconds patience{30};
+
+  bool isReady() const { return ready_; }
+  // The files are in place (those of them that could be written).
+  void setReady(const QList<QUrl>& files);
+  QStringList formats() const override;
+
+ signals:
+  void filesReady();
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+ private:
+  bool ready_ = false;
+};
+
 class DragExport final : public QObject {
   Q_OBJECT
 
  public:
+  // The open archive a drag takes its files from, and the pool they are read and written on.
+  struct Source {
+    QThreadPool* pool = nullptr;
+    std::shared_ptr<MailArchive> archive;
+    // The archive's folder as the window was given it: files are known per archive by it.
+    QString archivePath;
+    // Cancelled when the window lets go of the archive: files not written yet are left out.
+    CancellationToken stop;
+  };
+
   explicit DragExport(QObject* parent = nullptr);
   // The exporter of the window `window`, made at first use and removed with it.
   static DragExport& of(QObject* window);
 
-  // The file with the message's archived bytes, written first when needed; none for an
-  // erased message or when the message cannot be read or written.
-  std::optional<QString> file(MailArchive& archive, const QString& archivePath, const MessageRow& row);
-  // The file with the attachment's decoded content, under its display name (given the
-  // extension of its MIME type when it has none); none when it cannot be read or written or
-  // is empty.
-  std::optional<QString> file(MailArchive& archive, const QString& archivePath, const AttachmentRow& attachment);
+  // The data of a drag of `rows`: the files with their archived bytes. None when no row can
+  // have a file (all of them erased) or the drag folder cannot be made.
+  DraggedFiles* messages(const Source& source, const std::vector<MessageRow>& rows);
+  // The data of a drag of the attachment: a file of its decoded content, under its display
+  // name (given the extension of its MIME type when it has none). None when the drag folder
+  // cannot be made.
+  DraggedFiles* attachment(const Source& source, const AttachmentRow& attachment);
   // The file of a file unpacked from a container (a TNEF attachment), known by its `id`
   // within the shown message; written once while it exists. None when it cannot be written.
   std::optional<QString> file(const std::string& id, const std::string& filename, const Bytes& data);
@@ -39,11 +87,26 @@ class DragExport final : public QObject {
   const QString& folder() const { return folder_.path(); }
 
  private:
+  // A message's or an attachment's file, known by archive folder and id.
+  using Key = std::pair<QString, std::int64_t>;
+  // One file of a drag; `write` (on the pool) puts it at `path`, false when it gives none.
+  struct Planned {
+    Key key;
+    QString path;
+    bool inPlace = false;
+    std::function<bool(MailArchive& archive, const QString& path)> write;
+  };
+  // The path of the file of `key` in `written`, or a free one for `name`.
+  Planned plan(std::map<Key, QString>& written, Key key, const std::string& name);
+  DraggedFiles* start(const Source& source, std::map<Key, QString>& written, std::vector<Planned> files);
+
   PrivateFolder folder_{QStringLiteral("Vellumbox-Drag")};
-  // Written files by archive folder and message id.
-  std::map<std::pair<QString, std::int64_t>, QString> written_;
-  // Written attachment files by archive folder and attachment id.
-  std::map<std::pair<QString, std::int64_t>, QString> writtenAttachments_;
+  // Files written, or being written, by archive folder and message id.
+  std::map<Key, QString> written_;
+  // Attachment files written, or being written, by archive folder and attachment id.
+  std::map<Key, QString> writtenAttachments_;
+  // Paths given to files being written: no other file gets them meanwhile.
+  std::set<QString> writing_;
   // Written unpacked files by their id.
   std::map<std::string, QString> writtenEmbedded_;
 };

@@ -175,9 +175,8 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
       });
 }
 
-std::optional<QString> ExportModel::dragFile(DragExport& exporter, const MessageRow& message) const {
-  if (!window_.archive()) return std::nullopt;
-  return exporter.file(*window_.archive(), window_.archivePath(), message);
+DraggedFiles* ExportModel::dragData(DragExport& exporter, const std::vector<MessageRow>& messages) const {
+  return exporter.messages({&window_.threadPool(), window_.archive(), window_.archivePath(), window_.archiveWork()}, messages);
 }
 
 }  // namespace vb

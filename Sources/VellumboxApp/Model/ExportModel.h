@@ -25,6 +25,7 @@
 namespace vb {
 
 class DragExport;
+class DraggedFiles;
 class HtmlPdfRenderer;
 struct MessageRow;
 
@@ -58,10 +59,10 @@ class ExportModel final : public QObject {
   // printed messages are drawn with (the footer on every page); without it the PDF format
   // fails with the engine's explanation.
   inline static std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> pdfRenderer;
-  // The message as an .eml file in the window's drag folder, for a drag out of the list;
-  // nothing without an archive or when it cannot be written. At once: a drag needs its files
-  // when it starts.
-  std::optional<QString> dragFile(DragExport& exporter, const MessageRow& message) const;
+  // The data of a drag of the messages out of the list: their .eml files in the window's
+  // drag folder, written on the pool (DragExport.h); none without an archive or when no
+  // message can have a file.
+  DraggedFiles* dragData(DragExport& exporter, const std::vector<MessageRow>& messages) const;
 
   // Printing (ExportModelPrinting.cpp): a report of the messages with `ids`, or of the
   // selected rows, or of every match of the list when none is selected; to the printer

@@ -187,8 +187,11 @@ class OrganisationModel final : public QObject {
   void deleteTag(const ArchiveTag& tag);
   // The tags of the window's shown message.
   void refreshTagsForSelection();
-  // The ids of the tags that every row carries (a failed lookup counts as carrying none).
-  std::set<std::int64_t> tagsCarriedByAll(const std::vector<MessageRow>& rows) const;
+  // Reads the ids of the tags that every row carries off the main thread (a failed lookup
+  // counts as carrying none); `done` runs on `receiver`'s thread with them, and not at all
+  // without an archive or rows.
+  void tagsCarriedByAll(const std::vector<MessageRow>& rows, QObject* receiver,
+                        std::function<void(std::set<std::int64_t>)> done) const;
 
   // Sidebar figures (OrganisationModelSidebar.cpp). One section per account with
   // non-empty mailboxes, from the window's folders and accounts in memory.

@@ -194,27 +194,35 @@ void OrganisationModel::refreshTagsForSelection() {
       });
 }
 
-std::set<std::int64_t> OrganisationModel::tagsCarriedByAll(const std::vector<MessageRow>& rows) const {
-  const std::shared_ptr<const ArchiveReader>& reader = window_.reader();
-  if (!reader || rows.empty()) return {};
-  std::set<std::int64_t> common;
-  bool first = true;
-  for (const MessageRow& row : rows) {
-    std::set<std::int64_t> carried;
-    try {
-      for (const ArchiveTag& tag : reader->catalog().tags(row.id)) carried.insert(tag.id);
-    } catch (const std::exception&) {
-      return {};
-    }
-    if (first) {
-      common = std::move(carried);
-      first = false;
-    } else {
-      std::erase_if(common, [&](std::int64_t id) { return carried.count(id) == 0; });
-    }
-    if (common.empty()) break;
-  }
-  return common;
+void OrganisationModel::tagsCarriedByAll(const std::vector<MessageRow>& rows, QObject* receiver,
+                                         std::function<void(std::set<std::int64_t>)> done) const {
+  std::shared_ptr<const ArchiveReader> reader = window_.reader();
+  if (!reader || rows.empty()) return;
+  runInBackground(
+      window_.threadPool(), receiver,
+      [reader, ids = idsOf(rows)] {
+        std::set<std::int64_t> common;
+        bool first = true;
+        for (std::int64_t id : ids) {
+          std::set<std::int64_t> carried;
+          try {
+            for (const ArchiveTag& tag : reader->catalog().tags(id)) carried.insert(tag.id);
+          } catch (const std::exception&) {
+            return std::set<std::int64_t>{};
+          }
+          if (first) {
+            common = std::move(carried);
+            first = false;
+          } else {
+            std::erase_if(common, [&](std::int64_t tagID) { return carried.count(tagID) == 0; });
+          }
+          if (common.empty()) break;
+        }
+        return common;
+      },
+      [done = std::move(done)](BackgroundOutcome<std::set<std::int64_t>> outcome) {
+        if (outcome.succeeded()) done(std::move(*outcome.value));
+      });
 }
 
 }  // namespace vb

@@ -33,10 +33,11 @@ bool PrivateFolder::make() {
   return true;
 }
 
-QString PrivateFolder::freePath(const std::string& name) const {
+QString PrivateFolder::freePath(const std::string& name, const std::set<QString>& taken) const {
   const QDir folder(path_);
   QString path = folder.filePath(qtext(name));
-  for (int number = 2; QFileInfo::exists(path); ++number) path = folder.filePath(qtext(numberedFileName(name, number)));
+  for (int number = 2; QFileInfo::exists(path) || taken.contains(path); ++number)
+    path = folder.filePath(qtext(numberedFileName(name, number)));
   return path;
 }
 

@@ -4,6 +4,7 @@
 // $XDG_RUNTIME_DIR (or the temporary folder when that is unset) when first needed, and
 // removed with everything in it when its owner goes.
 #include <QString>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,10 @@ class PrivateFolder {
   bool make();
   // The folder; empty until made.
   const QString& path() const { return path_; }
-  // A path in the folder not taken yet for the already cleaned file name `name`: the name
-  // itself, or "name 2.ext", "name 3.ext", … Needs the folder made.
-  QString freePath(const std::string& name) const;
+  // A path in the folder not taken yet, neither by a file nor in `taken`, for the already
+  // cleaned file name `name`: the name itself, or "name 2.ext", "name 3.ext", … Needs the
+  // folder made.
+  QString freePath(const std::string& name, const std::set<QString>& taken = {}) const;
   // Writes `bytes` as a new file under freePath(name), readable and writable by the user
   // alone (never executable), making the folder first; the file's path, or empty when it
   // could not be written (nothing is left behind then).

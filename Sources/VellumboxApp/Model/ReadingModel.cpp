@@ -137,9 +137,8 @@ bool ReadingModel::shownMessageHasHTML() const { return detail_ && detail_->html
 
 // Only a crypto-shredding archive can erase, and neither a held nor an erased message.
 bool ReadingModel::shownMessageErasable() const {
-  const std::shared_ptr<MailArchive>& archive = window_.archive();
-  return detail_ && archive && !archive->isReadOnly() && archive->manifest().policy.cryptoShreddingEnabled &&
-         !detail_->onHold && !detail_->row.erased;
+  return detail_ && window_.session() && !window_.openedReadOnly() && window_.archiveShredsContent() && !detail_->onHold &&
+         !detail_->row.erased;
 }
 
 void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QString& typedRequester) {
@@ -166,9 +165,9 @@ void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QStrin
 }
 
 SenderImagePolicy ReadingModel::effectiveImagePolicy() const {
-  const std::shared_ptr<MailArchive>& archive = window_.archive();
-  const SenderImagePolicy own = window_.session() ? window_.session()->settings().imagePolicy : SenderImagePolicy::allOff(true);
-  const std::set<ComplianceRegime> regimes = archive ? archive->manifest().policy.regimes : std::set<ComplianceRegime>{};
+  const std::shared_ptr<ArchiveSession>& session = window_.session();
+  const SenderImagePolicy own = session ? session->settings().imagePolicy : SenderImagePolicy::allOff(true);
+  const std::set<ComplianceRegime> regimes = session ? session->settings().manifest.policy.regimes : std::set<ComplianceRegime>{};
   return own.resolved(InternetAccessDefaults::policy(window_.preferences()), regimes);
 }
 

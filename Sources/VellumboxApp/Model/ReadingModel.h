@@ -34,6 +34,7 @@
 namespace vb {
 
 class DragExport;
+class DraggedFiles;
 // The shown message, built off the main thread from the archive and its list row
 // (MessageDetail.h).
 struct MessageDetail;
@@ -105,13 +106,15 @@ class ReadingModel final : public QObject {
   // picture metadata for images) off the main thread; `done` runs on `receiver`'s thread.
   void readAttachmentFacts(const QString& file, const std::string& mimeType, QObject* receiver,
                            std::function<void(const FileFacts&, const ImageMetadata&)> done);
-  // The other messages of the open archive that carry the same decoded content, at most
-  // `limit`; empty without an archive or when the catalog cannot tell.
-  std::vector<Catalog::SharedAttachment> messagesSharingAttachment(const AttachmentRow& attachment,
-                                                                   std::int64_t carrier, std::int64_t limit) const;
-  // The file that a drag of the attachment carries, written by the window's drag exporter;
-  // none without an archive or when it cannot be read or written.
-  std::optional<QString> dragFile(DragExport& exporter, const AttachmentRow& attachment) const;
+  // Reads the other messages of the open archive that carry the same decoded content, at
+  // most `limit`, off the main thread; `done` runs on `receiver`'s thread with them, and
+  // not at all without an archive or when the catalog cannot tell.
+  void messagesSharingAttachment(const AttachmentRow& attachment, std::int64_t carrier, std::int64_t limit,
+                                 QObject* receiver,
+                                 std::function<void(std::vector<Catalog::SharedAttachment>)> done) const;
+  // The data of a drag of the attachment: its file in the window's drag folder, written on
+  // the pool (DragExport.h); none without an archive.
+  DraggedFiles* dragData(DragExport& exporter, const AttachmentRow& attachment) const;
   // The name of the symbol that stands for a file of this name and MIME type.
   static std::string fileSymbolName(const std::optional<std::string>& filename, std::string_view mimeType);
 

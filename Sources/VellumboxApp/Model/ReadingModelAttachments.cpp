@@ -80,21 +80,23 @@ void ReadingModel::readAttachmentFacts(const QString& file, const std::string& m
       });
 }
 
-std::vector<Catalog::SharedAttachment> ReadingModel::messagesSharingAttachment(const AttachmentRow& attachment,
-                                                                               std::int64_t carrier,
-                                                                               std::int64_t limit) const {
-  const std::shared_ptr<const ArchiveReader>& reader = window_.reader();
-  if (!attachment.contentHash || !reader) return {};
-  try {
-    return reader->catalog().messagesSharingAttachment(*attachment.contentHash, carrier, limit);
-  } catch (const std::exception&) {
-    return {};
-  }
+void ReadingModel::messagesSharingAttachment(const AttachmentRow& attachment, std::int64_t carrier,
+                                             std::int64_t limit, QObject* receiver,
+                                             std::function<void(std::vector<Catalog::SharedAttachment>)> done) const {
+  std::shared_ptr<const ArchiveReader> reader = window_.reader();
+  if (!attachment.contentHash || !reader) return;
+  runInBackground(
+      window_.threadPool(), receiver,
+      [reader, contentHash = *attachment.contentHash, carrier, limit] {
+        return reader->catalog().messagesSharingAttachment(contentHash, carrier, limit);
+      },
+      [done = std::move(done)](BackgroundOutcome<std::vector<Catalog::SharedAttachment>> outcome) {
+        if (outcome.succeeded()) done(std::move(*outcome.value));
+      });
 }
 
-std::optional<QString> ReadingModel::dragFile(DragExport& exporter, const AttachmentRow& attachment) const {
-  if (!window_.archive()) return std::nullopt;
-  return exporter.file(*window_.archive(), window_.archivePath(), attachment);
+DraggedFiles* ReadingModel::dragData(DragExport& exporter, const AttachmentRow& attachment) const {
+  return exporter.attachment({&window_.threadPool(), window_.archive(), window_.archivePath(), window_.archiveWork()}, attachment);
 }
 
 std::string ReadingModel::fileSymbolName(const std::optional<std::string>& filename, std::string_view mimeType) {

@@ -1,6 +1,7 @@
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 
 #include <QFileDialog>
+#include <QPointer>
 
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
@@ -113,13 +114,19 @@ void MessageContextMenu::build() {
 void MessageContextMenu::addTagsMenu(const std::vector<MessageRow>& targets, const QString& title) {
   QMenu* tags = addMenu(title);
   tags->setObjectName(QStringLiteral("tagsMenu"));
-  const std::set<std::int64_t> carried = model_.organisation().tagsCarriedByAll(targets);
+  // Checked once read: which tags the targets carry is read off the main thread.
+  std::vector<std::pair<std::int64_t, QPointer<QAction>>> items;
   for (const ArchiveTag& tag : model_.organisation().tags()) {
     QAction* item = tags->addAction(
         qtext(tag.name), this, [this, tag] { model_.organisation().toggleTag(tag, model_.contextTargets(message_)); });
     item->setCheckable(true);
-    item->setChecked(carried.count(tag.id) > 0);
+    items.emplace_back(tag.id, item);
   }
+  if (!items.empty())
+    model_.organisation().tagsCarriedByAll(targets, this, [items](const std::set<std::int64_t>& carried) {
+      for (const auto& [id, item] : items)
+        if (item) item->setChecked(carried.count(id) > 0);
+    });
   if (!model_.organisation().tags().empty()) tags->addSeparator();
   tags->addAction(tr("New Tag…"), this, [this] { model_.organisation().beginNewTag(model_.contextTargets(message_)); })
       ->setObjectName(QStringLiteral("newTag"));

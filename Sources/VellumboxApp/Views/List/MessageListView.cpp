@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QDrag>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <unordered_set>
 
@@ -152,20 +150,10 @@ DragExport& MessageList::dragExport() {
   return DragExport::of(window());
 }
 
-QList<QUrl> MessageList::dragFiles(int row) {
-  QList<QUrl> urls;
+QMimeData* MessageList::dragData(int row) {
   const MessageRow* pressed = rows_->message(row);
-  if (!pressed) return urls;
-  const std::vector<MessageRow> dragged = model_.contextTargets(*pressed);
-  for (const MessageRow& message : dragged) {
-    if (const std::optional<QString> file = model_.exports().dragFile(dragExport(), message))
-    {
-      qInfo("dragging %s", qPrintable(QFileInfo(*file).fileName()));
-      urls << QUrl::fromLocalFile(*file);
-    } else
-      qWarning("no file for message %lld", static_cast<long long>(message.id));
-  }
-  return urls;
+  if (!pressed) return nullptr;
+  return model_.exports().dragData(dragExport(), model_.contextTargets(*pressed));
 }
 
 void MessageList::startDrag(Qt::DropActions) {
@@ -173,10 +161,8 @@ void MessageList::startDrag(Qt::DropActions) {
   const MessageRow* message = rows_->message(pressed.row());
   if (!message) return;
   const MessageRow row = *message;
-  const QList<QUrl> urls = dragFiles(pressed.row());
-  if (urls.isEmpty()) return;
-  auto* data = new QMimeData;
-  data->setUrls(urls);
+  QMimeData* data = dragData(pressed.row());
+  if (!data) return;
   QPointer<QDrag> drag = new QDrag(this);
   drag->setMimeData(data);
   const std::optional<std::int64_t> badge = model_.dragBadge(row);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMimeData;
 class QStackedWidget;
 
 namespace vb {
@@ -25,9 +26,10 @@ class MessageList final : public QListView {
  public:
   MessageList(AppModel& model, QWidget* parent);
   MessageListModel* rows() const { return rows_; }
-  // The files a drag of the selected rows (or of `row` alone when it is not selected)
-  // carries, written now; erased and unreadable messages give none.
-  QList<QUrl> dragFiles(int row);
+  // What a drag of the selected rows (or of `row` alone when it is not selected) carries:
+  // their files, written on the pool; erased and unreadable messages give none. None when
+  // no row can have a file.
+  QMimeData* dragData(int row);
   // The drag folder of the window (made on the first drag).
   DragExport& dragExport();
   // The context menu of a row, as a right click opens it.

@@ -217,7 +217,13 @@ void AttachmentInfoPanel::load() {
   // Nothing of the previous file stays on show while this one is read.
   facts_ = {};
   image_ = {};
-  alsoIn_ = model_.messagesSharingAttachment(attachment_, message_.id, 50);
+  alsoIn_ = {};
+  model_.messagesSharingAttachment(attachment_, message_.id, 50, this,
+                                             [this, generation](std::vector<Catalog::SharedAttachment> alsoIn) {
+                                               if (generation != generation_) return;
+                                               alsoIn_ = std::move(alsoIn);
+                                               rebuild();
+                                             });
   if (file_.isEmpty()) return;
   model_.readAttachmentFacts(file_, attachment_.mimeType, this,
                              [this, generation](const FileFacts& facts, const ImageMetadata& image) {

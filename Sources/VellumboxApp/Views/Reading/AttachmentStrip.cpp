@@ -270,13 +270,9 @@ QAction* AttachmentTile::addAction(const char* name, const QString& label, std::
 QAction* AttachmentTile::action(const char* name) const { return findChild<QAction*>(QLatin1String(name)); }
 
 QMimeData* AttachmentTile::dragData() {
-  std::optional<QString> file;
-  if (const AttachmentRow* row = attachment()) {
-    file = model_.dragFile(DragExport::of(window()), *row);
-  } else {
-    const MessageDetail::EmbeddedFile* embedded = embeddedFile();
-    file = DragExport::of(window()).file(embedded->id, embedded->filename, embedded->data);
-  }
+  if (const AttachmentRow* row = attachment()) return model_.dragData(DragExport::of(window()), *row);
+  const MessageDetail::EmbeddedFile* embedded = embeddedFile();
+  const std::optional<QString> file = DragExport::of(window()).file(embedded->id, embedded->filename, embedded->data);
   if (!file) return nullptr;
   auto* data = new QMimeData;
   data->setUrls({QUrl::fromLocalFile(*file)});

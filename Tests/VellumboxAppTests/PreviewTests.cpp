@@ -504,12 +504,14 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
   const auto message = [](const std::string& parts) {
     return ParsedMessage("From: a@example.org\r\nSubject: x\r\nMIME-Version: 1.0\r\n" + parts);
   };
-  EXPECT_EQ(nestedMessageText(message("Content-Type: text/plain\r\n\r\nPlain words\r\n")), "Plain words\r\n");
+  WorkMeter meter("the message", 1024);
+  EXPECT_EQ(nestedMessageText(message("Content-Type: text/plain\r\n\r\nPlain words\r\n"), meter), "Plain words\r\n");
   EXPECT_EQ(nestedMessageText(message("Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\n"
                                       "Content-Type: text/plain\r\n\r\n   \r\n--b\r\nContent-Type: text/html\r\n\r\n"
-                                      "<p>Rich words</p>\r\n--b--\r\n")),
+                                      "<p>Rich words</p>\r\n--b--\r\n"),
+                              meter),
             "Rich words");
-  EXPECT_EQ(nestedMessageText(message("Content-Type: image/png\r\n\r\nxx")), "(no text content)");
+  EXPECT_EQ(nestedMessageText(message("Content-Type: image/png\r\n\r\nxx"), meter), "(no text content)");
 
   const Bytes raw = "Subject: \r\nFrom: \"Ann Lee\" <ann@example.org>\r\nTo: b@example.org, c@example.org\r\n"
                     "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=m\r\n\r\n--m\r\n"

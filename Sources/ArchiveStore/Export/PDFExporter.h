@@ -24,6 +24,7 @@
 #include "ArchiveStore/Export/LinkedPictures.h"
 #include "ArchiveStore/Export/MessageReport.h"
 #include "Compliance/ReportLanguage.h"
+#include "Foundation/WorkMeter.h"
 #include "MailFormats/Export/Exporters.h"
 
 namespace vb {

@@ -526,6 +526,16 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
   EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("nestedBody"))->text().startsWith(QStringLiteral("Subject:")));
 }
 
+TEST(NestedMessage, OneTakingFarMoreThanItsSizeToReadShowsItsSourceOnly) {
+  // Fifty thousand empty parts: four bytes each, far more for the tree they make.
+  Bytes raw = "Subject: parts\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+  for (int i = 0; i < 50'000; ++i) raw += "--b\n";
+  const NestedMessagePreview preview = NestedMessagePreview::read(raw);
+  EXPECT_EQ(preview.subject, "(no subject)");
+  EXPECT_EQ(preview.text, "(no text content)");
+  EXPECT_EQ(preview.source, raw.substr(0, PreviewText::limit));
+}
+
 TEST_F(PreviewFiles, ContainerListsSortedMembersAndHidesSystemFiles) {
   const auto bytes = std::make_shared<const Bytes>(readAll(file("bundle.zip")));
   ContainerPreviewView view(bytes, QStringLiteral("bundle.zip"), 0, false, nullptr);

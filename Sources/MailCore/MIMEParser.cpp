@@ -6,15 +6,15 @@ namespace {
 bool isMessageType(const std::string& value) { return value == "message/rfc822" || value == "message/global"; }
 }  // namespace
 
-std::shared_ptr<MIMEPart> MIMEParser::parse(ByteView raw) {
-  auto root = parsePart(raw, ByteRange{0, raw.size()}, 0, nullptr);
+std::shared_ptr<MIMEPart> MIMEParser::parse(ByteView raw, WorkMeter& meter) {
+  auto root = parsePart(raw, ByteRange{0, raw.size()}, 0, nullptr, meter);
   root->setSection(root->contentType().mediaType() == "multipart" ? "" : "1");
   assignSections(*root);
   return root;
 }
 
 std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, int depth,
-                                                const std::shared_ptr<MIMEPart>& parent) {
+                                                const std::shared_ptr<MIMEPart>& parent, WorkMeter& meter) {
   range.upperBound = std::min(range.upperBound, raw.size());
   range.lowerBound = std::min(range.lowerBound, range.upperBound);
   const ByteView bytes = raw.substr(range.lowerBound, range.size());
@@ -25,6 +25,8 @@ std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, i
     headerBlock = split->header;
     bodyStart = split->bodyStart;
   }
+  // The search for the blank line read up to the body; the fields keep the header.
+  meter.charge(partCost + bodyStart + headerBlock.size());
   // A body part of a multipart that begins with a line end has no header fields
   // (RFC 2046): that line end is the blank line, and everything after it is body.
   // Searching for the first blank line alone would read the body's first paragraph as
@@ -49,10 +51,11 @@ std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, i
     const ParameterizedHeader& type = part->contentType();
     const auto boundary = type.boundary();
     if (type.mediaType() == "multipart" && boundary && !boundary->empty()) {
+      meter.charge(part->bodyRange().size());
       for (const ByteRange& sub : splitMultipart(raw, part->bodyRange(), *boundary))
-        part->appendChild(parsePart(raw, sub, depth + 1, part));
+        part->appendChild(parsePart(raw, sub, depth + 1, part, meter));
     } else if (isMessageType(type.value) && !part->bodyRange().empty()) {
-      part->appendChild(parsePart(raw, part->bodyRange(), depth + 1, part));
+      part->appendChild(parsePart(raw, part->bodyRange(), depth + 1, part, meter));
     }
   }
   return part;

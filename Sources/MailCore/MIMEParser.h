@@ -1,25 +1,34 @@
 #pragma once
 // Raw message bytes to a tree of MIME parts holding byte ranges into those bytes.
-// Never fails: broken input gives parts that are all header, multiparts without
-// children, and a leaf wherever nesting reaches maxDepth.
+// Broken input gives parts that are all header, multiparts without children, and a leaf
+// wherever nesting reaches maxDepth. The work is charged to the caller's meter: every
+// part's node, the header bytes each part scans and keeps, and each multipart body
+// scanned for its delimiters, so thousands of empty parts or deep nesting of one large
+// body stop with WorkMeter::Exhausted instead of filling the memory.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "MailCore/ByteScanner.h"
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 #include "MailCore/MIMEPart.h"
 
 namespace vb {
 
 struct MIMEParser {
+  // Bounds the recursion (the stack), not the work: that is the meter's.
   static constexpr int maxDepth = 32;
+  // What one part's node costs the meter, besides the bytes it scans.
+  static constexpr std::uint64_t partCost = sizeof(MIMEPart);
 
   // The root part of `raw`, every part numbered. The ranges count from raw's first byte.
-  static std::shared_ptr<MIMEPart> parse(ByteView raw);
+  // Throws WorkMeter::Exhausted when the tree takes more than the meter allows.
+  static std::shared_ptr<MIMEPart> parse(ByteView raw, WorkMeter& meter);
 
   // Steps of the parser, public for tests.
   static std::shared_ptr<MIMEPart> parsePart(ByteView raw, ByteRange range, int depth,
-                                             const std::shared_ptr<MIMEPart>& parent);
+                                             const std::shared_ptr<MIMEPart>& parent, WorkMeter& meter);
   // The byte ranges of the sub-parts of a multipart body (preamble and epilogue excluded).
   static std::vector<ByteRange> splitMultipart(ByteView raw, ByteRange bodyRange, std::string_view boundary);
   static void assignSections(MIMEPart& part);

@@ -102,15 +102,20 @@ ByteView MIMEPart::rawBody(ByteView raw) const {
   return raw.substr(bodyRange_.lowerBound, end - bodyRange_.lowerBound);
 }
 
-Bytes MIMEPart::decodedBody(ByteView raw) const {
-  return ContentTransferDecoder::decode(rawBody(raw), transferEncoding());
+Bytes MIMEPart::decodedBody(ByteView raw, WorkMeter& meter) const {
+  const ByteView encoded = rawBody(raw);
+  // Decoding never makes more bytes than it reads: charged before the copy is made.
+  meter.charge(2 * encoded.size());
+  return ContentTransferDecoder::decode(encoded, transferEncoding());
 }
 
-std::optional<std::string> MIMEPart::textContent(ByteView raw) const {
+std::optional<std::string> MIMEPart::textContent(ByteView raw, WorkMeter& meter) const {
   if (!isText()) return std::nullopt;
-  const Bytes body = decodedBody(raw);
+  const Bytes body = decodedBody(raw, meter);
   const auto charset = contentType().charset();
-  return charset ? Charset::decode(body, std::string_view(*charset)) : Charset::decode(body);
+  std::string text = charset ? Charset::decode(body, std::string_view(*charset)) : Charset::decode(body);
+  meter.charge(text.size());
+  return text;
 }
 
 void MIMEPart::walk(const std::function<void(const MIMEPart&)>& visitor) const {

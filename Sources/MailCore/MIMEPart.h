@@ -19,6 +19,7 @@
 
 #include "MailCore/ByteScanner.h"
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 #include "MailCore/ContentType.h"
 #include "MailCore/Header.h"
 #include "MailCore/TransferEncoding.h"
@@ -61,10 +62,12 @@ class MIMEPart : public std::enable_shared_from_this<MIMEPart> {
 
   // The body still transfer-encoded, as a view into `raw` (clamped to its length).
   ByteView rawBody(ByteView raw) const;
-  // The body with its transfer encoding (base64, quoted-printable) removed.
-  Bytes decodedBody(ByteView raw) const;
-  // The decoded body as text in the part's charset; nullopt unless a text part.
-  std::optional<std::string> textContent(ByteView raw) const;
+  // The body with its transfer encoding (base64, quoted-printable) removed; the bytes
+  // read and the bytes made are charged to the meter (WorkMeter::Exhausted).
+  Bytes decodedBody(ByteView raw, WorkMeter& meter) const;
+  // The decoded body as text in the part's charset; nullopt unless a text part. Charges
+  // the decoding and the text made (WorkMeter::Exhausted).
+  std::optional<std::string> textContent(ByteView raw, WorkMeter& meter) const;
 
   // This part, then each child's subtree in order.
   void walk(const std::function<void(const MIMEPart&)>& visitor) const;

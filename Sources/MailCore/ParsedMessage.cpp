@@ -41,6 +41,13 @@ bool beginsWithLowercased(const std::vector<std::string_view>& chars, std::strin
   return unicode::canonicallyEqual(unicode::lowercased(head), prefix);
 }
 
+// HTML's visible text, the text it makes charged to the meter.
+std::string strippedHTML(std::string_view html, WorkMeter& meter) {
+  std::string text = HTMLText::strip(html);
+  meter.charge(text.size());
+  return text;
+}
+
 const MIMEPart* firstShownPartOfType(const MIMEPart& root, std::string_view value) {
   const MIMEPart* found = nullptr;
   root.walk([&](const MIMEPart& part) {
@@ -51,8 +58,13 @@ const MIMEPart* firstShownPartOfType(const MIMEPart& root, std::string_view valu
 
 }  // namespace
 
-ParsedMessage::ParsedMessage(Bytes raw)
-    : raw_(std::make_shared<const Bytes>(std::move(raw))), root_(MIMEParser::parse(*raw_)) {}
+ParsedMessage::ParsedMessage(Bytes raw, WorkMeter& meter)
+    : raw_(std::make_shared<const Bytes>(std::move(raw))), root_(MIMEParser::parse(*raw_, meter)) {}
+
+ParsedMessage::ParsedMessage(Bytes raw) : raw_(std::make_shared<const Bytes>(std::move(raw))) {
+  WorkMeter meter = defaultMeter();
+  root_ = MIMEParser::parse(*raw_, meter);
+}
 
 std::string ParsedMessage::subject() const { return headers().decoded("subject").value_or(""); }
 
@@ -177,6 +189,11 @@ std::string ParsedMessage::normalizeSubject(std::string_view subject) {
 std::string ParsedMessage::normalizedSubject() const { return normalizeSubject(subject()); }
 
 std::vector<AttachmentRef> ParsedMessage::attachments() const {
+  WorkMeter meter = defaultMeter();
+  return attachments(meter);
+}
+
+std::vector<AttachmentRef> ParsedMessage::attachments(WorkMeter& meter) const {
   std::vector<AttachmentRef> out;
   const ByteView raw = *raw_;
   root_->walk([&](const MIMEPart& part) {
@@ -187,7 +204,7 @@ std::vector<AttachmentRef> ParsedMessage::attachments() const {
     if (!part.isAttachment()) return;
     const ByteView encoded = part.rawBody(raw);
     const TransferEncoding encoding = part.transferEncoding();
-    const Bytes decoded = ContentTransferDecoder::decode(encoded, encoding);
+    const Bytes decoded = part.decodedBody(raw, meter);
     AttachmentRef ref;
     ref.filename = part.filename();
     ref.mimeType = part.contentType().value;
@@ -213,33 +230,49 @@ std::string ParsedMessage::sha256() const { return sha256Hex(*raw_); }
 std::string ParsedMessage::hex(ByteView bytes) { return hexEncode(bytes); }
 
 std::string ParsedMessage::plainTextBody() const {
+  WorkMeter meter = defaultMeter();
+  return plainTextBody(meter);
+}
+
+std::string ParsedMessage::plainTextBody(WorkMeter& meter) const {
   const ByteView raw = *raw_;
-  if (const MIMEPart* plain = firstShownPartOfType(*root_, "text/plain")) return plain->textContent(raw).value_or("");
+  if (const MIMEPart* plain = firstShownPartOfType(*root_, "text/plain"))
+    return plain->textContent(raw, meter).value_or("");
   if (const MIMEPart* html = firstShownPartOfType(*root_, "text/html")) {
-    if (auto text = html->textContent(raw)) return HTMLText::strip(*text);
+    if (auto text = html->textContent(raw, meter)) return strippedHTML(*text, meter);
   }
-  if (root_->contentType().mediaType() == "text") return root_->textContent(raw).value_or("");
+  if (root_->contentType().mediaType() == "text") return root_->textContent(raw, meter).value_or("");
   return {};
 }
 
 std::optional<std::string> ParsedMessage::htmlBody() const {
-  if (const MIMEPart* html = firstShownPartOfType(*root_, "text/html")) return html->textContent(*raw_);
+  WorkMeter meter = defaultMeter();
+  return htmlBody(meter);
+}
+
+std::optional<std::string> ParsedMessage::htmlBody(WorkMeter& meter) const {
+  if (const MIMEPart* html = firstShownPartOfType(*root_, "text/html")) return html->textContent(*raw_, meter);
   return std::nullopt;
 }
 
 std::string ParsedMessage::allTextForIndexing() const {
+  WorkMeter meter = defaultMeter();
+  return allTextForIndexing(meter);
+}
+
+std::string ParsedMessage::allTextForIndexing(WorkMeter& meter) const {
   const ByteView raw = *raw_;
   std::vector<std::string> texts;
   root_->walk([&](const MIMEPart& part) {
     if (part.contentType().mediaType() != "text" || part.isAttachment()) return;
-    std::string text = part.textContent(raw).value_or("");
-    if (part.contentType().value == "text/html") text = HTMLText::strip(text);
+    std::string text = part.textContent(raw, meter).value_or("");
+    if (part.contentType().value == "text/html") text = strippedHTML(text, meter);
     texts.push_back(std::move(text));
   });
   if (texts.empty()) {
     // No shown text part: index the start of the root body when it reads as UTF-8. The
     // cut never splits a UTF-8 sequence, so a long body is not lost for one cut character.
-    const Bytes decoded = ContentTransferDecoder::decode(root_->rawBody(raw), root_->transferEncoding());
+    const Bytes decoded = root_->decodedBody(raw, meter);
     const std::string_view head = unicode::prefixAtSequenceBoundary(decoded, indexFallbackLimit);
     if (unicode::isValidUTF8(head)) texts.emplace_back(head);
   }

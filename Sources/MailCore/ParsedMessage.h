@@ -2,6 +2,11 @@
 // The parsed form of one RFC 5322 message: the raw bytes, the top-level header fields
 // and the MIME tree, with everything ingest, search and reading ask of a message.
 // Accessors compute afresh on every call (nothing is cached): read each one once.
+//
+// Parsing and the accessors that decode bodies work under a WorkMeter: handed in by the
+// caller, who sizes it from the input it reads, or else one of the default budget sized
+// from the message, made afresh for the construction and for each such call. They throw
+// WorkMeter::Exhausted, naming the meter's input, when the message takes more.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -13,6 +18,7 @@
 #include "MailCore/ByteScanner.h"
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
+#include "Foundation/WorkMeter.h"
 #include "MailCore/Header.h"
 #include "MailCore/MIMEPart.h"
 #include "MailCore/TransferEncoding.h"
@@ -38,7 +44,9 @@ struct AttachmentRef {
 
 class ParsedMessage {
  public:
-  // Parses the bytes; never fails. The value keeps its own copy of the bytes.
+  // Parses the bytes; fails only when the meter runs out. The value keeps its own copy of
+  // the bytes.
+  ParsedMessage(Bytes raw, WorkMeter& meter);
   explicit ParsedMessage(Bytes raw);
 
   const Bytes& raw() const { return *raw_; }
@@ -63,15 +71,19 @@ class ParsedMessage {
   // list tag in front of a reply prefix; used to group a message with its replies.
   std::string normalizedSubject() const;
 
+  std::vector<AttachmentRef> attachments(WorkMeter& meter) const;
   std::vector<AttachmentRef> attachments() const;
   bool hasAttachments() const;
 
   std::size_t size() const { return raw_->size(); }
   std::string sha256() const;
 
+  std::string plainTextBody(WorkMeter& meter) const;
   std::string plainTextBody() const;
+  std::optional<std::string> htmlBody(WorkMeter& meter) const;
   std::optional<std::string> htmlBody() const;
   // The text of every shown text part (HTML stripped), one LF between them.
+  std::string allTextForIndexing(WorkMeter& meter) const;
   std::string allTextForIndexing() const;
 
   // Lower-case hexadecimal, two digits per byte.
@@ -84,6 +96,8 @@ class ParsedMessage {
 
  private:
   std::vector<MailAddress> addresses(std::string_view field) const;
+  // The default budget for this message, named "the message".
+  WorkMeter defaultMeter() const { return WorkMeter("the message", raw_->size()); }
   std::optional<std::string> identifier(std::string_view field) const;
 
   std::shared_ptr<const Bytes> raw_;  // copies of a message share bytes and tree

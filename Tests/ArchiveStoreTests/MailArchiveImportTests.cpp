@@ -541,6 +541,30 @@ TEST_F(ImportTest, MboxFileThroughTheReader) {
   EXPECT_EQ(archive_->catalog().stats().messages, 3);
 }
 
+TEST_F(ImportTest, AMessageTakingFarMoreThanItsSizeFailsAloneNamingItsPlace) {
+  // Fifty thousand empty MIME parts: four bytes each, far more for the tree they make.
+  std::string parts = "Subject: parts\nContent-Type: multipart/mixed; boundary=b\n\n";
+  for (int i = 0; i < 50'000; ++i) parts += "--b\n";
+  parts += "--b--\n";
+  const std::vector<std::string> mails{plainMessage("One", "Line\n", "\n"), parts, plainMessage("Three", "Bye\n", "\n")};
+  std::string mbox;
+  std::vector<std::size_t> offsets;
+  for (const std::string& m : mails) {
+    offsets.push_back(mbox.size());
+    mbox += "From sender@example.org Tue Nov 14 10:00:00 2023\n" + m + "\n";
+  }
+  const auto path = scratch_.path() / "Parts.mbox";
+  fileio::writeFileAtomically(path, mbox);
+  IngestSummary summary = archive_->ingestAll(MboxReader(path), options());
+  EXPECT_EQ(summary.added, 2);
+  EXPECT_EQ(summary.failed, 1);
+  ASSERT_EQ(summary.failures.size(), 1u);
+  EXPECT_NE(summary.failures[0].text().find(path.string() + ", message " + std::to_string(offsets[1]) +
+                                            ": stopped reading: it takes more than "),
+            std::string::npos)
+      << summary.failures[0].text();
+}
+
 TEST(LooksLikeMail, HeaderFieldsInTheFirst64KiB) {
   EXPECT_FALSE(MailArchive::looksLikeMail(""));
   EXPECT_TRUE(MailArchive::looksLikeMail("\xEF\xBB\xBFSubject: hello\r\n\r\nbody"));

@@ -27,8 +27,10 @@ TEST(TnefAttachmentNames, FilesInsideWinmailDatAreListedAfterTheirPart) {
       strictbase64::encode(tnefWithOneFile()) +
       "\r\n--b\r\nContent-Type: application/octet-stream\r\n"
       "Content-Disposition: attachment; filename=winmail.dat\r\n\r\nnot tnef\r\n--b--\r\n";
-  ParsedMessage parsed(message);
-  EXPECT_EQ(MailArchiveInternals::attachmentNames(parsed, parsed.attachments()), "winmail.dat inner.pdf winmail.dat");
+  WorkMeter meter("the message", message.size());
+  ParsedMessage parsed(message, meter);
+  EXPECT_EQ(MailArchiveInternals::attachmentNames(parsed, parsed.attachments(meter), meter),
+            "winmail.dat inner.pdf winmail.dat");
 }
 
 }  // namespace

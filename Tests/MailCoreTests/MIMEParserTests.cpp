@@ -14,6 +14,9 @@ using namespace vb;
 
 namespace {
 
+// These tests read small trusted fixtures: their meter never runs out.
+WorkMeter unmetered("a test message", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+
 std::string fixture(const std::string& name) {
   std::ifstream in(std::filesystem::path(VB_FIXTURES_DIR) / "mime" / name, std::ios::binary);
   std::stringstream ss;
@@ -45,22 +48,22 @@ std::vector<std::string> partBytes(const std::string& body, const std::string& b
 TEST(MIMEParser, HeaderAndBodyRanges) {
   {
     const std::string raw = "Subject: x\r\nFrom: y";  // no blank line: all header
-    auto root = MIMEParser::parse(raw);
+    auto root = MIMEParser::parse(raw, unmetered);
     EXPECT_EQ(root->headerRange(), (ByteRange{0, raw.size()}));
     EXPECT_EQ(root->bodyRange(), (ByteRange{raw.size(), raw.size()}));
     EXPECT_EQ(root->section(), "1");
-    EXPECT_EQ(root->textContent(raw), "");
+    EXPECT_EQ(root->textContent(raw, unmetered), "");
   }
   {
     // LF header, CR LF CR LF in the body: the split happens there.
     const std::string raw = "A: 1\n\nbody\r\n\r\nrest";
-    auto root = MIMEParser::parse(raw);
+    auto root = MIMEParser::parse(raw, unmetered);
     EXPECT_EQ(root->rawBody(raw), "rest");
     EXPECT_EQ(root->headers().size(), 2u);  // "A" and the body line as an invalid field
   }
   {
     const std::string raw = "Subject: s\r\n\r\nbody";
-    auto root = MIMEParser::parse(raw);
+    auto root = MIMEParser::parse(raw, unmetered);
     EXPECT_EQ(root->headerRange(), (ByteRange{0, 10}));
     EXPECT_EQ(root->bodyRange(), (ByteRange{14, 18}));
     EXPECT_EQ(root->fullRange(), (ByteRange{0, 18}));
@@ -72,15 +75,15 @@ TEST(MIMEParser, HeaderAndBodyRanges) {
     // A body part that starts with a blank line has no header fields ...
     const std::string raw =
         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nFirst: paragraph\r\n\r\nsecond\r\n--b--";
-    auto root = MIMEParser::parse(raw);
+    auto root = MIMEParser::parse(raw, unmetered);
     ASSERT_EQ(root->children().size(), 1u);
     EXPECT_TRUE(root->children()[0]->headers().empty());
-    EXPECT_EQ(root->children()[0]->textContent(raw), "First: paragraph\r\n\r\nsecond");
+    EXPECT_EQ(root->children()[0]->textContent(raw, unmetered), "First: paragraph\r\n\r\nsecond");
   }
   {
     // ... while a whole message with a stray line end before its fields keeps them.
     const std::string raw = "\r\nSubject: s\r\n\r\nbody";
-    auto root = MIMEParser::parse(raw);
+    auto root = MIMEParser::parse(raw, unmetered);
     EXPECT_EQ(root->headers()["subject"], " s");
     EXPECT_EQ(root->rawBody(raw), "body");
   }
@@ -110,24 +113,24 @@ TEST(MIMEParser, SplitsMultipartBodies) {
 TEST(MIMEParser, NestedMessageFixture) {
   const std::string raw = fixture("nested.eml");
   ASSERT_FALSE(raw.empty());
-  auto root = MIMEParser::parse(raw);
+  auto root = MIMEParser::parse(raw, unmetered);
   EXPECT_EQ(sections(*root), (std::vector<std::string>{
                                  "=multipart/mixed", "1=multipart/alternative", "1.1=text/plain", "1.2=text/html",
                                  "2=application/pdf", "3=message/rfc822", "3.1=multipart/mixed", "3.1.1=text/plain",
                                  "3.1.2=image/png"}));
   const auto parts = flatten(*root);
-  EXPECT_EQ(parts[2]->textContent(raw), "Grüße aus Zürich");
-  EXPECT_EQ(parts[3]->textContent(raw), "<p>Grüße</p>");
+  EXPECT_EQ(parts[2]->textContent(raw, unmetered), "Grüße aus Zürich");
+  EXPECT_EQ(parts[3]->textContent(raw, unmetered), "<p>Grüße</p>");
   EXPECT_EQ(parts[4]->filename(), "Bericht Q3.pdf");
-  EXPECT_EQ(parts[4]->decodedBody(raw), "%PDF-1.4\n");
-  EXPECT_EQ(parts[4]->textContent(raw), std::nullopt);
+  EXPECT_EQ(parts[4]->decodedBody(raw, unmetered), "%PDF-1.4\n");
+  EXPECT_EQ(parts[4]->textContent(raw, unmetered), std::nullopt);
   EXPECT_TRUE(parts[4]->isAttachment());
   EXPECT_FALSE(parts[5]->isAttachment());
   EXPECT_TRUE(parts[5]->isRFC822());
   EXPECT_EQ(parts[6]->headers().decoded("subject"), "Forwarded");
-  EXPECT_EQ(parts[7]->textContent(raw), "inner text");
+  EXPECT_EQ(parts[7]->textContent(raw, unmetered), "inner text");
   EXPECT_EQ(parts[8]->contentID(), "logo@example.org");
-  EXPECT_EQ(parts[8]->decodedBody(raw), std::string("\x89PNG\r\n\x1A\n", 8));
+  EXPECT_EQ(parts[8]->decodedBody(raw, unmetered), std::string("\x89PNG\r\n\x1A\n", 8));
   // Parent links and ranges that nest inside their parents.
   for (const MIMEPart* p : parts) {
     if (auto parent = p->parent()) {
@@ -142,34 +145,34 @@ TEST(MIMEParser, NestedMessageFixture) {
 TEST(MIMEParser, DigestBrokenBoundariesAndEightBitHeaders) {
   {
     const std::string raw = fixture("digest.eml");
-    auto root = MIMEParser::parse(raw);
+    auto root = MIMEParser::parse(raw, unmetered);
     EXPECT_EQ(sections(*root), (std::vector<std::string>{"=multipart/digest", "1=message/rfc822", "1.1=text/plain",
                                                          "2=message/rfc822", "2.1=text/plain", "3=text/plain"}));
     const auto parts = flatten(*root);
     EXPECT_EQ(parts[2]->headers().decoded("subject"), "First");
-    EXPECT_EQ(parts[2]->textContent(raw), "first body");
-    EXPECT_EQ(parts[4]->textContent(raw), "second body");
-    EXPECT_EQ(parts[5]->textContent(raw), "not a message");
+    EXPECT_EQ(parts[2]->textContent(raw, unmetered), "first body");
+    EXPECT_EQ(parts[4]->textContent(raw, unmetered), "second body");
+    EXPECT_EQ(parts[5]->textContent(raw, unmetered), "not a message");
   }
   {
     const std::string raw = fixture("broken-boundary.eml");
-    auto root = MIMEParser::parse(raw);
+    auto root = MIMEParser::parse(raw, unmetered);
     ASSERT_EQ(root->children().size(), 4u);
-    EXPECT_EQ(root->children()[0]->textContent(raw), "first, text --b inside");
+    EXPECT_EQ(root->children()[0]->textContent(raw, unmetered), "first, text --b inside");
     EXPECT_EQ(root->children()[1]->headers().first("x-invalid-header")->rawValue,
               "Trailing text after the delimiter");
     EXPECT_TRUE(root->children()[2]->fullRange().empty());
-    EXPECT_EQ(root->children()[3]->textContent(raw), "last part without a closing delimiter");
+    EXPECT_EQ(root->children()[3]->textContent(raw, unmetered), "last part without a closing delimiter");
   }
   {
     const std::string raw = fixture("8bit-headers.eml");
-    auto root = MIMEParser::parse(raw);
+    auto root = MIMEParser::parse(raw, unmetered);
     // Not UTF-8 as a whole, so the whole value is read as Windows-1252.
     EXPECT_EQ(root->headers().decoded("subject"), "CafÃ© crème");
     EXPECT_EQ(root->headers()["from"], " Jürg <j@example.org>");
     EXPECT_EQ(root->headers()["x-\xC3\x83\xC2\xBC"], " wide name");
     // The CR LF CR LF in the body wins over the LF LF after the header.
-    EXPECT_EQ(root->textContent(raw), "still body\n");
+    EXPECT_EQ(root->textContent(raw, unmetered), "still body\n");
     EXPECT_EQ(root->contentType().charset(), "windows-1252");
   }
 }
@@ -181,7 +184,7 @@ TEST(MIMEParser, DepthIsCappedAt32) {
     raw += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(i) + "x\"\r\n\r\n--b" + std::to_string(i) +
            "x\r\n";
   raw += "Content-Type: text/plain\r\n\r\ndeep\r\n";
-  auto root = MIMEParser::parse(raw);
+  auto root = MIMEParser::parse(raw, unmetered);
   int depth = 0;
   const MIMEPart* p = root.get();
   while (!p->children().empty()) {
@@ -199,7 +202,7 @@ TEST(MIMEParser, DepthIsCappedAt32) {
   std::string messages;
   for (int i = 0; i < 40; ++i) messages += "Content-Type: message/rfc822\r\n\r\n";
   messages += "Subject: innermost\r\n\r\nx";
-  auto mroot = MIMEParser::parse(messages);
+  auto mroot = MIMEParser::parse(messages, unmetered);
   int mdepth = 0;
   for (const MIMEPart* q = mroot.get(); !q->children().empty(); q = q->children()[0].get()) ++mdepth;
   EXPECT_EQ(mdepth, 32);
@@ -226,7 +229,7 @@ TEST(MIMEParser, AttachmentRulesAndContentID) {
   for (const Case& c : cases) {
     const std::string raw = c.headers + "\r\n\r\nbody";
     // Parse as a leaf: the body is not a real multipart.
-    auto part = MIMEParser::parsePart(raw, ByteRange{0, raw.size()}, MIMEParser::maxDepth, nullptr);
+    auto part = MIMEParser::parsePart(raw, ByteRange{0, raw.size()}, MIMEParser::maxDepth, nullptr, unmetered);
     EXPECT_EQ(part->isAttachment(), c.attachment) << c.headers;
   }
   const std::pair<std::string, std::optional<std::string>> ids[] = {
@@ -235,13 +238,13 @@ TEST(MIMEParser, AttachmentRulesAndContentID) {
       {"Content-ID: <<x>>\r\n", "x"},
       {"Subject: none\r\n", std::nullopt},
   };
-  for (const auto& [header, expected] : ids) EXPECT_EQ(MIMEParser::parse(header + "\r\n")->contentID(), expected);
+  for (const auto& [header, expected] : ids) EXPECT_EQ(MIMEParser::parse(header + "\r\n", unmetered)->contentID(), expected);
 
   auto named = MIMEParser::parse(
       "Content-Type: image/png; name=type.png; filename=ignored.png\r\nContent-Disposition: inline; name=x; "
-      "filename=\"\"\r\n\r\n");
+      "filename=\"\"\r\n\r\n", unmetered);
   EXPECT_EQ(named->filename(), "type.png");
-  auto assigned = MIMEParser::parse("Content-Type: text/plain\r\n\r\nx");
+  auto assigned = MIMEParser::parse("Content-Type: text/plain\r\n\r\nx", unmetered);
   assigned->setContentType(ParameterizedHeader("image/gif", {}));
   EXPECT_TRUE(assigned->isAttachment());
 }
@@ -250,7 +253,7 @@ TEST(MIMEParser, SharedTreeReadFromSeveralThreads) {
   // Copies of a parsed message share one tree; the lazily filled content types and
   // dispositions are filled under a lock, so first reads may come from any thread.
   for (int round = 0; round < 20; ++round) {
-    auto root = MIMEParser::parse(fixture("nested.eml"));
+    auto root = MIMEParser::parse(fixture("nested.eml"), unmetered);
     std::vector<std::thread> threads;
     std::vector<std::vector<std::string>> seen(6);
     for (auto& out : seen)
@@ -272,9 +275,9 @@ TEST(MIMEParser, SurvivesTruncatedAndMutatedInput) {
     const std::string original = fixture(name);
     for (std::size_t cut = 0; cut <= original.size(); cut += 7) {
       const std::string raw = original.substr(0, cut);
-      auto root = MIMEParser::parse(raw);
+      auto root = MIMEParser::parse(raw, unmetered);
       root->walk([&](const MIMEPart& p) {
-        (void)p.textContent(raw);
+        (void)p.textContent(raw, unmetered);
         (void)p.isAttachment();
         (void)p.filename();
       });
@@ -291,12 +294,12 @@ TEST(MIMEParser, SurvivesTruncatedAndMutatedInput) {
           default: raw.insert(at, random() % 2 ? "\r\n--outer\r\n" : "=?UTF-8?B?w6Q"); break;
         }
       }
-      auto root = MIMEParser::parse(raw);
+      auto root = MIMEParser::parse(raw, unmetered);
       // A copy of the bytes shorter than the original must not be read past its end.
       const std::string shorter = raw.substr(0, raw.size() / 2);
       root->walk([&](const MIMEPart& p) {
-        (void)p.textContent(raw);
-        (void)p.decodedBody(shorter);
+        (void)p.textContent(raw, unmetered);
+        (void)p.decodedBody(shorter, unmetered);
         (void)p.contentID();
         (void)p.headers().decoded("subject");
       });

@@ -20,6 +20,11 @@ using F = MessageFlag;
 using testing::ScratchFolder;
 using testing::walk;
 
+std::optional<EMLX::Parsed> parsedEMLX(ByteView data) {
+  WorkMeter meter("a.emlx", data.size());
+  return EMLX::parse(data, meter);
+}
+
 std::string xmlPlist(const std::string& members) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -68,7 +73,7 @@ TEST(EMLX, CountLine) {
       {"", std::nullopt},
   };
   for (const Case& c : cases) {
-    auto parsed = EMLX::parse(c.data);
+    auto parsed = parsedEMLX(c.data);
     ASSERT_EQ(parsed.has_value(), c.message.has_value()) << c.data.substr(0, 24);
     if (!parsed) continue;
     EXPECT_EQ(parsed->message, *c.message);
@@ -89,7 +94,7 @@ TEST(EMLX, PropertyListInXMLAndBinaryForm) {
   const std::string binary = binaryPlist(xml);
   ASSERT_EQ(binary.substr(0, 6), "bplist") << "plistutil did not write a binary property list";
   for (const std::string& plist : {xml, binary}) {
-    auto parsed = EMLX::parse(emlx(kMessage, plist));
+    auto parsed = parsedEMLX(emlx(kMessage, plist));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->message, kMessage);
     EXPECT_EQ(parsed->flags, (MessageFlagSet{F::seen, F::draft}));
@@ -123,7 +128,7 @@ TEST(EMLX, FlagsDatesAndIdentifiers) {
       {"<key>message-id</key><string>m</string><key>remote-id</key><string>r</string>", {}, {}, "r"},
   };
   for (const Case& c : cases) {
-    auto parsed = EMLX::parse(emlx(kMessage, xmlPlist(c.members)));
+    auto parsed = parsedEMLX(emlx(kMessage, xmlPlist(c.members)));
     ASSERT_TRUE(parsed) << c.members;
     EXPECT_EQ(parsed->flags, c.flags) << c.members;
     EXPECT_EQ(parsed->dateReceived, c.date) << c.members;
@@ -139,7 +144,7 @@ TEST(EMLX, DamagedOrForeignPropertyListsReadAsEmpty) {
        {std::string("not a property list"), xmlPlist("<key>flags</key><integer>1</integer>").substr(0, 150),
         std::string("<plist version=\"1.0\"><array><integer>1</integer></array></plist>"),
         xmlPlist("<key>x</key>" + deep + "<key>flags</key><integer>1</integer>"), std::string("bplist00\xff\xff", 10)}) {
-    auto parsed = EMLX::parse(emlx(kMessage, plist));
+    auto parsed = parsedEMLX(emlx(kMessage, plist));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->message, kMessage);
     EXPECT_TRUE(parsed->plist.empty());
@@ -186,7 +191,7 @@ TEST(EMLX, HostileBinaryPropertyListsNeverAbort) {
       utf16Object(std::u16string(u"fl\0ags", 6)), "\x55" "flags", "\x59remote-id", "\x10\x01", "\x10\x41",
       utf16Object(std::u16string(u"a\0\u00e9", 3)),
   });
-  auto parsed = EMLX::parse(emlx(kMessage, nulInKeyAndValue));
+  auto parsed = parsedEMLX(emlx(kMessage, nulInKeyAndValue));
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->message, kMessage);
   EXPECT_EQ(parsed->flags, (MessageFlagSet{F::seen, F::draft}));
@@ -219,13 +224,13 @@ TEST(EMLX, HostileBinaryPropertyListsNeverAbort) {
       {"XML with a key but no value", xmlPlist("<key>flags</key><integer>1</integer><key>x</key>")},
   };
   for (const Case& c : unreadable) {
-    auto result = EMLX::parse(emlx(kMessage, c.plist));
+    auto result = parsedEMLX(emlx(kMessage, c.plist));
     ASSERT_TRUE(result) << c.what;
     EXPECT_EQ(result->message, kMessage) << c.what;
     EXPECT_TRUE(result->plist.empty()) << c.what;
     EXPECT_TRUE(result->flags.empty()) << c.what;
   }
-  auto plain = EMLX::parse(emlx(kMessage, oneString));
+  auto plain = parsedEMLX(emlx(kMessage, oneString));
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->flags, MessageFlagSet{F::seen});
 }

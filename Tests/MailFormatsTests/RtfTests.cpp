@@ -11,6 +11,11 @@ namespace {
 using testing::lzfuLiterals;
 using testing::rtfHeader;
 
+std::optional<std::string> decompressed(ByteView data) {
+  WorkMeter meter("the RTF body", data.size());
+  return CompressedRTF::decompress(data, meter);
+}
+
 Bytes fromHex(std::string_view hex) {
   Bytes out;
   std::string compact;
@@ -22,10 +27,10 @@ Bytes fromHex(std::string_view hex) {
 
 TEST(CompressedRTF, DecompressesTheStandardsExamples) {
   // A stream of literals and a stream whose reference overlaps what it writes.
-  EXPECT_EQ(CompressedRTF::decompress(
+  EXPECT_EQ(decompressed(
                 fromHex("2d0000002b0000004c5a4675f1c5c7a703000a0072637067313235423 20af32068656c090020627705b06c647d0a800fa0")),
             "{\\rtf1\\ansi\\ansicpg1252\\pard hello world}\r\n");
-  EXPECT_EQ(CompressedRTF::decompress(fromHex("1a0000001c0000004c5a4675e2d44b51410004205758595a0d6e7d010eb0")),
+  EXPECT_EQ(decompressed(fromHex("1a0000001c0000004c5a4675e2d44b51410004205758595a0d6e7d010eb0")),
             "{\\rtf1 WXYZWXYZWXYZWXYZWXYZ}");
 }
 
@@ -56,20 +61,20 @@ TEST(CompressedRTF, HeaderTypesSizesAndDamage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(CompressedRTF::decompress(c.data), c.expected);
+    EXPECT_EQ(decompressed(c.data), c.expected);
   }
 }
 
 TEST(CompressedRTF, EndMarkerEndsTheOutputBeforeItsSize) {
   Bytes stream = lzfuLiterals("{\\rtf1 abc}");
   stream[4] = 100;  // RAWSIZE larger than what comes before the marker
-  EXPECT_EQ(CompressedRTF::decompress(stream), "{\\rtf1 abc}");
+  EXPECT_EQ(decompressed(stream), "{\\rtf1 abc}");
 }
 
 TEST(CompressedRTF, RunPastTheSizeIsCutToIt) {
   // One reference of 17 bytes into the initial dictionary, for a size of 5.
   Bytes stream = rtfHeader(5, "LZFu") + Bytes(1, '\x01') + Bytes("\x00\x0F", 2);
-  EXPECT_EQ(CompressedRTF::decompress(stream), "{\\rtf");
+  EXPECT_EQ(decompressed(stream), "{\\rtf");
 }
 
 TEST(RTFText, StripKeepsParagraphsAndTrimsLines) {

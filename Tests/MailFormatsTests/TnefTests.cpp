@@ -18,6 +18,11 @@ constexpr std::uint16_t longFilename = 0x3707, mimeTag = 0x370E, rtfCompressed =
 
 Bytes withTitle(const std::string& title) { return title + '\0'; }
 
+std::optional<TNEF::Content> parsed(ByteView data) {
+  WorkMeter meter("winmail.dat", data.size());
+  return TNEF::parse(data, meter);
+}
+
 // A message with a subject, a class, a text body, an RTF body and two files: one named
 // by its title only, one by a long name with a MIME type among other properties.
 Bytes sampleStream() {
@@ -45,7 +50,7 @@ Bytes sampleStream() {
 }
 
 TEST(TNEF, ReadsBodiesSubjectClassAndAttachments) {
-  auto content = TNEF::parse(sampleStream());
+  auto content = parsed(sampleStream());
   ASSERT_TRUE(content);
   EXPECT_EQ(content->subject, "Quarterly r\xC3\xA9sum\xC3\xA9");
   EXPECT_EQ(content->messageClass, "IPM.Microsoft Mail.Note");
@@ -61,7 +66,7 @@ TEST(TNEF, NamelessAttachmentsAreNumbered) {
   TnefWriter w;
   w.beginAttachment().attachment(TnefWriter::attAttachData, "one");
   w.beginAttachment().attachment(TnefWriter::attAttachData, "two");
-  auto content = TNEF::parse(w.bytes());
+  auto content = parsed(w.bytes());
   ASSERT_TRUE(content);
   ASSERT_EQ(content->attachments.size(), 2u);
   EXPECT_EQ(content->attachments[0], (TNEF::Attachment{"attachment-1.bin", "application/octet-stream", "one", false}));
@@ -112,23 +117,23 @@ TEST(TNEF, DamagedAndUnusualStreams) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(names(TNEF::parse(c.data)), c.expected);
+    EXPECT_EQ(names(parsed(c.data)), c.expected);
   }
 }
 
 TEST(TNEF, StreamsWithoutAttachmentOrBodyGiveNothing) {
   EXPECT_TRUE(TNEF::looksLikeTNEF(Bytes("\x78\x9F\x3E\x22", 4)));
-  EXPECT_FALSE(TNEF::parse(Bytes("\x78\x9F\x3E\x22", 4)));
-  EXPECT_FALSE(TNEF::parse("not tnef at all"));
+  EXPECT_FALSE(parsed(Bytes("\x78\x9F\x3E\x22", 4)));
+  EXPECT_FALSE(parsed("not tnef at all"));
   TnefWriter headersOnly;
   headersOnly.message(TnefWriter::attSubject, withTitle("s")).message(TnefWriter::attMessageClass, withTitle("c"));
-  EXPECT_FALSE(TNEF::parse(headersOnly.bytes()));
+  EXPECT_FALSE(parsed(headersOnly.bytes()));
   // Property blocks without compressed RTF, or with RTF that does not decompress.
   for (const Bytes& props : {MapiProps().int32(0x0E07, 1).bytes(),
                              MapiProps().binary(rtfCompressed, testing::rtfHeader(5, "XXXX") + "abcde").bytes()}) {
     TnefWriter w;
     w.message(TnefWriter::attMsgProps, props).message(TnefWriter::attBody, withTitle("b"));
-    auto content = TNEF::parse(w.bytes());
+    auto content = parsed(w.bytes());
     ASSERT_TRUE(content);
     EXPECT_FALSE(content->rtfBody);
   }

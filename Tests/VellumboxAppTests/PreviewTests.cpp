@@ -504,12 +504,14 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
   const auto message = [](const std::string& parts) {
     return ParsedMessage("From: a@example.org\r\nSubject: x\r\nMIME-Version: 1.0\r\n" + parts);
   };
-  EXPECT_EQ(nestedMessageText(message("Content-Type: text/plain\r\n\r\nPlain words\r\n")), "Plain words\r\n");
+  WorkMeter meter("the message", 1024);
+  EXPECT_EQ(nestedMessageText(message("Content-Type: text/plain\r\n\r\nPlain words\r\n"), meter), "Plain words\r\n");
   EXPECT_EQ(nestedMessageText(message("Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\n"
                                       "Content-Type: text/plain\r\n\r\n   \r\n--b\r\nContent-Type: text/html\r\n\r\n"
-                                      "<p>Rich words</p>\r\n--b--\r\n")),
+                                      "<p>Rich words</p>\r\n--b--\r\n"),
+                              meter),
             "Rich words");
-  EXPECT_EQ(nestedMessageText(message("Content-Type: image/png\r\n\r\nxx")), "(no text content)");
+  EXPECT_EQ(nestedMessageText(message("Content-Type: image/png\r\n\r\nxx"), meter), "(no text content)");
 
   const Bytes raw = "Subject: \r\nFrom: \"Ann Lee\" <ann@example.org>\r\nTo: b@example.org, c@example.org\r\n"
                     "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=m\r\n\r\n--m\r\n"
@@ -522,6 +524,16 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
             QStringLiteral("3 attachments: a.pdf, b.csv"));
   view->findChild<QToolButton*>(QStringLiteral("sourceToggle"))->setChecked(true);
   EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("nestedBody"))->text().startsWith(QStringLiteral("Subject:")));
+}
+
+TEST(NestedMessage, OneTakingFarMoreThanItsSizeToReadShowsItsSourceOnly) {
+  // Fifty thousand empty parts: four bytes each, far more for the tree they make.
+  Bytes raw = "Subject: parts\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+  for (int i = 0; i < 50'000; ++i) raw += "--b\n";
+  const NestedMessagePreview preview = NestedMessagePreview::read(raw);
+  EXPECT_EQ(preview.subject, "(no subject)");
+  EXPECT_EQ(preview.text, "(no text content)");
+  EXPECT_EQ(preview.source, raw.substr(0, PreviewText::limit));
 }
 
 TEST_F(PreviewFiles, ContainerListsSortedMembersAndHidesSystemFiles) {

@@ -53,10 +53,11 @@ MessageReport::Item PrintableReport::item(const MessageRow& row) {
   item.sha256 = row.sha256;
   try {
     // An erased or damaged record leaves recipients and bodies empty; the row still prints.
-    const ParsedMessage parsed(archive_.rawMessage(row));
+    WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(row.id));
+    const ParsedMessage parsed(archive_.rawMessage(row), reading);
     std::string to = addressLine(parsed.headers()["to"]);
-    std::string body = parsed.plainTextBody();
-    item.html = parsed.htmlBody();
+    std::string body = parsed.plainTextBody(reading);
+    item.html = parsed.htmlBody(reading);
     item.to = std::move(to);
     item.body = std::move(body);
   } catch (const std::exception& error) {

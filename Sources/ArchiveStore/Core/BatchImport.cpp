@@ -198,7 +198,8 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
   ++batch_.messages;
   if (!item.prepared) {
     // Reported like every other item, so that a progress display counts it too.
-    noteFailure(importnote::emptyMessage(itemName(message)));
+    noteFailure(item.failure ? importnote::notStored(itemName(message), *item.failure, fileio::IOError::Kind::other)
+                             : importnote::emptyMessage(itemName(message)));
     report(message.folderPath);
     return;
   }

@@ -913,9 +913,10 @@ std::optional<Bytes> CatalogRebuild::rebuildDictionary(std::uint16_t id, Catalog
   }
 }
 
-std::vector<MailArchive::StoredAttachment> CatalogRebuild::rebuildAttachments(const ParsedMessage& parsed) {
+std::vector<MailArchive::StoredAttachment> CatalogRebuild::rebuildAttachments(const ParsedMessage& parsed,
+                                                                             WorkMeter& meter) {
   std::vector<MailArchive::StoredAttachment> out;
-  for (const AttachmentRef& a : parsed.attachments())
+  for (const AttachmentRef& a : parsed.attachments(meter))
     out.push_back({std::nullopt, a.filename, a.mimeType, a.section, static_cast<std::int64_t>(a.encodedSize),
                    static_cast<std::int64_t>(a.decodedSize), a.contentHash, a.isInline,
                    std::string(rawValue(a.transferEncoding))});
@@ -1155,7 +1156,8 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       throw PackError::corruptRecord("digest mismatch at offset " + std::to_string(entry.offset));
 
     // The message row.
-    const ParsedMessage parsed(std::move(message));
+    WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(id));
+    const ParsedMessage parsed(std::move(message), reading);
     const ArchiveManifest settings = archive_.manifest();
     const RetentionPolicy& policy = settings.policy;
     const RetentionClass cls = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass);
@@ -1168,9 +1170,9 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       messageDate = *entry.internalDate;
     const Date expiry = policy.expiryDate(messageDate, now, cls);
     MailArchive::StoredRecord stored{PackLocation{packID, entry.offset, storedLength, static_cast<std::int64_t>(parsed.raw().size())},
-                        raw.flags, raw.dictionaryID, storedSize, rebuildAttachments(parsed)};
+                        raw.flags, raw.dictionaryID, storedSize, rebuildAttachments(parsed, reading)};
     const Catalog::MessageInsert insert =
-        MailArchiveInternals::makeInsert(parsed, entry.hash, stored, entry.internalDate, cls, expiry);
+        MailArchiveInternals::makeInsert(parsed, entry.hash, stored, entry.internalDate, cls, expiry, reading);
     catalog.completeMessage(id, insert);
 
     // Its headers.
@@ -1189,7 +1191,7 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
 
     // Attachment rows, linked to the blobs the commit cut out.
     std::map<std::string, std::string> blobHashBySection;
-    const std::vector<AttachmentRef> references = parsed.attachments();
+    const std::vector<AttachmentRef> references = parsed.attachments(reading);
     for (const AttachmentRef& a : references)
       if (static_cast<std::int64_t>(a.encodedSize) >= settings.attachmentExtractionThreshold)
         blobHashBySection[a.section] = a.encodedHash;
@@ -1215,7 +1217,7 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       if (!text.text.empty()) attachmentIndex += "\n" + text.text;
     }
     catalog.indexText(id, parsed.headers().decoded("subject").value_or(""), insert.participants,
-                      unicode::prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit), attachmentIndex);
+                      unicode::prefixCharacters(parsed.allTextForIndexing(reading), indexBodyLimit), attachmentIndex);
 
     // A message erased before the rebuild stays erased.
     if (originalID && id == *originalID && archive_.keys_->isErased(id)) catalog.markErased(id, std::nullopt);

@@ -121,7 +121,7 @@ class CatalogRebuild {
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
   std::int64_t restoreHolds(Catalog& into);
   std::optional<Bytes> rebuildDictionary(std::uint16_t id, Catalog& catalog);
-  static std::vector<MailArchive::StoredAttachment> rebuildAttachments(const ParsedMessage& parsed);
+  static std::vector<MailArchive::StoredAttachment> rebuildAttachments(const ParsedMessage& parsed, WorkMeter& meter);
   Bytes rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, Catalog& catalog);
   // A decoded message record with its attachment blobs spliced back: the message's bytes.
   // Throws ArchiveError::blobMissing, and PackError for a record that does not decode.

@@ -333,6 +333,10 @@ class MailArchive {
   Bytes blobBytes(const std::string& hash, std::int64_t expectedEncodedLength);
   Bytes attachmentData(const AttachmentRow& row);
   ParsedMessage parsedMessage(std::int64_t id);
+  // The meter for reading again a message the archive holds (rebuilds, exports, reports,
+  // its attachments): it never runs out, since every message stored must come back whole,
+  // also one stored before reading was metered.
+  static WorkMeter storedMessageMeter(std::string name);
 
   // =====================================================================================
   // notes (MailArchiveNotes.cpp)
@@ -820,7 +824,10 @@ class MailArchive {
   std::optional<PreparedMessage> prepareOne(const SourceMessage& source);
   std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources);
   static std::string threadKey(const ParsedMessage& parsed);
-  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
+  // The names of the attachments and of the files inside their TNEF parts, that reading
+  // charged to the message's meter (WorkMeter::Exhausted).
+  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
+                                     WorkMeter& meter);
   ExtractedAttachmentText attachmentText(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
   IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
                        const std::optional<RetentionClass>& retentionClass = std::nullopt);

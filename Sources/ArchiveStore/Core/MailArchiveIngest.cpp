@@ -81,6 +81,15 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
   return Bytes(encoded);
 }
 
+// The meter for reading one message (its MIME tree, bodies and the TNEF parts in it),
+// named as the import reports the message: where it came from and which one it is.
+WorkMeter readingMeter(const SourceMessage& source) {
+  std::string name = source.originPath.value_or("the message");
+  if (source.sourceIdentifier && name.find(*source.sourceIdentifier) == std::string::npos)
+    name += ", message " + *source.sourceIdentifier;
+  return WorkMeter(std::move(name), source.raw.size());
+}
+
 }  // namespace
 
 // Preparation
@@ -95,7 +104,8 @@ std::string MailArchive::threadKey(const ParsedMessage& parsed) {
   return "unthreaded";
 }
 
-std::string MailArchive::attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
+std::string MailArchive::attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
+                                         WorkMeter& meter) {
   std::vector<std::string> names;
   const Bytes& raw = parsed.raw();
   for (const AttachmentRef& a : attachments) {
@@ -105,7 +115,8 @@ std::string MailArchive::attachmentNames(const ParsedMessage& parsed, const std:
         a.encodedRange.lowerBound > a.encodedRange.upperBound)
       continue;
     const ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
-    if (auto content = TNEF::parse(decodedBody(encoded, a.transferEncoding)))
+    meter.charge(2 * a.encodedRange.size());
+    if (auto content = TNEF::parse(decodedBody(encoded, a.transferEncoding), meter))
       for (const TNEF::Attachment& inner : content->attachments) names.push_back(inner.filename);
   }
   return joined(names, " ");
@@ -145,10 +156,11 @@ ExtractedAttachmentText MailArchive::attachmentText(const ParsedMessage& parsed,
 
 std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& source) {
   if (source.raw.empty()) return std::nullopt;
-  PreparedMessage p(source, ParsedMessage(source.raw));
+  WorkMeter reading = readingMeter(source);
+  PreparedMessage p(source, ParsedMessage(source.raw, reading));
   const Bytes& raw = p.source.raw;
   p.hash = sha256Hex(raw);
-  p.attachments = p.parsed.attachments();
+  p.attachments = p.parsed.attachments(reading);
 
   // Settings snapshot: the dictionary's number travels with its bytes.
   const ArchiveManifest settings = manifest();
@@ -228,10 +240,10 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   e.inReplyTo = parsed.inReplyTo();
   auto references = parsed.references();
   if (!references.empty()) e.references = references.front();
-  e.snippet = collapsedForPreview(parsed.plainTextBody(), 400);
+  e.snippet = collapsedForPreview(parsed.plainTextBody(reading), 400);
 
-  p.indexBody = unicode::prefixCharacters(parsed.allTextForIndexing(), indexBodyLimit);
-  p.attachmentNames = attachmentNames(parsed, p.attachments);
+  p.indexBody = unicode::prefixCharacters(parsed.allTextForIndexing(reading), indexBodyLimit);
+  p.attachmentNames = attachmentNames(parsed, p.attachments, reading);
   if (settings.policy.indexAttachmentText) p.attachmentText = attachmentText(parsed, p.attachments);
 
   std::vector<std::pair<std::string, std::string>> headers;
@@ -625,7 +637,7 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
                                                         const MailArchive::StoredRecord& stored,
                                                         std::optional<Date> internalDate,
                                                         const RetentionClass& retentionClass,
-                                                        std::optional<Date> expiry) {
+                                                        std::optional<Date> expiry, WorkMeter& meter) {
   auto from = parsed.from();
   std::optional<std::string> fromName, fromAddress, fromDomain;
   if (!from.empty()) {
@@ -635,7 +647,7 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
   }
   auto date = parsed.date();
   auto references = parsed.references();
-  std::string snippet = unicode::prefixCharacters(parsed.plainTextBody(), 280);
+  std::string snippet = unicode::prefixCharacters(parsed.plainTextBody(meter), 280);
   std::replace(snippet.begin(), snippet.end(), '\n', ' ');
   return Catalog::MessageInsert{
       .sha256 = hash,

@@ -218,8 +218,9 @@ class MailArchiveInternals {
                                              std::vector<IngestOutcome> outcomes, std::int64_t folderID,
                                              const std::optional<RetentionClass>& retentionClass);
   static std::string threadKey(const ParsedMessage& parsed) { return MailArchive::threadKey(parsed); }
-  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
-    return MailArchive::attachmentNames(parsed, attachments);
+  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
+                                     WorkMeter& meter) {
+    return MailArchive::attachmentNames(parsed, attachments, meter);
   }
   ExtractedAttachmentText attachmentText(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
     return archive_.attachmentText(parsed, attachments);
@@ -231,7 +232,8 @@ class MailArchiveInternals {
   }
   static Catalog::MessageInsert makeInsert(const ParsedMessage& parsed, const std::string& hash,
                                            const MailArchive::StoredRecord& stored, std::optional<Date> internalDate,
-                                           const RetentionClass& retentionClass, std::optional<Date> expiry);
+                                           const RetentionClass& retentionClass, std::optional<Date> expiry,
+                                           WorkMeter& meter);
 
   // Compression dictionaries (MailArchiveDictionaries.cpp)
 

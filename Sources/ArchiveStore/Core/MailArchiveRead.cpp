@@ -155,8 +155,8 @@ Bytes MailArchive::blobBytes(const std::string& hash, std::int64_t expectedEncod
 Bytes MailArchive::attachmentData(const AttachmentRow& row) {
   TransferEncoding encoding = transferEncodingFromHeader(std::optional<std::string_view>(row.transferEncoding));
   if (row.blobHash) return decodedByEncoding(blobBytes(*row.blobHash, row.sizeEncoded), encoding);
-  Bytes raw = rawMessage(row.messageID);
-  ParsedMessage parsed(raw);
+  WorkMeter reading = storedMessageMeter("message " + std::to_string(row.messageID));
+  ParsedMessage parsed(rawMessage(row.messageID), reading);
   std::optional<Bytes> body;
   parsed.root().walk([&](const MIMEPart& part) {
     if (body || part.section().empty() || part.section() != row.section) return;
@@ -169,6 +169,13 @@ Bytes MailArchive::attachmentData(const AttachmentRow& row) {
   return body.value_or(Bytes());
 }
 
-ParsedMessage MailArchive::parsedMessage(std::int64_t id) { return ParsedMessage(rawMessage(id)); }
+ParsedMessage MailArchive::parsedMessage(std::int64_t id) {
+  WorkMeter reading = storedMessageMeter("message " + std::to_string(id));
+  return ParsedMessage(rawMessage(id), reading);
+}
+
+WorkMeter MailArchive::storedMessageMeter(std::string name) {
+  return WorkMeter(std::move(name), 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+}
 
 }  // namespace vb

@@ -72,18 +72,19 @@ void PreparationPipeline::submit(SourceMessage message) {
   const auto bytes = static_cast<std::int64_t>(message.raw.size());
   if (workers_.empty()) {
     double seconds = 0;
-    std::optional<PreparedMessage> prepared = prepareTimed(message, seconds);
+    std::optional<std::string> failure;
+    std::optional<PreparedMessage> prepared = prepareTimed(message, seconds, failure);
     if (prepared) Bytes().swap(message.raw);
     std::lock_guard lock(mutex_);
     preparingSeconds_ += seconds;
-    slots_.push_back(Slot{Item{std::move(message), std::move(prepared)}, bytes, true});
+    slots_.push_back(Slot{Item{std::move(message), std::move(prepared), std::move(failure)}, bytes, true});
     ++nextToPrepare_;
     bytes_ += bytes;
     return;
   }
   {
     std::lock_guard lock(mutex_);
-    slots_.push_back(Slot{Item{std::move(message), std::nullopt}, bytes, false});
+    slots_.push_back(Slot{Item{std::move(message), std::nullopt, std::nullopt}, bytes, false});
     bytes_ += bytes;
   }
   submitted_.notify_one();
@@ -137,17 +138,20 @@ void PreparationPipeline::work() {
     Slot& slot = slots_[nextToPrepare_++];
     lock.unlock();
     double seconds = 0;
-    std::optional<PreparedMessage> prepared = prepareTimed(slot.item.source, seconds);
+    std::optional<std::string> failure;
+    std::optional<PreparedMessage> prepared = prepareTimed(slot.item.source, seconds, failure);
     if (prepared) Bytes().swap(slot.item.source.raw);
     lock.lock();
     slot.item.prepared = std::move(prepared);
+    slot.item.failure = std::move(failure);
     slot.done = true;
     preparingSeconds_ += seconds;
     prepared_.notify_all();
   }
 }
 
-std::optional<PreparedMessage> PreparationPipeline::prepareTimed(const SourceMessage& source, double& seconds) const {
+std::optional<PreparedMessage> PreparationPipeline::prepareTimed(const SourceMessage& source, double& seconds,
+                                                                 std::optional<std::string>& failure) const {
   // CPU time, not wall time: a worker that the system let wait for a core was not busy.
   const double started = threadCPUSeconds();
   std::optional<PreparedMessage> prepared;
@@ -155,6 +159,7 @@ std::optional<PreparedMessage> PreparationPipeline::prepareTimed(const SourceMes
     prepared = prepare_(source);
   } catch (const std::exception& e) {
     log::warning("import", std::string("a message could not be prepared: ") + e.what());
+    failure = e.what();
   } catch (...) {
     log::warning("import", "a message could not be prepared");
   }

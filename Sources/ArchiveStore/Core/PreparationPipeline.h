@@ -25,7 +25,7 @@ namespace vb {
 
 class PreparationPipeline {
  public:
-  // Never throws: a message that cannot be prepared yields nothing.
+  // A message that cannot be prepared yields nothing, or throws to say why.
   using Prepare = std::function<std::optional<PreparedMessage>(const SourceMessage&)>;
 
   struct Item {
@@ -33,6 +33,7 @@ class PreparationPipeline {
     // message carries its own copy of them).
     SourceMessage source;
     std::optional<PreparedMessage> prepared;
+    std::optional<std::string> failure;  // what preparing it threw, if it did
   };
 
   // Starts up to `workers` threads (fewer when the system has none to spare; with none,
@@ -68,8 +69,9 @@ class PreparationPipeline {
   };
 
   void work();
-  // Prepares one message, timing it; holds no lock.
-  std::optional<PreparedMessage> prepareTimed(const SourceMessage& source, double& seconds) const;
+  // Prepares one message, timing it and keeping what it threw; holds no lock.
+  std::optional<PreparedMessage> prepareTimed(const SourceMessage& source, double& seconds,
+                                              std::optional<std::string>& failure) const;
 
   Prepare prepare_;
   const std::size_t maxMessages_;

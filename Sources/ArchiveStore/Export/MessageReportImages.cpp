@@ -213,7 +213,9 @@ std::string MessageReport::embeddingInlineImages(std::string_view html, const Pa
       for (std::size_t i = next++; i < count; i = next++) {
         const NamedPicture& picture = *inOrder[first + i];
         if (picture.references > left) continue;
-        Bytes bytes = picture.part->decodedBody(raw);
+        // The budget above bounds the pictures; decoding one alone never outgrows its own.
+        WorkMeter decoding("a picture", picture.part->rawBody(raw).size());
+        Bytes bytes = picture.part->decodedBody(raw, decoding);
         if (bytes.empty()) continue;
         try {
           printable[i] = forPrinting(bytes, picture.mediaType);

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Export/MessageHTMLDocument.h"
 #include "ArchiveStore/Export/PDFAttachments.h"
 #include "ArchiveStore/Export/WebPagePDF.h"
@@ -106,7 +107,9 @@ void PDFExporter::work() {
 }
 
 void PDFExporter::run(const Page& page) {
-  const ParsedMessage parsed{page.raw};
+  // Pages are messages the archive holds: each is read whole.
+  WorkMeter reading = MailArchive::storedMessageMeter(page.message.identifier);
+  const ParsedMessage parsed{page.raw, reading};
   MessageReport::Item item;
   item.subject = page.message.subject;
   // As the reading pane shows the sender: with the display name, not the address alone.
@@ -115,13 +118,13 @@ void PDFExporter::run(const Page& page) {
   item.to = page.message.to;
   item.date = page.message.date;
   item.mailbox = page.message.folder.empty() ? "INBOX" : page.message.folder;
-  for (const AttachmentRef& attachment : listedAttachments(parsed))
+  for (const AttachmentRef& attachment : listedAttachments(parsed, reading))
     item.attachments.push_back(
         MessageReport::attachmentLine(attachment.filename, static_cast<std::int64_t>(attachment.decodedSize)));
   item.sha256 = sha256Hex(page.raw);
   if (item.sha256.empty()) item.sha256 = page.message.identifier;
-  item.body = parsed.plainTextBody();
-  item.html = preparedHTML(parsed, settings_.images, linked_.get(), item.sha256);
+  item.body = parsed.plainTextBody(reading);
+  item.html = preparedHTML(parsed, reading, settings_.images, linked_.get(), item.sha256);
 
   RenderedPDF pdf;
   if (!renderHTML_) {
@@ -143,7 +146,7 @@ void PDFExporter::run(const Page& page) {
   if (pdf.data.empty()) throw ExportError(page.message.subject);
 
   if (settings_.attachesFiles) {
-    const std::vector<EmbeddedFile> embedded = files(parsed);
+    const std::vector<EmbeddedFile> embedded = files(parsed, reading);
     if (!embedded.empty()) {
       PDFAttachments::Outcome outcome = PDFAttachments::attachingWherePossible(embedded, pdf.anchors, pdf.data);
       std::lock_guard lock(mutex_);
@@ -181,17 +184,17 @@ std::int64_t PDFExporter::pdfsWithoutAttachments() const {
   return notAttached_;
 }
 
-std::vector<AttachmentRef> PDFExporter::listedAttachments(const ParsedMessage& parsed) {
+std::vector<AttachmentRef> PDFExporter::listedAttachments(const ParsedMessage& parsed, WorkMeter& meter) {
   std::vector<AttachmentRef> listed;
-  for (AttachmentRef& attachment : parsed.attachments())
+  for (AttachmentRef& attachment : parsed.attachments(meter))
     if (!(attachment.isInline && !attachment.filename)) listed.push_back(std::move(attachment));
   return listed;
 }
 
-std::vector<EmbeddedFile> PDFExporter::files(const ParsedMessage& parsed) {
+std::vector<EmbeddedFile> PDFExporter::files(const ParsedMessage& parsed, WorkMeter& meter) {
   std::vector<EmbeddedFile> files;
   const Bytes& raw = parsed.raw();
-  for (const AttachmentRef& attachment : listedAttachments(parsed)) {
+  for (const AttachmentRef& attachment : listedAttachments(parsed, meter)) {
     const ByteRange range = attachment.encodedRange;
     const ByteView encoded = range.upperBound <= raw.size() ? ByteView(raw).substr(range.lowerBound, range.size())
                                                              : ByteView();
@@ -214,9 +217,10 @@ std::vector<EmbeddedFile> PDFExporter::files(const ParsedMessage& parsed) {
   return files;
 }
 
-std::optional<std::string> PDFExporter::preparedHTML(const ParsedMessage& parsed, MessageReport::ImageHandling images,
+std::optional<std::string> PDFExporter::preparedHTML(const ParsedMessage& parsed, WorkMeter& meter,
+                                                     MessageReport::ImageHandling images,
                                                      LinkedPictures* linked, const std::string& message) {
-  std::optional<std::string> html = parsed.htmlBody();
+  std::optional<std::string> html = parsed.htmlBody(meter);
   if (!html || html->empty()) return std::nullopt;
   if (images == MessageReport::ImageHandling::omitted)
     return MessageReport::withoutImages(MessageReport::withoutRemoteReferences(*html));

@@ -24,6 +24,7 @@
 #include "ArchiveStore/Export/LinkedPictures.h"
 #include "ArchiveStore/Export/MessageReport.h"
 #include "Compliance/ReportLanguage.h"
+#include "Foundation/WorkMeter.h"
 #include "MailFormats/Export/Exporters.h"
 
 namespace vb {
@@ -76,15 +77,17 @@ class PDFExporter final : public MessageExporter {
   // The pictures fetched and failed for the pages; none unless images is includingLinked.
   const LinkedPictures* linkedPictures() const { return linked_.get(); }
 
-  // The attachments a message PDF lists and embeds: inline parts without a file name left out.
-  static std::vector<AttachmentRef> listedAttachments(const ParsedMessage& parsed);
+  // The attachments a message PDF lists and embeds: inline parts without a file name left
+  // out. Reading the message is charged to `meter`, as for all that follows.
+  static std::vector<AttachmentRef> listedAttachments(const ParsedMessage& parsed, WorkMeter& meter);
   // The files embedded into a message's PDF, in the order of listedAttachments().
-  static std::vector<EmbeddedFile> files(const ParsedMessage& parsed);
+  static std::vector<EmbeddedFile> files(const ParsedMessage& parsed, WorkMeter& meter);
   // The message's HTML body made ready for paper; absent when it has none. With
   // includingLinked, the pictures it links to are fetched through `linked` first (none:
   // drawn as included), and recorded under `message`.
-  static std::optional<std::string> preparedHTML(const ParsedMessage& parsed, MessageReport::ImageHandling images,
-                                                 LinkedPictures* linked = nullptr, const std::string& message = {});
+  static std::optional<std::string> preparedHTML(const ParsedMessage& parsed, WorkMeter& meter,
+                                                 MessageReport::ImageHandling images, LinkedPictures* linked = nullptr,
+                                                 const std::string& message = {});
   // A usual file-name extension of a MIME type ("pdf" for "application/pdf"); empty when unknown.
   static std::string extension(std::string_view mimeType);
 

@@ -131,7 +131,8 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
       throw;
     }
 
-    const ParsedMessage parsed(raw);
+    WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(row.id));
+    const ParsedMessage parsed(raw, reading);
     const std::vector<AttachmentRow> attachmentRows = catalog.attachments(row.id);
     for (const AttachmentRow& attachmentRow : attachmentRows) {
       PortableAttachment attachment;
@@ -161,9 +162,9 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
       message.attachments.push_back(std::move(attachment));
     }
 
-    std::string text = parsed.plainTextBody();
+    std::string text = parsed.plainTextBody(reading);
     std::optional<std::string> html;
-    if (options.includeHTMLBodies) html = parsed.htmlBody();
+    if (options.includeHTMLBodies) html = parsed.htmlBody(reading);
     const std::int64_t measure =
         static_cast<std::int64_t>(text.size()) + (html ? static_cast<std::int64_t>(html->size()) : 0);
     if (options.maxInlineBytes >= result.inlineBytes + measure) {

@@ -50,7 +50,8 @@ constexpr std::size_t rebuildBatchBytes = 16 * 1024 * 1024;
 std::optional<MailArchive::SearchIndexText> indexTextOf(MailArchive& archive, const MessageRow& message,
                                                         bool withAttachmentText) {
   try {
-    const ParsedMessage parsed(archive.rawMessage(message));
+    WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(message.id));
+    const ParsedMessage parsed(archive.rawMessage(message), reading);
     std::string attachments;
     try {
       for (const AttachmentRow& attachment : archive.catalog().attachments(message.id))
@@ -60,12 +61,12 @@ std::optional<MailArchive::SearchIndexText> indexTextOf(MailArchive& archive, co
     }
     // What ingest indexes of attachments, so that a rebuilt index finds what the old one did.
     if (withAttachmentText) {
-      const ExtractedAttachmentText text = MailArchiveInternals(archive).attachmentText(parsed, parsed.attachments());
+      const ExtractedAttachmentText text = MailArchiveInternals(archive).attachmentText(parsed, parsed.attachments(reading));
       if (!text.text.empty()) attachments += "\n" + text.text;
     }
     return MailArchive::SearchIndexText{
         message.id, parsed.headers().decoded("subject").value_or(""), message.participants,
-        unicode::prefixCharacters(parsed.allTextForIndexing(), ArchiveBrowsing::indexedBodyLimit),
+        unicode::prefixCharacters(parsed.allTextForIndexing(reading), ArchiveBrowsing::indexedBodyLimit),
         std::move(attachments)};
   } catch (const std::exception& e) {
     log::warning("search", "message " + std::to_string(message.id) + " left out of the rebuilt index: " + e.what());

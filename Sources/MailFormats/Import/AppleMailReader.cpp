@@ -95,7 +95,8 @@ void AppleMailReader::forEachMessage(const Body& body, const Unreadable& unreada
       report(file, *failure);
       continue;
     }
-    auto parsed = EMLX::parse(bytes);
+    WorkMeter reading(file.string(), bytes.size());
+    auto parsed = EMLX::parse(bytes, reading);
     if (!parsed) {
       report(file, "not a message Apple Mail wrote");
       continue;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Foundation/FileIO.h"
+#include "Foundation/WorkMeter.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/MboxReader.h"
 #include "MailFormats/Outlook/OutlookMessageFile.h"
@@ -187,6 +188,9 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         if (bodyFailed) throw;
         // The file went away or became unreadable since it was listed: name it, go on.
         report(file, "could not be read as an mbox file");
+      } catch (const WorkMeter::Exhausted& exhausted) {
+        if (bodyFailed) throw;
+        if (unreadable) unreadable(exhausted.what());  // it names the file already
       }
       if (stop) return;
       continue;

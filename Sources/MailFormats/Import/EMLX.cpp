@@ -66,16 +66,16 @@ std::optional<std::string> identifierFrom(const PropertyListValue::Dictionary& p
 
 }  // namespace
 
-std::optional<PropertyListValue::Dictionary> readPropertyList(ByteView data) {
-  if (data.empty() || data.size() > maximumPropertyListBytes) return std::nullopt;
-  auto value = PropertyList::read(data, maximumPropertyListDepth);
+std::optional<PropertyListValue::Dictionary> readPropertyList(ByteView data, WorkMeter& meter) {
+  if (data.empty()) return std::nullopt;
+  auto value = PropertyList::read(data, maximumPropertyListDepth, meter);
   if (!value) return std::nullopt;
   auto* dictionary = std::get_if<PropertyListValue::Dictionary>(&value->value);
   if (!dictionary) return std::nullopt;
   return std::move(*dictionary);
 }
 
-std::optional<Parsed> parse(ByteView data) {
+std::optional<Parsed> parse(ByteView data, WorkMeter& meter) {
   const std::size_t lineEnd = data.find('\n');
   if (lineEnd == ByteView::npos) return std::nullopt;
   auto count = messageLength(data.substr(0, lineEnd));
@@ -84,9 +84,16 @@ std::optional<Parsed> parse(ByteView data) {
   const std::size_t length =
       static_cast<std::uint64_t>(*count) < rest.size() ? static_cast<std::size_t>(*count) : rest.size();
   Parsed parsed;
+  meter.charge(length);
   parsed.message = Bytes(rest.substr(0, length));
   if (length < rest.size()) {
-    if (auto plist = readPropertyList(rest.substr(length))) parsed.plist = std::move(*plist);
+    const ByteView list = rest.substr(length);
+    WorkMeter listWork(meter.input() + ", property list", list.size(), WorkMeter::Budget{}, meter);
+    try {
+      if (auto plist = readPropertyList(list, listWork)) parsed.plist = std::move(*plist);
+    } catch (const WorkMeter::Exhausted&) {
+      // The flags are lost, not the message.
+    }
   }
   parsed.flags = flagsFrom(parsed.plist);
   parsed.dateReceived = dateFrom(parsed.plist);

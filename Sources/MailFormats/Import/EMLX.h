@@ -16,6 +16,7 @@
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
+#include "Foundation/WorkMeter.h"
 #include "MailFormats/Import/PropertyList.h"
 #include "MailFormats/Import/SourceMessage.h"
 
@@ -31,19 +32,21 @@ struct Parsed {
   std::optional<std::string> remoteID;     // "remote-id", else "message-id", when a string
 };
 
-// Property lists longer than this are not read (Apple Mail writes a few hundred bytes).
-inline constexpr std::size_t maximumPropertyListBytes = std::size_t{1} << 20;
-// Containers nested deeper than this make the whole list unreadable.
+// Containers nested deeper than this make the whole list unreadable (it bounds the
+// reader's recursion; the work of reading is the meter's).
 inline constexpr int maximumPropertyListDepth = 32;
 
 // Nothing when the bytes are not in the layout above: no LF, or a count line that is not
-// a non-negative decimal number within 64 bits. Never throws for any input.
-std::optional<Parsed> parse(ByteView data);
+// a non-negative decimal number within 64 bits. The message copy is charged to the meter
+// and the property list to a meter of its own under it, sized from the list: a list that
+// would take more is read as none, and the message is kept. Throws only
+// WorkMeter::Exhausted, when the meter is spent before the message is copied.
+std::optional<Parsed> parse(ByteView data, WorkMeter& meter);
 
 // The top-level dictionary of a property list in XML or binary form; nothing when the
-// bytes are none, longer than maximumPropertyListBytes, damaged, nested too deeply or
-// hold something else at the top. Never throws or aborts for any input.
-std::optional<PropertyListValue::Dictionary> readPropertyList(ByteView data);
+// bytes are none, damaged, nested too deeply or hold something else at the top. Throws
+// only WorkMeter::Exhausted.
+std::optional<PropertyListValue::Dictionary> readPropertyList(ByteView data, WorkMeter& meter);
 
 }  // namespace EMLX
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Foundation/Unicode.h"
+#include "Foundation/WorkMeter.h"
 #include "MailFormats/Import/FolderWalk.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/MboxReader.h"
@@ -65,6 +66,10 @@ void MboxFolderReader::readFiles(const std::vector<MboxFile>& listing, const Bod
       auto reason = importsupport::openRegularFile(file.path, true, fd, status);
       if (fd >= 0) ::close(fd);
       if (*unreadable) (*unreadable)(file.path.string() + ": " + reason.value_or("could not be read as an mbox file"));
+    } catch (const WorkMeter::Exhausted& exhausted) {
+      // The meter's text names the file already.
+      if (bodyFailed || !unreadable) throw;
+      if (*unreadable) (*unreadable)(exhausted.what());
     }
     if (stop) return;
   }

@@ -13,6 +13,7 @@
 #include "MailCore/DateParser.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/StrictNumber.h"
+#include "Foundation/WorkMeter.h"
 #include "MailFormats/Import/ImportSupport.h"
 
 namespace vb {
@@ -287,6 +288,9 @@ std::optional<Date> MboxReader::fromLineDate(ByteView fromLine) {
 void MboxReader::forEachMessage(const Body& body) const {
   ChunkedLineReader reader(path_);
   const std::string originPath = path_.string();
+  // Every line cut and every message finished (its dialect, quoting and flags looked
+  // for) is charged to one meter for the file.
+  WorkMeter work(originPath, reader.size());
 
   struct Entry {
     Bytes message;
@@ -311,6 +315,7 @@ void MboxReader::forEachMessage(const Body& body) const {
   auto finish = [&](Entry entry, bool trimBlankLine) -> bool {
     Bytes& message = entry.message;
     if (entry.fromLine.empty() || entry.fromLine.back() != '\n' || message.empty()) return true;
+    work.charge(message.size());
     if (trimBlankLine) trimSeparatorLine(message);
     Variant dialect = variant_ == Variant::automatic ? detectVariant(message) : variant_;
     unescape(message, dialect);
@@ -346,6 +351,7 @@ void MboxReader::forEachMessage(const Body& body) const {
     const std::uint64_t lineOffset = reader.offset();
     if (!reader.appendLine(pending)) break;
     const std::size_t lineLength = pending.size() - lineStart;
+    work.charge(lineLength + 1);
     const char* line = pending.data() + lineStart;
     bool startsWithMarker = lineLength >= fromMarker.size() && std::memcmp(line, fromMarker.data(), fromMarker.size()) == 0;
     // After a blank line any "From " line separates; elsewhere only one with a sender and
@@ -364,6 +370,7 @@ void MboxReader::forEachMessage(const Body& body) const {
             const std::uint64_t end = reader.offset() + *length;
             if (*length <= reader.size() - std::min(reader.size(), reader.offset()) &&
                 framesAt(reader.peek(end, 2 + fromMarker.size()))) {
+              work.charge(*length);
               reader.appendBytes(pending, *length);
               const Bytes after = reader.peek(end, 2);
               framedFromLine = end + (after.starts_with("\r\n") ? 2 : after.starts_with("\n") ? 1 : 0);

@@ -39,7 +39,9 @@ class MboxReader final : public MessageImporter {
 
   std::string displayName() const override;
   std::int64_t estimatedCount() const override { return -1; }
-  // Fails with ImportError::unreadable naming the file when it cannot be read.
+  // Fails with ImportError::unreadable naming the file when it cannot be read, and with
+  // WorkMeter::Exhausted naming it when cutting it takes more than its size accounts for;
+  // the messages handed on before stay handed on.
   void forEachMessage(const Body& body) const override;
   using MessageImporter::forEachMessage;
 

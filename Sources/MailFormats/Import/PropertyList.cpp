@@ -17,22 +17,6 @@ namespace vb::PropertyList {
 
 namespace {
 
-// What the values read may cost together: one unit per value and per byte of text or
-// data. Objects that the binary form shares are charged each time they are copied, so
-// a list of references to one large string stops here instead of filling the memory.
-class Budget {
- public:
-  explicit Budget(std::size_t inputBytes) : left_(4 * inputBytes + 64) {}
-  bool charge(std::size_t units) {
-    if (units > left_) return false;
-    left_ -= units;
-    return true;
-  }
-
- private:
-  std::size_t left_;
-};
-
 std::string utf16BigEndian(ByteView bytes) {
   std::string swapped(bytes);
   for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
@@ -52,7 +36,12 @@ double bigEndianReal(ByteView bytes) {
 
 class BinaryReader {
  public:
-  BinaryReader(ByteView data, int maximumDepth) : data_(data), maximumDepth_(maximumDepth), budget_(data.size()) {}
+  // What the values read cost the meter: one unit per value and per container entry, and
+  // two per byte of text or data. Objects that the binary form shares are charged each
+  // time they are copied, so a list of references to one large string stops at the meter
+  // instead of filling the memory.
+  BinaryReader(ByteView data, int maximumDepth, WorkMeter& meter)
+      : data_(data), maximumDepth_(maximumDepth), meter_(meter) {}
 
   std::optional<PropertyListValue> read() {
     constexpr std::size_t trailerSize = 32;
@@ -99,7 +88,8 @@ class BinaryReader {
   }
 
   std::optional<PropertyListValue> object(std::uint64_t index, int depth) {
-    if (index >= objectCount_ || !budget_.charge(1)) return std::nullopt;
+    if (index >= objectCount_) return std::nullopt;
+    meter_.charge(1);
     std::uint64_t at = bigEndian(data_.substr(tableStart_ + index * offsetSize_, offsetSize_));
     if (at < 8 || at >= tableStart_) return std::nullopt;
     const auto marker = static_cast<std::uint8_t>(data_[at++]);
@@ -134,7 +124,8 @@ class BinaryReader {
         const bool wide = marker >> 4 == 0x6;
         if (wide && *length > tableStart_ / 2) return std::nullopt;
         auto bytes = span(at, wide ? *length * 2 : *length);
-        if (!bytes || !budget_.charge(bytes->size() * 2)) return std::nullopt;
+        if (!bytes) return std::nullopt;
+        meter_.charge(bytes->size() * 2);
         switch (marker >> 4) {
           case 0x4: return PropertyListValue{PropertyListValue::Data{Bytes(*bytes)}};
           case 0x5: return PropertyListValue{asciiScalarString(*bytes)};
@@ -147,8 +138,9 @@ class BinaryReader {
         auto length = count(marker, at);
         const bool dictionary = marker >> 4 == 0xD;
         if (!length || *length > tableStart_ / referenceSize_ ||
-            !span(at, *length * referenceSize_ * (dictionary ? 2 : 1)) || !budget_.charge(*length))
+            !span(at, *length * referenceSize_ * (dictionary ? 2 : 1)))
           return std::nullopt;
+        meter_.charge(*length);
         if (!dictionary) {
           PropertyListValue::Array array;
           for (std::uint64_t i = 0; i < *length; ++i) {
@@ -175,7 +167,7 @@ class BinaryReader {
 
   ByteView data_;
   int maximumDepth_;
-  Budget budget_;
+  WorkMeter& meter_;
   std::uint64_t offsetSize_ = 0, referenceSize_ = 0, objectCount_ = 0, tableStart_ = 0;
 };
 
@@ -183,10 +175,12 @@ class BinaryReader {
 // form does not allow stops the parser, and the whole list is unreadable.
 class XMLBuilder {
  public:
-  XMLBuilder(XML_Parser parser, int maximumDepth) : parser_(parser), maximumDepth_(maximumDepth) {}
+  // Each element costs the meter a value's size, each byte of text one unit.
+  XMLBuilder(XML_Parser parser, int maximumDepth, WorkMeter& meter)
+      : parser_(parser), maximumDepth_(maximumDepth), meter_(meter) {}
 
   void start(std::string_view name) {
-    if (inLeaf_) return fail();
+    if (inLeaf_ || !charged(sizeof(PropertyListValue))) return fail();
     if (name == "plist") {
       if (sawPlist_ || !stack_.empty() || result_) return fail();
       sawPlist_ = true;
@@ -232,8 +226,12 @@ class XMLBuilder {
       if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) fail();
       return;
     }
+    if (!charged(text.size())) return fail();
     text_ += text;
   }
+
+  // The meter's failure, rethrown once expat has returned.
+  std::exception_ptr exhausted() const { return exhausted_; }
 
   void fail() {
     if (!failed_) XML_StopParser(parser_, XML_FALSE);
@@ -250,6 +248,17 @@ class XMLBuilder {
     PropertyListValue value;
     std::optional<std::string> key;  // of a dictionary, waiting for its value
   };
+
+  // Exceptions must not cross expat's frames: the meter's is kept for later.
+  bool charged(std::uint64_t units) {
+    try {
+      meter_.charge(units);
+      return true;
+    } catch (const WorkMeter::Exhausted&) {
+      exhausted_ = std::current_exception();
+      return false;
+    }
+  }
 
   static bool isDictionary(const Frame& frame) {
     return std::holds_alternative<PropertyListValue::Dictionary>(frame.value.value);
@@ -296,6 +305,8 @@ class XMLBuilder {
 
   XML_Parser parser_;
   int maximumDepth_;
+  WorkMeter& meter_;
+  std::exception_ptr exhausted_;
   std::vector<Frame> stack_;
   std::optional<PropertyListValue> result_;
   std::string text_;
@@ -315,26 +326,27 @@ void XMLCALL onEntityDeclaration(void* data, const XML_Char*, int, const XML_Cha
   static_cast<XMLBuilder*>(data)->fail();
 }
 
-std::optional<PropertyListValue> readXML(ByteView data, int maximumDepth) {
+std::optional<PropertyListValue> readXML(ByteView data, int maximumDepth, WorkMeter& meter) {
   if (data.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
   std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr), XML_ParserFree);
   if (!parser) return std::nullopt;
   XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-  XMLBuilder builder(parser.get(), maximumDepth);
+  XMLBuilder builder(parser.get(), maximumDepth, meter);
   XML_SetUserData(parser.get(), &builder);
   XML_SetElementHandler(parser.get(), onStart, onEnd);
   XML_SetCharacterDataHandler(parser.get(), onText);
   XML_SetEntityDeclHandler(parser.get(), onEntityDeclaration);
-  if (XML_Parse(parser.get(), data.data(), static_cast<int>(data.size()), XML_TRUE) != XML_STATUS_OK)
-    return std::nullopt;
+  const bool parsed = XML_Parse(parser.get(), data.data(), static_cast<int>(data.size()), XML_TRUE) == XML_STATUS_OK;
+  if (builder.exhausted()) std::rethrow_exception(builder.exhausted());
+  if (!parsed) return std::nullopt;
   return std::move(builder).result();
 }
 
 }  // namespace
 
-std::optional<PropertyListValue> read(ByteView data, int maximumDepth) {
-  if (data.starts_with("bplist")) return BinaryReader(data, maximumDepth).read();
-  return readXML(data, maximumDepth);
+std::optional<PropertyListValue> read(ByteView data, int maximumDepth, WorkMeter& meter) {
+  if (data.starts_with("bplist")) return BinaryReader(data, maximumDepth, meter).read();
+  return readXML(data, maximumDepth, meter);
 }
 
 }  // namespace vb::PropertyList

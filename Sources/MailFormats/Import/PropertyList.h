@@ -3,8 +3,8 @@
 // for the few hundred bytes Apple Mail appends to each message file. It reads every kind
 // of value the two forms carry except UIDs and sets, and never trusts the file: offsets,
 // counts and sizes are checked before use, nesting is bounded, and objects that the
-// binary form shares between containers are charged each time they are copied out, so a
-// small list cannot expand into a large one.
+// binary form shares between containers are charged to the caller's work meter each
+// time they are copied out, so a small list cannot expand into a large one.
 //
 // Binary form, as read:
 //
@@ -30,6 +30,7 @@
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -51,10 +52,10 @@ namespace PropertyList {
 
 // The top-level value of a property list in XML or binary form; nothing when the bytes are
 // neither form, are damaged anywhere, nest containers deeper than maximumDepth, hold a
-// dictionary key that is not a string, or would expand to more than a few times their own
-// size. Texts are UTF-8 (ill-formed UTF-16 repaired with U+FFFD); a key or string may hold
-// U+0000. Never throws for any input.
-std::optional<PropertyListValue> read(ByteView data, int maximumDepth);
+// dictionary key that is not a string. Texts are UTF-8 (ill-formed UTF-16 repaired with
+// U+FFFD); a key or string may hold U+0000. Throws only WorkMeter::Exhausted, when the
+// values would take more than the meter allows.
+std::optional<PropertyListValue> read(ByteView data, int maximumDepth, WorkMeter& meter);
 
 }  // namespace PropertyList
 

@@ -22,14 +22,16 @@ std::uint32_t readUInt32(ByteView data, std::size_t offset) {
   return readLE32(data.data() + offset);
 }
 
-std::optional<std::string> decodeRTFBytes(ByteView bytes) {
+std::optional<std::string> decodeRTFBytes(ByteView bytes, WorkMeter& meter) {
   if (bytes.empty()) return std::nullopt;
-  return Charset::decode(bytes);
+  std::string text = Charset::decode(bytes);
+  meter.charge(text.size());
+  return text;
 }
 
 }  // namespace
 
-std::optional<std::string> CompressedRTF::decompress(ByteView data) {
+std::optional<std::string> CompressedRTF::decompress(ByteView data, WorkMeter& meter) {
   if (data.size() < headerSize) return std::nullopt;
   const std::uint32_t rawSize = readUInt32(data, 4);
   const std::uint32_t type = readUInt32(data, 8);
@@ -37,7 +39,7 @@ std::optional<std::string> CompressedRTF::decompress(ByteView data) {
 
   if (type == storedType) {
     if (payload.size() < rawSize) return std::nullopt;
-    return decodeRTFBytes(payload.substr(0, rawSize));
+    return decodeRTFBytes(payload.substr(0, rawSize), meter);
   }
   if (type != compressedType) return std::nullopt;
 
@@ -63,6 +65,7 @@ std::optional<std::string> CompressedRTF::decompress(ByteView data) {
       }
       if ((control & (1u << bit)) == 0) {
         if (in >= payload.size()) break;
+        meter.charge(1);
         put(payload[in++]);
         continue;
       }
@@ -75,6 +78,7 @@ std::optional<std::string> CompressedRTF::decompress(ByteView data) {
         complete = true;
         break;
       }
+      meter.charge(length);
       // One byte at a time, so that a reference may overlap what it writes.
       for (std::size_t k = 0; k < length; ++k) {
         put(dictionary[offset]);
@@ -87,7 +91,7 @@ std::optional<std::string> CompressedRTF::decompress(ByteView data) {
     out.resize(rawSize);
   }
   if (!complete) return std::nullopt;
-  return decodeRTFBytes(out);
+  return decodeRTFBytes(out, meter);
 }
 
 std::string RTFText::strip(std::string_view rtf) {

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -33,8 +34,9 @@ inline constexpr std::string_view initialDictionary =
 // The RTF text, or nullopt: for fewer than 16 bytes, an unknown COMPTYPE, and for a
 // stream that ends before it produced RAWSIZE bytes without its end marker (a cut or
 // damaged stream gives no text rather than part of one). Output beyond RAWSIZE is cut
-// off. Bytes are read as UTF-8, else Windows-1252. Never throws.
-std::optional<std::string> decompress(ByteView data);
+// off. Bytes are read as UTF-8, else Windows-1252. Every byte made and the text are
+// charged to the meter; throws only WorkMeter::Exhausted, and gives no text then.
+std::optional<std::string> decompress(ByteView data, WorkMeter& meter);
 
 }  // namespace CompressedRTF
 

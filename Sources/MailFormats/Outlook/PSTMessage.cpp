@@ -47,11 +47,17 @@ std::optional<std::string> firstText(const PSTProperties& p, std::initializer_li
 
 // Items kept only as rich text: the HTML that Outlook encapsulated in the RTF, else the
 // RTF's visible text as the plain body when the item has none. A stream that does not
-// decompress adds nothing.
+// decompress, or would make far more than its size accounts for, adds nothing.
 void takeRTFBody(const PSTProperties& p, MIMEBuilder& builder) {
   const auto compressed = p.binary(kRTFCompressed);
   if (!compressed) return;
-  const auto rtf = CompressedRTF::decompress(*compressed);
+  WorkMeter meter("the rich-text body", compressed->size());
+  std::optional<std::string> rtf;
+  try {
+    rtf = CompressedRTF::decompress(*compressed, meter);
+  } catch (const WorkMeter::Exhausted&) {
+    return;
+  }
   if (!rtf) return;
   if (RTFEncapsulatedHTML::carriesHTML(*rtf)) {
     std::string html = unicode::trimmed(

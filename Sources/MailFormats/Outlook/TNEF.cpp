@@ -24,16 +24,21 @@ constexpr std::uint16_t pidTagRtfCompressed = 0x1009;
 constexpr std::uint16_t pidTagAttachLongFilename = 0x3707;
 constexpr std::uint16_t pidTagAttachMimeTag = 0x370E;
 
-constexpr std::uint32_t valueCountLimit = 10000;
-
 std::uint32_t readUInt32(ByteView data, std::size_t offset) {
   if (offset > data.size() || data.size() - offset < 4) return 0;
   return readLE32(data.data() + offset);
 }
 
-std::string decodeString(ByteView data) {
+std::string decodeString(ByteView data, WorkMeter& meter) {
   while (!data.empty() && data.back() == '\0') data.remove_suffix(1);
-  return Charset::decode(data);
+  std::string text = Charset::decode(data);
+  meter.charge(text.size());
+  return text;
+}
+
+Bytes keptCopy(ByteView data, WorkMeter& meter) {
+  meter.charge(data.size());
+  return Bytes(data);
 }
 
 struct Properties {
@@ -42,11 +47,12 @@ struct Properties {
 };
 
 // A MAPI property list; stops at the first thing it cannot size and keeps what it read.
-Properties mapiProperties(ByteView data) {
+// Each property and each value is a step on the meter: their counts are the stream's.
+Properties mapiProperties(ByteView data, WorkMeter& meter) {
   Properties result;
   if (data.size() < 4) return result;
   const std::uint32_t count = readUInt32(data, 0);
-  if (count < 1 || count >= valueCountLimit) return result;
+  if (count < 1) return result;
   std::size_t at = 4;
   auto remaining = [&] { return data.size() - at; };
   auto skipFixed = [&](std::uint64_t width, bool multiple) {
@@ -63,6 +69,7 @@ Properties mapiProperties(ByteView data) {
 
   for (std::uint32_t n = 0; n < count; ++n) {
     if (remaining() < 4) break;
+    meter.charge(1);
     const std::uint16_t type = readLE16(data.data() + at);
     const std::uint16_t id = readLE16(data.data() + at + 2);
     at += 4;
@@ -94,15 +101,12 @@ Properties mapiProperties(ByteView data) {
         }
         const std::uint32_t values = readUInt32(data, at);
         at += 4;
-        if (values >= valueCountLimit) {
-          readable = false;
-          break;
-        }
         for (std::uint32_t v = 0; v < values && readable; ++v) {
           if (remaining() < 4) {
             readable = false;
             break;
           }
+          meter.charge(1);
           const std::uint32_t length = readUInt32(data, at);
           at += 4;
           const std::uint64_t padded = (static_cast<std::uint64_t>(length) + 3) / 4 * 4;
@@ -114,14 +118,15 @@ Properties mapiProperties(ByteView data) {
           at += static_cast<std::size_t>(std::min<std::uint64_t>(padded, remaining()));
           if (v > 0) continue;
           if (base == 0x0102) {
-            result.binaries[id] = Bytes(value);
+            result.binaries[id] = keptCopy(value, meter);
           } else if (base == 0x001F) {
             std::string text = unicode::repairUTF16LE(value);
+            meter.charge(text.size());
             const std::size_t first = text.find_first_not_of('\0');
             text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of('\0') - first + 1);
             result.texts[id] = std::move(text);
           } else {
-            result.texts[id] = decodeString(value);
+            result.texts[id] = decodeString(value, meter);
           }
         }
         break;
@@ -187,7 +192,7 @@ std::string mimeType(std::string_view fileName) {
   return found == types.end() ? "application/octet-stream" : found->second;
 }
 
-std::optional<Content> parse(ByteView data) {
+std::optional<Content> parse(ByteView data, WorkMeter& meter) {
   if (!looksLikeTNEF(data)) return std::nullopt;
   Content content;
   std::optional<Bytes> pendingData;
@@ -221,24 +226,25 @@ std::optional<Content> parse(ByteView data) {
     if (static_cast<std::uint64_t>(length) + 2 > data.size() - start) break;
     const ByteView value = data.substr(start, length);
     at = start + length + 2;
+    meter.charge(1);
 
     if (level == 1) {
       switch (id) {
         case attMsgProps: {
-          Properties properties = mapiProperties(value);
+          Properties properties = mapiProperties(value, meter);
           auto rtf = properties.binaries.find(pidTagRtfCompressed);
           if (rtf != properties.binaries.end())
-            if (auto text = CompressedRTF::decompress(rtf->second)) content.rtfBody = std::move(text);
+            if (auto text = CompressedRTF::decompress(rtf->second, meter)) content.rtfBody = std::move(text);
           break;
         }
         case attSubject:
-          content.subject = decodeString(value);
+          content.subject = decodeString(value, meter);
           break;
         case attMessageClass:
-          content.messageClass = decodeString(value);
+          content.messageClass = decodeString(value, meter);
           break;
         case attBody:
-          content.textBody = decodeString(value);
+          content.textBody = decodeString(value, meter);
           break;
         default:
           break;
@@ -249,7 +255,7 @@ std::optional<Content> parse(ByteView data) {
           flushAttachment();
           break;
         case attAttachment: {
-          Properties properties = mapiProperties(value);
+          Properties properties = mapiProperties(value, meter);
           auto longName = properties.texts.find(pidTagAttachLongFilename);
           if (longName != properties.texts.end() && !longName->second.empty()) pendingLongName = longName->second;
           auto type = properties.texts.find(pidTagAttachMimeTag);
@@ -258,10 +264,10 @@ std::optional<Content> parse(ByteView data) {
           break;
         }
         case attAttachData:
-          pendingData = Bytes(value);
+          pendingData = keptCopy(value, meter);
           break;
         case attAttachTitle:
-          pendingTitle = decodeString(value);
+          pendingTitle = decodeString(value, meter);
           break;
         default:
           break;

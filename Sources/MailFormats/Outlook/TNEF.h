@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb::TNEF {
 
@@ -51,8 +52,10 @@ bool isTNEFPart(std::string_view mimeType, const std::optional<std::string>& fil
 
 // The content of a TNEF part's decoded bytes; nothing when they are not TNEF or hold no
 // attachment and no body. A damaged or cut stream ends the reading early and gives what
-// was read before. Never throws.
-std::optional<Content> parse(ByteView data);
+// was read before. Every attribute and property value read, and every byte kept or
+// decoded (texts, files, the RTF body), is charged to the meter; throws only
+// WorkMeter::Exhausted, and gives nothing then.
+std::optional<Content> parse(ByteView data, WorkMeter& meter);
 
 // The media type of a file name's extension ("application/octet-stream" when unknown).
 std::string mimeType(std::string_view fileName);

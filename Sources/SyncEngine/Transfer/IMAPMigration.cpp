@@ -149,7 +149,11 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
       return false;
     }
     const auto size = static_cast<std::int64_t>(message.raw.size());
-    std::string print = transfer::fingerprint(ParsedMessage(message.raw).messageID(), size);
+    // Only the Message-ID is read, and the bytes move on unchanged whatever their tree
+    // would take: the migration never drops a message for its reading.
+    WorkMeter reading("message " + std::to_string(message.uid), 0,
+                      WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+    std::string print = transfer::fingerprint(ParsedMessage(message.raw, reading).messageID(), size);
     state.messagesInFolder += 1;
     if (seen.count(print)) {
       state.skipped += 1;

@@ -119,16 +119,24 @@ MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, Messa
     loadError = localised(error);
     return;
   }
-  parsed.emplace(raw);
+  // The message is one the archive holds: it is shown whole, whatever reading it takes.
+  WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(row.id));
+  parsed.emplace(raw, reading);
   rawSize = static_cast<std::int64_t>(raw.size());
 
   if (readWhole) {
-    for (const AttachmentRef& reference : parsed->attachments()) {
+    for (const AttachmentRef& reference : parsed->attachments(reading)) {
       if (!TNEF::isTNEFPart(reference.mimeType, reference.filename)) continue;
       if (reference.encodedRange.upperBound > raw.size()) continue;
       const ByteView encoded = ByteView(raw).substr(reference.encodedRange.lowerBound, reference.encodedRange.size());
-      const std::optional<TNEF::Content> content =
-          TNEF::parse(ContentTransferDecoder::decode(encoded, reference.transferEncoding));
+      // The files inside are a preview of the part: one that expands out of all proportion
+      // to its size shows none.
+      WorkMeter unpacking(reference.filename.value_or(defaultContainerName), encoded.size());
+      std::optional<TNEF::Content> content;
+      try {
+        content = TNEF::parse(ContentTransferDecoder::decode(encoded, reference.transferEncoding), unpacking);
+      } catch (const WorkMeter::Exhausted&) {
+      }
       if (!content) continue;
       const std::string container = reference.filename.value_or(defaultContainerName);
       for (std::size_t index = 0; index < content->attachments.size(); ++index) {
@@ -144,8 +152,8 @@ MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, Messa
     }
   }
 
-  html = parsed->htmlBody();
-  plainText = parsed->plainTextBody();
+  html = parsed->htmlBody(reading);
+  plainText = parsed->plainTextBody(reading);
   if (tnefBody && isBlank(plainText)) plainText = *tnefBody;
   if (!html || html->empty()) return;
   remoteContent = RemoteContentScanner::scan(*html);

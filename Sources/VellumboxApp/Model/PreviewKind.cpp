@@ -65,17 +65,27 @@ bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v
 
 }  // namespace
 
-std::string nestedMessageText(const ParsedMessage& message) {
-  std::string plain = message.plainTextBody();
+std::string nestedMessageText(const ParsedMessage& message, WorkMeter& meter) {
+  std::string plain = message.plainTextBody(meter);
   if (!isBlank(plain)) return plain;
-  if (const auto html = message.htmlBody()) return HTMLText::strip(*html);
+  if (const auto html = message.htmlBody(meter)) return HTMLText::strip(*html);
   return "(no text content)";
 }
 
 NestedMessagePreview NestedMessagePreview::read(Bytes data) {
   NestedMessagePreview preview;
   preview.source = data.substr(0, PreviewText::limit);
-  const ParsedMessage message(std::move(data));
+  WorkMeter reading("the attached message", data.size());
+  try {
+    readFields(ParsedMessage(std::move(data), reading), reading, preview);
+  } catch (const WorkMeter::Exhausted&) {
+    // A message that takes far more to read than its size is shown as written only.
+    preview = NestedMessagePreview{.subject = "(no subject)", .text = "(no text content)", .source = preview.source};
+  }
+  return preview;
+}
+
+void NestedMessagePreview::readFields(const ParsedMessage& message, WorkMeter& reading, NestedMessagePreview& preview) {
   preview.subject = message.subject();
   if (preview.subject.empty()) preview.subject = "(no subject)";
   preview.from = joined(message.from());
@@ -84,7 +94,7 @@ NestedMessagePreview NestedMessagePreview::read(Bytes data) {
   if (const auto date = message.date())
     preview.date = MailDate::format(*date, MailDate::TimeZone::named(utf8(QString::fromUtf8(QTimeZone::systemTimeZoneId()))));
   preview.messageID = message.messageID().value_or("");
-  const auto attachments = message.attachments();
+  const auto attachments = message.attachments(reading);
   if (!attachments.empty()) {
     std::string names;
     for (const AttachmentRef& attachment : attachments)
@@ -92,8 +102,7 @@ NestedMessagePreview NestedMessagePreview::read(Bytes data) {
     preview.attachments = attachments.size() == 1 ? "One attachment: " + names
                                                   : std::to_string(attachments.size()) + " attachments: " + names;
   }
-  preview.text = nestedMessageText(message);
-  return preview;
+  preview.text = nestedMessageText(message, reading);
 }
 
 std::optional<std::pair<Bytes, bool>> readFileStart(const QString& path, std::int64_t limit) {

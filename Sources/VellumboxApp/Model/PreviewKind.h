@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 #include "MailFormats/Preview/DelimitedText.h"
 #include "MailFormats/Preview/ICalendar.h"
 
@@ -33,12 +34,17 @@ struct NestedMessagePreview {
   std::string text;         // nestedMessageText()
   std::string source;       // the start of the message as written, at most PreviewText's limit
 
+  // Read under a meter sized from the bytes; one that runs out leaves the fields empty and
+  // shows the source alone.
   static NestedMessagePreview read(Bytes data);
+
+ private:
+  static void readFields(const ParsedMessage& message, WorkMeter& reading, NestedMessagePreview& preview);
 };
 
 // The text shown for an attached message: its plain body, else its HTML body as text, else
-// "(no text content)".
-std::string nestedMessageText(const ParsedMessage& message);
+// "(no text content)". Throws WorkMeter::Exhausted.
+std::string nestedMessageText(const ParsedMessage& message, WorkMeter& meter);
 
 // The beginning of a text file as it is shown: at most `limit` bytes read, decoded as UTF-16
 // when it starts with a byte-order mark, else UTF-8 (a character cut at the limit dropped),

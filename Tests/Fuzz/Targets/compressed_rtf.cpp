@@ -5,7 +5,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input = vb::fuzz::text(data, size);
-  std::optional<std::string> rtf = vb::CompressedRTF::decompress(input);
+  vb::WorkMeter meter("the RTF body", size);
+  std::optional<std::string> rtf;
+  try {
+    rtf = vb::CompressedRTF::decompress(input, meter);
+  } catch (const vb::WorkMeter::Exhausted&) {
+  }
   // Plain RTF is a reader input of its own: take the raw bytes when they do not decompress.
   std::string text = rtf ? *rtf : std::string(input);
   vb::RTFText::strip(text);

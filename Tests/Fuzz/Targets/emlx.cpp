@@ -5,10 +5,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = vb::fuzz::text(data, size);
-  if (auto parsed = vb::EMLX::parse(bytes)) {
+  vb::WorkMeter file("the message file", size);
+  if (auto parsed = vb::EMLX::parse(bytes, file)) {
     if (parsed->message.size() > bytes.size()) __builtin_trap();
   }
   // The property list alone, as it would follow any message.
-  (void)vb::EMLX::readPropertyList(bytes);
+  vb::WorkMeter list("the property list", size);
+  try {
+    (void)vb::EMLX::readPropertyList(bytes, list);
+  } catch (const vb::WorkMeter::Exhausted&) {
+  }
   return 0;
 }

@@ -5,7 +5,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const vb::ByteView raw = vb::fuzz::text(data, size);
-  vb::MIMEParser::parse(raw);
+  vb::WorkMeter meter("the message", raw.size());
+  try {
+    vb::MIMEParser::parse(raw, meter);
+  } catch (const vb::WorkMeter::Exhausted&) {
+  }
   vb::HeaderSet::parse(raw);
   return 0;
 }

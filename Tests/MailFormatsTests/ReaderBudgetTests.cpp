@@ -1,0 +1,162 @@
+// The work meter over the readers of mail: each reads an ordinary input whole under the
+// default budget, and stops with the budget's message, naming the input, once the same
+// input grown sixteen times makes it produce out of proportion to its size.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Foundation/StrictBase64.h"
+#include "MailCore/ParsedMessage.h"
+#include "MailFormats/Import/PropertyList.h"
+#include "MailFormats/Outlook/CompressedRTF.h"
+#include "MailFormats/Outlook/TNEF.h"
+#include "RtfStreams.h"
+#include "TnefWriter.h"
+
+namespace vb {
+namespace {
+
+// A multipart message of `count` empty parts: five bytes each, a tree node each.
+Bytes emptyParts(std::size_t count) {
+  Bytes raw = "Content-Type: multipart/mixed; boundary=b\r\n\r\n";
+  for (std::size_t i = 0; i < count; ++i) raw += "--b\r\n";
+  return raw + "--b--\r\n";
+}
+
+// A 256 KiB text inside `depth` attached messages, each an attachment of the one around
+// it: every level decodes the whole of what it holds.
+Bytes nestedAttachedMessages(int depth) {
+  Bytes raw = "Subject: innermost\r\n\r\n" + Bytes(256 << 10, 'x');
+  for (int level = 0; level < depth; ++level)
+    raw = "Content-Type: message/rfc822\r\nContent-Disposition: attachment\r\n\r\n" + raw;
+  return raw;
+}
+
+// A compressed RTF stream whose output is 8 + 136 × rounds copies of 0x80 (the euro sign
+// in Windows-1252, three bytes of UTF-8): eight literals, then per round a control byte
+// and eight references that each copy the byte before them seventeen times.
+constexpr std::size_t rtfOutput(std::size_t rounds) { return 8 + 136 * rounds; }
+
+Bytes expandingRTF(std::size_t rounds) {
+  Bytes payload = Bytes(1, '\0') + Bytes(8, '\x80');
+  std::uint32_t write = 207 + 8;
+  for (std::size_t round = 0; round < rounds; ++round) {
+    payload += '\xFF';
+    for (int k = 0; k < 8; ++k) {
+      const std::uint32_t token = ((write + 4095) % 4096) << 4 | 15;
+      payload += static_cast<char>(token >> 8);
+      payload += static_cast<char>(token & 0xFF);
+      write = (write + 17) % 4096;
+    }
+  }
+  return testing::rtfHeader(static_cast<std::uint32_t>(rtfOutput(rounds)), "LZFu", payload) + payload;
+}
+
+// A binary property list: an array naming one 4 KiB string `count` times.
+Bytes sharedStringList(std::size_t count) {
+  std::string array = "\xAF\x11";
+  array += static_cast<char>(count >> 8);
+  array += static_cast<char>(count & 0xFF);
+  array += std::string(count, '\x01');
+  const std::string string = std::string("\x5F\x11\x10\x00", 4) + std::string(4096, 's');
+  const std::size_t arrayOffset = 8, stringOffset = arrayOffset + array.size(), table = stringOffset + string.size();
+  Bytes out = "bplist00" + array + string;
+  for (std::size_t offset : {arrayOffset, stringOffset}) {
+    out += static_cast<char>(offset >> 8);
+    out += static_cast<char>(offset & 0xFF);
+  }
+  out += std::string(6, '\0') + "\x02\x01";  // offset size 2, reference size 1
+  for (std::uint64_t value : {std::uint64_t{2}, std::uint64_t{0}, std::uint64_t{table}})
+    for (int i = 7; i >= 0; --i) out += static_cast<char>(value >> (8 * i));
+  return out;
+}
+
+// Everything ingest asks of a message; the number of attachments.
+std::size_t readAsIngestDoes(ByteView raw, WorkMeter& meter) {
+  const ParsedMessage message(Bytes(raw), meter);
+  const std::size_t attachments = message.attachments(meter).size();
+  message.plainTextBody(meter);
+  message.htmlBody(meter);
+  message.allTextForIndexing(meter);
+  return attachments;
+}
+
+struct Reader {
+  const char* input;  // the meter's name for it
+  std::function<Bytes(int scale)> make;
+  // What the reader read: checked against `whole` at scale 1. Throws WorkMeter::Exhausted.
+  std::function<std::size_t(ByteView, WorkMeter&)> read;
+  std::size_t whole;
+};
+
+TEST(ReaderBudget, OrdinaryInputReadsWholeAndSixteenTimesItStopsNamingTheInput) {
+  const std::vector<Reader> readers = {
+      {"message of empty parts", [](int scale) { return emptyParts(1000 * scale); },
+       [](ByteView raw, WorkMeter& meter) { return ParsedMessage(Bytes(raw), meter).root().children().size(); },
+       1000},
+      {"message of attached messages", [](int scale) { return nestedAttachedMessages(2 * scale); },
+       readAsIngestDoes, 2},
+      {"rich-text body", [](int scale) { return expandingRTF(2000 * scale); },
+       [](ByteView data, WorkMeter& meter) { return CompressedRTF::decompress(data, meter).value_or("").size(); },
+       3 * rtfOutput(2000)},
+      {"winmail.dat",
+       [](int scale) {
+         testing::TnefWriter tnef;
+         tnef.message(testing::TnefWriter::attMsgProps,
+                      testing::MapiProps().binary(0x1009, expandingRTF(2000 * scale)).bytes());
+         return tnef.bytes();
+       },
+       [](ByteView data, WorkMeter& meter) {
+         const auto content = TNEF::parse(data, meter);
+         return content && content->rtfBody ? content->rtfBody->size() : 0;
+       },
+       3 * rtfOutput(2000)},
+      {"property list", [](int scale) { return sharedStringList(16 * scale); },
+       [](ByteView data, WorkMeter& meter) -> std::size_t {
+         const auto list = PropertyList::read(data, 32, meter);
+         return list ? std::get<PropertyListValue::Array>(list->value).size() : 0;
+       },
+       16},
+  };
+  for (const Reader& reader : readers) {
+    SCOPED_TRACE(reader.input);
+    const Bytes ordinary = reader.make(1);
+    WorkMeter enough(reader.input, ordinary.size());
+    EXPECT_EQ(reader.read(ordinary, enough), reader.whole);
+
+    const Bytes grown = reader.make(16);
+    WorkMeter meter(reader.input, grown.size());
+    try {
+      reader.read(grown, meter);
+      ADD_FAILURE() << "read whole: " << meter.used() << " of " << meter.limit();
+    } catch (const WorkMeter::Exhausted& exhausted) {
+      EXPECT_EQ(exhausted.what(), std::string(reader.input) + ": stopped reading: it takes more than " +
+                                      std::to_string(meter.limit()) +
+                                      " bytes of work, more than its size can account for");
+    }
+  }
+}
+
+TEST(ReaderBudget, LargeOrdinaryMailStaysWellInsideTheDefaultBudget) {
+  // An 8 MiB attachment in base64, a Windows-1252 text in quoted-printable and its HTML
+  // twin: read as ingest reads it, it uses a small part of the budget.
+  const Bytes attachment = strictbase64::encode(Bytes(8 << 20, '\xE9'));
+  std::string text;
+  for (int i = 0; i < 20'000; ++i) text += "Gr=FC=DFe aus Z=FCrich, =80 100.=\r\n";
+  const Bytes raw =
+      "Subject: Quarterly figures\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=m\r\n\r\n"
+      "--m\r\nContent-Type: multipart/alternative; boundary=a\r\n\r\n"
+      "--a\r\nContent-Type: text/plain; charset=windows-1252\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+      text +
+      "\r\n--a\r\nContent-Type: text/html; charset=windows-1252\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+      "<p>" + text + "</p>\r\n--a--\r\n"
+      "--m\r\nContent-Type: application/octet-stream; name=figures.bin\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+      attachment + "\r\n--m--\r\n";
+  WorkMeter meter("message", raw.size());
+  EXPECT_EQ(readAsIngestDoes(raw, meter), 1u);
+  EXPECT_LT(meter.used(), meter.limit() / 4) << meter.used() << " of " << meter.limit();
+}
+
+}  // namespace
+}  // namespace vb

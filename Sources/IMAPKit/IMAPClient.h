@@ -9,6 +9,12 @@
 // could change a mailbox before anything is sent. Every operation throws IMAPError:
 // commandFailed for a tagged NO or BAD, protocolViolation for any other completion, and
 // the transport's errors unchanged (after which the session is out of step and is ended).
+//
+// All a command receives works under one work meter named after the server and the
+// command (commandBudget; a body fetch has room for each of its messages at the largest
+// size a literal may have). A server that sends more, or announces a literal the budget
+// cannot hold, ends the session with protocolViolation carrying the meter's message; the
+// responses of that command are dropped, so nothing half-received reaches the caller.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +55,9 @@ class IMAPClient {
   static const std::set<std::string>& mutatingVerbs();
   // Most UIDs one sequence set read from a server may expand to.
   static constexpr std::size_t maximumExpandedUIDs = 10'000'000;
+  // What one command may receive and keep, beside the messages of a body fetch: room for
+  // the longest folder list or search answer a mailbox of millions of messages gives.
+  static constexpr WorkMeter::Budget commandBudget{.factor = 1, .allowance = std::uint64_t{256} << 20};
 
   IMAPClient(IMAPServer server, IMAPAccessMode accessMode, CancellationToken cancel = {});
   virtual ~IMAPClient();
@@ -146,8 +155,11 @@ class IMAPClient {
   std::vector<IMAPResponse> awaitCompletion(const std::string& tag, std::string_view command,
                                             const std::optional<std::string>& secret = std::nullopt,
                                             const std::vector<std::string>& continuations = {},
-                                            const std::function<void(const std::string&)>& onContinuation = {});
-  IMAPResponse readResponse();
+                                            const std::function<void(const std::string&)>& onContinuation = {},
+                                            std::uint64_t messages = 0);
+  // The meter of one command (its verb, or "greeting"), with room for `messages` bodies.
+  WorkMeter commandMeter(std::string_view command, std::uint64_t messages = 0) const;
+  IMAPResponse readResponse(WorkMeter& meter);
   std::string nextTag();
   void afterSignIn(const std::string& username);
   void signInWithPassword(const std::string& username, const std::string& password);

@@ -319,12 +319,13 @@ TEST(IMAPClientParsing, SequenceSetsAndFetchAnswers) {
             (std::vector<std::int64_t>{1, 2, 3, 7, 5, 4392, 1, 3, 3}));
   EXPECT_THROW(IMAPClient::expandSequenceSet("1:9000000000"), IMAPError);
 
+  WorkMeter meter("imap.example.com, UID FETCH", 0);
   auto answer = IMAPResponse::parse(
       "* 12 FETCH (BODY[] \0 FLAGS (\\SEEN $Junk \\draft) UID 4401 INTERNALDATE \" 5-Mar-2024 10:00:00 +0100\" "
       "RFC822.SIZE 2048 MODSEQ (9))"s,
-      {"raw"});
-  auto flagsOnly = IMAPResponse::parse("* 13 FETCH (FLAGS (\\Seen) UID 9)", {});
-  auto emptyBody = IMAPResponse::parse("* 14 FETCH (UID 10 BODY[] \0)"s, {""});
+      {"raw"}, meter);
+  auto flagsOnly = IMAPResponse::parse("* 13 FETCH (FLAGS (\\Seen) UID 9)", {}, meter);
+  auto emptyBody = IMAPResponse::parse("* 14 FETCH (UID 10 BODY[] \0)"s, {""}, meter);
   auto messages = IMAPClient::parseFetchResponses({answer, flagsOnly, emptyBody});
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].uid, 4401);

@@ -7,12 +7,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [name, bytes] = vb::fuzz::splitFirstLine(vb::fuzz::text(data, size));
   const std::optional<std::string> filename = name.empty() ? std::nullopt : std::optional<std::string>(name);
-  const vb::ContainerInspection inspection = vb::Containers::inspect(bytes, filename);
+  const auto work = [&] { return vb::Containers::containerWork(name.empty() ? "the container" : std::string(name), bytes.size()); };
+  const vb::ContainerInspection inspection = vb::Containers::inspect(bytes, filename, work());
   for (const auto& entry : inspection.entries)
     if (entry.extractable && entry.size <= (1 << 20)) (void)entry.extract();
-  for (const auto& entry : vb::Tar::entries(bytes))
+  for (const auto& entry : vb::Tar::entries(bytes, work()))
     if (entry.extractable && entry.size <= (1 << 20)) (void)entry.extract();
-  (void)vb::Gzip::decompress(bytes);
-  (void)vb::Bzip2::decompress(bytes);
+  for (auto decompress : {vb::Gzip::decompress, vb::Bzip2::decompress}) {
+    try {
+      (void)decompress(bytes, *work());
+    } catch (const vb::WorkMeter::Exhausted&) {
+    }
+  }
   return 0;
 }

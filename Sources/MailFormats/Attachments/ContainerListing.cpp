@@ -58,11 +58,11 @@ std::vector<ContainerEntry> entries(ByteView bytes, const ContainerWork& work) {
       // A member that overlaps one listed before it stays listed, but gives nothing.
       const bool own = !record.member.damaged && ranges.take(record.member);
       const ZipReader::Member& member = record.member;
-      entry.extractor = Containers::charged(
-          work, static_cast<std::uint64_t>(member.uncompressedSize), [archive, member, own]() -> std::optional<Bytes> {
-            if (!own || member.uncompressedSize > Containers::maximumUnpackedBytes) return std::nullopt;
-            return ZipReader::readMember(*archive, member);
-          });
+      if (own && member.uncompressedSize <= Containers::maximumUnpackedBytes)
+        entry.extractor = Containers::charged(work, static_cast<std::uint64_t>(member.uncompressedSize),
+                                              [archive, member] { return ZipReader::readMember(*archive, member); });
+      else
+        entry.extractor = [] { return std::optional<Bytes>(); };
     }
     result.push_back(std::move(entry));
     return true;

@@ -49,23 +49,30 @@ bool beginsWith(ByteView bytes, std::string_view signature) {
 const std::uint8_t* u8(ByteView v) { return reinterpret_cast<const std::uint8_t*>(v.data()); }
 
 // One-shot decoder into a buffer of fixed size; `full` is its code for "did not fit".
-// Every buffer is charged before the stream is decoded into it.
+// No buffer is larger than the meter can pay for; a try that did not fit pays for what it
+// decoded, the last one for what it gave.
 template <typename Decode>
 std::optional<Bytes> decodeGrowing(ByteView input, std::int64_t guess, std::int64_t limit, std::int64_t full,
                                    WorkMeter& meter, Decode decode) {
   if (input.empty() || limit < 1) return std::nullopt;
-  std::int64_t size = std::clamp<std::int64_t>(guess, 1, limit);
+  const auto affordable = [&meter] { return static_cast<std::int64_t>(std::min<std::uint64_t>(meter.left(), INT64_MAX)); };
+  std::int64_t size = std::clamp<std::int64_t>(std::min(guess, affordable()), 1, limit);
   for (;;) {
-    meter.charge(static_cast<std::uint64_t>(size));
+    if (!meter.fits(static_cast<std::uint64_t>(size))) meter.charge(static_cast<std::uint64_t>(size));
     Bytes out(static_cast<std::size_t>(size), '\0');
     const std::int64_t written = decode(u8(input), input.size(), reinterpret_cast<std::uint8_t*>(out.data()),
                                         out.size());
     if (written >= 0) {
+      meter.charge(static_cast<std::uint64_t>(written));
       out.resize(static_cast<std::size_t>(written));
       return out;
     }
-    if (written != full || size >= limit) return std::nullopt;
-    size = std::min(size * 4, limit);
+    if (written != full) return std::nullopt;
+    meter.charge(static_cast<std::uint64_t>(size));
+    if (size >= limit) return std::nullopt;
+    // When nothing is left, the charge of one more byte stops the decoding.
+    if (affordable() == 0) meter.charge(1);
+    size = std::min({size * 4, limit, affordable()});
   }
 }
 
@@ -159,8 +166,11 @@ ContainerWork containerWork(std::string name, std::uint64_t size) {
 ContainerEntry::Extractor charged(const ContainerWork& work, std::uint64_t size,
                                   std::function<std::optional<Bytes>()> produce) {
   return [work, size, produce = std::move(produce)]() -> std::optional<Bytes> {
-    if (!work->fits(size)) return std::nullopt;
-    work->charge(size);
+    try {
+      work->charge(size);
+    } catch (const WorkMeter::Exhausted&) {
+      return std::nullopt;
+    }
     return produce();
   };
 }

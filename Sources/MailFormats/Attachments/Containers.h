@@ -87,11 +87,11 @@ namespace Containers {
 inline constexpr std::int64_t maximumUnpackedBytes = 268'435'456;
 // Compressed text commonly unpacks to ten or twenty times its size: room for that, and
 // for opening every member of a ZIP archive once.
-inline constexpr WorkMeter::Budget workBudget{.factor = 32, .allowance = std::uint64_t{16} << 20};
+inline constexpr WorkMeter::Budget workBudget{.factor = 32, .allowance = std::uint64_t{4} << 20};
 // A meter of workBudget for the container called `name` of `size` bytes.
 ContainerWork containerWork(std::string name, std::uint64_t size);
 // An extractor that charges `size`, the bytes `produce` hands out, to `work` before
-// producing them, and gives nothing when the work cannot pay for them.
+// producing them, and gives nothing (the work then spent) when it cannot pay for them.
 ContainerEntry::Extractor charged(const ContainerWork& work, std::uint64_t size,
                                   std::function<std::optional<Bytes>()> produce);
 // Charges one listed entry holding `bytes` of its own (its name, the header it came

@@ -453,20 +453,35 @@ void IMAPClient::createFolder(const std::string& mailbox) {
 
 // Search and fetch.
 
-std::string IMAPClient::searchDate(Date date) {
-  std::time_t seconds = static_cast<std::time_t>(std::floor(date.secondsSince1970));
+namespace {
+
+// The calendar fields of a moment IMAP can write, in UTC or in the machine's time zone.
+std::optional<std::tm> writableTime(Date date, bool local) {
+  const std::optional<std::int64_t> whole = date.flooredSeconds();
+  if (!whole) return std::nullopt;
+  const std::time_t seconds = *whole;
   std::tm tm{};
-  gmtime_r(&seconds, &tm);
+  if (!(local ? localtime_r(&seconds, &tm) : gmtime_r(&seconds, &tm))) return std::nullopt;
+  if (tm.tm_year < 1 - 1900 || tm.tm_year > 9999 - 1900) return std::nullopt;
+  return tm;
+}
+
+}  // namespace
+
+std::optional<std::string> IMAPClient::searchDate(Date date) {
+  const std::optional<std::tm> fields = writableTime(date, false);
+  if (!fields) return std::nullopt;
+  const std::tm& tm = *fields;
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%s-%04d", tm.tm_mday, monthNames[static_cast<std::size_t>(tm.tm_mon)],
                 tm.tm_year + 1900);
   return text;
 }
 
-std::string IMAPClient::appendDate(Date date) {
-  std::time_t seconds = static_cast<std::time_t>(std::floor(date.secondsSince1970));
-  std::tm tm{};
-  localtime_r(&seconds, &tm);
+std::optional<std::string> IMAPClient::appendDate(Date date) {
+  const std::optional<std::tm> fields = writableTime(date, true);
+  if (!fields) return std::nullopt;
+  const std::tm& tm = *fields;
   long offset = tm.tm_gmtoff / 60;
   char sign = offset < 0 ? '-' : '+';
   offset = std::labs(offset);
@@ -563,8 +578,12 @@ std::vector<std::int64_t> IMAPClient::expandSequenceSet(std::string_view set) {
 std::vector<std::int64_t> IMAPClient::searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                  std::optional<std::int64_t> minimumUID) {
   std::vector<std::string> criteria;
-  if (since) criteria.push_back("SINCE " + searchDate(*since));
-  if (before) criteria.push_back("BEFORE " + searchDate(*before));
+  for (const auto& [word, date] : {std::pair{"SINCE ", since}, std::pair{"BEFORE ", before}}) {
+    if (!date) continue;
+    const std::optional<std::string> text = searchDate(*date);
+    if (!text) throw IMAPError::unsupported("a search date outside the years 1 to 9999 cannot be sent to a server");
+    criteria.push_back(word + *text);
+  }
   if (minimumUID) criteria.push_back("UID " + std::to_string(*minimumUID) + ":*");
   if (criteria.empty()) criteria.emplace_back("ALL");
   std::string command = "UID SEARCH";
@@ -819,7 +838,8 @@ IMAPClient::AppendResult IMAPClient::append(ByteView message, const std::string&
     for (std::size_t i = 0; i < flagTexts.size(); ++i) line += (i ? " " : "") + flagTexts[i];
     line += ")";
   }
-  if (internalDate) line += " \"" + appendDate(*internalDate) + "\"";
+  // A date IMAP cannot write is left out: the server then dates the message itself.
+  if (const auto date = internalDate ? appendDate(*internalDate) : std::nullopt) line += " \"" + *date + "\"";
   std::string tag = nextTag();
   bool nonSynchronizing =
       capabilities_.contains("LITERAL+") || (capabilities_.contains("LITERAL-") && message.size() <= 4096);

@@ -111,7 +111,8 @@ class IMAPClient {
   // Refusals of the server are dropped; only the read-only guard throws.
   virtual void createFolder(const std::string& mailbox);
 
-  // The UIDs matching the dates, ascending; with minimumUID only those from it on.
+  // The UIDs matching the dates, ascending; with minimumUID only those from it on. Throws
+  // IMAPError::unsupported for a date searchDate() cannot write, before anything is sent.
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
   // Batches of batchSize UIDs with BODY.PEEK[], each asked for before the previous one's
@@ -134,8 +135,10 @@ class IMAPClient {
   static std::vector<IMAPMessage> parseFetchResponses(std::vector<IMAPResponse> responses);
   static std::optional<Date> parseInternalDate(std::string_view text);
   // "dd-MMM-yyyy" of the UTC day; "dd-MMM-yyyy HH:mm:ss +hhmm" in the machine's time zone.
-  static std::string searchDate(Date date);
-  static std::string appendDate(Date date);
+  // Nothing for a date these cannot write: no whole second in 64 bits, or a year outside
+  // 1 to 9999.
+  static std::optional<std::string> searchDate(Date date);
+  static std::optional<std::string> appendDate(Date date);
   // An IMAP quoted string. Throws IMAPError::unsupported for CR, LF or NUL, which no
   // quoted string can carry.
   static std::string quoted(std::string_view text);

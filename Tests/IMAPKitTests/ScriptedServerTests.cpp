@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "IMAPKit/IMAPClient.h"
@@ -391,6 +393,11 @@ TEST(IMAPClientParsing, SequenceSetsAndFetchAnswers) {
   EXPECT_EQ(IMAPClient::parseInternalDate("30-Feb-2024 10:00:00 +0000"), std::nullopt);
   EXPECT_EQ(IMAPClient::searchDate(Date::fromSecondsSince1970(1709253000)), "01-Mar-2024");
   EXPECT_EQ(IMAPClient::searchDate(Date::fromSecondsSince1970(1709249400)), "29-Feb-2024");
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double seconds : {inf, -inf, std::nan(""), 1e300, -1e300, 253402300800.0 + 86400, -62135596800.0 - 86400}) {
+    EXPECT_FALSE(IMAPClient::searchDate(Date{seconds})) << seconds;
+    EXPECT_FALSE(IMAPClient::appendDate(Date{seconds})) << seconds;
+  }
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ TEST(ICalendar, Durations) {
       {"T1H", std::nullopt}, {"--P1D", std::nullopt},
       // Too many digits to count in seconds: no duration at all rather than a wrapped one.
       {"PT" + std::string(400, '9') + "S", 0}, {"P99999999999999999999W", std::nullopt},
+      {"-P99999999999999999999W", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ICalendar::parseDuration(text), expected) << text;
 }

@@ -110,7 +110,8 @@ WorkMeter IMAPClient::commandMeter(std::string_view command, std::uint64_t messa
   std::string verb = w.empty() ? std::string(command) : asciiUpper(w[0]);
   if (verb == "UID" && w.size() > 1) verb += " " + asciiUpper(w[1]);
   std::uint64_t room = 0;
-  if (__builtin_mul_overflow(messages, std::uint64_t{IMAPResponseReader::maximumLiteralBytes}, &room)) room = UINT64_MAX;
+  if (__builtin_mul_overflow(messages, std::uint64_t{IMAPResponseReader::maximumLiteralBytes}, &room))
+    room = UINT64_MAX;
   return WorkMeter(server().host + ", " + verb, room, commandBudget);
 }
 

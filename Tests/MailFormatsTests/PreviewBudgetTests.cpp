@@ -2,10 +2,9 @@
 // the shape that costs it most, at scale 1 and at scale 16: the first is read whole
 // within its budget, the second stops with the meter's message naming the input.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
+#include <cstdio>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "MailFormats/Attachments/Containers.h"
@@ -19,20 +18,6 @@ namespace {
 // What a compressed input of scale 1 unpacks to: small enough that the container's
 // allowance covers unpacking it and handing it out.
 constexpr std::size_t unpacked = std::size_t{512} << 10;
-
-Bytes gzipped(const Bytes& input) {
-  z_stream s{};
-  if (deflateInit2(&s, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
-  Bytes out(deflateBound(&s, input.size()), '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-  s.avail_in = static_cast<uInt>(input.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  if (deflate(&s, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate");
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
 
 // One ustar member holding `size` zero bytes.
 Bytes tarOfZeros(std::size_t size) {
@@ -94,9 +79,9 @@ TEST(PreviewBudget, ScaleOneIsReadWholeAndScaleSixteenStopsNamingTheInput) {
       {"ZIP member", "zeros.zip",
        [&](int scale) { return testing::buildZip({{.name = "zeros.bin", .data = zeros(scale)}}); }, inspectAndUnpack},
       {"TAR in gzip", "zeros.tar.gz",
-       [](int scale) { return gzipped(tarOfZeros(unpacked * static_cast<std::size_t>(scale))); },
+       [](int scale) { return testing::gzipped(tarOfZeros(unpacked * static_cast<std::size_t>(scale))); },
        inspectAndUnpack},
-      {"gzip", "zeros.bin.gz", [&](int scale) { return gzipped(zeros(scale)); }, inspectAndUnpack},
+      {"gzip", "zeros.bin.gz", [&](int scale) { return testing::gzipped(zeros(scale)); }, inspectAndUnpack},
       {"bzip2", "zeros.bin.bz2",
        [](int scale) {
          return Bytes(testing::runTool("head -c " + std::to_string(unpacked * static_cast<std::size_t>(scale)) +

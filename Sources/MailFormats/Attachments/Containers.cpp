@@ -55,9 +55,12 @@ template <typename Decode>
 std::optional<Bytes> decodeGrowing(ByteView input, std::int64_t guess, std::int64_t limit, std::int64_t full,
                                    WorkMeter& meter, Decode decode) {
   if (input.empty() || limit < 1) return std::nullopt;
-  const auto affordable = [&meter] { return static_cast<std::int64_t>(std::min<std::uint64_t>(meter.left(), INT64_MAX)); };
+  const auto affordable = [&meter] {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(meter.left(), INT64_MAX));
+  };
   std::int64_t size = std::clamp<std::int64_t>(std::min(guess, affordable()), 1, limit);
   for (;;) {
+    // A buffer the meter cannot pay for is refused (the charge throws) before it is made.
     if (!meter.fits(static_cast<std::uint64_t>(size))) meter.charge(static_cast<std::uint64_t>(size));
     Bytes out(static_cast<std::size_t>(size), '\0');
     const std::int64_t written = decode(u8(input), input.size(), reinterpret_cast<std::uint8_t*>(out.data()),
@@ -187,7 +190,8 @@ bool chargeEntry(WorkMeter& work, std::uint64_t bytes) {
 ContainerInspection inspect(ByteView bytes, const std::optional<std::string>& filename, const ContainerWork& work) {
   const ContainerKind k = kind(bytes, filename);
   const auto listed = [&](std::vector<ContainerEntry> entries) {
-    return ContainerInspection{k, std::move(entries), work->isSpent() ? std::optional(exhaustedNote(*work)) : std::nullopt};
+    const std::optional<std::string> note = work->isSpent() ? std::optional(exhaustedNote(*work)) : std::nullopt;
+    return ContainerInspection{k, std::move(entries), note};
   };
   const auto unpacked = [&](auto decompress, const char* failure) -> ContainerInspection {
     try {
@@ -202,8 +206,8 @@ ContainerInspection inspect(ByteView bytes, const std::optional<std::string>& fi
     case ContainerKind::zip: return listed(Zip::entries(bytes, work));
     case ContainerKind::tar: return listed(Tar::entries(bytes, work));
     case ContainerKind::gzip:
-      return unpacked(Gzip::decompress,
-                      "The gzip stream could not be decompressed: it is damaged or cut short, or unpacks to more than 256 MB.");
+      return unpacked(Gzip::decompress, "The gzip stream could not be decompressed: it is damaged or cut short, or "
+                                        "unpacks to more than 256 MB.");
     case ContainerKind::bzip2:
       return unpacked(Bzip2::decompress,
                       "The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB.");

@@ -5,16 +5,16 @@
 // inside listed when there is one), and 7-Zip, RAR, xz and compress files named without
 // being opened. ZIP-based document formats are never treated as containers.
 //
-// Stateless. Every listing and every member unpacked from it later works under one work
-// meter the caller hands in (containerWork()): it is charged each directory record or
-// header walked, each entry kept with its path, each byte decompressed (a buffer grown
-// again pays again) and each member's bytes handed out. When it runs out the listing
-// stops, keeps what it listed and carries the meter's message as its note; a member
-// then gives nothing. Unpacking also stops at maximumUnpackedBytes, a ceiling on one
-// buffer however large the container is; ZIP members are unpacked only when their bytes
-// are asked for, one at a time. Only one level is unwrapped: a TAR inside gzip or bzip2
-// is listed, anything else inside stays one entry, so crafted nesting cannot make the
-// inspection recurse.
+// Stateless; inspect() never throws. Every listing and every member unpacked from it
+// later works under one work meter the caller hands in (containerWork()): it is charged
+// each directory record or header walked, each entry kept with its path, each byte
+// decompressed (a buffer grown again pays again) and each member's bytes handed out.
+// When it runs out the listing stops, keeps what it listed and carries the meter's
+// message as its note; a member then gives nothing. Unpacking also stops at
+// maximumUnpackedBytes, a ceiling on one buffer however large the container is; ZIP
+// members are unpacked only when their bytes are asked for, one at a time. Only one level
+// is unwrapped: a TAR inside gzip or bzip2 is listed, anything else inside stays one
+// entry, so crafted nesting cannot make the inspection recurse.
 //
 // Member paths are shown as the archive lists them and are never used as file-system
 // paths here. A caller that saves a member uses cleanedFileName() under a fresh private

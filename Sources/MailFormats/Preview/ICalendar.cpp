@@ -313,7 +313,8 @@ class ZoneDefinition {
       keep({start - static_cast<double>(from), from, to});
       for (const std::string& list : o.dates)
         for (auto piece : split(list, ','))
-          if (auto wall = wallClock(piece)) keep({piece.ends_with('Z') ? *wall : *wall - static_cast<double>(from), from, to});
+          if (auto wall = wallClock(piece))
+            keep({piece.ends_with('Z') ? *wall : *wall - static_cast<double>(from), from, to});
       if (!o.rule) continue;
       const ICalendar::RecurrenceRule rule = ICalendar::parseRecurrence(*o.rule, "UTC");
       if (rule.frequency != "YEARLY") continue;

@@ -162,7 +162,8 @@ PreviewKind PreviewKind::read(const QString& path, const std::string& mime) {
   if (bytes && (among(tableExtensions, extension) || contains(mime, "csv") || contains(mime, "tab-separated"))) {
     try {
       WorkMeter work(utf8(info.fileName()), bytes->size(), DelimitedText::workBudget);
-      result.table = DelimitedText::parse(*bytes, extension == "tsv" ? std::optional<char32_t>(U'\t') : std::nullopt, work);
+      const auto delimiter = extension == "tsv" ? std::optional<char32_t>(U'\t') : std::nullopt;
+      result.table = DelimitedText::parse(*bytes, delimiter, work);
     } catch (const WorkMeter::Exhausted&) {
       result.table.reset();
     }

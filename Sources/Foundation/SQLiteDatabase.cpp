@@ -171,9 +171,7 @@ std::optional<std::int64_t> SQLValue::intValue() const {
     case Kind::integer:
       return integer_;
     case Kind::real:
-      if (std::isfinite(real_) && real_ >= -9223372036854775808.0 && real_ < 9223372036854775808.0)
-        return static_cast<std::int64_t>(std::trunc(real_));
-      return std::nullopt;
+      return truncatedInteger<std::int64_t>(real_);
     default:
       return std::nullopt;
   }

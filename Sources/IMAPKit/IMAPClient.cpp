@@ -105,14 +105,26 @@ std::vector<IMAPResponse> IMAPClient::execute(std::string_view command, std::opt
   return awaitCompletion(tag, command, secret, continuations, onContinuation);
 }
 
+WorkMeter IMAPClient::commandMeter(std::string_view command, std::uint64_t messages) const {
+  const auto w = words(command);
+  std::string verb = w.empty() ? std::string(command) : asciiUpper(w[0]);
+  if (verb == "UID" && w.size() > 1) verb += " " + asciiUpper(w[1]);
+  std::uint64_t room = 0;
+  if (__builtin_mul_overflow(messages, std::uint64_t{IMAPResponseReader::maximumLiteralBytes}, &room))
+    room = UINT64_MAX;
+  return WorkMeter(server().host + ", " + verb, room, commandBudget);
+}
+
 std::vector<IMAPResponse> IMAPClient::awaitCompletion(const std::string& tag, std::string_view command,
                                                       const std::optional<std::string>& secret,
                                                       const std::vector<std::string>& continuations,
-                                                      const std::function<void(const std::string&)>& onContinuation) {
+                                                      const std::function<void(const std::string&)>& onContinuation,
+                                                      std::uint64_t messages) {
+  WorkMeter meter = commandMeter(command, messages);
   std::vector<IMAPResponse> responses;
   std::size_t nextContinuation = 0;
   for (;;) {
-    IMAPResponse response = readResponse();
+    IMAPResponse response = readResponse(meter);
     if (response.kind == IMAPResponse::Kind::continuation) {
       if (onContinuation) onContinuation(response.rawText);
       std::string answer = nextContinuation < continuations.size() ? continuations[nextContinuation++] : "";
@@ -135,9 +147,12 @@ std::vector<IMAPResponse> IMAPClient::awaitCompletion(const std::string& tag, st
 
 // A response the reader could not finish leaves the stream out of step: the rest of it is
 // still on its way. The session is then over.
-IMAPResponse IMAPClient::readResponse() {
+IMAPResponse IMAPClient::readResponse(WorkMeter& meter) {
   try {
-    return reader_.read();
+    return reader_.read(meter);
+  } catch (const WorkMeter::Exhausted& spent) {
+    transport_.abandon();
+    throw IMAPError::protocolViolation(spent.what());
   } catch (...) {
     transport_.abandon();
     throw;
@@ -147,8 +162,9 @@ IMAPResponse IMAPClient::readResponse() {
 std::vector<IMAPResponse> IMAPClient::executePublic(std::string_view command) { return execute(command); }
 
 IMAPResponse IMAPClient::collectTagged(const std::string& tag, const std::string& command) {
+  WorkMeter meter = commandMeter(command);
   for (;;) {
-    IMAPResponse response = readResponse();
+    IMAPResponse response = readResponse(meter);
     if (!response.isTagged(tag)) continue;
     if (response.status() == "OK") return response;
     throw IMAPError::commandFailed(command, response.rawText);
@@ -157,7 +173,8 @@ IMAPResponse IMAPClient::collectTagged(const std::string& tag, const std::string
 
 void IMAPClient::connect() {
   transport_.connect();
-  IMAPResponse greeting = readResponse();
+  WorkMeter meter = commandMeter("greeting");
+  IMAPResponse greeting = readResponse(meter);
   greeting_ = greeting.rawText;
   if (greeting.status() == "BYE") throw IMAPError::connectionFailed(greeting.rawText);
   if (auto code = greeting.responseCode(); code && asciiUpper(*code).starts_with("CAPABILITY")) {
@@ -437,20 +454,35 @@ void IMAPClient::createFolder(const std::string& mailbox) {
 
 // Search and fetch.
 
-std::string IMAPClient::searchDate(Date date) {
-  std::time_t seconds = static_cast<std::time_t>(std::floor(date.secondsSince1970));
+namespace {
+
+// The calendar fields of a moment IMAP can write, in UTC or in the machine's time zone.
+std::optional<std::tm> writableTime(Date date, bool local) {
+  const std::optional<std::int64_t> whole = date.flooredSeconds();
+  if (!whole) return std::nullopt;
+  const std::time_t seconds = *whole;
   std::tm tm{};
-  gmtime_r(&seconds, &tm);
+  if (!(local ? localtime_r(&seconds, &tm) : gmtime_r(&seconds, &tm))) return std::nullopt;
+  if (tm.tm_year < 1 - 1900 || tm.tm_year > 9999 - 1900) return std::nullopt;
+  return tm;
+}
+
+}  // namespace
+
+std::optional<std::string> IMAPClient::searchDate(Date date) {
+  const std::optional<std::tm> fields = writableTime(date, false);
+  if (!fields) return std::nullopt;
+  const std::tm& tm = *fields;
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%s-%04d", tm.tm_mday, monthNames[static_cast<std::size_t>(tm.tm_mon)],
                 tm.tm_year + 1900);
   return text;
 }
 
-std::string IMAPClient::appendDate(Date date) {
-  std::time_t seconds = static_cast<std::time_t>(std::floor(date.secondsSince1970));
-  std::tm tm{};
-  localtime_r(&seconds, &tm);
+std::optional<std::string> IMAPClient::appendDate(Date date) {
+  const std::optional<std::tm> fields = writableTime(date, true);
+  if (!fields) return std::nullopt;
+  const std::tm& tm = *fields;
   long offset = tm.tm_gmtoff / 60;
   char sign = offset < 0 ? '-' : '+';
   offset = std::labs(offset);
@@ -547,8 +579,12 @@ std::vector<std::int64_t> IMAPClient::expandSequenceSet(std::string_view set) {
 std::vector<std::int64_t> IMAPClient::searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                  std::optional<std::int64_t> minimumUID) {
   std::vector<std::string> criteria;
-  if (since) criteria.push_back("SINCE " + searchDate(*since));
-  if (before) criteria.push_back("BEFORE " + searchDate(*before));
+  for (const auto& [word, date] : {std::pair{"SINCE ", since}, std::pair{"BEFORE ", before}}) {
+    if (!date) continue;
+    const std::optional<std::string> text = searchDate(*date);
+    if (!text) throw IMAPError::unsupported("a search date outside the years 1 to 9999 cannot be sent to a server");
+    criteria.push_back(word + *text);
+  }
   if (minimumUID) criteria.push_back("UID " + std::to_string(*minimumUID) + ":*");
   if (criteria.empty()) criteria.emplace_back("ALL");
   std::string command = "UID SEARCH";
@@ -683,16 +719,23 @@ void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_
     return sendCommand("UID FETCH " + compressSequenceSet(all[batch]) +
                        " (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])");
   };
+  const auto answer = [&](const std::string& tag, std::size_t batch) {
+    return awaitCompletion(tag, "UID FETCH", std::nullopt, {}, {}, all[batch].size());
+  };
   std::optional<std::string> ahead;
+  std::size_t aheadBatch = 0;
   const auto drainAhead = [&] {
-    if (ahead) awaitCompletion(*std::exchange(ahead, std::nullopt), "UID FETCH");
+    if (ahead) answer(*std::exchange(ahead, std::nullopt), aheadBatch);
   };
   if (all.empty()) return;
   std::string tag = send(0);
   try {
     for (std::size_t batch = 0; batch < all.size(); ++batch) {
-      if (batch + 1 < all.size()) ahead = send(batch + 1);
-      auto responses = awaitCompletion(tag, "UID FETCH");
+      if (batch + 1 < all.size()) {
+        ahead = send(batch + 1);
+        aheadBatch = batch + 1;
+      }
+      auto responses = answer(tag, batch);
       for (auto& message : parseFetchResponses(std::move(responses)))
         if (!sink(std::move(message))) {
           drainAhead();
@@ -796,15 +839,17 @@ IMAPClient::AppendResult IMAPClient::append(ByteView message, const std::string&
     for (std::size_t i = 0; i < flagTexts.size(); ++i) line += (i ? " " : "") + flagTexts[i];
     line += ")";
   }
-  if (internalDate) line += " \"" + appendDate(*internalDate) + "\"";
+  // A date IMAP cannot write is left out: the server then dates the message itself.
+  if (const auto date = internalDate ? appendDate(*internalDate) : std::nullopt) line += " \"" + *date + "\"";
   std::string tag = nextTag();
   bool nonSynchronizing =
       capabilities_.contains("LITERAL+") || (capabilities_.contains("LITERAL-") && message.size() <= 4096);
   line = tag + " " + line + " {" + std::to_string(message.size()) + (nonSynchronizing ? "+}" : "}");
   transport_.sendLine(line);
   if (!nonSynchronizing) {
+    WorkMeter meter = commandMeter("APPEND");
     for (;;) {
-      IMAPResponse response = readResponse();
+      IMAPResponse response = readResponse(meter);
       if (response.kind == IMAPResponse::Kind::continuation) break;
       if (response.isTagged(tag)) throw IMAPError::commandFailed("APPEND", response.rawText);
     }

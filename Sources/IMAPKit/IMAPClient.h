@@ -9,6 +9,12 @@
 // could change a mailbox before anything is sent. Every operation throws IMAPError:
 // commandFailed for a tagged NO or BAD, protocolViolation for any other completion, and
 // the transport's errors unchanged (after which the session is out of step and is ended).
+//
+// All a command receives works under one work meter named after the server and the
+// command (commandBudget; a body fetch has room for each of its messages at the largest
+// size a literal may have). A server that sends more, or announces a literal the budget
+// cannot hold, ends the session with protocolViolation carrying the meter's message; the
+// responses of that command are dropped, so nothing half-received reaches the caller.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +55,9 @@ class IMAPClient {
   static const std::set<std::string>& mutatingVerbs();
   // Most UIDs one sequence set read from a server may expand to.
   static constexpr std::size_t maximumExpandedUIDs = 10'000'000;
+  // What one command may receive and keep, beside the messages of a body fetch: room for
+  // the longest folder list or search answer a mailbox of millions of messages gives.
+  static constexpr WorkMeter::Budget commandBudget{.factor = 1, .allowance = std::uint64_t{256} << 20};
 
   IMAPClient(IMAPServer server, IMAPAccessMode accessMode, CancellationToken cancel = {});
   virtual ~IMAPClient();
@@ -102,7 +111,8 @@ class IMAPClient {
   // Refusals of the server are dropped; only the read-only guard throws.
   virtual void createFolder(const std::string& mailbox);
 
-  // The UIDs matching the dates, ascending; with minimumUID only those from it on.
+  // The UIDs matching the dates, ascending; with minimumUID only those from it on. Throws
+  // IMAPError::unsupported for a date searchDate() cannot write, before anything is sent.
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
   // Batches of batchSize UIDs with BODY.PEEK[], each asked for before the previous one's
@@ -125,8 +135,10 @@ class IMAPClient {
   static std::vector<IMAPMessage> parseFetchResponses(std::vector<IMAPResponse> responses);
   static std::optional<Date> parseInternalDate(std::string_view text);
   // "dd-MMM-yyyy" of the UTC day; "dd-MMM-yyyy HH:mm:ss +hhmm" in the machine's time zone.
-  static std::string searchDate(Date date);
-  static std::string appendDate(Date date);
+  // Nothing for a date these cannot write: no whole second in 64 bits, or a year outside
+  // 1 to 9999.
+  static std::optional<std::string> searchDate(Date date);
+  static std::optional<std::string> appendDate(Date date);
   // An IMAP quoted string. Throws IMAPError::unsupported for CR, LF or NUL, which no
   // quoted string can carry.
   static std::string quoted(std::string_view text);
@@ -146,8 +158,11 @@ class IMAPClient {
   std::vector<IMAPResponse> awaitCompletion(const std::string& tag, std::string_view command,
                                             const std::optional<std::string>& secret = std::nullopt,
                                             const std::vector<std::string>& continuations = {},
-                                            const std::function<void(const std::string&)>& onContinuation = {});
-  IMAPResponse readResponse();
+                                            const std::function<void(const std::string&)>& onContinuation = {},
+                                            std::uint64_t messages = 0);
+  // The meter of one command (its verb, or "greeting"), with room for `messages` bodies.
+  WorkMeter commandMeter(std::string_view command, std::uint64_t messages = 0) const;
+  IMAPResponse readResponse(WorkMeter& meter);
   std::string nextTag();
   void afterSignIn(const std::string& username);
   void signInWithPassword(const std::string& username, const std::string& password);

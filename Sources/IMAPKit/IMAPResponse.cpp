@@ -34,12 +34,14 @@ std::vector<std::string_view> characterViewsOf(std::string_view text) {
 // followed by a combining mark is not taken for the sign alone.
 class Tokenizer {
  public:
-  Tokenizer(std::string_view text, std::vector<Bytes> literals)
-      : characters_(characterViewsOf(text)), literals_(std::move(literals)) {}
+  Tokenizer(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter)
+      : characters_(charged(text, meter)), literals_(std::move(literals)), meter_(meter) {}
 
   std::optional<IMAPToken> next(std::size_t depth = 0) {
     if (depth > IMAPResponse::maximumNestingDepth)
       throw IMAPError::protocolViolation("the server nested lists deeper than a mail server does");
+    // Each token is paid for as it is begun; the text it holds was paid for as received.
+    meter_.charge(sizeof(IMAPToken));
     for (;;) {
       skipBlanks();
       if (atEnd()) return std::nullopt;
@@ -62,6 +64,11 @@ class Tokenizer {
   }
 
  private:
+  static std::vector<std::string_view> charged(std::string_view text, WorkMeter& meter) {
+    meter.charge(text.size() * sizeof(std::string_view));
+    return characterViewsOf(text);
+  }
+
   bool atEnd() const { return position_ >= characters_.size(); }
   std::string_view current() const { return characters_[position_]; }
   void skipBlanks() {
@@ -126,6 +133,7 @@ class Tokenizer {
 
   std::vector<std::string_view> characters_;
   std::vector<Bytes> literals_;
+  WorkMeter& meter_;
   std::size_t position_ = 0;
   std::size_t literalIndex_ = 0;
 };
@@ -198,9 +206,9 @@ std::optional<std::string> IMAPResponse::responseCodeValue(std::string_view name
   return std::string(rest);
 }
 
-IMAPResponse IMAPResponse::parse(std::string_view text, std::vector<Bytes> literals) {
+IMAPResponse IMAPResponse::parse(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter) {
   IMAPResponse response;
-  Tokenizer tokenizer(text, std::move(literals));
+  Tokenizer tokenizer(text, std::move(literals), meter);
   while (auto token = tokenizer.next()) response.tokens.push_back(std::move(*token));
   if (text.starts_with("+")) {
     response.kind = Kind::continuation;
@@ -238,18 +246,20 @@ std::optional<std::uint64_t> IMAPResponseReader::announcedLiteralSize(std::strin
   return size;
 }
 
-IMAPResponse IMAPResponseReader::read() {
+IMAPResponse IMAPResponseReader::read(WorkMeter& meter) {
   std::string text;
   std::vector<Bytes> literals;
   std::size_t literalTotal = 0;
   for (;;) {
     std::string line = unicode::repairUTF8(source_->readLine());
+    meter.charge(line.size());
     if (text.size() + line.size() > maximumResponseTextBytes)
       throw IMAPError::protocolViolation("the server sent a response longer than a mail server sends");
+    if (auto announced = trailingLiteralSize(line)) meter.charge(*announced);
     auto size = announcedLiteralSize(line);
     if (!size) {
       text += line;
-      return IMAPResponse::parse(text, std::move(literals));
+      return IMAPResponse::parse(text, std::move(literals), meter);
     }
     if (literals.size() >= maximumLiteralsPerResponse || literalTotal + *size > maximumLiteralBytes)
       throw IMAPError::protocolViolation("the server announced more data in one response than a mail server sends");

@@ -6,6 +6,11 @@
 // of literal data, after which the next line continues the same response. In the response
 // text each announcement (from its "{" to the end of its line) is replaced by U+0000, the
 // literal marker, and the literal bytes are kept apart.
+//
+// Reading and parsing work under the work meter of the command being answered: every
+// byte received (a literal's before it is read), every character the text is cut into and
+// every token kept is charged to it, so that a server cannot make the client hold far
+// more than it sent, nor send without end.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -59,9 +65,10 @@ struct IMAPResponse {
   std::optional<std::string> responseCodeValue(std::string_view name) const;
 
   // Builds a response from its text and literals (the reader's last step; also used by
-  // tests). Throws IMAPError::protocolViolation when lists nest deeper than
-  // maximumNestingDepth.
-  static IMAPResponse parse(std::string_view text, std::vector<Bytes> literals);
+  // tests), charging its characters and tokens to `meter`. Throws
+  // IMAPError::protocolViolation when lists nest deeper than maximumNestingDepth, and
+  // WorkMeter::Exhausted.
+  static IMAPResponse parse(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter);
   static constexpr std::size_t maximumNestingDepth = 64;
 };
 
@@ -75,6 +82,8 @@ class IMAPByteSource {
   virtual Bytes readBytes(std::size_t n) = 0;
 };
 
+// Beside the command's meter, which bounds all a command receives, these bound the shape
+// of one response: the largest message, how many pieces it comes in, and its text.
 class IMAPResponseReader {
  public:
   static constexpr std::size_t maximumLiteralBytes = 268'435'456;
@@ -84,10 +93,12 @@ class IMAPResponseReader {
 
   explicit IMAPResponseReader(IMAPByteSource& source) : source_(&source) {}
 
-  // The next whole response. Throws IMAPError::protocolViolation for a response beyond the
-  // limits (a literal over maximumLiteralBytes is refused before any of it is read), and
-  // whatever the source throws. After a failure the connection is out of step.
-  IMAPResponse read();
+  // The next whole response, charged to `meter`. Throws WorkMeter::Exhausted when the
+  // meter cannot pay for it (a literal before any of it is read),
+  // IMAPError::protocolViolation for a response beyond the limits (a literal over
+  // maximumLiteralBytes is refused before any of it is read), and whatever the source
+  // throws. After a failure the connection is out of step.
+  IMAPResponse read(WorkMeter& meter);
 
   // The size a line's ending "{n}" or "{n+}" announces, or none.
   static std::optional<std::uint64_t> trailingLiteralSize(std::string_view line);

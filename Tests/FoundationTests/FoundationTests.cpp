@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
@@ -49,6 +52,31 @@ TEST(Bytes, HexAndLittleEndian) {
 TEST(Date, ReferenceDateConversion) {
   EXPECT_EQ(Date::fromReferenceDate(0).secondsSince1970, 978307200.0);
   EXPECT_EQ(Date::fromSecondsSince1970(978307260.0).secondsSinceReferenceDate(), 60.0);
+}
+
+// Dates read from files and servers may be anything a double holds: whole seconds and
+// milliseconds are there only where 64 bits count them.
+TEST(Date, WholeSecondsAndMillisecondsOnlyWhereTheyFit) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double seconds;
+    std::optional<std::int64_t> floored, milliseconds;
+  };
+  const Case cases[] = {
+      {inf, std::nullopt, std::nullopt},
+      {-inf, std::nullopt, std::nullopt},
+      {std::nan(""), std::nullopt, std::nullopt},
+      {1e300, std::nullopt, std::nullopt},
+      {-1e300, std::nullopt, std::nullopt},
+      {9.3e18, std::nullopt, std::nullopt},
+      {9.3e15, 9'300'000'000'000'000, std::nullopt},
+      {-1.5, -2, -1500},
+      {1700000000.4996, 1700000000, 1700000000500},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Date{c.seconds}.flooredSeconds(), c.floored) << c.seconds;
+    EXPECT_EQ(Date{c.seconds}.roundedMilliseconds(), c.milliseconds) << c.seconds;
+  }
 }
 
 TEST(Unicode, GraphemesCaseAndNormalisation) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "IMAPKit/IMAPClient.h"
 #include "IMAPKit/IMAPResponse.h"
 #include "IMAPKit/IMAPValues.h"
 
@@ -37,9 +38,12 @@ class ScriptedSource : public IMAPByteSource {
   std::size_t position_ = 0;
 };
 
+WorkMeter commandMeter() { return WorkMeter("imap.example.com, FETCH", 0, IMAPClient::commandBudget); }
+
 IMAPResponse readOne(const Bytes& wire) {
   ScriptedSource source(wire);
-  return IMAPResponseReader(source).read();
+  WorkMeter meter = commandMeter();
+  return IMAPResponseReader(source).read(meter);
 }
 
 IMAPToken atom(std::string t) { return IMAPToken::atom(std::move(t)); }
@@ -142,7 +146,8 @@ TEST(IMAPResponseReader, LiteralLimitsAreEnforcedBeforeReading) {
   EXPECT_NO_THROW(IMAPResponseReader::announcedLiteralSize("x {268435456}"));
   ScriptedSource source("* 1 FETCH (BODY[] {268435457}\r\n");
   try {
-    IMAPResponseReader(source).read();
+    WorkMeter meter("imap.example.com, FETCH", 1 << 30, IMAPClient::commandBudget);
+    IMAPResponseReader(source).read(meter);
     FAIL() << "no error";
   } catch (const IMAPError& e) {
     EXPECT_EQ(e.kind(), IMAPError::Kind::protocolViolation);
@@ -153,7 +158,8 @@ TEST(IMAPResponseReader, LiteralLimitsAreEnforcedBeforeReading) {
   // Two literals that are each allowed but together exceed the total.
   ScriptedSource pair("* 1 X {200000000}\r\n {100000000}\r\n");
   try {
-    IMAPResponseReader(pair).read();
+    WorkMeter meter("imap.example.com, FETCH", 1 << 30, IMAPClient::commandBudget);
+    IMAPResponseReader(pair).read(meter);
     FAIL() << "no error";
   } catch (const IMAPError& e) {
     EXPECT_EQ(e.text(), "the server announced more data in one response than a mail server sends");

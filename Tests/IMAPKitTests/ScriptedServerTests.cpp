@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "IMAPKit/IMAPClient.h"
@@ -46,7 +48,11 @@ class ScriptedServer {
   }
 
   IMAPServer server(double timeout = 5) const { return {"127.0.0.1", port_, false, false, timeout}; }
-  void say(std::string_view bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  void say(std::string_view bytes) { offer(bytes); }
+  // Whether all the bytes went out: false once the client has gone.
+  bool offer(std::string_view bytes) {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
   std::string readLine() {
     std::string line;
     char c;
@@ -178,6 +184,55 @@ TEST(ScriptedServer, FetchAsksForTheNextBatchAheadAndStaysInStepWhenOneIsRefused
   EXPECT_EQ(handed[0].flags, MessageFlagSet{MessageFlag::seen});
   EXPECT_FALSE(client.connectionLost());
   EXPECT_NO_THROW(client.executePublic("NOOP"));
+}
+
+// All one command receives works under one meter: a 40 MB message still comes whole, while
+// an endless folder list and a literal no budget can hold end the session with the
+// meter's message naming the server and the command, and nothing of that batch reaches
+// the sink.
+TEST(ScriptedServer, OneCommandsAnswerWorksUnderOneMeter) {
+  const std::string large = "Subject: large\r\n\r\n" + std::string(40 << 20, 'l') + "\r\n";
+  ScriptedServer endless([&](ScriptedServer& s) {
+    s.say(greeting);
+    auto line = s.readLine();
+    s.say("* 1 FETCH (UID 1 BODY[] {" + std::to_string(large.size()) + "}\r\n" + large + ")\r\n" + tagOf(line) +
+          " OK done\r\n");
+    s.readLine();
+    std::string folders;
+    for (int i = 0; i < 100; ++i) folders += "* LIST () \"/\" " + std::string(2000, 'f') + std::to_string(i) + "\r\n";
+    while (s.offer(folders)) {
+    }
+  });
+  IMAPClient client(endless.server(), IMAPAccessMode::readOnly);
+  client.connect();
+  std::vector<IMAPMessage> handed;
+  const auto keep = [&](IMAPMessage m) {
+    handed.push_back(std::move(m));
+    return true;
+  };
+  client.fetchMessages({1}, 1, keep);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].raw, large);
+  auto list = testing::imapErrorOf([&] { client.listFolders("", "*"); });
+  EXPECT_EQ(list.kind(), IMAPError::Kind::protocolViolation);
+  EXPECT_TRUE(list.text().starts_with("127.0.0.1, LIST: stopped reading: it takes more than 268435456 bytes of work"))
+      << list.text();
+  EXPECT_TRUE(client.connectionLost());
+
+  ScriptedServer huge([](ScriptedServer& s) {
+    s.say(greeting);
+    s.readLine();
+    s.say("* 1 FETCH (UID 1 BODY[] {5}\r\nwhole)\r\n* 2 FETCH (UID 2 BODY[] {9223372036854775807}\r\nonly this");
+    s.waitForClose();
+  });
+  IMAPClient second(huge.server(), IMAPAccessMode::readOnly);
+  second.connect();
+  handed.clear();
+  auto fetch = testing::imapErrorOf([&] { second.fetchMessages({1, 2}, 2, keep); });
+  EXPECT_EQ(fetch.kind(), IMAPError::Kind::protocolViolation);
+  EXPECT_TRUE(fetch.text().starts_with("127.0.0.1, UID FETCH: stopped reading")) << fetch.text();
+  EXPECT_TRUE(handed.empty());
+  EXPECT_TRUE(second.connectionLost());
 }
 
 TEST(ScriptedServer, SynchronizingAppendWaitsForTheGoAhead) {
@@ -319,12 +374,13 @@ TEST(IMAPClientParsing, SequenceSetsAndFetchAnswers) {
             (std::vector<std::int64_t>{1, 2, 3, 7, 5, 4392, 1, 3, 3}));
   EXPECT_THROW(IMAPClient::expandSequenceSet("1:9000000000"), IMAPError);
 
+  WorkMeter meter("imap.example.com, UID FETCH", 0);
   auto answer = IMAPResponse::parse(
       "* 12 FETCH (BODY[] \0 FLAGS (\\SEEN $Junk \\draft) UID 4401 INTERNALDATE \" 5-Mar-2024 10:00:00 +0100\" "
       "RFC822.SIZE 2048 MODSEQ (9))"s,
-      {"raw"});
-  auto flagsOnly = IMAPResponse::parse("* 13 FETCH (FLAGS (\\Seen) UID 9)", {});
-  auto emptyBody = IMAPResponse::parse("* 14 FETCH (UID 10 BODY[] \0)"s, {""});
+      {"raw"}, meter);
+  auto flagsOnly = IMAPResponse::parse("* 13 FETCH (FLAGS (\\Seen) UID 9)", {}, meter);
+  auto emptyBody = IMAPResponse::parse("* 14 FETCH (UID 10 BODY[] \0)"s, {""}, meter);
   auto messages = IMAPClient::parseFetchResponses({answer, flagsOnly, emptyBody});
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].uid, 4401);
@@ -337,6 +393,11 @@ TEST(IMAPClientParsing, SequenceSetsAndFetchAnswers) {
   EXPECT_EQ(IMAPClient::parseInternalDate("30-Feb-2024 10:00:00 +0000"), std::nullopt);
   EXPECT_EQ(IMAPClient::searchDate(Date::fromSecondsSince1970(1709253000)), "01-Mar-2024");
   EXPECT_EQ(IMAPClient::searchDate(Date::fromSecondsSince1970(1709249400)), "29-Feb-2024");
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double seconds : {inf, -inf, std::nan(""), 1e300, -1e300, 253402300800.0 + 86400, -62135596800.0 - 86400}) {
+    EXPECT_FALSE(IMAPClient::searchDate(Date{seconds})) << seconds;
+    EXPECT_FALSE(IMAPClient::appendDate(Date{seconds})) << seconds;
+  }
 }
 
 }  // namespace

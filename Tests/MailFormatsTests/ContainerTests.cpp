@@ -14,6 +14,14 @@ using testing::buildZip;
 using testing::lines;
 using testing::runTool;
 
+ContainerWork work(ByteView bytes) { return Containers::containerWork("the container", bytes.size()); }
+
+ContainerInspection inspect(ByteView bytes, const std::optional<std::string>& name) {
+  return Containers::inspect(bytes, name, work(bytes));
+}
+
+std::vector<ContainerEntry> zipEntries(ByteView archive) { return Zip::entries(archive, work(archive)); }
+
 std::vector<std::string> paths(const std::vector<ContainerEntry>& entries) {
   std::vector<std::string> result;
   for (const auto& e : entries) result.push_back(e.path);
@@ -43,7 +51,7 @@ TEST_F(ContainerTests, ListsEveryTarFormatAsTarDoes) {
     const std::string members = format == "v7" ? "notes.txt data" : ".";
     runTool("cd " + tree() + " && tar --format=" + format + " -cf " + archive.string() + " " + members);
     const Bytes bytes = testing::readText(archive);
-    auto inspection = Containers::inspect(bytes, "backup.tar");
+    auto inspection = inspect(bytes, "backup.tar");
     EXPECT_EQ(inspection.kind, ContainerKind::tar);
     EXPECT_EQ(paths(inspection.entries), lines(runTool("tar -tf " + archive.string())));
     for (const auto& entry : inspection.entries) {
@@ -62,27 +70,27 @@ TEST_F(ContainerTests, CompressedTarsAreUnwrappedOneLevelOnly) {
           folder_.file("logs.tar.bz2").string() + " notes.txt && cp notes.txt report.pdf && gzip -n report.pdf");
   const Bytes gz = testing::readText(folder_.file("logs.tar.gz"));
   for (const char* name : {"logs.tar.gz", "logs.tgz"}) {
-    auto inspection = Containers::inspect(gz, std::string(name));
+    auto inspection = inspect(gz, std::string(name));
     EXPECT_EQ(inspection.kind, ContainerKind::tar) << name;
     EXPECT_EQ(inspection.note, "Unpacked from gzip.");
     EXPECT_EQ(paths(inspection.entries), std::vector<std::string>{"notes.txt"});
   }
-  auto bz = Containers::inspect(testing::readText(folder_.file("logs.tar.bz2")), std::string("logs.tar.bz2"));
+  auto bz = inspect(testing::readText(folder_.file("logs.tar.bz2")), std::string("logs.tar.bz2"));
   EXPECT_EQ(bz.note, "Unpacked from bzip2.");
   EXPECT_EQ(paths(bz.entries), std::vector<std::string>{"notes.txt"});
 
   const Bytes single = testing::readText(folder_.file("tree/report.pdf.gz"));
-  auto pdf = Containers::inspect(single, std::string("report.pdf.gz"));
+  auto pdf = inspect(single, std::string("report.pdf.gz"));
   ASSERT_EQ(pdf.entries.size(), 1u);
   EXPECT_EQ(pdf.kind, ContainerKind::gzip);
   EXPECT_EQ(pdf.entries[0].path, "report.pdf");
   EXPECT_EQ(pdf.entries[0].ratio(), 0.0);
   EXPECT_EQ(pdf.entries[0].extract(), files_["notes.txt"]);
-  EXPECT_EQ(Containers::inspect(single, std::nullopt).entries[0].path, "contents");
+  EXPECT_EQ(inspect(single, std::nullopt).entries[0].path, "contents");
 
   // A gzip inside a gzip stays one entry: nesting is never followed further.
   runTool("cd " + tree() + " && gzip -n -c report.pdf.gz > twice.gz");
-  auto twice = Containers::inspect(testing::readText(folder_.file("tree/twice.gz")), std::string("twice.gz"));
+  auto twice = inspect(testing::readText(folder_.file("tree/twice.gz")), std::string("twice.gz"));
   ASSERT_EQ(twice.entries.size(), 1u);
   EXPECT_EQ(twice.entries[0].extract(), single);
 }
@@ -90,18 +98,18 @@ TEST_F(ContainerTests, CompressedTarsAreUnwrappedOneLevelOnly) {
 TEST_F(ContainerTests, DamagedAndOversizedStreamsGiveTheirNote) {
   runTool("cd " + tree() + " && gzip -n -k data/table.csv && bzip2 -k notes.txt");
   const Bytes gz = testing::readText(folder_.file("tree/data/table.csv.gz"));
-  auto cut = Containers::inspect(gz.substr(0, gz.size() - 12), std::string("t.gz"));
+  auto cut = inspect(gz.substr(0, gz.size() - 12), std::string("t.gz"));
   EXPECT_EQ(cut.kind, ContainerKind::gzip);
   EXPECT_TRUE(cut.entries.empty());
   EXPECT_EQ(cut.note, "The gzip stream could not be decompressed: it is damaged or cut short, or unpacks to more than 256 MB.");
   const Bytes bz = testing::readText(folder_.file("tree/notes.txt.bz2"));
-  EXPECT_EQ(Containers::inspect(bz.substr(0, bz.size() - 5), std::nullopt).note,
+  EXPECT_EQ(inspect(bz.substr(0, bz.size() - 5), std::nullopt).note,
             "The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB.");
-  EXPECT_EQ(Bzip2::decompress(bz), files_["notes.txt"]);
+  EXPECT_EQ(Bzip2::decompress(bz, *work(bz)), files_["notes.txt"]);
 
   // The limit stops the output where it is, whatever the stream claims.
-  EXPECT_FALSE(Containers::inflateWhole(gz, 16, true, 2999));
-  EXPECT_EQ(Containers::inflateWhole(gz, 16, true, 3000), files_["data/table.csv"]);
+  EXPECT_FALSE(Containers::inflateWhole(gz, 16, true, 2999, *work(gz)));
+  EXPECT_EQ(Containers::inflateWhole(gz, 16, true, 3000, *work(gz)), files_["data/table.csv"]);
 }
 
 TEST(ContainerKindTests, KindsFromSignaturesAndNames) {
@@ -130,9 +138,9 @@ TEST(ContainerKindTests, KindsFromSignaturesAndNames) {
   };
   for (const Case& c : cases) EXPECT_EQ(Containers::kind(c.bytes, c.name), c.kind) << c.name.value_or(c.bytes);
 
-  EXPECT_TRUE(Containers::inspect(emptyZip, std::nullopt).entries.empty());
-  EXPECT_TRUE(Containers::inspect("x", std::string("old.tar")).entries.empty());
-  EXPECT_EQ(Containers::inspect("Rar!\x1A\x07", std::nullopt).note,
+  EXPECT_TRUE(inspect(emptyZip, std::nullopt).entries.empty());
+  EXPECT_TRUE(inspect("x", std::string("old.tar")).entries.empty());
+  EXPECT_EQ(inspect("Rar!\x1A\x07", std::nullopt).note,
             "RAR archive needs a tool this app does not bundle. Open it in the application that handles it, or save it out first.");
   for (ContainerKind k : containerkind::allCases) EXPECT_EQ(containerKindFromRaw(rawValue(k)), k);
 }
@@ -148,7 +156,7 @@ TEST(ContainerZipListingTests, ListingFieldsAndExtraction) {
       {.name = "altered.txt", .data = "original", .crc = 1},
       {.name = "bomb.bin", .data = kilobyte, .claimedSize = 0xFFFFFF00u},
   });
-  auto entries = Zip::entries(archive);
+  auto entries = zipEntries(archive);
   ASSERT_EQ(entries.size(), 7u);
   EXPECT_EQ(paths(entries), (std::vector<std::string>{"docs/", "caf\xC3\xA9.txt", "caf\xC3\xA9.txt", "locked.bin",
                                                       "bzip.bin", "altered.txt", "bomb.bin"}));
@@ -175,11 +183,11 @@ TEST(ContainerZipListingTests, ListingFieldsAndExtraction) {
   std::size_t at = broken.find(std::string("PK\x01\x02", 4));
   for (int i = 0; i < 3; ++i) at = broken.find(std::string("PK\x01\x02", 4), at + 1);
   broken[at] = 'X';
-  EXPECT_EQ(Zip::entries(broken).size(), 3u);
+  EXPECT_EQ(zipEntries(broken).size(), 3u);
 
   // An end record further back than the largest comment allows is not looked for.
-  EXPECT_EQ(Zip::entries(buildZip(five, {.comment = std::string(1000, 'c')})).size(), 5u);
-  EXPECT_TRUE(Zip::entries(buildZip(five) + std::string(65600, '\0')).empty());
+  EXPECT_EQ(zipEntries(buildZip(five, {.comment = std::string(1000, 'c')})).size(), 5u);
+  EXPECT_TRUE(zipEntries(buildZip(five) + std::string(65600, '\0')).empty());
 }
 
 TEST(ContainerZipListingTests, EntriesSharingOneMemberUnpackItOnce) {
@@ -199,7 +207,7 @@ TEST(ContainerZipListingTests, EntriesSharingOneMemberUnpackItOnce) {
   for (int i = 0; i < 4; ++i) endRecord[12 + i] = static_cast<char>(size >> (8 * i));
   archive += endRecord;
 
-  const auto entries = Zip::entries(archive);
+  const auto entries = zipEntries(archive);
   ASSERT_EQ(paths(entries), (std::vector<std::string>{"a.bin", "b.txt", "a.bin", "a.bin", "a.bin"}));
   EXPECT_EQ(entries[0].extract(), zeros);
   EXPECT_EQ(entries[1].extract(), "own");
@@ -214,7 +222,7 @@ TEST(ContainerZipListingTests, EntriesSharingOneMemberUnpackItOnce) {
 TEST_F(ContainerTests, ZipSixtyFourArchivesAreListedAsBsdtarListsThem) {
   const auto zip = folder_.file("forced.zip");
   runTool("cd " + tree() + " && zip -q -r -X -fz " + zip.string() + " .");
-  auto entries = Zip::entries(testing::readText(zip));
+  auto entries = zipEntries(testing::readText(zip));
   EXPECT_EQ(paths(entries), lines(runTool("bsdtar -tf " + zip.string())));
   for (const auto& e : entries) {
     if (!e.isDirectory) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "MailFormats/Preview/DelimitedText.h"
@@ -9,6 +10,14 @@ namespace vb {
 namespace {
 
 using Rows = std::vector<DelimitedText::Row>;
+
+std::unique_ptr<WorkMeter> meterFor(ByteView text) {
+  return std::make_unique<WorkMeter>("the table", text.size(), DelimitedText::workBudget);
+}
+
+std::optional<DelimitedText> parseTable(ByteView data, std::optional<char32_t> delimiter) {
+  return DelimitedText::parse(data, delimiter, *meterFor(data));
+}
 
 TEST(DelimitedText, DelimiterDetection) {
   const std::pair<std::string, char32_t> cases[] = {
@@ -36,13 +45,14 @@ TEST(DelimitedText, QuotesRowsAndBlankLines) {
       {"\"open,never closed\nrest", {{"open,never closed\nrest"}}},
       {",\n", {{"", ""}}},
   };
-  for (const auto& [text, rows] : cases) EXPECT_EQ(DelimitedText::parseRows(text, U',', 100), rows) << text;
-  EXPECT_EQ(DelimitedText::parseRows("1\n2\n3\n", U',', 2), (Rows{{"1"}, {"2"}}));
+  for (const auto& [text, rows] : cases)
+    EXPECT_EQ(DelimitedText::parseRows(text, U',', 100, *meterFor(text)), rows) << text;
+  EXPECT_EQ(DelimitedText::parseRows("1\n2\n3\n", U',', 2, *meterFor("1\n2\n3\n")), (Rows{{"1"}, {"2"}}));
 }
 
 TEST(DelimitedText, HeadersAndResults) {
-  EXPECT_FALSE(DelimitedText::parse("", std::nullopt));
-  EXPECT_FALSE(DelimitedText::parse("\n\r\n\n", std::nullopt));
+  EXPECT_FALSE(parseTable("", std::nullopt));
+  EXPECT_FALSE(parseTable("\n\r\n\n", std::nullopt));
 
   const std::pair<std::string, bool> headers[] = {
       {"Name,Town\nA,B\n", true},  {"Name, 5\nA,B\n", true},     {"Name,\nA,B\n", false}, {"Name, \nA,B\n", false},
@@ -50,14 +60,14 @@ TEST(DelimitedText, HeadersAndResults) {
       {"Name,0x1p3\nA,B\n", false}, {"Name,1e5x\nA,B\n", true},
   };
   for (const auto& [text, isHeader] : headers)
-    EXPECT_EQ(DelimitedText::parse(text, U',')->headerRow.has_value(), isHeader) << text;
+    EXPECT_EQ(parseTable(text, U',')->headerRow.has_value(), isHeader) << text;
 
-  auto one = DelimitedText::parse("Name,Town", std::nullopt);
+  auto one = parseTable("Name,Town", std::nullopt);
   ASSERT_TRUE(one);
   EXPECT_FALSE(one->headerRow);
   EXPECT_EQ(one->rows.size(), 1u);
 
-  auto table = DelimitedText::parse("h1\th2\th3\n1\t2\n1\t2\t3\t4\t5\n", U'\t');
+  auto table = parseTable("h1\th2\th3\n1\t2\n1\t2\t3\t4\t5\n", U'\t');
   ASSERT_TRUE(table);
   EXPECT_EQ(table->delimiter, U'\t');
   EXPECT_EQ(table->columnCount(), 5u);
@@ -71,20 +81,20 @@ TEST(DelimitedText, RowLimit) {
     for (int i = 0; i < n; ++i) text += std::to_string(i) + ",x\n";
     return text;
   };
-  auto exact = DelimitedText::parse(lines(5000), std::nullopt);
+  auto exact = parseTable(lines(5000), std::nullopt);
   EXPECT_FALSE(exact->truncated);
   EXPECT_EQ(exact->rows.size(), 5000u);
-  auto over = DelimitedText::parse(lines(6000), std::nullopt);
+  auto over = parseTable(lines(6000), std::nullopt);
   EXPECT_TRUE(over->truncated);
   EXPECT_EQ(over->rows.size(), 5000u);
-  auto withHeader = DelimitedText::parse("id,name\n" + lines(5000), std::nullopt);
+  auto withHeader = parseTable("id,name\n" + lines(5000), std::nullopt);
   EXPECT_TRUE(withHeader->truncated);
   EXPECT_TRUE(withHeader->headerRow);
   EXPECT_EQ(withHeader->rows.size(), 4999u);
 }
 
 TEST(DelimitedText, Encodings) {
-  auto bom = DelimitedText::parse("\xEF\xBB\xBFh\xC3\xA9,b\n1,2\n", std::nullopt);
+  auto bom = parseTable("\xEF\xBB\xBFh\xC3\xA9,b\n1,2\n", std::nullopt);
   EXPECT_EQ(bom->encoding, "UTF-8");
   EXPECT_EQ(bom->headerRow, (DelimitedText::Row{"h\u00E9", "b"}));
 
@@ -93,13 +103,13 @@ TEST(DelimitedText, Encodings) {
     utf16.push_back(c);
     utf16.push_back('\0');
   }
-  auto wide = DelimitedText::parse(utf16, std::nullopt);
+  auto wide = parseTable(utf16, std::nullopt);
   ASSERT_TRUE(wide);
   EXPECT_EQ(wide->encoding, "UTF-16");
   EXPECT_EQ(wide->delimiter, U';');
   EXPECT_EQ(wide->rows.back(), (DelimitedText::Row{"1", "2"}));
 
-  auto latin = DelimitedText::parse("Stra\xDF" "e,Ort\nx,y\n", std::nullopt);
+  auto latin = parseTable("Stra\xDF" "e,Ort\nx,y\n", std::nullopt);
   EXPECT_EQ(latin->encoding, "Windows-1252");
   EXPECT_EQ(latin->headerRow->front(), "Stra\u00DFe");
 }

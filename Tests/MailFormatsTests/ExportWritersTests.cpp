@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -100,6 +101,8 @@ TEST(MboxExporter, SeparatorLineSenderAndDate) {
       {"From: \"x y\" <a\\ b@example.org>\r\n\r\n", jan2, "From MAILER-DAEMON Tue Jan 2 03:04:05 2024"},
       {"Subject: none\r\n\r\n", std::nullopt, "From MAILER-DAEMON Thu Jan 1 00:00:00 1970"},
       {"From: a@b\r\n\r\n", Date::fromSecondsSince1970(1e300), "From a@b Thu Jan 1 00:00:00 1970"},
+      {"From: a@b\r\n\r\n", Date::fromSecondsSince1970(-HUGE_VAL), "From a@b Thu Jan 1 00:00:00 1970"},
+      {"From: a@b\r\n\r\n", Date::fromSecondsSince1970(std::nan("")), "From a@b Thu Jan 1 00:00:00 1970"},
   };
   for (const auto& c : cases) EXPECT_EQ(MboxExporter::separatorLine(c.raw, c.date), c.expected) << c.raw;
 }
@@ -249,6 +252,16 @@ TEST(MaildirExporter, NamesFlagsAndFolders) {
   ASSERT_EQ(inbox.size(), 1u);
   EXPECT_GT(std::stoll(inbox[0]), 1704164645);
   EXPECT_EQ(readText(folder / "out/cur" / inbox[0]), "m4");
+  // So is a message whose date no whole number of seconds holds.
+  for (const double seconds : {HUGE_VAL, -HUGE_VAL, std::nan(""), 1e300})
+    writer.write("odd", exported("Odd", {}, Date::fromSecondsSince1970(seconds)));
+  const auto odd = filesIn(folder / "out/.Odd/cur");
+  ASSERT_EQ(odd.size(), 4u);
+  for (const std::string& name : odd) {
+    EXPECT_GT(std::stoll(name), 1704164645) << name;
+    ASSERT_EQ(::stat((folder / "out/.Odd/cur" / name).c_str(), &status), 0);
+    EXPECT_GT(status.st_mtime, 1704164645) << name;
+  }
 }
 
 TEST(MaildirExporter, SecondExportKeepsTheFirstAndEverythingReadsBack) {

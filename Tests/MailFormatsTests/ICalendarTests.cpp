@@ -15,13 +15,23 @@ namespace {
 
 using Rule = ICalendar::RecurrenceRule;
 
+std::optional<ICalendar> parseCalendar(std::string_view text, const std::string& zone = {}) {
+  WorkMeter meter("the calendar", text.size());
+  return ICalendar::parseText(text, meter, zone);
+}
+
+std::optional<ICalendar> parseBytes(ByteView bytes, std::size_t maximumBytes, const std::string& zone = {}) {
+  WorkMeter meter("the calendar", bytes.size());
+  return ICalendar::parse(bytes, maximumBytes, meter, zone);
+}
+
 std::string calendar(const std::string& eventLines, const std::string& outside = "") {
   return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test\\, Inc//EN\r\n" + outside + "BEGIN:VEVENT\r\n" + eventLines +
          "END:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
 ICalendar::Event onlyEvent(const std::string& eventLines, const std::string& zone = "UTC") {
-  auto parsed = ICalendar::parseText(calendar(eventLines), zone);
+  auto parsed = parseCalendar(calendar(eventLines), zone);
   EXPECT_TRUE(parsed && parsed->events.size() == 1) << eventLines;
   return parsed && !parsed->events.empty() ? parsed->events.front() : ICalendar::Event{};
 }
@@ -42,18 +52,18 @@ std::string pythonOutput(const std::string& script, const std::vector<std::strin
 }
 
 TEST(ICalendar, CalendarsThatAreAndAreNot) {
-  EXPECT_FALSE(ICalendar::parseText(""));
-  EXPECT_FALSE(ICalendar::parseText("BEGIN:VEVENT\nEND:VEVENT\n"));
-  EXPECT_FALSE(ICalendar::parseText("BEGIN:VCALENDAR\nVERSION:2.0\nEND:VCALENDAR\n"));
+  EXPECT_FALSE(parseCalendar(""));
+  EXPECT_FALSE(parseCalendar("BEGIN:VEVENT\nEND:VEVENT\n"));
+  EXPECT_FALSE(parseCalendar("BEGIN:VCALENDAR\nVERSION:2.0\nEND:VCALENDAR\n"));
   // Lone CRs make one long line: no calendar.
-  EXPECT_FALSE(ICalendar::parseText("BEGIN:VCALENDAR\rMETHOD:CANCEL\rEND:VCALENDAR\r"));
+  EXPECT_FALSE(parseCalendar("BEGIN:VCALENDAR\rMETHOD:CANCEL\rEND:VCALENDAR\r"));
 
-  auto cancel = ICalendar::parseText("X-FIRST:1\nbegin:vcalendar\nmethod:cancel\nEND:VCALENDAR\n");
+  auto cancel = parseCalendar("X-FIRST:1\nbegin:vcalendar\nmethod:cancel\nEND:VCALENDAR\n");
   ASSERT_TRUE(cancel);
   EXPECT_TRUE(cancel->isEmpty());
   EXPECT_EQ(cancel->method, "CANCEL");
 
-  auto two = ICalendar::parseText(calendar("SUMMARY:one\r\n") + "BEGIN:VCALENDAR\r\nMETHOD:REQUEST\r\nPRODID:second\r\n"
+  auto two = parseCalendar(calendar("SUMMARY:one\r\n") + "BEGIN:VCALENDAR\r\nMETHOD:REQUEST\r\nPRODID:second\r\n"
                                   "BEGIN:VEVENT\r\nSUMMARY:two\r\nEND:VEVENT\r\nBEGIN:VALARM\r\nACTION:AUDIO\r\n"
                                   "END:VALARM\r\nBEGIN:VEVENT\r\nSUMMARY:never ended\r\nEND:VCALENDAR\r\n");
   ASSERT_TRUE(two);
@@ -146,6 +156,7 @@ TEST(ICalendar, Durations) {
       {"T1H", std::nullopt}, {"--P1D", std::nullopt},
       // Too many digits to count in seconds: no duration at all rather than a wrapped one.
       {"PT" + std::string(400, '9') + "S", 0}, {"P99999999999999999999W", std::nullopt},
+      {"-P99999999999999999999W", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ICalendar::parseDuration(text), expected) << text;
 }
@@ -216,7 +227,7 @@ TEST(ICalendar, OutlookInvitationsFollowTheirOwnZoneDefinitions) {
                          "20240331T030000", "20241027T015959", "20241027T023000", "20241027T030000",
                          "19991231T230000", "20370701T120000"};
   for (const char* time : times) {
-    auto parsed = ICalendar::parseText(
+    auto parsed = parseCalendar(
         outlookInvitation(std::string("DTSTART;TZID=\"W. Europe Standard Time\":") + time + "\r\n", outlookZone), "UTC");
     ASSERT_TRUE(parsed && parsed->events.size() == 1) << time;
     auto berlin = ICalendar::parseDate(time, false, std::string("Europe/Berlin"), "UTC").date;
@@ -234,7 +245,7 @@ TEST(ICalendar, OutlookInvitationsFollowTheirOwnZoneDefinitions) {
       "RRULE:FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=18,19,20,21,22,23,24;BYDAY=SU\r\nEND:STANDARD\r\n"
       "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+1200\r\nTZOFFSETTO:+1300\r\n"
       "RRULE:FREQ=YEARLY;BYMONTH=10;BYMONTHDAY=21,22,23,24,25,26,27;BYDAY=SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
-  auto fiji = ICalendar::parseText(
+  auto fiji = parseCalendar(
       outlookInvitation("DTSTART;TZID=Customized Time Zone:20141019T100000\r\n"
                         "DTEND;TZID=Customized Time Zone:20141201T100000\r\n"
                         "EXDATE;TZID=Customized Time Zone:20150118T020000,20150118T030000\r\n",
@@ -251,7 +262,7 @@ TEST(ICalendar, OutlookInvitationsFollowTheirOwnZoneDefinitions) {
 
   // Without a definition the Windows name still reads; a name nobody defines or knows is
   // reported, and its time is not made up.
-  auto bare = ICalendar::parseText(
+  auto bare = parseCalendar(
       outlookInvitation("DTSTART;TZID=W. Europe Standard Time:20240715T090000\r\n"
                         "DTEND;TZID=Customized Time Zone:20240715T100000\r\n"
                         "RDATE;TZID=Customized Time Zone:20240716T090000,20240717T090000\r\n",
@@ -268,7 +279,7 @@ TEST(ICalendar, TimeZoneDefinitionsNeverReachTheEvent) {
   const std::string zone =
       "BEGIN:VTIMEZONE\r\nTZID:Europe/Zurich\r\nBEGIN:DAYLIGHT\r\nDTSTART:19810329T020000\r\n"
       "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
-  auto before = ICalendar::parseText(calendar("SUMMARY:x\r\nDTSTART:20240101T100000Z\r\n", zone), "UTC");
+  auto before = parseCalendar(calendar("SUMMARY:x\r\nDTSTART:20240101T100000Z\r\n", zone), "UTC");
   ASSERT_TRUE(before);
   EXPECT_FALSE(before->events[0].recurrenceRule);
   // A definition misplaced inside the event is skipped too.
@@ -388,7 +399,7 @@ print(json.dumps(out))
   for (const auto& file : files) {
     auto name = std::filesystem::path(file).filename().string();
     if (index >= expected.size() || expected[index]["file"] != name) continue;  // a file Python refuses
-    auto parsed = ICalendar::parse(fileio::readFile(file), 1 << 20, "UTC");
+    auto parsed = parseBytes(fileio::readFile(file), 1 << 20, "UTC");
     ASSERT_TRUE(parsed) << name;
     for (const auto& event : parsed->events) {
       ASSERT_LT(index, expected.size()) << name;
@@ -414,10 +425,10 @@ print(json.dumps(out))
 
 TEST(ICalendar, BytesAreDecodedAndCapped) {
   std::string text = calendar("SUMMARY:Caf\xE9\r\n");  // Windows-1252
-  auto parsed = ICalendar::parse(text, text.size());
+  auto parsed = parseBytes(text, text.size());
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->events[0].summary, "Caf\u00E9");
-  EXPECT_FALSE(ICalendar::parse(text, text.size() - 1));
+  EXPECT_FALSE(parseBytes(text, text.size() - 1));
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 
 namespace vb::testing {
 
-inline Bytes rawDeflate(const Bytes& input) {
+// Deflated at the best compression; `windowBits` as zlib takes it (-15 raw, 31 gzip).
+inline Bytes deflated(const Bytes& input, int windowBits) {
   z_stream s{};
-  if (deflateInit2(&s, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+  if (deflateInit2(&s, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2");
   Bytes out(deflateBound(&s, input.size()), '\0');
   s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
   s.avail_in = static_cast<uInt>(input.size());
@@ -27,6 +29,9 @@ inline Bytes rawDeflate(const Bytes& input) {
   deflateEnd(&s);
   return out;
 }
+
+inline Bytes rawDeflate(const Bytes& input) { return deflated(input, -15); }
+inline Bytes gzipped(const Bytes& input) { return deflated(input, 15 + 16); }
 
 inline std::uint32_t crcOf(const Bytes& data) {
   return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -353,7 +354,8 @@ TEST_F(PreviewFiles, QuotedTableKeepsItsFieldsAndHeader) {
   // A table cut at the reader's limit says so; ragged rows get empty cells.
   std::string long_ = "Day|Amount\n";
   for (int row = 0; row < 6000; ++row) long_ += std::to_string(row) + (row == 0 ? "\n" : "|7\n");
-  auto parsed = DelimitedText::parse(long_, std::nullopt);
+  WorkMeter work("long.csv", long_.size(), DelimitedText::workBudget);
+  auto parsed = DelimitedText::parse(long_, std::nullopt, work);
   ASSERT_TRUE(parsed);
   TablePreviewView cut(std::move(*parsed), nullptr);
   EXPECT_EQ(cut.findChild<QLabel*>(QStringLiteral("truncationNote"))->text(),
@@ -375,11 +377,20 @@ TEST(CalendarTexts, DurationsAndAllDayEvents) {
                                          {60, QStringLiteral("1 minute")},
                                          {45, QStringLiteral("0 minutes")},
                                          {0, std::nullopt},
-                                         {1e300, std::nullopt}}) {
+                                         {1e300, std::nullopt},
+                                         {HUGE_VAL, std::nullopt},
+                                         {-HUGE_VAL, std::nullopt},
+                                         {std::nan(""), std::nullopt}}) {
     ICalendar::Event event;
     event.start = nine;
     event.duration = c.seconds;
     EXPECT_EQ(calendarDurationText(event), c.text) << c.seconds;
+  }
+  // A reminder no whole number of minutes tells is a plain reminder.
+  for (const double seconds : {1e300, -1e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    ICalendar::Alarm alarm;
+    alarm.triggerOffset = seconds;
+    EXPECT_EQ(calendarAlarmText(alarm), QStringLiteral("Reminder")) << seconds;
   }
   ICalendar::Event none;
   EXPECT_EQ(calendarWhenText(none), QStringLiteral("Not stated"));

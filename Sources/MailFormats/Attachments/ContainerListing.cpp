@@ -38,12 +38,13 @@ std::string memberName(ByteView raw, std::uint16_t flags) {
 
 }  // namespace
 
-std::vector<ContainerEntry> entries(ByteView bytes) {
+std::vector<ContainerEntry> entries(ByteView bytes, const ContainerWork& work) {
   std::vector<ContainerEntry> result;
   if (!ZipReader::centralDirectoryOffset(bytes, 65557)) return result;
   auto archive = std::make_shared<const Bytes>(bytes);
   ZipReader::MemberRanges ranges;
   ZipReader::forEachDirectoryRecord(*archive, [&](const ZipReader::DirectoryRecord& record) {
+    if (!Containers::chargeEntry(*work, record.rawName.size())) return false;
     ContainerEntry entry;
     entry.path = memberName(record.rawName, record.flags);
     entry.size = static_cast<std::int64_t>(record.listedUncompressedSize);
@@ -56,10 +57,12 @@ std::vector<ContainerEntry> entries(ByteView bytes) {
     if (entry.extractable) {
       // A member that overlaps one listed before it stays listed, but gives nothing.
       const bool own = !record.member.damaged && ranges.take(record.member);
-      entry.extractor = [archive, member = record.member, own]() -> std::optional<Bytes> {
-        if (!own || member.uncompressedSize > Containers::maximumUnpackedBytes) return std::nullopt;
-        return ZipReader::readMember(*archive, member);
-      };
+      const ZipReader::Member& member = record.member;
+      if (own && member.uncompressedSize <= Containers::maximumUnpackedBytes)
+        entry.extractor = Containers::charged(work, static_cast<std::uint64_t>(member.uncompressedSize),
+                                              [archive, member] { return ZipReader::readMember(*archive, member); });
+      else
+        entry.extractor = [] { return std::optional<Bytes>(); };
     }
     result.push_back(std::move(entry));
     return true;
@@ -112,9 +115,15 @@ std::string trimmedLineFeeds(std::string text) {
   return text.substr(first, text.find_last_not_of('\n') - first + 1);
 }
 
-// The "length key=value\n" records of a pax extended header.
-std::vector<std::pair<std::string, std::string>> paxRecords(ByteView data) {
-  std::vector<std::pair<std::string, std::string>> records;
+// What a pax extended header says of the next member: the last "path" and "size" of its
+// "length key=value\n" records (other keys are not read).
+struct PaxHeader {
+  std::optional<std::string> path;
+  std::optional<std::uint64_t> size;
+};
+
+PaxHeader paxHeader(ByteView data) {
+  PaxHeader header;
   std::size_t at = 0;
   while (at < data.size()) {
     std::size_t space = data.find(' ', at);
@@ -126,30 +135,22 @@ std::vector<std::pair<std::string, std::string>> paxRecords(ByteView data) {
     const std::size_t end = at + static_cast<std::size_t>(*length);
     std::string record = trimmedLineFeeds(unicode::repairUTF8(data.substr(space + 1, end - space - 1)));
     if (auto eq = record.find('='); eq != std::string::npos) {
-      std::string key = record.substr(0, eq);
-      std::string value = record.substr(eq + 1);
-      bool replaced = false;
-      for (auto& [k, v] : records)
-        if (k == key) v = value, replaced = true;
-      if (!replaced) records.emplace_back(std::move(key), std::move(value));
+      const std::string_view key = std::string_view(record).substr(0, eq);
+      if (key == "path") header.path = record.substr(eq + 1);
+      if (key == "size") header.size = parseInteger<std::uint64_t>(record.substr(eq + 1));
     }
     at = end;
   }
-  return records;
-}
-
-std::optional<std::string> recordValue(const std::vector<std::pair<std::string, std::string>>& records,
-                                       std::string_view key) {
-  for (const auto& [k, v] : records)
-    if (k == key) return v;
-  return std::nullopt;
+  return header;
 }
 
 }  // namespace
 
-std::vector<ContainerEntry> entries(ByteView bytes) { return entries(std::make_shared<const Bytes>(bytes)); }
+std::vector<ContainerEntry> entries(ByteView bytes, const ContainerWork& work) {
+  return entries(std::make_shared<const Bytes>(bytes), work);
+}
 
-std::vector<ContainerEntry> entries(std::shared_ptr<const Bytes> archive) {
+std::vector<ContainerEntry> entries(std::shared_ptr<const Bytes> archive, const ContainerWork& work) {
   std::vector<ContainerEntry> result;
   const ByteView data(*archive);
   std::optional<std::string> longName, paxPath;
@@ -158,6 +159,7 @@ std::vector<ContainerEntry> entries(std::shared_ptr<const Bytes> archive) {
   while (data.size() - at >= blockSize) {
     ByteView header = data.substr(at, blockSize);
     if (header.find_first_not_of('\0') == ByteView::npos) break;
+    if (!Containers::chargeEntry(*work, blockSize)) break;
     std::string prefix;
     std::string name;
     if (paxPath) {
@@ -185,13 +187,11 @@ std::vector<ContainerEntry> entries(std::shared_ptr<const Bytes> archive) {
       longName.reset(), paxPath.reset(), paxSize.reset();
       continue;
     }
+    if ((type == 'x' || type == 'g' || type == 'L') && !Containers::chargeEntry(*work, content.size())) break;
     if (type == 'x' || type == 'g') {
-      auto records = paxRecords(content);
-      paxPath = recordValue(records, "path");
-      paxSize.reset();
-      if (auto s = recordValue(records, "size")) {
-        if (auto n = parseInteger<std::uint64_t>(*s)) paxSize = *n;
-      }
+      PaxHeader pax = paxHeader(content);
+      paxPath = std::move(pax.path);
+      paxSize = pax.size;
       longName.reset();
       continue;
     }
@@ -216,9 +216,9 @@ std::vector<ContainerEntry> entries(std::shared_ptr<const Bytes> archive) {
     if (modified >= 1) entry.modified = Date::fromSecondsSince1970(static_cast<double>(modified));
     entry.extractable = !entry.isDirectory;
     if (entry.extractable) {
-      entry.extractor = [archive, dataStart, size]() -> std::optional<Bytes> {
+      entry.extractor = Containers::charged(work, size, [archive, dataStart, size]() -> std::optional<Bytes> {
         return Bytes(ByteView(*archive).substr(dataStart, size));
-      };
+      });
     }
     result.push_back(std::move(entry));
   }

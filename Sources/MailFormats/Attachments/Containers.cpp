@@ -49,26 +49,41 @@ bool beginsWith(ByteView bytes, std::string_view signature) {
 const std::uint8_t* u8(ByteView v) { return reinterpret_cast<const std::uint8_t*>(v.data()); }
 
 // One-shot decoder into a buffer of fixed size; `full` is its code for "did not fit".
+// No buffer is larger than the meter can pay for; a try that did not fit pays for what it
+// decoded, the last one for what it gave.
 template <typename Decode>
 std::optional<Bytes> decodeGrowing(ByteView input, std::int64_t guess, std::int64_t limit, std::int64_t full,
-                                   Decode decode) {
+                                   WorkMeter& meter, Decode decode) {
   if (input.empty() || limit < 1) return std::nullopt;
-  std::int64_t size = std::clamp<std::int64_t>(guess, 1, limit);
+  const auto affordable = [&meter] {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(meter.left(), INT64_MAX));
+  };
+  std::int64_t size = std::clamp<std::int64_t>(std::min(guess, affordable()), 1, limit);
   for (;;) {
+    // A buffer the meter cannot pay for is refused (the charge throws) before it is made.
+    if (!meter.fits(static_cast<std::uint64_t>(size))) meter.charge(static_cast<std::uint64_t>(size));
     Bytes out(static_cast<std::size_t>(size), '\0');
     const std::int64_t written = decode(u8(input), input.size(), reinterpret_cast<std::uint8_t*>(out.data()),
                                         out.size());
     if (written >= 0) {
+      meter.charge(static_cast<std::uint64_t>(written));
       out.resize(static_cast<std::size_t>(written));
       return out;
     }
-    if (written != full || size >= limit) return std::nullopt;
-    size = std::min(size * 4, limit);
+    if (written != full) return std::nullopt;
+    meter.charge(static_cast<std::uint64_t>(size));
+    if (size >= limit) return std::nullopt;
+    // When nothing is left, the charge of one more byte stops the decoding.
+    if (affordable() == 0) meter.charge(1);
+    size = std::min({size * 4, limit, affordable()});
   }
 }
 
+// The text a listing cut short by its meter carries.
+std::string exhaustedNote(const WorkMeter& work) { return WorkMeter::Exhausted(work.input(), work.limit()).what(); }
+
 ContainerInspection unwrapSingleStream(std::shared_ptr<const Bytes> unpacked, ContainerKind outer,
-                                       const std::optional<std::string>& filename) {
+                                       const std::optional<std::string>& filename, const ContainerWork& work) {
   std::optional<std::string> inner;
   if (filename) {
     const std::size_t slash = filename->rfind('/');
@@ -76,13 +91,16 @@ ContainerInspection unwrapSingleStream(std::shared_ptr<const Bytes> unpacked, Co
     inner = (dot == std::string::npos || (slash != std::string::npos && dot < slash)) ? *filename
                                                                                       : filename->substr(0, dot);
   }
-  if (Containers::kind(*unpacked, inner) == ContainerKind::tar)
-    return {ContainerKind::tar, Tar::entries(unpacked), "Unpacked from " + std::string(label(outer)) + "."};
+  if (Containers::kind(*unpacked, inner) == ContainerKind::tar) {
+    auto entries = Tar::entries(unpacked, work);
+    return {ContainerKind::tar, std::move(entries),
+            work->isSpent() ? exhaustedNote(*work) : "Unpacked from " + std::string(label(outer)) + "."};
+  }
   ContainerEntry entry;
   entry.path = inner ? lastComponent(*inner) : "contents";
   entry.size = static_cast<std::int64_t>(unpacked->size());
   entry.extractable = true;
-  entry.extractor = [unpacked]() -> std::optional<Bytes> { return *unpacked; };
+  entry.extractor = Containers::charged(work, unpacked->size(), [unpacked] { return std::optional<Bytes>(*unpacked); });
   ContainerInspection result{outer, {}, std::nullopt};
   result.entries.push_back(std::move(entry));
   return result;
@@ -144,19 +162,55 @@ ContainerKind kind(ByteView bytes, const std::optional<std::string>& filename) {
   return ContainerKind::unknown;
 }
 
-ContainerInspection inspect(ByteView bytes, const std::optional<std::string>& filename) {
+ContainerWork containerWork(std::string name, std::uint64_t size) {
+  return std::make_shared<WorkMeter>(std::move(name), size, workBudget);
+}
+
+ContainerEntry::Extractor charged(const ContainerWork& work, std::uint64_t size,
+                                  std::function<std::optional<Bytes>()> produce) {
+  return [work, size, produce = std::move(produce)]() -> std::optional<Bytes> {
+    try {
+      work->charge(size);
+    } catch (const WorkMeter::Exhausted&) {
+      return std::nullopt;
+    }
+    return produce();
+  };
+}
+
+bool chargeEntry(WorkMeter& work, std::uint64_t bytes) {
+  try {
+    work.charge(sizeof(ContainerEntry) + bytes);
+    return true;
+  } catch (const WorkMeter::Exhausted&) {
+    return false;
+  }
+}
+
+ContainerInspection inspect(ByteView bytes, const std::optional<std::string>& filename, const ContainerWork& work) {
   const ContainerKind k = kind(bytes, filename);
+  const auto listed = [&](std::vector<ContainerEntry> entries) {
+    const std::optional<std::string> note = work->isSpent() ? std::optional(exhaustedNote(*work)) : std::nullopt;
+    return ContainerInspection{k, std::move(entries), note};
+  };
+  const auto unpacked = [&](auto decompress, const char* failure) -> ContainerInspection {
+    try {
+      if (auto whole = decompress(bytes, *work))
+        return unwrapSingleStream(std::make_shared<const Bytes>(std::move(*whole)), k, filename, work);
+      return {k, {}, failure};
+    } catch (const WorkMeter::Exhausted& spent) {
+      return {k, {}, spent.what()};
+    }
+  };
   switch (k) {
-    case ContainerKind::zip: return {k, Zip::entries(bytes), std::nullopt};
-    case ContainerKind::tar: return {k, Tar::entries(bytes), std::nullopt};
+    case ContainerKind::zip: return listed(Zip::entries(bytes, work));
+    case ContainerKind::tar: return listed(Tar::entries(bytes, work));
     case ContainerKind::gzip:
-      if (auto unpacked = Gzip::decompress(bytes))
-        return unwrapSingleStream(std::make_shared<const Bytes>(std::move(*unpacked)), k, filename);
-      return {k, {}, "The gzip stream could not be decompressed: it is damaged or cut short, or unpacks to more than 256 MB."};
+      return unpacked(Gzip::decompress, "The gzip stream could not be decompressed: it is damaged or cut short, or "
+                                        "unpacks to more than 256 MB.");
     case ContainerKind::bzip2:
-      if (auto unpacked = Bzip2::decompress(bytes))
-        return unwrapSingleStream(std::make_shared<const Bytes>(std::move(*unpacked)), k, filename);
-      return {k, {}, "The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB."};
+      return unpacked(Bzip2::decompress,
+                      "The bzip2 stream could not be decompressed: it is damaged, or unpacks to more than 256 MB.");
     case ContainerKind::sevenZip:
     case ContainerKind::rar:
     case ContainerKind::xz:
@@ -169,8 +223,8 @@ ContainerInspection inspect(ByteView bytes, const std::optional<std::string>& fi
   return {ContainerKind::unknown, {}, std::nullopt};
 }
 
-std::optional<Bytes> inflateWhole(ByteView input, std::int64_t guess, bool gzip, std::int64_t limit) {
-  return decodeGrowing(input, guess, limit, -5, gzip ? vbz_inflate_gzip_whole : vbz_inflate_raw_whole);
+std::optional<Bytes> inflateWhole(ByteView input, std::int64_t guess, bool gzip, std::int64_t limit, WorkMeter& meter) {
+  return decodeGrowing(input, guess, limit, -5, meter, gzip ? vbz_inflate_gzip_whole : vbz_inflate_raw_whole);
 }
 
 std::string cleanedFileName(std::string_view memberPath) {
@@ -192,16 +246,16 @@ std::string cleanedFileName(std::string_view memberPath) {
 }  // namespace Containers
 
 namespace Gzip {
-std::optional<Bytes> decompress(ByteView bytes) {
+std::optional<Bytes> decompress(ByteView bytes, WorkMeter& meter) {
   const auto guess = std::max<std::int64_t>(static_cast<std::int64_t>(bytes.size()) * 6, 65536);
-  return Containers::inflateWhole(bytes, guess, true, Containers::maximumUnpackedBytes);
+  return Containers::inflateWhole(bytes, guess, true, Containers::maximumUnpackedBytes, meter);
 }
 }  // namespace Gzip
 
 namespace Bzip2 {
-std::optional<Bytes> decompress(ByteView bytes) {
+std::optional<Bytes> decompress(ByteView bytes, WorkMeter& meter) {
   const auto guess = std::max<std::int64_t>(static_cast<std::int64_t>(bytes.size()) * 8, 65536);
-  return decodeGrowing(bytes, guess, Containers::maximumUnpackedBytes, -8, vbz_bunzip2);
+  return decodeGrowing(bytes, guess, Containers::maximumUnpackedBytes, -8, meter, vbz_bunzip2);
 }
 }  // namespace Bzip2
 

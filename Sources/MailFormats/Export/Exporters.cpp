@@ -12,6 +12,7 @@
 
 #include "Foundation/ISO8601.h"
 #include "Foundation/SHA256.h"
+#include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 #include "MailCore/Address.h"
 #include "MailCore/DateParser.h"
@@ -106,10 +107,10 @@ bool isSeparatorWord(std::string_view address) {
 }
 
 void setModificationTime(const std::filesystem::path& file, Date date) {
-  double seconds = std::floor(date.secondsSince1970);
-  if (!std::isfinite(seconds) || seconds < -9.2e18 || seconds > 9.2e18) return;
+  const std::optional<std::int64_t> seconds = date.flooredSeconds();
+  if (!seconds) return;
   struct timespec times[2];
-  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(seconds);
+  times[0].tv_sec = times[1].tv_sec = *seconds;
   times[0].tv_nsec = times[1].tv_nsec = 0;
   ::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);  // a failure leaves the file's own time
 }
@@ -243,9 +244,8 @@ void MaildirExporter::write(ByteView raw, const ExportedMessage& message) {
     auto folder = confinedFolder(destination_, mailbox / sub);
     if (std::string_view(sub) == "cur") cur = folder;
   }
-  double when = message.date ? message.date->secondsSince1970 : Date::now().secondsSince1970;
-  if (!std::isfinite(when) || std::fabs(when) > 9.2e18) when = Date::now().secondsSince1970;
-  std::string seconds = std::to_string(static_cast<std::int64_t>(std::trunc(when)));
+  const auto dated = message.date ? truncatedInteger<std::int64_t>(message.date->secondsSince1970) : std::nullopt;
+  std::string seconds = std::to_string(dated.value_or(*Date::now().flooredSeconds()));
   std::string tail = ".vellumbox,S=" + std::to_string(raw.size()) + ":2," + flagLetters(message.flags);
   auto& counter = counters_[message.folder];
   // A name left by an earlier export is never replaced: the next counter is taken.

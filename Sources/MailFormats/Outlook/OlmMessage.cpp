@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Foundation/ISO8601.h"
+#include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -248,7 +249,8 @@ Bytes OLMMessage::message(std::vector<MIMEBuilder::Attachment> attachmentsToCarr
     builder.boundarySeed = seed;
   } else {
     std::string time;
-    if (when) time = std::to_string(static_cast<std::int64_t>(std::trunc(when->secondsSince1970)));
+    if (const auto seconds = when ? truncatedInteger<std::int64_t>(when->secondsSince1970) : std::nullopt)
+      time = std::to_string(*seconds);
     builder.boundarySeed = MIMEBuilder::stableSeed({subject, time, fromAddress.empty() ? senderAddress : fromAddress});
   }
   return builder.build();

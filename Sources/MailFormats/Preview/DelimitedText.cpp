@@ -38,6 +38,16 @@ void forEachCharacter(std::string_view text, F&& f) {
 
 bool isWhitespaceOnly(std::string_view field) { return unicode::trimmed(field).empty(); }
 
+// The bytes of the first `count` lines, as far as detectDelimiter() reads.
+std::size_t firstLinesLength(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t line = 0; line < count && end < text.size(); ++line) {
+    const std::size_t feed = text.find('\n', end);
+    end = feed == std::string_view::npos ? text.size() : feed + 1;
+  }
+  return end;
+}
+
 bool readsAsNumber(std::string field) {
   std::replace(field.begin(), field.end(), ',', '.');
   return parseFloatLiteral(field).has_value();
@@ -88,16 +98,23 @@ char32_t DelimitedText::detectDelimiter(std::string_view text) {
 }
 
 std::vector<DelimitedText::Row> DelimitedText::parseRows(std::string_view text, char32_t delimiter,
-                                                         std::size_t limit) {
+                                                         std::size_t limit, WorkMeter& meter) {
   const std::string separator = unicode::encodeUTF8(delimiter);
   std::vector<Row> rows;
   Row fields;
   std::string field;
   bool quoted = false;
-  auto endRow = [&] {
+  auto endField = [&] {
+    meter.charge(sizeof(std::string) + field.size());
     fields.push_back(std::move(field));
     field.clear();
-    if (!(fields.size() == 1 && fields[0].empty())) rows.push_back(std::move(fields));
+  };
+  auto endRow = [&] {
+    endField();
+    if (!(fields.size() == 1 && fields[0].empty())) {
+      meter.charge(sizeof(Row));
+      rows.push_back(std::move(fields));
+    }
     fields.clear();
   };
   bool quoteInQuotes = false;  // a quote inside a quoted field: doubled, or the field's end
@@ -116,8 +133,7 @@ std::vector<DelimitedText::Row> DelimitedText::parseRows(std::string_view text, 
     } else if (c == "\"" && field.empty()) {
       quoted = true;
     } else if (c == separator) {
-      fields.push_back(std::move(field));
-      field.clear();
+      endField();
     } else if (c == "\n") {
       endRow();
     } else if (c != "\r") {
@@ -129,12 +145,15 @@ std::vector<DelimitedText::Row> DelimitedText::parseRows(std::string_view text, 
   return rows;
 }
 
-std::optional<DelimitedText> DelimitedText::parse(ByteView data, std::optional<char32_t> preferredDelimiter) {
+std::optional<DelimitedText> DelimitedText::parse(ByteView data, std::optional<char32_t> preferredDelimiter,
+                                                  WorkMeter& meter) {
   auto decoded = decode(data);
+  meter.charge(decoded.text.size());
   if (decoded.text.empty()) return std::nullopt;
   DelimitedText result;
+  if (!preferredDelimiter) meter.charge(4 * firstLinesLength(decoded.text, 20));
   result.delimiter = preferredDelimiter.value_or(detectDelimiter(decoded.text));
-  result.rows = parseRows(decoded.text, result.delimiter, rowLimit + 1);
+  result.rows = parseRows(decoded.text, result.delimiter, rowLimit + 1, meter);
   result.encoding = std::move(decoded.encoding);
   if (result.rows.size() > rowLimit) {
     result.truncated = true;

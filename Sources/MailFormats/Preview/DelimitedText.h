@@ -3,6 +3,10 @@
 // found (unless the caller names one), its rows and fields split by the double-quote
 // rules of RFC 4180, at most 5000 rows kept, and its first row taken as a header when it
 // holds only non-empty, non-numeric fields.
+//
+// Parsing works under the work meter the caller hands in: the decoded text, the lines
+// scanned for the delimiter (four times, once per candidate) and every field and row kept
+// are charged. When it runs out, parsing stops with WorkMeter::Exhausted.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -17,6 +22,9 @@ struct DelimitedText {
   using Row = std::vector<std::string>;
 
   static constexpr std::size_t rowLimit = 5000;
+  // A field costs its string even when empty, so a table of one-digit numbers keeps some
+  // twenty times its size: the budget leaves room for that.
+  static constexpr WorkMeter::Budget workBudget{.factor = 32, .allowance = std::uint64_t{1} << 20};
 
   char32_t delimiter = U',';
   std::vector<Row> rows;            // data rows, the header row not among them
@@ -28,13 +36,16 @@ struct DelimitedText {
   std::size_t columnCount() const;
   const std::vector<Row>& bodyRows() const { return rows; }
 
-  // Nothing when the decoded text is empty or holds no non-blank row. Never fails.
-  static std::optional<DelimitedText> parse(ByteView data, std::optional<char32_t> preferredDelimiter);
+  // Nothing when the decoded text is empty or holds no non-blank row. Throws only
+  // WorkMeter::Exhausted.
+  static std::optional<DelimitedText> parse(ByteView data, std::optional<char32_t> preferredDelimiter,
+                                            WorkMeter& meter);
   // The one of ";", ",", tab, "|" found most consistently outside quotes in the first 20
   // lines; "," when none is found.
   static char32_t detectDelimiter(std::string_view text);
-  // Rows of fields; stops once `limit` rows have been collected.
-  static std::vector<Row> parseRows(std::string_view text, char32_t delimiter, std::size_t limit);
+  // Rows of fields; stops once `limit` rows have been collected. Each field and row is
+  // charged to `meter` as it is kept.
+  static std::vector<Row> parseRows(std::string_view text, char32_t delimiter, std::size_t limit, WorkMeter& meter);
 
   friend bool operator==(const DelimitedText&, const DelimitedText&) = default;
 };

@@ -18,9 +18,6 @@ namespace vb {
 
 namespace {
 
-// Seconds that still count as a whole number of seconds in 64 bits.
-constexpr double largestDuration = 9.2e18;
-
 struct Property {
   std::string name;
   std::map<std::string, std::string> parameters;  // upper-cased names, quotes removed
@@ -275,11 +272,11 @@ class ZoneDefinition {
 
   // The instant of a wall-clock time of this zone. A time that occurs twice is the
   // first one; a time skipped by a change keeps the offset from before it.
-  double instant(double wall) {
+  double instant(double wall, WorkMeter& meter) {
     const std::int64_t year = civilDate(wall).year + 1;
     // Later years extend the changes in steps, so that dates in rising order do not
     // each walk the rules again.
-    if (!horizon_ || *horizon_ < year) expand(horizon_ ? std::max(year, *horizon_ + 50) : year);
+    if (!horizon_ || *horizon_ < year) expand(horizon_ ? std::max(year, *horizon_ + 50) : year, meter);
     std::optional<double> first;
     for (std::int64_t offset : offsets_) {
       const double candidate = wall - static_cast<double>(offset);
@@ -302,17 +299,22 @@ class ZoneDefinition {
     return after == transitions_.begin() ? after->from : std::prev(after)->to;
   }
 
-  // All changes up to the end of `lastYear`.
-  void expand(std::int64_t lastYear) {
+  // All changes up to the end of `lastYear`. Each month walked and each change kept is
+  // charged: dates far apart make the rules be walked again.
+  void expand(std::int64_t lastYear, WorkMeter& meter) {
     transitions_.clear();
+    const auto keep = [&](const Transition& transition) {
+      meter.charge(sizeof(Transition));
+      transitions_.push_back(transition);
+    };
     for (const Observance& o : observances_) {
       const std::int64_t to = *o.offsetTo, from = o.offsetFrom.value_or(to);
       const double start = *wallClock(o.start);
-      transitions_.push_back({start - static_cast<double>(from), from, to});
+      keep({start - static_cast<double>(from), from, to});
       for (const std::string& list : o.dates)
         for (auto piece : split(list, ','))
           if (auto wall = wallClock(piece))
-            transitions_.push_back({piece.ends_with('Z') ? *wall : *wall - static_cast<double>(from), from, to});
+            keep({piece.ends_with('Z') ? *wall : *wall - static_cast<double>(from), from, to});
       if (!o.rule) continue;
       const ICalendar::RecurrenceRule rule = ICalendar::parseRecurrence(*o.rule, "UTC");
       if (rule.frequency != "YEARLY") continue;
@@ -334,6 +336,7 @@ class ZoneDefinition {
       const std::int64_t endYear = std::min(lastYear, firstYear + maximumYears * step);
       for (std::int64_t year = firstYear; year <= endYear && !done; year += step) {
         for (int m : months) {
+          meter.charge(monthWork);
           for (int d : ruleDays(rule, year, m, static_cast<int>(startDate.day))) {
             const double wall =
                 static_cast<double>(iso8601::daysFromCivil(year, static_cast<unsigned>(m), static_cast<unsigned>(d))) *
@@ -346,7 +349,7 @@ class ZoneDefinition {
               break;
             }
             ++counted;
-            if (wall > start) transitions_.push_back({at, from, to});
+            if (wall > start) keep({at, from, to});
           }
           if (done) break;
         }
@@ -360,6 +363,8 @@ class ZoneDefinition {
   }
 
   static constexpr std::size_t maximumObservances = 64;
+  // What picking the days of one month costs: a few passes over its days.
+  static constexpr std::uint64_t monthWork = 128;
   static constexpr std::int64_t maximumYears = 500;
 
   std::vector<Observance> observances_;
@@ -420,6 +425,7 @@ struct DateContext {
   const std::string& localTimeZone;
   ZoneDefinitions& definitions;
   std::vector<std::string>* unknownZones;  // TZIDs nobody defines, when they are to be told
+  WorkMeter& meter;
 };
 
 ICalendar::DateValue zonedDate(std::string_view text, bool hint, const std::optional<std::string>& tzid,
@@ -429,7 +435,8 @@ ICalendar::DateValue zonedDate(std::string_view text, bool hint, const std::opti
   auto defined = context.definitions.find(*tzid);
   if (defined != context.definitions.end() && defined->second.isUsable()) {
     ICalendar::DateValue value = ICalendar::parseDate(text, hint, std::string("UTC"), context.localTimeZone);
-    if (value.date) value.date = Date::fromSecondsSince1970(defined->second.instant(value.date->secondsSince1970));
+    if (value.date)
+      value.date = Date::fromSecondsSince1970(defined->second.instant(value.date->secondsSince1970, context.meter));
     return value;
   }
   if (auto zone = namedZone(*tzid)) return ICalendar::parseDate(text, hint, zone, context.localTimeZone);
@@ -498,7 +505,10 @@ void apply(const Property& p, ICalendar::Event& event, const DateContext& contex
   else if (name == "LAST-MODIFIED") event.lastModified = dateValue(p, context).date;
   else if (name == "DTSTAMP") event.timeStamp = dateValue(p, context).date;
   else if (name == "ORGANIZER") event.organizer = person(p);
-  else if (name == "ATTENDEE") event.attendees.push_back(person(p));
+  else if (name == "ATTENDEE") {
+    context.meter.charge(sizeof(ICalendar::Person));
+    event.attendees.push_back(person(p));
+  }
   else if (name == "RRULE") event.recurrenceRule = ICalendar::parseRecurrence(p.value, context.localTimeZone);
   else if (name == "RDATE") {
     auto dates = dateList(p, context);
@@ -579,7 +589,7 @@ std::optional<double> ICalendar::parseDuration(std::string_view input) {
     }
   }
   double seconds = sign * total;
-  if (!std::isfinite(seconds) || std::fabs(seconds) > largestDuration) return std::nullopt;
+  if (!truncatedInteger<std::int64_t>(seconds)) return std::nullopt;
   return seconds;
 }
 
@@ -640,14 +650,20 @@ ICalendar::DateValue ICalendar::parseDate(std::string_view input, bool isDateOnl
   return {compose(parts, zone), true};
 }
 
-std::optional<ICalendar> ICalendar::parse(ByteView data, std::size_t maximumBytes, const std::string& localTimeZone) {
+std::optional<ICalendar> ICalendar::parse(ByteView data, std::size_t maximumBytes, WorkMeter& meter,
+                                          const std::string& localTimeZone) {
   if (data.size() > maximumBytes) return std::nullopt;
-  if (unicode::isValidUTF8(data)) return parseText(data, localTimeZone);
-  return parseText(Charset::decodeWindows1252(data), localTimeZone);
+  if (unicode::isValidUTF8(data)) return parseText(data, meter, localTimeZone);
+  const std::string text = Charset::decodeWindows1252(data);
+  meter.charge(text.size());
+  return parseText(text, meter, localTimeZone);
 }
 
-std::optional<ICalendar> ICalendar::parseText(std::string_view text, const std::string& localTimeZone) {
+std::optional<ICalendar> ICalendar::parseText(std::string_view text, WorkMeter& meter,
+                                              const std::string& localTimeZone) {
   auto lines = unfold(text);
+  // The lines are kept, and each is read twice: once for zone definitions, once for events.
+  meter.charge(text.size() * 3 + lines.size() * sizeof(std::string));
   bool isCalendar = false;
   for (const auto& line : lines)
     if (unicode::uppercased(line.substr(0, 32)).starts_with("BEGIN:VCALENDAR")) {
@@ -675,11 +691,15 @@ std::optional<ICalendar> ICalendar::parseText(std::string_view text, const std::
       timeZoneDepth = std::max(timeZoneDepth - 1, 0);
     } else if (name == "BEGIN" && value == "VEVENT") {
       timeZoneDepth = 0;  // an event never lies inside a definition: one left open has ended
+      meter.charge(sizeof(Event));
       event = Event{};
     } else if (timeZoneDepth > 0) {
       continue;
     } else if (name == "BEGIN") {
-      if (value == "VALARM") alarm = Alarm{};
+      if (value == "VALARM") {
+        meter.charge(sizeof(Alarm));
+        alarm = Alarm{};
+      }
     } else if (name == "END") {
       if (value == "VEVENT" && event) {
         calendar.events.push_back(std::move(*event));
@@ -689,9 +709,9 @@ std::optional<ICalendar> ICalendar::parseText(std::string_view text, const std::
         alarm.reset();
       }
     } else if (alarm) {
-      apply(*p, *alarm, DateContext{localTimeZone, definitions, nullptr});
+      apply(*p, *alarm, DateContext{localTimeZone, definitions, nullptr, meter});
     } else if (event) {
-      apply(*p, *event, DateContext{localTimeZone, definitions, &event->unknownTimeZones});
+      apply(*p, *event, DateContext{localTimeZone, definitions, &event->unknownTimeZones, meter});
     } else if (name == "METHOD") {
       calendar.method = unicode::uppercased(p->value);
     } else if (name == "PRODID") {

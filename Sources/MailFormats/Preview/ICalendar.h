@@ -5,6 +5,11 @@
 // value that cannot be read leaves its field absent; recurrences are not expanded. A time
 // with a TZID is placed by the calendar's own VTIMEZONE of that name, else by the IANA or
 // Windows zone the name stands for; a zone nobody defines leaves the time unknown.
+//
+// Parsing works under the work meter the caller hands in: each line kept, each line read,
+// each event and person kept, and each year, month and change walked to place times by
+// the calendar's own zone definitions are charged. When it runs out, parsing stops with
+// WorkMeter::Exhausted and nothing is returned.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,6 +20,7 @@
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -116,9 +122,11 @@ struct ICalendar {
   // Decodes the bytes (UTF-8, else Windows-1252) and parses them. Input longer than
   // `maximumBytes` is not read (nothing is returned). `localTimeZone` (an IANA name, empty
   // for the computer's) is where dates without a zone of their own are placed.
-  static std::optional<ICalendar> parse(ByteView data, std::size_t maximumBytes, const std::string& localTimeZone = {});
+  static std::optional<ICalendar> parse(ByteView data, std::size_t maximumBytes, WorkMeter& meter,
+                                        const std::string& localTimeZone = {});
   // Nothing when the text holds no BEGIN:VCALENDAR line, or neither an event nor a METHOD.
-  static std::optional<ICalendar> parseText(std::string_view text, const std::string& localTimeZone = {});
+  static std::optional<ICalendar> parseText(std::string_view text, WorkMeter& meter,
+                                            const std::string& localTimeZone = {});
 
   // Content lines with folding undone.
   static std::vector<std::string> unfold(std::string_view text);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "Foundation/StrictNumber.h"
+#include "VellumboxApp/Model/QtDate.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 
@@ -22,12 +23,9 @@ struct Texts {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 };
 
-QDateTime local(Date date) {
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(date.secondsSince1970 * 1000.0)));
-}
-QString fullDate(Date date) { return QLocale().toString(local(date).date(), QLocale::LongFormat); }
-QString shortTime(Date date) { return QLocale().toString(local(date).time(), QLocale::ShortFormat); }
-QString mediumDateTime(Date date) { return QLocale().toString(local(date), QLocale::ShortFormat); }
+QString fullDate(Date date) { return QLocale().toString(qtDateTime(date).date(), QLocale::LongFormat); }
+QString shortTime(Date date) { return QLocale().toString(qtDateTime(date).time(), QLocale::ShortFormat); }
+QString mediumDateTime(Date date) { return QLocale().toString(qtDateTime(date), QLocale::ShortFormat); }
 
 QString capitalised(const std::string& text) {
   QString result = qtext(text).toLower();
@@ -108,15 +106,15 @@ QString calendarWhenText(const ICalendar::Event& event) {
   const Date start = *event.start;
   if (event.isAllDay) {
     if (event.end) {
-      const QDate last = local(*event.end).date().addDays(-1);
-      if (last > local(start).date())
+      const QDate last = qtDateTime(*event.end).date().addDays(-1);
+      if (last > qtDateTime(start).date())
         return fullDate(start) + QStringLiteral(" – ") + QLocale().toString(last, QLocale::LongFormat) +
                Texts::tr(" — all day");
     }
     return fullDate(start) + Texts::tr(" — all day");
   }
   if (!event.end) return fullDate(start) + QStringLiteral(", ") + shortTime(start);
-  if (local(*event.end).date() == local(start).date())
+  if (qtDateTime(*event.end).date() == qtDateTime(start).date())
     return fullDate(start) + QLatin1Char('\n') + shortTime(start) + QStringLiteral(" – ") + shortTime(*event.end);
   return mediumDateTime(start) + QStringLiteral(" – ") + mediumDateTime(*event.end);
 }
@@ -132,8 +130,9 @@ std::optional<QString> calendarDurationText(const ICalendar::Event& event) {
   const auto length = event.length();
   // Lengths beyond a few thousand years are nonsense written by a damaged file.
   if (!length || !(*length > 0) || event.isAllDay || *length > 1e11) return std::nullopt;
-  const auto seconds = static_cast<std::int64_t>(std::llround(*length));
-  const std::int64_t hours = seconds / 3600, minutes = seconds % 3600 / 60;
+  const std::optional<std::int64_t> seconds = truncatedInteger<std::int64_t>(std::round(*length));
+  if (!seconds) return std::nullopt;
+  const std::int64_t hours = *seconds / 3600, minutes = *seconds % 3600 / 60;
   if (hours == 0) return minutes == 1 ? Texts::tr("1 minute") : Texts::tr("%1 minutes").arg(minutes);
   if (minutes == 0) return hours == 1 ? Texts::tr("1 hour") : Texts::tr("%1 hours").arg(hours);
   return Texts::tr("%1 h %2 min").arg(hours).arg(minutes);
@@ -174,8 +173,10 @@ std::optional<QString> calendarRoleText(const ICalendar::Person& person) {
 QString calendarAlarmText(const ICalendar::Alarm& alarm) {
   if (alarm.triggerDate) return Texts::tr("at %1").arg(qtext(Format::fullDate(alarm.triggerDate)));
   if (alarm.triggerOffset && *alarm.triggerOffset == 0) return Texts::tr("at the start");
-  // The reader keeps offsets within 64-bit seconds, so the minutes fit.
-  if (alarm.triggerOffset && std::fabs(*alarm.triggerOffset) <= 9.2e18) {
+  const std::optional<std::int64_t> total =
+      alarm.triggerOffset ? truncatedInteger<std::int64_t>(std::round(std::fabs(*alarm.triggerOffset) / 60))
+                          : std::nullopt;
+  if (total) {
     static constexpr CountWording days[] = {
         {QT_TRANSLATE_NOOP("Vellumbox", "1 day before"), QT_TRANSLATE_NOOP("Vellumbox", "%1 days before")},
         {QT_TRANSLATE_NOOP("Vellumbox", "1 day after"), QT_TRANSLATE_NOOP("Vellumbox", "%1 days after")}};
@@ -187,10 +188,9 @@ QString calendarAlarmText(const ICalendar::Alarm& alarm) {
         {QT_TRANSLATE_NOOP("Vellumbox", "1 minute after"), QT_TRANSLATE_NOOP("Vellumbox", "%1 minutes after")}};
     const std::size_t after = *alarm.triggerOffset > 0 ? 1 : 0;
     // The largest unit that tells the offset exactly: 90 minutes stay 90 minutes.
-    const std::int64_t total = std::llround(std::fabs(*alarm.triggerOffset) / 60);
-    if (total != 0 && total % 1440 == 0) return counting(total / 1440, days[after]);
-    if (total != 0 && total % 60 == 0) return counting(total / 60, hours[after]);
-    return counting(total, minutes[after]);
+    if (*total != 0 && *total % 1440 == 0) return counting(*total / 1440, days[after]);
+    if (*total != 0 && *total % 60 == 0) return counting(*total / 60, hours[after]);
+    return counting(*total, minutes[after]);
   }
   const QString action = qtext(alarm.action.value_or("")).toUpper();
   if (action == QLatin1String("AUDIO")) return Texts::tr("Sound alert");

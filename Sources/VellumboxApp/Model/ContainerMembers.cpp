@@ -12,7 +12,7 @@
 namespace vb {
 
 ContainerInspection inspectContainer(const Bytes& data, const std::string& fileName) {
-  return Containers::inspect(data, fileName);
+  return Containers::inspect(data, fileName, Containers::containerWork(fileName, data.size()));
 }
 
 QString containerMemberMimeType(const std::string& name) {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "VellumboxApp/Model/QtDate.h"
+
 namespace vb {
 
 bool writeEmlFile(const QString& path, const Bytes& bytes, const std::optional<Date>& sentAt) {
@@ -18,8 +20,8 @@ bool writeEmlFile(const QString& path, const Bytes& bytes, const std::optional<D
     // The date is a courtesy to file managers: a failure leaves the file as it is.
     QFile written(path);
     if (written.open(QIODevice::ReadWrite)) {
-      const QDateTime when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(sentAt->secondsSince1970 * 1000));
-      written.setFileTime(when, QFileDevice::FileModificationTime);
+      if (const QDateTime when = qtDateTime(*sentAt); when.isValid())
+        written.setFileTime(when, QFileDevice::FileModificationTime);
     }
   }
   return true;

@@ -153,8 +153,15 @@ PreviewKind PreviewKind::read(const QString& path, const std::string& mime) {
   if (bytes && Containers::kind(*bytes, utf8(info.fileName())) != ContainerKind::unknown)
     return keepingBytes(Kind::container);
   if (mime == "application/pdf" || extension == "pdf" || conforms("application/pdf")) return decided(Kind::pdf);
+  // A calendar or table that takes more work than its size accounts for is shown as the
+  // text it is.
   if (bytes && (extension == "ics" || contains(mime, "calendar"))) {
-    result.calendar = ICalendar::parse(*bytes, static_cast<std::size_t>(sniffLimit));
+    try {
+      WorkMeter work(utf8(info.fileName()), bytes->size());
+      result.calendar = ICalendar::parse(*bytes, static_cast<std::size_t>(sniffLimit), work);
+    } catch (const WorkMeter::Exhausted&) {
+      result.calendar.reset();
+    }
     if (result.calendar) return decided(Kind::calendar);
   }
   if (bytes && (extension == "eml" || mime == "message/rfc822")) {
@@ -162,7 +169,13 @@ PreviewKind PreviewKind::read(const QString& path, const std::string& mime) {
     return decided(Kind::message);
   }
   if (bytes && (among(tableExtensions, extension) || contains(mime, "csv") || contains(mime, "tab-separated"))) {
-    result.table = DelimitedText::parse(*bytes, extension == "tsv" ? std::optional<char32_t>(U'\t') : std::nullopt);
+    try {
+      WorkMeter work(utf8(info.fileName()), bytes->size(), DelimitedText::workBudget);
+      const auto delimiter = extension == "tsv" ? std::optional<char32_t>(U'\t') : std::nullopt;
+      result.table = DelimitedText::parse(*bytes, delimiter, work);
+    } catch (const WorkMeter::Exhausted&) {
+      result.table.reset();
+    }
     if (result.table) return decided(Kind::table);
   }
   if (mime.starts_with("image/") || (type.isValid() && type.name().startsWith(QLatin1String("image/"))))

@@ -11,7 +11,7 @@
 namespace {
 
 bool shootCalendarWords(vb::ScreenshotSession& session) {
-  const auto calendar = vb::ICalendar::parseText(
+  const std::string_view text =
       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Northwind//Planner 4.2//EN\r\nMETHOD:COUNTER\r\n"
       "BEGIN:VEVENT\r\nUID:board-2024@northwind.example\r\nSTATUS:TENTATIVE\r\nSUMMARY:Board meeting\r\n"
       "DTSTART:20240312T140000Z\r\nDTEND:20240312T160000Z\r\n"
@@ -24,8 +24,9 @@ bool shootCalendarWords(vb::ScreenshotSession& session) {
       "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-P1D\r\nEND:VALARM\r\n"
       "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:PT0S\r\nEND:VALARM\r\n"
       "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;VALUE=DATE-TIME:20240311T080000Z\r\nEND:VALARM\r\n"
-      "END:VEVENT\r\nEND:VCALENDAR\r\n",
-      "UTC");
+      "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  vb::WorkMeter work("the calendar", text.size());
+  const auto calendar = vb::ICalendar::parseText(text, work, "UTC");
   if (!calendar) return false;
   std::unique_ptr<QWidget> page(vb::makeCalendarPreview(*calendar, nullptr));
   page->resize(820, 760);

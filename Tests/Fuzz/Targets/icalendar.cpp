@@ -3,6 +3,10 @@
 #include "MailFormats/Preview/ICalendar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  vb::ICalendar::parse(vb::fuzz::text(data, size), 1 << 20, "Europe/Zurich");
+  vb::WorkMeter work("the calendar", size);
+  try {
+    vb::ICalendar::parse(vb::fuzz::text(data, size), 1 << 20, work, "Europe/Zurich");
+  } catch (const vb::WorkMeter::Exhausted&) {
+  }
   return 0;
 }

@@ -4,9 +4,11 @@
 #include "IMAPKit/IMAPValues.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vb::WorkMeter work("the server", size);
   try {
-    vb::IMAPResponse::parse(vb::fuzz::text(data, size), {});
+    vb::IMAPResponse::parse(vb::fuzz::text(data, size), {}, work);
   } catch (const vb::IMAPError&) {
+  } catch (const vb::WorkMeter::Exhausted&) {
   }
   return 0;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       [](vb::ZipReader::Entry&&) { return true; });
   // The preview unpacks a member when asked; the listing keeps entries that share one
   // member from unpacking it again.
-  for (const auto& entry : vb::Zip::entries(archive)) {
+  for (const auto& entry : vb::Zip::entries(archive, vb::Containers::containerWork("the archive", archive.size()))) {
     if (entry.extractable && entry.size <= (1 << 20)) (void)entry.extract();
   }
   return 0;

@@ -13,10 +13,10 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/QtDate.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -74,7 +74,7 @@ QFormLayout* tabForm(QWidget* page) {
   return form;
 }
 
-QDateTime shown(Date date) { return QDateTime::fromMSecsSinceEpoch(std::llround(date.secondsSince1970 * 1000)); }
+QDateTime shown(Date date) { return qtDateTime(date); }
 
 // The picked day with the draft date's own time of day, so an unchanged day saves back
 // the date exactly as it was.

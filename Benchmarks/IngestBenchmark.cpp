@@ -2,7 +2,8 @@
 // Mail store, ...) or a seeded synthetic corpus into a fresh archive for each compression
 // effort and prints messages per second, MB per second, stored bytes per message (packs, recovery
 // indexes, catalog after its checkpoint, dictionaries), how the catalog splits into the
-// full-text index and the rest, and the peak resident memory.
+// full-text index and the rest, and the peak resident memory. An import whose peak exceeds
+// the bound an import keeps (peakMemoryBound) fails the run: the benchmark exits non-zero.
 //
 //   IngestBenchmark [--keep] <mail source> [fast|balanced|smallest ...]
 //   IngestBenchmark [--keep] --synthetic <count> [--seed <n>] [fast|balanced|smallest ...]
@@ -53,6 +54,9 @@ namespace fs = std::filesystem;
 using namespace vb;
 
 namespace {
+
+// The most resident memory an import of ordinary mail may take, whatever its effort.
+constexpr std::int64_t peakMemoryBound = 256ll << 20;
 
 // Counts what the reader hands over, so that MB/s measures the source read, duplicates
 // and refusals included.
@@ -264,7 +268,8 @@ int runOne(const Input& input, CompressionEffort effort, const fs::path& workFol
 
   struct rusage usage {};
   getrusage(RUSAGE_SELF, &usage);
-  const double peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+  const std::int64_t peakBytes = static_cast<std::int64_t>(usage.ru_maxrss) * 1024;  // ru_maxrss is in KiB
+  const auto mibOf = [](std::int64_t bytes) { return fixed(static_cast<double>(bytes) / 1048576.0, 1) + " MiB"; };
   const double mb = static_cast<double>(source.bytes) / 1e6;
   const std::int64_t kept = std::max<std::int64_t>(summary.added, 1);
 
@@ -284,9 +289,14 @@ int runOne(const Input& input, CompressionEffort effort, const fs::path& workFol
             << "  catalog " << mbOf(catalog) << ": full-text index " << mbOf(split.searchIndex) << " (of which copied text "
             << mbOf(split.searchText) << "), the rest " << mbOf(split.rest) << ", free pages " << mbOf(split.free)
             << "\n"
-            << "  peak resident memory " << fixed(peakMB, 1) << " MB; opening the archive again (read-only) "
-            << fixed(openMilliseconds, 1) << " ms\n";
+            << "  peak resident memory " << mibOf(peakBytes) << " (bound " << mibOf(peakMemoryBound)
+            << "); opening the archive again (read-only) " << fixed(openMilliseconds, 1) << " ms\n";
   printPhases(summary.phases, seconds, committingCPU);
+  if (peakBytes > peakMemoryBound) {
+    std::cerr << rawValue(effort) << ": the peak resident memory, " << mibOf(peakBytes) << ", exceeds the bound of "
+              << mibOf(peakMemoryBound) << "\n";
+    return 1;
+  }
   return 0;
 }
 

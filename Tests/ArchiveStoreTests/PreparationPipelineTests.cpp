@@ -24,7 +24,7 @@ std::optional<PreparedMessage> slowly(const SourceMessage& source) {
   if (source.raw == "throw") throw std::runtime_error("cannot parse");
   if (source.raw == "empty") return std::nullopt;
   std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(source.raw) % 5));
-  PreparedMessage prepared(source, ParsedMessage(source.raw));
+  PreparedMessage prepared(source);
   prepared.hash = source.raw;
   prepared.envelope.subject = std::to_string(
       static_cast<unsigned long long>(std::hash<std::thread::id>{}(std::this_thread::get_id())));
@@ -96,7 +96,7 @@ TEST(PreparationPipeline, WorkersPrepareAtALowerPriorityThanTheSubmittingThread)
   if (here >= 19) GTEST_SKIP() << "this thread already runs at the lowest priority";
   PreparationPipeline pipeline(
       [&](const SourceMessage& source) {
-        PreparedMessage prepared(source, ParsedMessage(source.raw));
+        PreparedMessage prepared(source);
         prepared.hash = std::to_string(niceness());
         return std::optional<PreparedMessage>(std::move(prepared));
       },

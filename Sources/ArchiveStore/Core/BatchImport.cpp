@@ -17,9 +17,13 @@ namespace vb {
 namespace {
 
 // How far preparation may run ahead of the commits: enough messages that no worker waits
-// for the committing thread to take one, and a cap on their bytes for large messages.
+// for the committing thread to take one, and a cap on their bytes for large messages. A
+// message holds about twice its bytes while it is prepared and after, so that the cap
+// bounds memory: with 32 MiB, mail with attachments of several megabytes took an import of
+// the "smallest" effort to within 21 MiB of its bound of 256 MiB; ordinary mail reaches the
+// count first.
 constexpr std::size_t preparedAheadPerWorker = 32;
-constexpr std::int64_t preparedAheadBytes = 32ll << 20;
+constexpr std::int64_t preparedAheadBytes = 16ll << 20;
 // How far the source is read ahead of the preparation, on a thread of its own.
 constexpr std::size_t readAheadMessages = 64;
 constexpr std::int64_t readAheadBytes = 16ll << 20;

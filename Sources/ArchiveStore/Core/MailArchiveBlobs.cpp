@@ -96,7 +96,7 @@ std::int64_t MailArchive::commitBlob(const PreparedBlob& blob) {
   flags.rawValue |= RecordFlags::blob;
   const std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
   // The prepared sum covers the compressed bytes, not sealed ones.
-  PackLocation location = packs_->append(payload, static_cast<std::int64_t>(blob.payloadPlain.size()), flags,
+  PackLocation location = packs_->append(payload, blob.compressed.originalLength, flags,
                                          blob.dictionaryID, packID, crypto ? std::nullopt : blob.compressedCRC32);
   unsynchronizedWrites_ = true;
   std::optional<std::string> contentHash = blob.ref.contentHash;

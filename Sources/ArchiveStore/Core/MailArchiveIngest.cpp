@@ -157,10 +157,11 @@ ExtractedAttachmentText MailArchive::attachmentText(const ParsedMessage& parsed,
 std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& source) {
   if (source.raw.empty()) return std::nullopt;
   WorkMeter reading = readingMeter(source);
-  PreparedMessage p(source, ParsedMessage(source.raw, reading));
+  PreparedMessage p(source);
   const Bytes& raw = p.source.raw;
+  const ParsedMessage parsed(raw, reading);
   p.hash = sha256Hex(raw);
-  p.attachments = p.parsed.attachments(reading);
+  p.attachments = parsed.attachments(reading);
 
   // Settings snapshot: the dictionary's number travels with its bytes.
   const ArchiveManifest settings = manifest();
@@ -178,34 +179,31 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
     return x->encodedRange.lowerBound < y->encodedRange.lowerBound;
   });
 
+  std::vector<MessageRecord::Segment> segments;
   std::size_t cursor = 0;
   for (const AttachmentRef* r : candidates) {
     const ByteRange range = r->encodedRange;
     if (range.lowerBound < cursor) continue;
     if (range.upperBound > raw.size() || range.upperBound < range.lowerBound) continue;
     if (cursor < range.lowerBound)
-      p.segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor, range.lowerBound - cursor)));
-    Bytes encoded = raw.substr(range.lowerBound, range.size());
+      segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor, range.lowerBound - cursor)));
+    const ByteView encoded = ByteView(raw).substr(range.lowerBound, range.size());
     PreparedBlob blob;
     blob.ref = *r;
     blob.encodedLength = static_cast<std::int64_t>(encoded.size());
-    if (auto analysed = Base64Recipe::analyze(encoded)) {
-      blob.payloadPlain = std::move(analysed->second);
-      blob.recipe = analysed->first.toJSON();
-    } else {
-      blob.payloadPlain = encoded;
-    }
-    blob.compressed = Compressor::compress(blob.payloadPlain, dictionaryBytes, effort);
+    std::optional<std::pair<Base64Recipe, Bytes>> analysed = Base64Recipe::analyze(encoded);
+    if (analysed) blob.recipe = analysed->first.toJSON();
+    blob.compressed = Compressor::compress(analysed ? ByteView(analysed->second) : encoded, dictionaryBytes, effort);
     blob.compressedCRC32 = Deflate::crc32(blob.compressed.payload);
     blob.dictionaryID = dictionaryID;
     raiseMinimumReaderVersion(readerVersionFor(blob.compressed.codec));
-    p.segments.push_back(MessageRecord::Segment::blob(r->encodedHash, blob.encodedLength));
+    segments.push_back(MessageRecord::Segment::blob(r->encodedHash, blob.encodedLength));
     p.extracted.push_back(std::move(blob));
     cursor = range.upperBound;
   }
-  if (cursor < raw.size()) p.segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor)));
+  if (cursor < raw.size()) segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor)));
 
-  p.recordPlain = std::make_shared<const Bytes>(MessageRecord(p.segments).encode());
+  p.recordPlain = std::make_shared<const Bytes>(MessageRecord(std::move(segments)).encode());
   p.forSolidBlock = effort == CompressionEffort::smallest && !settings.policy.cryptoShreddingEnabled;
   if (p.forSolidBlock) {
     p.compressed = CompressedRecord{Bytes(), Codec::stored, static_cast<std::int64_t>(p.recordPlain->size())};
@@ -220,7 +218,6 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
 
   // Envelope.
   EnvelopeFields& e = p.envelope;
-  const ParsedMessage& parsed = p.parsed;
   e.messageID = parsed.messageID();
   e.threadKey = threadKey(parsed);
   e.subject = parsed.headers().decoded("subject").value_or("");

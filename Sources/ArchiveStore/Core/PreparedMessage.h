@@ -24,7 +24,9 @@ namespace vb {
 struct PreparedBlob {
   AttachmentRef ref;
   std::int64_t encodedLength = 0;
-  Bytes payloadPlain;  // decoded bytes when a base64 recipe re-creates the text, else the text
+  // The decoded bytes when a base64 recipe re-creates the text, else the text, compressed;
+  // its original length is theirs. The uncompressed bytes are not kept: the blob waits for
+  // its commit in this compressed form only.
   CompressedRecord compressed;
   // The CRC-32 of `compressed.payload` for its pack record, summed on the preparing thread.
   std::optional<std::uint32_t> compressedCRC32;
@@ -57,17 +59,16 @@ struct ExtractedAttachmentText {
   std::int64_t withoutText = 0;
 };
 
-// One message ready for its commit.
+// One message ready for its commit. It keeps what the commit needs and nothing it was
+// made from (the parsed tree, the record's segments, decoded attachments): the import holds
+// many prepared messages at once, and each of those would be another copy of the message.
 struct PreparedMessage {
-  PreparedMessage(SourceMessage source, ParsedMessage parsed)
-      : source(std::move(source)), parsed(std::move(parsed)) {}
+  explicit PreparedMessage(SourceMessage source) : source(std::move(source)) {}
 
   SourceMessage source;
   std::string hash;
-  ParsedMessage parsed;
   std::vector<AttachmentRef> attachments;
   std::vector<PreparedBlob> extracted;
-  std::vector<MessageRecord::Segment> segments;
   // The encoded record, shared with the solid-block queue without a copy on the committing thread.
   std::shared_ptr<const Bytes> recordPlain;
   CompressedRecord compressed;

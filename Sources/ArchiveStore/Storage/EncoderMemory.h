@@ -19,9 +19,11 @@
 
 namespace vb::EncoderMemory {
 
-// Room for a solid block's LZMA (about 45 MiB) beside two workers' large tables: with
-// less, encoders wait for each other and unmap tables the next one faults in again.
-inline constexpr std::uint64_t budget = 128ull << 20;
+// Room for a solid block's LZMA (about 50 MiB) or a worker's large tables. Kept regions
+// stay resident up to the whole budget, so it is most of what the "smallest" effort adds
+// to an import's memory: twice this took an import past its bound of 256 MiB, and gained
+// no speed that showed, since the block compressions are what such an import waits for.
+inline constexpr std::uint64_t budget = 64ull << 20;
 // Encoders that need less than this run without a lease.
 inline constexpr std::uint64_t leaseAbove = 8ull << 20;
 // Blocks from this size up come from mapped regions; smaller ones from malloc.

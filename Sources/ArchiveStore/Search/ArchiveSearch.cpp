@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -97,8 +98,8 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   // newest messages are found first, and are the page when there are enough of them.
   if (listed.freeText && listed.freeText->wholeTerms && statement.asksOnlyErasureOfTextHits() &&
       eachPartCommon(catalog, listed.freeText->expression, messages / 8))
-    if (std::optional<std::vector<Row>> rows =
-            pageAmongNewestHits(catalog, statement, values, listed.freeText->expression, messages, limit, offset))
+    if (std::optional<std::vector<Row>> rows = pageAmongNewestHits(catalog, statement, values, *listed.freeText,
+                                                                    messages, limit, offset))
       return std::move(*rows);
   auto order = SearchStatement::PageOrder::walkDateIndex;
   if (statement.offersPageOrders()) {
@@ -119,8 +120,8 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   }
   if (order == SearchStatement::PageOrder::walkDateIndex && listed.freeText && !listed.freeText->wholeTerms &&
       statement.asksOnlyErasureOfTextHits())
-    if (std::optional<std::vector<Row>> rows =
-            pageAmongNewestHits(catalog, statement, values, listed.freeText->expression, messages, limit, offset))
+    if (std::optional<std::vector<Row>> rows = pageAmongNewestHits(catalog, statement, values, *listed.freeText,
+                                                                    messages, limit, offset))
       return std::move(*rows);
   return catalog.select(statement.pageSQL(order), values);
 }
@@ -215,7 +216,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> idRuns(const std::vector<std:
 std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestHits(const Catalog& catalog,
                                                                    const SearchStatement& statement,
                                                                    const SQLParameters& values,
-                                                                   const std::string& expression, std::int64_t messages,
+                                                                   const ListedExpression& text, std::int64_t messages,
                                                                    std::int64_t limit, std::int64_t offset) {
   // A phrase is tested word position by word position in every message that holds all of
   // its words, so gathering its hits costs that much however few of them the page needs.
@@ -223,8 +224,12 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestHits(const Catalog
   // their ids fall into a few runs (each import adds its source's messages in the source's
   // order, mostly by date): the index is asked about those runs alone, for a fraction of
   // the cost, and a full page among the hits there is the page. The moment moves back
-  // until the newest messages passed are twice as many each time, up to a quarter of all;
-  // ids too scattered to fall into a few short runs leave the page to the usual way. Only
+  // until the newest messages passed are twice as many each time, up to a quarter of all.
+  // Ids too scattered to fall into a few short runs (an archive imported out of date
+  // order) leave a phrase's page to the usual way; whole terms have their hits gathered
+  // once instead, ids alone, which reads their lists of hits a few bytes a hit, where
+  // asking the index about each newest message would cost a lookup of every term each
+  // time, and where the usual way would read those lists twice, once to count them. Only
   // for a text alone: any other condition might leave the newest messages without a hit
   // that meets it, where the usual way might not even gather the text's hits.
   constexpr std::int64_t newestPerPassed = 8;
@@ -234,6 +239,7 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestHits(const Catalog
   const std::int64_t mostNewest = messages / 4;
   if (limit <= 0 || passing > mostNewest / newestPerPassed) return std::nullopt;
   std::vector<std::int64_t> hits;
+  std::optional<std::vector<std::int64_t>> everyHit;  // ascending, once the newest ids proved scattered
   std::optional<double> newer;  // the date the newest messages asked about so far begin at
   for (std::int64_t newest = newestPerPassed * passing; newest <= mostNewest; newest *= 2) {
     const std::optional<double> from =
@@ -255,16 +261,32 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestHits(const Catalog
     newer = from;
     if (ids.empty()) continue;  // every message passed shares the date of the last round's
     std::sort(ids.begin(), ids.end());
-    const std::vector<std::pair<std::int64_t, std::int64_t>> runs = idRuns(ids, mostRuns);
-    std::int64_t width = 0;
-    for (const auto& [first, last] : runs) width += last - first + 1;
-    if (width > mostIDsPerNewest * static_cast<std::int64_t>(ids.size())) return std::nullopt;
-    for (const auto& [first, last] : runs)
-      for (const Row& row : catalog.select(
-               "SELECT rowid AS id FROM message_fts WHERE message_fts MATCH ? AND rowid BETWEEN ? AND ?",
-               {expression, first, last}))
-        if (const std::int64_t id = *row.integer("id"); std::binary_search(ids.begin(), ids.end(), id))
-          hits.push_back(id);
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    if (!everyHit) {
+      runs = idRuns(ids, mostRuns);
+      std::int64_t width = 0;
+      for (const auto& [first, last] : runs) width += last - first + 1;
+      if (width > mostIDsPerNewest * static_cast<std::int64_t>(ids.size())) {
+        if (!text.wholeTerms) return std::nullopt;
+        everyHit.emplace();
+        catalog.forEachSelected("SELECT rowid AS id FROM message_fts WHERE message_fts MATCH ?", {text.expression},
+                                [&](const Row& row) {
+                                  everyHit->push_back(*row.integer("id"));
+                                  return true;
+                                });
+        std::sort(everyHit->begin(), everyHit->end());
+      }
+    }
+    if (everyHit) {
+      std::set_intersection(ids.begin(), ids.end(), everyHit->begin(), everyHit->end(), std::back_inserter(hits));
+    } else {
+      for (const auto& [first, last] : runs)
+        for (const Row& row : catalog.select(
+                 "SELECT rowid AS id FROM message_fts WHERE message_fts MATCH ? AND rowid BETWEEN ? AND ?",
+                 {text.expression, first, last}))
+          if (const std::int64_t id = *row.integer("id"); std::binary_search(ids.begin(), ids.end(), id))
+            hits.push_back(id);
+    }
     if (static_cast<std::int64_t>(hits.size()) < passing) continue;
     std::vector<Row> rows = catalog.select(statement.pageSQL(SearchStatement::PageOrder::givenHits),
                                            SearchStatement::givenHitsParameters(values, hits));

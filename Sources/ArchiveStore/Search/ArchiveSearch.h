@@ -109,10 +109,11 @@ class ArchiveSearch {
                                                          std::int64_t messages, std::int64_t limit,
                                                          std::int64_t offset);
   // The page of a free text alone found among its hits in the newest messages only
-  // (SearchStatement::PageOrder::givenHits), when their ids fall into a few runs and the
-  // newest messages hold a full page; `expression` is the free text's, prefixes listed.
+  // (SearchStatement::PageOrder::givenHits), when the newest messages hold a full page and
+  // their ids fall into a few runs or the text is of whole terms; `text` is the free
+  // text's, prefixes listed.
   static std::optional<std::vector<Row>> pageAmongNewestHits(const Catalog& catalog, const SearchStatement& statement,
-                                                             const SQLParameters& values, const std::string& expression,
+                                                             const SQLParameters& values, const ListedExpression& text,
                                                              std::int64_t messages, std::int64_t limit,
                                                              std::int64_t offset);
   // Whether the MATCH `expression` asks for two or more parts all at once (joined by AND),

@@ -161,9 +161,9 @@ int runOne(const std::string& what, const fs::path& folder, const std::string& t
     const double cpu = threadCPUMilliseconds() - startCPU;
     const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::cout << hits << " " << formatFixed(wall, 3) << " " << formatFixed(cpu, 3) << "\n";
-  } else
-
+  } else {
     std::cout << ArchiveSearch::countRows(catalog, statement) << "\n";
+  }
   return 0;
 }
 

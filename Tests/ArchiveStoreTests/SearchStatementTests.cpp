@@ -348,8 +348,8 @@ TEST_F(SearchStatementTest, CommonWordsNewestPageIsTheSameWhenIdsDoNotFollowDate
   // sources imported out of order holds them: the newest messages' ids are scattered over
   // the whole archive. Two words each in many messages, fewer together, must still give
   // the very slice of the sorted matches, found among the newest messages' hits; so must a
-  // phrase of them, which is found the usual way. Messages tie on the date in pairs, and
-  // the newest hit of both words is erased.
+  // phrase of them and two words common together too, which are found the usual way.
+  // Messages tie on the date in pairs, and the newest hit of both words is erased.
   constexpr int count = 640;
   std::vector<int> rank(count);
   std::iota(rank.begin(), rank.end(), 0);
@@ -363,7 +363,7 @@ TEST_F(SearchStatementTest, CommonWordsNewestPageIsTheSameWhenIdsDoNotFollowDate
       const int minute = rank[static_cast<std::size_t>(k)] / 2;
       std::string body = "filler";
       if (k % 2 == 0) body += " alpha";
-      if (k % 3 == 0) body += " beta";
+      if (k % 5 == 0) body += " beta";
       add("s" + std::to_string(k),
           {.subject = "Note", .fromAddress = "x@example.org", .participants = "x@example.org",
            .sentAt = utc(2024, 2, 1, minute / 60, minute % 60), .size = 100},
@@ -380,7 +380,7 @@ TEST_F(SearchStatementTest, CommonWordsNewestPageIsTheSameWhenIdsDoNotFollowDate
     Order sorted;
     for (const Row& row : catalog->db().query(statement.exportSQL(), statement.parameters()))
       sorted.push_back(nameOf(*row.integer("id")));
-    ASSERT_GE(sorted.size(), 100u) << text;
+    ASSERT_GE(sorted.size(), 60u) << text;
     for (const auto& [limit, offset] : {std::pair{1, 0}, {6, 0}, {5, 3}, {10, 0}, {4, 16}, {50, 0}}) {
       SCOPED_TRACE(text + " " + std::to_string(limit) + "@" + std::to_string(offset));
       Order found;

@@ -10,10 +10,15 @@
 // configuration of an index notmuch already made of that Maildir, which is then used as
 // it is instead of indexing the Maildir again.
 //
+// Beside each wall time of a first page stands the CPU time its thread spent, which a
+// machine busy with other work changes far less; a fresh process also reports the wall and
+// CPU time of the page alone, without starting the program and opening the archive.
+//
 //   SearchBenchmark <archive folder> [<Maildir> | --notmuch-config <file>] [--query "ours|notmuch's" ...]
 //   SearchBenchmark --one page|count <archive folder> <query>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +71,12 @@ const std::vector<Query> defaultQueries{
     {"(invoice OR rechnung) AND NOT from:noreply", "(invoice OR rechnung) AND NOT from:noreply"},
 };
 
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 // Medians of several runs of each piece of work, taken in turns: a machine that slows
 // down or speeds up meanwhile then weighs on every figure alike.
 std::vector<double> alternatingMedians(const std::vector<std::function<void()>>& works) {
@@ -77,15 +88,29 @@ std::vector<double> alternatingMedians(const std::vector<std::function<void()>>&
       times[w].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
   std::vector<double> medians;
-  for (auto& t : times) {
-    std::sort(t.begin(), t.end());
-    medians.push_back(t[t.size() / 2]);
-  }
+  for (auto& t : times) medians.push_back(median(std::move(t)));
   return medians;
 }
 
 // Median wall time in milliseconds.
 double medianMilliseconds(const std::function<void()>& work) { return alternatingMedians({work}).front(); }
+
+double threadCPUMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Median CPU time of this thread in milliseconds.
+double medianCPUMilliseconds(const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const double start = threadCPUMilliseconds();
+    work();
+    times.push_back(threadCPUMilliseconds() - start);
+  }
+  return median(std::move(times));
+}
 
 // Runs a program (no shell: a query is one argument, whatever it holds) and gives its
 // standard output, or nothing when it could not run or failed. Spawned, not forked: a
@@ -118,10 +143,10 @@ std::optional<std::string> run(const std::vector<std::string>& argv) {
   return out;
 }
 
-std::string ms(double value) { return formatFixed(value, 1) + " ms"; }
+std::string ms(double value) { return formatFixed(value, 2) + " ms"; }
 
 // The first page or the count of one query, from an archive opened for it; prints the
-// number of hits or the count.
+// number of hits and the page's wall and CPU time in milliseconds, or the count.
 int runOne(const std::string& what, const fs::path& folder, const std::string& text) {
   MailArchive archive(folder, /*readOnly=*/true);
   const Catalog& catalog = archive.catalog();
@@ -129,10 +154,16 @@ int runOne(const std::string& what, const fs::path& folder, const std::string& t
   query.limit = 50;
   const SearchStatement statement =
       SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
-  if (what == "page")
-    std::cout << ArchiveSearch::pageRows(catalog, statement, 50, 0).size() << "\n";
-  else
+  if (what == "page") {
+    const auto start = std::chrono::steady_clock::now();
+    const double startCPU = threadCPUMilliseconds();
+    const std::size_t hits = ArchiveSearch::pageRows(catalog, statement, 50, 0).size();
+    const double cpu = threadCPUMilliseconds() - startCPU;
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::cout << hits << " " << formatFixed(wall, 3) << " " << formatFixed(cpu, 3) << "\n";
+  } else {
     std::cout << ArchiveSearch::countRows(catalog, statement) << "\n";
+  }
   return 0;
 }
 
@@ -146,6 +177,9 @@ struct Figures {
 struct OurFigures {
   Figures warm;
   Figures fresh;
+  double warmPageCPU = 0;
+  double freshPageAlone = 0;  // the page's own time in the fresh process, wall and CPU
+  double freshPageAloneCPU = 0;
   double search = 0;
 };
 
@@ -174,6 +208,7 @@ std::vector<OurFigures> benchmarkOursWarm(const fs::path& folder, const std::vec
     std::int64_t count = 0;
     f.warm.page = medianMilliseconds(
         [&] { f.warm.hits = ArchiveSearch::pageRows(catalog, statement, 50, 0).size(); });
+    f.warmPageCPU = medianCPUMilliseconds([&] { ArchiveSearch::pageRows(catalog, statement, 50, 0); });
     f.warm.count = medianMilliseconds(
         [&] { count = ArchiveSearch::countRows(catalog, statement); });
     f.warm.total = std::to_string(count) + (count >= SearchResult::countCap ? "+" : "");
@@ -217,8 +252,15 @@ void benchmarkFresh(const fs::path& folder, const std::vector<Query>& queries, s
     OurFigures& f = ours[i];
     std::string notmuchHits;
     Figures theirs;
+    std::vector<double> pageAlone, pageAloneCPU;
     std::vector<std::function<void()>> works{
-        [&] { run({self, "--one", "page", folder.string(), q.ours}); },
+        [&] {
+          const std::string out = run({self, "--one", "page", folder.string(), q.ours}).value_or("");
+          const std::size_t first = out.find(' '), second = out.find(' ', first + 1);
+          if (second == std::string::npos) return;
+          pageAlone.push_back(parseFiniteDouble(out.substr(first + 1, second - first - 1)).value_or(0));
+          pageAloneCPU.push_back(parseFiniteDouble(withoutNewline(out.substr(second + 1))).value_or(0));
+        },
         [&] { f.fresh.total = run({self, "--one", "count", folder.string(), q.ours}).value_or("?"); }};
     if (notmuchConfig) {
       works.push_back([&] {
@@ -230,10 +272,13 @@ void benchmarkFresh(const fs::path& folder, const std::vector<Query>& queries, s
     }
     const std::vector<double> medians = alternatingMedians(works);
     f.fresh.page = medians[0];
+    f.freshPageAlone = median(pageAlone);
+    f.freshPageAloneCPU = median(pageAloneCPU);
     f.fresh.count = medians[1];
     f.fresh.total = withoutNewline(f.fresh.total);
-    std::cout << "  " << q.ours << ": first page " << ms(f.warm.page) << " warm, " << ms(f.fresh.page)
-              << " from a fresh process (" << f.warm.hits << " hits); count " << ms(f.warm.count) << " warm, "
+    std::cout << "  " << q.ours << ": first page " << ms(f.warm.page) << " warm (CPU " << ms(f.warmPageCPU) << "), "
+              << ms(f.fresh.page) << " from a fresh process, the page alone " << ms(f.freshPageAlone) << " (CPU "
+              << ms(f.freshPageAloneCPU) << ") (" << f.warm.hits << " hits); count " << ms(f.warm.count) << " warm, "
               << ms(f.fresh.count) << " from a fresh process (" << f.warm.total << "); whole search "
               << ms(f.search) << "\n";
     if (notmuchConfig) {

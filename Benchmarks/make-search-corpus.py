@@ -4,7 +4,11 @@ that recur, dates spread over 2019 to 2024, a rare name with an umlaut, and four
 each in about a quarter of the messages but together in far fewer (turtle, canvas,
 return, value). The same count always gives the same messages.
 
-    make-search-corpus.py <Maildir folder> [count, default 50000]
+    make-search-corpus.py [--shuffled] <Maildir folder> [count, default 50000]
+
+The files are named in the order the messages were sent, so that an import takes them by
+date; --shuffled names them in a seeded random order instead, as an archive put together
+from sources imported in no particular order would hold them.
 """
 import os
 import random
@@ -26,8 +30,12 @@ SENDERS = ["anna@example.com", "bob@example.org", "noreply@shop.example", "carol
 
 
 def main():
-    folder = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 50000
+    arguments = sys.argv[1:]
+    shuffled = "--shuffled" in arguments
+    if shuffled:
+        arguments.remove("--shuffled")
+    folder = arguments[0]
+    count = int(arguments[1]) if len(arguments) > 1 else 50000
     rng = random.Random(20241213)
     apart = random.Random(20261216)
     for sub in ("cur", "new", "tmp"):
@@ -51,8 +59,11 @@ def main():
                 "Content-Transfer-Encoding: 8bit\r\n\r\n" + "\r\n".join(body) + "\r\n")
         messages.append((sent, n, text))
     # Mail arrives in the order it was sent: the files are named so that a reader taking
-    # them by name imports them that way, as a mailbox collected over the years would be.
+    # them by name imports them that way, as a mailbox collected over the years would be
+    # (unless shuffled).
     messages.sort()
+    if shuffled:
+        random.Random(20261217).shuffle(messages)
     for rank, (_, _, text) in enumerate(messages):
         with open(os.path.join(folder, "cur", f"{rank:08d}.corpus:2,S"), "wb") as f:
             f.write(text.encode("utf-8"))

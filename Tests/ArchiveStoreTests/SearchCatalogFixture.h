@@ -113,7 +113,7 @@ class SearchCatalogTest : public ::testing::Test {
   std::unique_ptr<Catalog> catalog;
   std::int64_t inbox = 0, archive = 0, privateInbox = 0, workAccount = 0;
 
- private:
+  // A message named `name` (at most 32 characters), its text indexed.
   void add(const std::string& name, Catalog::MessageInsert m, const std::string& body) {
     m.sha256 = shaFor(name);
     m.subjectNormalized = m.subject;
@@ -123,6 +123,8 @@ class SearchCatalogTest : public ::testing::Test {
     ids_[name] = messageID;
     catalog->indexText(messageID, m.subject, m.participants, body, "");
   }
+
+ private:
 
   void hold(const std::string& holdID, std::optional<Date> released, const std::string& message) {
     LegalHold h;

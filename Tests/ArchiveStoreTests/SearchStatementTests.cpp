@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/SearchError.h"
@@ -340,6 +341,54 @@ TEST_F(SearchStatementTest, OrdersAndPages) {
     paged.insert(paged.end(), page.page.begin(), page.page.end());
   }
   EXPECT_EQ(paged, order(S::dateDescending));
+}
+
+TEST_F(SearchStatementTest, CommonWordsNewestPageIsTheSameWhenIdsDoNotFollowDates) {
+  // Messages stored in an order unrelated to their dates, as an archive put together from
+  // sources imported out of order holds them: the newest messages' ids are scattered over
+  // the whole archive. Two words each in many messages, fewer together, must still give
+  // the very slice of the sorted matches, found among the newest messages' hits; so must a
+  // phrase of them and two words common together too, which are found the usual way.
+  // Messages tie on the date in pairs, and the newest hit of both words is erased.
+  constexpr int count = 640;
+  std::vector<int> rank(count);
+  std::iota(rank.begin(), rank.end(), 0);
+  std::uint32_t seed = 20261216;
+  for (int i = count - 1; i > 0; --i) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(rank[static_cast<std::size_t>(i)], rank[(seed >> 8) % static_cast<std::uint32_t>(i + 1)]);
+  }
+  catalog->db().transaction([&] {
+    for (int k = 0; k < count; ++k) {
+      const int minute = rank[static_cast<std::size_t>(k)] / 2;
+      std::string body = "filler";
+      if (k % 2 == 0) body += " alpha";
+      if (k % 5 == 0) body += " beta";
+      add("s" + std::to_string(k),
+          {.subject = "Note", .fromAddress = "x@example.org", .participants = "x@example.org",
+           .sentAt = utc(2024, 2, 1, minute / 60, minute % 60), .size = 100},
+          body);
+    }
+  });
+  catalog->markErased(*catalog->db()
+                           .scalar("SELECT id FROM message WHERE id IN (SELECT rowid FROM message_fts WHERE "
+                                   "message_fts MATCH 'alpha AND beta') ORDER BY sent_at DESC, id DESC LIMIT 1")
+                           .intValue(),
+                      "request");
+  for (const std::string text : {"alpha beta", "beta alph", "\"alpha beta\"", "filler alpha"}) {
+    const SearchStatement statement = SearchStatement::build(SearchQueryParser::parse(text), true, true, testNow);
+    Order sorted;
+    for (const Row& row : catalog->db().query(statement.exportSQL(), statement.parameters()))
+      sorted.push_back(nameOf(*row.integer("id")));
+    ASSERT_GE(sorted.size(), 60u) << text;
+    for (const auto& [limit, offset] : {std::pair{1, 0}, {6, 0}, {5, 3}, {10, 0}, {4, 16}, {50, 0}}) {
+      SCOPED_TRACE(text + " " + std::to_string(limit) + "@" + std::to_string(offset));
+      Order found;
+      for (const Row& row : ArchiveSearch::pageRows(*catalog, statement, limit, offset))
+        found.push_back(nameOf(*row.integer("id")));
+      EXPECT_EQ(found, Order(sorted.begin() + offset, sorted.begin() + offset + limit));
+    }
+  }
 }
 
 TEST_F(SearchStatementTest, StatementShape) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -28,6 +29,17 @@ constexpr std::int64_t mostIDsMetInMemory = 4 * SearchResult::countCap;
 
 SearchStatement statementFor(const Catalog& catalog, const SearchQuery& query) {
   return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+}
+
+// Calls `body` with each id of a list group_concat wrote ("3,17,42"), in its order.
+template <typename Body>
+void forEachListedID(std::string_view list, Body&& body) {
+  for (const char *at = list.data(), *end = at + list.size(); at < end; ++at) {
+    std::int64_t id = 0;
+    const auto [next, error] = std::from_chars(at, end, id);
+    if (error == std::errc() && id >= 0) body(id);
+    at = std::find(next, end, ',');
+  }
 }
 
 SearchHit hitFrom(const Row& row) {
@@ -92,26 +104,29 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   if (std::optional<std::vector<Row>> rows =
           pageAmongNewest(catalog, statement, values, listed.wholeTerms, messages, limit, offset))
     return std::move(*rows);
+  const std::int64_t passing = limit + offset;
+  const auto sortingBound =
+      static_cast<std::int64_t>(std::sqrt(static_cast<double>(passing) * static_cast<double>(messages) / 40.0));
+  const std::int64_t probingBound = listed.freeText && listed.freeText->wholeTerms
+                                        ? std::max(messages / 8, passing * (messages / 400))
+                                        : sortingBound;
+  TextHits textHits{std::max(sortingBound, probingBound), std::nullopt};
   // Words asked for together, each of them common, may be in few messages together:
   // counting or gathering those walks every word's whole list of hits. The hits among the
   // newest messages are found first, and are the page when there are enough of them.
   if (listed.freeText && listed.freeText->wholeTerms && statement.asksOnlyErasureOfTextHits() &&
       eachPartCommon(catalog, listed.freeText->expression, messages / 8))
-    if (std::optional<std::vector<Row>> rows =
-            pageAmongNewestHits(catalog, statement, values, listed.freeText->expression, messages, limit, offset))
+    if (std::optional<std::vector<Row>> rows = pageAmongNewestHits(catalog, statement, values, *listed.freeText,
+                                                                    messages, limit, offset, textHits))
       return std::move(*rows);
   auto order = SearchStatement::PageOrder::walkDateIndex;
   if (statement.offersPageOrders()) {
-    const std::int64_t passing = limit + offset;
-    const auto sortingBound =
-        static_cast<std::int64_t>(std::sqrt(static_cast<double>(passing) * static_cast<double>(messages) / 40.0));
-    const std::int64_t probingBound = listed.freeText && listed.freeText->wholeTerms
-                                          ? std::max(messages / 8, passing * (messages / 400))
-                                          : sortingBound;
-    const auto [probe, probeValues] =
-        SearchStatement::fullTextHitsProbe(listed.freeText ? listed.freeText->expression : *statement.fullTextExpression(),
-                                           std::max(sortingBound, probingBound) + 1);
-    const std::int64_t hits = catalog.selectValue(probe, probeValues).intValue().value_or(0);
+    if (!textHits.counted) {
+      const auto [probe, probeValues] = SearchStatement::fullTextHitsProbe(
+          listed.freeText ? listed.freeText->expression : *statement.fullTextExpression(), textHits.bound + 1);
+      textHits.counted = catalog.selectValue(probe, probeValues).intValue().value_or(0);
+    }
+    const std::int64_t hits = *textHits.counted;
     if (sortingBound > 0 && hits <= sortingBound)
       order = SearchStatement::PageOrder::sortMatches;
     else if (probingBound > sortingBound && hits > probingBound)
@@ -119,8 +134,8 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   }
   if (order == SearchStatement::PageOrder::walkDateIndex && listed.freeText && !listed.freeText->wholeTerms &&
       statement.asksOnlyErasureOfTextHits())
-    if (std::optional<std::vector<Row>> rows =
-            pageAmongNewestHits(catalog, statement, values, listed.freeText->expression, messages, limit, offset))
+    if (std::optional<std::vector<Row>> rows = pageAmongNewestHits(catalog, statement, values, *listed.freeText,
+                                                                    messages, limit, offset, textHits))
       return std::move(*rows);
   return catalog.select(statement.pageSQL(order), values);
 }
@@ -215,16 +230,23 @@ std::vector<std::pair<std::int64_t, std::int64_t>> idRuns(const std::vector<std:
 std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestHits(const Catalog& catalog,
                                                                    const SearchStatement& statement,
                                                                    const SQLParameters& values,
-                                                                   const std::string& expression, std::int64_t messages,
-                                                                   std::int64_t limit, std::int64_t offset) {
+                                                                   const ListedExpression& text, std::int64_t messages,
+                                                                   std::int64_t limit, std::int64_t offset,
+                                                                   TextHits& textHits) {
   // A phrase is tested word position by word position in every message that holds all of
   // its words, so gathering its hits costs that much however few of them the page needs.
   // The messages dated from some moment on come before all others in the page's order, and
   // their ids fall into a few runs (each import adds its source's messages in the source's
   // order, mostly by date): the index is asked about those runs alone, for a fraction of
   // the cost, and a full page among the hits there is the page. The moment moves back
-  // until the newest messages passed are twice as many each time, up to a quarter of all;
-  // ids too scattered to fall into a few short runs leave the page to the usual way. Only
+  // until the newest messages passed are twice as many each time, up to a quarter of all.
+  // Ids too scattered to fall into a few short runs (an archive imported out of date
+  // order) leave a phrase's page to the usual way; whole terms have their hits gathered
+  // once instead, ids alone, which reads their lists of hits a few bytes a hit, where
+  // asking the index about each newest message would cost a lookup of every term each
+  // time, and where the usual way would read those lists twice, once to count them. More
+  // hits than the usual way counts up to are left to it, counted: it then asks the index
+  // about each message its walk passes, which finds a page of a common text soonest. Only
   // for a text alone: any other condition might leave the newest messages without a hit
   // that meets it, where the usual way might not even gather the text's hits.
   constexpr std::int64_t newestPerPassed = 8;
@@ -234,6 +256,7 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestHits(const Catalog
   const std::int64_t mostNewest = messages / 4;
   if (limit <= 0 || passing > mostNewest / newestPerPassed) return std::nullopt;
   std::vector<std::int64_t> hits;
+  std::optional<std::vector<std::int64_t>> everyHit;  // ascending, once the newest ids proved scattered
   std::optional<double> newer;  // the date the newest messages asked about so far begin at
   for (std::int64_t newest = newestPerPassed * passing; newest <= mostNewest; newest *= 2) {
     const std::optional<double> from =
@@ -242,29 +265,48 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestHits(const Catalog
                          {newest - 1})
             .doubleValue();
     if (!from) return std::nullopt;  // fewer dated messages
+    // The ids as one text, as the hits below: a row each would cost more than the id.
     std::vector<std::int64_t> ids;
-    const auto takeID = [&](const Row& row) { ids.push_back(*row.integer("id")); };
-    if (newer)
-      for (const Row& row : catalog.select(
-               "SELECT id FROM message INDEXED BY idx_message_sent WHERE sent_at >= ? AND sent_at < ?", {*from, *newer}))
-        takeID(row);
-    else
-      for (const Row& row :
-           catalog.select("SELECT id FROM message INDEXED BY idx_message_sent WHERE sent_at >= ?", {*from}))
-        takeID(row);
+    const SQLValue passed =
+        newer ? catalog.selectValue("SELECT group_concat(id) FROM message INDEXED BY idx_message_sent "
+                                    "WHERE sent_at >= ? AND sent_at < ?",
+                                    {*from, *newer})
+              : catalog.selectValue("SELECT group_concat(id) FROM message INDEXED BY idx_message_sent WHERE sent_at >= ?",
+                                    {*from});
+    forEachListedID(passed.bytesPayload(), [&](std::int64_t id) { ids.push_back(id); });
     newer = from;
     if (ids.empty()) continue;  // every message passed shares the date of the last round's
     std::sort(ids.begin(), ids.end());
-    const std::vector<std::pair<std::int64_t, std::int64_t>> runs = idRuns(ids, mostRuns);
-    std::int64_t width = 0;
-    for (const auto& [first, last] : runs) width += last - first + 1;
-    if (width > mostIDsPerNewest * static_cast<std::int64_t>(ids.size())) return std::nullopt;
-    for (const auto& [first, last] : runs)
-      for (const Row& row : catalog.select(
-               "SELECT rowid AS id FROM message_fts WHERE message_fts MATCH ? AND rowid BETWEEN ? AND ?",
-               {expression, first, last}))
-        if (const std::int64_t id = *row.integer("id"); std::binary_search(ids.begin(), ids.end(), id))
-          hits.push_back(id);
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    if (!everyHit) {
+      runs = idRuns(ids, mostRuns);
+      std::int64_t width = 0;
+      for (const auto& [first, last] : runs) width += last - first + 1;
+      if (width > mostIDsPerNewest * static_cast<std::int64_t>(ids.size())) {
+        if (!text.wholeTerms) return std::nullopt;
+        everyHit.emplace();
+        forEachListedID(
+            catalog
+                .selectValue("SELECT group_concat(rowid) FROM (SELECT rowid FROM message_fts WHERE message_fts MATCH ? "
+                             "LIMIT ?)",
+                             {text.expression, textHits.bound + 1})
+                .bytesPayload(),
+            [&](std::int64_t id) { everyHit->push_back(id); });
+        textHits.counted = static_cast<std::int64_t>(everyHit->size());
+        if (*textHits.counted > textHits.bound) return std::nullopt;
+        std::sort(everyHit->begin(), everyHit->end());
+      }
+    }
+    if (everyHit) {
+      std::set_intersection(ids.begin(), ids.end(), everyHit->begin(), everyHit->end(), std::back_inserter(hits));
+    } else {
+      for (const auto& [first, last] : runs)
+        for (const Row& row : catalog.select(
+                 "SELECT rowid AS id FROM message_fts WHERE message_fts MATCH ? AND rowid BETWEEN ? AND ?",
+                 {text.expression, first, last}))
+          if (const std::int64_t id = *row.integer("id"); std::binary_search(ids.begin(), ids.end(), id))
+            hits.push_back(id);
+    }
     if (static_cast<std::int64_t>(hits.size()) < passing) continue;
     std::vector<Row> rows = catalog.select(statement.pageSQL(SearchStatement::PageOrder::givenHits),
                                            SearchStatement::givenHitsParameters(values, hits));
@@ -335,12 +377,9 @@ std::int64_t ArchiveSearch::countUnerasedHits(const Catalog& catalog, const std:
                      {expression});
   if (lists.empty()) return 0;
   const auto eachID = [&](std::string_view list, auto&& body) {
-    for (const char *at = list.data(), *end = at + list.size(); at < end; ++at) {
-      std::int64_t id = 0;
-      const auto [next, error] = std::from_chars(at, end, id);
-      if (error == std::errc() && id >= 0 && id <= highestID) body(static_cast<std::size_t>(id));
-      at = std::find(next, end, ',');
-    }
+    forEachListedID(list, [&](std::int64_t id) {
+      if (id <= highestID) body(static_cast<std::size_t>(id));
+    });
   };
   std::vector<bool> hit(static_cast<std::size_t>(highestID) + 1);
   std::int64_t total = 0;

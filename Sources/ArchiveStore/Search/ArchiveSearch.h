@@ -108,13 +108,20 @@ class ArchiveSearch {
                                                          const SQLParameters& values, bool wholeTerms,
                                                          std::int64_t messages, std::int64_t limit,
                                                          std::int64_t offset);
+  // The number of the free text's hits, counted up to one beyond `bound` once known.
+  struct TextHits {
+    std::int64_t bound = 0;
+    std::optional<std::int64_t> counted;
+  };
   // The page of a free text alone found among its hits in the newest messages only
-  // (SearchStatement::PageOrder::givenHits), when their ids fall into a few runs and the
-  // newest messages hold a full page; `expression` is the free text's, prefixes listed.
+  // (SearchStatement::PageOrder::givenHits), when the newest messages hold a full page and
+  // their ids fall into a few runs or the text is of whole terms with at most
+  // `textHits.bound` hits; `text` is the free text's, prefixes listed. Sets
+  // `textHits.counted` when it gathered the hits.
   static std::optional<std::vector<Row>> pageAmongNewestHits(const Catalog& catalog, const SearchStatement& statement,
-                                                             const SQLParameters& values, const std::string& expression,
+                                                             const SQLParameters& values, const ListedExpression& text,
                                                              std::int64_t messages, std::int64_t limit,
-                                                             std::int64_t offset);
+                                                             std::int64_t offset, TextHits& textHits);
   // Whether the MATCH `expression` asks for two or more parts all at once (joined by AND),
   // each of them in more than `bound` messages.
   static bool eachPartCommon(const Catalog& catalog, const std::string& expression, std::int64_t bound);

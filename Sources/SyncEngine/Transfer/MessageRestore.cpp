@@ -57,18 +57,12 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
   Outcome outcome;
   outcome.mailbox = mailbox;
   std::optional<SignedIn> session;
-  try {
-    session.emplace(server_, IMAPAccessMode::readWrite, credentials_, cancel);
-  } catch (const IMAPError& error) {
-    if (error.kind() != IMAPError::Kind::cancelled) throw;
-    outcome.cancelled = true;
-    return outcome;
-  }
   IMAPFolder target;
   try {
+    session.emplace(server_, IMAPAccessMode::readWrite, credentials_, cancel);
     target = listedMailbox(session->client, mailbox);
   } catch (const IMAPError& error) {
-    if (!IMAPError::isCancellation(error)) throw;
+    if (error.kind() != IMAPError::Kind::cancelled) throw;
     outcome.cancelled = true;
     return outcome;
   }

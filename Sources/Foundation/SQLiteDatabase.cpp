@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Foundation/SQLiteBoundedFunctions.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 
@@ -826,9 +827,11 @@ void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
   sqlite3_db_config(handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_limit(handle_, SQLITE_LIMIT_ATTACHED, 0);
-  // A single call such as randomblob(1000000000) is one step that the progress handler
-  // cannot interrupt; no value may outgrow what a person reads in a console.
+  // One call over a large value (randomblob(1000000000), upper() of 30 MB) is one step
+  // that no interrupt reaches; no value may outgrow what a person reads in a console.
   sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, confinedValueLengthLimit);
+  // Nor can it interrupt a function whose work grows with the product of two lengths.
+  sqlitebounds::install(handle_);
   sqlite3_set_authorizer(handle_, readingAuthorizer, nullptr);
   // Waiting for a lock another connection holds counts against the limit too: no progress
   // check runs while SQLite waits.

@@ -300,10 +300,12 @@ class SQLiteDatabase {
   // write is refused when it is prepared; and every statement is interrupted once it has
   // run longer than timeLimit (its error then says so), and waits for another connection's
   // lock no longer than that; no string or blob, stored or made,
-  // may be longer than confinedValueLengthLimit. Call it once on a connection opened
-  // read-only, after any set-up of its own.
+  // may be longer than confinedValueLengthLimit, and the functions whose work grows with
+  // the product of two lengths refuse more than sqlitebounds::maximumWork of it (one step
+  // over such values runs where no interrupt reaches). Call it once on a connection
+  // opened read-only, after any set-up of its own.
   void confineToReading(std::chrono::milliseconds timeLimit);
-  static constexpr int confinedValueLengthLimit = 32 * 1024 * 1024;
+  static constexpr int confinedValueLengthLimit = 4 * 1024 * 1024;
   bool isConfinedToReading() const { return confined_; }
   // Stops what runs on the connection, from any thread, also inside one long step that no
   // progress check reaches (a count, a full-text index read): the running statement fails

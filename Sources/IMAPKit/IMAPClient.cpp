@@ -354,7 +354,8 @@ std::vector<IMAPFolder> IMAPClient::listFolders(const std::string& reference, co
           if (auto text = item.stringValue()) folder.attributes.insert(unicode::asciiLowercased(*text));
     folder.delimiter = delimiter.kind == IMAPToken::Kind::list ? "" : delimiter.stringValue().value_or("");
     if (folder.delimiter.empty()) folder.delimiter = "/";
-    folder.wireName = name.stringValue().value_or("");
+    // The bytes as sent: a literal's text is not made UTF-8 here.
+    folder.wireName = name.dataValue().value_or("");
     folder.path = ModifiedUTF7::textOf(folder.wireName);
     folders.push_back(std::move(folder));
   }
@@ -362,19 +363,11 @@ std::vector<IMAPFolder> IMAPClient::listFolders(const std::string& reference, co
 }
 
 IMAPMailboxStatus IMAPClient::select(const std::string& mailbox, bool readOnly) {
-  return selectNamed(ModifiedUTF7::encode(mailbox), mailbox, readOnly);
+  return select(IMAPFolder::named(mailbox), readOnly);
 }
-
-namespace {
-
-std::string wireNameOf(const IMAPFolder& folder) {
-  return folder.wireName.empty() ? ModifiedUTF7::encode(folder.path) : folder.wireName;
-}
-
-}  // namespace
 
 IMAPMailboxStatus IMAPClient::select(const IMAPFolder& folder, bool readOnly) {
-  return selectNamed(wireNameOf(folder), folder.path, readOnly);
+  return selectNamed(folder.commandName(), folder.path, readOnly);
 }
 
 IMAPMailboxStatus IMAPClient::selectNamed(const std::string& wireName, const std::string& mailbox, bool readOnly) {
@@ -443,10 +436,10 @@ IMAPMailboxStatus IMAPClient::status(const std::string& mailbox) {
   return status;
 }
 
-void IMAPClient::createFolder(const std::string& mailbox) {
+void IMAPClient::createFolder(const IMAPFolder& mailbox) {
   assertPermitted("CREATE");
   try {
-    execute("CREATE " + quoted(ModifiedUTF7::encode(mailbox)));
+    execute("CREATE " + quoted(mailbox.commandName()));
   } catch (const IMAPError& e) {
     if (e.kind() == IMAPError::Kind::cancelled) throw;
   }
@@ -826,10 +819,10 @@ IMAPClient::AppendResult IMAPClient::AppendResult::parse(std::string_view comple
   return {numbers[0], numbers[1]};
 }
 
-IMAPClient::AppendResult IMAPClient::append(ByteView message, const std::string& mailbox, const MessageFlagSet& flags,
+IMAPClient::AppendResult IMAPClient::append(ByteView message, const IMAPFolder& mailbox, const MessageFlagSet& flags,
                                             std::optional<Date> internalDate) {
   assertPermitted("APPEND");
-  std::string line = "APPEND " + quoted(ModifiedUTF7::encode(mailbox));
+  std::string line = "APPEND " + quoted(mailbox.commandName());
   std::vector<std::string> flagTexts;
   for (MessageFlag flag : flags)
     if (flag != MessageFlag::recent) flagTexts.emplace_back(rawValue(flag));

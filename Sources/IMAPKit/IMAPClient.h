@@ -108,8 +108,10 @@ class IMAPClient {
   virtual IMAPMailboxStatus select(const std::string& mailbox, bool readOnly);
   IMAPMailboxStatus select(const IMAPFolder& folder, bool readOnly);
   virtual IMAPMailboxStatus status(const std::string& mailbox);
-  // Refusals of the server are dropped; only the read-only guard throws.
-  virtual void createFolder(const std::string& mailbox);
+  // Refusals of the server are dropped; only the read-only guard throws. Like every command
+  // that names a mailbox, it sends a listed one with the server's own bytes.
+  virtual void createFolder(const IMAPFolder& mailbox);
+  void createFolder(const std::string& mailbox) { createFolder(IMAPFolder::named(mailbox)); }
 
   // The UIDs matching the dates, ascending; with minimumUID only those from it on. Throws
   // IMAPError::unsupported for a date searchDate() cannot write, before anything is sent.
@@ -120,8 +122,12 @@ class IMAPClient {
   virtual void fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink);
   virtual std::vector<Envelope> fetchEnvelopes(const std::vector<std::int64_t>& uids, std::size_t batchSize);
   std::map<std::int64_t, std::string> fetchMessageIDs(const std::vector<std::int64_t>& uids, std::size_t batchSize);
-  virtual AppendResult append(ByteView message, const std::string& mailbox, const MessageFlagSet& flags,
+  virtual AppendResult append(ByteView message, const IMAPFolder& mailbox, const MessageFlagSet& flags,
                               std::optional<Date> internalDate);
+  AppendResult append(ByteView message, const std::string& mailbox, const MessageFlagSet& flags,
+                      std::optional<Date> internalDate) {
+    return append(message, IMAPFolder::named(mailbox), flags, internalDate);
+  }
 
   // One command as given (after the read-only guard); the untagged responses before its OK.
   virtual std::vector<IMAPResponse> executePublic(std::string_view command);

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 
 #include "Foundation/Unicode.h"
+#include "IMAPKit/ModifiedUTF7.h"
 
 namespace vb {
 
@@ -22,6 +23,15 @@ bool IMAPServer::isLoopback() const {
 std::string_view label(IMAPAccessMode mode) {
   return mode == IMAPAccessMode::readOnly ? "read-only" : "read-write";
 }
+
+IMAPFolder IMAPFolder::named(std::string path) {
+  IMAPFolder folder;
+  folder.path = std::move(path);
+  folder.delimiter = "/";
+  return folder;
+}
+
+std::string IMAPFolder::commandName() const { return wireName.empty() ? ModifiedUTF7::encode(path) : wireName; }
 
 bool IMAPFolder::isSelectable() const {
   return !attributes.contains("\\noselect") && !attributes.contains("\\nonexistent");

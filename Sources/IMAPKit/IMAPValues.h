@@ -85,6 +85,10 @@ struct IMAPFolder {
   // not listed by a server, whose path is sent modified UTF-7.
   std::string wireName;
 
+  // A mailbox a person or a caller names as text, not listed by a server.
+  static IMAPFolder named(std::string path);
+  // The bytes commands name the mailbox with: the listed name, else the path in modified UTF-7.
+  std::string commandName() const;
   bool isSelectable() const;
   bool isInbox() const;
   // "all", "archive", "drafts", "flagged", "junk", "sent" or "trash", first match in that order.

@@ -1,5 +1,6 @@
 // The read-only SQL console: the textual check, the results and their journal entry, and
 // above all that no statement, whatever it says, changes the catalog or runs forever.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -243,6 +244,60 @@ TEST_F(ConsoleTest, EndlessQueriesThatPassTheCheckAreStoppedAndNotJournalled) {
                                  "anna");
   EXPECT_EQ(rows.rows.size(), 3u);
   EXPECT_TRUE(rows.truncated);
+}
+
+// Work inside single steps of the virtual machine, which neither the progress handler nor
+// an interrupt reaches until the step ends: each statement ends soon after the limit, with
+// the limit's text, or at once with a refusal that says why.
+TEST_F(ConsoleTest, LongStepsEndAtTheLimitOrAreRefused) {
+  const std::string stopped = "the statement ran longer than 300 ms and was stopped";
+  const std::string refused = "could run far past the time limit";
+  const std::string tooBig = "string or blob too big";
+  const std::string rows = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
+  const std::string huge = "printf('%.*c', 4000000, 'a')";
+  const std::string half = "printf('%.*c', 2000000, 'a')";
+  const struct {
+    std::string statement;
+    std::string says;
+  } cases[] = {
+      {"SELECT instr(" + huge + ", " + half + " || 'b')", refused},
+      {"SELECT length(replace(" + huge + ", " + half + " || 'b', 'x'))", refused},
+      {"SELECT length(trim(" + huge + ", " + half + " || 'a'))", refused},
+      {"SELECT " + huge + " LIKE '%' || printf('%.*c', 40000, 'a') || 'b%'", refused},
+      {"SELECT " + huge + " GLOB '*' || printf('%.*c', 40000, 'a') || 'b*'", refused},
+      {"SELECT length(printf('%.*c', 5000000, 'a'))", tooBig},
+      {rows + "SELECT count(*) FROM c WHERE " + half + " LIKE '%' || printf('%.*c', 50, 'a') || 'b%'", stopped},
+      {rows + "SELECT x FROM c ORDER BY random() LIMIT 1", stopped},
+      {rows + "SELECT count(*) FROM c a, c b", stopped},
+      {rows + ", d(s) AS (SELECT " + huge + " || x FROM c) SELECT s FROM d ORDER BY s LIMIT 1", stopped},
+      {rows + "SELECT count(*) FROM c, message_fts WHERE message_fts MATCH 'number OR hello'", stopped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.statement.substr(0, 120));
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      ArchiveQuery::run(catalogPath(), c.statement, 10, std::chrono::milliseconds(300));
+      ADD_FAILURE() << "returned";
+    } catch (const SQLiteError& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(c.says));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "did not stop";
+  }
+}
+
+// Below their bound the functions that replace SQLite's own answer exactly as those do.
+TEST_F(ConsoleTest, BoundedFunctionsAnswerAsSQLitesOwn) {
+  const std::string statement =
+      "SELECT instr('abc', 'c'), instr(x'010203', x'03'), instr('\u00e4bc', 'b'), instr(12345, 34), "
+      "instr(NULL, 'a'), instr('abc', ''), replace('aXbX', 'X', 'yy'), replace(123, 2, 9), replace('abc', '', 'x'), "
+      "typeof(replace(x'41', 'A', 'B')), trim('xxaxx', 'x'), ltrim('xya', 'yx'), rtrim('a\u00e4\u00e4', "
+      "'\u00e4'), trim('abc', NULL), 'ABC' LIKE 'a%', 'a%' LIKE 'a\\%' ESCAPE '\\', 'abc' LIKE 'a_c', "
+      "'abc' GLOB 'a*', 'abc' GLOB 'A*', 'a]' GLOB 'a[]]'";
+  SQLiteDatabase plain(catalogPath().string(), true, false, "plain");
+  const std::vector<Row> answered = plain.query(statement);
+  std::vector<std::string> expected;
+  for (const SQLValue& value : answered.at(0).values()) expected.push_back(value.displayText());
+  EXPECT_EQ(ArchiveQuery::run(catalogPath(), statement, 10).rows.at(0), expected);
 }
 
 // The limit holds where no progress check runs: a statement waiting for another

@@ -9,6 +9,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "CollectionFixture.h"
+#include "FakeIMAPServer.h"
 #include "SyncEngine/Transfer/MessageRestore.h"
 
 namespace vb::collectiontest {
@@ -178,6 +179,44 @@ TEST_F(MessageRestoreTest, AReadOnlyArchiveStillRestoresButRecordsNothing) {
   EXPECT_EQ(outcome.recorded, 0);
   EXPECT_EQ(onServer("INBOX").size(), 4u);
   EXPECT_TRUE(entries(AuditAction::messageExported).empty());
+}
+
+// Names no real server here holds: a listed mailbox is named with the bytes the listing
+// gave, one not listed is sent modified UTF-7, and a name that cannot be sent fails its
+// messages without a copy anywhere.
+TEST(RestoreToOddNames, ListedMailboxesAreNamedWithTheServersBytes) {
+  using namespace std::string_literals;
+  const std::string latin1 = "caf\xE9";  // not UTF-8
+  testing::FakeIMAPServer server({{"&bad-utf7&", {}}, {latin1, {}}, {"nul\0bye"s, {}}, {"INBOX", {}}});
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  const std::int64_t folder = archivetest::makeFolder(*archive);
+  const IngestOutcome stored = archive->ingest(archivetest::source(archivetest::plainMessage("Odd")), folder);
+  ASSERT_EQ(stored.kind, IngestOutcome::Kind::stored);
+  const MessageRow row = *archive->catalog().message(stored.id);
+  const std::int64_t accountID = archive->catalog().selectValue("SELECT id FROM account").intValue().value_or(0);
+  MessageRestore restore(*archive, server.server(), IMAPCredentials::password("anna", "secret"));
+  EXPECT_THAT(restore.mailboxes(), ElementsAre("&bad-utf7&", "INBOX", "caf\uFFFD", "nul\0bye"s));
+
+  const struct {
+    std::string mailbox;  // as the caller names it
+    std::string sent;     // the APPEND's mailbox argument
+    std::string onServer;
+  } cases[] = {{"&bad-utf7&", "\"&bad-utf7&\"", "&bad-utf7&"},
+               {"caf\uFFFD", "\"" + latin1 + "\"", latin1},
+               {"Entw\u00fcrfe", "\"Entw&APw-rfe\"", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    const MessageRestore::Outcome outcome = restore.restore({row}, c.mailbox, accountID);
+    EXPECT_EQ(outcome.restored, c.onServer.empty() ? 0 : 1);
+    EXPECT_THAT(server.received(), HasSubstr(" APPEND " + c.sent + " "));
+    if (!c.onServer.empty()) EXPECT_THAT(server.mailboxes().at(c.onServer), ElementsAre(archive->rawMessage(row)));
+  }
+  const MessageRestore::Outcome refused = restore.restore({row}, "nul\0bye"s, accountID);
+  EXPECT_EQ(refused.restored, 0);
+  EXPECT_EQ(refused.failed, 1);
+  EXPECT_EQ(server.received().find("nul"), std::string::npos);
+  EXPECT_EQ(server.mailboxes().at("nul\0bye"s).size() + server.mailboxes().at("INBOX").size(), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Foundation/FileIO.h"
 #include "Foundation/JSONCoding.h"
 #include "IMAPKit/IMAPClient.h"
+#include "FakeIMAPServer.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
 #include "SyncEngine/Transfer/IMAPMigration.h"
@@ -240,9 +241,9 @@ TEST(MigrationPlanning, DestinationsChoicesAndFraction) {
   MigrationPlan plan{none, alice, none, bob, "Old", {"sent"}, {"trash"}, {{"INBOX.Work", "Mapped"}},
                      std::nullopt, std::nullopt, false, 10, false};
   IMAPMigration migration(plan);
-  EXPECT_EQ(migration.destinationPath({"INBOX.Other", ".", {}}), "Old.INBOX.Other");
-  EXPECT_EQ(migration.destinationPath({"INBOX.Work", ".", {}}), "Mapped");
-  EXPECT_EQ(migration.destinationPath({"Top", "", {}}), "Old/Top");
+  EXPECT_EQ(migration.destination({"INBOX.Other", ".", {}}).path, "Old.INBOX.Other");
+  EXPECT_EQ(migration.destination({"INBOX.Work", ".", {}}).path, "Mapped");
+  EXPECT_EQ(migration.destination({"Top", "", {}}).path, "Old/Top");
   std::vector<IMAPFolder> listing{{"Sent", "/", {}},
                                   {"INBOX/Sent Items", "/", {}},
                                   {"Sent/Trash", "/", {}},
@@ -259,6 +260,39 @@ TEST(MigrationPlanning, DestinationsChoicesAndFraction) {
   progress.messagesInFolder = 5;
   progress.messagesTotalInFolder = 10;
   EXPECT_EQ(progress.fraction(), 0.75);
+}
+
+// Names no real server here holds reach the destination as the source listed them, with
+// or without a prefix, and a rerun finds what it copied there: the destination is opened
+// with the same bytes it was created with.
+TEST(MigrationOfOddNames, EveryCommandUsesTheSourcesNameBytes) {
+  using namespace std::string_literals;
+  const std::string latin1 = "caf\xE9";  // not UTF-8
+  testing::FakeIMAPServer source({{"&bad-utf7&", {mail("<a@example.org>", "A")}},
+                                  {latin1, {mail("<b@example.org>", "B")}},
+                                  {"nul\0bye"s, {mail("<c@example.org>", "C")}}});
+  const struct {
+    std::optional<std::string> prefix;
+    std::string parent;
+  } cases[] = {{std::nullopt, ""}, {"\u00c4ltere", "&AMQ-ltere/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parent);
+    testing::FakeIMAPServer destination({});
+    MigrationPlan plan{source.server(), alice, destination.server(), bob, c.prefix, {}, {}, {},
+                       std::nullopt, std::nullopt, false, 10, false};
+    const MigrationProgress first = IMAPMigration(plan).run({}, {});
+    EXPECT_EQ(first.copied, 2);
+    // A NUL cannot be sent: its mailbox fails before a byte of its name goes out.
+    EXPECT_EQ(first.failed, 1);
+    const testing::FakeIMAPServer::Mailboxes expected{{c.parent + "&bad-utf7&", {mail("<a@example.org>", "A")}},
+                                                      {c.parent + latin1, {mail("<b@example.org>", "B")}}};
+    EXPECT_EQ(destination.mailboxes(), expected);
+    const MigrationProgress again = IMAPMigration(plan).run({}, {});
+    EXPECT_EQ(again.copied, 0);
+    EXPECT_EQ(again.skipped, 2);
+    EXPECT_EQ(destination.mailboxes(), expected);
+  }
+  EXPECT_EQ(source.received().find("nul"), std::string::npos);
 }
 
 }  // namespace

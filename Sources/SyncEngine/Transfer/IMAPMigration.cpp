@@ -5,6 +5,7 @@
 
 #include "Foundation/Unicode.h"
 #include "IMAPKit/IMAPClient.h"
+#include "IMAPKit/ModifiedUTF7.h"
 #include "MailCore/ParsedMessage.h"
 #include "SyncEngine/Transfer/TransferFingerprint.h"
 
@@ -36,12 +37,18 @@ double MigrationProgress::fraction() const {
 IMAPMigration::IMAPMigration(MigrationPlan plan, ArchiveSink archiveSink, ArchiveSink alreadyThereSink)
     : plan_(std::move(plan)), archiveSink_(std::move(archiveSink)), alreadyThereSink_(std::move(alreadyThereSink)) {}
 
-std::string IMAPMigration::destinationPath(const IMAPFolder& folder) const {
-  if (auto mapped = plan_.folderMapping.find(folder.path); mapped != plan_.folderMapping.end()) return mapped->second;
-  if (plan_.destinationPrefix && !plan_.destinationPrefix->empty())
-    return *plan_.destinationPrefix + (folder.delimiter.empty() ? std::string("/") : folder.delimiter.substr(0, 1)) +
-           folder.path;
-  return folder.path;
+IMAPFolder IMAPMigration::destination(const IMAPFolder& folder) const {
+  if (auto mapped = plan_.folderMapping.find(folder.path); mapped != plan_.folderMapping.end())
+    return IMAPFolder::named(mapped->second);
+  if (plan_.destinationPrefix && !plan_.destinationPrefix->empty()) {
+    const std::string parent =
+        *plan_.destinationPrefix + (folder.delimiter.empty() ? std::string("/") : folder.delimiter.substr(0, 1));
+    IMAPFolder prefixed = IMAPFolder::named(parent + folder.path);
+    // The delimiter is ASCII: the parent's modified UTF-7 ends before the mailbox's own bytes.
+    prefixed.wireName = ModifiedUTF7::encode(parent) + folder.commandName();
+    return prefixed;
+  }
+  return folder;
 }
 
 std::vector<IMAPFolder> IMAPMigration::chooseFolders(const std::vector<IMAPFolder>& listing) const {
@@ -97,11 +104,11 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
     state.messagesInFolder = 0;
     state.messagesTotalInFolder = 0;
     report();
-    std::string destination = destinationPath(folder);
+    const IMAPFolder copyTo = destination(folder);
     MigrationProgress before = state;
     try {
       // A mailbox cut short by a cancel is not done; what it copied stands.
-      if (!copyFolder(folder, destination, source, target, state, cancel, progress)) return cancelled();
+      if (!copyFolder(folder, copyTo, source, target, state, cancel, progress)) return cancelled();
       state.foldersDone += 1;
       report();
     } catch (const std::exception& error) {
@@ -111,7 +118,7 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
       state = before;
       state.failed += 1;
       state.note = folder.path + ": " + errorText(error);
-      state.log.push_back("FAILED " + folder.path + " \u2192 " + destination + ": " + errorText(error));
+      state.log.push_back("FAILED " + folder.path + " \u2192 " + copyTo.path + ": " + errorText(error));
       report();
       state.foldersDone += 1;
       report();
@@ -120,7 +127,7 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
   return state;
 }
 
-bool IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
+bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& destination, IMAPClient& source,
                                IMAPClient& target, MigrationProgress& state, const CancellationToken& cancel,
                                const ProgressHandler& progress) {
   auto report = [&] {
@@ -164,7 +171,7 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const std::string& dest
     if (plan_.dryRun) {
       state.copied += 1;
       state.bytes += size;
-      state.log.push_back("WOULD COPY " + folder.path + "/" + std::to_string(message.uid) + " \u2192 " + destination +
+      state.log.push_back("WOULD COPY " + folder.path + "/" + std::to_string(message.uid) + " \u2192 " + destination.path +
                           " (" + std::to_string(size) + " bytes)");
       report();
       return true;

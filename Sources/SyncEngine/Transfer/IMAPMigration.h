@@ -72,15 +72,17 @@ class IMAPMigration {
   // "cancelled", keeps what it copied and does not count the mailbox it cut short as done.
   MigrationProgress run(const CancellationToken& cancel, const ProgressHandler& progress);
 
-  // The mapping's value; else prefix + the mailbox's delimiter + path; else the path.
-  std::string destinationPath(const IMAPFolder& folder) const;
+  // Where a source mailbox goes: the mapping's value, named as text; else prefix + the
+  // mailbox's delimiter + path; else the mailbox itself. A mailbox the source listed keeps
+  // the source's own name bytes, behind the prefix when there is one.
+  IMAPFolder destination(const IMAPFolder& folder) const;
   // The selectable mailboxes whose path contains an include text (when any is given) and
   // no exclude text, in listing order.
   std::vector<IMAPFolder> chooseFolders(const std::vector<IMAPFolder>& listing) const;
 
  private:
   // False when a cancel cut the mailbox short between two messages.
-  bool copyFolder(const IMAPFolder& folder, const std::string& destination, IMAPClient& source,
+  bool copyFolder(const IMAPFolder& folder, const IMAPFolder& destination, IMAPClient& source,
                   IMAPClient& target, MigrationProgress& state, const CancellationToken& cancel,
                   const ProgressHandler& progress);
 

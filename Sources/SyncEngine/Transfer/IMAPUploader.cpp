@@ -98,8 +98,9 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
       if (cancel_.isCancelled()) break;
       state.folder = destination;
       report();
+      const IMAPFolder mailbox = IMAPFolder::named(destination);
       std::set<std::string> present;
-      if (!dryRun_) present = transfer::fingerprintsInDestination(client, destination);
+      if (!dryRun_) present = transfer::fingerprintsInDestination(client, mailbox);
       for (const Manifest::Entry* entry : entries) {
         if (cancel_.isCancelled()) break;
         std::optional<fs::path> path = confinedFile(base, entry->file);
@@ -136,7 +137,7 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
         std::optional<Date> internalDate;
         if (entry->internalDate) internalDate = Date{*entry->internalDate};
         try {
-          client.append(*bytes, destination, flagsOf(entry->flags), internalDate);
+          client.append(*bytes, mailbox, flagsOf(entry->flags), internalDate);
           present.insert(print);
           state.uploaded += 1;
         } catch (const IMAPError& error) {

@@ -22,6 +22,21 @@ struct SignedIn {
   ~SignedIn() { client.logout(); }
 };
 
+// The mailbox the account lists under `path`, named in commands with the server's own
+// bytes; a name it does not list is sent modified UTF-7. Two listed names can stand for
+// one text (a name that is not modified UTF-7 is kept as sent): the one that text encodes
+// to comes first.
+IMAPFolder listedMailbox(IMAPClient& client, const std::string& path) {
+  IMAPFolder named = IMAPFolder::named(path);
+  std::optional<IMAPFolder> listed;
+  for (IMAPFolder& folder : client.listFolders("", "*")) {
+    if (folder.path != path) continue;
+    if (folder.wireName == named.commandName()) return folder;
+    if (!listed) listed = std::move(folder);
+  }
+  return listed ? *listed : named;
+}
+
 }  // namespace
 
 MessageRestore::MessageRestore(MailArchive& archive, IMAPServer server, IMAPCredentials credentials)
@@ -42,8 +57,10 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
   Outcome outcome;
   outcome.mailbox = mailbox;
   std::optional<SignedIn> session;
+  IMAPFolder target;
   try {
     session.emplace(server_, IMAPAccessMode::readWrite, credentials_, cancel);
+    target = listedMailbox(session->client, mailbox);
   } catch (const IMAPError& error) {
     if (error.kind() != IMAPError::Kind::cancelled) throw;
     outcome.cancelled = true;
@@ -59,7 +76,7 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
     try {
       const Bytes raw = archive_.rawMessage(row);
       const std::optional<Date> date = row.internalAt ? row.internalAt : row.sentAt;
-      const IMAPClient::AppendResult appended = session->client.append(raw, mailbox, MessageFlagSet{}, date);
+      const IMAPClient::AppendResult appended = session->client.append(raw, target, MessageFlagSet{}, date);
       ++outcome.restored;
       if (!appended.uid) ++outcome.notRecorded;
       archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, appended.uid});

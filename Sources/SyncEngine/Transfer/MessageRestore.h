@@ -45,8 +45,9 @@ class MessageRestore {
   std::vector<std::string> mailboxes();
 
   // Appends the rows in their order to `mailbox` and records each accepted copy under the
-  // archive's account `accountID`. Throws IMAPError only when connecting or signing in
-  // fails (nothing appended or recorded then). A message that cannot be read, is refused,
+  // archive's account `accountID`. A mailbox the account lists is named to the server with
+  // the bytes the listing gave, whatever text they stand for. Throws IMAPError only when
+  // connecting, signing in or listing fails (nothing appended or recorded then). A message that cannot be read, is refused,
   // or whose copy cannot be recorded becomes a failure entry and the next one is tried;
   // a copy accepted but not recorded counts as restored and as failed. `cancel` is
   // asked before each message and ends a wait on the server; a cancelled restore, also

@@ -26,7 +26,7 @@ std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::
   return fingerprints;
 }
 
-std::set<std::string> fingerprintsInDestination(IMAPClient& client, const std::string& mailbox) {
+std::set<std::string> fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox) {
   client.createFolder(mailbox);
   std::optional<IMAPMailboxStatus> status;
   try {

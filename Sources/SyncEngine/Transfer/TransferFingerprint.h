@@ -20,8 +20,8 @@ std::string fingerprint(const std::optional<std::string>& messageID, std::int64_
 std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids);
 
 // Creates the destination mailbox when it is missing and gives the fingerprints of what it
-// holds. A mailbox that cannot be opened counts as empty: what is copied into it is not
+// holds; both commands name it as the mailbox's commandName(). A mailbox that cannot be opened counts as empty: what is copied into it is not
 // tested for duplicates. A cancel of the client's token is thrown on (IMAPError::cancelled).
-std::set<std::string> fingerprintsInDestination(IMAPClient& client, const std::string& mailbox);
+std::set<std::string> fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox);
 
 }  // namespace vb::transfer

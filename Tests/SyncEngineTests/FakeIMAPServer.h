@@ -1,0 +1,175 @@
+#pragma once
+// A small IMAP server on 127.0.0.1 for what no real server holds: mailboxes whose names are
+// not modified UTF-7, not UTF-8 or hold a NUL. It keeps its mailboxes under the exact
+// name bytes a client sends or it lists (as literals), serves one connection at a time,
+// and keeps every byte it received. Enough of IMAP4rev1 with UIDPLUS for listing,
+// creating, selecting, searching, fetching and appending; anything else is answered OK.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "IMAPKit/IMAPValues.h"
+
+namespace vb::testing {
+
+class FakeIMAPServer {
+ public:
+  using Mailboxes = std::map<std::string, std::vector<std::string>>;  // name bytes → messages, UID = index + 1
+
+  explicit FakeIMAPServer(Mailboxes mailboxes) : mailboxes_(std::move(mailboxes)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 4);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      for (int fd; (fd = ::accept(listener_, nullptr, nullptr)) >= 0;) {
+        try {
+          serve(fd);
+        } catch (const std::exception&) {
+          // The client went away.
+        }
+        ::close(fd);
+      }
+    });
+  }
+  ~FakeIMAPServer() {
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+  }
+  FakeIMAPServer(const FakeIMAPServer&) = delete;
+  FakeIMAPServer& operator=(const FakeIMAPServer&) = delete;
+
+  IMAPServer server() const { return {"127.0.0.1", port_, false, false, 5}; }
+  Mailboxes mailboxes() const {
+    std::lock_guard lock(mutex_);
+    return mailboxes_;
+  }
+  std::string received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+  }
+
+ private:
+  static std::string literal(const std::string& bytes) { return "{" + std::to_string(bytes.size()) + "}\r\n" + bytes; }
+
+  static std::string messageIDField(const std::string& message) {
+    const std::size_t at = message.find("Message-ID:");
+    return at == std::string::npos ? "" : message.substr(at, message.find("\r\n", at) + 2 - at);
+  }
+
+  // The first argument after `at`: a quoted string (with its escapes) or an atom.
+  static std::string argument(const std::string& line, std::size_t at) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    std::string value;
+    if (at < line.size() && line[at] == '"') {
+      for (++at; at < line.size() && line[at] != '"'; ++at) value += line[at] == '\\' ? line[++at] : line[at];
+      return value;
+    }
+    while (at < line.size() && line[at] != ' ') value += line[at++];
+    return value;
+  }
+
+  void serve(int fd) {
+    const auto say = [fd](const std::string& bytes) { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); };
+    const auto readBytes = [this, fd](std::size_t n) {
+      std::string bytes(n, '\0');
+      for (std::size_t got = 0; got < n;) {
+        const ssize_t r = ::recv(fd, bytes.data() + got, n - got, 0);
+        if (r <= 0) throw std::runtime_error("client went away");
+        got += static_cast<std::size_t>(r);
+      }
+      std::lock_guard lock(mutex_);
+      received_ += bytes;
+      return bytes;
+    };
+    const auto readLine = [&] {
+      std::string line;
+      while (!line.ends_with("\r\n")) line += readBytes(1);
+      return line.substr(0, line.size() - 2);
+    };
+    say("* OK [CAPABILITY IMAP4rev1 UIDPLUS] fake ready\r\n");
+    std::string selected;
+    for (;;) {
+      const std::string line = readLine();
+      const std::size_t space = line.find(' ');
+      const std::string tag = line.substr(0, space);
+      const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+      std::unique_lock lock(mutex_);
+      if (rest.starts_with("LOGOUT")) {
+        say("* BYE\r\n" + tag + " OK bye\r\n");
+        return;
+      }
+      if (rest.starts_with("LIST")) {
+        for (const auto& [name, messages] : mailboxes_) say("* LIST () \"/\" " + literal(name) + "\r\n");
+      } else if (rest.starts_with("CREATE")) {
+        mailboxes_.try_emplace(argument(rest, 6));
+      } else if (rest.starts_with("SELECT") || rest.starts_with("EXAMINE")) {
+        const std::string name = argument(rest, rest.find(' '));
+        const auto found = mailboxes_.find(name);
+        if (found == mailboxes_.end()) {
+          say(tag + " NO no such mailbox\r\n");
+          continue;
+        }
+        selected = name;
+        say("* " + std::to_string(found->second.size()) + " EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n");
+      } else if (rest.starts_with("UID SEARCH")) {
+        std::string uids;
+        for (std::size_t uid = 1; uid <= mailboxes_[selected].size(); ++uid) uids += " " + std::to_string(uid);
+        say("* SEARCH" + uids + "\r\n");
+      } else if (rest.starts_with("UID FETCH")) {
+        // Every message of the mailbox, whatever the set: the tests fetch whole mailboxes.
+        const std::vector<std::string>& messages = mailboxes_[selected];
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+          std::string items = "UID " + std::to_string(i + 1) + " FLAGS (\\Seen) INTERNALDATE \"14-Nov-2023 10:00:00 "
+                              "+0100\" RFC822.SIZE " + std::to_string(messages[i].size());
+          if (rest.find("HEADER.FIELDS") != std::string::npos)
+            items = "UID " + std::to_string(i + 1) + " BODY[HEADER.FIELDS (MESSAGE-ID)] " +
+                    literal(messageIDField(messages[i]) + "\r\n");
+          else if (rest.find("BODY.PEEK[]") != std::string::npos)
+            items += " BODY[] " + literal(messages[i]);
+          say("* " + std::to_string(i + 1) + " FETCH (" + items + ")\r\n");
+        }
+      } else if (rest.starts_with("APPEND")) {
+        const std::string name = argument(rest, 6);
+        const std::size_t open = rest.rfind('{');
+        say("+ go ahead\r\n");
+        lock.unlock();
+        const std::string message = readBytes(std::stoul(rest.substr(open + 1)));
+        readLine();
+        lock.lock();
+        const auto found = mailboxes_.find(name);
+        if (found == mailboxes_.end()) {
+          say(tag + " NO [TRYCREATE] no such mailbox\r\n");
+          continue;
+        }
+        found->second.push_back(message);
+        say(tag + " OK [APPENDUID 7 " + std::to_string(found->second.size()) + "] appended\r\n");
+        continue;
+      }
+      say(tag + " OK done\r\n");
+    }
+  }
+
+  mutable std::mutex mutex_;  // guards mailboxes_ and received_
+  Mailboxes mailboxes_;
+  std::string received_;
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread thread_;  // last: it starts once the members above exist
+};
+
+}  // namespace vb::testing

@@ -266,7 +266,8 @@ TEST_F(ConsoleTest, LongStepsEndAtTheLimitOrAreRefused) {
       {"SELECT " + huge + " LIKE '%' || printf('%.*c', 40000, 'a') || 'b%'", refused},
       {"SELECT " + huge + " GLOB '*' || printf('%.*c', 40000, 'a') || 'b*'", refused},
       {"SELECT length(printf('%.*c', 5000000, 'a'))", tooBig},
-      {rows + "SELECT count(*) FROM c WHERE " + half + " LIKE '%' || printf('%.*c', 50, 'a') || 'b%'", stopped},
+      // The value depends on the row, so that the match is not worked out once for all rows.
+      {rows + "SELECT count(*) FROM c WHERE " + half + " || x LIKE '%' || printf('%.*c', 50, 'a') || 'b%'", stopped},
       {rows + "SELECT x FROM c ORDER BY random() LIMIT 1", stopped},
       {rows + "SELECT count(*) FROM c a, c b", stopped},
       {rows + ", d(s) AS (SELECT " + huge + " || x FROM c) SELECT s FROM d ORDER BY s LIMIT 1", stopped},

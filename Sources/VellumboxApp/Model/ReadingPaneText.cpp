@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <map>
 
 #include "MailCore/DateParser.h"
@@ -30,9 +30,14 @@ std::string mailboxLine(const Catalog::Membership& membership) {
   return membership.account + " \u203A " + membership.folder;
 }
 
+// A date past what a calendar year can name (a damaged row) is shown as the nearest year
+// that can.
 int utcYear(Date date) {
-  const auto seconds = std::chrono::sys_seconds(
-      std::chrono::seconds(static_cast<std::int64_t>(std::floor(date.secondsSince1970))));
+  constexpr std::int64_t firstSecond = -62135596800;  // 0001-01-01T00:00:00Z
+  constexpr std::int64_t lastSecond = 253402300799;   // 9999-12-31T23:59:59Z
+  const std::int64_t whole =
+      date.flooredSeconds().value_or(date.secondsSince1970 < 0 ? firstSecond : lastSecond);
+  const auto seconds = std::chrono::sys_seconds(std::chrono::seconds(std::clamp(whole, firstSecond, lastSecond)));
   return static_cast<int>(std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(seconds)).year());
 }
 

@@ -497,8 +497,9 @@ IMAPMailboxStatus IMAPClient::status(const IMAPFolder& mailbox) {
 
 void IMAPClient::createFolder(const IMAPFolder& mailbox) {
   assertPermitted("CREATE");
+  const std::string command = "CREATE " + mailboxArgument(mailbox);
   try {
-    execute("CREATE " + mailboxArgument(mailbox));
+    execute(command);
   } catch (const IMAPError& e) {
     if (e.kind() == IMAPError::Kind::cancelled) throw;
   }

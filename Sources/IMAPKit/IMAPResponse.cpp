@@ -159,10 +159,10 @@ std::optional<std::string> IMAPToken::keyword() const {
   return asciiUppercased(text);
 }
 
+// Read from the bytes themselves: a number is ASCII, so nothing needs decoding first.
 std::optional<std::int64_t> IMAPToken::intValue() const {
-  auto value = stringValue();
-  if (!value) return std::nullopt;
-  std::string_view digits = *value;
+  if (kind == Kind::list || kind == Kind::nilValue) return std::nullopt;
+  std::string_view digits = text;
   if (!digits.empty() && digits[0] == '+') {
     digits.remove_prefix(1);
     if (!digits.empty() && digits[0] == '-') return std::nullopt;

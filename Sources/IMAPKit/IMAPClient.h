@@ -171,7 +171,8 @@ class IMAPClient {
                                     const std::function<void(const std::string&)>& onContinuation = {});
   // Sends `command` with a new tag (after the read-only guard); the tag. Literals in it, as
   // literalAnnouncement begins them, are sent after the server's go-ahead where the
-  // announcement asks for one; a CR LF anywhere else is refused before anything is sent.
+  // announcement asks for one (so such a command never goes out while another's answer is
+  // unread); a CR LF anywhere else is refused before anything is sent.
   std::string sendCommand(std::string_view command, std::optional<std::string_view> secret = std::nullopt);
   // Reads up to the continuation request of `tag`'s command; the responses before it are
   // dropped. Throws commandFailed when the command is refused instead.

@@ -303,8 +303,9 @@ bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPC
 void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, std::int64_t accountID, Run& run) {
   SyncProgress& state = run.state;
   const std::string& path = folder.path;
-  const std::int64_t folderID = archive_.collectionFolder(accountID, path, folder.delimiter);
+  // Opened first: a mailbox that cannot be opened leaves no empty folder in the archive.
   const IMAPMailboxStatus status = client.select(folder, true);
+  const std::int64_t folderID = archive_.collectionFolder(accountID, path, folder.delimiter);
   const Catalog& catalog = archive_.catalog();
   const Catalog::FolderSyncState stored = catalog.folderSyncState(folderID);
   if (!stored.uidValidity) archive_.recordCollectedUIDValidity(folderID, status.uidValidity);

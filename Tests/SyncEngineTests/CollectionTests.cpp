@@ -560,6 +560,7 @@ TEST(CollectionOfOddNames, EveryCommandUsesTheListedBytes) {
     EXPECT_EQ(report.messageCounts.at(name.path), 1);
   }
   EXPECT_EQ(server.received().find("nul"), std::string::npos);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM folder WHERE path LIKE 'nul%'").intValue(), 0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 //   attachments                                    ReadingModelAttachments.cpp
 //   notes beside a message                         ReadingModelNotes.cpp
 //   saving messages as .eml files                  ReadingModelSaving.cpp
-//   the archive's own choice on reaching the internet  ReadingModelInternetAccess.cpp
+//   the archive's own internet settings            ReadingModelInternetAccess.cpp
 #include <QObject>
 #include <QString>
 #include <cstdint>

@@ -45,7 +45,12 @@ std::filesystem::path checkedReportPath(const std::string& given, bool replaces)
       reportPath.has_parent_path() ? reportPath.parent_path() : std::filesystem::path(".");
   if (!std::filesystem::is_directory(folder, error))
     throw UsageError("--report: the folder " + folder.string() + " does not exist");
-  if (std::filesystem::exists(reportPath, error) && !replaces)
+  // Replacing a device or a pipe would put the report in its place (/dev/null, for root).
+  const std::filesystem::file_status status = std::filesystem::symlink_status(reportPath, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_symlink(status))
+    throw UsageError("--report: " + reportPath.string() + " is not a file, so no report can take its place");
+  if (std::filesystem::exists(status) && !replaces)
     throw UsageError("--report: there is already a file at " + reportPath.string() + " (add --replace to replace it)");
   // The report is written as a new file beside its place and renamed: a file made and
   // removed again now shows whether that can be done.

@@ -22,9 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The timer runs from another working folder, so the unit names the archive absolutely.
+// The timer runs from another working folder, so the unit names the archive absolutely. A
+// path without an absolute form ("") stays as given, for the archive's own refusal.
 fs::path absoluteArchivePath(const std::string& folder) {
-  fs::path path = fs::absolute(folder).lexically_normal();
+  std::error_code error;
+  fs::path path = fs::absolute(folder, error).lexically_normal();
+  if (error) return folder;
   if (path.filename().empty()) path = path.parent_path();
   return path;
 }

@@ -423,8 +423,9 @@ int freePort() {
 // What a person types in the viewer's search field is cut into words as the index cut the
 // text, and finds them: case and accents folded in every script (Greek final sigma,
 // Cyrillic ё, Latin accents and German spellings alike), punctuation splitting words, and
-// Chinese, Japanese and Korean in pairs of characters. The page's own search functions
-// run under node on the index files a real export writes.
+// Chinese, Japanese and Korean in pairs of characters; its key words read as the archive's
+// search reads them. The page's own search functions run under node on the index files a
+// real export writes.
 TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
   if (runCommand("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
   const std::vector<std::string> texts = {
@@ -471,12 +472,41 @@ TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
   for (const auto& query : queries) script += "\"" + PortableExport::escapeJS(query.first) + "\",";
   script += "];\nconsole.log(JSON.stringify(queries.map(function (q) {\n"
             "  return Array.from(termHits(q) || []).sort(function (a, b) { return a - b; });\n})));\n";
+
+  // Key words are read as the archive's search reads them: a value that is no value, or a
+  // key only the archive can apply, is refused (it would otherwise let every message
+  // through); a word whose key is no key stays text.
+  const std::vector<std::pair<std::string, std::string>> keyed = {
+      {"before:2024-03-01", R"({"filters":[{"key":"before","value":1709251200}],"refused":null,"terms":[]})"},
+      {"nach:01.03.2024 x", R"({"filters":[{"key":"after","value":1709251200}],"refused":null,"terms":["x"]})"},
+      {"bis:2024-03", R"({"filters":[{"key":"before","value":1709251200}],"refused":null,"terms":[]})"},
+      {"since:2024", R"({"filters":[{"key":"after","value":1704067200}],"refused":null,"terms":[]})"},
+      {"before:2024-13-45", R"({"filters":[],"refused":"date before:2024-13-45","terms":[]})"},
+      {"after:2024-02-30", R"({"filters":[],"refused":"date after:2024-02-30","terms":[]})"},
+      {"vor:2024-1-1", R"({"filters":[],"refused":"date vor:2024-1-1","terms":[]})"},
+      {"year:abc", R"({"filters":[],"refused":"year year:abc","terms":[]})"},
+      {"has:pdf", R"({"filters":[],"refused":"choice has:pdf","terms":[]})"},
+      {"larger:10k", R"({"filters":[],"refused":"archive larger:10k","terms":[]})"},
+      {"is:held", R"({"filters":[],"refused":"archive is:held","terms":[]})"},
+      {"Empfänger:bob", R"({"filters":[{"key":"to","value":"bob"}],"refused":null,"terms":[]})"},
+      {"http://example.org cc:bob", R"({"filters":[],"refused":null,"terms":["http://example.org","cc:bob"]})"},
+  };
+  script += "const T = { notADate: 'date %@', notAYear: 'year %@', notAChoice: 'choice %@', archiveOnly: 'archive %@' };\n"
+            "function fmt(s, v) { return s.replace('%@', v); }\nconsole.log(JSON.stringify([";
+  for (const auto& query : keyed) script += "\"" + PortableExport::escapeJS(query.first) + "\",";
+  script += "].map(parseQuery)));\n";
   std::string output;
   ASSERT_EQ(runCommand("node " + scratch.write("search.js", script).string(), &output), 0) << output;
-  const nlohmann::json found = nlohmann::json::parse(output);
+  const std::size_t lineEnd = output.find('\n');
+  ASSERT_NE(lineEnd, std::string::npos) << output;
+  const nlohmann::json found = nlohmann::json::parse(output.substr(0, lineEnd));
   ASSERT_EQ(found.size(), queries.size());
   for (std::size_t i = 0; i < queries.size(); ++i)
     EXPECT_EQ(found[i].get<Ids>(), queries[i].second) << queries[i].first;
+  const nlohmann::json parsed = nlohmann::json::parse(output.substr(lineEnd + 1));
+  ASSERT_EQ(parsed.size(), keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i)
+    EXPECT_EQ(parsed[i], nlohmann::json::parse(keyed[i].second)) << keyed[i].first;
 }
 
 TEST_F(PortableExportTest, TheViewerListsSearchesAndShowsAMessageInABrowserWithoutNetwork) {

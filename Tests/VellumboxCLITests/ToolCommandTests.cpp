@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -157,9 +158,11 @@ TEST_F(ToolTest, RefusedCallsLeaveTheArchiveAsItWas) {
       {"control", path, "--by", "Anna", "--report", ""},
       {"control", path, "--by", "Anna", "--report", "/proc"},
       {"control", path, "--by", "Anna", "--report", "/proc/control.pdf"},
+      {"control", path, "--by", "Anna", "--replace", "--report", (folder.path() / "pipe").string()},
       {"control", path, "--by", "Anna", "--replace"},
   };
   fileio::writeFileAtomically(folder.path() / "kept.pdf", "an earlier report");
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
   const auto before = contents(archivePath);
   for (const auto& call : refused) {
     auto result = runTool(call);
@@ -168,6 +171,7 @@ TEST_F(ToolTest, RefusedCallsLeaveTheArchiveAsItWas) {
     EXPECT_EQ(contents(archivePath), before) << call[0] << " " << call.back() << " changed the archive";
   }
   EXPECT_EQ(fileio::readFile(folder.path() / "kept.pdf"), "an earlier report");
+  EXPECT_TRUE(fs::is_fifo(folder.path() / "pipe"));
   EXPECT_FALSE(fs::exists(folder.path() / "missing"));
 
   // Servers that do not answer: the archive a migration would also fill is never opened.

@@ -130,23 +130,69 @@ function foldedContains(text, value) {
   const needles = [fold(value), fold(expandGerman(value))];
   return hay.some(function (h) { return needles.some(function (n) { return h.indexOf(n) >= 0; }); });
 }
+// The keys of the archive's search, by the name the viewer filters with. A key the viewer
+// cannot apply is refused, never left out: left out, it would let every message through.
+const KEYS = { from: 'from', von: 'from', absender: 'from', to: 'to', an: 'to', empfaenger: 'to', 'empfänger': 'to',
+  recipient: 'to', subject: 'subject', betreff: 'subject', folder: 'folder', in: 'folder', ordner: 'folder',
+  mailbox: 'folder', filename: 'filename', file: 'filename', dateiname: 'filename', attachment: 'filename',
+  after: 'after', since: 'after', nach: 'after', seit: 'after', before: 'before', until: 'before', vor: 'before',
+  bis: 'before', year: 'year', jahr: 'year', has: 'has' };
+const ARCHIVE_ONLY_KEYS = ['participant', 'beteiligt', 'anyone', 'class', 'klasse', 'retention', 'sha256', 'sha', 'hash',
+  'digest', 'pruefsumme', 'prüfsumme', 'checksum', 'larger', 'groesser', 'größer', 'smaller', 'kleiner', 'is'];
+// The archive's date forms, each read whole: the first second (UTC) of the day, month or
+// year, or null for a text that is no date (2024-13-45, 2024-02-30).
+const DATE_FORMS = [[/^(\d{4})-(\d\d)-(\d\d)$/, 1, 2, 3], [/^(\d\d)\.(\d\d)\.(\d{4})$/, 3, 2, 1],
+  [/^(\d{4})\/(\d\d)\/(\d\d)$/, 1, 2, 3], [/^(\d\d)\/(\d\d)\/(\d{4})$/, 3, 1, 2], [/^(\d{4})-(\d\d)$/, 1, 2, 0],
+  [/^(\d{4})$/, 1, 0, 0]];
+function dateValue(text) {
+  for (const [form, y, m, d] of DATE_FORMS) {
+    const r = form.exec(text);
+    if (!r) continue;
+    const year = Number(r[y]), month = m ? Number(r[m]) : 1, day = d ? Number(r[d]) : 1;
+    const date = new Date(0);
+    date.setUTCFullYear(year, month - 1, day);
+    if (year < 1 || date.getUTCFullYear() !== year || date.getUTCMonth() !== month - 1 || date.getUTCDate() !== day)
+      return null;
+    return date.getTime() / 1000;
+  }
+  return null;
+}
+// The words of a query: free-text terms, filters by the viewer's key names (dates read into
+// seconds) and, for a word the viewer cannot apply, `refused` with the text that says why.
 function parseQuery(text) {
   const terms = [], filters = [];
-  const re = /([A-Za-z0-9_]+):("[^"]*"?|\S+)|("[^"]*"?)|(\S+)/g;
-  let m;
+  const re = /([\p{L}\p{N}_]+):("[^"]*"?|\S+)|("[^"]*"?)|(\S+)/gu;
+  let m, refused = null;
   while ((m = re.exec(text)) !== null) {
     if (m[1] !== undefined) {
+      const name = m[1].toLowerCase(), key = KEYS[name];
       let v = m[2].toLowerCase();
       if (v.startsWith('"')) v = v.slice(1);
       if (v.endsWith('"')) v = v.slice(0, -1);
-      filters.push({ key: m[1].toLowerCase(), value: v });
+      if (key === undefined && ARCHIVE_ONLY_KEYS.indexOf(name) < 0) {
+        terms.push(m[0]);
+        continue;
+      }
+      let reason = null;
+      if (key === undefined) reason = T.archiveOnly;
+      else if (key === 'after' || key === 'before') {
+        v = dateValue(v);
+        if (v === null) reason = T.notADate;
+      } else if (key === 'year' && !/^\+?\d+$/.test(v)) reason = T.notAYear;
+      else if (key === 'has' && v === 'hold') reason = T.archiveOnly;
+      else if (key === 'has' && !/^(attachment|anhang)$/.test(v)) reason = T.notAChoice;
+      if (reason !== null) {
+        if (refused === null) refused = fmt(reason, m[0]);
+        continue;
+      }
+      filters.push({ key: key, value: v });
     } else {
       let t = m[3] !== undefined ? m[3].replace(/^"/, '').replace(/"$/, '') : m[4];
       t = t.trim();
       if (t) terms.push(t);
     }
   }
-  return { terms: terms, filters: filters };
+  return { terms: terms, filters: filters, refused: refused };
 }
 function wordsOf(key) {
   if (view.sortedWords.has(key)) return view.sortedWords.get(key);
@@ -198,7 +244,7 @@ function rowPasses(row, f) {
   switch (f.key) {
     case 'from': return foldedContains((row.a || '') + ' ' + (row.f || ''), f.value);
     case 'subject': return foldedContains(row.s || '', f.value);
-    case 'filename': case 'file': return row.n > 0;
+    case 'filename': return row.n > 0;
     default: return true;
   }
 }
@@ -206,6 +252,13 @@ function search() {
   const token = ++view.searchCounter;
   const meta = VB.state.meta;
   const parsed = parseQuery(document.getElementById('q').value.trim());
+  if (parsed.refused !== null) {
+    view.result = [];
+    view.rendered = 0;
+    document.getElementById('list').innerHTML = '<div class="empty">' + esc(parsed.refused) + '</div>';
+    setCount(parsed.refused);
+    return;
+  }
   const rowFilters = parsed.filters.filter(function (f) { return ROW_FILTER_KEYS.indexOf(f.key) >= 0; });
   const terms = parsed.terms.concat(rowFilters.map(function (f) { return f.value; }).filter(function (v) { return v; }));
   let step = Promise.resolve(null);
@@ -230,12 +283,14 @@ function search() {
       const p = id - 1;
       if (p < 0 || p >= meta.count) return false;
       for (const f of parsed.filters) {
-        if (f.key === 'has' && f.value.startsWith('att') && !(meta.files[p] > 0)) return false;
-        if ((f.key === 'folder' || f.key === 'in') &&
+        if (f.key === 'has' && !(meta.files[p] > 0)) return false;
+        if (f.key === 'after' && !(meta.date[p] && meta.date[p] >= f.value)) return false;
+        if (f.key === 'before' && !(meta.date[p] && meta.date[p] < f.value)) return false;
+        if (f.key === 'folder' &&
             !meta.folderOf[p].some(function (i) { return meta.folders[i].toLowerCase().indexOf(f.value) >= 0; })) return false;
         if (f.key === 'year') {
           const d = meta.date[p];
-          if (!d || String(new Date(d * 1000).getFullYear()) !== f.value) return false;
+          if (!d || new Date(d * 1000).getUTCFullYear() !== Number(f.value)) return false;
         }
       }
       if (view.place && view.place.kind === 'folder' &&
@@ -445,7 +500,7 @@ std::string PortableExport::viewerShell(const std::string& archiveName, const Op
   page += "const INDEX_SHARDS = new Set(" + shardListJSON + ");\n";
   page += std::string("const TRUNCATED = ") + (truncated ? "true" : "false") + ";\n";
   page += "const PAIRED = /" + CJKBigrams::javaScriptClass() + "/u;\n";
-  page += "const PAGE = 100;\nconst ROW_FILTER_KEYS = ['from', 'subject', 'to', 'filename', 'file'];\n";
+  page += "const PAGE = 100;\nconst ROW_FILTER_KEYS = ['from', 'subject', 'to', 'filename'];\n";
   page += logic;
   page += "</script>\n<script src=\"data/meta.js\"></script>\n</body>\n</html>\n";
   return page;

@@ -40,6 +40,50 @@ std::map<std::string, std::string> PortableExport::viewerWords(ReportLanguage la
        {"selectMessage",
         {"Select a message.", "Wählen Sie eine Nachricht.", "Sélectionnez un message.", "Seleziona un messaggio.",
          "Seleccione un mensaje."}},
+       {"notADate",
+        {"The search cannot read “%@”: the value is not a date (write it as 2024-03-01, 01.03.2024, 2024-03 or "
+         "2024). Nothing was searched; correct the value and search again.",
+         "Die Suche kann „%@“ nicht lesen: Der Wert ist kein Datum (schreiben Sie 2024-03-01, 01.03.2024, 2024-03 "
+         "oder 2024). Es wurde nichts gesucht; korrigieren Sie den Wert und suchen Sie erneut.",
+         "La recherche ne peut pas lire « %@ » : la valeur n'est pas une date (écrivez 2024-03-01, 01.03.2024, "
+         "2024-03 ou 2024). Rien n'a été recherché ; corrigez la valeur et relancez la recherche.",
+         "La ricerca non può leggere «%@»: il valore non è una data (scrivi 2024-03-01, 01.03.2024, 2024-03 o "
+         "2024). Non è stato cercato nulla; correggi il valore e cerca di nuovo.",
+         "La búsqueda no puede leer «%@»: el valor no es una fecha (escríbala como 2024-03-01, 01.03.2024, 2024-03 "
+         "o 2024). No se ha buscado nada; corrija el valor y vuelva a buscar."}},
+       {"notAYear",
+        {"The search cannot read “%@”: the value is not a year (write it as 2024). Nothing was searched; correct the "
+         "value and search again.",
+         "Die Suche kann „%@“ nicht lesen: Der Wert ist kein Jahr (schreiben Sie 2024). Es wurde nichts gesucht; "
+         "korrigieren Sie den Wert und suchen Sie erneut.",
+         "La recherche ne peut pas lire « %@ » : la valeur n'est pas une année (écrivez 2024). Rien n'a été "
+         "recherché ; corrigez la valeur et relancez la recherche.",
+         "La ricerca non può leggere «%@»: il valore non è un anno (scrivi 2024). Non è stato cercato nulla; "
+         "correggi il valore e cerca di nuovo.",
+         "La búsqueda no puede leer «%@»: el valor no es un año (escríbalo como 2024). No se ha buscado nada; "
+         "corrija el valor y vuelva a buscar."}},
+       {"notAChoice",
+        {"The search cannot read “%@”: the value can only be attachment or anhang. Nothing was searched; correct "
+         "the value and search again.",
+         "Die Suche kann „%@“ nicht lesen: Der Wert kann nur attachment oder anhang sein. Es wurde nichts gesucht; "
+         "korrigieren Sie den Wert und suchen Sie erneut.",
+         "La recherche ne peut pas lire « %@ » : la valeur ne peut être que attachment ou anhang. Rien n'a été "
+         "recherché ; corrigez la valeur et relancez la recherche.",
+         "La ricerca non può leggere «%@»: il valore può essere solo attachment o anhang. Non è stato cercato "
+         "nulla; correggi il valore e cerca di nuovo.",
+         "La búsqueda no puede leer «%@»: el valor solo puede ser attachment o anhang. No se ha buscado nada; "
+         "corrija el valor y vuelva a buscar."}},
+       {"archiveOnly",
+        {"This viewer cannot search by “%@”: only the archive itself knows it. Nothing was searched; remove the word "
+         "or search in the archive.",
+         "Diese Ansicht kann nicht nach „%@“ suchen: Das kennt nur das Archiv selbst. Es wurde nichts gesucht; "
+         "entfernen Sie das Wort oder suchen Sie im Archiv.",
+         "Cette visionneuse ne peut pas rechercher par « %@ » : seule l'archive le connaît. Rien n'a été "
+         "recherché ; retirez le mot ou recherchez dans l'archive.",
+         "Questo visualizzatore non può cercare per «%@»: solo l'archivio lo conosce. Non è stato cercato nulla; "
+         "togli la parola o cerca nell'archivio.",
+         "Este visor no puede buscar por «%@»: solo el archivo lo conoce. No se ha buscado nada; quite la palabra "
+         "o busque en el archivo."}},
        {"nothingMatches",
         {"Nothing matches.", "Nichts gefunden.", "Aucun résultat.", "Nessun risultato.", "Sin resultados."}},
        {"checking",

@@ -293,16 +293,14 @@ void LoopbackReceiver::serve() {
     }
     reap(false);
     if (connections.size() >= options_.maximumConnections) {
-      // The oldest connection that has sent nothing gives way, else the oldest that has
-      // sent only part of a request: the newcomer may be the browser's redirect, which
-      // sends its whole request at once.
-      auto waitingIn = [&connections](Progress progress) {
-        return std::find_if(connections.begin(), connections.end(), [progress](const Connection& c) {
-          return c.progress->load() == progress && !c.done->load();
-        });
-      };
-      auto givesWay = waitingIn(Progress::silent);
-      if (givesWay == connections.end()) givesWay = waitingIn(Progress::partial);
+      // The oldest connection that has not sent a whole request gives way: the newcomer
+      // may be the browser's redirect, which sends its whole request at once. The oldest,
+      // not the one that has sent nothing: a redirect just taken in has sent nothing yet
+      // as far as its thread knows, and would give way to the next of many connections
+      // that keep sending part of a request and coming back.
+      auto givesWay = std::find_if(connections.begin(), connections.end(), [](const Connection& c) {
+        return c.progress->load() != Progress::complete && !c.done->load();
+      });
       if (givesWay == connections.end()) {
         ::close(connection);
         continue;

@@ -63,9 +63,8 @@ class LoopbackReceiver {
     std::chrono::milliseconds idleTimeout{1000};
     // The largest request head accepted.
     std::size_t maximumRequest = 16384;
-    // Connections served at once. One more takes the place of the oldest that has sent
-    // nothing yet, else of the oldest that has sent only part of its request; with none
-    // such, it is closed without an answer.
+    // Connections served at once. One more takes the place of the oldest that has not
+    // sent its whole request yet; with none such, it is closed without an answer.
     std::size_t maximumConnections = 32;
     // The page language key; the user's preferred language when empty.
     std::string language;

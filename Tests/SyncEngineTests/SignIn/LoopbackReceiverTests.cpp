@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <thread>
 
 #include "SignInTestSupport.h"
 
@@ -195,32 +197,61 @@ TEST_F(LoopbackReceiverTest, SlowAndOversizedRequestsDoNotHoldUpTheSignIn) {
 }
 
 // Other local programs can open connections and send nothing, or only the start of a
-// request, on more connections than there are slots; the browser's redirect is still
-// served at once, long before any of them times out.
+// request, on more connections than there are slots, and come back at once each time one
+// is dropped; the browser's redirect is still served at once and gets its page, long
+// before any of them times out.
 TEST(LoopbackReceiverIdle, IdleAndPartialConnectionsDoNotHoldUpTheRedirect) {
-  for (const std::string sent : {"", "GET /"}) {
-    SCOPED_TRACE("the other connections send \"" + sent + "\"");
+  const struct {
+    std::string sent;
+    bool comesBack;
+  } cases[] = {{"", false}, {"GET /", false}, {"GET /", true}, {"GET /?code=x HTTP/1.1\r\n", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("the other connections send \"" + c.sent + "\"" + (c.comesBack ? " and come back" : ""));
     LoopbackReceiver::Options options = englishQuick();
     options.readTimeout = 60s;
     options.idleTimeout = 60s;
     LoopbackReceiver receiver(options);
     auto result = std::async(std::launch::async, [&] { return receiver.wait(30); });
-    std::vector<int> others;
-    for (std::size_t i = 0; i < options.maximumConnections + 8; ++i) {
+    auto connectAndSend = [&] {
       int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
       sockaddr_in address{};
       address.sin_family = AF_INET;
       address.sin_port = htons(receiver.port());
       address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-      ASSERT_EQ(::send(fd, sent.data(), sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent.size()));
-      others.push_back(fd);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+          ::send(fd, c.sent.data(), c.sent.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(c.sent.size())) {
+        ::close(fd);
+        return -1;
+      }
+      return fd;
+    };
+    std::vector<int> others;
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> returning;
+    for (std::size_t i = 0; i < (c.comesBack ? 100 : options.maximumConnections + 8); ++i) {
+      if (!c.comesBack) {
+        others.push_back(connectAndSend());
+        ASSERT_GE(others.back(), 0);
+        continue;
+      }
+      returning.emplace_back([&] {
+        while (!stop) {
+          const int fd = connectAndSend();
+          char byte;
+          if (fd >= 0) ::recv(fd, &byte, 1, 0);  // until the receiver drops it
+          ::close(fd);
+        }
+      });
     }
     std::this_thread::sleep_for(100ms);  // every one of them has been taken in
+    const auto started = std::chrono::steady_clock::now();
     std::string answer = converse(receiver.port(), getRequest(receiver.port(), "/?code=real&state=s"));
     EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     EXPECT_EQ(result.get().code, "real");
     receiver.cancel();
+    stop = true;
+    for (std::thread& thread : returning) thread.join();
     for (int fd : others) ::close(fd);
   }
 }

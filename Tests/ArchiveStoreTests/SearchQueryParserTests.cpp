@@ -115,7 +115,8 @@ TEST(SearchQueryParser, KeywordLanguage) {
 TEST(SearchQueryParser, ValuesThatAreNoValueAreRefusedInBothLanguages) {
   const std::string refused[] = {"before:2024-13-45", "after:2024-02-30", "after:03/2024", "bis:2024-03-01x",
                                  "year:abc",          "year:99999999999999999999",        "smaller:infk",
-                                 "larger:nank",       "smaller:1e30g",    "has:pdf",       "is:deleted"};
+                                 "larger:nank",       "smaller:1e30g",    "has:pdf",       "is:deleted",
+                                 "larger:-5",         "smaller:-0.5k"};
   for (const std::string& word : refused) {
     for (const std::string& text : {"invoice " + word, "(invoice or x) " + word}) {
       try {
@@ -129,7 +130,7 @@ TEST(SearchQueryParser, ValuesThatAreNoValueAreRefusedInBothLanguages) {
   }
   // Filter-only forms the boolean language reads and the keyword one does not.
   for (const std::string text : {"x larger:10b", "jahr:9223372036854775807", "(x) newer:0", "(x) newer:abc",
-                                 "(x) on:2024-04-31", "(x) larger:1e400"})
+                                 "(x) on:2024-04-31", "(x) larger:1e400", "(x) smaller:-1mb"})
     EXPECT_EQ(errorOf([&] { SearchQueryParser::parse(text); }), SearchError::Kind::unreadableValue) << text;
   EXPECT_TRUE(SearchQueryParser::parse("(x) newer:7 on:1.2.2024 larger:10b").filter);
 }

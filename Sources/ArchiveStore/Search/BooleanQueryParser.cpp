@@ -147,10 +147,14 @@ FilterCondition freeText(std::string_view token) {
 }
 
 // A date or size the filter could not read would drop its rule and let every message
-// through: the word is refused instead.
+// through: the word is refused instead. A typed size below zero is no size either, though
+// saved rules keep reading one as they always have.
 void requireReadable(const Atom& atom, const std::string& value, std::string_view word) {
   using Expected = SearchError::Expected;
-  if (atom.field == F::size && !FilterValue::size(value)) throw SearchError::unreadableValue(word, Expected::size);
+  if (atom.field == F::size) {
+    const std::optional<std::int64_t> size = FilterValue::size(value);
+    if (!size || *size < 0) throw SearchError::unreadableValue(word, Expected::size);
+  }
   if (atom.field != F::sentDate) return;
   if (atom.op == O::inLastDays) {
     const std::optional<double> days = searchvalue::decimalNumber(value);

@@ -119,7 +119,7 @@ void apply(Key key, const std::string& value, std::string_view word, SearchQuery
   };
   const auto readSize = [&] {
     std::optional<std::int64_t> size = parseSize(value);
-    if (!size) throw SearchError::unreadableValue(word, Expected::size);
+    if (!size || *size < 0) throw SearchError::unreadableValue(word, Expected::size);
     return size;
   };
   switch (key) {

@@ -415,6 +415,10 @@ TEST_F(AppModelOpening, ALateOpeningIsDroppedAndItsArchiveClosed) {
       EXPECT_FALSE(window->archive());
       EXPECT_FALSE(window->errorMessage());
       EXPECT_TRUE(lines.all().isEmpty()) << lines.all().join(u'|').toStdString();
+    } else {
+      // A window that is gone does not wait for its opening: that ends on its own and lets
+      // go of the archive then.
+      ASSERT_TRUE(processEventsUntil([] { return backgroundWorkOutstanding() == 0; }));
     }
     EXPECT_EQ(OpenArchives::shared().claimant(qpath(office)), nullptr);
     EXPECT_EQ(OpenArchives::shared().windowCount(qpath(office)), 0);

@@ -19,6 +19,7 @@
 //                                                    OrganisationModelContacts.cpp
 //   duplicate files and frequent senders             OrganisationModelBrowsing.cpp
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/FilterNode.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/WindowContext.h"
 
@@ -108,19 +110,21 @@ class OrganisationModel final : public QObject {
   // while no archive is open).
   const std::vector<ArchiveTag>& tags() const;
   void setTags(std::vector<ArchiveTag> value);
-  const std::vector<SmartFolder>& smartFolders() const { return smartFolders_; }
+  // The smart folders and their counts, and the counts below: the session's, shared with
+  // every view of the archive (none while no archive is open).
+  const std::vector<SmartFolder>& smartFolders() const;
   void setSmartFolders(std::vector<SmartFolder> value);
-  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return smartFolderCounts_; }
+  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const;
   void setSmartFolderCounts(std::map<std::string, SmartFolderCount> value);
   const std::optional<SmartFolder>& editingSmartFolder() const { return editingSmartFolder_; }
   void setEditingSmartFolder(std::optional<SmartFolder> value);
   const std::optional<FilterNode>& smartFolderSeed() const { return smartFolderSeed_; }
   void setSmartFolderSeed(std::optional<FilterNode> value);
-  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return accountMessageCounts_; }
+  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return counters().perAccount; }
   void setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value);
-  std::int64_t heldMessageCount() const { return heldMessageCount_; }
+  std::int64_t heldMessageCount() const { return counters().heldMessages; }
   void setHeldMessageCount(std::int64_t value);
-  std::int64_t expiredCount() const { return expiredCount_; }
+  std::int64_t expiredCount() const { return counters().expiredMessages; }
   void setExpiredCount(std::int64_t value);
   // The correspondent shown
   const std::optional<Catalog::ContactSummary>& contactSummary() const { return contactSummary_; }
@@ -246,24 +250,24 @@ class OrganisationModel final : public QObject {
   void newTagColourChanged();
 
  private:
-  // Follows the tags of the session the window now shows.
+  // Follows the shared state of the session the window now shows.
   void followSession();
+  void countersChanged();
+  // What a read after a change of tags found.
+  void landTags(const Stamped<std::vector<ArchiveTag>>& tags);
+  const ArchiveSession::Counters& counters() const;
+  void setCounters(ArchiveSession::Counters counters);
 
   WindowContext& window_;
-  QMetaObject::Connection sessionTags_;
+  QPointer<ArchiveSession> followed_;
 
   // Archive overview data
   std::optional<DiskUsage> diskUsage_{};
   std::vector<FileTypeBreakdown> attachmentTypes_{};
   std::vector<YearCount> yearHistogram_{};
   // Sidebar data
-  std::vector<SmartFolder> smartFolders_{};
-  std::map<std::string, SmartFolderCount> smartFolderCounts_{};
   std::optional<SmartFolder> editingSmartFolder_{};
   std::optional<FilterNode> smartFolderSeed_{};
-  std::map<std::int64_t, std::int64_t> accountMessageCounts_{};
-  std::int64_t heldMessageCount_ = 0;
-  std::int64_t expiredCount_ = 0;
   // The correspondent shown
   std::optional<Catalog::ContactSummary> contactSummary_{};
   std::vector<ContactFolder> contactFolders_{};

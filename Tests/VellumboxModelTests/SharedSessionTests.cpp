@@ -76,9 +76,11 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
     const char* what;
     std::function<void()> change;                   // in the first window
     std::function<bool()> secondShowsIt;
-    void (OrganisationModel::*organisationSignal)();  // told in the second window, or
+    // Told in the second window: one of these.
+    void (OrganisationModel::*organisationSignal)();
     void (AccountsModel::*accountsSignal)();
     void (ComplianceModel::*complianceSignal)();
+    void (AppModel::*windowSignal)();
   };
   std::string smartFolderID;
   // The second window shows its audit log: it follows the journal from then on.
@@ -98,7 +100,7 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
          return second->organisation().smartFolders().size() == 1 && counts.contains(smartFolderID) &&
                 counts.at(smartFolderID).count == 2;
        },
-       &OrganisationModel::smartFoldersChanged, nullptr, nullptr},
+       &OrganisationModel::smartFoldersChanged, nullptr, nullptr, nullptr},
       {"an account added",
        [&] {
          first->archive()->upsertAccount("Private", "imap", "imap.example.net", "bob", std::nullopt);
@@ -108,18 +110,29 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
          const auto& accounts = second->accounts().accounts();
          return std::any_of(accounts.begin(), accounts.end(), [](const AccountRow& row) { return row.name == "Private"; });
        },
-       nullptr, &AccountsModel::accountsChanged, nullptr},
+       nullptr, &AccountsModel::accountsChanged, nullptr, nullptr},
       {"a hold placed, and the held-message count",
        [&] { first->compliance().placeHold(hold()); },
        [&] { return second->compliance().holds().size() == 1 && second->organisation().heldMessageCount() == 2; },
-       &OrganisationModel::heldMessageCountChanged, nullptr, nullptr},
+       &OrganisationModel::heldMessageCountChanged, nullptr, nullptr, nullptr},
       {"an audit-log entry",
        [&] { first->compliance().loadAuditLog(50); },
        [&] {
          const auto& entries = second->compliance().auditEntries();
          return entries.size() > entriesBefore && entries.front().action == AuditAction::legalHoldPlaced;
        },
-       nullptr, nullptr, &ComplianceModel::auditEntriesChanged},
+       nullptr, nullptr, &ComplianceModel::auditEntriesChanged, nullptr},
+      {"a message stored, and the totals and timeline",
+       [&] {
+         first->archive()->ingest(source(plainMessage("Late invoice")), makeFolder(*first->archive()));
+         first->refreshAll();
+       },
+       [&] {
+         std::int64_t perYear = 0;
+         for (const OrganisationModel::YearCount& year : second->organisation().yearHistogram()) perYear += year.count;
+         return second->stats().messages == 4 && perYear == 4 && second->organisation().diskUsage();
+       },
+       nullptr, nullptr, nullptr, &AppModel::statsChanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,10 +141,10 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
     QMetaObject::Connection connection =
         c.organisationSignal ? QObject::connect(&second->organisation(), c.organisationSignal, count)
         : c.accountsSignal   ? QObject::connect(&second->accounts(), c.accountsSignal, count)
-                             : QObject::connect(&second->compliance(), c.complianceSignal, count);
+        : c.complianceSignal ? QObject::connect(&second->compliance(), c.complianceSignal, count)
+                             : QObject::connect(second.get(), c.windowSignal, count);
     c.change();
-    EXPECT_TRUE(settle(first->threadPool(), {[&] { return c.secondShowsIt(); }, false, 5000}))
-        << second->organisation().heldMessageCount();
+    EXPECT_TRUE(settle(first->threadPool(), {[&] { return c.secondShowsIt(); }, false, 5000}));
     EXPECT_GT(told, 0);
     QObject::disconnect(connection);
   }

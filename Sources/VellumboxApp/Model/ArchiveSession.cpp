@@ -98,6 +98,16 @@ void ArchiveSession::forgetSmartFolderCount(const std::string& id, std::uint64_t
   if (smartFolderCounts_.erase(id) != 0) emit smartFolderCountsChanged();
 }
 
+void ArchiveSession::setTotals(Totals totals, std::uint64_t generation) {
+  expectMainThread(*this);
+  if (totals_.land(std::move(totals), generation)) emit totalsChanged();
+}
+
+void ArchiveSession::setDiskFigures(DiskFigures figures, std::uint64_t generation) {
+  expectMainThread(*this);
+  if (diskFigures_.land(std::move(figures), generation)) emit diskFiguresChanged();
+}
+
 void ArchiveSession::setCounters(Counters counters, std::uint64_t generation) {
   expectMainThread(*this);
   if (counters_.land(std::move(counters), generation)) emit countersChanged();

@@ -2,8 +2,8 @@
 // One open archive as every view of it in this process shares it: the archive, the read
 // connections all of its views read through, the archive's own settings that views show
 // (read on a pool, never on the main thread), and what the views show of it: its legal
-// holds, tags, smart folders and their counts, accounts, the sidebar's counts and how far
-// its audit journal has been read. A change that one view reads shows in every view at
+// holds, tags, smart folders and their counts, accounts, its totals, timeline and disk
+// usage, the sidebar's counts and how far its audit journal has been read. A change that one view reads shows in every view at
 // once. A catalog rebuild in any view renews the read connections of all of them at once;
 // reads still running finish on the connection they hold.
 //
@@ -23,12 +23,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Catalog/SmartFolder.h"
+#include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
@@ -115,6 +118,22 @@ class ArchiveSession final : public QObject {
     std::atomic<std::uint64_t> last_{0};
   };
 
+  // Messages per year, for the timeline.
+  struct YearCount {
+    int year = 0;
+    std::int64_t count = 0;
+    friend bool operator==(const YearCount&, const YearCount&) = default;
+  };
+  // The archive's totals and its messages per year.
+  struct Totals {
+    Catalog::Stats stats;
+    std::vector<YearCount> timeline;
+  };
+  // The archive's disk usage and its attachments by kind.
+  struct DiskFigures {
+    std::optional<DiskUsage> usage;
+    std::vector<FileTypeBreakdown> attachmentTypes;
+  };
   // The sidebar's counts of messages.
   struct Counters {
     std::int64_t heldMessages = 0;
@@ -160,6 +179,10 @@ class ArchiveSession final : public QObject {
   // Forgets a folder's count (the folder was saved anew or deleted) unless a count read
   // later than `generation` has landed.
   void forgetSmartFolderCount(const std::string& id, std::uint64_t generation);
+  const Totals& totals() const { return totals_.value(); }
+  void setTotals(Totals totals, std::uint64_t generation);
+  const DiskFigures& diskFigures() const { return diskFigures_.value(); }
+  void setDiskFigures(DiskFigures figures, std::uint64_t generation);
   const Counters& counters() const { return counters_.value(); }
   void setCounters(Counters counters, std::uint64_t generation);
   const std::vector<AccountRow>& accounts() const { return accounts_.value(); }
@@ -178,6 +201,8 @@ class ArchiveSession final : public QObject {
   void tagsChanged();
   void smartFoldersChanged();
   void smartFolderCountsChanged();
+  void totalsChanged();
+  void diskFiguresChanged();
   void countersChanged();
   void accountsChanged();
   void duplicateAccountGroupsChanged();
@@ -196,6 +221,8 @@ class ArchiveSession final : public QObject {
   std::map<std::string, SmartFolderCount> smartFolderCounts_;
   // The generation of each folder's count, or of its forgetting; kept after forgetting.
   std::map<std::string, std::uint64_t> smartFolderCountGenerations_;
+  SharedState<Totals> totals_;
+  SharedState<DiskFigures> diskFigures_;
   SharedState<Counters> counters_;
   SharedState<std::vector<AccountRow>> accounts_;
   SharedState<std::vector<std::vector<AccountRow>>> duplicateAccountGroups_;

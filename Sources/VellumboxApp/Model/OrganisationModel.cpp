@@ -20,11 +20,20 @@ void OrganisationModel::followSession() {
     connect(followed_, &ArchiveSession::smartFoldersChanged, this, &OrganisationModel::smartFoldersChanged);
     connect(followed_, &ArchiveSession::smartFolderCountsChanged, this, &OrganisationModel::smartFolderCountsChanged);
     connect(followed_, &ArchiveSession::countersChanged, this, &OrganisationModel::countersChanged);
+    connect(followed_, &ArchiveSession::totalsChanged, this, &OrganisationModel::yearHistogramChanged);
+    connect(followed_, &ArchiveSession::diskFiguresChanged, this, &OrganisationModel::diskFiguresChanged);
   }
+  emit yearHistogramChanged();
+  diskFiguresChanged();
   emit tagsChanged();
   emit smartFoldersChanged();
   emit smartFolderCountsChanged();
   countersChanged();
+}
+
+void OrganisationModel::diskFiguresChanged() {
+  emit diskUsageChanged();
+  emit attachmentTypesChanged();
 }
 
 void OrganisationModel::countersChanged() {
@@ -48,22 +57,42 @@ void OrganisationModel::cancelFigures() {
   countTask_.cancel();
 }
 
+const ArchiveSession::DiskFigures& OrganisationModel::diskFigures() const {
+  static const ArchiveSession::DiskFigures none;
+  return window_.session() ? window_.session()->diskFigures() : none;
+}
+
+void OrganisationModel::setDiskFigures(ArchiveSession::DiskFigures figures) {
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    session->setDiskFigures(std::move(figures), session->generations()->next());
+}
+
 void OrganisationModel::setDiskUsage(std::optional<DiskUsage> value) {
   expectMainThread(*this);
-  diskUsage_ = std::move(value);
-  emit diskUsageChanged();
+  ArchiveSession::DiskFigures changed = diskFigures();
+  changed.usage = std::move(value);
+  setDiskFigures(std::move(changed));
 }
 
 void OrganisationModel::setAttachmentTypes(std::vector<FileTypeBreakdown> value) {
   expectMainThread(*this);
-  attachmentTypes_ = std::move(value);
-  emit attachmentTypesChanged();
+  ArchiveSession::DiskFigures changed = diskFigures();
+  changed.attachmentTypes = std::move(value);
+  setDiskFigures(std::move(changed));
+}
+
+const std::vector<OrganisationModel::YearCount>& OrganisationModel::yearHistogram() const {
+  static const std::vector<YearCount> none;
+  return window_.session() ? window_.session()->totals().timeline : none;
 }
 
 void OrganisationModel::setYearHistogram(std::vector<YearCount> value) {
   expectMainThread(*this);
-  yearHistogram_ = std::move(value);
-  emit yearHistogramChanged();
+  const std::shared_ptr<ArchiveSession>& session = window_.session();
+  if (!session) return;
+  ArchiveSession::Totals changed = session->totals();
+  changed.timeline = std::move(value);
+  session->setTotals(std::move(changed), session->generations()->next());
 }
 
 const std::vector<ArchiveTag>& OrganisationModel::tags() const {

@@ -46,11 +46,7 @@ class OrganisationModel final : public QObject {
 
  public:
   // Messages per year, for the timeline.
-  struct YearCount {
-    int year = 0;
-    std::int64_t count = 0;
-    friend bool operator==(const YearCount&, const YearCount&) = default;
-  };
+  using YearCount = ArchiveSession::YearCount;
   // A mailbox that holds messages of the correspondent shown.
   struct ContactFolder {
     std::string path;
@@ -98,20 +94,17 @@ class OrganisationModel final : public QObject {
   // The window that shows this concern: its selection, status line, alert, sheets and activity.
   WindowContext& window() const { return window_; }
 
-  // Archive overview data
-  const std::optional<DiskUsage>& diskUsage() const { return diskUsage_; }
+  // Archive overview data: the session's, shared with every view of the archive (none
+  // while no archive is open), as are the sidebar's data below but for the editor's.
+  const std::optional<DiskUsage>& diskUsage() const { return diskFigures().usage; }
   void setDiskUsage(std::optional<DiskUsage> value);
-  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return attachmentTypes_; }
+  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return diskFigures().attachmentTypes; }
   void setAttachmentTypes(std::vector<FileTypeBreakdown> value);
-  const std::vector<YearCount>& yearHistogram() const { return yearHistogram_; }
+  const std::vector<YearCount>& yearHistogram() const;
   void setYearHistogram(std::vector<YearCount> value);
   // Sidebar data
-  // The open archive's tags: the session's, shared with every view of the archive (none
-  // while no archive is open).
   const std::vector<ArchiveTag>& tags() const;
   void setTags(std::vector<ArchiveTag> value);
-  // The smart folders and their counts, and the counts below: the session's, shared with
-  // every view of the archive (none while no archive is open).
   const std::vector<SmartFolder>& smartFolders() const;
   void setSmartFolders(std::vector<SmartFolder> value);
   const std::map<std::string, SmartFolderCount>& smartFolderCounts() const;
@@ -253,18 +246,17 @@ class OrganisationModel final : public QObject {
   // Follows the shared state of the session the window now shows.
   void followSession();
   void countersChanged();
+  void diskFiguresChanged();
   // What a read after a change of tags found.
   void landTags(const Stamped<std::vector<ArchiveTag>>& tags);
   const ArchiveSession::Counters& counters() const;
   void setCounters(ArchiveSession::Counters counters);
+  const ArchiveSession::DiskFigures& diskFigures() const;
+  void setDiskFigures(ArchiveSession::DiskFigures figures);
 
   WindowContext& window_;
   QPointer<ArchiveSession> followed_;
 
-  // Archive overview data
-  std::optional<DiskUsage> diskUsage_{};
-  std::vector<FileTypeBreakdown> attachmentTypes_{};
-  std::vector<YearCount> yearHistogram_{};
   // Sidebar data
   std::optional<SmartFolder> editingSmartFolder_{};
   std::optional<FilterNode> smartFolderSeed_{};

@@ -12,11 +12,6 @@ namespace vb {
 
 namespace {
 
-struct DiskFigures {
-  DiskUsage usage;
-  std::vector<FileTypeBreakdown> types;
-};
-
 template <class Read>
 std::int64_t countOrZero(Read read) {
   try {
@@ -74,19 +69,20 @@ void OrganisationModel::refreshCounters() {
 void OrganisationModel::refreshDiskUsage() {
   runFiguresOnArchive(
       window_,
-      [](MailArchive& archive, const ArchiveReader& reader) {
-        DiskFigures figures{archive.diskUsage(), {}};
-        try {
-          figures.types = FileTypeBreakdown::ofAttachments(reader.catalog(), 12);
-        } catch (const std::exception&) {
-          // The disk figures above stand; the list of attachment types is only an aside to them.
-        }
-        return figures;
+      [generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
+        return generations->stamp([&] {
+          ArchiveSession::DiskFigures figures{archive.diskUsage(), {}};
+          try {
+            figures.attachmentTypes = FileTypeBreakdown::ofAttachments(reader.catalog(), 12);
+          } catch (const std::exception&) {
+            // The disk figures above stand; the list of attachment types is only an aside to them.
+          }
+          return figures;
+        });
       },
-      [this](const BackgroundOutcome<DiskFigures>& outcome) {
+      [this](BackgroundOutcome<Stamped<ArchiveSession::DiskFigures>> outcome) {
         if (!outcome.succeeded()) return;
-        setDiskUsage(outcome.value->usage);
-        setAttachmentTypes(outcome.value->types);
+        window_.session()->setDiskFigures(std::move(outcome.value->value), outcome.value->generation);
       });
 }
 

@@ -8,42 +8,37 @@
 
 namespace vb {
 
-namespace {
-
-struct StatsAndTimeline {
-  Catalog::Stats stats;
-  std::vector<OrganisationModel::YearCount> timeline;
-  bool cancelled = false;
-};
-
-}  // namespace
-
 void OrganisationModel::loadStatsAndTimeline() {
   statsTask_.cancel();
   if (!window_.archive()) return;
   const TaskHandle::Ticket ticket = statsTask_.start();
   runFiguresOnArchive(
       window_,
-      [cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
-        StatsAndTimeline figures;
-        try {
-          figures.stats = reader.catalog().stats();
-        } catch (const std::exception&) {
-          figures.stats = Catalog::Stats{};
-        }
-        try {
-          for (const ArchiveBrowsing::YearCount& year : ArchiveBrowsing(archive, reader.catalog()).timeline())
-            figures.timeline.push_back(YearCount{static_cast<int>(year.year), year.count});
-        } catch (const std::exception&) {
-          figures.timeline.clear();
-        }
-        figures.cancelled = cancel.isCancelled();
-        return figures;
+      [cancel = ticket.cancel, generations = sharedStateGenerations(window_)](MailArchive& archive,
+                                                                              const ArchiveReader& reader) {
+        Stamped<ArchiveSession::Totals> figures = generations->stamp([&] {
+          ArchiveSession::Totals totals;
+          try {
+            totals.stats = reader.catalog().stats();
+          } catch (const std::exception&) {
+            totals.stats = Catalog::Stats{};
+          }
+          try {
+            for (const ArchiveBrowsing::YearCount& year : ArchiveBrowsing(archive, reader.catalog()).timeline())
+              totals.timeline.push_back(YearCount{static_cast<int>(year.year), year.count});
+          } catch (const std::exception&) {
+            totals.timeline.clear();
+          }
+          return totals;
+        });
+        // A cancelled load lands nothing.
+        if (cancel.isCancelled()) return std::optional<Stamped<ArchiveSession::Totals>>{};
+        return std::optional(std::move(figures));
       },
-      [this, ticket](const BackgroundOutcome<StatsAndTimeline>& outcome) {
-        if (!statsTask_.finish(ticket) || !outcome.succeeded() || outcome.value->cancelled) return;
-        window_.setStats(outcome.value->stats);
-        setYearHistogram(outcome.value->timeline);
+      [this, ticket](BackgroundOutcome<std::optional<Stamped<ArchiveSession::Totals>>> outcome) {
+        if (!statsTask_.finish(ticket) || !outcome.succeeded() || !*outcome.value) return;
+        Stamped<ArchiveSession::Totals>& figures = **outcome.value;
+        window_.session()->setTotals(std::move(figures.value), figures.generation);
         window_.search().applyLiveSearchDefault();
       });
 }

@@ -28,13 +28,7 @@ struct Renamed {
 };
 
 Stamped<std::vector<AccountRow>> accountsOrNone(const ArchiveReader& reader, ArchiveSession::Generations& generations) {
-  return generations.stamp([&]() -> std::vector<AccountRow> {
-    try {
-      return reader.catalog().accounts();
-    } catch (const std::exception&) {
-      return {};
-    }
-  });
+  return stampedOrEmpty(generations, [&] { return reader.catalog().accounts(); });
 }
 
 void landAccounts(WindowContext& window, const Stamped<std::vector<AccountRow>>& accounts) {

@@ -43,6 +43,19 @@ inline std::shared_ptr<ArchiveSession::Generations> sharedStateGenerations(const
   return model.session() ? model.session()->generations() : nullptr;
 }
 
+// What `read()` found, or an empty value when it failed, under a generation of the
+// session's shared state taken just before it starts.
+template <class Read>
+auto stampedOrEmpty(ArchiveSession::Generations& generations, Read read) -> Stamped<decltype(read())> {
+  return generations.stamp([&]() -> decltype(read()) {
+    try {
+      return read();
+    } catch (const std::exception&) {
+      return {};
+    }
+  });
+}
+
 // Reads pages, the shown message, lists and settings on the session's main connection.
 template <class Work, class Done>
 void runOnArchive(WindowContext& model, Work work, Done done) {

@@ -14,13 +14,7 @@ namespace vb {
 namespace {
 
 Stamped<std::vector<LegalHold>> allHolds(MailArchive& archive, ArchiveSession::Generations& generations) {
-  return generations.stamp([&]() -> std::vector<LegalHold> {
-    try {
-      return archive.holds(false);
-    } catch (const std::exception&) {
-      return {};
-    }
-  });
+  return stampedOrEmpty(generations, [&] { return archive.holds(false); });
 }
 
 }  // namespace

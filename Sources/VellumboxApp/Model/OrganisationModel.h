@@ -6,7 +6,7 @@
 // window's AppModel owns it for the window's life; it reaches the open archive, the
 // message list, the status line and the error alert through its WindowContext.
 //
-// Every property notifies its readers through its change signal on every write. Engine work
+// Every property notifies its readers through its change signal on every change. Engine work
 // runs on the window's thread pool and hands its result back to the main thread, where it
 // is dropped when the window shows another archive by then.
 //
@@ -94,8 +94,9 @@ class OrganisationModel final : public QObject {
   // The window that shows this concern: its selection, status line, alert, sheets and activity.
   WindowContext& window() const { return window_; }
 
-  // Archive overview data: the session's, shared with every view of the archive (none
-  // while no archive is open), as are the sidebar's data below but for the editor's.
+  // The overview's and the sidebar's data but for the smart-folder editor's are the
+  // session's, shared with every view of the archive (none while no archive is open).
+  // Archive overview data
   const std::optional<DiskUsage>& diskUsage() const { return diskFigures().usage; }
   void setDiskUsage(std::optional<DiskUsage> value);
   const std::vector<FileTypeBreakdown>& attachmentTypes() const { return diskFigures().attachmentTypes; }

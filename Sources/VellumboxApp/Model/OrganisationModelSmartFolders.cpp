@@ -20,13 +20,7 @@ struct SavedFolder {
 
 Stamped<std::vector<SmartFolder>> smartFoldersOrNone(const ArchiveReader& reader,
                                                      ArchiveSession::Generations& generations) {
-  return generations.stamp([&]() -> std::vector<SmartFolder> {
-    try {
-      return reader.catalog().smartFolders();
-    } catch (const std::exception&) {
-      return {};
-    }
-  });
+  return stampedOrEmpty(generations, [&] { return reader.catalog().smartFolders(); });
 }
 
 // The count of `folder` counted now, under a generation taken as the count starts.

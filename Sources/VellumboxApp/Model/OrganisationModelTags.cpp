@@ -22,13 +22,7 @@ struct TagChange {
 };
 
 Stamped<std::vector<ArchiveTag>> tagsOrNone(const ArchiveReader& reader, ArchiveSession::Generations& generations) {
-  return generations.stamp([&]() -> std::vector<ArchiveTag> {
-    try {
-      return reader.catalog().tags();
-    } catch (const std::exception&) {
-      return {};
-    }
-  });
+  return stampedOrEmpty(generations, [&] { return reader.catalog().tags(); });
 }
 
 std::vector<std::int64_t> idsOf(const std::vector<MessageRow>& rows) {

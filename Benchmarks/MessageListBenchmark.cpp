@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   waitUntil([&] { return !model.search().messages().empty(); });
   QWidget window;
   window.resize(460, 900);
-  auto* view = new MessageListView(model, &window);
+  auto* view = new MessageListView(model.search(), &window);
   view->resize(460, 900);
   window.show();
   QApplication::processEvents();

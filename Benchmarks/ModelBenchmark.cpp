@@ -359,8 +359,8 @@ int main(int argc, char** argv) {
          }},
         {"open the internet settings",
          [&] {
-           (void)model.storedImagePolicy();
-           (void)model.imagePolicyNeedsAuthorisation();
+           (void)model.reading().storedImagePolicy();
+           (void)model.reading().imagePolicyNeedsAuthorisation();
          }},
         {"the sidebar's counts", [&] { model.organisation().refreshCounters(); }},
         {"the scheduled collection's hand-off", [&] { model.accounts().collectScheduled(); }},

@@ -36,6 +36,32 @@ std::vector<std::string> words(std::string_view text) {
   return out;
 }
 
+// The words of a command's first line, which holds its verb: a literal after it (a message
+// to append) is not cut into words.
+std::vector<std::string> commandWords(std::string_view command) { return words(command.substr(0, command.find("\r\n"))); }
+
+// A command as it goes out: its first piece is text; every later one begins with the bytes
+// of the literal that the piece before announced at its end.
+struct CommandPiece {
+  std::string_view literal;
+  std::string_view text;
+};
+
+std::vector<CommandPiece> commandPieces(std::string_view command) {
+  std::vector<CommandPiece> pieces{{{}, command}};
+  for (;;) {
+    std::string_view& text = pieces.back().text;
+    const std::size_t end = text.find("\r\n");
+    if (end == std::string_view::npos) return pieces;
+    const std::optional<std::uint64_t> size = IMAPResponseReader::trailingLiteralSize(text.substr(0, end));
+    if (!size || *size > text.size() - end - 2)
+      throw IMAPError::unsupported("a line break cannot be sent inside a command");
+    const std::string_view after = text.substr(end + 2);
+    text = text.substr(0, end);
+    pieces.push_back({after.substr(0, *size), after.substr(*size)});
+  }
+}
+
 bool isTransportFailure(const IMAPError& e) {
   auto k = e.kind();
   return k == IMAPError::Kind::connectionFailed || k == IMAPError::Kind::timedOut || k == IMAPError::Kind::notConnected ||
@@ -66,7 +92,7 @@ void IMAPClient::setTraceHandler(IMAPTransport::TraceHandler handler) { transpor
 
 void IMAPClient::assertPermitted(std::string_view command) const {
   if (accessMode_ == IMAPAccessMode::readWrite) return;
-  auto w = words(command);
+  auto w = commandWords(command);
   if (w.empty()) return;
   std::string verb = asciiUpper(w[0]);
   if (verb == "UID") verb = w.size() > 1 ? asciiUpper(w[1]) : "";
@@ -91,11 +117,51 @@ std::string IMAPClient::quoted(std::string_view text) {
   return out + "\"";
 }
 
+std::string IMAPClient::literalAnnouncement(std::size_t size) const {
+  const bool nonSynchronizing =
+      capabilities_.contains("LITERAL+") || (capabilities_.contains("LITERAL-") && size <= 4096);
+  return "{" + std::to_string(size) + (nonSynchronizing ? "+}\r\n" : "}\r\n");
+}
+
+std::string IMAPClient::mailboxArgument(const IMAPFolder& mailbox) const {
+  const std::string name = mailbox.commandName();
+  if (holdsAny(name, std::string_view("\0", 1))) {
+    std::string shown;
+    for (char c : mailbox.path) shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
+    throw IMAPError::unsupported("the mailbox name \"" + shown + "\" holds a NUL character, which IMAP cannot send");
+  }
+  const bool quotable = std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '\r' || c == '\n' || static_cast<unsigned char>(c) >= 0x80;
+  });
+  return quotable ? quoted(name) : literalAnnouncement(name.size()) + name;
+}
+
 std::string IMAPClient::sendCommand(std::string_view command, std::optional<std::string_view> secret) {
   assertPermitted(command);
+  const std::vector<CommandPiece> pieces = commandPieces(command);
   std::string tag = nextTag();
-  transport_.sendLine(tag + " " + std::string(command), secret);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) {
+      if (!pieces[i - 1].text.ends_with("+}")) awaitGoAhead(tag, command);
+      transport_.send(pieces[i].literal);
+      // Only the line ending after a message: no line of its own for the trace.
+      if (pieces[i].text.empty()) {
+        transport_.send(std::string_view("\r\n"));
+        continue;
+      }
+    }
+    transport_.sendLine(i == 0 ? tag + " " + std::string(pieces[i].text) : std::string(pieces[i].text), secret);
+  }
   return tag;
+}
+
+void IMAPClient::awaitGoAhead(const std::string& tag, std::string_view command) {
+  WorkMeter meter = commandMeter(command);
+  for (;;) {
+    IMAPResponse response = readResponse(meter);
+    if (response.kind == IMAPResponse::Kind::continuation) return;
+    if (response.isTagged(tag)) throw IMAPError::commandFailed(commandWords(command).at(0), response.rawText);
+  }
 }
 
 std::vector<IMAPResponse> IMAPClient::execute(std::string_view command, std::optional<std::string> secret,
@@ -106,7 +172,7 @@ std::vector<IMAPResponse> IMAPClient::execute(std::string_view command, std::opt
 }
 
 WorkMeter IMAPClient::commandMeter(std::string_view command, std::uint64_t messages) const {
-  const auto w = words(command);
+  const auto w = commandWords(command);
   std::string verb = w.empty() ? std::string(command) : asciiUpper(w[0]);
   if (verb == "UID" && w.size() > 1) verb += " " + asciiUpper(w[1]);
   std::uint64_t room = 0;
@@ -138,7 +204,7 @@ std::vector<IMAPResponse> IMAPClient::awaitCompletion(const std::string& tag, st
     auto status = response.status();
     if (status == "OK") return responses;
     if (status == "NO" || status == "BAD") {
-      auto w = words(command);
+      auto w = commandWords(command);
       throw IMAPError::commandFailed(w.empty() ? std::string(command) : w[0], response.rawText);
     }
     throw IMAPError::protocolViolation(response.rawText);
@@ -354,7 +420,7 @@ std::vector<IMAPFolder> IMAPClient::listFolders(const std::string& reference, co
           if (auto text = item.stringValue()) folder.attributes.insert(unicode::asciiLowercased(*text));
     folder.delimiter = delimiter.kind == IMAPToken::Kind::list ? "" : delimiter.stringValue().value_or("");
     if (folder.delimiter.empty()) folder.delimiter = "/";
-    // The bytes as sent: a literal's text is not made UTF-8 here.
+    // The bytes as sent, as a literal, a quoted string or an atom alike.
     folder.wireName = name.dataValue().value_or("");
     folder.path = ModifiedUTF7::textOf(folder.wireName);
     folders.push_back(std::move(folder));
@@ -362,17 +428,9 @@ std::vector<IMAPFolder> IMAPClient::listFolders(const std::string& reference, co
   return folders;
 }
 
-IMAPMailboxStatus IMAPClient::select(const std::string& mailbox, bool readOnly) {
-  return select(IMAPFolder::named(mailbox), readOnly);
-}
-
 IMAPMailboxStatus IMAPClient::select(const IMAPFolder& folder, bool readOnly) {
-  return selectNamed(folder.commandName(), folder.path, readOnly);
-}
-
-IMAPMailboxStatus IMAPClient::selectNamed(const std::string& wireName, const std::string& mailbox, bool readOnly) {
   bool examine = readOnly || accessMode_ == IMAPAccessMode::readOnly;
-  std::string command = std::string(examine ? "EXAMINE " : "SELECT ") + quoted(wireName);
+  std::string command = std::string(examine ? "EXAMINE " : "SELECT ") + mailboxArgument(folder);
   if (capabilities_.contains("CONDSTORE")) command += " (CONDSTORE)";
   auto responses = execute(command);
   IMAPMailboxStatus status;
@@ -381,15 +439,16 @@ IMAPMailboxStatus IMAPClient::selectNamed(const std::string& wireName, const std
       if (token.kind != IMAPToken::Kind::atom || token.text.size() < 2 || token.text.front() != '[' ||
           token.text.back() != ']')
         continue;
-      auto pieces = words(std::string_view(token.text).substr(1, token.text.size() - 2));
+      const std::string code = *token.stringValue();
+      auto pieces = words(std::string_view(code).substr(1, code.size() - 2));
       if (pieces.empty()) break;
-      std::string code = asciiUpper(pieces[0]);
+      std::string name = asciiUpper(pieces[0]);
       std::optional<std::int64_t> value = pieces.size() > 1 ? integer(pieces[1]) : std::nullopt;
-      if (code == "UIDVALIDITY") status.uidValidity = value.value_or(0);
-      else if (code == "UIDNEXT") status.uidNext = value.value_or(0);
-      else if (code == "UNSEEN") status.unseen = value.value_or(0);
-      else if (code == "HIGHESTMODSEQ") status.highestModSeq = value;
-      else if (code == "PERMANENTFLAGS") {
+      if (name == "UIDVALIDITY") status.uidValidity = value.value_or(0);
+      else if (name == "UIDNEXT") status.uidNext = value.value_or(0);
+      else if (name == "UNSEEN") status.unseen = value.value_or(0);
+      else if (name == "HIGHESTMODSEQ") status.highestModSeq = value;
+      else if (name == "PERMANENTFLAGS") {
         status.permanentFlags.clear();
         for (std::size_t i = 1; i < pieces.size(); ++i) {
           std::string_view flag = pieces[i];
@@ -407,14 +466,14 @@ IMAPMailboxStatus IMAPClient::selectNamed(const std::string& wireName, const std
     }
   }
   status.readOnly = readOnly;
-  selected_ = mailbox;
+  selected_ = folder.path;
   selectedStatus_ = status;
   return status;
 }
 
-IMAPMailboxStatus IMAPClient::status(const std::string& mailbox) {
+IMAPMailboxStatus IMAPClient::status(const IMAPFolder& mailbox) {
   bool condstore = capabilities_.contains("CONDSTORE");
-  std::string command = "STATUS " + quoted(ModifiedUTF7::encode(mailbox)) +
+  std::string command = "STATUS " + mailboxArgument(mailbox) +
                         (condstore ? " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN HIGHESTMODSEQ)"
                                    : " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN)");
   IMAPMailboxStatus status;
@@ -438,8 +497,9 @@ IMAPMailboxStatus IMAPClient::status(const std::string& mailbox) {
 
 void IMAPClient::createFolder(const IMAPFolder& mailbox) {
   assertPermitted("CREATE");
+  const std::string command = "CREATE " + mailboxArgument(mailbox);
   try {
-    execute("CREATE " + quoted(mailbox.commandName()));
+    execute(command);
   } catch (const IMAPError& e) {
     if (e.kind() == IMAPError::Kind::cancelled) throw;
   }
@@ -822,34 +882,21 @@ IMAPClient::AppendResult IMAPClient::AppendResult::parse(std::string_view comple
 IMAPClient::AppendResult IMAPClient::append(ByteView message, const IMAPFolder& mailbox, const MessageFlagSet& flags,
                                             std::optional<Date> internalDate) {
   assertPermitted("APPEND");
-  std::string line = "APPEND " + quoted(mailbox.commandName());
+  std::string command = "APPEND " + mailboxArgument(mailbox);
   std::vector<std::string> flagTexts;
   for (MessageFlag flag : flags)
     if (flag != MessageFlag::recent) flagTexts.emplace_back(rawValue(flag));
   std::sort(flagTexts.begin(), flagTexts.end());
   if (!flagTexts.empty()) {
-    line += " (";
-    for (std::size_t i = 0; i < flagTexts.size(); ++i) line += (i ? " " : "") + flagTexts[i];
-    line += ")";
+    command += " (";
+    for (std::size_t i = 0; i < flagTexts.size(); ++i) command += (i ? " " : "") + flagTexts[i];
+    command += ")";
   }
   // A date IMAP cannot write is left out: the server then dates the message itself.
-  if (const auto date = internalDate ? appendDate(*internalDate) : std::nullopt) line += " \"" + *date + "\"";
-  std::string tag = nextTag();
-  bool nonSynchronizing =
-      capabilities_.contains("LITERAL+") || (capabilities_.contains("LITERAL-") && message.size() <= 4096);
-  line = tag + " " + line + " {" + std::to_string(message.size()) + (nonSynchronizing ? "+}" : "}");
-  transport_.sendLine(line);
-  if (!nonSynchronizing) {
-    WorkMeter meter = commandMeter("APPEND");
-    for (;;) {
-      IMAPResponse response = readResponse(meter);
-      if (response.kind == IMAPResponse::Kind::continuation) break;
-      if (response.isTagged(tag)) throw IMAPError::commandFailed("APPEND", response.rawText);
-    }
-  }
-  Bytes payload(message);
-  payload += "\r\n";
-  transport_.send(payload);
+  if (const auto date = internalDate ? appendDate(*internalDate) : std::nullopt) command += " \"" + *date + "\"";
+  command += " " + literalAnnouncement(message.size());
+  command.append(message);
+  const std::string tag = sendCommand(command);
   return AppendResult::parse(collectTagged(tag, "APPEND").rawText);
 }
 

@@ -103,13 +103,20 @@ class IMAPClient {
   virtual void disconnect() noexcept;
 
   virtual std::vector<IMAPFolder> listFolders(const std::string& reference, const std::string& pattern);
-  // EXAMINE when readOnly or on a read-only session; SELECT otherwise. A mailbox named
-  // as text is sent modified UTF-7; a listed one with the server's own bytes.
-  virtual IMAPMailboxStatus select(const std::string& mailbox, bool readOnly);
-  IMAPMailboxStatus select(const IMAPFolder& folder, bool readOnly);
-  virtual IMAPMailboxStatus status(const std::string& mailbox);
-  // Refusals of the server are dropped; only the read-only guard throws. Like every command
-  // that names a mailbox, it sends a listed one with the server's own bytes.
+  // Every command that names a mailbox (SELECT, EXAMINE, STATUS, CREATE, APPEND) sends one
+  // named as text modified UTF-7, and a listed one with the server's own bytes: a quoted
+  // string where one can carry them, else a literal. A name with NUL, which IMAP cannot
+  // carry at all, is refused with IMAPError::unsupported naming it, before anything is sent.
+  //
+  // EXAMINE when readOnly or on a read-only session; SELECT otherwise.
+  virtual IMAPMailboxStatus select(const IMAPFolder& folder, bool readOnly);
+  IMAPMailboxStatus select(const std::string& mailbox, bool readOnly) {
+    return select(IMAPFolder::named(mailbox), readOnly);
+  }
+  virtual IMAPMailboxStatus status(const IMAPFolder& mailbox);
+  IMAPMailboxStatus status(const std::string& mailbox) { return status(IMAPFolder::named(mailbox)); }
+  // Refusals of the server are dropped; only the read-only guard and a name that cannot be
+  // sent throw.
   virtual void createFolder(const IMAPFolder& mailbox);
   void createFolder(const std::string& mailbox) { createFolder(IMAPFolder::named(mailbox)); }
 
@@ -148,6 +155,11 @@ class IMAPClient {
   // An IMAP quoted string. Throws IMAPError::unsupported for CR, LF or NUL, which no
   // quoted string can carry.
   static std::string quoted(std::string_view text);
+  // The mailbox as a command's argument (see select).
+  std::string mailboxArgument(const IMAPFolder& mailbox) const;
+  // "{n}" or, where the server takes it without a go-ahead (LITERAL+, or LITERAL- up to
+  // 4096 bytes), "{n+}", then CR LF: the n bytes follow it in the command.
+  std::string literalAnnouncement(std::size_t size) const;
 
   // The connection test: connect, sign in, list, count; never throws.
   static IMAPConnectionReport probe(const IMAPServer& server, const IMAPCredentials& credentials,
@@ -157,8 +169,14 @@ class IMAPClient {
   std::vector<IMAPResponse> execute(std::string_view command, std::optional<std::string> secret = std::nullopt,
                                     std::vector<std::string> continuations = {},
                                     const std::function<void(const std::string&)>& onContinuation = {});
-  // Sends `command` with a new tag (after the read-only guard); the tag.
+  // Sends `command` with a new tag (after the read-only guard); the tag. Literals in it, as
+  // literalAnnouncement begins them, are sent after the server's go-ahead where the
+  // announcement asks for one (so such a command never goes out while another's answer is
+  // unread); a CR LF anywhere else is refused before anything is sent.
   std::string sendCommand(std::string_view command, std::optional<std::string_view> secret = std::nullopt);
+  // Reads up to the continuation request of `tag`'s command; the responses before it are
+  // dropped. Throws commandFailed when the command is refused instead.
+  void awaitGoAhead(const std::string& tag, std::string_view command);
   // Reads up to the completion of `tag`, answering continuations in turn; the untagged
   // responses before an OK. Throws commandFailed for NO or BAD.
   std::vector<IMAPResponse> awaitCompletion(const std::string& tag, std::string_view command,
@@ -174,7 +192,6 @@ class IMAPClient {
   void signInWithPassword(const std::string& username, const std::string& password);
   // Throws tlsRequired for a secret that would cross the network unencrypted.
   void refuseSecretInTheClear(IMAPCredentials::Method::Kind method) const;
-  IMAPMailboxStatus selectNamed(const std::string& wireName, const std::string& mailbox, bool readOnly);
 
   IMAPTransport transport_;
   IMAPResponseReader reader_;

@@ -39,7 +39,7 @@ IMAPConnectionReport IMAPClient::probe(const IMAPServer& server, const IMAPCrede
       if (answered >= IMAPConnectionReport::maximumStatusAnswers) break;
       IMAPMailboxStatus status;
       try {
-        status = session.status(folder.path);
+        status = session.status(folder);
       } catch (const IMAPError& e) {
         if (e.kind() == IMAPError::Kind::cancelled) throw;
         continue;

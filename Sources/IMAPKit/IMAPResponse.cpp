@@ -19,8 +19,9 @@ std::string asciiUppercased(std::string_view text) {
   return out;
 }
 
-// The user-perceived characters of `text`. ASCII without a CR LF, as nearly every
-// response is, has one in every byte, which needs no segmentation.
+// The user-perceived characters of `text`; a byte that is not part of well-formed UTF-8
+// stands alone. ASCII without a CR LF, as nearly every response is, has one in every byte,
+// which needs no segmentation.
 std::vector<std::string_view> characterViewsOf(std::string_view text) {
   const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (!ascii || text.find("\r\n") != std::string_view::npos) return unicode::characterViews(text);
@@ -144,7 +145,6 @@ std::optional<std::string> IMAPToken::stringValue() const {
   switch (kind) {
     case Kind::atom:
     case Kind::quoted:
-      return text;
     case Kind::literal:
       return unicode::repairUTF8(text);
     case Kind::list:
@@ -159,10 +159,10 @@ std::optional<std::string> IMAPToken::keyword() const {
   return asciiUppercased(text);
 }
 
+// Read from the bytes themselves: a number is ASCII, so nothing needs decoding first.
 std::optional<std::int64_t> IMAPToken::intValue() const {
-  auto value = stringValue();
-  if (!value) return std::nullopt;
-  std::string_view digits = *value;
+  if (kind == Kind::list || kind == Kind::nilValue) return std::nullopt;
+  std::string_view digits = text;
   if (!digits.empty() && digits[0] == '+') {
     digits.remove_prefix(1);
     if (!digits.empty() && digits[0] == '-') return std::nullopt;
@@ -186,7 +186,7 @@ std::optional<std::string> IMAPResponse::responseCode() const {
   for (const auto& token : tokens) {
     if (token.kind == IMAPToken::Kind::atom && token.text.size() >= 2 && token.text.front() == '[' &&
         token.text.back() == ']')
-      return token.text.substr(1, token.text.size() - 2);
+      return unicode::repairUTF8(std::string_view(token.text).substr(1, token.text.size() - 2));
   }
   return std::nullopt;
 }
@@ -219,7 +219,7 @@ IMAPResponse IMAPResponse::parse(std::string_view text, std::vector<Bytes> liter
     response.kind = Kind::tagged;
     if (!response.tokens.empty()) response.tag = response.tokens.front().stringValue().value_or("");
   }
-  response.rawText = std::string(text);
+  response.rawText = unicode::repairUTF8(text);
   return response;
 }
 
@@ -251,7 +251,7 @@ IMAPResponse IMAPResponseReader::read(WorkMeter& meter) {
   std::vector<Bytes> literals;
   std::size_t literalTotal = 0;
   for (;;) {
-    std::string line = unicode::repairUTF8(source_->readLine());
+    const Bytes line = source_->readLine();
     meter.charge(line.size());
     if (text.size() + line.size() > maximumResponseTextBytes)
       throw IMAPError::protocolViolation("the server sent a response longer than a mail server sends");

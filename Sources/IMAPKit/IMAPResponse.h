@@ -5,7 +5,9 @@
 // Framing: lines end in CR LF or a bare LF; a line ending in {n} or {n+} announces n bytes
 // of literal data, after which the next line continues the same response. In the response
 // text each announcement (from its "{" to the end of its line) is replaced by U+0000, the
-// literal marker, and the literal bytes are kept apart.
+// literal marker, and the literal bytes are kept apart. Tokens keep the bytes the server
+// sent, in every form (atom, quoted string or literal): a mailbox name that is not UTF-8
+// goes back to the server unchanged. Text for display is decoded from them apart.
 //
 // Reading and parsing work under the work meter of the command being answered: every
 // byte received (a literal's before it is read), every character the text is cut into and
@@ -26,7 +28,7 @@ namespace vb {
 struct IMAPToken {
   enum class Kind { atom, quoted, literal, list, nilValue };
   Kind kind = Kind::atom;
-  std::string text;              // atom and quoted: the text; literal: the bytes
+  std::string text;              // atom, quoted and literal: the bytes as sent (quoted: unescaped)
   std::vector<IMAPToken> items;  // list: its items
 
   static IMAPToken atom(std::string text) { return {Kind::atom, std::move(text), {}}; }
@@ -35,14 +37,14 @@ struct IMAPToken {
   static IMAPToken list(std::vector<IMAPToken> items) { return {Kind::list, {}, std::move(items)}; }
   static IMAPToken nilValue() { return {Kind::nilValue, {}, {}}; }
 
-  // Atom and quoted: the text; literal: its bytes as UTF-8, ill-formed sequences replaced.
+  // Atom, quoted and literal: the bytes as UTF-8 text, ill-formed sequences replaced.
   std::optional<std::string> stringValue() const;
   const std::vector<IMAPToken>* listValue() const { return kind == Kind::list ? &items : nullptr; }
   // Atom only: its text upper-cased (ASCII).
   std::optional<std::string> keyword() const;
   // stringValue as a decimal integer with an optional sign; none on anything else or overflow.
   std::optional<std::int64_t> intValue() const;
-  // Atom and quoted: the UTF-8 text; literal: its bytes.
+  // Atom, quoted and literal: the bytes exactly as the server sent them.
   std::optional<Bytes> dataValue() const;
 
   friend bool operator==(const IMAPToken&, const IMAPToken&) = default;
@@ -53,13 +55,13 @@ struct IMAPResponse {
   Kind kind = Kind::untagged;
   std::string tag;  // tagged responses only
   std::vector<IMAPToken> tokens;
-  std::string rawText;
+  std::string rawText;  // the response's lines as UTF-8 text, for messages and errors
 
   bool isTagged(std::string_view t) const { return kind == Kind::tagged && tag == t; }
   // "+" for a continuation; else the first atom after the tag (untagged: the first token),
   // upper-cased.
   std::optional<std::string> status() const;
-  // The first top-level atom in brackets, without them.
+  // The first top-level atom in brackets, without them, as text.
   std::optional<std::string> responseCode() const;
   // The rest of the response code after its first word, when that word is `name` (any case).
   std::optional<std::string> responseCodeValue(std::string_view name) const;

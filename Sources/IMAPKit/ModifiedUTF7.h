@@ -17,7 +17,9 @@ std::string encode(std::string_view text);
 std::string decode(std::string_view wire);
 // The text a name a server listed stands for: decoded when it is modified UTF-7 that the
 // text encodes back to, byte for byte; otherwise (a name that is not modified UTF-7, or
-// one sent in UTF-8) the name itself, made UTF-8, so that no two names become one.
+// one sent in UTF-8) the name itself, made UTF-8. Bytes that are not UTF-8 read as U+FFFD,
+// so two such names, or a name in UTF-8 and its modified UTF-7 form, can read the same:
+// commands name a listed mailbox by its bytes, never by this text.
 std::string textOf(std::string_view wire);
 
 }  // namespace vb::ModifiedUTF7

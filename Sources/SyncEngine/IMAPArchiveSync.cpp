@@ -185,11 +185,22 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
   run.state.foldersTotal = static_cast<std::int64_t>(chosen.size());
   run.report();
 
+  // Mailboxes whose names read the same (bytes that are not UTF-8, or one name in modified
+  // UTF-7 and one in UTF-8) would share a folder of the archive and its sync state, and
+  // one's UIDs be taken for the other's: only the first of them is collected.
+  std::map<std::string, std::string> collectedAs;  // path → the name's bytes
   for (std::size_t next = 0; next < chosen.size();) {
     const IMAPFolder& folder = chosen[next];
     if (run.cancelled()) {
       run.state.note = syncnote::cancelled();
       break;
+    }
+    if (const auto [first, isFirst] = collectedAs.try_emplace(folder.path, folder.commandName());
+        !isFirst && first->second != folder.commandName()) {
+      failFolder(folder, "another mailbox of the account has a name that reads the same, and the archive "
+                         "cannot keep the two apart", run);
+      ++next;
+      continue;
     }
     run.state.folder = folder.path;
     run.state.messagesInFolder = 0;
@@ -292,8 +303,9 @@ bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPC
 void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, std::int64_t accountID, Run& run) {
   SyncProgress& state = run.state;
   const std::string& path = folder.path;
-  const std::int64_t folderID = archive_.collectionFolder(accountID, path, folder.delimiter);
+  // Opened first: a mailbox that cannot be opened leaves no empty folder in the archive.
   const IMAPMailboxStatus status = client.select(folder, true);
+  const std::int64_t folderID = archive_.collectionFolder(accountID, path, folder.delimiter);
   const Catalog& catalog = archive_.catalog();
   const Catalog::FolderSyncState stored = catalog.folderSyncState(folderID);
   if (!stored.uidValidity) archive_.recordCollectedUIDValidity(folderID, status.uidValidity);

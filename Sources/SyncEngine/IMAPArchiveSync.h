@@ -28,7 +28,9 @@
 // where it stopped; after ReconnectPolicy::attempts attempts in a row without a message
 // arriving it gives up, and that mailbox and every one after it fail with "The connection
 // to <host> was lost" (the system's words go to the log). Any other failing mailbox is
-// counted with its reason and the run goes on with the next.
+// counted with its reason and the run goes on with the next. A mailbox whose name reads
+// the same as that of one collected before it in the run, though the server's bytes
+// differ, fails without being opened: the archive files mailboxes under their names' text.
 //
 // Threads: run() is called from one thread; the callbacks are called on that thread. While
 // a mailbox is fetched, its messages download on a thread of their own, up to two batches

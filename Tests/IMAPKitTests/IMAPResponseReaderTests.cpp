@@ -119,6 +119,29 @@ TEST(IMAPResponseReader, TokensOfQuotedNilAndBrokenInput) {
   EXPECT_EQ(readOne("* \"abc\\\n").tokens[0], IMAPToken::quoted("abc\\"));
 }
 
+// Names that are not UTF-8 keep their bytes in every form; only their text and the
+// response's raw text are made UTF-8. A byte that is not UTF-8 does not swallow the quote
+// or blank after it.
+TEST(IMAPResponseReader, TokensKeepTheServersBytes) {
+  using namespace std::string_literals;
+  auto r = readOne("* LIST (\\X\xFF) \"/\" \"caf\xE9\" \xE9t\xE9 \"nul\0bye \\\"q\\\\\" {2}\r\n\xC3(\r\n"s);
+  ASSERT_EQ(r.tokens.size(), 7u);
+  const std::pair<IMAPToken, std::string> expected[] = {
+      {IMAPToken::quoted("caf\xE9"), "caf\uFFFD"},
+      {atom("\xE9t\xE9"), "\uFFFDt\uFFFD"},
+      {IMAPToken::quoted("nul\0bye \"q\\"s), "nul\0bye \"q\\"s},
+      {IMAPToken::literal("\xC3("), "\uFFFD("},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(r.tokens[3 + i], expected[i].first) << i;
+    EXPECT_EQ(r.tokens[3 + i].dataValue(), expected[i].first.text) << i;
+    EXPECT_EQ(r.tokens[3 + i].stringValue(), expected[i].second) << i;
+  }
+  EXPECT_EQ(*r.tokens[1].listValue(), std::vector{atom("\\X\xFF")});
+  EXPECT_EQ(r.status(), "LIST");
+  EXPECT_EQ(r.rawText, "* LIST (\\X\uFFFD) \"/\" \"caf\uFFFD\" \uFFFDt\uFFFD \"nul\0bye \\\"q\\\\\" \0"s);
+}
+
 TEST(IMAPResponseReader, LiteralMarkersInBracketsAndNulBytes) {
   // The marker inside brackets is part of the atom, so later markers take the literal
   // before their own and the last literal is never handed out.

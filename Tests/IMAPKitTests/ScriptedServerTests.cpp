@@ -294,41 +294,79 @@ TEST(ScriptedServer, LinesLimitsAndContinuations) {
   EXPECT_EQ(testing::imapErrorOf([&] { client.listFolders("", "a\r\nb"); }).kind(), IMAPError::Kind::unsupported);
 }
 
-// A listed name goes back to the server as the bytes it sent, whatever decoding it would
-// take; its text is the decoded form only where that encodes back to the same bytes.
+// A listed name goes back to the server as the bytes it sent, whatever form it was listed
+// in and whatever decoding it would take; its text is the decoded form only where that
+// encodes back to the same bytes. What a quoted string cannot carry goes as a literal, after
+// the server's go-ahead unless it takes literals without one; a NUL cannot go at all.
 TEST(ScriptedServer, ListedMailboxesAreNamedWithTheServersOwnBytes) {
   using namespace std::string_literals;
-  ScriptedServer s([](ScriptedServer& s) {
-    s.say(greeting);
-    auto line = s.readLine();
-    s.say("* LIST () \"/\" \"&bad-utf7&\"\r\n* LIST () \"/\" \"Entw&APw-rfe\"\r\n* LIST () \"/\" R&D\r\n"
-          "* LIST () \"/\" {7}\r\nnul\0bye\r\n"s + tagOf(line) + " OK\r\n");
-    for (int command = 0; command < 3; ++command) {
-      line = s.readLine();
-      s.say(tagOf(line) + " OK done\r\n");
+  const struct {
+    std::string listed;  // the name in the LIST answer, as the server writes it
+    std::string path;
+    std::string sent;  // the name as EXAMINE and STATUS send it; "%" stands for the literal's announcement
+  } names[] = {
+      {"\"&bad-utf7&\"", "&bad-utf7&", "\"&bad-utf7&\""},
+      {"\"Entw&APw-rfe\"", "Entw\u00fcrfe", "\"Entw&APw-rfe\""},
+      {"R&D", "R&D", "\"R&D\""},
+      {"\"caf\xE9\"", "caf\uFFFD", "%caf\xE9"},
+      {"{4}\r\ncaf\xE9", "caf\uFFFD", "%caf\xE9"},
+      {"\"a\\\"b\\\\c\"", "a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"{4}\r\na\r\nb", "a\r\nb", "%a\r\nb"},
+      {"{7}\r\nnul\0bye"s, "nul\0bye"s, ""},
+  };
+  for (const bool literalPlus : {false, true}) {
+    SCOPED_TRACE(literalPlus ? "LITERAL+" : "synchronizing literals");
+    ScriptedServer s([&](ScriptedServer& s) {
+      s.say(literalPlus ? "* OK [CAPABILITY IMAP4rev1 LITERAL+] ready\r\n" : greeting);
+      auto line = s.readLine();
+      for (const auto& name : names) s.say("* LIST () \"/\" " + name.listed + "\r\n");
+      s.say(tagOf(line) + " OK\r\n");
+      for (;;) {
+        line = s.readLine();
+        const std::string tag = tagOf(line);
+        // A literal's bytes and the rest of its line come after the go-ahead.
+        while (line.ends_with("}")) {
+          const std::size_t size = std::stoul(line.substr(line.rfind('{') + 1));
+          if (!line.ends_with("+}")) s.say("+ go ahead\r\n");
+          s.readBytes(size);
+          line = s.readLine();
+        }
+        s.say(tag + " OK done\r\n");
+      }
+    });
+    IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+    client.connect();
+    const std::vector<IMAPFolder> folders = client.listFolders("", "*");
+    ASSERT_EQ(folders.size(), std::size(names));
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+      const auto& name = names[i];
+      SCOPED_TRACE(name.listed);
+      EXPECT_EQ(folders[i].path, name.path);
+      if (name.sent.empty()) {
+        // A NUL cannot be sent at all: refused, naming the mailbox, before a byte goes out.
+        for (const auto& refused : {testing::imapErrorOf([&] { client.select(folders[i], true); }),
+                                    testing::imapErrorOf([&] { client.status(folders[i]); })}) {
+          EXPECT_EQ(refused.kind(), IMAPError::Kind::unsupported);
+          EXPECT_NE(refused.text().find("\"nul\u2400bye\""), std::string::npos) << refused.text();
+        }
+        continue;
+      }
+      std::string sent = name.sent;
+      if (sent.starts_with('%'))
+        sent = "{" + std::to_string(sent.size() - 1) + (literalPlus ? "+" : "") + "}\r\n" + sent.substr(1);
+      const std::string before = s.received;
+      client.select(folders[i], true);
+      client.status(folders[i]);
+      const std::string wire = s.received.substr(before.size());
+      EXPECT_NE(wire.find(" EXAMINE " + sent + "\r\n"), std::string::npos) << wire;
+      EXPECT_NE(wire.find(" STATUS " + sent + " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN)\r\n"), std::string::npos) << wire;
+      EXPECT_EQ(client.selected(), name.path);
     }
-    s.waitForClose();
-  });
-  IMAPClient client(s.server(), IMAPAccessMode::readOnly);
-  client.connect();
-  const std::vector<IMAPFolder> folders = client.listFolders("", "*");
-  ASSERT_EQ(folders.size(), 4u);
-  const std::pair<std::string, std::string> names[] = {
-      {"&bad-utf7&", "&bad-utf7&"}, {"Entw\u00fcrfe", "Entw&APw-rfe"}, {"R&D", "R&D"}, {"nul\0bye"s, "nul\0bye"s}};
-  for (std::size_t i = 0; i < folders.size(); ++i) {
-    EXPECT_EQ(folders[i].path, names[i].first);
-    EXPECT_EQ(folders[i].wireName, names[i].second);
+    client.select(IMAPFolder::named("Entw\u00fcrfe"), true);  // not listed: encoded
+    EXPECT_TRUE(s.received.ends_with(" EXAMINE \"Entw&APw-rfe\"\r\n")) << s.received;
+    EXPECT_EQ(s.received.find("nul"), std::string::npos);
+    client.disconnect();
   }
-  client.select(folders[0], true);
-  client.select(folders[1], true);
-  client.select(IMAPFolder{"Entw\u00fcrfe", "/", {}}, true);  // not listed: encoded
-  // A NUL cannot be sent at all: refused before a byte goes out.
-  EXPECT_EQ(testing::imapErrorOf([&] { client.select(folders[3], true); }).kind(), IMAPError::Kind::unsupported);
-  client.disconnect();
-  EXPECT_NE(s.received.find("M0002 EXAMINE \"&bad-utf7&\"\r\n"), std::string::npos) << s.received;
-  EXPECT_NE(s.received.find("M0003 EXAMINE \"Entw&APw-rfe\"\r\n"), std::string::npos) << s.received;
-  EXPECT_NE(s.received.find("M0004 EXAMINE \"Entw&APw-rfe\"\r\n"), std::string::npos) << s.received;
-  EXPECT_EQ(s.received.find("nul"), std::string::npos);
 }
 
 TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {

@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "CollectionFixture.h"
+#include "FakeIMAPServer.h"
+#include "IMAPKit/IMAPConnectionReport.h"
 #include "PrivateDovecot.h"
 #include "SyncEngine/SyncSettings.h"
 
@@ -495,6 +497,70 @@ TEST_F(SignIn, ARefusedPasswordEndsTheRunAfterTheAccountWasRecorded) {
   EXPECT_EQ(entries(AuditAction::syncStarted).size(), 1u);
   EXPECT_TRUE(entries(AuditAction::syncFinished).empty());
   EXPECT_EQ(archive_->catalog().selectValue("SELECT kind FROM account WHERE name = 'Work'").stringValue(), "imap");
+}
+
+// Names no real server here holds, listed as literals or as quoted strings: collection
+// examines each with the bytes the listing gave and files its messages under the name's
+// text, and the connection test asks their status the same way. A name that cannot be sent
+// fails alone, before a byte of it goes out; one whose text is that of a name collected
+// before it fails without being opened, instead of sharing that mailbox's sync state.
+TEST(CollectionOfOddNames, EveryCommandUsesTheListedBytes) {
+  using namespace std::string_literals;
+  const struct {
+    std::string name;  // on the server
+    bool listedQuoted;
+    std::string sent;     // the mailbox argument of EXAMINE and STATUS; empty: never sent
+    std::string path;     // in the archive and the connection report
+    std::string failure;  // what the collection says of a mailbox it does not examine
+  } names[] = {
+      {"&bad-utf7&", true, "\"&bad-utf7&\"", "&bad-utf7&", ""},
+      {"Entw&APw-rfe", false, "\"Entw&APw-rfe\"", "Entw\u00fcrfe", ""},
+      {"caf\xE9", true, "{4}\r\ncaf\xE9", "caf\uFFFD", ""},
+      {"caf\xFF", false, "{4}\r\ncaf\xFF", "caf\uFFFD",
+       "caf\uFFFD: another mailbox of the account has a name that reads the same"},
+      {"\xE9t\xE9", false, "{3}\r\n\xE9t\xE9", "\uFFFDt\uFFFD", ""},
+      {"a\"b\\c", true, "\"a\\\"b\\\\c\"", "a\"b\\c", ""},
+      {"nul\0bye"s, false, "", "nul\0bye"s, "the mailbox name \"nul\u2400bye\" holds a NUL character"},
+  };
+  testing::FakeIMAPServer::Mailboxes mailboxes;
+  std::set<std::string> listedQuoted;
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    mailboxes[names[i].name] = {"Message-ID: <" + std::to_string(i) + "@example.org>\r\nSubject: Odd " +
+                                std::to_string(i) + "\r\n\r\nbody\r\n"};
+    if (names[i].listedQuoted) listedQuoted.insert(names[i].name);
+  }
+  testing::FakeIMAPServer server(mailboxes, listedQuoted);
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  GivenCredentials credentials(IMAPCredentials::password("anna", "secret"));
+  const SyncProgress run = IMAPArchiveSync(*archive, server.server(), credentials, "Work")
+                               .run(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25));
+  const IMAPConnectionReport report = IMAPClient::probe(server.server(), IMAPCredentials::password("anna", "secret"));
+  EXPECT_TRUE(report.succeeded);
+
+  EXPECT_EQ(run.stored, static_cast<std::int64_t>(std::size(names)) - 2);
+  EXPECT_EQ(run.failed, 2);
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    const auto& name = names[i];
+    SCOPED_TRACE(name.path);
+    if (!name.sent.empty())
+      EXPECT_THAT(server.received(), HasSubstr(" STATUS " + name.sent + " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN)\r\n"));
+    if (!name.failure.empty()) {
+      EXPECT_THAT(run.failedFolders, Contains(HasSubstr(name.failure)));
+      if (!name.sent.empty()) EXPECT_THAT(server.received(), Not(HasSubstr(" EXAMINE " + name.sent + "\r\n")));
+      continue;
+    }
+    EXPECT_THAT(server.received(), HasSubstr(" EXAMINE " + name.sent + "\r\n"));
+    EXPECT_EQ(archive->catalog()
+                  .selectValue("SELECT m.subject FROM message m JOIN message_folder mf ON mf.message_id = m.id "
+                               "JOIN folder f ON f.id = mf.folder_id WHERE f.path = ?",
+                               {name.path})
+                  .stringValue(),
+              "Odd " + std::to_string(i));
+    EXPECT_EQ(report.messageCounts.at(name.path), 1);
+  }
+  EXPECT_EQ(server.received().find("nul"), std::string::npos);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM folder WHERE path LIKE 'nul%'").intValue(), 0);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // A small IMAP server on 127.0.0.1 for what no real server holds: mailboxes whose names are
 // not modified UTF-7, not UTF-8 or hold a NUL. It keeps its mailboxes under the exact
-// name bytes a client sends or it lists (as literals), serves one connection at a time,
-// and keeps every byte it received. Enough of IMAP4rev1 with UIDPLUS for listing,
-// creating, selecting, searching, fetching and appending; anything else is answered OK.
+// name bytes a client sends or it lists (as literals, or as quoted strings for the names
+// it is told to), takes names as quoted strings, atoms or literals, serves one connection
+// at a time, and keeps every byte it received. Enough of IMAP4rev1 with UIDPLUS for
+// listing, creating, selecting, asking the status of, searching, fetching and appending;
+// anything else is answered OK.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,7 +27,8 @@ class FakeIMAPServer {
  public:
   using Mailboxes = std::map<std::string, std::vector<std::string>>;  // name bytes → messages, UID = index + 1
 
-  explicit FakeIMAPServer(Mailboxes mailboxes) : mailboxes_(std::move(mailboxes)) {
+  explicit FakeIMAPServer(Mailboxes mailboxes, std::set<std::string> listedQuoted = {})
+      : mailboxes_(std::move(mailboxes)), listedQuoted_(std::move(listedQuoted)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -65,22 +69,45 @@ class FakeIMAPServer {
 
  private:
   static std::string literal(const std::string& bytes) { return "{" + std::to_string(bytes.size()) + "}\r\n" + bytes; }
+  static std::string quoted(const std::string& bytes) {
+    std::string out = "\"";
+    for (char c : bytes) out += c == '"' || c == '\\' ? std::string{'\\', c} : std::string{c};
+    return out + "\"";
+  }
+  std::string listed(const std::string& name) const { return listedQuoted_.contains(name) ? quoted(name) : literal(name); }
 
   static std::string messageIDField(const std::string& message) {
     const std::size_t at = message.find("Message-ID:");
     return at == std::string::npos ? "" : message.substr(at, message.find("\r\n", at) + 2 - at);
   }
 
-  // The first argument after `at`: a quoted string (with its escapes) or an atom.
-  static std::string argument(const std::string& line, std::size_t at) {
-    while (at < line.size() && line[at] == ' ') ++at;
-    std::string value;
-    if (at < line.size() && line[at] == '"') {
-      for (++at; at < line.size() && line[at] != '"'; ++at) value += line[at] == '\\' ? line[++at] : line[at];
-      return value;
+  // The arguments of a command as received, literals included: quoted strings without
+  // their escapes, literals' bytes, atoms and parenthesised lists as written.
+  static std::vector<std::string> arguments(const std::string& command) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < command.size();) {
+      if (command[at] == ' ') {
+        ++at;
+        continue;
+      }
+      std::string value;
+      if (command[at] == '"') {
+        for (++at; at < command.size() && command[at] != '"'; ++at)
+          value += command[at] == '\\' ? command[++at] : command[at];
+        ++at;
+      } else if (command[at] == '{') {
+        const std::size_t start = command.find("}\r\n", at) + 3;
+        const std::size_t size = std::stoul(command.substr(at + 1));
+        value = command.substr(start, size);
+        at = start + size;
+      } else {
+        const char end = command[at] == '(' ? ')' : ' ';
+        while (at < command.size() && command[at] != end) value += command[at++];
+        if (end == ')' && at < command.size()) value += command[at++];
+      }
+      out.push_back(std::move(value));
     }
-    while (at < line.size() && line[at] != ' ') value += line[at++];
-    return value;
+    return out;
   }
 
   void serve(int fd) {
@@ -101,31 +128,46 @@ class FakeIMAPServer {
       while (!line.ends_with("\r\n")) line += readBytes(1);
       return line.substr(0, line.size() - 2);
     };
+    // A whole command: a literal is asked for with a go-ahead and kept as the client sent it.
+    const auto readCommand = [&] {
+      std::string command = readLine();
+      while (command.ends_with("}")) {
+        const std::size_t size = std::stoul(command.substr(command.rfind('{') + 1));
+        if (!command.ends_with("+}")) say("+ go ahead\r\n");
+        command += "\r\n" + readBytes(size) + readLine();
+      }
+      return command;
+    };
     say("* OK [CAPABILITY IMAP4rev1 UIDPLUS] fake ready\r\n");
     std::string selected;
     for (;;) {
-      const std::string line = readLine();
+      const std::string line = readCommand();
       const std::size_t space = line.find(' ');
       const std::string tag = line.substr(0, space);
       const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-      std::unique_lock lock(mutex_);
+      const std::vector<std::string> words = arguments(rest);
+      std::lock_guard lock(mutex_);
       if (rest.starts_with("LOGOUT")) {
         say("* BYE\r\n" + tag + " OK bye\r\n");
         return;
       }
       if (rest.starts_with("LIST")) {
-        for (const auto& [name, messages] : mailboxes_) say("* LIST () \"/\" " + literal(name) + "\r\n");
+        for (const auto& [name, messages] : mailboxes_) say("* LIST () \"/\" " + listed(name) + "\r\n");
       } else if (rest.starts_with("CREATE")) {
-        mailboxes_.try_emplace(argument(rest, 6));
-      } else if (rest.starts_with("SELECT") || rest.starts_with("EXAMINE")) {
-        const std::string name = argument(rest, rest.find(' '));
-        const auto found = mailboxes_.find(name);
+        mailboxes_.try_emplace(words.at(1));
+      } else if (rest.starts_with("SELECT") || rest.starts_with("EXAMINE") || rest.starts_with("STATUS")) {
+        const auto found = mailboxes_.find(words.at(1));
         if (found == mailboxes_.end()) {
           say(tag + " NO no such mailbox\r\n");
           continue;
         }
-        selected = name;
-        say("* " + std::to_string(found->second.size()) + " EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n");
+        const std::string count = std::to_string(found->second.size());
+        if (rest.starts_with("STATUS")) {
+          say("* STATUS " + listed(found->first) + " (MESSAGES " + count + " UIDVALIDITY 7)\r\n");
+        } else {
+          selected = found->first;
+          say("* " + count + " EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n");
+        }
       } else if (rest.starts_with("UID SEARCH")) {
         std::string uids;
         for (std::size_t uid = 1; uid <= mailboxes_[selected].size(); ++uid) uids += " " + std::to_string(uid);
@@ -144,19 +186,12 @@ class FakeIMAPServer {
           say("* " + std::to_string(i + 1) + " FETCH (" + items + ")\r\n");
         }
       } else if (rest.starts_with("APPEND")) {
-        const std::string name = argument(rest, 6);
-        const std::size_t open = rest.rfind('{');
-        say("+ go ahead\r\n");
-        lock.unlock();
-        const std::string message = readBytes(std::stoul(rest.substr(open + 1)));
-        readLine();
-        lock.lock();
-        const auto found = mailboxes_.find(name);
+        const auto found = mailboxes_.find(words.at(1));
         if (found == mailboxes_.end()) {
           say(tag + " NO [TRYCREATE] no such mailbox\r\n");
           continue;
         }
-        found->second.push_back(message);
+        found->second.push_back(words.back());
         say(tag + " OK [APPENDUID 7 " + std::to_string(found->second.size()) + "] appended\r\n");
         continue;
       }
@@ -166,6 +201,7 @@ class FakeIMAPServer {
 
   mutable std::mutex mutex_;  // guards mailboxes_ and received_
   Mailboxes mailboxes_;
+  const std::set<std::string> listedQuoted_;
   std::string received_;
   int listener_ = -1;
   std::uint16_t port_ = 0;

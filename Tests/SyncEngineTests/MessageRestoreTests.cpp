@@ -203,7 +203,7 @@ TEST(RestoreToOddNames, ListedMailboxesAreNamedWithTheServersBytes) {
     std::string sent;     // the APPEND's mailbox argument
     std::string onServer;
   } cases[] = {{"&bad-utf7&", "\"&bad-utf7&\"", "&bad-utf7&"},
-               {"caf\uFFFD", "\"" + latin1 + "\"", latin1},
+               {"caf\uFFFD", "{4}\r\n" + latin1, latin1},
                {"Entw\u00fcrfe", "\"Entw&APw-rfe\"", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sent);

@@ -55,9 +55,9 @@ TEST_F(AccountsViews, TheRestoreSheetShowsTheModelsChoiceAndOffersRestoreOnlyWit
     archive.upsertAccount("Work", "imap", std::nullopt, std::nullopt, std::nullopt);
     archive.upsertAccount("Old mbox", "mbox", std::nullopt, std::nullopt, std::nullopt);
   });
-  model->beginRestore(std::vector<MessageRow>(1234));
-  EXPECT_EQ(model->restoreAccountName(), QStringLiteral("Work"));
-  RestoreSheet sheet(*model, nullptr);
+  model->accounts().beginRestore(std::vector<MessageRow>(1234));
+  EXPECT_EQ(model->accounts().restoreAccountName(), QStringLiteral("Work"));
+  RestoreSheet sheet(model->accounts(), nullptr);
   EXPECT_EQ(child<QLabel>(sheet, "messageCount")->text(), QStringLiteral("1,234"));
   QComboBox* account = child<QComboBox>(sheet, "account");
   ASSERT_EQ(account->count(), 1);  // the mbox account receives nothing
@@ -68,23 +68,23 @@ TEST_F(AccountsViews, TheRestoreSheetShowsTheModelsChoiceAndOffersRestoreOnlyWit
   EXPECT_EQ(state->currentWidget()->objectName(), QStringLiteral("noMailboxes"));
   EXPECT_FALSE(restore->isEnabled());
 
-  model->setIsListingRestoreMailboxes(true);
+  model->accounts().setIsListingRestoreMailboxes(true);
   EXPECT_EQ(state->currentWidget()->objectName(), QStringLiteral("listing"));
-  model->setRestoreMailboxes({"Archive", "INBOX"});
+  model->accounts().setRestoreMailboxes({"Archive", "INBOX"});
   EXPECT_EQ(state->currentWidget()->objectName(), QStringLiteral("listing"));
   EXPECT_TRUE(restore->isEnabled());  // the rule looks at the two lists only
-  model->setIsListingRestoreMailboxes(false);
-  model->setRestoreMailbox(QStringLiteral("INBOX"));
+  model->accounts().setIsListingRestoreMailboxes(false);
+  model->accounts().setRestoreMailbox(QStringLiteral("INBOX"));
   QComboBox* mailbox = child<QComboBox>(sheet, "mailbox");
   EXPECT_EQ(state->currentWidget(), mailbox->parentWidget());
   EXPECT_EQ(mailbox->currentText(), QStringLiteral("INBOX"));
   mailbox->setCurrentIndex(0);
   emit mailbox->activated(0);
-  EXPECT_EQ(model->restoreMailbox(), QStringLiteral("Archive"));
+  EXPECT_EQ(model->accounts().restoreMailbox(), QStringLiteral("Archive"));
 
-  model->setRestoreAccountName(QStringLiteral("Gone"));
+  model->accounts().setRestoreAccountName(QStringLiteral("Gone"));
   EXPECT_EQ(account->currentIndex(), -1);
-  model->setRestoringMessages({});
+  model->accounts().setRestoringMessages({});
   EXPECT_FALSE(restore->isEnabled());
 }
 

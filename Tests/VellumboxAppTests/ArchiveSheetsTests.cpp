@@ -23,6 +23,7 @@
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -105,11 +106,11 @@ TEST_F(ArchiveSheets, NewArchiveDraftNeedsALocationAndAName) {
   EXPECT_FALSE(none.effect());
   NewArchiveSheet::Draft swiss;
   ASSERT_TRUE(swiss.effect());
-  EXPECT_EQ(*swiss.effect(), AppModel::newArchivePolicy({ComplianceRegime::swissGeBueV}).summary());
+  EXPECT_EQ(*swiss.effect(), ArchiveSetupModel::newArchivePolicy({ComplianceRegime::swissGeBueV}).summary());
 }
 
 TEST_F(ArchiveSheets, NewArchiveSheetCreatesTheArchiveItShows) {
-  NewArchiveSheet sheet(*model, nullptr);
+  NewArchiveSheet sheet(model->setup(), nullptr);
   EXPECT_FALSE(confirmEnabled(&sheet));
   child<QLineEdit>(&sheet, "name")->setText(QStringLiteral("Büro 2026"));
   child<QCheckBox>(&sheet, "ch-gebuev")->setChecked(false);
@@ -148,7 +149,7 @@ TEST_F(ArchiveSheets, NewArchiveSheetStartsFromTheSettings) {
   preferences.setValue(prefkey::defaultRegimes, std::string("de-gobd,eu-gdpr"));
   preferences.setValue(prefkey::defaultRetentionYears, std::int64_t{11});
   preferences.setValue(prefkey::defaultArchiveFolder, scratch.path().string());
-  NewArchiveSheet sheet(*model, nullptr);
+  NewArchiveSheet sheet(model->setup(), nullptr);
   EXPECT_FALSE(child<QCheckBox>(&sheet, "ch-gebuev")->isChecked());
   EXPECT_TRUE(child<QCheckBox>(&sheet, "de-gobd")->isChecked());
   EXPECT_TRUE(child<QCheckBox>(&sheet, "eu-gdpr")->isChecked());
@@ -166,7 +167,7 @@ TEST_F(ArchiveSheets, NewArchiveSheetRefusesAFolderInUse) {
   const fs::path taken = scratch.path() / "Taken";
   fs::create_directories(taken);
   std::ofstream(taken / "notes.txt") << "mine";
-  NewArchiveSheet sheet(*model, nullptr);
+  NewArchiveSheet sheet(model->setup(), nullptr);
   sheet.setLocation(qtext(taken.string()));
   confirm(&sheet);
   ASSERT_TRUE(testing::waitForOpening(*model));
@@ -196,7 +197,7 @@ TEST_F(ArchiveSheets, ImportSuggestsAnAccountLabelFromTheSource) {
 
 TEST_F(ArchiveSheets, ImportSheetChecksTheSourceBeforeItCanStart) {
   openArchive(0);
-  ImportSheet sheet(*model, nullptr);
+  ImportSheet sheet(model->setup(), nullptr);
   EXPECT_FALSE(confirmEnabled(&sheet));
   sheet.apply(qtext((fixtures / "maildir").string()));
   EXPECT_TRUE(sheet.state().counting);
@@ -222,7 +223,7 @@ TEST_F(ArchiveSheets, ImportSheetChecksTheSourceBeforeItCanStart) {
 // not only enter it; a mailbox file is chosen in the file panel.
 TEST_F(ArchiveSheets, ImportSheetChoosesAFolderAsWellAsAFile) {
   openArchive(0);
-  ImportSheet sheet(*model, nullptr);
+  ImportSheet sheet(model->setup(), nullptr);
   struct Case {
     const char* button;
     fs::path source;
@@ -258,12 +259,12 @@ TEST_F(ArchiveSheets, TheAppleMailStoreIsOfferedOnlyWhereOneIsFound) {
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   ::setenv("HOME", scratch.path().c_str(), 1);
   {
-    ImportSheet without(*model, nullptr);
+    ImportSheet without(model->setup(), nullptr);
     EXPECT_TRUE(child<QPushButton>(&without, "useAppleMail")->isHidden());
   }
   fs::create_directories(scratch.path() / "Library" / "Mail" / "V10");
   {
-    ImportSheet with(*model, nullptr);
+    ImportSheet with(model->setup(), nullptr);
     EXPECT_FALSE(child<QPushButton>(&with, "useAppleMail")->isHidden());
   }
   ::setenv("HOME", home.c_str(), 1);
@@ -271,7 +272,7 @@ TEST_F(ArchiveSheets, TheAppleMailStoreIsOfferedOnlyWhereOneIsFound) {
 
 TEST_F(ArchiveSheets, ALateCheckOfAnEarlierSourceIsDropped) {
   openArchive(0);
-  ImportSheet sheet(*model, nullptr);
+  ImportSheet sheet(model->setup(), nullptr);
   sheet.apply(qtext((fixtures / "maildir").string()));
   sheet.apply(qtext((fixtures / "mboxrd-crlf.mbox").string()));
   drain();
@@ -283,9 +284,9 @@ TEST_F(ArchiveSheets, ALateCheckOfAnEarlierSourceIsDropped) {
 
 TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
   openArchive(0);
-  model->setPendingImportSource(qtext((fixtures / "mboxrd-crlf.mbox").string()));
-  ImportSheet sheet(*model, nullptr);
-  EXPECT_FALSE(model->pendingImportSource()) << "taken once, when the sheet is shown";
+  model->setup().setPendingImportSource(qtext((fixtures / "mboxrd-crlf.mbox").string()));
+  ImportSheet sheet(model->setup(), nullptr);
+  EXPECT_FALSE(model->setup().pendingImportSource()) << "taken once, when the sheet is shown";
   drain();
   child<QLineEdit>(&sheet, "accountName")->setText(QString());
   QComboBox* retention = child<QComboBox>(&sheet, "retentionClass");
@@ -309,7 +310,7 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
     EXPECT_EQ(hit.message.retentionClass, "contract");
 
   // The same file again: nothing is new, and the summary says so with the count.
-  model->importSource(qtext((fixtures / "mboxrd-crlf.mbox").string()), QStringLiteral("mboxrd-crlf"), std::nullopt);
+  model->setup().importSource(qtext((fixtures / "mboxrd-crlf.mbox").string()), QStringLiteral("mboxrd-crlf"), std::nullopt);
   drain();
   EXPECT_EQ(model->statusLine(),
             QStringLiteral("All 3 of its messages are already in the archive; nothing new was stored."));
@@ -319,7 +320,7 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
 TEST_F(ArchiveSheets, ImportIntoAReadOnlyArchiveStartsNothing) {
   openArchive(0);
   model->setOpenedReadOnly(true);
-  model->importSource(qtext((fixtures / "maildir").string()), QStringLiteral("x"), std::nullopt);
+  model->setup().importSource(qtext((fixtures / "maildir").string()), QStringLiteral("x"), std::nullopt);
   EXPECT_FALSE(model->activity());
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive is open read-only"));
 }
@@ -483,7 +484,7 @@ TEST_F(ArchiveSheets, ConversionProposesACopyName) {
 
 TEST_F(ArchiveSheets, ConversionSheetWritesTheCopyWithTheChosenEffort) {
   openArchive(2);
-  ConvertSheet sheet(*model, nullptr);
+  ConvertSheet sheet(model->setup(), nullptr);
   EXPECT_EQ(sheet.effort(), CompressionEffort::smallest);
   EXPECT_FALSE(confirmEnabled(&sheet));
   const fs::path copy = scratch.path() / "Copy.vellumbox";

@@ -139,7 +139,7 @@ class AttachmentStripTest : public ::testing::Test {
     ASSERT_TRUE(model->archive());
     window = std::make_unique<QWidget>();
     window->resize(900, 700);
-    auto* pane = new MessageDetailView(*model, window.get());
+    auto* pane = new MessageDetailView(model->reading(), window.get());
     pane->resize(900, 700);
     window->show();
     drain();

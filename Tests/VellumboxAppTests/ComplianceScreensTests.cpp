@@ -477,7 +477,7 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
 
 TEST_F(ComplianceScreens, RetentionReviewDisposesOnlyWithACompleteApproval) {
   openArchive({"Invoice", "Reminder", "Orchard lease"}, expiringPolicy(), hold("Orchard", "Orchard"));
-  RetentionView view(*model);
+  RetentionView view(model->compliance());
   view.show();  // no review held: one starts by itself
   ASSERT_TRUE(waitFor([&] { return model->compliance().retentionPreview().has_value(); }));
   EXPECT_FALSE(model->compliance().retentionReviewNote());
@@ -552,7 +552,7 @@ TEST_F(ComplianceScreens, RetentionReviewDisposesOnlyWithACompleteApproval) {
 
 TEST_F(ComplianceScreens, AReportOnlyArchiveOffersNoDisposal) {
   openArchive({"Invoice"}, swissPolicy());
-  RetentionView view(*model);
+  RetentionView view(model->compliance());
   view.show();
   // Showing it starts a retention review, whose result rebuilds the view.
   ASSERT_TRUE(testing::settle(model->threadPool(), {.deferredDeletes = true}));

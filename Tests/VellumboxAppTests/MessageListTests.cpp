@@ -18,6 +18,7 @@
 
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "MessageListTestSupport.h"
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/ReadingModel.h"
@@ -46,7 +47,7 @@ class MessageListTest : public listtest::ListFixture {
   void showList() {
     window = std::make_unique<QWidget>();
     window->resize(460, 700);
-    view = new MessageListView(*model, window.get());
+    view = new MessageListView(model->search(), window.get());
     view->resize(460, 700);
     window->show();
     drain();
@@ -342,8 +343,8 @@ TEST_F(MessageListTest, ContextMenuShowsTheItemsOfItsTargets) {
   auto outside = menuFor(1);
   EXPECT_EQ(titles(*outside).front(), "Tags");
   EXPECT_EQ(model->selectedMessageIDs(), ids({0, 2}));
-  EXPECT_EQ(model->contextTargets(model->search().messages()[1]), rows({1}));
-  EXPECT_EQ(model->contextTargets(model->search().messages()[2]), rows({0, 2}));
+  EXPECT_EQ(model->search().contextTargets(model->search().messages()[1]), rows({1}));
+  EXPECT_EQ(model->search().contextTargets(model->search().messages()[2]), rows({0, 2}));
 }
 
 TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
@@ -379,9 +380,9 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   model->setSheet(std::nullopt);
   // The messages came from an IMAP account, so they can go back to its server.
   EXPECT_TRUE(item(*menu, "restore")->isEnabled());
-  model->beginRestore(model->contextTargets(all[0]));
+  model->accounts().beginRestore(model->search().contextTargets(all[0]));
   EXPECT_EQ(model->sheet(), AppSheet::restore);
-  EXPECT_EQ(model->restoringMessages().size(), 3u);
+  EXPECT_EQ(model->accounts().restoringMessages().size(), 3u);
   model->setSheet(std::nullopt);
 
   // New Tag… from the submenu opens the sheet for all targets; a tag toggles on all of them.
@@ -528,9 +529,9 @@ TEST_F(MessageListTest, DraggingARowOfASelectionCarriesTheWholeSelection) {
   showList();
   model->setSelectedMessageIDs(ids({0, 2, 3}));
   EXPECT_EQ(dragFiles(2).size(), 3);
-  EXPECT_EQ(model->dragBadge(model->search().messages()[2]), 3);
-  EXPECT_TRUE(model->dragRepresentative(model->search().messages()[0]));
-  EXPECT_FALSE(model->dragRepresentative(model->search().messages()[2]));
+  EXPECT_EQ(model->search().dragBadge(model->search().messages()[2]), 3);
+  EXPECT_TRUE(model->search().dragRepresentative(model->search().messages()[0]));
+  EXPECT_FALSE(model->search().dragRepresentative(model->search().messages()[2]));
   EXPECT_EQ(dragFiles(1).size(), 1);
 }
 

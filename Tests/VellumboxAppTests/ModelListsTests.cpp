@@ -249,9 +249,9 @@ TEST_F(ModelLists, SelectionRuleFollowsTheRowLastAdded) {
   EXPECT_EQ(model->selectedMessageID(), c);  // the pane keeps what it shows
   for (const MessageRow& row : model->search().messages()) {
     const bool selected = row.id != c;
-    EXPECT_EQ(model->dragBadge(row), selected ? std::optional<std::int64_t>(2) : std::nullopt);
+    EXPECT_EQ(model->search().dragBadge(row), selected ? std::optional<std::int64_t>(2) : std::nullopt);
     if (!selected) {
-      EXPECT_TRUE(model->dragRepresentative(row));
+      EXPECT_TRUE(model->search().dragRepresentative(row));
     }
   }
   drain();

@@ -233,7 +233,7 @@ TEST(PaneNavigationDecision, OnlyTheDocumentAnchorsAndAllowedLinksPass) {
 }
 
 TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
-  MessageDetailView pane(*model, nullptr);
+  MessageDetailView pane(model->reading(), nullptr);
   pane.resize(760, 900);
   pane.show();
   show(html);
@@ -277,7 +277,7 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
 }
 
 TEST_F(ReadingPane, TheTextSizeSettingSizesTheBody) {
-  MessageDetailView pane(*model, nullptr);
+  MessageDetailView pane(model->reading(), nullptr);
   pane.show();
   for (double size : {17.0, 11.0, 40.0}) {
     preferences.setValue(prefkey::messageFontSize, size);
@@ -291,7 +291,7 @@ TEST_F(ReadingPane, TheTextSizeSettingSizesTheBody) {
 TEST_F(ReadingPane, TheHeaderShowsTheSendersPictureWhenPicturesAreAllowed) {
   const QByteArray before = qgetenv("XDG_CACHE_HOME");
   qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(scratch.path().string()));
-  MessageDetailView pane(*model, nullptr);
+  MessageDetailView pane(model->reading(), nullptr);
   pane.show();
   const std::filesystem::path folder = scratch.path() / senderimage::cacheSubfolder;
   std::filesystem::create_directories(folder);
@@ -321,7 +321,7 @@ TEST_F(ReadingPane, TheHeaderShowsTheSendersPictureWhenPicturesAreAllowed) {
 }
 
 TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {
-  MessageDetailView pane(*model, nullptr);
+  MessageDetailView pane(model->reading(), nullptr);
   pane.show();
   show(erased);
   EXPECT_FALSE(model->reading().shownMessageErasable());  // held, and erased already

@@ -35,7 +35,7 @@ class SenderImageSettingsTest : public ::testing::Test {
     testing::openAndWait(*model, qtext(folder.string()));
     ASSERT_TRUE(model->archive());
     testing::drain(*model);
-    panel = std::make_unique<SenderImageSettings>(model.get());
+    panel = std::make_unique<SenderImageSettings>(&model->reading());
     panel->show();
   }
 
@@ -139,7 +139,7 @@ TEST_F(SenderImageSettingsTest, AnAuthorisingRegimeNeedsANameAndAReason) {
 TEST(SenderImageSettingsWithoutArchive, SaysTheSettingBelongsToAnArchive) {
   MemoryPreferenceStore preferences;
   AppModel model(preferences);
-  SenderImageSettings panel(&model);
+  SenderImageSettings panel(&model.reading());
   panel.show();
   EXPECT_TRUE(panel.findChild<QLabel*>(QStringLiteral("noArchive"))->isVisibleTo(&panel));
   EXPECT_FALSE(panel.findChild<QPushButton*>(QStringLiteral("apply"))->isVisibleTo(&panel));

@@ -21,6 +21,7 @@
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/CollectionRequests.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -327,7 +328,7 @@ TEST_F(AccountsAndCollection, TheScheduleIsStoredWithItsTimerAndTakenOffAgain) {
     return std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find(" start ") != std::string::npos || c.find(" restart ") != std::string::npos; });
   }));
   EXPECT_FALSE(model->errorMessage());
-  EXPECT_TRUE(AppModel::takeUserRequest(canonicalArchivePath(model->archivePath())));
+  EXPECT_TRUE(CollectionRequests::takeUserRequest(canonicalArchivePath(model->archivePath())));
 
   SyncSchedule off = weekly;
   off.enabled = false;
@@ -368,21 +369,21 @@ TEST_F(AccountsAndCollection, CollectsWithTheSavedPasswordRestoresThreeMessagesA
   // The restore sheet's road: open, list, choose, confirm.
   model->search().reloadMessages();
   ASSERT_TRUE(processEventsUntil([&] { return model->search().messages().size() == 3u; }));
-  model->beginRestore(model->search().messages());
+  model->accounts().beginRestore(model->search().messages());
   EXPECT_EQ(model->sheet(), AppSheet::restore);
-  EXPECT_EQ(model->restoreAccountName(), QStringLiteral("Work"));
-  model->loadRestoreMailboxes();
-  EXPECT_TRUE(model->isListingRestoreMailboxes());
-  ASSERT_TRUE(processEventsUntil([&] { return !model->isListingRestoreMailboxes(); }, 30000));
-  EXPECT_THAT(model->restoreMailboxes(), Contains("Restored"));
-  EXPECT_EQ(model->restoreMailbox(), QString::fromStdString(model->restoreMailboxes().front()));
-  model->setRestoreMailbox(QStringLiteral("Restored"));
+  EXPECT_EQ(model->accounts().restoreAccountName(), QStringLiteral("Work"));
+  model->accounts().loadRestoreMailboxes();
+  EXPECT_TRUE(model->accounts().isListingRestoreMailboxes());
+  ASSERT_TRUE(processEventsUntil([&] { return !model->accounts().isListingRestoreMailboxes(); }, 30000));
+  EXPECT_THAT(model->accounts().restoreMailboxes(), Contains("Restored"));
+  EXPECT_EQ(model->accounts().restoreMailbox(), QString::fromStdString(model->accounts().restoreMailboxes().front()));
+  model->accounts().setRestoreMailbox(QStringLiteral("Restored"));
   const std::vector<MessageRow> chosen = model->search().messages();
-  model->commitRestore();
+  model->accounts().commitRestore();
   EXPECT_FALSE(model->sheet());
   ASSERT_TRUE(idle(*model));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Restored 3 to Restored"));
-  EXPECT_TRUE(model->restoringMessages().empty());
+  EXPECT_TRUE(model->accounts().restoringMessages().empty());
 
   IMAPClient client(server(), IMAPAccessMode::readOnly);
   client.connect();

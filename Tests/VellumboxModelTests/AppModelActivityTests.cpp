@@ -4,12 +4,14 @@
 #include <future>
 #include <thread>
 
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/TestPoint.h"
+#include "VellumboxApp/Model/CollectionRequests.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxModelTests/FakeNotifications.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
@@ -68,11 +70,11 @@ TEST_F(AppModelActivity, EndsWithStatusAlertAndANotificationWhenItMatters) {
 TEST_F(AppModelActivity, AUserRequestToCollectIsTakenOnceUnderItsCanonicalPath) {
   const auto office = makeArchive("Office");
   std::filesystem::create_directory_symlink(office, scratch / "link.vellumbox");
-  AppModel::noteUserRequest(qpath(scratch / "link.vellumbox"));
-  EXPECT_FALSE(AppModel::takeUserRequest(qpath(scratch / "link.vellumbox")));
+  CollectionRequests::noteUserRequest(qpath(scratch / "link.vellumbox"));
+  EXPECT_FALSE(CollectionRequests::takeUserRequest(qpath(scratch / "link.vellumbox")));
   const QString canonical = canonicalArchivePath(qpath(office));
-  EXPECT_TRUE(AppModel::takeUserRequest(canonical));
-  EXPECT_FALSE(AppModel::takeUserRequest(canonical));
+  EXPECT_TRUE(CollectionRequests::takeUserRequest(canonical));
+  EXPECT_FALSE(CollectionRequests::takeUserRequest(canonical));
 }
 
 // A write from the window while an import batch holds the archive's writer: the window
@@ -110,7 +112,7 @@ TEST_F(AppModelActivity, ClosingDuringAnImportCancelsItAndKeepsWhatWasCommitted)
   auto model = makeModel();
   testing::openAndWait(*model, qpath(folder));
   drain(*model);
-  model->importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt);
+  model->setup().importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt);
   // Closed once the import's first batch has committed.
   ASSERT_TRUE(processEventsUntil([&] { return model->reader()->catalog().stats().messages > 0; }, 60000));
   ASSERT_TRUE(model->activity());
@@ -133,11 +135,11 @@ TEST_F(AppModelConversion, ChangesTheEffortOnlyWhenItDiffers) {
   auto model = makeModel();
   testing::openAndWait(*model, qpath(makeArchive("Office")));
   const std::int64_t entries = model->archive()->journal().count();
-  model->setCompressionEffort(CompressionEffort::balanced);
+  model->setup().setCompressionEffort(CompressionEffort::balanced);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Opened Office"));
   EXPECT_EQ(model->archive()->journal().count(), entries);
   StatusLines shown(*model);
-  model->setCompressionEffort(CompressionEffort::smallest);
+  model->setup().setCompressionEffort(CompressionEffort::smallest);
   drain(*model);
   EXPECT_TRUE(shown.shown(QStringLiteral("Mail collected from now on uses Smallest — for archives kept rather than read")));
   EXPECT_EQ(model->archive()->manifest().compressionEffort, CompressionEffort::smallest);
@@ -159,7 +161,7 @@ TEST_F(AppModelConversion, ConvertsAsAnActivityAndCancelLeavesNothing) {
   QObject::connect(model.get(), &AppModel::activityChanged, [&] {
     if (model->activity()) fractions.push_back(model->activity()->fraction);
   });
-  model->convertArchive(qpath(scratch / "Copy.vellumbox"), CompressionEffort::smallest, QString());
+  model->setup().convertArchive(qpath(scratch / "Copy.vellumbox"), CompressionEffort::smallest, QString());
   ASSERT_TRUE(model->activity());
   EXPECT_EQ(model->activity()->title, "Converting the archive");
   EXPECT_FALSE(model->activity()->isIndeterminate);
@@ -174,7 +176,7 @@ TEST_F(AppModelConversion, ConvertsAsAnActivityAndCancelLeavesNothing) {
   testpoint::setHandler([cancelledSeen](std::string_view point) {
     if (point == "convert.built") cancelledSeen.wait();
   });
-  model->convertArchive(qpath(scratch / "Second.vellumbox"), CompressionEffort::fast, QStringLiteral("Second"));
+  model->setup().convertArchive(qpath(scratch / "Second.vellumbox"), CompressionEffort::fast, QStringLiteral("Second"));
   model->cancelActivity();
   cancelled.set_value();
   ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }));

@@ -608,8 +608,8 @@ TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
 
   // A context menu acts on the whole selection only from inside it.
   model->setSelectedMessageIDs({ids[0], ids[1]});
-  EXPECT_EQ(model->contextTargets(rows[1]).size(), 2u);
-  EXPECT_EQ(model->contextTargets(rows[2]).size(), 1u);
+  EXPECT_EQ(model->search().contextTargets(rows[1]).size(), 2u);
+  EXPECT_EQ(model->search().contextTargets(rows[2]).size(), 1u);
 }
 
 TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {

@@ -7,6 +7,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxModelTests/ChildProcess.h"
@@ -127,7 +128,7 @@ TEST_F(AppModelOpening, ViewsShowTheManifestTheSessionReadOffTheMainThread) {
   first->reloadSettings();
   EXPECT_TRUE(processEventsUntil([&] { return second->manifest()->policy.regimes == changed; }));
 
-  first->setCompressionEffort(CompressionEffort::smallest);
+  first->setup().setCompressionEffort(CompressionEffort::smallest);
   drain(*first);
   drain(*second);
   EXPECT_EQ(second->manifest()->compressionEffort, CompressionEffort::smallest);
@@ -433,7 +434,7 @@ TEST_F(AppModelCreating, CreatesWithThePolicyOfTheChosenRegimesAndClaimsTheArchi
     auto model = makeModel();
     const auto folder = scratch / ("New" + std::to_string(c.regimes.size()) +
                                    (c.cryptoShredding ? "g" : "") + ".vellumbox");
-    model->createArchive(qpath(folder), QStringLiteral("New"), c.regimes, CompressionEffort::fast);
+    model->setup().createArchive(qpath(folder), QStringLiteral("New"), c.regimes, CompressionEffort::fast);
     ASSERT_TRUE(waitForOpening(*model));
     ASSERT_TRUE(model->archive()) << model->errorMessage().value_or(QString()).toStdString();
     const RetentionPolicy& policy = model->archive()->manifest().policy;
@@ -448,7 +449,7 @@ TEST_F(AppModelCreating, CreatesWithThePolicyOfTheChosenRegimesAndClaimsTheArchi
   auto model = makeModel();
   const auto office = makeArchive("Office");
   testing::openAndWait(*model, qpath(office));
-  model->createArchive(qpath(office), QStringLiteral("Again"), {}, CompressionEffort::fast);
+  model->setup().createArchive(qpath(office), QStringLiteral("Again"), {}, CompressionEffort::fast);
   ASSERT_TRUE(waitForOpening(*model));
   EXPECT_EQ(model->errorTitle(), QStringLiteral("There is already something there"));
   EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("Office.vellumbox is in use")));

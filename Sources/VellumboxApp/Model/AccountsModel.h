@@ -18,6 +18,7 @@
 //   saved sign-ins and the connection test           AccountsModelSignIns.cpp
 //   the collection schedule                          AccountsModelSchedule.cpp
 //   the scheduled collection inside the window       AccountsModelScheduledCollection.cpp
+//   restoring messages to a server                   AccountsModelRestore.cpp
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -74,6 +75,12 @@ class AccountsModel final : public QObject {
   Q_PROPERTY(std::optional<IMAPConnectionReport> connectionReport READ connectionReport WRITE setConnectionReport NOTIFY connectionReportChanged)
   Q_PROPERTY(bool isTestingConnection READ isTestingConnection WRITE setIsTestingConnection NOTIFY isTestingConnectionChanged)
   Q_PROPERTY(std::optional<ScheduleRecord> scheduleRecord READ scheduleRecord WRITE setScheduleRecord NOTIFY scheduleRecordChanged)
+  // Restoring messages to a server
+  Q_PROPERTY(std::vector<MessageRow> restoringMessages READ restoringMessages WRITE setRestoringMessages NOTIFY restoringMessagesChanged)
+  Q_PROPERTY(std::vector<std::string> restoreMailboxes READ restoreMailboxes WRITE setRestoreMailboxes NOTIFY restoreMailboxesChanged)
+  Q_PROPERTY(QString restoreMailbox READ restoreMailbox WRITE setRestoreMailbox NOTIFY restoreMailboxChanged)
+  Q_PROPERTY(QString restoreAccountName READ restoreAccountName WRITE setRestoreAccountName NOTIFY restoreAccountNameChanged)
+  Q_PROPERTY(bool isListingRestoreMailboxes READ isListingRestoreMailboxes WRITE setIsListingRestoreMailboxes NOTIFY isListingRestoreMailboxesChanged)
 
  public:
   explicit AccountsModel(WindowContext& window);
@@ -208,6 +215,26 @@ class AccountsModel final : public QObject {
   // other work, no longer counts as running in this process.
   void dropScheduledCollection();
 
+  // ---- Restoring to a server (AccountsModelRestore.cpp), to one of the archive's IMAP
+  // accounts; every server session runs off the main thread and reports back in the status
+  // line, the error alert or the window's activity.
+  const std::vector<MessageRow>& restoringMessages() const { return restoringMessages_; }
+  void setRestoringMessages(std::vector<MessageRow> value);
+  const std::vector<std::string>& restoreMailboxes() const { return restoreMailboxes_; }
+  void setRestoreMailboxes(std::vector<std::string> value);
+  const QString& restoreMailbox() const { return restoreMailbox_; }
+  void setRestoreMailbox(QString value);
+  const QString& restoreAccountName() const { return restoreAccountName_; }
+  void setRestoreAccountName(QString value);
+  bool isListingRestoreMailboxes() const { return isListingRestoreMailboxes_; }
+  void setIsListingRestoreMailboxes(bool value);
+  // Opens the restore sheet for the messages (nothing for none).
+  void beginRestore(const std::vector<MessageRow>& rows);
+  // Lists the mailboxes of the chosen account's server into restoreMailboxes.
+  void loadRestoreMailboxes();
+  // Closes the sheet and appends restoringMessages to the chosen mailbox as the window's activity.
+  void commitRestore();
+
  signals:
   void accountsChanged();
   void duplicateAccountGroupsChanged();
@@ -225,6 +252,11 @@ class AccountsModel final : public QObject {
   void isTestingConnectionChanged();
   void collectionNotesChanged();
   void scheduleRecordChanged();
+  void restoringMessagesChanged();
+  void restoreMailboxesChanged();
+  void restoreMailboxChanged();
+  void restoreAccountNameChanged();
+  void isListingRestoreMailboxesChanged();
 
  private:
   // Follows the accounts of the session the window now shows.
@@ -255,6 +287,13 @@ class AccountsModel final : public QObject {
   std::vector<QString> collectionNotes_;
   // The archive (canonical path) whose scheduled collection this window runs, if any.
   std::optional<QString> scheduledCollectionKey_;
+  // Restoring messages to a server; only the newest listing of mailboxes is shown.
+  std::vector<MessageRow> restoringMessages_{};
+  std::vector<std::string> restoreMailboxes_{};
+  QString restoreMailbox_{};
+  QString restoreAccountName_{};
+  bool isListingRestoreMailboxes_ = false;
+  RequestGeneration restoreListings_;
 };
 
 }  // namespace vb

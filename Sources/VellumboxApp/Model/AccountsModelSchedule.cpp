@@ -6,8 +6,8 @@
 #include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/CollectionRequests.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -140,7 +140,7 @@ void AccountsModel::runScheduledCollectionNow() {
               VB_TRANSLATE("Vellumbox", "The scheduled job could not be started. Apply the schedule again to reinstall it.")));
       });
   // Recorded before the job can start, so that its hand-off back to this window finds it.
-  AppModel::noteUserRequest(path);
+  CollectionRequests::noteUserRequest(path);
 }
 
 void AccountsModel::loadScheduleRecord() {

@@ -4,8 +4,8 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/CollectionRequests.h"
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -52,7 +52,7 @@ void AccountsModel::collectScheduledNow() {
   }
   const QString key = canonicalArchivePath(window_.archivePath());
   if (collectingScheduled().count(key) != 0) return;
-  if (!AppModel::takeUserRequest(key)) {
+  if (!CollectionRequests::takeUserRequest(key)) {
     const auto last = lastScheduledCollection().find(key);
     if (last != lastScheduledCollection().end() && Date::now().secondsSince(last->second) < repeatGuard) return;
   }

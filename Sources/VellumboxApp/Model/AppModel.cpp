@@ -3,6 +3,7 @@
 // things.
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -59,6 +60,7 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
       organisation_(std::make_unique<OrganisationModel>(*this)),
       accounts_(std::make_unique<AccountsModel>(*this)),
       reading_(std::make_unique<ReadingModel>(*this)),
+      setup_(std::make_unique<ArchiveSetupModel>(*this)),
       search_(std::make_unique<SearchModel>(*this)) {
   std::lock_guard lock(registryLock);
   registrations.push_back(this);

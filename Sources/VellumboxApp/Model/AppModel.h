@@ -4,8 +4,8 @@
 // WindowContext (WindowContext.h): the session of the archive it shows, the selection, the
 // status line, the sheets and alerts and its one long-running activity, and it owns the
 // models of the window's concerns, which the views of one concern are given instead of it.
-// What is left here is the window's own work: opening, creating, converting, importing,
-// restoring and rebuilding, and the hooks to the window that hosts it.
+// What is left here is the window's own work: opening, showing a new archive and
+// rebuilding, and the hooks to the window that hosts it.
 //
 // Every property notifies its readers through its change signal on every write. The model
 // lives on the main thread; engine work runs on the model's thread pool (BackgroundWork.h)
@@ -16,15 +16,14 @@
 //   state, construction, registry of live models    AppModel.cpp, AppModelState.cpp
 //   opening, closing and recent archives            AppModelOpening.cpp, AppModelRecents.cpp
 //   reloading what the window shows                 AppModelRefresh.cpp
-//   creating an archive                             AppModelCreating.cpp
-//   compression effort and conversion               AppModelConversion.cpp
-//   the window's activity, collection requests      AppModelActivity.cpp
+//   showing a newly created archive                 AppModelCreating.cpp
+//   creating, importing and converting              ArchiveSetupModel.h (their own model)
+//   the window's activity                           AppModelActivity.cpp
 //   accounts and collection                         AccountsModel.h (their own model)
 //   message list, live search and paging            SearchModel.h (the list's own model)
-//   the list's selection and what it asks for       AppModelMessageActions.cpp
+//   the shown message following the selection       AppModelMessageActions.cpp
 //   the reading pane                                ReadingModel.h (the pane's own model)
 //   rebuilding the catalog                          AppModelCompliance.cpp
-//   importing local mail                            AppModelImport.cpp
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -37,7 +36,6 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/RetentionPolicy.h"
 #include "VellumboxApp/Model/ArchiveOpening.h"
@@ -45,6 +43,8 @@
 #include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
+
+class ArchiveSetupModel;
 
 class AppModel final : public WindowContext {
   Q_OBJECT
@@ -67,12 +67,6 @@ class AppModel final : public WindowContext {
   Q_PROPERTY(std::optional<std::int64_t> selectedMessageID READ selectedMessageID WRITE setSelectedMessageID NOTIFY selectedMessageIDChanged)
   // The catalog rebuild's confirmation
   Q_PROPERTY(bool confirmRebuildCatalog READ confirmRebuildCatalog WRITE setConfirmRebuildCatalog NOTIFY confirmRebuildCatalogChanged)
-  // Restoring messages to a server
-  Q_PROPERTY(std::vector<MessageRow> restoringMessages READ restoringMessages WRITE setRestoringMessages NOTIFY restoringMessagesChanged)
-  Q_PROPERTY(std::vector<std::string> restoreMailboxes READ restoreMailboxes WRITE setRestoreMailboxes NOTIFY restoreMailboxesChanged)
-  Q_PROPERTY(QString restoreMailbox READ restoreMailbox WRITE setRestoreMailbox NOTIFY restoreMailboxChanged)
-  Q_PROPERTY(QString restoreAccountName READ restoreAccountName WRITE setRestoreAccountName NOTIFY restoreAccountNameChanged)
-  Q_PROPERTY(bool isListingRestoreMailboxes READ isListingRestoreMailboxes WRITE setIsListingRestoreMailboxes NOTIFY isListingRestoreMailboxesChanged)
   // Window interface state
   Q_PROPERTY(std::optional<AppSheet> sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
   Q_PROPERTY(std::optional<PolicySheetTab> policySheetTab READ policySheetTab WRITE setPolicySheetTab NOTIFY policySheetTabChanged)
@@ -83,7 +77,6 @@ class AppModel final : public WindowContext {
   Q_PROPERTY(std::optional<QString> rebuildableArchive READ rebuildableArchive WRITE setRebuildableArchive NOTIFY rebuildableArchiveChanged)
   Q_PROPERTY(QStringList openingNotices READ openingNotices WRITE setOpeningNotices NOTIFY openingNoticesChanged)
   Q_PROPERTY(QString statusLine READ statusLine WRITE setStatusLine NOTIFY statusLineChanged)
-  Q_PROPERTY(std::optional<QString> pendingImportSource READ pendingImportSource WRITE setPendingImportSource NOTIFY pendingImportSourceChanged)
 
  public:
   // A window model with no archive open, in the lowest free toolbar slot, registered among
@@ -141,6 +134,8 @@ class AppModel final : public WindowContext {
   OrganisationModel& organisation() const override { return *organisation_; }
   AccountsModel& accounts() const override { return *accounts_; }
   ReadingModel& reading() const override { return *reading_; }
+  // Creating a new archive, importing into the open one and converting it.
+  ArchiveSetupModel& setup() const { return *setup_; }
 
   // Window hooks, installed by the archive window; an absent hook is skipped.
   // Opens the archive at a path in a new archive window.
@@ -204,24 +199,10 @@ class AppModel final : public WindowContext {
   static void forgetRecent(PreferenceStore& preferences, const QString& path);
   static constexpr int recentArchivesLimit = 10;
 
-  // Creating an archive (AppModelCreating.cpp): a new archive folder at `path` with a
-  // first retention policy made from the chosen regimes and minimum years; it becomes the
-  // window's archive, claimed as an opened one is. Failures show in the error alert; the
-  // window keeps what it showed. The engine's part runs on the pool, as open()'s does.
-  void createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
-                     CompressionEffort effort, std::int64_t minimumYears = 10);
-  // The policy a new archive gets (what the new-archive sheet previews): the regimes, and
-  // business correspondence as the default class, kept for `minimumYears` (the regimes may
-  // ask for longer).
-  static RetentionPolicy newArchivePolicy(const std::set<ComplianceRegime>& regimes, std::int64_t minimumYears = 10);
-
-  // Compression effort and conversion (AppModelConversion.cpp). The effort for mail
-  // collected from now on; nothing when the archive already has it.
-  void setCompressionEffort(CompressionEffort effort);
-  // Writes a copy of the whole archive with another effort at `destination`, as the
-  // window's activity (with progress; Cancel stops it and leaves nothing there). An empty
-  // name keeps the archive's own.
-  void convertArchive(const QString& destination, CompressionEffort effort, const QString& name);
+  // Creating an archive (AppModelCreating.cpp), for the set-up model: the engine's part runs
+  // on the pool, as open()'s does.
+  void createAndShowArchive(const QString& path, const QString& name, const RetentionPolicy& policy,
+                            CompressionEffort effort) override;
 
   // Window activity (AppModelActivity.cpp): every long job of the window runs between one
   // beginActivity and one endActivity, both on the main thread.
@@ -239,14 +220,6 @@ class AppModel final : public WindowContext {
   // Installed by the window: whether the user works in this window now (a job that
   // succeeds while it is active is not announced). Absent counts as not active.
   std::function<bool()> isWindowActive;
-
-  // Collection requests (AppModelActivity.cpp): the user asked, from a window, for the
-  // scheduled collection of the archive at `path`, which the collection the scheduler
-  // then starts and hands to the application can tell. Main thread only.
-  static void noteUserRequest(const QString& path);
-  // True when a request for exactly `path` is pending and younger than 120 seconds; any
-  // request for it is consumed.
-  static bool takeUserRequest(const QString& path);
 
   // Archive and identity
   const QString& archiveName() const override { return archiveName_; }
@@ -276,17 +249,6 @@ class AppModel final : public WindowContext {
   // The catalog rebuild's confirmation
   bool confirmRebuildCatalog() const { return confirmRebuildCatalog_; }
   void setConfirmRebuildCatalog(bool value);
-  // Restoring messages to a server
-  const std::vector<MessageRow>& restoringMessages() const { return restoringMessages_; }
-  void setRestoringMessages(std::vector<MessageRow> value);
-  const std::vector<std::string>& restoreMailboxes() const { return restoreMailboxes_; }
-  void setRestoreMailboxes(std::vector<std::string> value);
-  const QString& restoreMailbox() const { return restoreMailbox_; }
-  void setRestoreMailbox(QString value);
-  const QString& restoreAccountName() const { return restoreAccountName_; }
-  void setRestoreAccountName(QString value);
-  bool isListingRestoreMailboxes() const { return isListingRestoreMailboxes_; }
-  void setIsListingRestoreMailboxes(bool value);
   // Window interface state
   const std::optional<AppSheet>& sheet() const { return sheet_; }
   void setSheet(std::optional<AppSheet> value) override;
@@ -317,31 +279,11 @@ class AppModel final : public WindowContext {
   // The status a refresh keeps (refreshAllKeepingStatus) is showing: its own list's count
   // does not replace it either.
   bool statusLineKept() const override { return keptStatusLineVersion_ == statusLineVersion_; }
-  const std::optional<QString>& pendingImportSource() const { return pendingImportSource_; }
-  void setPendingImportSource(std::optional<QString> value);
-
-  // ---- Importing local mail (AppModelImport.cpp); exporting is the export model's.
-  // Each starts the window's activity and returns at once; progress, the summary and
-  // failures reach the window through the activity, the status line and the error alert.
-
-  // Imports the mailbox file or folder at `path` into the open archive, filed under the
-  // account `accountName` (its kind the detected kind of source), the messages given
-  // `retentionClass` (none: the policy classifies each). Nothing without an archive; an
-  // archive open read-only gets the error alert instead. Cancel stops at the next message
-  // and keeps what was stored.
-  void importSource(const QString& path, const QString& accountName,
-                    const std::optional<RetentionClass>& retentionClass);
 
   // ---- The window's lists: search and paging, the shown message, smart folders, tags,
   // sidebar figures and contacts. Every engine call runs on the window's thread pool; its
   // result is dropped when the window shows another archive by then, or when a newer
   // request of the same kind replaced it.
-
-  // The list's selection (AppModelMessageActions.cpp); the reading pane shows
-  // selectedMessageID. Whether this row carries the drag of the whole selection.
-  bool dragRepresentative(const MessageRow& row) const;
-  // The count badge of a drag that starts at this row.
-  std::optional<std::int64_t> dragBadge(const MessageRow& row) const;
 
   // Starts everything of the lists that a (re)load of the archive refreshes; `then` runs
   // once the message list has arrived.
@@ -360,60 +302,25 @@ class AppModel final : public WindowContext {
   void wantsAdditionalViewChanged();
   // The catalog rebuild's confirmation
   void confirmRebuildCatalogChanged();
-  // Restoring messages to a server
-  void restoringMessagesChanged();
-  void restoreMailboxesChanged();
-  void restoreMailboxChanged();
-  void restoreAccountNameChanged();
-  void isListingRestoreMailboxesChanged();
   // Window interface state
   void errorTitleChanged();
   void errorHelpArticleChanged();
   void rebuildableArchiveChanged();
   void openingNoticesChanged();
-  void pendingImportSourceChanged();
 
  public:
   // Repairing the catalog from the pack files (AppModelCompliance.cpp): as the window's
   // activity; the window reads from the rebuilt catalog once it has ended.
   void rebuildCatalog();
 
-  // ---- Message list actions (AppModelMessageActions.cpp).
-  // The rows a message's context menu acts on: the loaded selected rows, in list order, when
-  // `row` is one of two or more selected messages; otherwise `row` alone.
-  std::vector<MessageRow> contextTargets(const MessageRow& row) const;
   // Whether the open archive's policy erases content by destroying its key.
   bool archiveShredsContent() const override;
-  // Selects the rows and presents the export sheet, which exports the selection.
-  void exportMessages(const std::vector<MessageRow>& rows);
 
-  // ---- Restoring to a server (AppModelRestore.cpp), to the accounts model's IMAP accounts;
-  // every server session runs off the main thread and reports back in the status line,
-  // the error alert or the window's activity.
-  // Opens the restore sheet for the messages (nothing for none).
-  void beginRestore(const std::vector<MessageRow>& rows);
-  // Lists the mailboxes of the chosen account's server into restoreMailboxes.
-  void loadRestoreMailboxes();
-  // Closes the sheet and appends restoringMessages to the chosen mailbox as the window's activity.
-  void commitRestore();
-
-  // Per-archive internet access (AppModelInternetAccess.cpp).
-  // The open archive's own stored settings; the default policy without an archive.
-  SenderImagePolicy storedImagePolicy() const;
-  // Whether the open archive's regimes require a name and a reason for settings that reach out.
-  bool imagePolicyNeedsAuthorisation() const;
   // Reads the archive's own settings again, off the main thread, into the session, which
   // tells every view of the archive (ArchiveSession::settingsChanged).
   void reloadSettings() override;
-  // Stores the archive's own settings off the main thread (one audit entry) and says what
-  // they mean in the status line; a failure goes to errorMessage. `done` learns whether
-  // they were stored. Nothing happens without an archive.
-  void setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent, bool openLinks, bool followsAppDefault,
-                            const QString& authorisedBy, const QString& reason, std::function<void(bool stored)> done);
 
  private:
-  // Listings of restore mailboxes: only the newest one's result is shown.
-  RequestGeneration restoreListings_;
   // Reloads of the sidebar's lists (refreshAll): only the newest one's result is shown.
   RequestGeneration sidebarReloads_;
 
@@ -463,6 +370,7 @@ class AppModel final : public WindowContext {
   const std::unique_ptr<OrganisationModel> organisation_;
   const std::unique_ptr<AccountsModel> accounts_;
   const std::unique_ptr<ReadingModel> reading_;
+  const std::unique_ptr<ArchiveSetupModel> setup_;
 
   // Background work of the window, one handle per kind.
   PendingOpening opening_;
@@ -483,12 +391,6 @@ class AppModel final : public WindowContext {
   std::optional<std::int64_t> selectedMessageID_{};
   // The catalog rebuild's confirmation
   bool confirmRebuildCatalog_ = false;
-  // Restoring messages to a server
-  std::vector<MessageRow> restoringMessages_{};
-  std::vector<std::string> restoreMailboxes_{};
-  QString restoreMailbox_{};
-  QString restoreAccountName_{};
-  bool isListingRestoreMailboxes_ = false;
   // Window interface state
   std::optional<AppSheet> sheet_{};
   std::optional<PolicySheetTab> policySheetTab_{};
@@ -504,7 +406,6 @@ class AppModel final : public WindowContext {
   QStringList openingNotices_{};
   QString statusLine_ = QStringLiteral("Open or create an archive to begin.");
   std::uint64_t statusLineVersion_ = 0;
-  std::optional<QString> pendingImportSource_{};
 
   // The window's lists (see the operations above).
   // Writing selectedMessageIDs moves the shown message after the row last added.

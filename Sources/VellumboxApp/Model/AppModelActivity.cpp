@@ -1,27 +1,13 @@
-// The window's one long job at a time: its activity banner, its cancel request, how its
-// end is reported, and the record of collections the user asked for.
-#include <map>
-
+// The window's one long job at a time: its activity banner, its cancel request and how its
+// end is reported.
 #include "ArchiveStore/Search/UUID.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/JobNotifier.h"
-#include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
-
-namespace {
-
-constexpr double userRequestLifetime = 120.0;  // seconds
-
-std::map<QString, Date>& userAskedForCollection() {
-  static std::map<QString, Date> requests;
-  return requests;
-}
-
-}  // namespace
 
 QString waitingForImportStatus(const QString& what) {
   return filledText(VB_TRANSLATE("Vellumbox", "%@ — waiting for the running import"), {utf8(what)});
@@ -72,19 +58,6 @@ void AppModel::endActivity(const std::optional<QString>& summary, const std::opt
     refreshAllKeepingStatus(*summary);
   else
     refreshAll();
-}
-
-void AppModel::noteUserRequest(const QString& path) {
-  userAskedForCollection()[canonicalArchivePath(path)] = Date::now();
-}
-
-bool AppModel::takeUserRequest(const QString& path) {
-  auto& requests = userAskedForCollection();
-  const auto entry = requests.find(path);
-  if (entry == requests.end()) return false;
-  const double age = Date::now().secondsSince(entry->second);
-  requests.erase(entry);
-  return age < userRequestLifetime;
 }
 
 }  // namespace vb

@@ -1,4 +1,4 @@
-// Creating a new archive in the window.
+// A new archive made the window's archive.
 #include <QFileInfo>
 
 #include "ArchiveStore/Core/ArchiveError.h"
@@ -11,19 +11,8 @@
 
 namespace vb {
 
-RetentionPolicy AppModel::newArchivePolicy(const std::set<ComplianceRegime>& regimes, std::int64_t minimumYears) {
-  RetentionClass business = RetentionClass::businessCorrespondence();
-  business.years = minimumYears;
-  std::vector<RetentionClass> classes = RetentionClass::builtIn();
-  for (RetentionClass& builtIn : classes)
-    if (builtIn.identifier == business.identifier) builtIn = business;
-  return RetentionPolicy(regimes, business, std::move(classes), std::nullopt, std::nullopt, 1000,
-                         DisposalPolicy::reportOnly, {});
-}
-
-void AppModel::createArchive(const QString& path, const QString& name, const std::set<ComplianceRegime>& regimes,
-                             CompressionEffort effort, std::int64_t minimumYears) {
-  const RetentionPolicy policy = newArchivePolicy(regimes, minimumYears);
+void AppModel::createAndShowArchive(const QString& path, const QString& name, const RetentionPolicy& policy,
+                                    CompressionEffort effort) {
   dropOpening();
   const unsigned long long generation =
       startOpening(QString(), filledText(VB_TRANSLATE("Vellumbox", "Creating %@"), {utf8(name)}));

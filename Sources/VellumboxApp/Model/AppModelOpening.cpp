@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
@@ -225,7 +226,7 @@ void AppModel::reopenMostRecentArchive() {
 
 void AppModel::openChosen(const QString& path) {
   if (QFileInfo(path).suffix().compare(QStringLiteral("vellumbox"), Qt::CaseInsensitive) != 0) {
-    setPendingImportSource(path);
+    setup_->setPendingImportSource(path);
     setSheet(AppSheet::importSource);
     return;
   }
@@ -285,7 +286,8 @@ void AppModel::stopWork(std::chrono::milliseconds patience) {
   threadPool_->waitForDone(static_cast<int>(patience.count()));
   accounts_->dropScheduledCollection();
   for (QObject* receiver : std::initializer_list<QObject*>{this, compliance_.get(), exports_.get(), organisation_.get(),
-                                                            accounts_.get(), reading_.get(), search_.get()})
+                                                            accounts_.get(), reading_.get(), search_.get(),
+                                                            setup_.get()})
     qDeleteAll(receiver->findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly));
 }
 

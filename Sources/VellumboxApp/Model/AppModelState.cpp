@@ -81,36 +81,6 @@ void AppModel::setConfirmRebuildCatalog(bool value) {
   emit confirmRebuildCatalogChanged();
 }
 
-void AppModel::setRestoringMessages(std::vector<MessageRow> value) {
-  expectMainThread(*this);
-  restoringMessages_ = std::move(value);
-  emit restoringMessagesChanged();
-}
-
-void AppModel::setRestoreMailboxes(std::vector<std::string> value) {
-  expectMainThread(*this);
-  restoreMailboxes_ = std::move(value);
-  emit restoreMailboxesChanged();
-}
-
-void AppModel::setRestoreMailbox(QString value) {
-  expectMainThread(*this);
-  restoreMailbox_ = std::move(value);
-  emit restoreMailboxChanged();
-}
-
-void AppModel::setRestoreAccountName(QString value) {
-  expectMainThread(*this);
-  restoreAccountName_ = std::move(value);
-  emit restoreAccountNameChanged();
-}
-
-void AppModel::setIsListingRestoreMailboxes(bool value) {
-  expectMainThread(*this);
-  isListingRestoreMailboxes_ = value;
-  emit isListingRestoreMailboxesChanged();
-}
-
 void AppModel::setSheet(std::optional<AppSheet> value) {
   expectMainThread(*this);
   sheet_ = std::move(value);
@@ -164,12 +134,6 @@ void AppModel::setStatusLine(QString value) {
   statusLine_ = std::move(value);
   ++statusLineVersion_;
   emit statusLineChanged();
-}
-
-void AppModel::setPendingImportSource(std::optional<QString> value) {
-  expectMainThread(*this);
-  pendingImportSource_ = std::move(value);
-  emit pendingImportSourceChanged();
 }
 
 }  // namespace vb

@@ -138,6 +138,13 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
       });
 }
 
+void ExportModel::exportMessages(const std::vector<MessageRow>& rows) {
+  std::set<std::int64_t> ids;
+  for (const MessageRow& row : rows) ids.insert(row.id);
+  window_.setSelectedMessageIDs(std::move(ids));
+  window_.setSheet(AppSheet::exportMessages);
+}
+
 void ExportModel::exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
                               const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles) {
   if (!window_.archive()) return;

@@ -55,6 +55,8 @@ class ExportModel final : public QObject {
   // files when asked; the naming applies to .eml and PDF, pictures and attachments to PDF.
   void exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
                       const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles);
+  // Selects the rows and presents the export sheet, which exports the selection.
+  void exportMessages(const std::vector<MessageRow>& rows);
   // Installed once by the application for every window: what PDF pages of exports and
   // printed messages are drawn with (the footer on every page); without it the PDF format
   // fails with the engine's explanation.

@@ -3,18 +3,18 @@
 #include <exception>
 #include <filesystem>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
 
 MailSourceKind recogniseImportSource(const QString& path) { return SourceDetector::detect(utf8(path)); }
 
-void checkImportSource(AppModel& model, QObject* receiver, const QString& path, MailSourceKind kind,
+void checkImportSource(WindowContext& window, QObject* receiver, const QString& path, MailSourceKind kind,
                        std::function<void(const ImportSourceCheck&)> done) {
   runInBackground(
-      model.threadPool(), receiver,
+      window.threadPool(), receiver,
       [location = std::filesystem::path(utf8(path)), kind] {
         ImportSourceCheck check;
         check.problem = SourceDetector::accessProblem(location);

@@ -15,6 +15,7 @@
 //   attachments                                    ReadingModelAttachments.cpp
 //   notes beside a message                         ReadingModelNotes.cpp
 //   saving messages as .eml files                  ReadingModelSaving.cpp
+//   the archive's own internet settings            ReadingModelInternetAccess.cpp
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -89,6 +90,17 @@ class ReadingModel final : public QObject {
   // The policy for sender pictures, remote content and links in force for the open archive:
   // its own settings, else the application's standard, as its regimes allow.
   SenderImagePolicy effectiveImagePolicy() const;
+
+  // ---- The open archive's own choice on reaching the internet (ReadingModelInternetAccess.cpp).
+  // Its stored settings; the default policy without an archive.
+  SenderImagePolicy storedImagePolicy() const;
+  // Whether the open archive's regimes require a name and a reason for settings that reach out.
+  bool imagePolicyNeedsAuthorisation() const;
+  // Stores the archive's own settings off the main thread (one audit entry) and says what
+  // they mean in the status line; a failure goes to the error alert. `done` learns whether
+  // they were stored. Nothing happens without an archive.
+  void setSenderImagePolicy(bool gravatar, bool bimi, bool remoteContent, bool openLinks, bool followsAppDefault,
+                            const QString& authorisedBy, const QString& reason, std::function<void(bool stored)> done);
 
   // ---- Attachments: the reading pane's strip and the attachment information panel
   // (ReadingModelAttachments.cpp).

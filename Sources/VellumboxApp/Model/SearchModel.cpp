@@ -397,4 +397,24 @@ void SearchModel::refreshMailboxLabels() {
       });
 }
 
+std::vector<MessageRow> SearchModel::contextTargets(const MessageRow& row) const {
+  const std::set<std::int64_t>& selected = app_.selectedMessageIDs();
+  if (selected.size() >= 2 && selected.count(row.id)) return selectedRows(messages_, selected);
+  return {row};
+}
+
+bool SearchModel::dragRepresentative(const MessageRow& row) const {
+  const std::set<std::int64_t>& selected = app_.selectedMessageIDs();
+  if (selected.size() < 2 || !selected.count(row.id)) return true;
+  const auto first = std::find_if(messages_.begin(), messages_.end(),
+                                  [&](const MessageRow& listed) { return selected.count(listed.id) > 0; });
+  return first != messages_.end() && first->id == row.id;
+}
+
+std::optional<std::int64_t> SearchModel::dragBadge(const MessageRow& row) const {
+  const std::set<std::int64_t>& selected = app_.selectedMessageIDs();
+  if (selected.size() >= 2 && selected.count(row.id)) return static_cast<std::int64_t>(selected.size());
+  return std::nullopt;
+}
+
 }  // namespace vb

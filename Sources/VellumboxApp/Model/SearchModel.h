@@ -106,6 +106,15 @@ class SearchModel final : public QObject {
   // Turns live search off for a large archive while the user never chose (once).
   void applyLiveSearchDefault();
 
+  // What the list's selection means for one row. The rows a message's context menu acts on:
+  // the loaded selected rows, in list order, when `row` is one of two or more selected
+  // messages; otherwise `row` alone.
+  std::vector<MessageRow> contextTargets(const MessageRow& row) const;
+  // Whether this row carries the drag of the whole selection.
+  bool dragRepresentative(const MessageRow& row) const;
+  // The count badge of a drag that starts at this row.
+  std::optional<std::int64_t> dragBadge(const MessageRow& row) const;
+
  signals:
   void searchTextChanged();
   void sortOrderChanged();

@@ -20,6 +20,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveManifest.h"
+#include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/ReportLanguage.h"
 #include "Foundation/CancellationToken.h"
 #include "VellumboxApp/Support/Preferences.h"
@@ -31,6 +32,7 @@ namespace vb {
 class AccountsModel;
 class ArchiveReader;
 class ArchiveSession;
+struct RetentionPolicy;
 class ComplianceModel;
 class ExportModel;
 class MailArchive;
@@ -132,6 +134,11 @@ class WindowContext : public QObject {
   virtual void refreshAllKeepingStatus(QString status) = 0;
   // Reads the archive's own settings again into the session.
   virtual void reloadSettings() = 0;
+  // Creates a new archive folder at `path` with `policy` off the main thread and makes it
+  // the window's archive in place of the one shown, claimed as an opened one is; a newer
+  // opening drops it. Failures show in the error alert; the window keeps what it showed.
+  virtual void createAndShowArchive(const QString& path, const QString& name, const RetentionPolicy& policy,
+                                    CompressionEffort effort) = 0;
 
  signals:
   void archiveChanged();

@@ -59,11 +59,11 @@ bool shootAccounts(vb::ScreenshotSession& session) {
   model.accounts().setAccounts(withIMAP);
   const std::vector<vb::MessageRow>& listed = model.search().messages();
   std::vector<vb::MessageRow> chosen(listed.begin(), listed.begin() + std::min<std::size_t>(3, listed.size()));
-  model.beginRestore(chosen);
+  model.accounts().beginRestore(chosen);
   vb::ScreenshotSession::settle([&] { return window->shownSheet() != nullptr; });
   if (QDialog* sheet = window->shownSheet()) {
-    model.setRestoreMailboxes({"Archive", "INBOX", "Sent", "Projects/2024"});
-    model.setRestoreMailbox(QStringLiteral("Archive"));
+    model.accounts().setRestoreMailboxes({"Archive", "INBOX", "Sent", "Projects/2024"});
+    model.accounts().setRestoreMailbox(QStringLiteral("Archive"));
     vb::ScreenshotSession::settle();
     written &= session.saveSheet(sheet, QStringLiteral("RestoreSheet"));
     sheet->reject();

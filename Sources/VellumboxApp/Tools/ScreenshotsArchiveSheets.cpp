@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -51,7 +52,7 @@ bool shootArchiveSheets(vb::ScreenshotSession& session) {
   const QString mbox = scratch + QStringLiteral("/Projekte.mbox");
   std::ofstream(vb::utf8(mbox)) << "From a@example.org Tue Nov 14 10:00:00 2023\nFrom: a@example.org\nSubject: Hi\n\n"
                                    "Hello\n";
-  model.setPendingImportSource(mbox);
+  model.setup().setPendingImportSource(mbox);
   written &= shootSheet(session, vb::AppSheet::importSource, QStringLiteral("ImportSheet"));
 
   model.preferences().setValue("exportFormat", std::string("portable"));

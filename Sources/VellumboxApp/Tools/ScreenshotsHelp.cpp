@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Window/HelpWindow.h"
@@ -26,7 +27,7 @@ bool shootHelp(vb::ScreenshotSession& session) {
 }
 
 bool shootInternetAccess(vb::ScreenshotSession& session) {
-  vb::SenderImageSettings panel(&session.window->model());
+  vb::SenderImageSettings panel(&session.window->model().reading());
   panel.resize(560, 200);
   panel.show();
   vb::ScreenshotSession::settle();

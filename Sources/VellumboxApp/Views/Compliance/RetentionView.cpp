@@ -11,7 +11,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
@@ -30,8 +29,8 @@ namespace {
 constexpr int messageRole = Qt::UserRole + 1;
 constexpr int summaryWidth = 520;
 
-std::optional<RetentionPolicy> openPolicy(const AppModel& model) {
-  if (const std::optional<ArchiveManifest> manifest = model.manifest()) return manifest->policy;
+std::optional<RetentionPolicy> openPolicy(const WindowContext& window) {
+  if (const std::optional<ArchiveManifest> manifest = window.manifest()) return manifest->policy;
   return std::nullopt;
 }
 
@@ -59,7 +58,7 @@ QProgressBar* spinner(QWidget* parent) {
 
 }  // namespace
 
-RetentionView::RetentionView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+RetentionView::RetentionView(ComplianceModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("RetentionView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -74,7 +73,7 @@ RetentionView::RetentionView(AppModel& model, QWidget* parent) : QWidget(parent)
   header->addWidget(busy_);
   review_ = new QPushButton(tr("Review"), this);
   review_->setObjectName(QStringLiteral("review"));
-  connect(review_, &QPushButton::clicked, this, [this] { model_.compliance().reviewRetention(false); });
+  connect(review_, &QPushButton::clicked, this, [this] { model_.reviewRetention(false); });
   header->addWidget(review_);
   actions_ = new QToolButton(this);
   actions_->setObjectName(QStringLiteral("actions"));
@@ -110,28 +109,28 @@ RetentionView::RetentionView(AppModel& model, QWidget* parent) : QWidget(parent)
 
   for (auto signal : {&ComplianceModel::retentionPreviewChanged, &ComplianceModel::reviewingRetentionChanged,
                       &ComplianceModel::retentionReviewNoteChanged})
-    connect(&model_.compliance(), signal, this, &RetentionView::rebuild);
-  for (auto signal : {&AppModel::archiveChanged, &AppModel::statsChanged})
     connect(&model_, signal, this, &RetentionView::rebuild);
+  for (auto signal : {&WindowContext::archiveChanged, &WindowContext::statsChanged})
+    connect(&model_.window(), signal, this, &RetentionView::rebuild);
   rebuild();
 }
 
 void RetentionView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A result already held stays until the user asks again or the model replaces it.
-  if (!model_.compliance().retentionPreview()) model_.compliance().reviewRetention(true);
+  if (!model_.retentionPreview()) model_.reviewRetention(true);
 }
 
 void RetentionView::buildActions() {
   auto* menu = new QMenu(actions_);
   menu->setObjectName(QStringLiteral("actionsMenu"));
   connect(menu->addAction(tr("Edit Policy…")), &QAction::triggered, this,
-          [this] { model_.setSheet(AppSheet::policy); });
-  const std::optional<RetentionPolicy> policy = openPolicy(model_);
+          [this] { model_.window().setSheet(AppSheet::policy); });
+  const std::optional<RetentionPolicy> policy = openPolicy(model_.window());
   if (policy && policy->disposalPolicy == DisposalPolicy::manualApproval) {
     QAction* dispose = menu->addAction(tr("Dispose Reviewed Messages…"));
     dispose->setObjectName(QStringLiteral("dispose"));
-    dispose->setEnabled(model_.compliance().retentionPreview() && model_.compliance().retentionPreview()->expiredCount > 0);
+    dispose->setEnabled(model_.retentionPreview() && model_.retentionPreview()->expiredCount > 0);
     connect(dispose, &QAction::triggered, this, &RetentionView::beginDisposal);
   } else {
     QAction* off = menu->addAction(tr("Disposal is off — this archive never deletes"));
@@ -143,7 +142,7 @@ void RetentionView::buildActions() {
 }
 
 QWidget* RetentionView::assurance(QWidget* parent) {
-  const std::optional<RetentionPolicy> policy = openPolicy(model_);
+  const std::optional<RetentionPolicy> policy = openPolicy(model_.window());
   const bool reportOnly = policy && policy->disposalPolicy == DisposalPolicy::reportOnly;
   const DisposalPolicy shown = policy ? policy->disposalPolicy : DisposalPolicy::reportOnly;
   const QColor colour = reportOnly ? statuscolour::green : statuscolour::orange;
@@ -196,11 +195,11 @@ QWidget* RetentionView::verdict(const RetentionOutcome& outcome, QWidget* parent
                                 TextStyle::caption2, true, banner);
   colourText(checked, tintColour(AuditTint::secondary, banner));
   lines->addWidget(checked);
-  if (model_.compliance().retentionReviewNote()) {
+  if (model_.retentionReviewNote()) {
     auto* note = new QHBoxLayout();
     note->setContentsMargins(0, 2, 0, 0);
     note->addWidget(symbolLabel("checkmark.circle.fill", statuscolour::green, 12, banner));
-    QLabel* text = styledLabel(*model_.compliance().retentionReviewNote(), TextStyle::caption, false, banner, true);
+    QLabel* text = styledLabel(*model_.retentionReviewNote(), TextStyle::caption, false, banner, true);
     text->setObjectName(QStringLiteral("reviewNote"));
     text->setFont(styledFont(font(), TextStyle::caption, QFont::Medium));
     colourText(text, statuscolour::green);
@@ -234,7 +233,7 @@ QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent
   };
   row(tr("Past their retention period"), qtext(format.count(outcome.expiredCount)));
   row(tr("Held back by a legal hold"), qtext(format.count(outcome.heldBackCount)));
-  if (const std::optional<RetentionPolicy> policy = openPolicy(model_)) {
+  if (const std::optional<RetentionPolicy> policy = openPolicy(model_.window())) {
     row(tr("Minimum retention"), qtext(Format::retentionCounting(*policy)));
     QStringList classes;
     for (const RetentionClass& kept : policy->classes) classes << className(policy, kept.identifier);
@@ -261,8 +260,8 @@ void RetentionView::fillMessages(const RetentionOutcome& outcome) {
     item->setExpanded(true);
     return item;
   };
-  const PersonDisplay display = currentPersonDisplay(model_.preferences());
-  const std::optional<RetentionPolicy> policy = openPolicy(model_);
+  const PersonDisplay display = currentPersonDisplay(model_.window().preferences());
+  const std::optional<RetentionPolicy> policy = openPolicy(model_.window());
   QColor secondary = palette().color(QPalette::Text);
   secondary.setAlphaF(0.65f);
   if (!outcome.expired.empty()) {
@@ -298,8 +297,8 @@ void RetentionView::fillMessages(const RetentionOutcome& outcome) {
 }
 
 void RetentionView::rebuild() {
-  busy_->setVisible(model_.compliance().reviewingRetention());
-  review_->setEnabled(!model_.compliance().reviewingRetention());
+  busy_->setVisible(model_.reviewingRetention());
+  review_->setEnabled(!model_.reviewingRetention());
   buildActions();
   delete top_;
   top_ = new QWidget(this);
@@ -307,7 +306,7 @@ void RetentionView::rebuild() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(assurance(top_));
-  const std::optional<RetentionOutcome>& outcome = model_.compliance().retentionPreview();
+  const std::optional<RetentionOutcome>& outcome = model_.retentionPreview();
   if (!outcome) {
     auto* working = new QHBoxLayout();
     working->setContentsMargins(12, 6, 12, 6);
@@ -333,7 +332,7 @@ void RetentionView::beginDisposal() {
   if (disposal_) return;
   draft_.reason.clear();
   draft_.confirmation.clear();
-  auto* sheet = new DisposalSheet(model_.compliance(), draft_, this);
+  auto* sheet = new DisposalSheet(model_, draft_, this);
   sheet->setWindowModality(Qt::WindowModal);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   disposal_ = sheet;
@@ -342,17 +341,17 @@ void RetentionView::beginDisposal() {
 
 void RetentionView::openMenu(const QPoint& at) {
   QTreeWidgetItem* item = messages_->itemAt(at);
-  if (item == nullptr || !item->data(0, messageRole).isValid() || !model_.compliance().retentionPreview()) return;
+  if (item == nullptr || !item->data(0, messageRole).isValid() || !model_.retentionPreview()) return;
   const std::int64_t id = item->data(0, messageRole).toLongLong();
-  for (const MessageRow& row : model_.compliance().retentionPreview()->expired)
+  for (const MessageRow& row : model_.retentionPreview()->expired)
     if (row.id == id) {
-      MessageContextMenu menu(model_, row, this);
+      MessageContextMenu menu(model_.window().search(), row, this);
       menu.exec(messages_->viewport()->mapToGlobal(at));
       return;
     }
 }
 
-RetentionSheet::RetentionSheet(AppModel& model, QWidget* parent) : QDialog(parent) {
+RetentionSheet::RetentionSheet(ComplianceModel& model, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("RetentionSheet"));
   resize(720, 640);
   auto* column = new QVBoxLayout(this);

@@ -20,7 +20,7 @@ class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
+class ComplianceModel;
 
 class RetentionView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -29,7 +29,7 @@ class RetentionView final : public QWidget {
   // Rows drawn under "Kept under a legal hold" at most.
   static constexpr std::size_t heldBackRows = 200;
 
-  explicit RetentionView(AppModel& model, QWidget* parent = nullptr);
+  explicit RetentionView(ComplianceModel& model, QWidget* parent = nullptr);
 
   // Opens the disposal approval with the reason and confirmation emptied.
   void beginDisposal();
@@ -49,7 +49,7 @@ class RetentionView final : public QWidget {
   void fillMessages(const RetentionOutcome& outcome);
   void openMenu(const QPoint& at);
 
-  AppModel& model_;
+  ComplianceModel& model_;
   DisposalDraft draft_;
   QPointer<DisposalSheet> disposal_;
   QProgressBar* busy_;
@@ -65,7 +65,7 @@ class RetentionSheet final : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  RetentionSheet(AppModel& model, QWidget* parent);
+  RetentionSheet(ComplianceModel& model, QWidget* parent);
 };
 
 }  // namespace vb

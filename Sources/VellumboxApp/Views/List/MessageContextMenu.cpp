@@ -4,7 +4,6 @@
 #include <QPointer>
 
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -18,7 +17,7 @@
 
 namespace vb {
 
-MessageContextMenu::MessageContextMenu(AppModel& model, MessageRow message, QWidget* parent)
+MessageContextMenu::MessageContextMenu(SearchModel& model, MessageRow message, QWidget* parent)
     : QMenu(parent), model_(model), message_(std::move(message)) {
   setObjectName(QStringLiteral("MessageContextMenu"));
   build();
@@ -46,14 +45,14 @@ void MessageContextMenu::build() {
   }
   if (!several && message_.fromAddress && !message_.fromAddress->empty()) {
     named(addAction(tr("Show All Mail with %1").arg(qtext(message_.displayFrom())), this,
-                    [this] { model_.organisation().showContact(*message_.fromAddress); }),
+                    [this] { model_.window().organisation().showContact(*message_.fromAddress); }),
           "showContact");
     named(addAction(tr("Show This Conversation"), this,
                     [this] {
-                      model_.setSelectedMessageID(message_.id);
-                      model_.search().setSearchText(QStringLiteral("subject:") + qtext(message_.subject));
-                      model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-                      model_.search().reloadMessages();
+                      model_.window().setSelectedMessageID(message_.id);
+                      model_.setSearchText(QStringLiteral("subject:") + qtext(message_.subject));
+                      model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+                      model_.reloadMessages();
                     }),
           "showConversation");
     addSeparator();
@@ -62,21 +61,21 @@ void MessageContextMenu::build() {
   addSeparator();
   QAction* restore = named(addAction(several ? tr("Restore%1 to the Mail Server…").arg(count)
                                              : tr("Restore to the Mail Server…"),
-                                     this, [this] { model_.beginRestore(model_.contextTargets(message_)); }),
+                                     this, [this] { model_.window().accounts().beginRestore(model_.contextTargets(message_)); }),
                            "restore");
-  restore->setEnabled(!model_.accounts().imapAccounts().empty());
+  restore->setEnabled(!model_.window().accounts().imapAccounts().empty());
   addSeparator();
   named(addAction(several ? tr("Print%1…").arg(count) : tr("Print…"), this,
                   [this] {
                     std::vector<std::int64_t> ids;
                     for (const MessageRow& row : model_.contextTargets(message_)) ids.push_back(row.id);
-                    model_.exports().printMessages(ids, true, true);
+                    model_.window().exports().printMessages(ids, true, true);
                   }),
         "print");
   named(addAction(several ? tr("Save%1 as .eml…").arg(count) : tr("Save as .eml…"), this, [this] { saveAsEML(); }),
         "saveEML");
   named(addAction(several ? tr("Export%1…").arg(count) : tr("Export…"), this,
-                  [this] { model_.exportMessages(model_.contextTargets(message_)); }),
+                  [this] { model_.window().exports().exportMessages(model_.contextTargets(message_)); }),
         "export");
   addSeparator();
   named(addAction(several ? tr("Copy Subjects") : tr("Copy Subject"), this, [this] { copyValues("subject"); }),
@@ -89,7 +88,7 @@ void MessageContextMenu::build() {
     named(addAction(tr("Copy Sender Address"), this,
                     [this] {
                       const QString address = qtext(*message_.fromAddress);
-                      model_.copyToPasteboard(address, address);
+                      model_.window().copyToPasteboard(address, address);
                     }),
           "copySender");
   }
@@ -99,13 +98,13 @@ void MessageContextMenu::build() {
                     HoldCriteria start;
                     for (const MessageRow& row : model_.contextTargets(message_))
                       start.pinnedMessageHashes.push_back(row.sha256);
-                    model_.compliance().setHoldStart(std::move(start));
-                    model_.setSheet(AppSheet::newHold);
+                    model_.window().compliance().setHoldStart(std::move(start));
+                    model_.window().setSheet(AppSheet::newHold);
                   }),
         "legalHold");
   // Erasing acts on the clicked message alone, also inside a larger selection: the reading
   // pane's confirmation names one message, and erasing more than it names must not happen.
-  if (model_.archiveShredsContent() && !message_.erased) {
+  if (model_.window().archiveShredsContent() && !message_.erased) {
     QAction* erase = named(addAction(tr("Erase This Message…"), this, [this] { this->erase(); }), "erase");
     erase->setProperty("destructive", true);
   }
@@ -116,40 +115,40 @@ void MessageContextMenu::addTagsMenu(const std::vector<MessageRow>& targets, con
   tags->setObjectName(QStringLiteral("tagsMenu"));
   // Checked once read: which tags the targets carry is read off the main thread.
   std::vector<std::pair<std::int64_t, QPointer<QAction>>> items;
-  for (const ArchiveTag& tag : model_.organisation().tags()) {
+  for (const ArchiveTag& tag : model_.window().organisation().tags()) {
     QAction* item = tags->addAction(
-        qtext(tag.name), this, [this, tag] { model_.organisation().toggleTag(tag, model_.contextTargets(message_)); });
+        qtext(tag.name), this, [this, tag] { model_.window().organisation().toggleTag(tag, model_.contextTargets(message_)); });
     item->setCheckable(true);
     items.emplace_back(tag.id, item);
   }
   if (!items.empty())
-    model_.organisation().tagsCarriedByAll(targets, this, [items](const std::set<std::int64_t>& carried) {
+    model_.window().organisation().tagsCarriedByAll(targets, this, [items](const std::set<std::int64_t>& carried) {
       for (const auto& [id, item] : items)
         if (item) item->setChecked(carried.count(id) > 0);
     });
-  if (!model_.organisation().tags().empty()) tags->addSeparator();
-  tags->addAction(tr("New Tag…"), this, [this] { model_.organisation().beginNewTag(model_.contextTargets(message_)); })
+  if (!model_.window().organisation().tags().empty()) tags->addSeparator();
+  tags->addAction(tr("New Tag…"), this, [this] { model_.window().organisation().beginNewTag(model_.contextTargets(message_)); })
       ->setObjectName(QStringLiteral("newTag"));
 }
 
 void MessageContextMenu::saveAsEML() {
   const std::vector<MessageRow> targets = model_.contextTargets(message_);
-  if (!model_.archive() || targets.empty()) return;
+  if (!model_.window().archive() || targets.empty()) return;
   QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
   QString destination;
   if (targets.size() == 1) {
     destination = QFileDialog::getSaveFileName(
         window, tr("Save as .eml…"),
-        filepanel::startPath(model_.preferences(), qtext(emlName(targets.front().subject) + ".eml")),
+        filepanel::startPath(model_.window().preferences(), qtext(emlName(targets.front().subject) + ".eml")),
         tr("E-mail message (*.eml)"));
   } else {
     destination = QFileDialog::getExistingDirectory(
         window, tr("Choose where to save %1 messages").arg(static_cast<qlonglong>(targets.size())),
-        filepanel::startFolder(model_.preferences()));
+        filepanel::startFolder(model_.window().preferences()));
   }
   if (destination.isEmpty()) return;
-  filepanel::remember(model_.preferences(), destination);
-  model_.reading().saveMessagesAsEML(targets, destination);
+  filepanel::remember(model_.window().preferences(), destination);
+  model_.window().reading().saveMessagesAsEML(targets, destination);
 }
 
 void MessageContextMenu::copyValues(const char* which) {
@@ -171,17 +170,17 @@ void MessageContextMenu::copyValues(const char* which) {
     const char* noun = kind == "subject" ? " subjects" : kind == "messageID" ? " Message-IDs" : " digests";
     label = QString::number(values.size()) + QString::fromLatin1(noun);
   }
-  model_.copyToPasteboard(values.join(QLatin1Char('\n')), label);
+  model_.window().copyToPasteboard(values.join(QLatin1Char('\n')), label);
 }
 
 void MessageContextMenu::erase() {
-  model_.setSelectedMessageIDs({message_.id});
+  model_.window().setSelectedMessageIDs({message_.id});
   // Selecting it usually shows it already; load it only when it is not the shown message.
-  if (model_.selectedMessageID() != message_.id) {
-    model_.setSelectedMessageID(message_.id);
-    model_.reading().loadDetail();
+  if (model_.window().selectedMessageID() != message_.id) {
+    model_.window().setSelectedMessageID(message_.id);
+    model_.window().reading().loadDetail();
   }
-  model_.reading().setPendingErasure(message_.id);
+  model_.window().reading().setPendingErasure(message_.id);
 }
 
 }  // namespace vb

@@ -1,8 +1,8 @@
 #pragma once
 // The context menu of a message, for the message list's rows (and any other view that shows
 // a message): showing related mail, tags, restore, printing, saving, export, copying, a legal
-// hold and erasure. It acts on the window model's context targets of the clicked message,
-// read afresh when an item is chosen; every action is a call on the window model.
+// hold and erasure. It acts on the list's context targets of the clicked message, read
+// afresh when an item is chosen; every action is a call on the model of its concern.
 #include <QCoreApplication>
 #include <QMenu>
 
@@ -10,13 +10,11 @@
 
 namespace vb {
 
-class AppModel;
-
 class MessageContextMenu final : public QMenu {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageContextMenu(AppModel& model, MessageRow message, QWidget* parent);
+  MessageContextMenu(SearchModel& model, MessageRow message, QWidget* parent);
 
   // "" for one target, " 3 Messages" for three.
   static QString countLabel(std::size_t targets);
@@ -28,7 +26,7 @@ class MessageContextMenu final : public QMenu {
   void copyValues(const char* which);
   void erase();
 
-  AppModel& model_;
+  SearchModel& model_;
   MessageRow message_;
 };
 

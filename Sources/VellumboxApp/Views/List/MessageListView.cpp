@@ -12,29 +12,19 @@
 #include <QVBoxLayout>
 #include <unordered_set>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
-#include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageRowDelegate.h"
-#include "VellumboxApp/Views/Sheets/NewTagSheet.h"
 
 namespace vb {
 
 namespace {
-
-// The list's context menu opens the new-tag sheet; the window shows it by its factory.
-const bool newTagSheetRegistered = [] {
-  ArchiveWindow::sheetFactories().emplace(
-      AppSheet::newTag, [](AppModel& model, QWidget* window) { return makeNewTagSheet(model.organisation(), window); });
-  return true;
-}();
 
 // The card that follows the pointer: a small envelope, stacked with a second one and a red
 // count badge when several messages travel together.
@@ -88,10 +78,10 @@ QPixmap dragPicture(std::optional<std::int64_t> badge, qreal scale) {
 
 }  // namespace
 
-MessageList::MessageList(AppModel& model, QWidget* parent) : QListView(parent), model_(model) {
+MessageList::MessageList(SearchModel& model, QWidget* parent) : QListView(parent), model_(model) {
   setObjectName(QStringLiteral("messageList"));
-  rows_ = new MessageListModel(model_.search(), this);
-  delegate_ = new MessageRowDelegate(model_.search(), this);
+  rows_ = new MessageListModel(model_, this);
+  delegate_ = new MessageRowDelegate(model_, this);
   setModel(rows_);
   setItemDelegate(delegate_);
   setUniformItemSizes(true);
@@ -107,9 +97,9 @@ MessageList::MessageList(AppModel& model, QWidget* parent) : QListView(parent), 
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { takeViewSelection(); });
   connect(rows_, &QAbstractItemModel::modelReset, this, [this] { showModelSelection(); });
   connect(rows_, &QAbstractItemModel::rowsInserted, this, [this] { showModelSelection(); });
-  connect(&model_, &AppModel::selectedMessageIDsChanged, this, [this] { showModelSelection(); });
-  connect(&model_, &AppModel::selectedMessageIDChanged, this, [this] {
-    if (const std::optional<std::int64_t> shown = model_.selectedMessageID()) {
+  connect(&model_.window(), &WindowContext::selectedMessageIDsChanged, this, [this] { showModelSelection(); });
+  connect(&model_.window(), &WindowContext::selectedMessageIDChanged, this, [this] {
+    if (const std::optional<std::int64_t> shown = model_.window().selectedMessageID()) {
       const int row = rows_->rowOf(*shown);
       if (row >= 0) scrollTo(rows_->index(row));
     }
@@ -120,14 +110,14 @@ MessageList::MessageList(AppModel& model, QWidget* parent) : QListView(parent), 
 void MessageList::showModelSelection() {
   if (syncing_) return;
   syncing_ = true;
-  const std::set<std::int64_t>& wanted = model_.selectedMessageIDs();
+  const std::set<std::int64_t>& wanted = model_.window().selectedMessageIDs();
   QItemSelection selection;
   const int count = rows_->rowCount();
   for (int row = 0; row < count && !wanted.empty(); ++row)
     if (const MessageRow* message = rows_->message(row); message && wanted.count(message->id))
       selection.select(rows_->index(row), rows_->index(row));
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  if (const std::optional<std::int64_t> shown = model_.selectedMessageID()) {
+  if (const std::optional<std::int64_t> shown = model_.window().selectedMessageID()) {
     const int row = rows_->rowOf(*shown);
     if (row >= 0) selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
   }
@@ -139,9 +129,9 @@ void MessageList::takeViewSelection() {
   std::set<std::int64_t> ids;
   for (const QModelIndex& index : selectionModel()->selectedIndexes())
     if (const MessageRow* message = rows_->message(index.row())) ids.insert(message->id);
-  if (ids == model_.selectedMessageIDs()) return;
+  if (ids == model_.window().selectedMessageIDs()) return;
   syncing_ = true;
-  model_.setSelectedMessageIDs(std::move(ids));
+  model_.window().setSelectedMessageIDs(std::move(ids));
   syncing_ = false;
 }
 
@@ -153,7 +143,7 @@ DragExport& MessageList::dragExport() {
 QMimeData* MessageList::dragData(int row) {
   const MessageRow* pressed = rows_->message(row);
   if (!pressed) return nullptr;
-  return model_.exports().dragData(dragExport(), model_.contextTargets(*pressed));
+  return model_.window().exports().dragData(dragExport(), model_.contextTargets(*pressed));
 }
 
 void MessageList::startDrag(Qt::DropActions) {
@@ -184,7 +174,7 @@ void MessageList::contextMenuEvent(QContextMenuEvent* event) {
   if (QMenu* menu = contextMenuFor(index.row())) menu->popup(event->globalPos());
 }
 
-MessageListView::MessageListView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+MessageListView::MessageListView(SearchModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("MessageListView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -240,14 +230,14 @@ MessageListView::MessageListView(AppModel& model, QWidget* parent) : QWidget(par
   column->addWidget(body_, 1);
   setFocusProxy(list_);
 
-  for (auto change : {&AppModel::archiveChanged, &AppModel::statsChanged, &AppModel::selectionChanged,
-                      &AppModel::foldersChanged})
-    connect(&model_, change, this, [this] { refresh(); });
+  for (auto change : {&WindowContext::archiveChanged, &WindowContext::statsChanged, &WindowContext::selectionChanged,
+                      &WindowContext::foldersChanged})
+    connect(&model_.window(), change, this, [this] { refresh(); });
   for (auto change : {&SearchModel::messagesChanged, &SearchModel::totalMatchesChanged,
                       &SearchModel::totalIsExactChanged, &SearchModel::searchElapsedChanged,
                       &SearchModel::usedFullTextChanged})
-    connect(&model_.search(), change, this, [this] { refresh(); });
-  connect(&model_.organisation(), &OrganisationModel::contactSummaryChanged, this, [this] { refresh(); });
+    connect(&model_, change, this, [this] { refresh(); });
+  connect(&model_.window().organisation(), &OrganisationModel::contactSummaryChanged, this, [this] { refresh(); });
   refresh();
 }
 
@@ -267,11 +257,11 @@ void MessageListView::setContactHeader(QWidget* header) {
 }
 
 QString MessageListView::headline() const {
-  const SidebarSelection& selection = model_.selection();
+  const SidebarSelection& selection = model_.window().selection();
   using Kind = SidebarSelection::Kind;
   switch (selection.kind) {
     case Kind::folder:
-      for (const FolderRow& folder : model_.folders())
+      for (const FolderRow& folder : model_.window().folders())
         if (folder.id == selection.number) return qtext(folder.path);
       return tr("Mailbox");
     case Kind::contact: return qtext(selection.text);
@@ -284,30 +274,30 @@ QString MessageListView::headline() const {
 
 QString MessageListView::resultText() const {
   return tr("%1%2 · %3 ms")
-      .arg(qtext(FormatterCache::shared().count(model_.search().totalMatches())),
-           model_.search().totalIsExact() ? QString() : QStringLiteral("+"),
-           QString::number(model_.search().searchElapsed() * 1000, 'f', 0));
+      .arg(qtext(FormatterCache::shared().count(model_.totalMatches())),
+           model_.totalIsExact() ? QString() : QStringLiteral("+"),
+           QString::number(model_.searchElapsed() * 1000, 'f', 0));
 }
 
 void MessageListView::refresh() {
   // The statistics of a large archive arrive after its first page: until then their count
   // is 0, and a list that has rows is not the list of an empty archive.
-  const bool emptyArchive = model_.archive() && model_.stats().messages == 0 && model_.search().messages().empty();
+  const bool emptyArchive = model_.window().archive() && model_.window().stats().messages == 0 && model_.messages().empty();
   header_->setVisible(!emptyArchive);
   if (contactHeader_) {
-    const bool contact = !emptyArchive && model_.selection().kind == SidebarSelection::Kind::contact &&
-                         model_.organisation().contactSummary().has_value();
+    const bool contact = !emptyArchive && model_.window().selection().kind == SidebarSelection::Kind::contact &&
+                         model_.window().organisation().contactSummary().has_value();
     contactHeader_->setVisible(contact);
     contactDivider_->setVisible(contact);
   }
   divider_->setVisible(!emptyArchive);
   title_->setText(headline());
-  fullText_->setVisible(model_.search().usedFullText());
+  fullText_->setVisible(model_.usedFullText());
   result_->setText(resultText());
-  if (emptyArchive || (model_.search().messages().empty() && !model_.archive()))
+  if (emptyArchive || (model_.messages().empty() && !model_.window().archive()))
     body_->setCurrentIndex(2);
   else
-    body_->setCurrentIndex(model_.search().messages().empty() ? 1 : 0);
+    body_->setCurrentIndex(model_.messages().empty() ? 1 : 0);
 }
 
 }  // namespace vb

@@ -1,8 +1,8 @@
 #pragma once
 // The centre column of an archive window for every sidebar selection that lists messages: a
 // header bar with the selection's title, the number of matches and the time the search
-// took, then the list of the window model's loaded messages, or an empty state. The list's
-// selection is the model's selectedMessageIDs; rows are paged in as the list nears its end;
+// took, then the list of the search model's loaded messages, or an empty state. The list's
+// selection is the window's selectedMessageIDs; rows are paged in as the list nears its end;
 // each row has the message context menu and can be dragged out as an .eml file.
 #include <QCoreApplication>
 #include <QListView>
@@ -14,7 +14,7 @@ class QStackedWidget;
 
 namespace vb {
 
-class AppModel;
+class SearchModel;
 class DragExport;
 class MessageListModel;
 class MessageRowDelegate;
@@ -24,7 +24,7 @@ class MessageList final : public QListView {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageList(AppModel& model, QWidget* parent);
+  MessageList(SearchModel& model, QWidget* parent);
   MessageListModel* rows() const { return rows_; }
   // What a drag of the selected rows (or of `row` alone when it is not selected) carries:
   // their files, written on the pool; erased and unreadable messages give none. None when
@@ -43,7 +43,7 @@ class MessageList final : public QListView {
   void showModelSelection();
   void takeViewSelection();
 
-  AppModel& model_;
+  SearchModel& model_;
   MessageListModel* rows_;
   MessageRowDelegate* delegate_;
   bool syncing_ = false;
@@ -53,7 +53,7 @@ class MessageListView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageListView(AppModel& model, QWidget* parent);
+  MessageListView(SearchModel& model, QWidget* parent);
   MessageList* list() const { return list_; }
   // Puts a contact's header above the header bar; it shows while a contact is selected and
   // its summary has arrived. The view takes ownership.
@@ -65,7 +65,7 @@ class MessageListView final : public QWidget {
  private:
   void refresh();
 
-  AppModel& model_;
+  SearchModel& model_;
   QWidget* contactHeader_ = nullptr;
   QWidget* contactDivider_ = nullptr;
   QWidget* header_;

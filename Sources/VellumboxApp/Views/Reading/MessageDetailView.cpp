@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -153,7 +152,7 @@ QColor MessageDetailView::ink() { return QColor::fromRgbF(0.11f, 0.11f, 0.12f); 
 QColor MessageDetailView::inkSecondary() { return QColor::fromRgbF(0.42f, 0.42f, 0.45f); }
 QColor MessageDetailView::hairline() { return QColor::fromRgbF(0.87f, 0.87f, 0.88f); }
 
-MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
+MessageDetailView::MessageDetailView(ReadingModel& model, QWidget* parent)
     : QWidget(parent), model_(model), eraseRequester_(loginName()) {
   setObjectName(QStringLiteral("MessageDetailView"));
   stack_ = new QStackedLayout(this);
@@ -180,7 +179,7 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
   header_ = new QWidget(page);
   provenance_ = new QWidget(page);
   // The attachment strip follows the shown message itself; it hides for messages without attachments.
-  attachmentSlot_ = new AttachmentStrip(model_.reading(), page);
+  attachmentSlot_ = new AttachmentStrip(model_, page);
   notice_ = new QWidget(page);
   plainBody_ = text({}, 14, ink(), page);
   plainBody_->setObjectName(QStringLiteral("plainBody"));
@@ -204,7 +203,7 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
     };
     htmlBody_->onAnchor = [this](int top) { scroll_->verticalScrollBar()->setValue(htmlBody_->y() + top); };
     htmlBody_->onLinkHeldBack = [this](const std::string& destination) {
-      model_.setStatusLine(tr("Link not opened: %1").arg(qtext(destination)));
+      model_.window().setStatusLine(tr("Link not opened: %1").arg(qtext(destination)));
     };
     htmlBody_->hide();
     pageLayout_->addWidget(htmlBody_);
@@ -218,40 +217,40 @@ MessageDetailView::MessageDetailView(AppModel& model, QWidget* parent)
   stack_->addWidget(empty_);
   stack_->addWidget(scroll_);
 
-  for (auto signal : {&AppModel::archiveChanged, &AppModel::statsChanged, &AppModel::imagePolicyChanged})
-    connect(&model_, signal, this, [this] { refresh(); });
+  for (auto signal : {&WindowContext::archiveChanged, &WindowContext::statsChanged, &WindowContext::imagePolicyChanged})
+    connect(&model_.window(), signal, this, [this] { refresh(); });
   for (auto signal : {&ReadingModel::detailChanged, &ReadingModel::loadingRowChanged, &ReadingModel::showHTMLChanged,
                       &ReadingModel::showAllHeadersChanged})
-    connect(&model_.reading(), signal, this, [this] { refresh(); });
-  connect(&model_.search(), &SearchModel::messagesChanged, this, [this] { refresh(); });
-  connect(&model_.reading(), &ReadingModel::pendingErasureChanged, this, [this] {
-    if (model_.reading().pendingErasure()) askToErase();
+    connect(&model_, signal, this, [this] { refresh(); });
+  connect(&model_.window().search(), &SearchModel::messagesChanged, this, [this] { refresh(); });
+  connect(&model_, &ReadingModel::pendingErasureChanged, this, [this] {
+    if (model_.pendingErasure()) askToErase();
   });
-  connect(&model_.reading(), &ReadingModel::eraseRequestedChanged, this, [this] {
-    if (!model_.reading().eraseRequested()) return;
-    model_.reading().setEraseRequested(false);
+  connect(&model_, &ReadingModel::eraseRequestedChanged, this, [this] {
+    if (!model_.eraseRequested()) return;
+    model_.setEraseRequested(false);
     askToErase();
   });
   refresh();
 }
 
 void MessageDetailView::refresh() {
-  if (model_.reading().loadingRow()) {
+  if (model_.loadingRow()) {
     replaceWidget(stack_, loading_, loadingState());
     stack_->setCurrentWidget(loading_);
     return;
   }
-  if (!model_.reading().detail()) {
+  if (!model_.detail()) {
     replaceWidget(stack_, empty_, emptyState());
     stack_->setCurrentWidget(empty_);
     return;
   }
-  showMessage(*model_.reading().detail());
+  showMessage(*model_.detail());
   stack_->setCurrentWidget(scroll_);
 }
 
 QWidget* MessageDetailView::loadingState() {
-  const MessageRow& row = *model_.reading().loadingRow();
+  const MessageRow& row = *model_.loadingRow();
   auto* state = new QWidget(this);
   state->setObjectName(QStringLiteral("loadingState"));
   state->setAutoFillBackground(true);
@@ -304,10 +303,10 @@ QWidget* MessageDetailView::emptyState() {
     centredText(text(title, 17, palette().color(QPalette::WindowText), state, QFont::DemiBold));
     centredText(text(description, 13, palette().color(QPalette::PlaceholderText), state));
   };
-  if (!model_.archive()) {
+  if (!model_.window().archive()) {
     addTitle(tr("No archive open"), tr("Create or open an archive to begin."));
-  } else if (model_.stats().messages == 0) {
-    addTitle(tr("%1 is empty").arg(model_.archiveName()),
+  } else if (model_.window().stats().messages == 0) {
+    addTitle(tr("%1 is empty").arg(model_.window().archiveName()),
              tr("Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received."));
     auto* sync = new QPushButton(symbol("view-refresh", QStyle::SP_BrowserReload, this), tr("Sync an IMAP Account\u2026"), state);
     auto* import = new QPushButton(symbol("document-import", QStyle::SP_DialogOpenButton, this), tr("Import Local Mail\u2026"), state);
@@ -315,12 +314,12 @@ QWidget* MessageDetailView::emptyState() {
       button->setMinimumWidth(230);
       column->addWidget(button, 0, Qt::AlignHCenter);
     }
-    connect(sync, &QPushButton::clicked, this, [this] { model_.accounts().beginAddAccount(); });
-    connect(import, &QPushButton::clicked, this, [this] { model_.setSheet(AppSheet::importSource); });
+    connect(sync, &QPushButton::clicked, this, [this] { model_.window().accounts().beginAddAccount(); });
+    connect(import, &QPushButton::clicked, this, [this] { model_.window().setSheet(AppSheet::importSource); });
     column->addSpacing(4);
     centredText(text(tr("The mailbox is opened read-only \u2014 nothing on the server changes."), 11,
                      palette().color(QPalette::PlaceholderText), state));
-  } else if (!model_.search().messages().empty()) {
+  } else if (!model_.window().search().messages().empty()) {
     addTitle(tr("No message selected"), tr("Pick a message to read it."));
   }
   column->addStretch(1);
@@ -336,12 +335,12 @@ void MessageDetailView::showMessage(const MessageDetail& detail) {
 }
 
 double MessageDetailView::messageFontPoints() const {
-  return std::clamp(readDouble(model_.preferences(), prefkey::messageFontSize), 11.0, 18.0);
+  return std::clamp(readDouble(model_.window().preferences(), prefkey::messageFontSize), 11.0, 18.0);
 }
 
 void MessageDetailView::showBody(const MessageDetail& detail) {
-  const bool html = model_.reading().showHTML() && detail.html && !detail.html->empty() && htmlBody_;
-  const SenderImagePolicy policy = model_.reading().effectiveImagePolicy();
+  const bool html = model_.showHTML() && detail.html && !detail.html->empty() && htmlBody_;
+  const SenderImagePolicy policy = model_.effectiveImagePolicy();
   QWidget* fresh = html && !detail.remoteContent.isEmpty() && !policy.remoteContentEnabled ? remoteNotice(detail)
                                                                                          : new QWidget(this);
   if (fresh->objectName().isEmpty()) fresh->hide();
@@ -381,7 +380,7 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   picture->setObjectName(QStringLiteral("senderPicture"));
   picture->setPixmap(fallbackPicture(readingpane::senderName(detail), devicePixelRatioF()));
   if (const auto address = readingpane::senderAddress(detail))
-    if (const auto found = senderImage(model_, qtext(*address)))
+    if (const auto found = senderImage(model_.window(), qtext(*address)))
       picture->setPixmap(senderPicture(*found, devicePixelRatioF()));
   picture->setFixedSize(32, 32);
   senderRow->addWidget(picture, 0, Qt::AlignTop);
@@ -435,7 +434,7 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
     column->addWidget(frame);
   }
 
-  if (model_.reading().showAllHeaders() && detail.parsed) {
+  if (model_.showAllHeaders() && detail.parsed) {
     auto* lines = new QPlainTextEdit(block);
     lines->setObjectName(QStringLiteral("allHeaders"));
     lines->setReadOnly(true);
@@ -470,26 +469,26 @@ QWidget* MessageDetailView::contactChip(const QString& label, const std::string&
   if (address.empty()) return chip;
   auto* menu = new QMenu(chip);
   menu->addAction(tr("Show All Mail with %1").arg(qtext(name)), this,
-                  [this, address] { model_.organisation().showContact(address); });
+                  [this, address] { model_.window().organisation().showContact(address); });
   menu->addAction(tr("Copy Address"), this,
-                  [this, address] { model_.copyToPasteboard(qtext(address), qtext(address)); });
+                  [this, address] { model_.window().copyToPasteboard(qtext(address), qtext(address)); });
   menu->addSeparator();
   menu->addAction(tr("Export This Correspondence\u2026"), this, [this, address] {
-    model_.search().setSearchText(qtext("participant:" + address));
-    model_.setSheet(AppSheet::exportMessages);
+    model_.window().search().setSearchText(qtext("participant:" + address));
+    model_.window().setSheet(AppSheet::exportMessages);
   });
-  if (model_.archiveShredsContent()) {
+  if (model_.window().archiveShredsContent()) {
     menu->addSeparator();
     menu->addAction(tr("Data Subject Request for %1\u2026").arg(qtext(address)), this, [this, address] {
-      model_.search().setSearchText(qtext("participant:" + address));
-      model_.setSheet(AppSheet::erasureRequest);
+      model_.window().search().setSearchText(qtext("participant:" + address));
+      model_.window().setSheet(AppSheet::erasureRequest);
     });
   }
   if (const std::optional<std::string> domain = readingpane::contactDomain(address)) {
     menu->addAction(tr("Show All Mail with %1").arg(qtext(*domain)), this, [this, domain = *domain] {
-      model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-      model_.search().setSearchText(qtext("participant:" + domain));
-      model_.search().reloadMessages();
+      model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+      model_.window().search().setSearchText(qtext("participant:" + domain));
+      model_.window().search().reloadMessages();
     });
   }
   chip->setMenu(menu);
@@ -570,7 +569,7 @@ QWidget* MessageDetailView::provenanceSection(const MessageDetail& detail) {
   column->addWidget(toggle);
   connect(toggle, &QToolButton::clicked, this, [this] {
     showProvenance_ = !showProvenance_;
-    if (model_.reading().detail()) replaceWidget(pageLayout_, provenance_, provenanceSection(*model_.reading().detail()));
+    if (model_.detail()) replaceWidget(pageLayout_, provenance_, provenanceSection(*model_.detail()));
   });
   if (!showProvenance_) return band;
 
@@ -584,7 +583,7 @@ QWidget* MessageDetailView::provenanceSection(const MessageDetail& detail) {
   grid->setHorizontalSpacing(14);
   grid->setVerticalSpacing(3);
   const RetentionPolicy* policy = nullptr;
-  const std::optional<ArchiveManifest> manifest = model_.manifest();
+  const std::optional<ArchiveManifest> manifest = model_.window().manifest();
   if (manifest) policy = &manifest->policy;
   int line = 0;
   for (const readingpane::ProvenanceRow& entry : readingpane::provenanceRows(detail, policy)) {
@@ -632,7 +631,7 @@ QWidget* MessageDetailView::remoteNotice(const MessageDetail& detail) {
     toggle->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
     connect(toggle, &QPushButton::clicked, this, [this] {
       expandedRemoteHosts_ = !expandedRemoteHosts_;
-      if (model_.reading().detail()) showBody(*model_.reading().detail());
+      if (model_.detail()) showBody(*model_.detail());
     });
     row->addWidget(toggle);
   }
@@ -654,7 +653,7 @@ QWidget* MessageDetailView::remoteNotice(const MessageDetail& detail) {
 }
 
 void MessageDetailView::askToErase() {
-  if (!model_.reading().detail() || model_.reading().loadingRow() || eraseConfirmation_) return;
+  if (!model_.detail() || model_.loadingRow() || eraseConfirmation_) return;
   eraseConfirmation_ = new QMessageBox(QMessageBox::Warning, tr("Erase this message permanently?"),
                                        tr("Erase this message permanently?"), QMessageBox::NoButton, this);
   eraseConfirmation_->setObjectName(QStringLiteral("eraseConfirmation"));
@@ -673,8 +672,8 @@ void MessageDetailView::askToErase() {
     const bool confirmed = eraseConfirmation_->clickedButton() == erase;
     eraseConfirmation_->deleteLater();
     eraseConfirmation_ = nullptr;
-    if (confirmed) model_.reading().eraseSelectedMessage(qtext(eraseReason_), qtext(eraseRequester_));
-    model_.reading().setPendingErasure(std::nullopt);
+    if (confirmed) model_.eraseSelectedMessage(qtext(eraseReason_), qtext(eraseRequester_));
+    model_.setPendingErasure(std::nullopt);
   });
   eraseConfirmation_->open();
 }

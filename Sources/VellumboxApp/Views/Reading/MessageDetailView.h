@@ -1,5 +1,5 @@
 #pragma once
-// The reading pane: the detail column of an archive window. It shows the window model's
+// The reading pane: the detail column of an archive window. It shows the reading model's
 // `detail` as one scrolling page — header (subject, sender picture and chip, recipients,
 // flag badges, state banners, every header line on request), the provenance band, a place
 // for the attachment strip, the remote-content notice and the body, as HTML through the
@@ -21,15 +21,15 @@ class QMessageBox;
 
 namespace vb {
 
-class AppModel;
 class MessageBodyView;
+class ReadingModel;
 struct MessageDetail;
 
 class MessageDetailView : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageDetailView(AppModel& model, QWidget* parent);
+  MessageDetailView(ReadingModel& model, QWidget* parent);
 
   // Recorded with an erasure from this pane, in the interface language.
   static constexpr const char* defaultEraseReason =
@@ -57,7 +57,7 @@ class MessageDetailView : public QWidget {
   QWidget* loadingState();
   QWidget* contactChip(const QString& label, const std::string& name, const std::string& address, bool sender);
 
-  AppModel& model_;
+  ReadingModel& model_;
   QStackedLayout* stack_ = nullptr;
   QWidget* loading_ = nullptr;
   QWidget* empty_ = nullptr;

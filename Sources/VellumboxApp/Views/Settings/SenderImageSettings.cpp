@@ -11,9 +11,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/InternetAccessDefaults.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -51,7 +51,7 @@ QString orDefault(const std::optional<std::string>& value, const std::string& fa
 
 }  // namespace
 
-SenderImageSettings::SenderImageSettings(AppModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+SenderImageSettings::SenderImageSettings(ReadingModel* model, QWidget* parent) : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("SenderImageSettings"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -165,7 +165,7 @@ void SenderImageSettings::showEvent(QShowEvent* event) {
   load();
 }
 
-bool SenderImageSettings::hasArchive() const { return model_ && model_->archive(); }
+bool SenderImageSettings::hasArchive() const { return model_ && model_->window().archive(); }
 
 void SenderImageSettings::loadSwitches() {
   const SenderImagePolicy stored = hasArchive() ? model_->storedImagePolicy() : SenderImagePolicy::defaultPolicy();
@@ -209,7 +209,7 @@ void SenderImageSettings::refresh() {
         tr("Under this archive's regime, Standard means nothing is fetched and links stay closed: the app's setting is "
            "not an authorisation. To turn anything on, give this archive its own settings, with a name and a reason."));
   } else if (standard) {
-    const SenderImagePolicy app = InternetAccessDefaults::policy(model_->preferences());
+    const SenderImagePolicy app = InternetAccessDefaults::policy(model_->window().preferences());
     const auto onOff = [](bool on) { return on ? tr("on") : tr("off"); };
     standardMeaning_->setText(tr("Right now that means: remote content %1, links %2, Gravatar %3, BIMI %4. Change the "
                                  "standard for every archive under Settings › Internet.")

@@ -18,13 +18,13 @@ class QRadioButton;
 
 namespace vb {
 
-class AppModel;
+class ReadingModel;
 
 class SenderImageSettings final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  explicit SenderImageSettings(AppModel* model, QWidget* parent = nullptr);
+  explicit SenderImageSettings(ReadingModel* model, QWidget* parent = nullptr);
 
   // Takes the stored settings into the controls, discarding unsaved edits.
   void load();
@@ -40,7 +40,7 @@ class SenderImageSettings final : public QWidget {
   void refresh();
   void save();
 
-  QPointer<AppModel> model_;
+  QPointer<ReadingModel> model_;
   QLabel* noArchive_ = nullptr;
   QWidget* content_ = nullptr;
   QRadioButton* standard_ = nullptr;

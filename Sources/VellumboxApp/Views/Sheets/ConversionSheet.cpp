@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
@@ -23,7 +23,7 @@ QString ConvertSheet::suggestedFileName(const QString& name, const QString& arch
   return base.replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral("-kopie.vellumbox");
 }
 
-ConvertSheet::ConvertSheet(AppModel& model, QWidget* parent)
+ConvertSheet::ConvertSheet(ArchiveSetupModel& model, QWidget* parent)
     : SheetChrome({.title = tr("Convert to Another Format"),
                    .subtitle = tr("Writes a second archive holding the same mail, compressed the way you choose. The original is "
                       "read and not changed — its compression cannot be, because its packs are sealed and their "
@@ -48,7 +48,7 @@ ConvertSheet::ConvertSheet(AppModel& model, QWidget* parent)
   auto* nameForm = new QFormLayout();
   name_ = new QLineEdit(form);
   name_->setObjectName(QStringLiteral("name"));
-  name_->setPlaceholderText(model_.archiveName());
+  name_->setPlaceholderText(model_.window().archiveName());
   nameForm->addRow(tr("Name"), name_);
   archiveRows->addLayout(nameForm);
 
@@ -108,12 +108,12 @@ void ConvertSheet::setDestination(const QString& path) {
 }
 
 void ConvertSheet::choose() {
-  QFileDialog panel(this, tr("Where should the converted archive go?"), filepanel::startFolder(model_.preferences()));
+  QFileDialog panel(this, tr("Where should the converted archive go?"), filepanel::startFolder(model_.window().preferences()));
   panel.setAcceptMode(QFileDialog::AcceptSave);
   panel.setLabelText(QFileDialog::Accept, tr("Convert"));
-  panel.selectFile(suggestedFileName(name_->text(), model_.archiveName()));
+  panel.selectFile(suggestedFileName(name_->text(), model_.window().archiveName()));
   if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
-  filepanel::remember(model_.preferences(), panel.selectedFiles().constFirst());
+  filepanel::remember(model_.window().preferences(), panel.selectedFiles().constFirst());
   setDestination(panel.selectedFiles().constFirst());
 }
 

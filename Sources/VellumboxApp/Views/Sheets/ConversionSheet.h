@@ -14,14 +14,14 @@ class QLineEdit;
 
 namespace vb {
 
-class AppModel;
+class ArchiveSetupModel;
 class ChosenPathRow;
 
 class ConvertSheet final : public SheetChrome {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  ConvertSheet(AppModel& model, QWidget* parent);
+  ConvertSheet(ArchiveSetupModel& model, QWidget* parent);
 
   // The file name the save panel proposes: the name typed (or the archive's), blanks as
   // "-", then "-kopie.vellumbox".
@@ -35,7 +35,7 @@ class ConvertSheet final : public SheetChrome {
   void choose();
   void update();
 
-  AppModel& model_;
+  ArchiveSetupModel& model_;
   CompressionEffort effort_ = CompressionEffort::smallest;
   std::optional<QString> destination_;
   ChosenPathRow* destinationRow_;

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveOpening.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ImportSources.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -108,7 +108,7 @@ QString ImportSheet::explanation(const AccessProblem& problem) {
       .arg(path);
 }
 
-ImportSheet::ImportSheet(AppModel& model, QWidget* parent)
+ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
     : SheetChrome({.title = tr("Import Local Mail"),
                    .subtitle = tr("mbox, Maildir, Apple Mail, Thunderbird profiles, MH folders, Outlook archives (.olm, .pst, .ost) "
                       "and loose .eml files are all recognised automatically."),
@@ -249,7 +249,7 @@ void ImportSheet::apply(const QString& path) {
   state_.estimated = -1;
   state_.counting = true;
   update();
-  checkImportSource(model_, this, path, state_.kind, [this, path](const ImportSourceCheck& check) {
+  checkImportSource(model_.window(), this, path, state_.kind, [this, path](const ImportSourceCheck& check) {
     if (state_.source != path) return;
     state_.access = check.problem;
     state_.estimated = check.estimated;
@@ -289,11 +289,11 @@ void ImportSheet::takePending() {
 
 void ImportSheet::choose(QFileDialog::FileMode mode) {
   QFileDialog panel(this, mode == QFileDialog::Directory ? tr("Choose a Mail Folder") : tr("Choose a Mail File"),
-                    filepanel::startFolder(model_.preferences()));
+                    filepanel::startFolder(model_.window().preferences()));
   panel.setFileMode(mode);
   panel.setLabelText(QFileDialog::Accept, tr("Select"));
   if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
-  filepanel::remember(model_.preferences(), panel.selectedFiles().constFirst());
+  filepanel::remember(model_.window().preferences(), panel.selectedFiles().constFirst());
   apply(panel.selectedFiles().constFirst());
 }
 

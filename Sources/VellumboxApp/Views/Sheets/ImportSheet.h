@@ -21,7 +21,7 @@ class QWidget;
 
 namespace vb {
 
-class AppModel;
+class ArchiveSetupModel;
 class ChosenPathRow;
 
 class ImportSheet final : public SheetChrome {
@@ -43,7 +43,7 @@ class ImportSheet final : public SheetChrome {
     }
   };
 
-  ImportSheet(AppModel& model, QWidget* parent);
+  ImportSheet(ArchiveSetupModel& model, QWidget* parent);
   const State& state() const { return state_; }
 
   // Takes a source: detects its kind at once, then checks access and estimates its size
@@ -67,7 +67,7 @@ class ImportSheet final : public SheetChrome {
   void confirm();
   void update();
 
-  AppModel& model_;
+  ArchiveSetupModel& model_;
   State state_;
   ChosenPathRow* source_;
   QWidget* detectedRows_;

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -26,10 +26,10 @@ QString NewArchiveSheet::Draft::proposedFileName() const {
 
 std::optional<std::vector<std::string>> NewArchiveSheet::Draft::effect() const {
   if (regimes.empty()) return std::nullopt;
-  return AppModel::newArchivePolicy(regimes, minimumYears).summary();
+  return ArchiveSetupModel::newArchivePolicy(regimes, minimumYears).summary();
 }
 
-NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
+NewArchiveSheet::NewArchiveSheet(ArchiveSetupModel& model, QWidget* parent)
     : SheetChrome({.title = tr("New Archive"),
                    .subtitle = tr("An archive stores mail in compressed, tamper-evident pack files with a signed audit chain."),
                    .confirmTitle = tr("Create"),
@@ -41,7 +41,7 @@ NewArchiveSheet::NewArchiveSheet(AppModel& model, QWidget* parent)
                   parent),
       model_(model) {
   setObjectName(QStringLiteral("NewArchiveSheet"));
-  const PreferenceStore& preferences = model_.preferences();
+  const PreferenceStore& preferences = model_.window().preferences();
   draft_.regimes.clear();
   for (const std::string& raw : readDefaultRegimes(preferences))
     if (const std::optional<ComplianceRegime> regime = fromRaw<ComplianceRegime>(raw)) draft_.regimes.insert(*regime);

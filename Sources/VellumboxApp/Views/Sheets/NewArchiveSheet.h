@@ -1,7 +1,7 @@
 #pragma once
 // The sheet that creates a new, empty archive: its name, the folder it will be, the
 // regimes it must satisfy and how hard it compresses; confirming hands the four values to
-// the window model, which creates the archive and opens it in the window.
+// the set-up model, which creates the archive, and the window shows it.
 #include <QString>
 #include <optional>
 #include <set>
@@ -18,7 +18,7 @@ class QVBoxLayout;
 
 namespace vb {
 
-class AppModel;
+class ArchiveSetupModel;
 class ChosenPathRow;
 
 class NewArchiveSheet final : public SheetChrome {
@@ -43,7 +43,7 @@ class NewArchiveSheet final : public SheetChrome {
 
   // Starts with the regimes, minimum retention and folder for new archives of the settings;
   // with a folder there the archive goes into it under its name unless the user chooses.
-  NewArchiveSheet(AppModel& model, QWidget* parent);
+  NewArchiveSheet(ArchiveSetupModel& model, QWidget* parent);
   const Draft& draft() const { return draft_; }
   // The folder the archive will be, as the save panel chose it.
   void setLocation(const QString& path);
@@ -52,7 +52,7 @@ class NewArchiveSheet final : public SheetChrome {
   void chooseLocation();
   void update();
 
-  AppModel& model_;
+  ArchiveSetupModel& model_;
   Draft draft_;
   QString defaultFolder_;   // from the settings; empty: ask each time
   bool locationChosen_ = false;

@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 
@@ -32,7 +31,7 @@ QLabel* note(const QString& text, qreal scale, QWidget* parent) {
 
 }  // namespace
 
-RestoreSheet::RestoreSheet(AppModel& model, QWidget* parent)
+RestoreSheet::RestoreSheet(AccountsModel& model, QWidget* parent)
     : SheetChrome({tr("Restore to the mail server"),
                    tr("The messages are appended to a mailbox on the server, with their original date. Mail programs "
                       "using the account will show them at the next refresh. Nothing in the archive changes."),
@@ -107,15 +106,15 @@ RestoreSheet::RestoreSheet(AppModel& model, QWidget* parent)
   showMessageCount();
   showAccounts();
   showMailboxes();
-  connect(&model_, &AppModel::restoringMessagesChanged, this, [this] {
+  connect(&model_, &AccountsModel::restoringMessagesChanged, this, [this] {
     showMessageCount();
     showMailboxes();
   });
-  connect(&model_.accounts(), &AccountsModel::accountsChanged, this, &RestoreSheet::showAccounts);
-  connect(&model_, &AppModel::restoreAccountNameChanged, this, &RestoreSheet::showAccounts);
-  connect(&model_, &AppModel::restoreMailboxesChanged, this, &RestoreSheet::showMailboxes);
-  connect(&model_, &AppModel::restoreMailboxChanged, this, &RestoreSheet::showMailboxes);
-  connect(&model_, &AppModel::isListingRestoreMailboxesChanged, this, &RestoreSheet::showMailboxes);
+  connect(&model_, &AccountsModel::accountsChanged, this, &RestoreSheet::showAccounts);
+  connect(&model_, &AccountsModel::restoreAccountNameChanged, this, &RestoreSheet::showAccounts);
+  connect(&model_, &AccountsModel::restoreMailboxesChanged, this, &RestoreSheet::showMailboxes);
+  connect(&model_, &AccountsModel::restoreMailboxChanged, this, &RestoreSheet::showMailboxes);
+  connect(&model_, &AccountsModel::isListingRestoreMailboxesChanged, this, &RestoreSheet::showMailboxes);
   connect(account_, &QComboBox::activated, this, [this](int index) {
     const QString chosenName = account_->itemData(index).toString();
     if (chosenName == model_.restoreAccountName()) return;
@@ -135,7 +134,7 @@ void RestoreSheet::showMessageCount() {
 void RestoreSheet::showAccounts() {
   const QSignalBlocker quiet(account_);
   account_->clear();
-  for (const AccountRow& account : model_.accounts().imapAccounts())
+  for (const AccountRow& account : model_.imapAccounts())
     account_->addItem(qtext(account.name), qtext(account.name));
   // A name that matches no account leaves the picker without a selection.
   account_->setCurrentIndex(account_->findData(model_.restoreAccountName()));

@@ -17,6 +17,7 @@
 
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -303,7 +304,7 @@ void ArchiveSummaryView::addStorage(QVBoxLayout* column, QWidget* page) {
     picker->addItem(qtext(localised(message(effort))), static_cast<int>(effort));
   picker->setCurrentIndex(picker->findData(static_cast<int>(manifest.compressionEffort)));
   connect(picker, &QComboBox::activated, this, [this, picker] {
-    model_.setCompressionEffort(static_cast<CompressionEffort>(picker->currentData().toInt()));
+    model_.setup().setCompressionEffort(static_cast<CompressionEffort>(picker->currentData().toInt()));
     // A refused change shows the effort the manifest still holds.
     rebuild();
   });
@@ -322,7 +323,7 @@ void ArchiveSummaryView::addStorage(QVBoxLayout* column, QWidget* page) {
                                    "Every archive starts on Standard, the app's own setting; what is set here instead "
                                    "is recorded in this archive's audit chain."),
                                 page));
-  column->addWidget(new SenderImageSettings(&model_, page));
+  column->addWidget(new SenderImageSettings(&model_.reading(), page));
 }
 
 void ArchiveSummaryView::addDiskUsage(QVBoxLayout* column, QWidget* page) {

@@ -22,6 +22,7 @@
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -41,6 +42,7 @@
 #include "VellumboxApp/Views/Sheets/ExportSheet.h"
 #include "VellumboxApp/Views/Sheets/ImportSheet.h"
 #include "VellumboxApp/Views/Sheets/NewArchiveSheet.h"
+#include "VellumboxApp/Views/Sheets/NewTagSheet.h"
 #include "VellumboxApp/Views/List/SearchToolbarField.h"
 #include "VellumboxApp/Views/Window/SidebarView.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
@@ -80,18 +82,19 @@ QMessageBox* alertBox(QMessageBox::Icon icon, const QString& title, const QStrin
 
 std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories() {
   static std::map<AppSheet, SheetFactory> factories{
-      {AppSheet::newArchive, [](AppModel& model, QWidget* window) { return new NewArchiveSheet(model, window); }},
-      {AppSheet::importSource, [](AppModel& model, QWidget* window) { return new ImportSheet(model, window); }},
+      {AppSheet::newArchive, [](AppModel& model, QWidget* window) { return new NewArchiveSheet(model.setup(), window); }},
+      {AppSheet::importSource, [](AppModel& model, QWidget* window) { return new ImportSheet(model.setup(), window); }},
       {AppSheet::exportMessages, [](AppModel& model, QWidget* window) { return new ExportSheet(model.exports(), window); }},
-      {AppSheet::convert, [](AppModel& model, QWidget* window) { return new ConvertSheet(model, window); }},
-      {AppSheet::restore, [](AppModel& model, QWidget* parent) -> QDialog* { return new RestoreSheet(model, parent); }},
+      {AppSheet::convert, [](AppModel& model, QWidget* window) { return new ConvertSheet(model.setup(), window); }},
+      {AppSheet::restore, [](AppModel& model, QWidget* parent) -> QDialog* { return new RestoreSheet(model.accounts(), parent); }},
       {AppSheet::controlReport, [](AppModel& model, QWidget* window) { return new ControlReportSheet(model.compliance(), window); }},
       {AppSheet::erasureRequest, [](AppModel& model, QWidget* window) { return new ErasureRequestSheet(model.compliance(), window); }},
       {AppSheet::gaps, [](AppModel& model, QWidget* window) { return new GapsSheet(model.compliance(), window); }},
       {AppSheet::newHold, [](AppModel& model, QWidget* window) { return new NewHoldSheet(model.compliance(), window); }},
       {AppSheet::policy, [](AppModel& model, QWidget* window) { return new PolicySheet(model.compliance(), window); }},
-      {AppSheet::retention, [](AppModel& model, QWidget* window) { return new RetentionSheet(model, window); }},
+      {AppSheet::retention, [](AppModel& model, QWidget* window) { return new RetentionSheet(model.compliance(), window); }},
       {AppSheet::sync, [](AppModel& model, QWidget* window) { return new SyncSheet(model.accounts(), window); }},
+      {AppSheet::newTag, [](AppModel& model, QWidget* window) { return makeNewTagSheet(model.organisation(), window); }},
   };
   return factories;
 }

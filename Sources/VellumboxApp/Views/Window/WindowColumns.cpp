@@ -28,7 +28,7 @@ namespace {
 // A contact's messages: the list with the contact's header above it, made anew whenever the
 // contact's figures arrive.
 QWidget* contactMessages(AppModel& model, QWidget* parent) {
-  auto* list = new MessageListView(model, parent);
+  auto* list = new MessageListView(model.search(), parent);
   const auto showHeader = [&model, list] {
     if (!model.organisation().contactSummary()) return;
     auto* header = new ContactHeaderView(model.organisation(), *model.organisation().contactSummary(),
@@ -96,12 +96,12 @@ QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent)
     case CentreScreen::compliance: return new ComplianceView(model.compliance(), parent);
     case CentreScreen::auditLog: return new AuditLogView(model.compliance(), parent);
     case CentreScreen::holds: return new HoldsView(model.compliance(), parent);
-    case CentreScreen::retention: return new RetentionView(model, parent);
+    case CentreScreen::retention: return new RetentionView(model.compliance(), parent);
     case CentreScreen::accounts: return new AccountsView(model.accounts(), parent);
     case CentreScreen::senders: return new SendersView(model.organisation(), parent);
     case CentreScreen::duplicateFiles: return new DuplicateFilesView(model.organisation(), parent);
     case CentreScreen::contactMessages: return contactMessages(model, parent);
-    case CentreScreen::messages: return new MessageListView(model, parent);
+    case CentreScreen::messages: return new MessageListView(model.search(), parent);
   }
   return nullptr;
 }
@@ -111,7 +111,7 @@ QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent)
     case DetailScreen::summary: return archiveSummary(model, parent);
     case DetailScreen::accountDetail: return new AccountDetailView(model.accounts(), parent);
     case DetailScreen::context: return new ContextDetailView(model.compliance(), parent);
-    case DetailScreen::reading: return new MessageDetailView(model, parent);
+    case DetailScreen::reading: return new MessageDetailView(model.reading(), parent);
   }
   return nullptr;
 }

@@ -2,14 +2,13 @@
 // restore sheet's state, the listing of the server's mailboxes and the restore itself as
 // the window's activity. The appending, the catalog links and the journal entries are
 // MessageRestore's; the archived messages never change.
-#include <QMetaObject>
-
 #include "ArchiveStore/Core/MailArchive.h"
 #include "SyncEngine/Transfer/MessageRestore.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/CollectionServices.h"
+#include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Model/MainThread.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -55,26 +54,56 @@ QString noSignIn() { return filledText(VB_TRANSLATE("Vellumbox", "No saved sign-
 
 }  // namespace
 
-void AppModel::beginRestore(const std::vector<MessageRow>& rows) {
+void AccountsModel::setRestoringMessages(std::vector<MessageRow> value) {
+  expectMainThread(*this);
+  restoringMessages_ = std::move(value);
+  emit restoringMessagesChanged();
+}
+
+void AccountsModel::setRestoreMailboxes(std::vector<std::string> value) {
+  expectMainThread(*this);
+  restoreMailboxes_ = std::move(value);
+  emit restoreMailboxesChanged();
+}
+
+void AccountsModel::setRestoreMailbox(QString value) {
+  expectMainThread(*this);
+  restoreMailbox_ = std::move(value);
+  emit restoreMailboxChanged();
+}
+
+void AccountsModel::setRestoreAccountName(QString value) {
+  expectMainThread(*this);
+  restoreAccountName_ = std::move(value);
+  emit restoreAccountNameChanged();
+}
+
+void AccountsModel::setIsListingRestoreMailboxes(bool value) {
+  expectMainThread(*this);
+  isListingRestoreMailboxes_ = value;
+  emit isListingRestoreMailboxesChanged();
+}
+
+void AccountsModel::beginRestore(const std::vector<MessageRow>& rows) {
   if (rows.empty()) return;
   setRestoringMessages(rows);
   setRestoreMailboxes({});
   setRestoreMailbox(QString());
-  const std::vector<AccountRow> imap = accounts_->imapAccounts();
+  const std::vector<AccountRow> imap = imapAccounts();
   setRestoreAccountName(imap.empty() ? QString() : qtext(imap.front().name));
-  setSheet(AppSheet::restore);
+  window_.setSheet(AppSheet::restore);
 }
 
-void AppModel::loadRestoreMailboxes() {
-  if (!archive_) return;
-  const std::optional<RestoreTarget> target = restoreTarget(accounts_->imapAccounts(), utf8(restoreAccountName_));
+void AccountsModel::loadRestoreMailboxes() {
+  const std::shared_ptr<MailArchive> archive = window_.archive();
+  if (!archive) return;
+  const std::optional<RestoreTarget> target = restoreTarget(imapAccounts(), utf8(restoreAccountName_));
   if (!target) return;
   setIsListingRestoreMailboxes(true);
   const auto listing = restoreListings_.next();
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
-  const std::shared_ptr<MailArchive> archive = archive_;
   runInBackground(
-      *threadPool_, this,
+      window_.threadPool(), this,
       [services, archive, target = *target]() -> std::optional<std::vector<std::string>> {
         const std::optional<IMAPCredentials> credentials = restoreCredentials(*services, target.settings);
         if (!credentials) return std::nullopt;
@@ -85,52 +114,48 @@ void AppModel::loadRestoreMailboxes() {
         try {
           const std::optional<std::vector<std::string>>& listed = outcome.get();
           if (!listed) {
-            setErrorMessage(noSignIn());
+            window_.setErrorMessage(noSignIn());
           } else {
             setRestoreMailboxes(*listed);
             if (restoreMailbox_.isEmpty())
               setRestoreMailbox(listed->empty() ? QStringLiteral("INBOX") : qtext(listed->front()));
           }
         } catch (const std::exception& error) {
-          setErrorMessage(failureText(error));
+          window_.setErrorMessage(failureText(error));
         }
         setIsListingRestoreMailboxes(false);
       });
 }
 
-void AppModel::commitRestore() {
-  if (!archive_ || restoringMessages_.empty()) return;
-  const std::optional<RestoreTarget> target = restoreTarget(accounts_->imapAccounts(), utf8(restoreAccountName_));
+void AccountsModel::commitRestore() {
+  const std::shared_ptr<MailArchive> archive = window_.archive();
+  if (!archive || restoringMessages_.empty()) return;
+  const std::optional<RestoreTarget> target = restoreTarget(imapAccounts(), utf8(restoreAccountName_));
   if (!target) return;
   const std::string mailbox = restoreMailbox_.isEmpty() ? std::string("INBOX") : utf8(restoreMailbox_);
-  setSheet(std::nullopt);
-  beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Restoring to %@"), {target->account.name}), false);
-  const std::string activityID = activity_->id;
+  window_.setSheet(std::nullopt);
+  window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Restoring to %@"), {target->account.name}), false);
+  const ActivityProgress progress(window_, window_.activity()->id);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
-  const std::shared_ptr<MailArchive> archive = archive_;
   runInBackground(
-      *threadPool_, this,
-      [this, services, archive, target = *target, rows = restoringMessages_, mailbox, activityID,
-       cancel = cancelFlag_]() -> std::optional<MessageRestore::Outcome> {
+      window_.threadPool(), this,
+      [services, archive, target = *target, rows = restoringMessages_, mailbox, progress,
+       cancel = window_.cancelFlag()]() -> std::optional<MessageRestore::Outcome> {
         const std::optional<IMAPCredentials> credentials = restoreCredentials(*services, target.settings);
         if (!credentials) return std::nullopt;
-        // The pool is waited for before the model goes, so the reports find it whole.
-        const auto progress = [this, activityID](std::int64_t done, std::int64_t total) {
-          QMetaObject::invokeMethod(
-              this,
-              [this, activityID, done, total] {
-                updateActivity(activityID, total < 1 ? 0 : static_cast<double>(done) / static_cast<double>(total));
-              },
-              Qt::QueuedConnection);
+        const auto report = [&progress](std::int64_t done, std::int64_t total) {
+          progress.post([done, total](ActivityState& state) {
+            state.fraction = total < 1 ? 0 : static_cast<double>(done) / static_cast<double>(total);
+          });
         };
         return MessageRestore(*archive, target.server, *credentials)
-            .restore(rows, mailbox, target.account.id, progress, cancel);
+            .restore(rows, mailbox, target.account.id, report, cancel);
       },
       [this, mailbox](const BackgroundOutcome<std::optional<MessageRestore::Outcome>>& outcome) {
         try {
           const std::optional<MessageRestore::Outcome>& restored = outcome.get();
           if (!restored) {
-            endActivity(std::nullopt, noSignIn());
+            window_.endActivity(std::nullopt, noSignIn());
           } else {
             FormatterCache& format = FormatterCache::shared();
             const QString summary =
@@ -138,11 +163,11 @@ void AppModel::commitRestore() {
                     ? filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@"), {format.count(restored->restored), mailbox})
                     : filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@, %@ failed"),
                                  {format.count(restored->restored), mailbox, format.count(restored->failed)});
-            endActivity(summary, std::nullopt);
-            if (!restored->failures.empty()) setErrorMessage(qtext(restored->failures.front()));
+            window_.endActivity(summary, std::nullopt);
+            if (!restored->failures.empty()) window_.setErrorMessage(qtext(restored->failures.front()));
           }
         } catch (const std::exception& error) {
-          endActivity(std::nullopt, failureText(error));
+          window_.endActivity(std::nullopt, failureText(error));
         }
         setRestoringMessages({});
       });

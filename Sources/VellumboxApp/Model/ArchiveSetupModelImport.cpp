@@ -1,12 +1,11 @@
 // Importing a local mailbox file or folder into the window's archive as the window's activity.
-#include <QMetaObject>
-#include <QPointer>
 #include <cstdio>
 #include <memory>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "MailFormats/Import/SourceDetector.h"
-#include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
+#include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -97,56 +96,52 @@ QString failureList(const IngestSummary& summary) {
 
 }  // namespace
 
-void AppModel::importSource(const QString& path, const QString& accountName,
-                            const std::optional<RetentionClass>& retentionClass) {
-  if (!archive_) return;
-  if (openedReadOnly_) {
-    setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Archive is open read-only"))));
-    setErrorMessage(readOnlyExplanation());
+void ArchiveSetupModel::importSource(const QString& path, const QString& accountName,
+                                     const std::optional<RetentionClass>& retentionClass) {
+  const std::shared_ptr<MailArchive> archive = window_.archive();
+  if (!archive) return;
+  if (window_.openedReadOnly()) {
+    window_.setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Archive is open read-only"))));
+    window_.setErrorMessage(window_.readOnlyExplanation());
     return;
   }
   const std::filesystem::path source(utf8(path));
   const MailSourceKind kind = SourceDetector::detect(source);
-  beginActivity(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Importing %@")),
-                                             {std::string(label(kind))})),
-                false);
-  const std::string activityID = activity_->id;
+  window_.beginActivity(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Importing %@")),
+                                                     {std::string(label(kind))})),
+                        false);
+  const ActivityProgress progress(window_, window_.activity()->id);
   MailArchive::IngestOptions options(utf8(accountName), std::string(rawValue(kind)), std::nullopt, std::nullopt,
                                      source.string(), retentionClass);
   options.reindexDuplicates = true;
-  options.archivesFilesThatAreNotMail = readBool(preferences_, prefkey::archivesFilesThatAreNotMail);
-  const std::shared_ptr<MailArchive> archive = archive_;
-  const CancellationToken cancel = cancelFlag_;
-  const QPointer<AppModel> model(this);
+  options.archivesFilesThatAreNotMail = readBool(window_.preferences(), prefkey::archivesFilesThatAreNotMail);
+  const CancellationToken cancel = window_.cancelFlag();
   runInBackground(
-      *threadPool_, this,
+      window_.threadPool(), this,
       [=] {
         const std::unique_ptr<MessageImporter> importer = SourceDetector::importer(source, kind);
         const std::int64_t estimate = importer->estimatedCount();
         return archive->ingestAll(*importer, options, cancel, [&](const ImportActivity& activity) {
           const double fraction =
               estimate < 1 ? 0 : std::min(1.0, static_cast<double>(activity.processed()) / static_cast<double>(estimate));
-          const QString detail = progressDetail(activity);
-          QMetaObject::invokeMethod(
-              model,
-              [model, activityID, fraction, detail, indeterminate = estimate < 1] {
-                if (!model || !model->activity_ || model->activity_->id != activityID) return;
-                model->activity_->isIndeterminate = indeterminate;
-                model->updateActivity(activityID, fraction, detail);
-              },
-              Qt::QueuedConnection);
+          progress.post([fraction, detail = utf8(progressDetail(activity)), indeterminate = estimate < 1](
+                            ActivityState& state) {
+            state.isIndeterminate = indeterminate;
+            state.fraction = fraction;
+            state.detail = detail;
+          });
         });
       },
       [this](const BackgroundOutcome<IngestSummary>& outcome) {
         try {
           const IngestSummary& summary = outcome.get();
           if (summary.failed >= 1) {
-            setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Some messages were not imported"))));
-            setErrorMessage(failureList(summary));
+            window_.setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Some messages were not imported"))));
+            window_.setErrorMessage(failureList(summary));
           }
-          endActivity(summaryLine(summary), std::nullopt);
+          window_.endActivity(summaryLine(summary), std::nullopt);
         } catch (const std::exception& error) {
-          endActivity(std::nullopt, qtext(localised(error)));
+          window_.endActivity(std::nullopt, qtext(localised(error)));
         }
       });
 }

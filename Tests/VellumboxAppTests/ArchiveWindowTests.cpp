@@ -289,7 +289,10 @@ TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
   EXPECT_NE(withDisk.find("\n   catalog  "), std::string::npos) << withDisk;
   EXPECT_TRUE(withDisk.ends_with("\n\nClick to open the dashboard.")) << withDisk;
 
+  // The figures are the open archive's.
   ArchiveWindow* window = openWindow();
+  ASSERT_TRUE(testing::openAndWait(window->model(), makeArchive("Sizes")));
+  ASSERT_TRUE(testing::drain(window->model()));
   window->model().setStats(stats);
   auto* sizes = window->findChild<QToolButton*>(QStringLiteral("sizes"));
   EXPECT_TRUE(sizes->isVisible());

@@ -8,10 +8,28 @@
 #include <utility>
 
 #include "SyncEngine/SignIn/MailService.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 
 namespace vb {
 
-AccountsModel::AccountsModel(WindowContext& window) : window_(window) {}
+AccountsModel::AccountsModel(WindowContext& window) : window_(window) {
+  connect(&window_, &WindowContext::archiveChanged, this, &AccountsModel::followSession);
+}
+
+void AccountsModel::followSession() {
+  if (followed_) disconnect(followed_, nullptr, this, nullptr);
+  followed_ = window_.session().get();
+  if (followed_) {
+    connect(followed_, &ArchiveSession::accountsChanged, this, [this] {
+      emit accountsChanged();
+      keepSelectedAccount();
+    });
+    connect(followed_, &ArchiveSession::duplicateAccountGroupsChanged, this,
+            &AccountsModel::duplicateAccountGroupsChanged);
+  }
+  emit accountsChanged();
+  emit duplicateAccountGroupsChanged();
+}
 
 AccountsModel::~AccountsModel() { dropScheduledCollection(); }
 
@@ -20,16 +38,26 @@ void AccountsModel::dropScheduledCollection() {
   scheduledCollectionKey_.reset();
 }
 
+const std::vector<AccountRow>& AccountsModel::accounts() const {
+  static const std::vector<AccountRow> none;
+  return window_.session() ? window_.session()->accounts() : none;
+}
+
 void AccountsModel::setAccounts(std::vector<AccountRow> value) {
   expectMainThread(*this);
-  accounts_ = std::move(value);
-  emit accountsChanged();
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    session->setAccounts(std::move(value), session->generations()->next());
+}
+
+const std::vector<std::vector<AccountRow>>& AccountsModel::duplicateAccountGroups() const {
+  static const std::vector<std::vector<AccountRow>> none;
+  return window_.session() ? window_.session()->duplicateAccountGroups() : none;
 }
 
 void AccountsModel::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value) {
   expectMainThread(*this);
-  duplicateAccountGroups_ = std::move(value);
-  emit duplicateAccountGroupsChanged();
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    session->setDuplicateAccountGroups(std::move(value), session->generations()->next());
 }
 
 void AccountsModel::setSelectedAccountID(std::optional<std::int64_t> value) {
@@ -112,7 +140,7 @@ void AccountsModel::setScheduleRecord(std::optional<ScheduleRecord> value) {
 
 std::vector<AccountRow> AccountsModel::imapAccounts() const {
   std::vector<AccountRow> imap;
-  std::copy_if(accounts_.begin(), accounts_.end(), std::back_inserter(imap),
+  std::copy_if(accounts().begin(), accounts().end(), std::back_inserter(imap),
                [](const AccountRow& account) { return account.kind == "imap"; });
   return imap;
 }
@@ -123,13 +151,18 @@ std::optional<LocalizedMessage> AccountsModel::serviceName(const AccountRow& acc
 }
 
 void AccountsModel::accountsReloaded() {
+  keepSelectedAccount();
+  checkProviderSignIns();
+}
+
+void AccountsModel::keepSelectedAccount() {
+  const std::vector<AccountRow>& shown = accounts();
   const bool accountStillThere =
-      selectedAccountID_ && std::any_of(accounts_.begin(), accounts_.end(), [&](const AccountRow& account) {
+      selectedAccountID_ && std::any_of(shown.begin(), shown.end(), [&](const AccountRow& account) {
         return account.id == *selectedAccountID_;
       });
   if (!accountStillThere)
-    setSelectedAccountID(accounts_.empty() ? std::nullopt : std::optional<std::int64_t>(accounts_.front().id));
-  checkProviderSignIns();
+    setSelectedAccountID(shown.empty() ? std::nullopt : std::optional<std::int64_t>(shown.front().id));
 }
 
 }  // namespace vb

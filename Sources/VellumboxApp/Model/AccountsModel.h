@@ -20,6 +20,7 @@
 //   the scheduled collection inside the window       AccountsModelScheduledCollection.cpp
 //   restoring messages to a server                   AccountsModelRestore.cpp
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -91,9 +92,11 @@ class AccountsModel final : public QObject {
   // The window that shows this concern: its selection, status line, alert, sheets and activity.
   WindowContext& window() const { return window_; }
 
-  const std::vector<AccountRow>& accounts() const { return accounts_; }
+  // The archive's accounts and those among them that are one mailbox: the session's,
+  // shared with every view of the archive (none while no archive is open).
+  const std::vector<AccountRow>& accounts() const;
   void setAccounts(std::vector<AccountRow> value);
-  const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const { return duplicateAccountGroups_; }
+  const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const;
   void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value);
   const std::optional<std::int64_t>& selectedAccountID() const { return selectedAccountID_; }
   void setSelectedAccountID(std::optional<std::int64_t> value);
@@ -256,14 +259,17 @@ class AccountsModel final : public QObject {
   void isListingRestoreMailboxesChanged();
 
  private:
+  // Follows the accounts of the session the window now shows.
+  void followSession();
+  // Keeps the selected account while it is still there, else selects the first or none.
+  void keepSelectedAccount();
   // collectScheduled once the archive's schedule was found enabled.
   void collectScheduledNow();
   // The scheduled collection of the archive no longer runs in this process.
   static void forgetScheduledCollection(const QString& key);
 
   WindowContext& window_;
-  std::vector<AccountRow> accounts_{};
-  std::vector<std::vector<AccountRow>> duplicateAccountGroups_{};
+  QPointer<ArchiveSession> followed_;
   std::optional<std::int64_t> selectedAccountID_{};
   std::set<std::string> expiredSignIns_{};
   std::optional<AccountRow> renamingAccount_{};

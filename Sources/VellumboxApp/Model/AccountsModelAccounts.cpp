@@ -24,15 +24,15 @@ namespace {
 
 struct Renamed {
   std::string name;
-  std::vector<AccountRow> accounts;
+  Stamped<std::vector<AccountRow>> accounts;
 };
 
-std::vector<AccountRow> accountsOrNone(const ArchiveReader& reader) {
-  try {
-    return reader.catalog().accounts();
-  } catch (const std::exception&) {
-    return {};
-  }
+Stamped<std::vector<AccountRow>> accountsOrNone(const ArchiveReader& reader, ArchiveSession::Generations& generations) {
+  return stampedOrEmpty(generations, [&] { return reader.catalog().accounts(); });
+}
+
+void landAccounts(WindowContext& window, const Stamped<std::vector<AccountRow>>& accounts) {
+  window.session()->setAccounts(accounts.value, accounts.generation);
 }
 
 std::string trimmed(const std::string& text) {
@@ -101,7 +101,7 @@ class DraftSaveOrder {
 struct DraftSaved {
   std::optional<std::string> renamedTo;
   std::optional<QString> failure;
-  std::vector<AccountRow> accounts;
+  Stamped<std::vector<AccountRow>> accounts;
 };
 
 // How far a merge of duplicate accounts came.
@@ -112,18 +112,18 @@ struct MergeRun {
 
 // Renames the account in the archive (which trims the name and refuses a blank one or
 // another account's) and reports in the status line or the error alert.
-void startRename(AccountsModel& accounts, WindowContext& app, std::int64_t id, const std::string& name) {
+void startRename(WindowContext& app, std::int64_t id, const std::string& name) {
   runOnArchive(
       app,
-      [id, name](MailArchive& archive, const ArchiveReader& reader) {
+      [id, name, generations = sharedStateGenerations(app)](MailArchive& archive, const ArchiveReader& reader) {
         Renamed renamed{AccountManagement(archive).renameAccount(id, name), {}};
-        renamed.accounts = accountsOrNone(reader);
+        renamed.accounts = accountsOrNone(reader, *generations);
         return renamed;
       },
-      [&accounts, &app](const BackgroundOutcome<Renamed>& outcome) {
+      [&app](const BackgroundOutcome<Renamed>& outcome) {
         try {
           const Renamed& renamed = outcome.get();
-          accounts.setAccounts(renamed.accounts);
+          landAccounts(app, renamed.accounts);
           app.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {renamed.name}));
         } catch (const std::exception& error) {
           app.setErrorMessage(failureText(error));
@@ -152,13 +152,13 @@ void AccountsModel::commitRenameAccount() {
   if (!window_.archive() || !renamingAccount_) return;
   const std::int64_t id = renamingAccount_->id;
   setRenamingAccount(std::nullopt);
-  startRename(*this, window_, id, utf8(renameAccountText_));
+  startRename(window_, id, utf8(renameAccountText_));
 }
 
 void AccountsModel::renameAccount(const AccountRow& account, const QString& name) {
   const std::string wanted = trimmed(utf8(name));
   if (!window_.archive() || wanted.empty() || wanted == account.name) return;
-  startRename(*this, window_, account.id, wanted);
+  startRename(window_, account.id, wanted);
 }
 
 void AccountsModel::mergeDuplicateAccounts() {
@@ -248,13 +248,14 @@ void AccountsModel::updateAccount(const AccountRow& account, const SyncSettings&
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runOnArchive(
       window_,
-      [account, settings, services](MailArchive& archive, const ArchiveReader& reader) {
+      [account, settings, services, generations = sharedStateGenerations(window_)](MailArchive& archive,
+                                                                                   const ArchiveReader& reader) {
         storeConnection(archive, *services, account, settings);
-        return accountsOrNone(reader);
+        return accountsOrNone(reader, *generations);
       },
-      [this](const BackgroundOutcome<std::vector<AccountRow>>& outcome) {
+      [this](const BackgroundOutcome<Stamped<std::vector<AccountRow>>>& outcome) {
         try {
-          setAccounts(outcome.get());
+          landAccounts(window_, outcome.get());
         } catch (const std::exception& error) {
           window_.setErrorMessage(failureText(error));
         }
@@ -276,7 +277,8 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
   runOnArchive(
       window_,
       [account, newName, settings, services, patient = PatientWrite(window_, doing),
-       turn = DraftSaveOrder::shared().nextTurn()](MailArchive& archive, const ArchiveReader& reader) mutable {
+       turn = DraftSaveOrder::shared().nextTurn(),
+       generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) mutable {
         return DraftSaveOrder::shared().inTurn(turn, [&] {
           // Both writes are tried, one after the other, and the first failure is told.
           DraftSaved saved;
@@ -292,7 +294,7 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
           } catch (const std::exception& error) {
             if (!saved.failure) saved.failure = failureText(error);
           }
-          saved.accounts = accountsOrNone(reader);
+          saved.accounts = accountsOrNone(reader, *generations);
           return saved;
         });
       },
@@ -300,7 +302,7 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
         status.finished(window_);
         try {
           const DraftSaved& saved = outcome.get();
-          setAccounts(saved.accounts);
+          landAccounts(window_, saved.accounts);
           if (saved.renamedTo)
             window_.setStatusLine(
                 filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {*saved.renamedTo}));

@@ -231,7 +231,7 @@ class AppModel final : public WindowContext {
   bool wantsAdditionalView() const { return wantsAdditionalView_; }
   void setWantsAdditionalView(bool value);
   // Archive overview data
-  const Catalog::Stats& stats() const override { return stats_; }
+  const Catalog::Stats& stats() const override;
   void setStats(Catalog::Stats value) override;
   // Sidebar data
   const std::vector<std::string>& headerNames() const override { return headerNames_; }
@@ -381,7 +381,6 @@ class AppModel final : public WindowContext {
   std::optional<QString> lockNotice_{};
   bool wantsAdditionalView_ = false;
   // Archive overview data
-  Catalog::Stats stats_{};
   // Sidebar data
   std::vector<std::string> headerNames_{};
   std::vector<FolderRow> folders_{};

@@ -272,8 +272,10 @@ void AppModel::setArchive(std::shared_ptr<ArchiveSession> session, const QString
     // A rebuild in any view of the archive renews the readers of all: each shows the new catalog.
     connect(session_.get(), &ArchiveSession::readersRenewed, this, &AppModel::refreshAll);
     connect(session_.get(), &ArchiveSession::settingsChanged, this, &AppModel::imagePolicyChanged);
+    connect(session_.get(), &ArchiveSession::totalsChanged, this, &AppModel::statsChanged);
   }
   emit archiveChanged();
+  emit statsChanged();
 }
 
 void AppModel::stopWork(std::chrono::milliseconds patience) {

@@ -38,11 +38,15 @@ struct SidebarLists {
   std::vector<ArchiveTag> tags;
   std::vector<std::string> headerNames;
   ArchiveSession::Settings settings;
+  // Of the lists the views of the archive share.
+  std::uint64_t generation = 0;
 };
 
-SidebarLists readSidebarLists(const MailArchive& archive, const ArchiveReader& reader) {
+SidebarLists readSidebarLists(const MailArchive& archive, const ArchiveReader& reader,
+                              ArchiveSession::Generations& generations) {
   const Catalog& catalog = reader.catalog();
   SidebarLists lists;
+  lists.generation = generations.next();
   lists.folders = readOrEmpty<std::vector<FolderRow>>("folders", [&] { return catalog.folders(std::nullopt); });
   lists.accounts = readOrEmpty<std::vector<AccountRow>>("accounts", [&] { return catalog.accounts(); });
   lists.holds = readOrEmpty<std::vector<LegalHold>>("holds", [&] { return catalog.holds(false); });
@@ -68,22 +72,24 @@ void AppModel::refreshAllKeepingStatus(QString status) {
 }
 
 void AppModel::refreshAllThen(std::function<void()> then) {
-  if (!archive_) return;
+  if (!archive_ || !session_) return;
   const unsigned long long generation = sidebarReloads_.next();
   runOnArchive(
       *this,
-      [](MailArchive& archive, const ArchiveReader& reader) { return readSidebarLists(archive, reader); },
+      [generations = session_->generations()](MailArchive& archive, const ArchiveReader& reader) {
+        return readSidebarLists(archive, reader, *generations);
+      },
       [this, generation, then = std::move(then)](BackgroundOutcome<SidebarLists> outcome) mutable {
         if (!sidebarReloads_.isCurrent(generation) || !outcome.value) return;
         SidebarLists& lists = *outcome.value;
         setFolders(std::move(lists.folders));
-        accounts_->setAccounts(std::move(lists.accounts));
-        compliance_->setHolds(std::move(lists.holds));
-        organisation_->setSmartFolders(std::move(lists.smartFolders));
-        accounts_->setDuplicateAccountGroups(std::move(lists.duplicateAccountGroups));
-        organisation_->setTags(std::move(lists.tags));
+        session_->setAccounts(std::move(lists.accounts), lists.generation);
+        session_->setHolds(std::move(lists.holds), lists.generation);
+        session_->setSmartFolders(std::move(lists.smartFolders), lists.generation);
+        session_->setDuplicateAccountGroups(std::move(lists.duplicateAccountGroups), lists.generation);
+        session_->setTags(std::move(lists.tags), lists.generation);
         setHeaderNames(std::move(lists.headerNames));
-        if (session_) session_->setSettings(std::move(lists.settings));
+        session_->setSettings(std::move(lists.settings));
         accounts_->accountsReloaded();
         refreshLists(std::move(then));
         BootTiming::mark("refreshAll done");

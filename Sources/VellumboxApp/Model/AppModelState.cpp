@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/MainThread.h"
 
 namespace vb {
@@ -30,10 +31,17 @@ void AppModel::setWantsAdditionalView(bool value) {
   emit wantsAdditionalViewChanged();
 }
 
+const Catalog::Stats& AppModel::stats() const {
+  static const Catalog::Stats none;
+  return session_ ? session_->totals().stats : none;
+}
+
 void AppModel::setStats(Catalog::Stats value) {
   expectMainThread(*this);
-  stats_ = std::move(value);
-  emit statsChanged();
+  if (!session_) return;
+  ArchiveSession::Totals changed = session_->totals();
+  changed.stats = std::move(value);
+  session_->setTotals(std::move(changed), session_->generations()->next());
 }
 
 void AppModel::setHeaderNames(std::vector<std::string> value) {

@@ -61,16 +61,74 @@ void ArchiveSession::setSettings(Settings settings) {
   emit settingsChanged();
 }
 
-void ArchiveSession::setHolds(std::vector<LegalHold> holds) {
+void ArchiveSession::setHolds(std::vector<LegalHold> holds, std::uint64_t generation) {
   expectMainThread(*this);
-  holds_ = std::move(holds);
-  emit holdsChanged();
+  if (holds_.land(std::move(holds), generation)) emit holdsChanged();
 }
 
-void ArchiveSession::setTags(std::vector<ArchiveTag> tags) {
+void ArchiveSession::setTags(std::vector<ArchiveTag> tags, std::uint64_t generation) {
   expectMainThread(*this);
-  tags_ = std::move(tags);
-  emit tagsChanged();
+  if (tags_.land(std::move(tags), generation)) emit tagsChanged();
+}
+
+void ArchiveSession::setSmartFolders(std::vector<SmartFolder> folders, std::uint64_t generation) {
+  expectMainThread(*this);
+  if (smartFolders_.land(std::move(folders), generation)) emit smartFoldersChanged();
+}
+
+void ArchiveSession::setSmartFolderCounts(const std::map<std::string, SmartFolderCount>& counts,
+                                          std::uint64_t generation) {
+  expectMainThread(*this);
+  bool changed = false;
+  for (const auto& [id, count] : counts) {
+    std::uint64_t& landed = smartFolderCountGenerations_[id];
+    if (generation < landed) continue;
+    landed = generation;
+    smartFolderCounts_[id] = count;
+    changed = true;
+  }
+  if (changed) emit smartFolderCountsChanged();
+}
+
+void ArchiveSession::forgetSmartFolderCount(const std::string& id, std::uint64_t generation) {
+  expectMainThread(*this);
+  std::uint64_t& landed = smartFolderCountGenerations_[id];
+  if (generation < landed) return;
+  landed = generation;
+  if (smartFolderCounts_.erase(id) != 0) emit smartFolderCountsChanged();
+}
+
+void ArchiveSession::setTotals(Totals totals, std::uint64_t generation) {
+  expectMainThread(*this);
+  if (totals_.land(std::move(totals), generation)) emit totalsChanged();
+}
+
+void ArchiveSession::setDiskFigures(DiskFigures figures, std::uint64_t generation) {
+  expectMainThread(*this);
+  if (diskFigures_.land(std::move(figures), generation)) emit diskFiguresChanged();
+}
+
+void ArchiveSession::setCounters(Counters counters, std::uint64_t generation) {
+  expectMainThread(*this);
+  if (counters_.land(std::move(counters), generation)) emit countersChanged();
+}
+
+void ArchiveSession::setAccounts(std::vector<AccountRow> accounts, std::uint64_t generation) {
+  expectMainThread(*this);
+  if (accounts_.land(std::move(accounts), generation)) emit accountsChanged();
+}
+
+void ArchiveSession::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> groups,
+                                               std::uint64_t generation) {
+  expectMainThread(*this);
+  if (duplicateAccountGroups_.land(std::move(groups), generation)) emit duplicateAccountGroupsChanged();
+}
+
+void ArchiveSession::setJournalLength(std::int64_t length) {
+  expectMainThread(*this);
+  if (length <= journalLength_) return;
+  journalLength_ = length;
+  emit journalGrew();
 }
 
 }  // namespace vb

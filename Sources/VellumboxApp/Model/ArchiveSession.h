@@ -1,9 +1,16 @@
 #pragma once
 // One open archive as every view of it in this process shares it: the archive, the read
 // connections all of its views read through, the archive's own settings that views show
-// (read on a pool, never on the main thread), its legal holds and its tags. A catalog rebuild in any view renews
-// the read connections of all of them at once; reads still running finish on the
-// connection they hold.
+// (read on a pool, never on the main thread), and what the views show of it: its legal
+// holds, tags, smart folders and their counts, accounts, its totals, timeline and disk
+// usage, the sidebar's counts and how far its audit journal has been read. A change that one view reads shows in every view at
+// once. A catalog rebuild in any view renews the read connections of all of them at once;
+// reads still running finish on the connection they hold.
+//
+// Reads of that state run on a pool and land here in whatever order they finish. Each
+// read takes a generation from generations() as it starts, and what it found replaces a
+// part of the state only when no read of that part that started later has landed before
+// it: a slow reload never puts an older list back over a newer one.
 //
 // Lives on the main thread and is used there only; the archive and the readers it hands
 // out are for work on a pool. The registry of open archives (OpenArchives.h) shares one
@@ -11,11 +18,20 @@
 // another process has a session of its own.
 #include <QObject>
 #include <QString>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "ArchiveStore/Catalog/SmartFolder.h"
+#include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
@@ -25,6 +41,33 @@ namespace vb {
 
 class ArchiveReader;
 class MailArchive;
+
+// A part of a session's shared state as one read found it, with the generation that read
+// took as it started.
+template <class Value>
+struct Stamped {
+  Value value{};
+  std::uint64_t generation = 0;
+};
+
+// A part of a session's shared state with the generation of the read it came from.
+template <class Value>
+class SharedState {
+ public:
+  const Value& value() const { return value_; }
+  // Takes `value`, read under `generation`, unless a read that started later has landed
+  // already; whether it took it.
+  bool land(Value value, std::uint64_t generation) {
+    if (generation < generation_) return false;
+    value_ = std::move(value);
+    generation_ = generation;
+    return true;
+  }
+
+ private:
+  Value value_{};
+  std::uint64_t generation_ = 0;
+};
 
 class ArchiveSession final : public QObject {
   Q_OBJECT
@@ -60,6 +103,45 @@ class ArchiveSession final : public QObject {
     static Settings readFrom(const MailArchive& archive, const ArchiveReader& reader);
   };
 
+  // The clock of the generations of reads of the shared state; safe on any thread.
+  class Generations {
+   public:
+    std::uint64_t next() { return ++last_; }
+    // What `read()` found, under a generation taken just before it starts.
+    template <class Read>
+    auto stamp(Read read) -> Stamped<decltype(read())> {
+      const std::uint64_t generation = next();
+      return {read(), generation};
+    }
+
+   private:
+    std::atomic<std::uint64_t> last_{0};
+  };
+
+  // Messages per year, for the timeline.
+  struct YearCount {
+    int year = 0;
+    std::int64_t count = 0;
+    friend bool operator==(const YearCount&, const YearCount&) = default;
+  };
+  // The archive's totals and its messages per year.
+  struct Totals {
+    Catalog::Stats stats;
+    std::vector<YearCount> timeline;
+  };
+  // The archive's disk usage and its attachments by kind.
+  struct DiskFigures {
+    std::optional<DiskUsage> usage;
+    std::vector<FileTypeBreakdown> attachmentTypes;
+  };
+  // The sidebar's counts of messages.
+  struct Counters {
+    std::int64_t heldMessages = 0;
+    std::int64_t expiredMessages = 0;
+    // Messages per account id.
+    std::map<std::int64_t, std::int64_t> perAccount;
+  };
+
   ArchiveSession(std::shared_ptr<MailArchive> archive, Readers readers, Settings settings);
   // The readers go before the archive they read through.
   ~ArchiveSession() override;
@@ -76,27 +158,75 @@ class ArchiveSession final : public QObject {
   // What a pool read found, or a view stored; every view learns of it.
   void setSettings(Settings settings);
 
-  // The archive's legal holds, active and released, as a view last read them; a hold
-  // placed or released in one view shows in every view at once.
-  const std::vector<LegalHold>& holds() const { return holds_; }
-  void setHolds(std::vector<LegalHold> holds);
-  // The archive's tags as a view last read them; shared the same way.
-  const std::vector<ArchiveTag>& tags() const { return tags_; }
-  void setTags(std::vector<ArchiveTag> tags);
+  // Taken by every read of the state below, for work on a pool to hold on to.
+  const std::shared_ptr<Generations>& generations() const { return generations_; }
+
+  // The state below as the newest read of each part found it; each setter takes what a
+  // read found under a generation (see SharedState::land) and tells every view when it
+  // took it. A value a view sets itself, read from nowhere, is newer than every read.
+
+  // The archive's legal holds, active and released.
+  const std::vector<LegalHold>& holds() const { return holds_.value(); }
+  void setHolds(std::vector<LegalHold> holds, std::uint64_t generation);
+  const std::vector<ArchiveTag>& tags() const { return tags_.value(); }
+  void setTags(std::vector<ArchiveTag> tags, std::uint64_t generation);
+  const std::vector<SmartFolder>& smartFolders() const { return smartFolders_.value(); }
+  void setSmartFolders(std::vector<SmartFolder> folders, std::uint64_t generation);
+  // The counts beside the smart folders, by folder id; each folder's count is a part of
+  // its own. `counts` replaces the counts of the folders it names.
+  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return smartFolderCounts_; }
+  void setSmartFolderCounts(const std::map<std::string, SmartFolderCount>& counts, std::uint64_t generation);
+  // Forgets a folder's count (the folder was saved anew or deleted) unless a count read
+  // later than `generation` has landed.
+  void forgetSmartFolderCount(const std::string& id, std::uint64_t generation);
+  const Totals& totals() const { return totals_.value(); }
+  void setTotals(Totals totals, std::uint64_t generation);
+  const DiskFigures& diskFigures() const { return diskFigures_.value(); }
+  void setDiskFigures(DiskFigures figures, std::uint64_t generation);
+  const Counters& counters() const { return counters_.value(); }
+  void setCounters(Counters counters, std::uint64_t generation);
+  const std::vector<AccountRow>& accounts() const { return accounts_.value(); }
+  void setAccounts(std::vector<AccountRow> accounts, std::uint64_t generation);
+  const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const { return duplicateAccountGroups_.value(); }
+  void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> groups, std::uint64_t generation);
+  // How many entries the audit journal held at the newest read of it by any view. The
+  // journal only grows, so the highest count is the newest.
+  std::int64_t journalLength() const { return journalLength_; }
+  void setJournalLength(std::int64_t length);
 
  signals:
   void readersRenewed();
   void settingsChanged();
   void holdsChanged();
   void tagsChanged();
+  void smartFoldersChanged();
+  void smartFolderCountsChanged();
+  void totalsChanged();
+  void diskFiguresChanged();
+  void countersChanged();
+  void accountsChanged();
+  void duplicateAccountGroupsChanged();
+  // Some view read audit-journal entries that others may not show yet.
+  void journalGrew();
 
  private:
   std::shared_ptr<MailArchive> archive_;
   // Declared after the archive, so that they go first.
   Readers readers_;
   Settings settings_;
-  std::vector<LegalHold> holds_;
-  std::vector<ArchiveTag> tags_;
+  std::shared_ptr<Generations> generations_ = std::make_shared<Generations>();
+  SharedState<std::vector<LegalHold>> holds_;
+  SharedState<std::vector<ArchiveTag>> tags_;
+  SharedState<std::vector<SmartFolder>> smartFolders_;
+  std::map<std::string, SmartFolderCount> smartFolderCounts_;
+  // The generation of each folder's count, or of its forgetting; kept after forgetting.
+  std::map<std::string, std::uint64_t> smartFolderCountGenerations_;
+  SharedState<Totals> totals_;
+  SharedState<DiskFigures> diskFigures_;
+  SharedState<Counters> counters_;
+  SharedState<std::vector<AccountRow>> accounts_;
+  SharedState<std::vector<std::vector<AccountRow>>> duplicateAccountGroups_;
+  std::int64_t journalLength_ = 0;
 };
 
 }  // namespace vb

@@ -13,8 +13,9 @@
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/MailArchive.h"
-#include "VellumboxApp/Model/WindowContext.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -34,6 +35,25 @@ void runOnArchiveReading(WindowContext& model, std::shared_ptr<const ArchiveRead
         if (!current || current != shown.lock()) return;
         done(std::move(outcome));
       });
+}
+
+// The clock that work on the pool stamps its reads of the session's shared state with
+// (ArchiveSession::Generations); null while the window shows no archive, when no work runs.
+inline std::shared_ptr<ArchiveSession::Generations> sharedStateGenerations(const WindowContext& model) {
+  return model.session() ? model.session()->generations() : nullptr;
+}
+
+// What `read()` found, or an empty value when it failed, under a generation of the
+// session's shared state taken just before it starts.
+template <class Read>
+auto stampedOrEmpty(ArchiveSession::Generations& generations, Read read) -> Stamped<decltype(read())> {
+  return generations.stamp([&]() -> decltype(read()) {
+    try {
+      return read();
+    } catch (const std::exception&) {
+      return {};
+    }
+  });
 }
 
 // Reads pages, the shown message, lists and settings on the session's main connection.

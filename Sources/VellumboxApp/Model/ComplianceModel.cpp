@@ -51,13 +51,20 @@ const std::vector<LegalHold>& ComplianceModel::holds() const {
 
 void ComplianceModel::setHolds(std::vector<LegalHold> value) {
   expectMainThread(*this);
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session()) session->setHolds(std::move(value));
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    session->setHolds(std::move(value), session->generations()->next());
 }
 
 void ComplianceModel::followSession() {
-  disconnect(sessionHolds_);
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
-    sessionHolds_ = connect(session.get(), &ArchiveSession::holdsChanged, this, &ComplianceModel::holdsChanged);
+  if (followed_) disconnect(followed_, nullptr, this, nullptr);
+  followed_ = window_.session().get();
+  shownJournalLength_ = 0;
+  if (followed_) {
+    connect(followed_, &ArchiveSession::holdsChanged, this, &ComplianceModel::holdsChanged);
+    connect(followed_, &ArchiveSession::journalGrew, this, [this] {
+      if (auditLimit_ && followed_->journalLength() > shownJournalLength_) loadAuditLog(*auditLimit_);
+    });
+  }
   emit holdsChanged();
 }
 

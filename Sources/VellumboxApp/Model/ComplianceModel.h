@@ -17,6 +17,7 @@
 //                                                    ComplianceModelHolds.cpp
 //   the retention policy sheet                       ComplianceModelPolicySheet.cpp
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -123,7 +124,8 @@ class ComplianceModel final : public QObject {
   // the search text admit, read off the main thread (a journal may hold millions of
   // entries); only the newest load's result is shown. A category looks among the newest
   // four times `limit` only; a search among as many entries as the journal's recent()
-  // examines.
+  // examines. Once loaded, the log is loaded again whenever another view of the archive
+  // read newer entries of the journal.
   void loadAuditLog(std::int64_t limit);
   static QString auditFilterLabel(const AuditFilter& filter);
 
@@ -169,11 +171,11 @@ class ComplianceModel final : public QObject {
   void findingGapsChanged();
 
  private:
-  // Follows the holds of the session the window now shows.
+  // Follows the holds and the journal of the session the window now shows.
   void followSession();
 
   WindowContext& window_;
-  QMetaObject::Connection sessionHolds_;
+  QPointer<ArchiveSession> followed_;
 
   std::optional<ComplianceReport> report_{};
   std::vector<AuditEntry> auditEntries_{};
@@ -181,6 +183,10 @@ class ComplianceModel final : public QObject {
   AuditFilter auditFilter_{};
   QString auditSearchText_;
   bool loadingAuditLog_ = false;
+  // The limit of the last audit log load (none before the first), and the length of the
+  // journal when the entries shown were read.
+  std::optional<std::int64_t> auditLimit_;
+  std::int64_t shownJournalLength_ = 0;
   std::optional<RetentionOutcome> retentionPreview_{};
   bool reviewingRetention_ = false;
   std::optional<QString> retentionReviewNote_{};

@@ -5,8 +5,9 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
-#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 
 namespace vb {
@@ -33,6 +34,28 @@ struct AuditSearch {
   }
 };
 
+// The entries a load found, and how many the journal held just before it read them.
+struct AuditLog {
+  std::vector<AuditEntry> entries;
+  std::int64_t journalLength = 0;
+};
+
+std::vector<AuditEntry> admittedEntries(const AuditJournal& journal, const AuditFilter& filter,
+                                        const AuditSearch& search, std::int64_t limit) {
+  if (!search.words.isEmpty())
+    return journal.recent(limit, [&](const AuditEntry& entry) { return filter.admits(entry.action) && search.admits(entry); });
+  if (const auto* action = std::get_if<AuditAction>(&filter.value)) return journal.recent(limit, *action);
+  if (!std::holds_alternative<AuditActionCategory>(filter.value)) return journal.recent(limit);
+  // A category is picked out of the newest entries, so it looks no further back than
+  // four times what it shows.
+  std::vector<AuditEntry> admitted;
+  for (AuditEntry& entry : journal.recent(4 * limit)) {
+    if (static_cast<std::int64_t>(admitted.size()) == limit) break;
+    if (filter.admits(entry.action)) admitted.push_back(std::move(entry));
+  }
+  return admitted;
+}
+
 }  // namespace
 
 QString ComplianceModel::auditFilterLabel(const AuditFilter& filter) {
@@ -54,33 +77,27 @@ void ComplianceModel::loadAuditLog(std::int64_t limit) {
     for (AuditAction action : auditaction::allCases)
       if (qtext(label(action)).contains(search.words, Qt::CaseInsensitive)) search.labelled.insert(action);
   const unsigned long long request = auditLoads_.next();
+  auditLimit_ = limit;
   loadingAuditLog_ = true;
   emit loadingAuditLogChanged();
   runOnArchive(
       window_,
       [filter = auditFilter_, search = std::move(search), limit](MailArchive& archive, const ArchiveReader&) {
         const AuditJournal& journal = archive.journal();
-        if (!search.words.isEmpty())
-          return journal.recent(limit, [&](const AuditEntry& entry) {
-            return filter.admits(entry.action) && search.admits(entry);
-          });
-        if (const auto* action = std::get_if<AuditAction>(&filter.value)) return journal.recent(limit, *action);
-        if (!std::holds_alternative<AuditActionCategory>(filter.value)) return journal.recent(limit);
-        // A category is picked out of the newest entries, so it looks no further back than
-        // four times what it shows.
-        std::vector<AuditEntry> admitted;
-        for (AuditEntry& entry : journal.recent(4 * limit)) {
-          if (static_cast<std::int64_t>(admitted.size()) == limit) break;
-          if (filter.admits(entry.action)) admitted.push_back(std::move(entry));
-        }
-        return admitted;
+        AuditLog log;
+        log.journalLength = journal.count();
+        log.entries = admittedEntries(journal, filter, search, limit);
+        return log;
       },
-      [this, request](BackgroundOutcome<std::vector<AuditEntry>> outcome) {
+      [this, request](BackgroundOutcome<AuditLog> outcome) {
         if (!auditLoads_.isCurrent(request)) return;
         loadingAuditLog_ = false;
         emit loadingAuditLogChanged();
         // An unreadable journal leaves the list as it was; the integrity check reports it.
-        if (outcome.value) setAuditEntries(std::move(*outcome.value));
+        if (!outcome.value) return;
+        shownJournalLength_ = outcome.value->journalLength;
+        setAuditEntries(std::move(outcome.value->entries));
+        window_.session()->setJournalLength(shownJournalLength_);
       });
 }
 

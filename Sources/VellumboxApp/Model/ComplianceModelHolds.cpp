@@ -1,8 +1,9 @@
 // Legal holds and the completeness check from the window. A hold keeps what its criteria
 // match from erasure and disposal until it is released; the archive journals both.
 #include "ArchiveStore/Core/MailArchive.h"
-#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -12,12 +13,8 @@ namespace vb {
 
 namespace {
 
-std::vector<LegalHold> allHolds(MailArchive& archive) {
-  try {
-    return archive.holds(false);
-  } catch (const std::exception&) {
-    return {};
-  }
+Stamped<std::vector<LegalHold>> allHolds(MailArchive& archive, ArchiveSession::Generations& generations) {
+  return stampedOrEmpty(generations, [&] { return archive.holds(false); });
 }
 
 }  // namespace
@@ -26,17 +23,18 @@ void ComplianceModel::placeHold(const LegalHold& hold) {
   const QString name = qtext(hold.name);  // `hold` may be one of `holds`, replaced below
   writeToArchive(
       window_, filledText(VB_TRANSLATE("Vellumbox", "Placing hold \"%@\"…"), {utf8(name)}),
-      [hold](MailArchive& archive, const ArchiveReader&) {
+      [hold, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader&) {
         const std::int64_t covered = archive.placeHold(hold);
-        return std::pair{covered, allHolds(archive)};
+        return std::pair{covered, allHolds(archive, *generations)};
       },
-      [this, name](const BackgroundOutcome<std::pair<std::int64_t, std::vector<LegalHold>>>& outcome) {
+      [this, name](const BackgroundOutcome<std::pair<std::int64_t, Stamped<std::vector<LegalHold>>>>& outcome) {
         if (alertedFailure(window_, outcome)) return;
         const std::int64_t covered = outcome.value->first;
         window_.setStatusLine(countedFilledText("Hold \"%@\" covers %@ message",
                                         VB_TRANSLATE_N("Vellumbox", "Hold \"%@\" covers %@ messages"), covered,
                                         {utf8(name), FormatterCache::shared().count(covered)}));
-        setHolds(outcome.value->second);
+        const Stamped<std::vector<LegalHold>>& holds = outcome.value->second;
+        window_.session()->setHolds(holds.value, holds.generation);
         window_.organisation().refreshCounters();
       });
 }
@@ -46,13 +44,14 @@ void ComplianceModel::releaseHold(const LegalHold& hold, const QString& reason) 
   const QString name = qtext(hold.name);
   writeToArchive(
       window_, filledText(VB_TRANSLATE("Vellumbox", "Releasing hold \"%@\"…"), {utf8(name)}),
-      [id = hold.id, reason = utf8(reason)](MailArchive& archive, const ArchiveReader&) {
+      [id = hold.id, reason = utf8(reason), generations = sharedStateGenerations(window_)](MailArchive& archive,
+                                                                                           const ArchiveReader&) {
         archive.releaseHold(id, reason);
-        return allHolds(archive);
+        return allHolds(archive, *generations);
       },
-      [this, name](const BackgroundOutcome<std::vector<LegalHold>>& outcome) {
+      [this, name](const BackgroundOutcome<Stamped<std::vector<LegalHold>>>& outcome) {
         if (alertedFailure(window_, outcome)) return;
-        setHolds(*outcome.value);
+        window_.session()->setHolds(outcome.value->value, outcome.value->generation);
         window_.organisation().refreshCounters();
         window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
       });

@@ -13,10 +13,43 @@ OrganisationModel::OrganisationModel(WindowContext& window) : window_(window) {
 }
 
 void OrganisationModel::followSession() {
-  disconnect(sessionTags_);
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
-    sessionTags_ = connect(session.get(), &ArchiveSession::tagsChanged, this, &OrganisationModel::tagsChanged);
+  if (followed_) disconnect(followed_, nullptr, this, nullptr);
+  followed_ = window_.session().get();
+  if (followed_) {
+    connect(followed_, &ArchiveSession::tagsChanged, this, &OrganisationModel::tagsChanged);
+    connect(followed_, &ArchiveSession::smartFoldersChanged, this, &OrganisationModel::smartFoldersChanged);
+    connect(followed_, &ArchiveSession::smartFolderCountsChanged, this, &OrganisationModel::smartFolderCountsChanged);
+    connect(followed_, &ArchiveSession::countersChanged, this, &OrganisationModel::countersChanged);
+    connect(followed_, &ArchiveSession::totalsChanged, this, &OrganisationModel::yearHistogramChanged);
+    connect(followed_, &ArchiveSession::diskFiguresChanged, this, &OrganisationModel::diskFiguresChanged);
+  }
+  emit yearHistogramChanged();
+  diskFiguresChanged();
   emit tagsChanged();
+  emit smartFoldersChanged();
+  emit smartFolderCountsChanged();
+  countersChanged();
+}
+
+void OrganisationModel::diskFiguresChanged() {
+  emit diskUsageChanged();
+  emit attachmentTypesChanged();
+}
+
+void OrganisationModel::countersChanged() {
+  emit accountMessageCountsChanged();
+  emit heldMessageCountChanged();
+  emit expiredCountChanged();
+}
+
+const ArchiveSession::Counters& OrganisationModel::counters() const {
+  static const ArchiveSession::Counters none;
+  return window_.session() ? window_.session()->counters() : none;
+}
+
+void OrganisationModel::setCounters(ArchiveSession::Counters counters) {
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    session->setCounters(std::move(counters), session->generations()->next());
 }
 
 void OrganisationModel::cancelFigures() {
@@ -24,22 +57,42 @@ void OrganisationModel::cancelFigures() {
   countTask_.cancel();
 }
 
+const ArchiveSession::DiskFigures& OrganisationModel::diskFigures() const {
+  static const ArchiveSession::DiskFigures none;
+  return window_.session() ? window_.session()->diskFigures() : none;
+}
+
+void OrganisationModel::setDiskFigures(ArchiveSession::DiskFigures figures) {
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    session->setDiskFigures(std::move(figures), session->generations()->next());
+}
+
 void OrganisationModel::setDiskUsage(std::optional<DiskUsage> value) {
   expectMainThread(*this);
-  diskUsage_ = std::move(value);
-  emit diskUsageChanged();
+  ArchiveSession::DiskFigures changed = diskFigures();
+  changed.usage = std::move(value);
+  setDiskFigures(std::move(changed));
 }
 
 void OrganisationModel::setAttachmentTypes(std::vector<FileTypeBreakdown> value) {
   expectMainThread(*this);
-  attachmentTypes_ = std::move(value);
-  emit attachmentTypesChanged();
+  ArchiveSession::DiskFigures changed = diskFigures();
+  changed.attachmentTypes = std::move(value);
+  setDiskFigures(std::move(changed));
+}
+
+const std::vector<OrganisationModel::YearCount>& OrganisationModel::yearHistogram() const {
+  static const std::vector<YearCount> none;
+  return window_.session() ? window_.session()->totals().timeline : none;
 }
 
 void OrganisationModel::setYearHistogram(std::vector<YearCount> value) {
   expectMainThread(*this);
-  yearHistogram_ = std::move(value);
-  emit yearHistogramChanged();
+  const std::shared_ptr<ArchiveSession>& session = window_.session();
+  if (!session) return;
+  ArchiveSession::Totals changed = session->totals();
+  changed.timeline = std::move(value);
+  session->setTotals(std::move(changed), session->generations()->next());
 }
 
 const std::vector<ArchiveTag>& OrganisationModel::tags() const {
@@ -49,19 +102,36 @@ const std::vector<ArchiveTag>& OrganisationModel::tags() const {
 
 void OrganisationModel::setTags(std::vector<ArchiveTag> value) {
   expectMainThread(*this);
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session()) session->setTags(std::move(value));
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    session->setTags(std::move(value), session->generations()->next());
+}
+
+const std::vector<SmartFolder>& OrganisationModel::smartFolders() const {
+  static const std::vector<SmartFolder> none;
+  return window_.session() ? window_.session()->smartFolders() : none;
 }
 
 void OrganisationModel::setSmartFolders(std::vector<SmartFolder> value) {
   expectMainThread(*this);
-  smartFolders_ = std::move(value);
-  emit smartFoldersChanged();
+  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
+    session->setSmartFolders(std::move(value), session->generations()->next());
+}
+
+const std::map<std::string, SmartFolderCount>& OrganisationModel::smartFolderCounts() const {
+  static const std::map<std::string, SmartFolderCount> none;
+  return window_.session() ? window_.session()->smartFolderCounts() : none;
 }
 
 void OrganisationModel::setSmartFolderCounts(std::map<std::string, SmartFolderCount> value) {
   expectMainThread(*this);
-  smartFolderCounts_ = std::move(value);
-  emit smartFolderCountsChanged();
+  const std::shared_ptr<ArchiveSession>& session = window_.session();
+  if (!session) return;
+  const std::uint64_t generation = session->generations()->next();
+  std::vector<std::string> dropped;
+  for (const auto& [id, count] : session->smartFolderCounts())
+    if (!value.contains(id)) dropped.push_back(id);
+  for (const std::string& id : dropped) session->forgetSmartFolderCount(id, generation);
+  session->setSmartFolderCounts(value, generation);
 }
 
 void OrganisationModel::setEditingSmartFolder(std::optional<SmartFolder> value) {
@@ -78,20 +148,23 @@ void OrganisationModel::setSmartFolderSeed(std::optional<FilterNode> value) {
 
 void OrganisationModel::setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value) {
   expectMainThread(*this);
-  accountMessageCounts_ = std::move(value);
-  emit accountMessageCountsChanged();
+  ArchiveSession::Counters changed = counters();
+  changed.perAccount = std::move(value);
+  setCounters(std::move(changed));
 }
 
 void OrganisationModel::setHeldMessageCount(std::int64_t value) {
   expectMainThread(*this);
-  heldMessageCount_ = value;
-  emit heldMessageCountChanged();
+  ArchiveSession::Counters changed = counters();
+  changed.heldMessages = value;
+  setCounters(std::move(changed));
 }
 
 void OrganisationModel::setExpiredCount(std::int64_t value) {
   expectMainThread(*this);
-  expiredCount_ = value;
-  emit expiredCountChanged();
+  ArchiveSession::Counters changed = counters();
+  changed.expiredMessages = value;
+  setCounters(std::move(changed));
 }
 
 void OrganisationModel::setContactSummary(std::optional<Catalog::ContactSummary> value) {

@@ -6,7 +6,7 @@
 // window's AppModel owns it for the window's life; it reaches the open archive, the
 // message list, the status line and the error alert through its WindowContext.
 //
-// Every property notifies its readers through its change signal on every write. Engine work
+// Every property notifies its readers through its change signal on every change. Engine work
 // runs on the window's thread pool and hands its result back to the main thread, where it
 // is dropped when the window shows another archive by then.
 //
@@ -19,6 +19,7 @@
 //                                                    OrganisationModelContacts.cpp
 //   duplicate files and frequent senders             OrganisationModelBrowsing.cpp
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/FilterNode.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/WindowContext.h"
 
@@ -44,11 +46,7 @@ class OrganisationModel final : public QObject {
 
  public:
   // Messages per year, for the timeline.
-  struct YearCount {
-    int year = 0;
-    std::int64_t count = 0;
-    friend bool operator==(const YearCount&, const YearCount&) = default;
-  };
+  using YearCount = ArchiveSession::YearCount;
   // A mailbox that holds messages of the correspondent shown.
   struct ContactFolder {
     std::string path;
@@ -96,31 +94,31 @@ class OrganisationModel final : public QObject {
   // The window that shows this concern: its selection, status line, alert, sheets and activity.
   WindowContext& window() const { return window_; }
 
+  // The overview's and the sidebar's data but for the smart-folder editor's are the
+  // session's, shared with every view of the archive (none while no archive is open).
   // Archive overview data
-  const std::optional<DiskUsage>& diskUsage() const { return diskUsage_; }
+  const std::optional<DiskUsage>& diskUsage() const { return diskFigures().usage; }
   void setDiskUsage(std::optional<DiskUsage> value);
-  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return attachmentTypes_; }
+  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return diskFigures().attachmentTypes; }
   void setAttachmentTypes(std::vector<FileTypeBreakdown> value);
-  const std::vector<YearCount>& yearHistogram() const { return yearHistogram_; }
+  const std::vector<YearCount>& yearHistogram() const;
   void setYearHistogram(std::vector<YearCount> value);
   // Sidebar data
-  // The open archive's tags: the session's, shared with every view of the archive (none
-  // while no archive is open).
   const std::vector<ArchiveTag>& tags() const;
   void setTags(std::vector<ArchiveTag> value);
-  const std::vector<SmartFolder>& smartFolders() const { return smartFolders_; }
+  const std::vector<SmartFolder>& smartFolders() const;
   void setSmartFolders(std::vector<SmartFolder> value);
-  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return smartFolderCounts_; }
+  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const;
   void setSmartFolderCounts(std::map<std::string, SmartFolderCount> value);
   const std::optional<SmartFolder>& editingSmartFolder() const { return editingSmartFolder_; }
   void setEditingSmartFolder(std::optional<SmartFolder> value);
   const std::optional<FilterNode>& smartFolderSeed() const { return smartFolderSeed_; }
   void setSmartFolderSeed(std::optional<FilterNode> value);
-  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return accountMessageCounts_; }
+  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return counters().perAccount; }
   void setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value);
-  std::int64_t heldMessageCount() const { return heldMessageCount_; }
+  std::int64_t heldMessageCount() const { return counters().heldMessages; }
   void setHeldMessageCount(std::int64_t value);
-  std::int64_t expiredCount() const { return expiredCount_; }
+  std::int64_t expiredCount() const { return counters().expiredMessages; }
   void setExpiredCount(std::int64_t value);
   // The correspondent shown
   const std::optional<Catalog::ContactSummary>& contactSummary() const { return contactSummary_; }
@@ -246,24 +244,23 @@ class OrganisationModel final : public QObject {
   void newTagColourChanged();
 
  private:
-  // Follows the tags of the session the window now shows.
+  // Follows the shared state of the session the window now shows.
   void followSession();
+  void countersChanged();
+  void diskFiguresChanged();
+  // What a read after a change of tags found.
+  void landTags(const Stamped<std::vector<ArchiveTag>>& tags);
+  const ArchiveSession::Counters& counters() const;
+  void setCounters(ArchiveSession::Counters counters);
+  const ArchiveSession::DiskFigures& diskFigures() const;
+  void setDiskFigures(ArchiveSession::DiskFigures figures);
 
   WindowContext& window_;
-  QMetaObject::Connection sessionTags_;
+  QPointer<ArchiveSession> followed_;
 
-  // Archive overview data
-  std::optional<DiskUsage> diskUsage_{};
-  std::vector<FileTypeBreakdown> attachmentTypes_{};
-  std::vector<YearCount> yearHistogram_{};
   // Sidebar data
-  std::vector<SmartFolder> smartFolders_{};
-  std::map<std::string, SmartFolderCount> smartFolderCounts_{};
   std::optional<SmartFolder> editingSmartFolder_{};
   std::optional<FilterNode> smartFolderSeed_{};
-  std::map<std::int64_t, std::int64_t> accountMessageCounts_{};
-  std::int64_t heldMessageCount_ = 0;
-  std::int64_t expiredCount_ = 0;
   // The correspondent shown
   std::optional<Catalog::ContactSummary> contactSummary_{};
   std::vector<ContactFolder> contactFolders_{};

@@ -12,17 +12,6 @@ namespace vb {
 
 namespace {
 
-struct Counters {
-  std::int64_t held = 0;
-  std::int64_t expired = 0;
-  std::map<std::int64_t, std::int64_t> perAccount;
-};
-
-struct DiskFigures {
-  DiskUsage usage;
-  std::vector<FileTypeBreakdown> types;
-};
-
 template <class Read>
 std::int64_t countOrZero(Read read) {
   try {
@@ -45,7 +34,7 @@ std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSection
     MailboxSection section{account, std::move(group->second), 0};
     std::stable_sort(section.folders.begin(), section.folders.end(),
                      [](const FolderRow& a, const FolderRow& b) { return a.path < b.path; });
-    if (auto exact = accountMessageCounts_.find(account.id); exact != accountMessageCounts_.end())
+    if (auto exact = accountMessageCounts().find(account.id); exact != accountMessageCounts().end())
       section.messageCount = exact->second;
     else
       for (const FolderRow& folder : section.folders) section.messageCount += folder.messageCount;
@@ -55,49 +44,45 @@ std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSection
 }
 
 void OrganisationModel::refreshCounters() {
-  if (!window_.archive()) {
-    setHeldMessageCount(0);
-    setExpiredCount(0);
-    setAccountMessageCounts({});
-    return;
-  }
+  if (!window_.archive()) return;
   std::vector<std::int64_t> accountIDs;
   for (const AccountRow& account : window_.accounts().accounts()) accountIDs.push_back(account.id);
   runFiguresOnArchive(
       window_,
-      [accountIDs](MailArchive&, const ArchiveReader& reader) {
+      [accountIDs, generations = sharedStateGenerations(window_)](MailArchive&, const ArchiveReader& reader) {
         const Catalog& catalog = reader.catalog();
-        Counters counters;
-        counters.held = countOrZero([&] { return catalog.heldMessageCount(); });
-        counters.expired = countOrZero([&] { return catalog.expiredMessageCount(Date::now()); });
-        for (std::int64_t id : accountIDs)
-          counters.perAccount[id] = countOrZero([&] { return catalog.messageCount(id); });
-        return counters;
+        return generations->stamp([&] {
+          ArchiveSession::Counters counters;
+          counters.heldMessages = countOrZero([&] { return catalog.heldMessageCount(); });
+          counters.expiredMessages = countOrZero([&] { return catalog.expiredMessageCount(Date::now()); });
+          for (std::int64_t id : accountIDs)
+            counters.perAccount[id] = countOrZero([&] { return catalog.messageCount(id); });
+          return counters;
+        });
       },
-      [this](const BackgroundOutcome<Counters>& outcome) {
+      [this](BackgroundOutcome<Stamped<ArchiveSession::Counters>> outcome) {
         if (!outcome.succeeded()) return;
-        setHeldMessageCount(outcome.value->held);
-        setExpiredCount(outcome.value->expired);
-        setAccountMessageCounts(outcome.value->perAccount);
+        window_.session()->setCounters(std::move(outcome.value->value), outcome.value->generation);
       });
 }
 
 void OrganisationModel::refreshDiskUsage() {
   runFiguresOnArchive(
       window_,
-      [](MailArchive& archive, const ArchiveReader& reader) {
-        DiskFigures figures{archive.diskUsage(), {}};
-        try {
-          figures.types = FileTypeBreakdown::ofAttachments(reader.catalog(), 12);
-        } catch (const std::exception&) {
-          // The disk figures above stand; the list of attachment types is only an aside to them.
-        }
-        return figures;
+      [generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
+        return generations->stamp([&] {
+          ArchiveSession::DiskFigures figures{archive.diskUsage(), {}};
+          try {
+            figures.attachmentTypes = FileTypeBreakdown::ofAttachments(reader.catalog(), 12);
+          } catch (const std::exception&) {
+            // The disk figures above stand; the list of attachment types is only an aside to them.
+          }
+          return figures;
+        });
       },
-      [this](const BackgroundOutcome<DiskFigures>& outcome) {
+      [this](BackgroundOutcome<Stamped<ArchiveSession::DiskFigures>> outcome) {
         if (!outcome.succeeded()) return;
-        setDiskUsage(outcome.value->usage);
-        setAttachmentTypes(outcome.value->types);
+        window_.session()->setDiskFigures(std::move(outcome.value->value), outcome.value->generation);
       });
 }
 

@@ -15,15 +15,19 @@ namespace {
 
 struct SavedFolder {
   SmartFolder saved;
-  std::vector<SmartFolder> folders;
+  Stamped<std::vector<SmartFolder>> folders;
 };
 
-std::vector<SmartFolder> smartFoldersOrNone(const ArchiveReader& reader) {
-  try {
-    return reader.catalog().smartFolders();
-  } catch (const std::exception&) {
-    return {};
-  }
+Stamped<std::vector<SmartFolder>> smartFoldersOrNone(const ArchiveReader& reader,
+                                                     ArchiveSession::Generations& generations) {
+  return stampedOrEmpty(generations, [&] { return reader.catalog().smartFolders(); });
+}
+
+// The count of `folder` counted now, under a generation taken as the count starts.
+Stamped<SmartFolderCount> freshCount(MailArchive& archive, const ArchiveReader& reader,
+                                     ArchiveSession::Generations& generations, const SmartFolder& folder) {
+  return generations.stamp(
+      [&] { return ArchiveOrganisation(archive, reader.catalog()).smartFolderCount(folder, false, true); });
 }
 
 FilterNode seedRule(FilterField field, const std::string& value) {
@@ -38,7 +42,7 @@ std::string countLabel(const SmartFolderCount& count) {
 
 std::optional<SmartFolder> OrganisationModel::selectedSmartFolder() const {
   if (window_.selection().kind != SidebarSelection::Kind::smartFolder) return std::nullopt;
-  for (const SmartFolder& folder : smartFolders_)
+  for (const SmartFolder& folder : smartFolders())
     if (folder.id == window_.selection().text) return folder;
   return std::nullopt;
 }
@@ -69,13 +73,14 @@ void OrganisationModel::editSmartFolder(const SmartFolder& folder) {
 void OrganisationModel::duplicateSmartFolder(const SmartFolder& folder) {
   SmartFolder copy = folder;
   copy.id = UUID::random().uuidString();
+  const std::vector<SmartFolder>& folders = smartFolders();
   const auto taken = [&](const std::string& name) {
-    return std::any_of(smartFolders_.begin(), smartFolders_.end(),
+    return std::any_of(folders.begin(), folders.end(),
                        [&](const SmartFolder& existing) { return existing.name == name; });
   };
   copy.name = folder.name + " copy";
   for (int number = 2; taken(copy.name); ++number) copy.name = folder.name + " copy " + std::to_string(number);
-  copy.position = static_cast<std::int64_t>(smartFolders_.size());
+  copy.position = static_cast<std::int64_t>(folders.size());
   saveSmartFolder(copy);
 }
 
@@ -85,9 +90,9 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
   if (!window_.archive()) return;
   runOnArchive(
       window_,
-      [folder](MailArchive& archive, const ArchiveReader& reader) {
+      [folder, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
         SavedFolder result{ArchiveOrganisation(archive).saveSmartFolder(folder), {}};
-        result.folders = smartFoldersOrNone(reader);
+        result.folders = smartFoldersOrNone(reader, *generations);
         return result;
       },
       [this](const BackgroundOutcome<SavedFolder>& outcome) {
@@ -98,23 +103,20 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
           return;
         }
         const SmartFolder saved = outcome.value->saved;
-        setSmartFolders(outcome.value->folders);
-        std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
-        counts.erase(saved.id);
-        setSmartFolderCounts(std::move(counts));
+        const Stamped<std::vector<SmartFolder>>& folders = outcome.value->folders;
+        window_.session()->setSmartFolders(folders.value, folders.generation);
+        window_.session()->forgetSmartFolderCount(saved.id, folders.generation);
         // The sidebar's count comes at once: the confirmation below waits for the folder's
         // list, and a list the window asks for meanwhile (the sidebar answering the new
         // selection, say) replaces that reload and drops what was to follow it.
         runFiguresOnArchive(
             window_,
-            [saved](MailArchive& archive, const ArchiveReader& reader) {
-              return ArchiveOrganisation(archive, reader.catalog()).smartFolderCount(saved, false, true);
+            [saved, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
+              return freshCount(archive, reader, *generations, saved);
             },
-            [this, id = saved.id](const BackgroundOutcome<SmartFolderCount>& outcome) {
+            [this, id = saved.id](const BackgroundOutcome<Stamped<SmartFolderCount>>& outcome) {
               if (!outcome.succeeded()) return;
-              std::map<std::string, SmartFolderCount> counted = smartFolderCounts_;
-              counted[id] = *outcome.value;
-              setSmartFolderCounts(std::move(counted));
+              window_.session()->setSmartFolderCounts({{id, outcome.value->value}}, outcome.value->generation);
             });
         window_.setSelection(SidebarSelection::smartFolder(saved.id));
         // The count's status text, when it arrives, replaces the confirmation.
@@ -129,21 +131,20 @@ void OrganisationModel::deleteSmartFolder(const SmartFolder& folder) {
   if (!window_.archive()) return;
   runOnArchive(
       window_,
-      [id = folder.id](MailArchive& archive, const ArchiveReader& reader) {
+      [id = folder.id, generations = sharedStateGenerations(window_)](MailArchive& archive,
+                                                                      const ArchiveReader& reader) {
         ArchiveOrganisation(archive).deleteSmartFolder(id);
-        return smartFoldersOrNone(reader);
+        return smartFoldersOrNone(reader, *generations);
       },
-      [this, id = folder.id](const BackgroundOutcome<std::vector<SmartFolder>>& outcome) {
+      [this, id = folder.id](const BackgroundOutcome<Stamped<std::vector<SmartFolder>>>& outcome) {
         try {
           outcome.get();
         } catch (const std::exception& error) {
           window_.setErrorMessage(qtext(localised(error)));
           return;
         }
-        setSmartFolders(*outcome.value);
-        std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
-        counts.erase(id);
-        setSmartFolderCounts(std::move(counts));
+        window_.session()->setSmartFolders(outcome.value->value, outcome.value->generation);
+        window_.session()->forgetSmartFolderCount(id, outcome.value->generation);
         if (window_.selection() == SidebarSelection::smartFolder(id)) window_.setSelection(SidebarSelection{});
         window_.search().reloadMessages();
       });
@@ -153,15 +154,13 @@ void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
   if (!window_.archive()) return;
   runFiguresOnArchive(
       window_,
-      [folder](MailArchive& archive, const ArchiveReader& reader) {
-        return ArchiveOrganisation(archive, reader.catalog()).smartFolderCount(folder, false, true);
+      [folder, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
+        return freshCount(archive, reader, *generations, folder);
       },
-      [this, folder](const BackgroundOutcome<SmartFolderCount>& outcome) {
+      [this, folder](const BackgroundOutcome<Stamped<SmartFolderCount>>& outcome) {
         if (!outcome.succeeded()) return;
-        const SmartFolderCount& count = *outcome.value;
-        std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
-        counts[folder.id] = count;
-        setSmartFolderCounts(std::move(counts));
+        const SmartFolderCount& count = outcome.value->value;
+        window_.session()->setSmartFolderCounts({{folder.id, count}}, outcome.value->generation);
         const std::string text =
             count.count == 1
                 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: one message")), {folder.name})

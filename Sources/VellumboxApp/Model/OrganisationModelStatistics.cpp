@@ -8,81 +8,77 @@
 
 namespace vb {
 
-namespace {
-
-struct StatsAndTimeline {
-  Catalog::Stats stats;
-  std::vector<OrganisationModel::YearCount> timeline;
-  bool cancelled = false;
-};
-
-}  // namespace
-
 void OrganisationModel::loadStatsAndTimeline() {
   statsTask_.cancel();
   if (!window_.archive()) return;
   const TaskHandle::Ticket ticket = statsTask_.start();
   runFiguresOnArchive(
       window_,
-      [cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
-        StatsAndTimeline figures;
-        try {
-          figures.stats = reader.catalog().stats();
-        } catch (const std::exception&) {
-          figures.stats = Catalog::Stats{};
-        }
-        try {
-          for (const ArchiveBrowsing::YearCount& year : ArchiveBrowsing(archive, reader.catalog()).timeline())
-            figures.timeline.push_back(YearCount{static_cast<int>(year.year), year.count});
-        } catch (const std::exception&) {
-          figures.timeline.clear();
-        }
-        figures.cancelled = cancel.isCancelled();
-        return figures;
+      [cancel = ticket.cancel, generations = sharedStateGenerations(window_)](MailArchive& archive,
+                                                                              const ArchiveReader& reader) {
+        Stamped<ArchiveSession::Totals> figures = generations->stamp([&] {
+          ArchiveSession::Totals totals;
+          try {
+            totals.stats = reader.catalog().stats();
+          } catch (const std::exception&) {
+            totals.stats = Catalog::Stats{};
+          }
+          try {
+            for (const ArchiveBrowsing::YearCount& year : ArchiveBrowsing(archive, reader.catalog()).timeline())
+              totals.timeline.push_back(YearCount{static_cast<int>(year.year), year.count});
+          } catch (const std::exception&) {
+            totals.timeline.clear();
+          }
+          return totals;
+        });
+        // A cancelled load lands nothing.
+        if (cancel.isCancelled()) return std::optional<Stamped<ArchiveSession::Totals>>{};
+        return std::optional(std::move(figures));
       },
-      [this, ticket](const BackgroundOutcome<StatsAndTimeline>& outcome) {
-        if (!statsTask_.finish(ticket) || !outcome.succeeded() || outcome.value->cancelled) return;
-        window_.setStats(outcome.value->stats);
-        setYearHistogram(outcome.value->timeline);
+      [this, ticket](BackgroundOutcome<std::optional<Stamped<ArchiveSession::Totals>>> outcome) {
+        if (!statsTask_.finish(ticket) || !outcome.succeeded() || !*outcome.value) return;
+        Stamped<ArchiveSession::Totals>& figures = **outcome.value;
+        window_.session()->setTotals(std::move(figures.value), figures.generation);
         window_.search().applyLiveSearchDefault();
       });
 }
 
 void OrganisationModel::loadCachedSmartFolderCounts() {
-  if (!window_.archive() || smartFolders_.empty()) return;
+  if (!window_.archive() || smartFolders().empty()) return;
   runFiguresOnArchive(
       window_,
-      [folders = smartFolders_](MailArchive& archive, const ArchiveReader& reader) {
-        std::map<std::string, SmartFolderCount> counts;
-        ArchiveOrganisation organisation(archive, reader.catalog());
-        for (const SmartFolder& folder : folders) {
-          try {
-            counts[folder.id] = organisation.smartFolderCount(folder, true, false);
-          } catch (const std::exception&) {
-            // That folder shows no count rather than a wrong one; the others are still counted.
+      [folders = smartFolders(), generations = sharedStateGenerations(window_)](MailArchive& archive,
+                                                                                const ArchiveReader& reader) {
+        return generations->stamp([&] {
+          std::map<std::string, SmartFolderCount> counts;
+          ArchiveOrganisation organisation(archive, reader.catalog());
+          for (const SmartFolder& folder : folders) {
+            try {
+              counts[folder.id] = organisation.smartFolderCount(folder, true, false);
+            } catch (const std::exception&) {
+              // That folder shows no count rather than a wrong one; the others are still counted.
+            }
           }
-        }
-        return counts;
+          return counts;
+        });
       },
-      [this](const BackgroundOutcome<std::map<std::string, SmartFolderCount>>& outcome) {
-        if (outcome.succeeded() && !outcome.value->empty()) {
-          std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
-          for (const auto& [id, count] : *outcome.value) counts[id] = count;
-          setSmartFolderCounts(std::move(counts));
-        }
+      [this](const BackgroundOutcome<Stamped<std::map<std::string, SmartFolderCount>>>& outcome) {
+        if (outcome.succeeded()) window_.session()->setSmartFolderCounts(outcome.value->value, outcome.value->generation);
         // The recount follows the cached wave, so that it never arrives before it.
         refreshSmartFolderCounts(false);
       });
 }
 
 void OrganisationModel::refreshSmartFolderCounts(bool force) {
-  if (!window_.archive() || smartFolders_.empty()) return;
+  if (!window_.archive() || smartFolders().empty()) return;
   countTask_.cancel();
   const TaskHandle::Ticket ticket = countTask_.start();
   runFiguresOnArchive(
       window_,
-      [force, folders = smartFolders_, cancel = ticket.cancel](MailArchive& archive, const ArchiveReader& reader) {
-        std::map<std::string, SmartFolderCount> counts;
+      [force, folders = smartFolders(), cancel = ticket.cancel, generations = sharedStateGenerations(window_)](
+          MailArchive& archive, const ArchiveReader& reader) {
+        Stamped<std::map<std::string, SmartFolderCount>> counted{{}, generations->next()};
+        std::map<std::string, SmartFolderCount>& counts = counted.value;
         ArchiveOrganisation organisation(archive, reader.catalog());
         if (!force) {
           try {
@@ -94,23 +90,21 @@ void OrganisationModel::refreshSmartFolderCounts(bool force) {
           } catch (const std::exception&) {
             counts.clear();
           }
-          return counts;
+          return counted;
         }
         for (const SmartFolder& folder : folders) {
-          if (cancel.isCancelled()) return std::map<std::string, SmartFolderCount>{};
+          if (cancel.isCancelled()) return Stamped<std::map<std::string, SmartFolderCount>>{};
           try {
             counts[folder.id] = organisation.smartFolderCount(folder, false, true);
           } catch (const std::exception&) {
             // That folder shows no count rather than a wrong one; the others are still counted.
           }
         }
-        return counts;
+        return counted;
       },
-      [this, ticket](const BackgroundOutcome<std::map<std::string, SmartFolderCount>>& outcome) {
-        if (!countTask_.finish(ticket) || !outcome.succeeded() || outcome.value->empty()) return;
-        std::map<std::string, SmartFolderCount> counts = smartFolderCounts_;
-        for (const auto& [id, count] : *outcome.value) counts[id] = count;
-        setSmartFolderCounts(std::move(counts));
+      [this, ticket](const BackgroundOutcome<Stamped<std::map<std::string, SmartFolderCount>>>& outcome) {
+        if (!countTask_.finish(ticket) || !outcome.succeeded()) return;
+        window_.session()->setSmartFolderCounts(outcome.value->value, outcome.value->generation);
       });
 }
 

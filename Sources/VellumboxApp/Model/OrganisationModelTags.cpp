@@ -18,15 +18,11 @@ namespace {
 
 struct TagChange {
   ArchiveTag tag;
-  std::vector<ArchiveTag> tags;
+  Stamped<std::vector<ArchiveTag>> tags;
 };
 
-std::vector<ArchiveTag> tagsOrNone(const ArchiveReader& reader) {
-  try {
-    return reader.catalog().tags();
-  } catch (const std::exception&) {
-    return {};
-  }
+Stamped<std::vector<ArchiveTag>> tagsOrNone(const ArchiveReader& reader, ArchiveSession::Generations& generations) {
+  return stampedOrEmpty(generations, [&] { return reader.catalog().tags(); });
 }
 
 std::vector<std::int64_t> idsOf(const std::vector<MessageRow>& rows) {
@@ -50,6 +46,10 @@ bool succeeded(WindowContext& model, const BackgroundOutcome<Value>& outcome) {
 
 }  // namespace
 
+void OrganisationModel::landTags(const Stamped<std::vector<ArchiveTag>>& tags) {
+  window_.session()->setTags(tags.value, tags.generation);
+}
+
 void OrganisationModel::beginNewTag(const std::vector<MessageRow>& rows) {
   setTaggingTargets(rows);
   setNewTagName(QString());
@@ -67,14 +67,15 @@ void OrganisationModel::applyTag(const std::string& name, const std::string& col
   if (!window_.archive() || ids.empty()) return;
   runOnArchive(
       window_,
-      [name, colour, ids](MailArchive& archive, const ArchiveReader& reader) {
+      [name, colour, ids, generations = sharedStateGenerations(window_)](MailArchive& archive,
+                                                                         const ArchiveReader& reader) {
         TagChange change{ArchiveOrganisation(archive).applyTag(name, colour, ids, currentUserName()), {}};
-        change.tags = tagsOrNone(reader);
+        change.tags = tagsOrNone(reader, *generations);
         return change;
       },
       [this, count = static_cast<std::int64_t>(ids.size())](const BackgroundOutcome<TagChange>& outcome) {
         if (!succeeded(window_, outcome)) return;
-        setTags(outcome.value->tags);
+        landTags(outcome.value->tags);
         refreshTagsForSelection();
         const std::string& tagName = outcome.value->tag.name;
         window_.setStatusLine(
@@ -88,13 +89,13 @@ void OrganisationModel::removeTag(const ArchiveTag& tag, const std::vector<std::
   if (!window_.archive() || ids.empty()) return;
   runOnArchive(
       window_,
-      [tag, ids](MailArchive& archive, const ArchiveReader& reader) {
+      [tag, ids, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).removeTag(tag, ids, currentUserName());
-        return tagsOrNone(reader);
+        return tagsOrNone(reader, *generations);
       },
-      [this](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
+      [this](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
         if (!succeeded(window_, outcome)) return;
-        setTags(*outcome.value);
+        landTags(*outcome.value);
         refreshTagsForSelection();
       });
 }
@@ -143,13 +144,14 @@ void OrganisationModel::renameTag(const ArchiveTag& tag, const std::string& name
   if (!window_.archive()) return;
   runOnArchive(
       window_,
-      [tag, name, colour](MailArchive& archive, const ArchiveReader& reader) {
+      [tag, name, colour, generations = sharedStateGenerations(window_)](MailArchive& archive,
+                                                                         const ArchiveReader& reader) {
         ArchiveOrganisation(archive).renameTag(tag, name, colour);
-        return tagsOrNone(reader);
+        return tagsOrNone(reader, *generations);
       },
-      [this](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
+      [this](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
         if (!succeeded(window_, outcome)) return;
-        setTags(*outcome.value);
+        landTags(*outcome.value);
         refreshTagsForSelection();
       });
 }
@@ -158,13 +160,13 @@ void OrganisationModel::deleteTag(const ArchiveTag& tag) {
   if (!window_.archive()) return;
   runOnArchive(
       window_,
-      [tag](MailArchive& archive, const ArchiveReader& reader) {
+      [tag, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).deleteTag(tag, currentUserName());
-        return tagsOrNone(reader);
+        return tagsOrNone(reader, *generations);
       },
-      [this, id = tag.id](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
+      [this, id = tag.id](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
         if (!succeeded(window_, outcome)) return;
-        setTags(*outcome.value);
+        landTags(*outcome.value);
         refreshTagsForSelection();
         if (window_.selection() == SidebarSelection::tag(id)) {
           window_.setSelection(SidebarSelection{});

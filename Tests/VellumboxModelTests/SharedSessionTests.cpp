@@ -1,0 +1,178 @@
+// Two windows on one archive share what they show of it: a change that one of them reads
+// shows in the other without reopening, and a reload that read before a change never puts
+// the older state back over it.
+#include <QFutureWatcherBase>
+#include <functional>
+
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxModelTests/ModelTestSupport.h"
+
+namespace vb::testing {
+namespace {
+
+using archivetest::makeFolder;
+using archivetest::plainMessage;
+using archivetest::source;
+
+class SharedSession : public ModelTest {
+ protected:
+  // Two windows on an archive of the messages "Invoice", "Invoice reminder" and "Contract".
+  void SetUp() override {
+    folder = scratch / "Office.vellumbox";
+    {
+      auto archive = archivetest::createArchive(folder, CompressionEffort::balanced, false);
+      const std::int64_t inbox = makeFolder(*archive);
+      for (const char* subject : {"Invoice", "Invoice reminder", "Contract"})
+        ids.push_back(archive->ingest(source(plainMessage(subject)), inbox).id);
+      archive->close();
+    }
+    first = makeModel();
+    second = makeModel();
+    second->setWantsAdditionalView(true);
+    for (AppModel* view : {first.get(), second.get()}) {
+      ASSERT_TRUE(openAndWait(*view, qpath(folder)));
+      ASSERT_TRUE(drain(*view));
+    }
+    ASSERT_EQ(first->session(), second->session());
+  }
+  void TearDown() override {
+    for (AppModel* view : {second.get(), first.get()})
+      if (view) view->close();
+  }
+
+  static SmartFolder invoices() {
+    SmartFolder folder = SmartFolder::makeNew(0, Date::now());
+    folder.name = "Invoices";
+    folder.filter =
+        FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, "Invoice"}});
+    return folder;
+  }
+  // A hold on the two invoices.
+  static LegalHold hold() {
+    LegalHold hold{"case", "Case", "r", "c", Date::now(), std::nullopt, {}};
+    hold.criteria.searchTerms = {"Invoice"};
+    return hold;
+  }
+
+  // Delivers the hand-backs of `view`'s finished work, and those alone.
+  static void deliverHandBacksOf(AppModel& view) {
+    view.threadPool().waitForDone();
+    for (QFutureWatcherBase* watcher : view.findChildren<QFutureWatcherBase*>())
+      QCoreApplication::sendPostedEvents(watcher);
+  }
+
+  std::filesystem::path folder;
+  std::vector<std::int64_t> ids;
+  std::unique_ptr<AppModel> first;
+  std::unique_ptr<AppModel> second;
+};
+
+TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;                   // in the first window
+    std::function<bool()> secondShowsIt;
+    // Told in the second window: one of these.
+    void (OrganisationModel::*organisationSignal)();
+    void (AccountsModel::*accountsSignal)();
+    void (ComplianceModel::*complianceSignal)();
+    void (AppModel::*windowSignal)();
+  };
+  std::string smartFolderID;
+  // The second window shows its audit log: it follows the journal from then on.
+  second->compliance().loadAuditLog(50);
+  ASSERT_TRUE(drain(*second));
+  const std::size_t entriesBefore = second->compliance().auditEntries().size();
+
+  const std::vector<Case> cases = {
+      {"a smart folder saved",
+       [&] {
+         const SmartFolder folder = invoices();
+         smartFolderID = folder.id;
+         first->organisation().saveSmartFolder(folder);
+       },
+       [&] {
+         const auto& counts = second->organisation().smartFolderCounts();
+         return second->organisation().smartFolders().size() == 1 && counts.contains(smartFolderID) &&
+                counts.at(smartFolderID).count == 2;
+       },
+       &OrganisationModel::smartFoldersChanged, nullptr, nullptr, nullptr},
+      {"an account added",
+       [&] {
+         first->archive()->upsertAccount("Private", "imap", "imap.example.net", "bob", std::nullopt);
+         first->refreshAll();
+       },
+       [&] {
+         const auto& accounts = second->accounts().accounts();
+         return std::any_of(accounts.begin(), accounts.end(), [](const AccountRow& row) { return row.name == "Private"; });
+       },
+       nullptr, &AccountsModel::accountsChanged, nullptr, nullptr},
+      {"a hold placed, and the held-message count",
+       [&] { first->compliance().placeHold(hold()); },
+       [&] { return second->compliance().holds().size() == 1 && second->organisation().heldMessageCount() == 2; },
+       &OrganisationModel::heldMessageCountChanged, nullptr, nullptr, nullptr},
+      {"an audit-log entry",
+       [&] { first->compliance().loadAuditLog(50); },
+       [&] {
+         const auto& entries = second->compliance().auditEntries();
+         return entries.size() > entriesBefore && entries.front().action == AuditAction::legalHoldPlaced;
+       },
+       nullptr, nullptr, &ComplianceModel::auditEntriesChanged, nullptr},
+      {"a message stored, and the totals and timeline",
+       [&] {
+         first->archive()->ingest(source(plainMessage("Late invoice")), makeFolder(*first->archive()));
+         first->refreshAll();
+       },
+       [&] {
+         std::int64_t perYear = 0;
+         for (const OrganisationModel::YearCount& year : second->organisation().yearHistogram()) perYear += year.count;
+         return second->stats().messages == 4 && perYear == 4 && second->organisation().diskUsage();
+       },
+       nullptr, nullptr, nullptr, &AppModel::statsChanged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int told = 0;
+    const auto count = [&told] { ++told; };
+    QMetaObject::Connection connection =
+        c.organisationSignal ? QObject::connect(&second->organisation(), c.organisationSignal, count)
+        : c.accountsSignal   ? QObject::connect(&second->accounts(), c.accountsSignal, count)
+        : c.complianceSignal ? QObject::connect(&second->compliance(), c.complianceSignal, count)
+                             : QObject::connect(second.get(), c.windowSignal, count);
+    c.change();
+    EXPECT_TRUE(settle(first->threadPool(), {[&] { return c.secondShowsIt(); }, false, 5000}));
+    EXPECT_GT(told, 0);
+    QObject::disconnect(connection);
+  }
+}
+
+// The first window's reload reads before the second window's changes and hands back after
+// them: what it read is older and must not replace what the changes read.
+TEST_F(SharedSession, AReloadThatReadBeforeAChangeNeverReplacesIt) {
+  first->refreshAll();
+  first->threadPool().waitForDone();
+
+  second->compliance().placeHold(hold());
+  second->organisation().applyTag("Case", "blue", {ids[0]});
+  second->organisation().saveSmartFolder(invoices());
+  second->accounts().renameAccount(second->accounts().accounts().front(), QStringLiteral("Renamed"));
+  deliverHandBacksOf(*second);
+  ASSERT_EQ(first->compliance().holds().size(), 1u);
+
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(drain(*second));
+  for (AppModel* view : {first.get(), second.get()}) {
+    EXPECT_EQ(view->compliance().holds().size(), 1u);
+    EXPECT_EQ(view->organisation().tags().size(), 1u);
+    EXPECT_EQ(view->organisation().smartFolders().size(), 1u);
+    ASSERT_FALSE(view->accounts().accounts().empty());
+    EXPECT_EQ(view->accounts().accounts().front().name, "Renamed");
+  }
+}
+
+}  // namespace
+}  // namespace vb::testing

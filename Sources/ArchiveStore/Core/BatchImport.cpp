@@ -97,8 +97,8 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   // shared, at no cost that shows, since its workers are what the import waits for. The
   // other efforts leave the limit alone: malloc fixes it for the process's life, and any
   // limit lower than its threads have it hand the workers arenas that other threads hold,
-  // the main thread's first. A window's main thread then waited for a lower-priority
-  // worker's lock, preempted mid-allocation, for up to 200 ms at a time.
+  // the main thread's first. On a loaded machine a window's main thread then waited for
+  // the lock of a worker preempted mid-allocation, up to a quarter of a second at a time.
   if (archive_.manifest().compressionEffort == CompressionEffort::smallest)
     mallopt(M_ARENA_MAX, maxMallocArenasForSmallest);
   // Whether an item is mail is decided by the worker that prepares it, off the committing

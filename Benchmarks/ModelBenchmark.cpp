@@ -12,21 +12,35 @@
 // (target: no stall over 50 ms). Beside them, in rotation, the calls the views make on the
 // main thread (showing a message and its sender's picture, opening the policy sheet and
 // the internet settings, the sidebar's counts, the scheduled collection's hand-off), each
-// timed: the slowest of each is reported (target: none over 16 ms). Last, a window is
-// closed while it rebuilds the catalog (target: under 1 s).
+// timed: the slowest of each is reported (target: none over 16 ms). A watchdog samples the
+// main thread's stack in every stall of over 30 ms and prints the longest ones' stacks. Last,
+// a window is closed while it rebuilds the catalog, and windows are destroyed while they
+// rebuild it and write a control report (target: each under 1 s); a window opened then, on
+// the archive with the holds placed above, reaches its first page without waiting for a count.
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <time.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -60,14 +74,20 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Runs the main thread's events until `done` holds; false after 60 seconds.
+// Runs the main thread's event loop as an application runs it, asleep while there are no
+// events (processEvents with a time limit never waits, and a main thread that spins keeps a
+// CPU busy and takes its turns from the machine's other work), until `done` holds, looked at
+// every 5 ms; false after 60 seconds.
 bool runUntil(const std::function<bool()>& done) {
   const auto deadline = Clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-  }
-  return true;
+  QEventLoop loop;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (done() || Clock::now() > deadline) loop.quit();
+  });
+  look.start(5);
+  if (!done()) loop.exec();
+  return done();
 }
 
 // The longest time the main thread worked without returning to its event loop, measured
@@ -190,6 +210,295 @@ class LateTicks {
   Usage usage_ = Usage::ofThisThread();
 };
 
+// Catches the main thread inside one event (or away from its event loop) for longer than a
+// threshold and samples its stack meanwhile: a 1 ms timer on the main thread beats, and a
+// watchdog thread that sees the beat stop interrupts the main thread with SIGPROF every
+// 10 ms, whose handler writes the stack into a slot allocated beforehand. When the main
+// thread waits for a lock of the C library's allocator, every other thread is sampled once
+// too, and those inside the allocator are told with their niceness: one of them holds the
+// lock. The stacks are symbolised only after the measurement.
+class StallCatcher {
+ public:
+  explicit StallCatcher(std::chrono::milliseconds threshold) : threshold_(threshold), mainThread_(pthread_self()) {
+    // The unwinder loads its library on its first use, which must not happen in the handler.
+    std::array<void*, 4> warmUp{};
+    (void)backtrace(warmUp.data(), static_cast<int>(warmUp.size()));
+    instance_ = this;
+    struct sigaction action {};
+    action.sa_handler = &StallCatcher::sample;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPROF, &action, &previous_);
+    beat();
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { beat(); });
+    timer_.start(1);
+    watchdog_ = std::thread([this] { watch(); });
+  }
+  ~StallCatcher() {
+    stop();
+    sigaction(SIGPROF, &previous_, nullptr);
+    instance_ = nullptr;
+  }
+  StallCatcher(const StallCatcher&) = delete;
+  StallCatcher& operator=(const StallCatcher&) = delete;
+
+  void setStep(const std::string& step) {
+    const std::lock_guard lock(stepMutex_);
+    step_ = step;
+  }
+
+  // Ends the watch; then report() tells what it caught.
+  void stop() {
+    stopping_ = true;
+    if (watchdog_.joinable()) watchdog_.join();
+    timer_.stop();
+  }
+
+  // The `count` longest stalls, longest first, each with its samples' innermost `frames`
+  // frames (identical stacks told once, with how often they were seen).
+  std::string report(std::size_t count, std::size_t frames) const {
+    std::vector<const Stall*> sorted;
+    for (const Stall& stall : stalls_) sorted.push_back(&stall);
+    std::sort(sorted.begin(), sorted.end(), [](const Stall* a, const Stall* b) { return a->milliseconds > b->milliseconds; });
+    sorted.resize(std::min(count, sorted.size()));
+    std::map<void*, std::string> names;
+    for (const Stall* stall : sorted)
+      for (int s = 0; s < stall->samples; ++s)
+        for (void* frame : stack(stall->stacks[static_cast<std::size_t>(s)], frames)) names[frame];
+    for (const Stall* stall : sorted)
+      for (const ThreadSample& other : stall->others)
+        for (void* frame : stack(other.sample, frames)) names[frame];
+    symbolise(names);
+    std::string text = std::to_string(caught_) + " stalls over " + std::to_string(threshold_.count()) + " ms, longest first:\n";
+    for (const Stall* stall : sorted) {
+      text += "  " + formatFixed(stall->milliseconds, 1) + " ms during " + stall->step + ": main thread on a CPU " +
+              formatFixed(stall->cpuMilliseconds, 1) + " ms, " + std::to_string(stall->samples) + " samples\n";
+      std::map<std::vector<void*>, int> seen;
+      std::vector<std::vector<void*>> order;
+      for (int s = 0; s < stall->samples; ++s) {
+        std::vector<void*> sampled = stack(stall->stacks[static_cast<std::size_t>(s)], frames);
+        if (seen[sampled]++ == 0) order.push_back(std::move(sampled));
+      }
+      for (const std::vector<void*>& sampled : order) {
+        text += "    seen " + std::to_string(seen[sampled]) + " times:\n";
+        for (void* frame : sampled) text += "      " + names[frame] + "\n";
+      }
+      for (const ThreadSample& other : stall->others) {
+        const std::vector<void*> threadFrames = stack(other.sample, frames);
+        if (std::none_of(threadFrames.begin(), threadFrames.end(),
+                         [&](void* frame) { return insideAllocator(names[frame]); }))
+          continue;
+        text += "    thread " + std::to_string(other.thread) + " (niceness " + std::to_string(other.niceness) +
+                ") inside the allocator:\n";
+        for (void* frame : threadFrames) text += "      " + names[frame] + "\n";
+      }
+    }
+    return text;
+  }
+
+ private:
+  static constexpr int maxFrames = 64;
+  static constexpr std::size_t maxSamples = 16;
+  static constexpr std::size_t maxStalls = 64;
+  struct Sample {
+    std::array<void*, maxFrames> frames{};
+    int depth = 0;
+  };
+  // Another thread of the process, sampled once at the stall's start: which of them holds
+  // what the main thread waits for.
+  struct ThreadSample {
+    pid_t thread = 0;
+    int niceness = 0;
+    Sample sample;
+  };
+  struct Stall {
+    double milliseconds = 0;
+    double cpuMilliseconds = 0;
+    std::string step;
+    int samples = 0;
+    std::array<Sample, maxSamples> stacks;
+    std::vector<ThreadSample> others;
+  };
+
+  static std::int64_t nanoseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  }
+  void beat() {
+    const std::int64_t cpu = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    const std::int64_t now = nanoseconds(CLOCK_MONOTONIC);
+    if (now - lastBeat_ >= std::chrono::nanoseconds(threshold_).count()) {
+      const std::lock_guard lock(gapsMutex_);
+      gaps_[lastBeat_] = {now - lastBeat_, cpu - beatCPU_};
+    }
+    beatCPU_ = cpu;
+    lastBeat_ = now;
+  }
+  // The frames of a sample from the interrupted function out; the handler and the signal's
+  // return trampoline are the first two.
+  static std::vector<void*> stack(const Sample& sample, std::size_t frames) {
+    const int skipped = std::min(2, sample.depth);
+    std::vector<void*> stack(sample.frames.begin() + skipped, sample.frames.begin() + sample.depth);
+    if (stack.size() > frames) stack.resize(frames);
+    return stack;
+  }
+
+  static void sample(int) {
+    StallCatcher* self = instance_;
+    if (!self) return;
+    std::atomic<Sample*>& target = ::gettid() == self->mainThreadID_ ? self->target_ : self->otherTarget_;
+    if (Sample* slot = target.load()) {
+      slot->depth = backtrace(slot->frames.data(), maxFrames);
+      target = nullptr;
+    }
+  }
+
+  // Whether the sampled thread waits for a lock of the C library's allocator.
+  static bool waitsForTheAllocator(const Sample& sample) {
+    for (void* frame : stack(sample, 6)) {
+      Dl_info info{};
+      if (dladdr(frame, &info) == 0 || !info.dli_sname) continue;
+      for (const char* name : {"malloc", "free", "cfree", "realloc", "calloc", "__libc_malloc", "__libc_free", "__libc_realloc",
+                               "__libc_calloc"})
+        if (std::strcmp(info.dli_sname, name) == 0) return true;
+    }
+    return false;
+  }
+
+  // Every other thread's stack but the watchdog's, one after the other; a thread that does
+  // not take its signal within 50 ms (it waits for a CPU) is left out.
+  void sampleOtherThreads(std::vector<ThreadSample>& others) {
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+      const pid_t thread = parseInteger<pid_t>(task.path().filename().string()).value_or(0);
+      if (thread == 0 || thread == mainThreadID_ || thread == ::gettid()) continue;
+      ThreadSample& sampled = others.emplace_back();
+      sampled.thread = thread;
+      errno = 0;
+      sampled.niceness = ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+      otherTarget_ = &sampled.sample;
+      if (::tgkill(::getpid(), thread, SIGPROF) != 0) {
+        otherTarget_ = nullptr;
+        others.pop_back();
+        continue;
+      }
+      for (int wait = 0; otherTarget_ && wait < 500; ++wait) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      if (otherTarget_.exchange(nullptr) != nullptr) others.pop_back();
+    }
+  }
+
+  void watch() {
+    // A loaded machine would otherwise let the watchdog itself wait for a CPU, and see a
+    // stall late or not at all (it needs the right to; without it, it watches as it can).
+    const sched_param realtime{.sched_priority = 1};
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &realtime);
+    while (!stopping_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const std::int64_t since = lastBeat_;
+      if (nanoseconds(CLOCK_MONOTONIC) - since < std::chrono::nanoseconds(threshold_).count()) continue;
+      Stall stall;
+      {
+        const std::lock_guard lock(stepMutex_);
+        stall.step = step_;
+      }
+      while (lastBeat_ == since && !stopping_) {
+        if (static_cast<std::size_t>(stall.samples) < maxSamples) {
+          target_ = &stall.stacks[static_cast<std::size_t>(stall.samples)];
+          pthread_kill(mainThread_, SIGPROF);
+          // A main thread that waits for a CPU takes the signal once it gets one.
+          while (target_ && lastBeat_ == since && !stopping_) std::this_thread::sleep_for(std::chrono::microseconds(100));
+          if (target_.exchange(nullptr) == nullptr) ++stall.samples;
+          if (stall.samples == 1 && waitsForTheAllocator(stall.stacks[0])) sampleOtherThreads(stall.others);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      {
+        const std::lock_guard lock(gapsMutex_);
+        const auto [wall, cpu] = gaps_[since];
+        stall.milliseconds = static_cast<double>(wall) / 1e6;
+        stall.cpuMilliseconds = static_cast<double>(cpu) / 1e6;
+      }
+      ++caught_;
+      // The longest ones are kept.
+      if (stalls_.size() < maxStalls) {
+        stalls_.push_back(std::move(stall));
+      } else {
+        auto shortest = std::min_element(stalls_.begin(), stalls_.end(), [](const Stall& a, const Stall& b) {
+          return a.milliseconds < b.milliseconds;
+        });
+        if (shortest->milliseconds < stall.milliseconds) *shortest = std::move(stall);
+      }
+    }
+  }
+
+  // "function at file:line" for each return address, by one addr2line per loaded object.
+  static void symbolise(std::map<void*, std::string>& names) {
+    std::map<std::string, std::vector<std::pair<void*, std::uintptr_t>>> byObject;
+    for (auto& [address, name] : names) {
+      Dl_info info{};
+      // A return address points past its call: one byte less is inside the call.
+      const std::uintptr_t pc = reinterpret_cast<std::uintptr_t>(address) - 1;
+      if (dladdr(reinterpret_cast<void*>(pc), &info) == 0 || !info.dli_fname) {
+        name = "?";
+        continue;
+      }
+      name = std::string(info.dli_sname ? info.dli_sname : "?") + " in " + info.dli_fname;
+      byObject[info.dli_fname].emplace_back(address, pc - reinterpret_cast<std::uintptr_t>(info.dli_fbase));
+    }
+    for (const auto& [object, addresses] : byObject) {
+      std::string command = "addr2line -C -f -p -e '" + object + "'";
+      for (const auto& [address, offset] : addresses) command += " 0x" + hexadecimal(offset);
+      FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+      if (!pipe) continue;
+      std::array<char, 4096> buffer{};
+      for (const auto& [address, offset] : addresses) {
+        if (!fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) break;
+        std::string line = buffer.data();
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        if (!line.starts_with("??")) names[address] = line;
+      }
+      pclose(pipe);
+    }
+  }
+  static bool insideAllocator(const std::string& frame) {
+    const std::string function = frame.substr(0, frame.find(' '));
+    for (const char* name : {"malloc", "_int_free", "libc_free", "realloc", "calloc", "systrim", "heap_trim", "mtrim",
+                             "arena_get"})
+      if (function.find(name) != std::string::npos) return true;
+    return false;
+  }
+  static std::string hexadecimal(std::uintptr_t value) {
+    std::array<char, 20> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, 16).ptr;
+    return std::string(text.data(), end);
+  }
+
+  static inline std::atomic<StallCatcher*> instance_{nullptr};
+  const std::chrono::milliseconds threshold_;
+  const pthread_t mainThread_;
+  struct sigaction previous_ {};
+  QTimer timer_;
+  // The main thread's last beat and its CPU time then.
+  std::atomic<std::int64_t> lastBeat_{0};
+  std::atomic<std::int64_t> beatCPU_{0};
+  // Each stall's length and the main thread's CPU time in it, by the beat it began after.
+  std::mutex gapsMutex_;
+  std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> gaps_;
+  // The slot the signal handler fills next, or none.
+  std::atomic<Sample*> target_{nullptr};
+  std::atomic<Sample*> otherTarget_{nullptr};
+  const pid_t mainThreadID_ = ::gettid();
+  std::atomic<bool> stopping_{false};
+  std::mutex stepMutex_;
+  std::string step_ = "start";
+  // The watchdog's own until stop().
+  std::vector<Stall> stalls_;
+  std::size_t caught_ = 0;
+  std::thread watchdog_;
+};
+
 // The slowest run of each call the views make on the main thread.
 class ViewCalls {
  public:
@@ -211,9 +520,35 @@ class ViewCalls {
 
 // Runs the main thread's events for `milliseconds`.
 void runFor(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// A window on `url` that could open it for writing, and the time from its open to its first
+// page and detail: a job of a window closed before may still hold the archive for a while.
+// No window after 60 seconds.
+struct WritableWindow {
+  std::unique_ptr<AppModel> window;
+  double toFirstPage = 0;
+};
+WritableWindow openWritable(PreferenceStore& preferences, const QString& url) {
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < deadline) {
+    auto window = std::make_unique<AppModel>(preferences);
+    const auto opened = Clock::now();
+    window->open(url);
+    runUntil([&] { return !window->isOpening(); });
+    if (window->archive() && !window->openedReadOnly()) {
+      runUntil([&] { return !window->search().messages().empty() && window->reading().detail(); });
+      const double toFirstPage = millisecondsSince(opened);
+      runUntil([&] { return window->threadPool().activeThreadCount() == 0; });
+      return {std::move(window), toFirstPage};
+    }
+    window.reset();
+    runFor(200);
+  }
+  return {};
 }
 
 fs::path buildArchive(const fs::path& url, std::int64_t count, std::uint64_t seed) {
@@ -263,7 +598,7 @@ int main(int argc, char** argv) {
   AppModel model(preferences);
   const auto openStart = Clock::now();
   model.open(qtext(url.string()));
-  while (model.isOpening()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  runUntil([&] { return !model.isOpening(); });
   if (!model.archive()) {
     std::cerr << "could not open " << url << ": " << utf8(model.errorMessage().value_or(QString())) << "\n";
     return 1;
@@ -331,6 +666,12 @@ int main(int argc, char** argv) {
   // for the import's writer lock on the main thread.
   {
     LateTicks ticks(model);
+    // What the main thread does in a stall of over 30 ms.
+    StallCatcher stalls(std::chrono::milliseconds(30));
+    const auto step = [&](const std::string& name) {
+      ticks.setStep(name);
+      stalls.setStep(name);
+    };
     // The main thread's own work, apart from the time the machine's other work took from it.
     watch.takePhase();
     std::atomic<bool> importing = true;
@@ -368,23 +709,23 @@ int main(int argc, char** argv) {
     int rounds = 0;
     for (; importing; ++rounds) {
       const auto& [name, call] = rotation[static_cast<std::size_t>(rounds) % rotation.size()];
-      ticks.setStep(name);
+      step(name);
       calls.time(name, call);
       runFor(20);
-      ticks.setStep("search");
+      step("search");
       model.search().setSearchText(rounds % 2 == 0 ? QStringLiteral("invoice") : QStringLiteral("meeting"));
       model.search().submitSearch();
       runFor(100);
-      ticks.setStep("scroll");
+      step("scroll");
       for (int page = 0; page < 3 && !model.search().messages().empty() && !model.search().isLoadingMore(); ++page) {
         model.search().loadMoreIfNeeded(model.search().messages().back());
         runFor(30);
       }
-      ticks.setStep("open");
+      step("open");
       if (const std::vector<MessageRow>& listed = model.search().messages(); !listed.empty())
         model.setSelectedMessageIDs({listed[listed.size() / 2].id});
       runFor(50);
-      ticks.setStep(rounds % 4 == 0 ? "hold" : rounds % 4 == 2 ? "seal" : "wait");
+      step(rounds % 4 == 0 ? "hold" : rounds % 4 == 2 ? "seal" : "wait");
       if (rounds % 4 == 0) {
         LegalHold hold{"bench-" + std::to_string(rounds), "Benchmark hold " + std::to_string(rounds), "Benchmark",
                        "benchmark", Date::now(), std::nullopt, {}};
@@ -395,7 +736,7 @@ int main(int argc, char** argv) {
       }
       runFor(50);
     }
-    ticks.setStep("the import's end");
+    step("the import's end");
     importer.join();
     runUntil([&] { return model.threadPool().activeThreadCount() == 0; });
     std::cout << "during an import of " << imported << " messages (" << millisecondsSince(started) / 1000 << " s, "
@@ -406,6 +747,8 @@ int main(int argc, char** argv) {
               << "stalls over 16 ms, longest first:\n"
               << ticks.slowest(10) << "calls of the views on the main thread (target: none over 16 ms):\n"
               << calls.report();
+    stalls.stop();
+    std::cout << "the main thread's stacks in the longest of " << stalls.report(5, 28);
   }
 
   // Closing a window while it rebuilds the catalog: the rebuild is cancelled, and the window
@@ -416,5 +759,36 @@ int main(int argc, char** argv) {
   model.close();
   std::cout << "close during a catalog rebuild: " << formatFixed(millisecondsSince(closing), 1)
             << " ms (target: under 1000 ms)\n";
+
+  // A window destroyed (quit) while a long job of it runs goes as quickly; each window opens once
+  // the job of the one before has let go of the archive.
+  const std::vector<std::pair<std::string, std::function<void(AppModel&)>>> longJobs = {
+      {"a catalog rebuild", [](AppModel& window) { window.rebuildCatalog(); }},
+      {"a control report",
+       [&work](AppModel& window) {
+         window.compliance().writeControlReport(qtext((work.path() / "control.pdf").string()),
+                                                QStringLiteral("Benchmark"), std::nullopt, std::nullopt);
+       }},
+  };
+  for (const auto& [name, start] : longJobs) {
+    std::unique_ptr<AppModel> window = openWritable(preferences, qtext(url.string())).window;
+    if (!window) {
+      std::cout << "destroyed during " << name << ": the archive could not be opened for writing within 60 s\n";
+      continue;
+    }
+    start(*window);
+    runFor(500);
+    const bool running = window->activity().has_value();
+    const auto destroying = Clock::now();
+    window.reset();
+    std::cout << "window destroyed during " << name << (running ? "" : " (already ended)") << ": "
+              << formatFixed(millisecondsSince(destroying), 1) << " ms (target: under 1000 ms)\n";
+  }
+
+  // Opening again, now that the archive has the holds placed above: the first page and the
+  // detail never wait for the count of held messages.
+  if (WritableWindow reopened = openWritable(preferences, qtext(url.string())); reopened.window)
+    std::cout << "reopened with " << reopened.window->compliance().holds().size()
+              << " holds: open to first page and detail " << formatFixed(reopened.toFirstPage, 1) << " ms\n";
   return 0;
 }

@@ -39,9 +39,6 @@ constexpr std::chrono::milliseconds largeBatchLockTime{500};
 // Arenas malloc may create for the import's threads (and the rest of the process) when
 // the effort is "smallest", whose encoders need the memory that more arenas would keep.
 constexpr int maxMallocArenasForSmallest = 4;
-// Threads of an import besides its workers: the committing one, the reader and the
-// catalog's checkpointer.
-constexpr int importThreadsBesideWorkers = 3;
 // Waiting this long for the source's next message marks a slow source (a network share, a
 // store decoded message by message): the open batch is then committed while waiting, so
 // that other writers of the archive do not wait on the source.
@@ -97,12 +94,13 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   const std::size_t workers = preparationWorkers();
   // Every arena keeps what its threads freed. With an arena for each thread that is tens
   // of megabytes more, which the "smallest" effort's encoders need: there, four arenas are
-  // shared, at no cost that shows, since its workers are what the import waits for. With the
-  // other efforts the committing thread is, and sharing its arena with two workers had it
-  // wait for their allocations' lock about twice per message.
-  const bool smallest = archive_.manifest().compressionEffort == CompressionEffort::smallest;
-  mallopt(M_ARENA_MAX, smallest ? maxMallocArenasForSmallest
-                                : static_cast<int>(workers) + importThreadsBesideWorkers);
+  // shared, at no cost that shows, since its workers are what the import waits for. The
+  // other efforts leave the limit alone: malloc fixes it for the process's life, and any
+  // limit lower than its threads have it hand the workers arenas that other threads hold,
+  // the main thread's first. On a loaded machine a window's main thread then waited for
+  // the lock of a worker preempted mid-allocation, up to a quarter of a second at a time.
+  if (archive_.manifest().compressionEffort == CompressionEffort::smallest)
+    mallopt(M_ARENA_MAX, maxMallocArenasForSmallest);
   // Whether an item is mail is decided by the worker that prepares it, off the committing
   // thread: what is not comes back unprepared, and only then is it looked at again there.
   preparation_ = std::make_unique<PreparationPipeline>(

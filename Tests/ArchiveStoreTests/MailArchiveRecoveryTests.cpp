@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <future>
@@ -417,6 +418,30 @@ TEST(MailArchiveRecovery, ARebuildAskedForDuringAnImportWaitsUntilTheImportHasEn
     }
     EXPECT_EQ(order, (std::vector<std::string>{"import finished", "rebuild started", "rebuild finished"}));
   }
+}
+
+// The schedule and the last scheduled failure are read from other threads (a window, the
+// scheduled collection) while rebuilds replace the catalog under them.
+TEST(MailArchiveRecovery, TheScheduleCanBeReadWhileRebuildsReplaceTheCatalog) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  archive->ingest(source(plainMessage("x")), makeFolder(*archive));
+  archive->recordScheduledRun(false, 0, std::string("refused"));
+  std::atomic<bool> rebuilding = true;
+  std::atomic<int> reads = 0;
+  std::thread reader([&] {
+    while (rebuilding) {
+      const SyncSchedule schedule = archive->syncSchedule();
+      const std::optional<std::string> failure = archive->lastScheduledFailure();
+      if (failure) EXPECT_TRUE(failure->empty() || *failure == "refused") << *failure;
+      EXPECT_GE(schedule.hour, 0);
+      ++reads;
+    }
+  });
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(archive->rebuildCatalog().messages, 1);
+  rebuilding = false;
+  reader.join();
+  EXPECT_GT(reads, 0);
 }
 
 TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBack) {

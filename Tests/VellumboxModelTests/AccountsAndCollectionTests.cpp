@@ -214,8 +214,10 @@ TEST_F(AccountsAndCollection, ACollectionCancelledBySwitchingArchivesReportsNoth
   testing::openAndWait(*model, qpath(makeArchive("Home")));
   ASSERT_EQ(model->archiveName(), QStringLiteral("Home"));
   model->beginActivity(QStringLiteral("Verifying"), true);
-  // Long enough for the cancelled collection to have ended and handed back.
-  processEventsUntil([] { return false; }, 1500);
+  // The switch cancelled the collection (the silent server would hold it for 20 s); what
+  // it handed back on ending has arrived.
+  EXPECT_TRUE(model->threadPool().waitForDone(5000));
+  processEventsUntil([] { return false; }, 300);
   ::close(listener);
   EXPECT_TRUE(model->activity());
   for (const QString& line : statusLines.all()) {

@@ -14,8 +14,10 @@
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "ArchiveStore/Compliance/PrintableReport.h"
+#include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/TestPoint.h"
 #include "Support/PopplerTools.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -26,6 +28,7 @@ namespace vb::testing {
 namespace {
 
 using archivetest::journalActions;
+using archivetest::MessageList;
 using archivetest::makeFolder;
 using archivetest::plainMessage;
 using archivetest::source;
@@ -125,21 +128,29 @@ TEST_F(AppModelCompliance, AfterARebuildEveryViewReadsTheNewCatalog) {
   other->close();
 }
 
-// A window closed while a long job of it waits or runs goes at once; the job, cancelled,
+// A window destroyed while a long job of it waits or runs goes at once; the job, cancelled,
 // changes nothing, and lets go of the archive once it has ended.
-TEST_F(AppModelCompliance, AWindowClosedDuringALongJobGoesAtOnceAndTheJobChangesNothing) {
+TEST_F(AppModelCompliance, AWindowDestroyedDuringALongJobGoesAtOnceAndTheJobChangesNothing) {
   struct Case {
     const char* name;
     std::function<void(AppModel&)> start;
+    // Where the job is held while it runs; none: it waits behind the window's pool.
+    std::string heldAt;
   };
   const std::vector<Case> cases = {
-      {"catalog rebuild", [](AppModel& m) { m.rebuildCatalog(); }},
+      {"catalog rebuild waiting", [](AppModel& m) { m.rebuildCatalog(); }, ""},
+      {"catalog rebuild running", [](AppModel& m) { m.rebuildCatalog(); }, "rebuild.started"},
+      {"search-index rebuild", [](AppModel& m) { m.compliance().rebuildSearchIndex(); }, ""},
       {"control report",
        [this](AppModel& m) {
          m.compliance().writeControlReport(qpath(scratch / "control.pdf"), QStringLiteral("Dora Auditor"), std::nullopt,
                                            std::nullopt);
-       }},
+       },
+       ""},
   };
+  struct HandlerRemoved {
+    ~HandlerRemoved() { testpoint::setHandler({}); }
+  } handlerRemoved;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!model) {
@@ -148,16 +159,26 @@ TEST_F(AppModelCompliance, AWindowClosedDuringALongJobGoesAtOnceAndTheJobChanges
       drain(*model);
     }
     const std::size_t entries = journalActions(*model->archive()).size();
-    // The job waits behind work of the window's pool that ends only after the window is gone.
-    model->threadPool().setMaxThreadCount(1);
     std::promise<void> release;
-    model->threadPool().start([released = release.get_future().share()] { released.wait(); });
+    std::shared_future<void> released = release.get_future().share();
+    auto reached = std::make_shared<std::atomic<bool>>(false);
+    if (c.heldAt.empty()) {
+      model->threadPool().setMaxThreadCount(1);
+      model->threadPool().start([released] { released.wait(); });
+    } else {
+      testpoint::setHandler([point = c.heldAt, released, reached](std::string_view at) {
+        if (at != point) return;
+        *reached = true;
+        released.wait();
+      });
+    }
     c.start(*model);
     ASSERT_TRUE(model->activity());
-    QElapsedTimer closing;
-    closing.start();
+    if (!c.heldAt.empty()) ASSERT_TRUE(processEventsUntil([&] { return reached->load(); }));
+    QElapsedTimer destroying;
+    destroying.start();
     model.reset();
-    EXPECT_LT(closing.elapsed(), 1000);
+    EXPECT_LT(destroying.elapsed(), 1000);
     release.set_value();
 
     std::unique_ptr<MailArchive> reopened;
@@ -171,13 +192,52 @@ TEST_F(AppModelCompliance, AWindowClosedDuringALongJobGoesAtOnceAndTheJobChanges
           return reopened != nullptr;
         },
         20000));
+    testpoint::setHandler({});
     if (!reopened) continue;
     EXPECT_FALSE(reopened->catalog().metaValue("rebuilt_at"));
+    EXPECT_EQ(reopened->catalog().stats().messages, 3);
     const std::vector<std::string> actions = journalActions(*reopened);
     EXPECT_EQ(std::count(actions.begin() + static_cast<std::ptrdiff_t>(entries), actions.end(), "integrity.verified"), 0);
+    // The search index was left as it was.
+    EXPECT_EQ(ArchiveSearch(*reopened).search("contract", 50, 0, SearchQuery::Sort::dateAscending).totalMatches, 1);
     reopened->close();
   }
   EXPECT_FALSE(std::filesystem::exists(scratch / "control.pdf"));
+}
+
+// Cancel stops a catalog rebuild that waits for a running import to end; the import goes on.
+TEST_F(AppModelCompliance, CancelStopsARebuildWaitingForAnImport) {
+  struct HandlerRemoved {
+    ~HandlerRemoved() { testpoint::setHandler({}); }
+  } handlerRemoved;
+  std::promise<void> finishing;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> rebuildWaits = false;
+  testpoint::setHandler([&](std::string_view point) {
+    if (point == "import.finishing") {
+      finishing.set_value();
+      released.wait();
+    } else if (point == "rebuild.waiting-for-imports") {
+      rebuildWaits = true;
+    }
+  });
+  const std::shared_ptr<MailArchive> archive = model->archive();
+  std::thread importer([archive] {
+    archive->ingestAll(MessageList({source(plainMessage("Imported"))}),
+                       MailArchive::IngestOptions("Old", "mbox", std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+  });
+  finishing.get_future().wait();
+  model->rebuildCatalog();
+  EXPECT_TRUE(processEventsUntil([&] { return rebuildWaits.load(); }));
+  model->cancelActivity();
+  EXPECT_TRUE(processEventsUntil([&] { return !model->activity(); }, 5000));
+  release.set_value();
+  importer.join();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Rebuilding the catalog from the pack files was cancelled; nothing was changed"));
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_FALSE(model->archive()->catalog().metaValue("rebuilt_at"));
+  EXPECT_EQ(model->archive()->catalog().stats().messages, 4);
 }
 
 // Erasing, saving a note and saving an account behind an import batch: each says that it

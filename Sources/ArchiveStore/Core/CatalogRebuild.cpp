@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -373,15 +374,18 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   // it has ended, also between its batches: replacing the catalog under it would leave it
   // writing rows that no longer exist through a connection that is gone. The rebuild waits
   // for it (letting go of the writer meanwhile); imports that would begin wait for the rebuild.
+  // A cancel ends the wait too: an import can take hours.
   if (archive_.importsRunning_ > 0) {
     ++archive_.rebuildsWaiting_;
     testpoint::reach("rebuild.waiting-for-imports");
-    archive_.importsChanged_.wait(writer, [&] {
+    while (!archive_.importsChanged_.wait_for(writer, std::chrono::milliseconds(100), [&] {
       archive_.writerMutex_.assertHeld();
-      return archive_.importsRunning_ == 0;
-    });
+      return archive_.importsRunning_ == 0 || cancel.isCancelled();
+    })) {
+    }
     --archive_.rebuildsWaiting_;
     archive_.importsChanged_.notify_all();
+    cancel.throwIfCancelled();
   }
 
   Progress progress;

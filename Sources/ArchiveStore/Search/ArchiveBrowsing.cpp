@@ -128,6 +128,8 @@ std::int64_t ArchiveBrowsing::rebuildSearchIndex(const RebuildProgress& progress
 
   const std::int64_t total =
       catalog.selectValue("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
+  // Cancelled before it began, it leaves the index as it is.
+  cancel.throwIfCancelled();
   MailArchiveInternals(archive_).resetSearchIndex();
   const bool indexing = catalog.supportsFTS();
   const bool withAttachmentText = archive_.manifest().policy.indexAttachmentText;

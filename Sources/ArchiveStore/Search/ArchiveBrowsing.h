@@ -64,9 +64,10 @@ class ArchiveBrowsing {
   // this SQLite cannot use, which searches otherwise go without) and journals
   // "integrity.verified" with the number of messages processed, which it gives. A message
   // whose bytes cannot be read is counted and left out of the index. Does nothing and gives
-  // 0 on a read-only archive or where SQLite has no full-text search. A cancelled rebuild
-  // stops at once without a journal entry; searches then find the messages written so far
-  // until the next rebuild. Throws the catalog's or the journal's error; the rows written
+  // 0 on a read-only archive or where SQLite has no full-text search. One cancelled before it
+  // began throws OperationCancelled and leaves the index as it was; one cancelled later
+  // stops at once without a journal entry, and searches then find the messages written so
+  // far until the next rebuild. Throws the catalog's or the journal's error; the rows written
   // before an error stay.
   std::int64_t rebuildSearchIndex(const RebuildProgress& progress = {},
                                   const CancellationToken& cancel = {});

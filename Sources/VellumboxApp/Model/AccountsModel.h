@@ -37,6 +37,7 @@
 #include "Foundation/LocalizedMessage.h"
 #include "IMAPKit/IMAPConnectionReport.h"
 #include "IMAPKit/IMAPValues.h"
+#include "SyncEngine/SyncProgress.h"
 #include "SyncEngine/SyncScope.h"
 #include "SyncEngine/SyncSettings.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
@@ -263,6 +264,9 @@ class AccountsModel final : public QObject {
   void followSession();
   // Keeps the selected account while it is still there, else selects the first or none.
   void keepSelectedAccount();
+  // A progress report of the collection that runs as the activity `activityID`; dropped
+  // once another activity has taken its place.
+  void showCollectionProgress(const std::string& activityID, const SyncProgress& progress);
   // collectScheduled once the archive's schedule was found enabled.
   void collectScheduledNow();
   // The scheduled collection of the archive no longer runs in this process.

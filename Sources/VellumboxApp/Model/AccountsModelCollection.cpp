@@ -1,7 +1,9 @@
 // Collecting an IMAP account now, from a window: the guard against adding mail to an
 // archive open for reading only, the saved sign-in of an account, and the run itself as the
 // window's activity with live progress, its remarks, its result line and its failure.
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -122,29 +124,16 @@ void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& cr
   const std::string name = utf8(accountName);
   runInBackground(
       window_.threadPool(), this,
-      [this, archive, server, credentials, name, scope, cancel, activityID] {
+      [model = QPointer<AccountsModel>(this), archive, server, credentials, name, scope, cancel, activityID] {
         GivenCredentials given(credentials);
         IMAPArchiveSync sync(*archive, server, given, name);
-        // The pool is waited for before the model goes, so the reports find it whole.
-        return sync.run(scope, cancel, [this, activityID](const SyncProgress& progress) {
+        // A collection can outlive its window, whose pool is let go of without waiting: the
+        // reports are queued on the application and dropped once the model is gone.
+        return sync.run(scope, cancel, [model, activityID](const SyncProgress& progress) {
           QMetaObject::invokeMethod(
-              this,
-              [this, activityID, progress] {
-                std::optional<ActivityState> activity = window_.activity();
-                if (!activity || activity->id != activityID) return;
-                if (!progress.note.empty()) {
-                  const QString note = qtext(localised(progress.note.message));
-                  if (collectionNotes_.empty() || collectionNotes_.back() != note) {
-                    collectionNotes_.push_back(note);
-                    emit collectionNotesChanged();
-                  }
-                }
-                std::string detail = progressDetail(progress);
-                if (!collectionNotes_.empty()) detail += "\n" + utf8(collectionNotes_.back());
-                activity->detail = detail;
-                activity->fraction = progress.fraction();
-                activity->isIndeterminate = progress.foldersTotal == 0;
-                window_.setActivity(std::move(activity));
+              QCoreApplication::instance(),
+              [model, activityID, progress] {
+                if (model) model->showCollectionProgress(activityID, progress);
               },
               Qt::QueuedConnection);
         });
@@ -166,6 +155,24 @@ void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& cr
           window_.endActivity(std::nullopt, failureText(error));
         }
       });
+}
+
+void AccountsModel::showCollectionProgress(const std::string& activityID, const SyncProgress& progress) {
+  std::optional<ActivityState> activity = window_.activity();
+  if (!activity || activity->id != activityID) return;
+  if (!progress.note.empty()) {
+    const QString note = qtext(localised(progress.note.message));
+    if (collectionNotes_.empty() || collectionNotes_.back() != note) {
+      collectionNotes_.push_back(note);
+      emit collectionNotesChanged();
+    }
+  }
+  std::string detail = progressDetail(progress);
+  if (!collectionNotes_.empty()) detail += "\n" + utf8(collectionNotes_.back());
+  activity->detail = detail;
+  activity->fraction = progress.fraction();
+  activity->isIndeterminate = progress.foldersTotal == 0;
+  window_.setActivity(std::move(activity));
 }
 
 }  // namespace vb

@@ -267,6 +267,15 @@ TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   field->menu()->findChild<QAction*>(QStringLiteral("liveSearch"))->trigger();
   EXPECT_EQ(window->model().search().liveSearch(), !live);
   EXPECT_EQ(preferences_.value(prefkey::liveSearch), PreferenceValue(!live));
+
+  // The Find key reaches the box from anywhere in the window, even with the toolbar hidden.
+  window->toolbar()->hide();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keySequence(window, QKeySequence::Find);
+  EXPECT_TRUE(window->toolbar()->isVisible());
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(field->selectedText(), field->text());
 }
 
 TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {

@@ -1,5 +1,6 @@
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDBusConnection>
@@ -189,6 +190,16 @@ void ArchiveWindow::buildLayout() {
                                    [this] { close(); }},
                                   menuBar());
   setTabOrder(toolbar_->searchField(), splitter_->widget(0));
+
+  // The desktop's Find key goes to the search box, shown again if the toolbar was hidden.
+  auto* find = new QAction(this);
+  find->setShortcut(QKeySequence::Find);
+  connect(find, &QAction::triggered, this, [this] {
+    toolbar_->setVisible(true);
+    toolbar_->searchField()->setFocus(Qt::ShortcutFocusReason);
+    toolbar_->searchField()->selectAll();
+  });
+  addAction(find);
 }
 
 void ArchiveWindow::configure() {

@@ -369,7 +369,7 @@ TEST_F(AccountDetail, MailboxListsAndDateBoundsSaveAsTheyChange) {
 std::vector<IMAPFolder> folders(std::initializer_list<std::pair<std::string, std::string>> pathsAndUses) {
   std::vector<IMAPFolder> list;
   for (const auto& [path, use] : pathsAndUses) {
-    IMAPFolder folder{path, "/", {}};
+    IMAPFolder folder{path, "/", {}, {}};
     if (!use.empty()) folder.attributes.insert("\\" + use);
     list.push_back(folder);
   }
@@ -377,9 +377,9 @@ std::vector<IMAPFolder> folders(std::initializer_list<std::pair<std::string, std
 }
 
 TEST(MailboxPickerRules, DepthSymbolAndEverythingTicked) {
-  const std::pair<IMAPFolder, int> depths[] = {{{"Work/Clients/2024", "/", {}}, 2}, {{"/Work", "/", {}}, 0},
-                                               {{"Work/Clients", "", {}}, 0},       {{"A.B", ".", {}}, 1},
-                                               {{"", "/", {}}, 0}};
+  const std::pair<IMAPFolder, int> depths[] = {{{"Work/Clients/2024", "/", {}, {}}, 2}, {{"/Work", "/", {}, {}}, 0},
+                                               {{"Work/Clients", "", {}, {}}, 0},       {{"A.B", ".", {}, {}}, 1},
+                                               {{"", "/", {}, {}}, 0}};
   for (const auto& [folder, depth] : depths) EXPECT_EQ(MailboxPicker::depth(folder), depth) << folder.path;
 
   const std::vector<IMAPFolder> list =
@@ -429,7 +429,7 @@ TEST(MailboxPickerView, FiltersTicksAndSumsTheChosenMailboxes) {
 TEST(MailboxPickerView, TheListGrowsToTwelveRowsThenScrolls) {
   for (const auto& [count, height] : {std::pair{1, 34}, {12, 276}, {13, 276}, {40, 276}}) {
     std::vector<IMAPFolder> many;
-    for (int n = 0; n < count; ++n) many.push_back({"Box " + std::to_string(n), "/", {}});
+    for (int n = 0; n < count; ++n) many.push_back({"Box " + std::to_string(n), "/", {}, {}});
     MailboxPicker picker(many, {}, nullptr);
     EXPECT_EQ(child<QWidget>(picker, QStringLiteral("mailboxBox"))->height(), height) << count;
   }
@@ -469,7 +469,7 @@ TEST(ConnectionReport, ASuccessShowsTheServerAndTheMailboxesInOrder) {
   EXPECT_EQ(warnings, (QStringList{QStringLiteral("⚠ first warning"), QStringLiteral("⚠ second warning")}));
 
   std::vector<IMAPFolder> many;
-  for (int n = 0; n < 81; ++n) many.push_back({"Box " + std::to_string(n), "/", {}});
+  for (int n = 0; n < 81; ++n) many.push_back({"Box " + std::to_string(n), "/", {}, {}});
   for (const auto& [mailboxes, rows, more] : {std::tuple{80, 80, false}, {81, 80, true}, {0, 0, false}}) {
     ConnectionReportView listed(signedIn(std::vector<IMAPFolder>(many.begin(), many.begin() + mailboxes)), nullptr);
     EXPECT_EQ(listed.findChildren<ElidedLabel*>(QStringLiteral("mailboxPath")).size(), rows);

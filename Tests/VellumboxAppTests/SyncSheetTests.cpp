@@ -117,7 +117,7 @@ TEST_F(SyncSheetView, WalksTheThreeStepsWithTheSectionsOfEach) {
 
   IMAPConnectionReport listed;
   listed.succeeded = true;
-  listed.folders = {IMAPFolder{"INBOX", "/", {}}, IMAPFolder{"Sent", "/", {}}};
+  listed.folders = {IMAPFolder{"INBOX", "/", {}, {}}, IMAPFolder{"Sent", "/", {}, {}}};
   model->accounts().setConnectionReport(listed);
   settle();
   EXPECT_FALSE(shown("failedCheckNotice"));

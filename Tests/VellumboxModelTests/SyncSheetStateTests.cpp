@@ -28,7 +28,7 @@ using Step = SyncSheetState::Step;
 using Provider = MailOAuth::Provider;
 
 IMAPFolder folder(const std::string& path, bool selectable = true) {
-  IMAPFolder made{path, "/", {}};
+  IMAPFolder made{path, "/", {}, {}};
   if (!selectable) made.attributes.insert("\\noselect");
   return made;
 }

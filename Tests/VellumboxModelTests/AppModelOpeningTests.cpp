@@ -322,6 +322,14 @@ TEST_F(AppModelOpening, RecentArchivesKeepTenNewestFirstAndSkipVanishedOnes) {
   EXPECT_EQ(model->archiveName(), QStringLiteral("A11"));
 }
 
+TEST(RecentArchiveTitles, ArchivesOfOneNameAreToldApartByTheirFolder) {
+  const std::vector<QString> paths{QStringLiteral("/srv/a/Q3 Mail.vellumbox"), QStringLiteral("/srv/b/Q3 Mail.vellumbox"),
+                                   QStringLiteral("/srv/b/Other.vellumbox")};
+  EXPECT_EQ(AppModel::recentArchiveTitles(paths),
+            (std::vector<QString>{QStringLiteral("Q3 Mail — /srv/a"), QStringLiteral("Q3 Mail — /srv/b"),
+                                  QStringLiteral("Other")}));
+}
+
 TEST_F(AppModelOpening, OpensReadOnlyWhatAnotherProcessWritesOrANewerVersionWrote) {
   const auto office = makeArchive("Office");
   QProcess holder;

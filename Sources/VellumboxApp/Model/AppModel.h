@@ -195,6 +195,9 @@ class AppModel final : public WindowContext {
   // Recent archives, newest first, at most 10 (AppModelRecents.cpp). The stored paths at
   // which something exists now.
   static std::vector<QString> recentArchives(const PreferenceStore& preferences);
+  // What menus call each of `paths`: the archive's name ("Q3 Mail" for "Q3 Mail.vellumbox"),
+  // and where two share a name, the folder it is in too.
+  static std::vector<QString> recentArchiveTitles(const std::vector<QString>& paths);
   // Removes the archive, by its canonical path and by the path given.
   static void forgetRecent(PreferenceStore& preferences, const QString& path);
   static constexpr int recentArchivesLimit = 10;

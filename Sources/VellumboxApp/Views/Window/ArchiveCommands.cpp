@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -153,8 +152,10 @@ std::vector<QAction*> ArchiveCommands::commands() const {
 
 void ArchiveCommands::fillOpenRecent() {
   openRecent_->clear();
-  for (const QString& path : AppModel::recentArchives(model_.preferences()))
-    openRecent_->addAction(QFileInfo(path).completeBaseName(), this, [this, path] { model_.open(path); });
+  const std::vector<QString> recent = AppModel::recentArchives(model_.preferences());
+  const std::vector<QString> titles = AppModel::recentArchiveTitles(recent);
+  for (std::size_t i = 0; i < recent.size(); ++i)
+    openRecent_->addAction(titles[i], this, [this, path = recent[i]] { model_.open(path); });
   if (openRecent_->isEmpty()) return;
   openRecent_->addSeparator();
   openRecent_->addAction(tr("Clear Menu"), this, [this] {

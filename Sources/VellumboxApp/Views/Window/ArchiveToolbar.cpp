@@ -2,7 +2,6 @@
 
 #include <QActionGroup>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStyle>
@@ -24,9 +23,6 @@ namespace {
 QIcon themed(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
   return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
 }
-
-// An archive folder named "Q3 Mail.vellumbox" is listed as "Q3 Mail".
-QString archiveTitle(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
 Qt::ToolButtonStyle buttonStyle(int mode) {
   switch (mode) {
@@ -229,9 +225,14 @@ void ArchiveToolbar::fillArchiveMenu(QMenu* menu) {
   menu->addAction(tr("Open Archive…"), this, [this] { actions_.chooseAndOpenArchive(); });
   const std::vector<QString> recent = AppModel::recentArchives(model_.preferences());
   if (!recent.empty()) menu->addSeparator();
-  for (const QString& path : recent) menu->addAction(archiveTitle(path), this, [this, path] { model_.open(path); });
+  const std::vector<QString> titles = AppModel::recentArchiveTitles(recent);
+  for (std::size_t i = 0; i < recent.size(); ++i)
+    menu->addAction(titles[i], this, [this, path = recent[i]] { model_.open(path); });
   if (!model_.archive()) return;
-  menu->addSection(qtext(displayPath(utf8(model_.archivePath()), utf8(QDir::homePath()))));
+  // A disabled entry, not a section heading: a heading does not widen the menu, and cut a
+  // long path off.
+  menu->addSeparator();
+  menu->addAction(qtext(displayPath(utf8(model_.archivePath()), utf8(QDir::homePath()))))->setEnabled(false);
   menu->addAction(tr("Show in File Manager"), this, [this] {
     if (model_.archive()) actions_.reveal(model_.archivePath());
   });

@@ -97,6 +97,32 @@ TEST_F(AppModelActivity, AWriteQueuesBehindAnImportBatchWithoutHoldingUpTheWindo
   EXPECT_FALSE(model->errorMessage());
 }
 
+// A write behind an import as the window switches to another archive: that it waits is
+// never said in the archive shown now.
+TEST_F(AppModelActivity, AWriteWaitingAsTheWindowSwitchesArchivesSaysNothingInTheNewOne) {
+  auto model = makeModel();
+  testing::openAndWait(*model, qpath(makeArchive("Office")));
+  drain(*model);
+  const QString home = canonicalArchivePath(qpath(makeArchive("Home")));
+  HeldWriter importer(model->archive());
+  QStringList saidInHome;
+  QObject::connect(model.get(), &AppModel::statusLineChanged, [&] {
+    if (model->archivePath() == home) saidInHome << model->statusLine();
+  });
+  // The opening of the other archive hands back first and the waiting write's status after
+  // it, both queued before the window delivers either.
+  model->open(home);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  model->compliance().sealNow();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(testing::waitForOpening(*model));
+  drain(*model);
+  EXPECT_EQ(model->archivePath(), home);
+  EXPECT_FALSE(saidInHome.isEmpty());
+  for (const QString& said : saidInHome)
+    EXPECT_FALSE(said.endsWith(QStringLiteral("waiting for the running import"))) << said.toStdString();
+}
+
 // Closing the window's archive during an import cancels the import within a second of
 // asking; what it committed stays, whole.
 TEST_F(AppModelActivity, ClosingDuringAnImportCancelsItAndKeepsWhatWasCommitted) {

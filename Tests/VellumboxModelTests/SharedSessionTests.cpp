@@ -115,11 +115,12 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
        [&] { first->compliance().placeHold(hold()); },
        [&] { return second->compliance().holds().size() == 1 && second->organisation().heldMessageCount() == 2; },
        &OrganisationModel::heldMessageCountChanged, nullptr, nullptr, nullptr},
+      // Neither window reads the log: the first one's write alone tells the second.
       {"an audit-log entry",
-       [&] { first->compliance().loadAuditLog(50); },
+       [&] { first->organisation().applyTag("Case", "blue", {ids[2]}); },
        [&] {
          const auto& entries = second->compliance().auditEntries();
-         return entries.size() > entriesBefore && entries.front().action == AuditAction::legalHoldPlaced;
+         return entries.size() > entriesBefore && entries.front().action == AuditAction::tagApplied;
        },
        nullptr, nullptr, &ComplianceModel::auditEntriesChanged, nullptr},
       {"a message stored, and the totals and timeline",
@@ -148,6 +149,53 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
     EXPECT_GT(told, 0);
     QObject::disconnect(connection);
   }
+}
+
+// The first window deletes the tag or smart folder that the second one shows: the second
+// falls back to All Mail and lists every message again.
+TEST_F(SharedSession, ASelectionDeletedInTheOtherWindowFallsBackToAllMail) {
+  first->organisation().applyTag("Case", "blue", {ids[0]});
+  first->organisation().saveSmartFolder(invoices());
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(drain(*second));
+  ASSERT_EQ(second->organisation().tags().size(), 1u);
+  ASSERT_EQ(second->organisation().smartFolders().size(), 1u);
+  const ArchiveTag tag = second->organisation().tags().front();
+  const SmartFolder smartFolder = second->organisation().smartFolders().front();
+  struct Case {
+    const char* what;
+    SidebarSelection shown;
+    std::function<void()> remove;  // in the first window
+  };
+  const std::vector<Case> cases = {
+      {"a tag", SidebarSelection::tag(tag.id), [&] { first->organisation().deleteTag(tag); }},
+      {"a smart folder", SidebarSelection::smartFolder(smartFolder.id),
+       [&] { first->organisation().deleteSmartFolder(smartFolder); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    second->setSelection(c.shown);
+    second->search().reloadMessages();
+    ASSERT_TRUE(drain(*second));
+    ASSERT_LT(second->search().messages().size(), ids.size());
+    c.remove();
+    EXPECT_TRUE(settle(first->threadPool(), {[&] {
+                         return second->selection() == SidebarSelection{} &&
+                                second->search().messages().size() == ids.size();
+                       },
+                       false, 5000}));
+  }
+  // A list that lands with the selected tag in it keeps the selection.
+  first->organisation().applyTag("Kept", "red", {ids[1]});
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(drain(*second));
+  const ArchiveTag kept = second->organisation().tags().front();
+  second->setSelection(SidebarSelection::tag(kept.id));
+  first->organisation().applyTag("Other", "red", {ids[2]});
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(drain(*second));
+  EXPECT_EQ(second->organisation().tags().size(), 2u);
+  EXPECT_EQ(second->selection(), SidebarSelection::tag(kept.id));
 }
 
 // The first window's reload reads before the second window's changes and hands back after

@@ -3,9 +3,10 @@
 // connections all of its views read through, the archive's own settings that views show
 // (read on a pool, never on the main thread), and what the views show of it: its legal
 // holds, tags, smart folders and their counts, accounts, its totals, timeline and disk
-// usage, the sidebar's counts and how far its audit journal has been read. A change that one view reads shows in every view at
-// once. A catalog rebuild in any view renews the read connections of all of them at once;
-// reads still running finish on the connection they hold.
+// usage, the sidebar's counts and how long its audit journal has grown. A change that one
+// view reads shows in every view at once. A catalog rebuild in any view renews the read
+// connections of all of them at once; reads still running finish on the connection they
+// hold.
 //
 // Reads of that state run on a pool and land here in whatever order they finish. Each
 // read takes a generation from generations() as it starts, and what it found replaces a
@@ -189,8 +190,9 @@ class ArchiveSession final : public QObject {
   void setAccounts(std::vector<AccountRow> accounts, std::uint64_t generation);
   const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const { return duplicateAccountGroups_.value(); }
   void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> groups, std::uint64_t generation);
-  // How many entries the audit journal held at the newest read of it by any view. The
-  // journal only grows, so the highest count is the newest.
+  // How many entries the audit journal held when the newest work of any view on the
+  // archive ended (a write that journalled, a read of the log). The journal only grows, so
+  // the highest count is the newest.
   std::int64_t journalLength() const { return journalLength_; }
   void setJournalLength(std::int64_t length);
 
@@ -206,7 +208,7 @@ class ArchiveSession final : public QObject {
   void countersChanged();
   void accountsChanged();
   void duplicateAccountGroupsChanged();
-  // Some view read audit-journal entries that others may not show yet.
+  // The journal holds entries that some views may not show yet.
   void journalGrew();
 
  private:

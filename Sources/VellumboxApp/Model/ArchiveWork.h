@@ -7,12 +7,14 @@
 #include <QPointer>
 #include <QString>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/AuditJournal.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/WindowContext.h"
@@ -21,19 +23,47 @@
 
 namespace vb {
 
+// Whether the window still shows `shown`, the archive a piece of its work started on.
+inline bool stillShows(const WindowContext& model, const std::weak_ptr<MailArchive>& shown) {
+  const std::shared_ptr<MailArchive>& current = model.archive();
+  return current && current == shown.lock();
+}
+
+// Notes how many entries the archive's journal holds once a piece of work has ended,
+// whether it returned or threw.
+class JournalLengthAfterWork {
+ public:
+  JournalLengthAfterWork(const MailArchive& archive, std::int64_t& length) : archive_(archive), length_(length) {}
+  ~JournalLengthAfterWork() { length_ = archive_.journal().count(); }
+  JournalLengthAfterWork(const JournalLengthAfterWork&) = delete;
+  JournalLengthAfterWork& operator=(const JournalLengthAfterWork&) = delete;
+
+ private:
+  const MailArchive& archive_;
+  std::int64_t& length_;
+};
+
+// The journal's length as the work found it is handed to the session too, so that every
+// view's audit log learns of the entries a write of any view added.
 template <class Work, class Done>
 void runOnArchiveReading(WindowContext& model, std::shared_ptr<const ArchiveReader> reader, Work work, Done done) {
   std::shared_ptr<MailArchive> archive = model.archive();
   if (!archive || !reader) return;
+  const auto journalLength = std::make_shared<std::int64_t>(0);
   runInBackground(
       model.threadPool(), &model,
-      [archive, reader, work = std::move(work)]() mutable { return work(*archive, *reader); },
+      [archive, reader, journalLength, work = std::move(work)]() mutable -> decltype(auto) {
+        const JournalLengthAfterWork noted(*archive, *journalLength);
+        return work(*archive, *reader);
+      },
       // Only weakly: a hand-back still queued must not keep an archive the window let go of
       // (and its lock) open.
-      [&model, shown = std::weak_ptr<MailArchive>(archive), done = std::move(done)](auto outcome) mutable {
-        const std::shared_ptr<MailArchive> current = model.archive();
-        if (!current || current != shown.lock()) return;
+      [&model, shown = std::weak_ptr<MailArchive>(archive), journalLength, done = std::move(done)](auto outcome) mutable {
+        if (!stillShows(model, shown)) return;
+        const QPointer<WindowContext> window(&model);
         done(std::move(outcome));
+        // After `done`: an audit log that this very work loaded is current already.
+        if (window && stillShows(*window, shown)) window->session()->setJournalLength(*journalLength);
       });
 }
 
@@ -100,7 +130,11 @@ QString waitingForImportStatus(const QString& what);
 class PatientWrite {
  public:
   PatientWrite(WindowContext& model, QString doing)
-      : model_(&model), doing_(std::move(doing)), stop_(model.archiveWork()), cancel_(model.waitingWrites()) {}
+      : model_(&model),
+        shown_(model.archive()),
+        doing_(std::move(doing)),
+        stop_(model.archiveWork()),
+        cancel_(model.waitingWrites()) {}
 
   template <class Write>
   auto operator()(Write&& write) -> decltype(write()) {
@@ -114,8 +148,8 @@ class PatientWrite {
         told_ = true;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [model = model_, doing = doing_] {
-              if (model) model->setStatusLine(waitingForImportStatus(doing));
+            [model = model_, shown = shown_, doing = doing_] {
+              if (model && stillShows(*model, shown)) model->setStatusLine(waitingForImportStatus(doing));
             },
             Qt::QueuedConnection);
       }
@@ -124,6 +158,9 @@ class PatientWrite {
 
  private:
   QPointer<WindowContext> model_;
+  // The archive the write is for: the status says nothing about it once the window shows
+  // another.
+  std::weak_ptr<MailArchive> shown_;
   QString doing_;
   CancellationToken stop_;
   CancellationToken cancel_;

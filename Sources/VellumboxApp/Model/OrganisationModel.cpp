@@ -2,9 +2,11 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/MainThread.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "VellumboxApp/Model/ArchiveSession.h"
+#include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
 
@@ -16,6 +18,10 @@ void OrganisationModel::followSession() {
   if (followed_) disconnect(followed_, nullptr, this, nullptr);
   followed_ = window_.session().get();
   if (followed_) {
+    // Only a list that landed can tell that the selection is gone: one that has not arrived
+    // yet since the archive opened must not undo a selection made meanwhile.
+    for (auto changed : {&ArchiveSession::tagsChanged, &ArchiveSession::smartFoldersChanged})
+      connect(followed_, changed, this, &OrganisationModel::leaveVanishedSelection);
     connect(followed_, &ArchiveSession::tagsChanged, this, &OrganisationModel::tagsChanged);
     connect(followed_, &ArchiveSession::smartFoldersChanged, this, &OrganisationModel::smartFoldersChanged);
     connect(followed_, &ArchiveSession::smartFolderCountsChanged, this, &OrganisationModel::smartFolderCountsChanged);
@@ -29,6 +35,22 @@ void OrganisationModel::followSession() {
   emit smartFoldersChanged();
   emit smartFolderCountsChanged();
   countersChanged();
+}
+
+void OrganisationModel::leaveVanishedSelection() {
+  const SidebarSelection& selection = window_.selection();
+  const ArchiveSession& session = *followed_;
+  using Kind = SidebarSelection::Kind;
+  const bool vanished =
+      (selection.kind == Kind::tag &&
+       std::none_of(session.tags().begin(), session.tags().end(),
+                    [&](const ArchiveTag& tag) { return tag.id == selection.number; })) ||
+      (selection.kind == Kind::smartFolder &&
+       std::none_of(session.smartFolders().begin(), session.smartFolders().end(),
+                    [&](const SmartFolder& folder) { return folder.id == selection.text; }));
+  if (!vanished) return;
+  window_.setSelection(SidebarSelection{});
+  window_.search().reloadMessages();
 }
 
 void OrganisationModel::diskFiguresChanged() {

@@ -246,6 +246,9 @@ class OrganisationModel final : public QObject {
  private:
   // Follows the shared state of the session the window now shows.
   void followSession();
+  // Shows All Mail when the sidebar's selected tag or smart folder is no longer in the
+  // archive's list, as it has just landed (deleted in this view or another).
+  void leaveVanishedSelection();
   void countersChanged();
   void diskFiguresChanged();
   // What a read after a change of tags found.

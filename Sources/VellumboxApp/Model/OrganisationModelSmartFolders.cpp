@@ -145,8 +145,6 @@ void OrganisationModel::deleteSmartFolder(const SmartFolder& folder) {
         }
         window_.session()->setSmartFolders(outcome.value->value, outcome.value->generation);
         window_.session()->forgetSmartFolderCount(id, outcome.value->generation);
-        if (window_.selection() == SidebarSelection::smartFolder(id)) window_.setSelection(SidebarSelection{});
-        window_.search().reloadMessages();
       });
 }
 

@@ -164,14 +164,10 @@ void OrganisationModel::deleteTag(const ArchiveTag& tag) {
         ArchiveOrganisation(archive).deleteTag(tag, currentUserName());
         return tagsOrNone(reader, *generations);
       },
-      [this, id = tag.id](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
+      [this](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
         if (!succeeded(window_, outcome)) return;
         landTags(*outcome.value);
         refreshTagsForSelection();
-        if (window_.selection() == SidebarSelection::tag(id)) {
-          window_.setSelection(SidebarSelection{});
-          window_.search().reloadMessages();
-        }
       });
 }
 

@@ -46,7 +46,7 @@ void ReadingModel::writeAttachmentCopy(const AttachmentRow& attachment, const QS
         fileio::writeFileAtomically(file, archive->attachmentData(attachment), 0600);
       },
       [this, shown = std::weak_ptr<MailArchive>(archive), done = std::move(done)](BackgroundOutcome<void> outcome) {
-        if (!window_.archive() || window_.archive() != shown.lock()) return;
+        if (!stillShows(window_, shown)) return;
         try {
           outcome.get();
         } catch (const std::exception& error) {

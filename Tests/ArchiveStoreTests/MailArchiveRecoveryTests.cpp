@@ -492,11 +492,12 @@ TEST(MailArchiveRecovery, TheScheduleAndTheRecordOfItsRunsSurviveARebuild) {
 }
 
 // Entries written before they carried the schedule and the run's exact time: the old
-// catalog's values serve where it can be read; otherwise a run keeps its entry's time and
-// the schedule stays off rather than guessed from its summary.
+// catalog's values serve where it can be read and tell of the same runs; otherwise a run
+// keeps its entry's time and the schedule stays off rather than guessed from its summary.
 TEST(MailArchiveRecovery, OldScheduleEntriesFallBackToTheOldCatalogOrToWhatTheyCarry) {
-  for (bool catalogReadable : {true, false}) {
-    SCOPED_TRACE(catalogReadable);
+  enum class OldCatalog { readable, older, gone };
+  for (OldCatalog old : {OldCatalog::readable, OldCatalog::older, OldCatalog::gone}) {
+    SCOPED_TRACE(static_cast<int>(old));
     ScratchFolder scratch;
     auto archive = createArchive(scratch.archive());
     archive->ingest(source(plainMessage("x")), makeFolder(*archive));
@@ -515,10 +516,12 @@ TEST(MailArchiveRecovery, OldScheduleEntriesFallBackToTheOldCatalogOrToWhatTheyC
                                {{"result", "failed"}, {"messages", "0"}, {"detail", ""}});
     }
     // As earlier versions wrote them: in whole seconds, a moment before the entries.
-    auto wholeSeconds = [](const AuditEntry& entry) {
-      return iso8601::formatWholeSeconds(Date{std::floor(entry.timestamp.secondsSince1970)});
+    // A catalog restored from an older backup tells of a run a day before.
+    auto wholeSeconds = [&](const AuditEntry& entry) {
+      const double shift = old == OldCatalog::older ? 86400 : 0;
+      return iso8601::formatWholeSeconds(Date{std::floor(entry.timestamp.secondsSince1970) - shift});
     };
-    if (catalogReadable) {
+    if (old != OldCatalog::gone) {
       changeCatalogFile(scratch.archive(), [&](Catalog& catalog) {
         catalog.setMeta("sync_schedule", daily.encoded());
         catalog.setMeta("last_scheduled_run", wholeSeconds(failure));
@@ -533,12 +536,11 @@ TEST(MailArchiveRecovery, OldScheduleEntriesFallBackToTheOldCatalogOrToWhatTheyC
     MailArchive::rebuildCatalogOf(scratch.archive());
     MailArchive reopened(scratch.archive());
     EXPECT_EQ(reopened.lastScheduledFailure(), "unknown");
-    if (catalogReadable) {
-      EXPECT_EQ(reopened.syncSchedule(), daily);
+    EXPECT_EQ(reopened.syncSchedule(), old == OldCatalog::gone ? SyncSchedule::defaultSchedule() : daily);
+    if (old == OldCatalog::readable) {
       EXPECT_EQ(reopened.catalog().metaValue("last_scheduled_run"), wholeSeconds(failure));
       EXPECT_EQ(reopened.catalog().metaValue("last_scheduled_success"), wholeSeconds(success));
     } else {
-      EXPECT_EQ(reopened.syncSchedule(), SyncSchedule::defaultSchedule());
       ASSERT_TRUE(reopened.lastScheduledRun() && reopened.lastScheduledSuccess());
       EXPECT_NEAR(reopened.lastScheduledRun()->secondsSince1970, failure.timestamp.secondsSince1970, 0.001);
       EXPECT_NEAR(reopened.lastScheduledSuccess()->secondsSince1970, success.timestamp.secondsSince1970, 0.001);

@@ -516,14 +516,16 @@ TEST(MailArchiveRecovery, OldScheduleEntriesFallBackToTheOldCatalogOrToWhatTheyC
                                {{"result", "failed"}, {"messages", "0"}, {"detail", ""}});
     }
     // As earlier versions wrote them: in whole seconds, a moment before the entries.
-    // A catalog restored from an older backup tells of a run a day before.
+    // A catalog restored from an older backup tells of a run a day before, and of the
+    // schedule that was set before.
     auto wholeSeconds = [&](const AuditEntry& entry) {
       const double shift = old == OldCatalog::older ? 86400 : 0;
       return iso8601::formatWholeSeconds(Date{std::floor(entry.timestamp.secondsSince1970) - shift});
     };
     if (old != OldCatalog::gone) {
       changeCatalogFile(scratch.archive(), [&](Catalog& catalog) {
-        catalog.setMeta("sync_schedule", daily.encoded());
+        const SyncSchedule hourly{true, SyncSchedule::Interval::hourly, 0, 10, 2};
+        catalog.setMeta("sync_schedule", (old == OldCatalog::older ? hourly : daily).encoded());
         catalog.setMeta("last_scheduled_run", wholeSeconds(failure));
         catalog.setMeta("last_scheduled_success", wholeSeconds(success));
         catalog.setMeta("last_scheduled_failure", "unknown");
@@ -536,7 +538,7 @@ TEST(MailArchiveRecovery, OldScheduleEntriesFallBackToTheOldCatalogOrToWhatTheyC
     MailArchive::rebuildCatalogOf(scratch.archive());
     MailArchive reopened(scratch.archive());
     EXPECT_EQ(reopened.lastScheduledFailure(), "unknown");
-    EXPECT_EQ(reopened.syncSchedule(), old == OldCatalog::gone ? SyncSchedule::defaultSchedule() : daily);
+    EXPECT_EQ(reopened.syncSchedule(), old == OldCatalog::readable ? daily : SyncSchedule::defaultSchedule());
     if (old == OldCatalog::readable) {
       EXPECT_EQ(reopened.catalog().metaValue("last_scheduled_run"), wholeSeconds(failure));
       EXPECT_EQ(reopened.catalog().metaValue("last_scheduled_success"), wholeSeconds(success));

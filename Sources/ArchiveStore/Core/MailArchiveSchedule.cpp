@@ -119,8 +119,9 @@ void MailArchive::recordScheduledRun(bool succeeded, std::int64_t messages, cons
 }
 
 // Entries written before they carried the encoded schedule or the run's exact time give
-// way to the replaced catalog's values; failing those, a run keeps its entry's time,
-// while a schedule is never guessed from its summary.
+// way to the replaced catalog's values where those tell of the same change or run;
+// failing those, a run keeps its entry's time, while a schedule is never guessed from
+// its summary.
 void MailArchive::restoreScheduleRecord(Catalog& into, const std::map<std::string, std::string>& kept) const {
   std::optional<AuditEntry> setting;
   std::optional<AuditEntry> lastRun;
@@ -143,8 +144,12 @@ void MailArchive::restoreScheduleRecord(Catalog& into, const std::map<std::strin
   std::optional<SyncSchedule> schedule;
   if (setting)
     if (auto encoded = detailOf(*setting, "encoded")) schedule = SyncSchedule::decode(*encoded);
+  // The kept schedule counts only when it is the one the latest entry names.
   if (!schedule)
-    if (auto text = keptValue(scheduleKey)) schedule = SyncSchedule::decode(*text);
+    if (auto text = keptValue(scheduleKey))
+      if (auto keptSchedule = SyncSchedule::decode(*text);
+          keptSchedule && (!setting || detailOf(*setting, "schedule") == keptSchedule->summary()))
+        schedule = keptSchedule;
   if (schedule)
     into.setMeta(scheduleKey, schedule->encoded());
   else if (setting)

@@ -10,18 +10,21 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Core/CatalogRebuildError.h"
 #include "ArchiveStore/Core/MessageTranslations.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/ISO8601.h"
 #include "Foundation/TestPoint.h"
 #include "MailArchiveTestSupport.h"
 
@@ -433,7 +436,7 @@ TEST(MailArchiveRecovery, TheScheduleCanBeReadWhileRebuildsReplaceTheCatalog) {
     while (rebuilding) {
       const SyncSchedule schedule = archive->syncSchedule();
       const std::optional<std::string> failure = archive->lastScheduledFailure();
-      if (failure) EXPECT_TRUE(failure->empty() || *failure == "refused") << *failure;
+      if (failure) EXPECT_EQ(*failure, "refused");
       EXPECT_GE(schedule.hour, 0);
       ++reads;
     }
@@ -442,6 +445,144 @@ TEST(MailArchiveRecovery, TheScheduleCanBeReadWhileRebuildsReplaceTheCatalog) {
   rebuilding = false;
   reader.join();
   EXPECT_GT(reads, 0);
+}
+
+std::vector<std::optional<std::string>> scheduleMeta(const Catalog& catalog) {
+  std::vector<std::optional<std::string>> values;
+  for (const char* key : {"sync_schedule", "last_scheduled_run", "last_scheduled_success", "last_scheduled_failure"})
+    values.push_back(catalog.metaValue(key));
+  return values;
+}
+
+// An unattended collection must not stop because the catalog was rebuilt: the journal
+// brings the schedule and the run record back exactly, whatever became of the old catalog.
+TEST(MailArchiveRecovery, TheScheduleAndTheRecordOfItsRunsSurviveARebuild) {
+  enum class OldCatalog { kept, deleted, damaged };
+  for (OldCatalog old : {OldCatalog::kept, OldCatalog::deleted, OldCatalog::damaged}) {
+    SCOPED_TRACE(static_cast<int>(old));
+    ScratchFolder scratch;
+    auto archive = createArchive(scratch.archive());
+    archive->ingest(source(plainMessage("x")), makeFolder(*archive));
+    const SyncSchedule weekly{true, SyncSchedule::Interval::weekly, 7, 5, 5};
+    archive->setSyncSchedule({true, SyncSchedule::Interval::hourly, 0, 40, 2}, "anna");
+    archive->setSyncSchedule(weekly, "anna");
+    archive->recordScheduledRun(true, 4, std::nullopt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    archive->recordScheduledRun(false, 0, std::string("the server refused the password"));
+    const auto before = scheduleMeta(archive->catalog());
+    ASSERT_NE(before[1], before[2]);
+
+    if (old == OldCatalog::kept) {
+      archive->rebuildCatalog();
+    } else {
+      archive->close();
+      archive.reset();
+      for (const char* suffix : {"-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+      if (old == OldCatalog::deleted)
+        fs::remove(scratch.archive() / "catalog.sqlite");
+      else
+        fileio::writeFileAtomically(scratch.archive() / "catalog.sqlite", Bytes(8192, 0x5a));
+      MailArchive::rebuildCatalogOf(scratch.archive());
+      archive = std::make_unique<MailArchive>(scratch.archive());
+    }
+    EXPECT_EQ(archive->syncSchedule(), weekly);
+    EXPECT_EQ(scheduleMeta(archive->catalog()), before);
+    EXPECT_EQ(archive->lastScheduledFailure(), "the server refused the password");
+  }
+}
+
+// Entries written before they carried the schedule and the run's exact time: the old
+// catalog's values serve where it can be read and tell of the same runs; otherwise a run
+// keeps its entry's time and the schedule stays off rather than guessed from its summary.
+TEST(MailArchiveRecovery, OldScheduleEntriesFallBackToTheOldCatalogOrToWhatTheyCarry) {
+  enum class OldCatalog { readable, older, gone };
+  for (OldCatalog old : {OldCatalog::readable, OldCatalog::older, OldCatalog::gone}) {
+    SCOPED_TRACE(static_cast<int>(old));
+    ScratchFolder scratch;
+    auto archive = createArchive(scratch.archive());
+    archive->ingest(source(plainMessage("x")), makeFolder(*archive));
+    archive->close();
+    archive.reset();
+    const SyncSchedule daily{true, SyncSchedule::Interval::daily, 4, 45, 2};
+    AuditEntry success, failure;
+    {
+      AuditJournal journal(scratch.archive() / "chain" / "journal.jsonl");
+      journal.append(AuditAction::policyChanged, std::string("sync-schedule"),
+                     {{"action", "enabled"}, {"schedule", daily.summary()}, {"by", "anna"}});
+      success = journal.append(AuditAction::scheduledSync, std::string("scheduled"),
+                               {{"result", "ok"}, {"messages", "3"}, {"detail", ""}});
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      failure = journal.append(AuditAction::scheduledSync, std::string("scheduled"),
+                               {{"result", "failed"}, {"messages", "0"}, {"detail", ""}});
+    }
+    // As earlier versions wrote them: in whole seconds, a moment before the entries.
+    // A catalog restored from an older backup tells of a run a day before, and of the
+    // schedule that was set before.
+    auto wholeSeconds = [&](const AuditEntry& entry) {
+      const double shift = old == OldCatalog::older ? 86400 : 0;
+      return iso8601::formatWholeSeconds(Date{std::floor(entry.timestamp.secondsSince1970) - shift});
+    };
+    if (old != OldCatalog::gone) {
+      changeCatalogFile(scratch.archive(), [&](Catalog& catalog) {
+        const SyncSchedule hourly{true, SyncSchedule::Interval::hourly, 0, 10, 2};
+        catalog.setMeta("sync_schedule", (old == OldCatalog::older ? hourly : daily).encoded());
+        catalog.setMeta("last_scheduled_run", wholeSeconds(failure));
+        catalog.setMeta("last_scheduled_success", wholeSeconds(success));
+        catalog.setMeta("last_scheduled_failure", "unknown");
+      });
+    } else {
+      for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+    }
+
+    MailArchive::rebuildCatalogOf(scratch.archive());
+    MailArchive reopened(scratch.archive());
+    EXPECT_EQ(reopened.lastScheduledFailure(), "unknown");
+    EXPECT_EQ(reopened.syncSchedule(), old == OldCatalog::readable ? daily : SyncSchedule::defaultSchedule());
+    if (old == OldCatalog::readable) {
+      EXPECT_EQ(reopened.catalog().metaValue("last_scheduled_run"), wholeSeconds(failure));
+      EXPECT_EQ(reopened.catalog().metaValue("last_scheduled_success"), wholeSeconds(success));
+    } else {
+      ASSERT_TRUE(reopened.lastScheduledRun() && reopened.lastScheduledSuccess());
+      EXPECT_NEAR(reopened.lastScheduledRun()->secondsSince1970, failure.timestamp.secondsSince1970, 0.001);
+      EXPECT_NEAR(reopened.lastScheduledSuccess()->secondsSince1970, success.timestamp.secondsSince1970, 0.001);
+    }
+  }
+}
+
+// Settings a person recorded live in the meta table too: their journal entries bring them
+// back without the old catalog, and a path that was cleared stays cleared.
+TEST(MailArchiveRecovery, RecordedSettingsSurviveARebuildWithoutTheOldCatalog) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  archive->ingest(source(plainMessage("x")), makeFolder(*archive));
+  ControlRecords records(*archive);
+  records.recordOrganisationalFact("Safe at the notary", "VD 2025, shelf 3", std::nullopt, "Anna");
+  records.recordOrganisationalFact("Bank vault", std::nullopt, "https://tsa.example.org/tsr", "Anna");
+  records.recordControl("Anna Muster", std::nullopt);
+  archive->setDuplicateCopyPath("/mnt/copy");
+  archive->setDuplicateCopyPath(std::nullopt);
+  archive->setSenderImagePolicy(false, true, false, true, false, std::nullopt, std::nullopt);
+  const std::vector<const char*> keys{"second_copy_location", "verfahrensdokumentation", "timestamp_authority",
+                                      "last_control_at",      "last_control_by",         "duplicate_copy_path",
+                                      "sender_image_policy"};
+  auto settings = [&](const MailArchive& of) {
+    std::map<std::string, std::optional<std::string>> values;
+    for (const char* key : keys) values[key] = of.catalog().metaValue(key);
+    return values;
+  };
+  const auto before = settings(*archive);
+  EXPECT_EQ(before.at("second_copy_location"), "Bank vault");
+  EXPECT_FALSE(before.at("duplicate_copy_path"));
+  const SenderImagePolicy policy = archive->senderImagePolicy();
+  archive->close();
+  archive.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+
+  MailArchive::rebuildCatalogOf(scratch.archive());
+  MailArchive reopened(scratch.archive());
+  EXPECT_EQ(settings(reopened), before);
+  EXPECT_EQ(reopened.senderImagePolicy(), policy);
 }
 
 TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBack) {

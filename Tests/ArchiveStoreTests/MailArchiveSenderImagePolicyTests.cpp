@@ -53,7 +53,8 @@ TEST(MailArchiveSenderImagePolicy, AnAuthorisingRegimeStoresAndJournalsWhoAllowe
                                                 {"open_links", "on"},
                                                 {"authorised_by", "Dana Compliance"},
                                                 {"reason", "case 42"},
-                                                {"note", "nothing is fetched when a message is opened"}}));
+                                                {"note", "nothing is fetched when a message is opened"},
+                                                {"encoded", stored.encode()}}));
 
   // Following the application's defaults stores the default policy whatever else is passed.
   archive->setSenderImagePolicy(true, true, true, true, true, "Dana", "why");
@@ -66,7 +67,8 @@ TEST(MailArchiveSenderImagePolicy, AnAuthorisingRegimeStoresAndJournalsWhoAllowe
                                  {"open_links", "off"},
                                  {"authorised_by", ""},
                                  {"reason", ""},
-                                 {"note", "this archive follows the app's default for reaching the internet"}}));
+                                 {"note", "this archive follows the app's default for reaching the internet"},
+                                 {"encoded", SenderImagePolicy::defaultPolicy().encode()}}));
 }
 
 TEST(MailArchiveSenderImagePolicy, OtherRegimesNeitherAskNorRecordANameAndReadOnlyArchivesRefuse) {

@@ -66,7 +66,10 @@ TEST_F(ScheduleRecord, AFreshArchiveIsOffAndAStoredScheduleIsJournalled) {
   auto changes = entries(AuditAction::policyChanged);
   ASSERT_FALSE(changes.empty());
   EXPECT_EQ(changes.back().subject, "sync-schedule");
-  EXPECT_EQ(changes.back().details, (AuditEntry::Details{{"action", "enabled"}, {"schedule", "every day at 04:45"}, {"by", "anna"}}));
+  EXPECT_EQ(changes.back().details, (AuditEntry::Details{{"action", "enabled"},
+                                                         {"schedule", "every day at 04:45"},
+                                                         {"by", "anna"},
+                                                         {"encoded", daily.encoded()}}));
 
   archivetest::changeCatalogFile(archive->folder(), [](Catalog& catalog) {
     catalog.setMeta("sync_schedule", R"({"enabled":true,"interval":"yearly","hour":1,"minute":0,"weekday":2})");
@@ -87,11 +90,21 @@ TEST_F(ScheduleRecord, FailureKeepsTheLastSuccessAndASuccessEmptiesTheFailure) {
   EXPECT_EQ(archive->lastScheduledFailure(), "unknown");
   EXPECT_EQ(archive->lastScheduledSuccess(), success);
 
+  // An empty failure text would read as a success.
+  archive->recordScheduledRun(false, 0, std::string());
+  EXPECT_EQ(archive->lastScheduledFailure(), "unknown");
+
+  // Each entry carries the run's time as recorded, to the millisecond.
+  const std::string successAt = archive->catalog().metaValue("last_scheduled_success").value_or("");
+  const std::string lastAt = archive->catalog().metaValue("last_scheduled_run").value_or("");
   auto runs = entries(AuditAction::scheduledSync);
-  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(runs.size(), 3u);
   EXPECT_EQ(runs[0].subject, "scheduled");
-  EXPECT_EQ(runs[0].details, (AuditEntry::Details{{"result", "ok"}, {"messages", "5"}, {"detail", ""}}));
-  EXPECT_EQ(runs[1].details, (AuditEntry::Details{{"result", "failed"}, {"messages", "0"}, {"detail", ""}}));
+  EXPECT_EQ(runs[0].details,
+            (AuditEntry::Details{{"result", "ok"}, {"messages", "5"}, {"detail", ""}, {"at", successAt}}));
+  EXPECT_EQ(runs[1].details.at("result"), "failed");
+  EXPECT_EQ(runs[2].details,
+            (AuditEntry::Details{{"result", "failed"}, {"messages", "0"}, {"detail", ""}, {"at", lastAt}}));
 
   archivetest::changeCatalogFile(archive->folder(), [](Catalog& catalog) { catalog.setMeta("last_scheduled_run", "yesterday"); });
   EXPECT_FALSE(archive->lastScheduledRun());

@@ -85,6 +85,7 @@ TEST_F(ComplianceTexts, DetailsAreOrderedByMatterThenAlphabeticallyThenStructure
       {{"criteria", "reason", "name", "definition", "zeta", "alpha"},
        {"name", "reason", "alpha", "zeta", "definition", "criteria"}},
       {{"zulu", "Beta", "alpha"}, {"Beta", "alpha", "zulu"}},
+      {{"encoded", "schedule", "action", "by"}, {"action", "by", "schedule", "encoded"}},
       {{"erased", "approved_by", "summary", "messages"}, {"summary", "approved_by", "messages", "erased"}},
       {{}, {}},
   };

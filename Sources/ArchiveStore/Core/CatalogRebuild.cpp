@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -64,6 +65,25 @@ namespace vb {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A setting kept in the meta table whose journal entries carry its value in a detail.
+struct JournalledSetting {
+  AuditAction action;
+  const char* subject;
+  const char* detail;
+  const char* key;
+};
+constexpr std::array journalledSettings{
+    JournalledSetting{AuditAction::policyChanged, "organisational", "second_copy", "second_copy_location"},
+    JournalledSetting{AuditAction::policyChanged, "organisational", "procedure", "verfahrensdokumentation"},
+    JournalledSetting{AuditAction::policyChanged, "organisational", "timestamp_authority", "timestamp_authority"},
+    JournalledSetting{AuditAction::integrityVerified, "periodic-control", "at", "last_control_at"},
+    JournalledSetting{AuditAction::integrityVerified, "periodic-control", "by", "last_control_by"},
+    JournalledSetting{AuditAction::policyChanged, "duplicate_copy", "path", "duplicate_copy_path"},
+    JournalledSetting{AuditAction::policyChanged, "external-content", "encoded", "sender_image_policy"},
+};
+// What a duplicate-copy entry names when the path was cleared.
+constexpr std::string_view clearedDuplicateCopyPath = "(cleared)";
 
 constexpr std::size_t indexBodyLimit = 1048576;
 constexpr std::int64_t progressEveryMessages = 500;
@@ -410,6 +430,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   cancel.throwIfCancelled();
   // The old catalog's dictionaries are the intact copies of damaged dictionary files.
   saveDictionariesOf(*archive_.catalog_);
+  saveMetaOf(*archive_.catalog_);
   const Date startedAt = Date::now();
   // The new catalog is built beside the old one, which serves until the swap: a failure or
   // a kill before it leaves the archive with the catalog it had.
@@ -676,6 +697,8 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   progress.holds = restoreHolds(catalog);
   restoreOrganisation(catalog, progress);
   progress.notes = archive_.restoreNotes(catalog);
+  archive_.restoreScheduleRecord(catalog, oldMeta_);
+  restoreRecordedSettings(catalog);
   // An erasure whose pending record went with the old catalog is finished here, before the
   // message it names can be seen again; the journal names it.
   archive_.writerMutex_.assertHeld();  // called by run()
@@ -869,13 +892,16 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
                               {"repair", keyStoreSalvage->text}});
     rebuild.keyStoreNote_ = keyStoreSalvage->text;
   }
-  // What of the unopenable catalog can be read still serves as intact dictionary copies.
+  // What of the unopenable catalog can be read still serves as intact dictionary copies
+  // and settings.
   for (const auto& [from, to] : moved) {
     if (from.filename() != "catalog.sqlite") continue;
     try {
-      rebuild.saveDictionariesOf(*Catalog::readingFrom(to, true));
+      const std::unique_ptr<Catalog> old = Catalog::readingFrom(to, true);
+      rebuild.saveDictionariesOf(*old);
+      rebuild.saveMetaOf(*old);
     } catch (const std::exception& e) {
-      log::info("archive", std::string("the old catalog's dictionaries cannot be read: ") + e.what());
+      log::info("archive", std::string("the old catalog cannot be read: ") + e.what());
     }
   }
   try {
@@ -898,6 +924,38 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
     }
     throw;
   }
+}
+
+void CatalogRebuild::saveMetaOf(const Catalog& old) noexcept {
+  try {
+    old.forEachSelected("SELECT key, value FROM meta", {}, [&](const Row& row) {
+      const std::optional<std::string> key = row.string("key");
+      const std::optional<std::string> value = row.string("value");
+      if (key && value) oldMeta_.emplace(*key, *value);
+      return true;
+    });
+  } catch (const std::exception& e) {
+    log::info("archive", std::string("the old catalog's settings cannot be read: ") + e.what());
+  }
+}
+
+// The latest entry that carries a setting holds its value: a person's record is written
+// with its entry, never after it.
+void CatalogRebuild::restoreRecordedSettings(Catalog& into) {
+  std::map<std::string, std::string> values;
+  for (const JournalledSetting& setting : journalledSettings)
+    if (auto kept = oldMeta_.find(setting.key); kept != oldMeta_.end()) values[setting.key] = kept->second;
+  archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
+    for (const JournalledSetting& setting : journalledSettings) {
+      if (entry.action != setting.action || entry.subject != setting.subject) continue;
+      if (auto value = entry.details.find(setting.detail); value != entry.details.end())
+        values[setting.key] = value->second;
+    }
+    return true;
+  });
+  if (auto path = values.find("duplicate_copy_path"); path != values.end() && path->second == clearedDuplicateCopyPath)
+    values.erase(path);
+  for (const auto& [key, value] : values) into.setMeta(key, value);
 }
 
 void CatalogRebuild::restoreOrganisation(Catalog& into, Progress& progress) {

@@ -116,6 +116,13 @@ class CatalogRebuild {
   // of a damaged or missing file and writes the rows. The
   // number of dictionaries restored; repairs and damage are counted in the progress.
   std::int64_t restoreDictionaryRows(Catalog& catalog, Progress& progress);
+  // Keeps the catalog's meta table, for settings whose journal entries are too old to carry
+  // them; keys already kept stay. Never throws: what cannot be read is left out.
+  void saveMetaOf(const Catalog& old) noexcept;
+  // The settings a person recorded (organisational facts, the last periodic control, the
+  // duplicate copy's path, the sender-picture policy), from the journal entries that carry
+  // them; a setting no entry carries keeps the old catalog's value.
+  void restoreRecordedSettings(Catalog& into);
   // Smart folders, tags and tag rules from the journal.
   void restoreOrganisation(Catalog& into, Progress& progress);
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
@@ -173,6 +180,7 @@ class CatalogRebuild {
 
   MailArchive& archive_;
   std::map<std::int64_t, DictionaryCopy> oldDictionaries_;
+  std::map<std::string, std::string> oldMeta_;
   // What a repair of the content-key store before the rebuild kept, for the result's note.
   std::optional<std::string> keyStoreNote_;
 };

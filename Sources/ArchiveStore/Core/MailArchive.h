@@ -837,6 +837,9 @@ class MailArchive {
   std::pair<std::uint16_t, std::optional<Bytes>> activeDictionarySnapshot() const;
   std::filesystem::path dictionaryPath(std::uint16_t id) const;
   std::int64_t restoreNotes(Catalog& into);
+  // The collection schedule and the record of scheduled runs, from the journal into a
+  // rebuilt catalog; `kept` is what the replaced catalog's meta table still told.
+  void restoreScheduleRecord(Catalog& into, const std::map<std::string, std::string>& kept) const;
   // The notes merges carried over, as the journal tells of them (MailArchiveNotes.cpp).
   CarriedNotes carriedNotes() const;
   ImportStart beginImport(const std::string& sourceName, std::int64_t estimatedCount, const IngestOptions& options);

@@ -1,6 +1,7 @@
 // Storing the archive's own settings for reaching the internet when a message is shown.
 // The policy and its journal entry go in one transaction: under the regimes that require
 // an authorisation, a stored policy without its entry would be an unrecorded decision.
+// The entry carries the encoded policy too, for a rebuilt catalog to get it back.
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -52,7 +53,8 @@ void MailArchive::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteCont
                       {"open_links", onOff(policy.openLinksEnabled)},
                       {"authorised_by", policy.authorisedBy.value_or("")},
                       {"reason", policy.reason.value_or("")},
-                      {"note", note}});
+                      {"note", note},
+                      {"encoded", policy.encode()}});
   });
 }
 

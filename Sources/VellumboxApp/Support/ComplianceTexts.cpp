@@ -33,7 +33,7 @@ std::string fill(const char* english, const std::vector<std::string>& arguments)
 constexpr std::array<std::string_view, 13> frontKeys{"name",   "summary", "reason",      "approved_by", "custodian",
                                                      "action", "from",    "to",          "into",        "folder",
                                                      "participant", "messages", "erased"};
-constexpr std::array<std::string_view, 2> backKeys{"definition", "criteria"};
+constexpr std::array<std::string_view, 3> backKeys{"definition", "criteria", "encoded"};
 
 int rank(std::string_view key) {
   if (const auto at = std::find(frontKeys.begin(), frontKeys.end(), key); at != frontKeys.end())
@@ -116,6 +116,7 @@ constexpr KeyWords namedKeys[] = {
     {"disposal_policy", VB_TRANSLATE("Vellumbox", "disposal")},
     {"duplicates", VB_TRANSLATE("Vellumbox", "duplicates")},
     {"enabled", VB_TRANSLATE("Vellumbox", "on")},
+    {"encoded", VB_TRANSLATE("Vellumbox", "stored form")},
     {"entries", VB_TRANSLATE("Vellumbox", "entries")},
     {"erased", VB_TRANSLATE("Vellumbox", "erased")},
     {"error", VB_TRANSLATE("Vellumbox", "error")},

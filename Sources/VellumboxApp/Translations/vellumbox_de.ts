@@ -5968,6 +5968,10 @@ Mehr über die Anwendung: </translation>
         <translation>Entsorgung</translation>
     </message>
     <message>
+        <source>stored form</source>
+        <translation>gespeicherte Form</translation>
+    </message>
+    <message>
         <source>entries</source>
         <translation>Einträge</translation>
     </message>

@@ -5968,6 +5968,10 @@ Más sobre la aplicación: </translation>
         <translation>eliminación</translation>
     </message>
     <message>
+        <source>stored form</source>
+        <translation>forma almacenada</translation>
+    </message>
+    <message>
         <source>entries</source>
         <translation>entradas</translation>
     </message>

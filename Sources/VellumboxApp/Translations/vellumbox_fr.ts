@@ -5968,6 +5968,10 @@ En savoir plus sur l’application : </translation>
         <translation>élimination</translation>
     </message>
     <message>
+        <source>stored form</source>
+        <translation>forme enregistrée</translation>
+    </message>
+    <message>
         <source>entries</source>
         <translation>entrées</translation>
     </message>

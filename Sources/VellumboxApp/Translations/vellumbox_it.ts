@@ -5968,6 +5968,10 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>eliminazione</translation>
     </message>
     <message>
+        <source>stored form</source>
+        <translation>forma memorizzata</translation>
+    </message>
+    <message>
         <source>entries</source>
         <translation>voci</translation>
     </message>

@@ -180,7 +180,9 @@ TEST_F(ScheduledCollectionTest, EveryAccountIsHandledAndTheRunRecordedWithEachLi
   EXPECT_FALSE(archive->lastScheduledSuccess());
   ASSERT_EQ(runs().size(), 1u);
   EXPECT_EQ(runs()[0].subject, "scheduled");
-  EXPECT_EQ(runs()[0].details, (AuditEntry::Details{{"result", "failed"}, {"messages", "3"}, {"detail", detail}}));
+  const std::string at = archive->catalog().metaValue("last_scheduled_run").value_or("");
+  EXPECT_EQ(runs()[0].details,
+            (AuditEntry::Details{{"result", "failed"}, {"messages", "3"}, {"detail", detail}, {"at", at}}));
   EXPECT_EQ(archive->catalog().stats().messages, 5);
 }
 
@@ -194,7 +196,9 @@ TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastF
   EXPECT_EQ(outcome.report, std::vector<std::string>{"work: 2 stored, 0 already held"});
   EXPECT_EQ(archive->lastScheduledFailure(), "");
   EXPECT_EQ(archive->lastScheduledSuccess(), archive->lastScheduledRun());
-  EXPECT_EQ(runs().back().details, (AuditEntry::Details{{"result", "ok"}, {"messages", "2"}, {"detail", ""}}));
+  const std::string at = archive->catalog().metaValue("last_scheduled_run").value_or("");
+  EXPECT_EQ(runs().back().details,
+            (AuditEntry::Details{{"result", "ok"}, {"messages", "2"}, {"detail", ""}, {"at", at}}));
 }
 
 // A run cut off by a full disk still says what it kept: the account counts the messages it

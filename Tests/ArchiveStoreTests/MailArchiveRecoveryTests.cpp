@@ -436,7 +436,9 @@ TEST(MailArchiveRecovery, TheScheduleCanBeReadWhileRebuildsReplaceTheCatalog) {
     while (rebuilding) {
       const SyncSchedule schedule = archive->syncSchedule();
       const std::optional<std::string> failure = archive->lastScheduledFailure();
-      if (failure) EXPECT_EQ(*failure, "refused");
+      if (failure) {
+        EXPECT_EQ(*failure, "refused");
+      }
       EXPECT_GE(schedule.hour, 0);
       ++reads;
     }

@@ -12,13 +12,13 @@ namespace vb {
 namespace {
 
 TEST(IMAPFolder, SpecialUseSelectableAndInbox) {
-  EXPECT_EQ((IMAPFolder{"A", "/", {"\\sent", "\\archive"}}.specialUse()), "archive");
-  IMAPFolder noselect{"X", "/", {"\\noselect"}};
+  EXPECT_EQ((IMAPFolder{"A", "/", {"\\sent", "\\archive"}, {}}.specialUse()), "archive");
+  IMAPFolder noselect{"X", "/", {"\\noselect"}, {}};
   EXPECT_FALSE(noselect.isSelectable());
   EXPECT_EQ(noselect.specialUse(), std::nullopt);
-  EXPECT_FALSE((IMAPFolder{"X", "/", {"\\nonexistent"}}.isSelectable()));
-  EXPECT_TRUE((IMAPFolder{"Inbox", "/", {}}.isInbox()));
-  EXPECT_FALSE((IMAPFolder{"INBOX/Work", "/", {}}.isInbox()));
+  EXPECT_FALSE((IMAPFolder{"X", "/", {"\\nonexistent"}, {}}.isSelectable()));
+  EXPECT_TRUE((IMAPFolder{"Inbox", "/", {}, {}}.isInbox()));
+  EXPECT_FALSE((IMAPFolder{"INBOX/Work", "/", {}, {}}.isInbox()));
 }
 
 TEST(IMAPFolder, DisplayName) {
@@ -26,7 +26,7 @@ TEST(IMAPFolder, DisplayName) {
       {"Archive/2024/Q1", "/", "Q1"}, {"Archive/2024/Q1", "", "Archive/2024/Q1"}, {"/", "/", "/"},
       {"a//b/", "/", "b"},           {"a.b/c", "./", "b/c"}};
   for (const auto& [path, delimiter, name] : cases)
-    EXPECT_EQ((IMAPFolder{path, delimiter, {}}.displayName()), name) << path << " " << delimiter;
+    EXPECT_EQ((IMAPFolder{path, delimiter, {}, {}}.displayName()), name) << path << " " << delimiter;
 }
 
 // The password must not cross the network in the clear, whatever the caller's settings

@@ -12,7 +12,7 @@ namespace vb {
 namespace {
 
 IMAPFolder mailbox(std::string path, std::set<std::string> attributes = {}) {
-  return IMAPFolder{std::move(path), "/", std::move(attributes)};
+  return IMAPFolder{std::move(path), "/", std::move(attributes), {}};
 }
 
 TEST(SyncNote, EveryRemarkOfARunReadsInEveryLanguageWithItsValues) {

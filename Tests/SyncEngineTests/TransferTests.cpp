@@ -241,14 +241,14 @@ TEST(MigrationPlanning, DestinationsChoicesAndFraction) {
   MigrationPlan plan{none, alice, none, bob, "Old", {"sent"}, {"trash"}, {{"INBOX.Work", "Mapped"}},
                      std::nullopt, std::nullopt, false, 10, false};
   IMAPMigration migration(plan);
-  EXPECT_EQ(migration.destination({"INBOX.Other", ".", {}}).path, "Old.INBOX.Other");
-  EXPECT_EQ(migration.destination({"INBOX.Work", ".", {}}).path, "Mapped");
-  EXPECT_EQ(migration.destination({"Top", "", {}}).path, "Old/Top");
-  std::vector<IMAPFolder> listing{{"Sent", "/", {}},
-                                  {"INBOX/Sent Items", "/", {}},
-                                  {"Sent/Trash", "/", {}},
-                                  {"Archive/Sent", "/", {"\\noselect"}},
-                                  {"INBOX", "/", {}}};
+  EXPECT_EQ(migration.destination({"INBOX.Other", ".", {}, {}}).path, "Old.INBOX.Other");
+  EXPECT_EQ(migration.destination({"INBOX.Work", ".", {}, {}}).path, "Mapped");
+  EXPECT_EQ(migration.destination({"Top", "", {}, {}}).path, "Old/Top");
+  std::vector<IMAPFolder> listing{{"Sent", "/", {}, {}},
+                                  {"INBOX/Sent Items", "/", {}, {}},
+                                  {"Sent/Trash", "/", {}, {}},
+                                  {"Archive/Sent", "/", {"\\noselect"}, {}},
+                                  {"INBOX", "/", {}, {}}};
   std::vector<std::string> chosen;
   for (const IMAPFolder& folder : migration.chooseFolders(listing)) chosen.push_back(folder.path);
   EXPECT_EQ(chosen, (std::vector<std::string>{"Sent", "INBOX/Sent Items"}));

@@ -48,7 +48,7 @@ constexpr int deepestWithAttachments = 3;
 
 struct Walk {
   WorkMeter& meter;
-  std::set<std::int64_t> visited;
+  std::set<std::int64_t> visited{};
   std::int64_t messagesLeft = messageBudget;
   // An intact file stores each attachment's bytes once; streams that share sectors could
   // otherwise make a small file rebuild into an unbounded message.

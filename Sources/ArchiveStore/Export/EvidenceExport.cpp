@@ -334,12 +334,22 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
       const std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line);
       if (entry && entry->action == AuditAction::messageIngested && entry->subject) recorded.insert(*entry->subject);
     }
+    // A cancelled export never reached the rest of what the search selected: those are
+    // missing, not left out by the search.
+    std::set<std::string> unreached;
+    if (summary.cancelled)
+      catalog.forEachSelected(statement.sql, statement.params, [&](const Row& result) {
+        std::string selected = MessageRow(result).sha256;
+        if (!digests.count(selected)) unreached.insert(std::move(selected));
+        return true;
+      });
     for (const std::string& digest : recorded) {
       if (writtenDigests.count(digest)) continue;
       const std::optional<MessageRow> row = catalog.message(digest);
-      facts.leftOut.emplace_back(digest, row && row->erased     ? "erased"
-                                         : digests.count(digest) ? "could not be exported"
-                                                                 : "not selected");
+      facts.leftOut.emplace_back(digest, row && row->erased       ? "erased"
+                                         : digests.count(digest)   ? "could not be exported"
+                                         : unreached.count(digest) ? "selected, but not exported: the export was cancelled"
+                                                                   : "not selected");
     }
     fileio::createFileExclusively(destination / "README.txt", readmeText(facts), fileio::privateFileMode);
     summary.manifestPath = destination / "compliance-report.txt";

@@ -31,7 +31,10 @@ const std::string indent(21, ' ');
 constexpr std::string_view verificationCommands = R"cmd(# One program makes every check. It tests the tools it needs first, prints each check's
 # findings, each problem on a line of its own that begins with BAD and names the file it
 # concerns, and ends with one verdict line: "verdict: OK" or "verdict: BAD".
-command -v python3 >/dev/null || echo 'verdict: BAD, the checks need python3 (3.7 or newer), which is not installed'
+if ! command -v python3 >/dev/null; then
+echo 'BAD python3: the checks need Python 3.7 or newer, and python3 is not installed'
+echo 'verdict: BAD, 1 problem(s) found: do not rely on this export as it stands'
+else
 python3 - <<'EOF'
 import sys
 problems = []
@@ -354,12 +357,15 @@ def seals():
         for name in seal_files():
             try:
                 seal(name, entries, seal_entries, put)
+            except Unreadable as error:
+                problem(error.args[0], error.args[1])
             except Exception as error:
                 problem(name, 'it is not a seal file this check can read (%s: %s)' % (type(error).__name__, error))
 if openssl_usable:
     check('seals', 'seals/', seals)
 verdict()
-EOF)cmd";
+EOF
+fi)cmd";
 
 }  // namespace
 

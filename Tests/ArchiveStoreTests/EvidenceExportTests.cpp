@@ -853,6 +853,8 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
        [&](const fs::path& at) { rewrite(at / "index.csv", replaceFirst(";Beta;", ";Beto;")); }},
       {"the integrity report", whole, "compliance-report.json",
        [&](const fs::path& at) { rewrite(at / "compliance-report.json", [](std::string text) { return text + " "; }); }},
+      {"a named pipe added among the messages", whole, "messages/INBOX/planted.eml",
+       [](const fs::path& at) { ASSERT_EQ(::mkfifo((at / "messages/INBOX/planted.eml").c_str(), 0600), 0); }},
       {"a file added", whole, "notes.txt",
        [&](const fs::path& at) { std::ofstream(at / "notes.txt") << "planted\n"; }},
       {"the digest list removed", whole, "SHA256SUMS", [&](const fs::path& at) { fs::remove(at / "SHA256SUMS"); }},

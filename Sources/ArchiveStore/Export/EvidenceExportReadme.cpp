@@ -71,6 +71,9 @@ openssl_usable = openssl_version()
 class Unreadable(Exception):
     pass
 def read(name, form='text'):
+    # A named pipe or a device in place of a file would hold the check up for ever.
+    if os.path.lexists(name) and not os.path.isfile(name):
+        raise Unreadable(name, 'it is not a file, so it is not read')
     try:
         with open(name, 'rb') as file:
             data = file.read()
@@ -200,7 +203,12 @@ def messages():
                 continue
             if pdf and extension == '.eml' and not os.path.isfile(stem + '.pdf'):
                 problem(path, 'it has no PDF beside it')
-            for forms in candidates(path, read(path, 'bytes')):
+            try:
+                data = read(path, 'bytes')
+            except Unreadable as error:
+                problem(error.args[0], error.args[1])
+                continue
+            for forms in candidates(path, data):
                 match = [d for d in [hashlib.sha256(form).hexdigest() for form in forms] if d in indexed]
                 if match:
                     found.add(match[0])

@@ -461,6 +461,21 @@ TEST_F(EvidenceExportTest, AnExportKilledHalfWayIsMarkedIncompleteAndAFinishedOn
   archive_ = std::make_unique<MailArchive>(folder);
   exportTo(finished, SearchQuery(), ExportFormat::eml, false);
   EXPECT_FALSE(fs::exists(finished / std::string(EvidenceExport::incompleteMarkerName)));
+
+  // The journal or a seal that cannot be copied fails the export, which stays marked: a
+  // file of that name put in the folder while the messages are written is in the way.
+  for (const std::string& inTheWay : {"audit-journal.jsonl", "seals/00000001.seal.json"}) {
+    SCOPED_TRACE(inTheWay);
+    const fs::path failed = exports_.path() / ("failed " + fs::path(inTheWay).filename().string());
+    testpoint::setHandler([&](std::string_view point) {
+      if (point != "export.message-written" || fs::exists(failed / inTheWay)) return;
+      fs::create_directories((failed / inTheWay).parent_path());
+      std::ofstream(failed / inTheWay) << "in the way\n";
+    });
+    EXPECT_THROW(exportTo(failed, SearchQuery()), fileio::IOError);
+    testpoint::setHandler({});
+    EXPECT_TRUE(fs::exists(failed / std::string(EvidenceExport::incompleteMarkerName)));
+  }
 }
 
 TEST_F(EvidenceExportTest, AnEarlierExportIsNeverOverwrittenAndPDFIsRefusedBeforeWriting) {

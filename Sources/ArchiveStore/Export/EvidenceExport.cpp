@@ -300,25 +300,18 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
                                   fileio::privateFileMode);
 
     const auto journalCopy = destination / "audit-journal.jsonl";
-    if (selectsEverything) {
-      try {
-        ExclusiveFile::copy(archive_.journal().path(), journalCopy);
-      } catch (const fileio::IOError& e) {
-        log::warning("export", std::string("the journal was not copied: ") + e.what());
-      }
-    } else {
+    // Evidence without its journal or seals is no evidence: a copy that fails fails the
+    // export, which keeps its marker.
+    if (selectsEverything)
+      ExclusiveFile::copy(archive_.journal().path(), journalCopy);
+    else
       summary.journalEntriesIncluded = writeRelevantJournal(journalCopy, digests);
-    }
 
-    try {
-      const auto seals = destination / "seals";
-      fileio::createPrivateDirectories(seals);
-      for (const auto& entry : std::filesystem::directory_iterator(archive_.sealer().sealsDirectory()))
-        if (entry.is_regular_file() && !entry.is_symlink())
-          ExclusiveFile::copy(entry.path(), seals / entry.path().filename());
-    } catch (const std::exception& e) {
-      log::warning("export", std::string("the seals were not copied: ") + e.what());
-    }
+    const auto seals = destination / "seals";
+    fileio::createPrivateDirectories(seals);
+    for (const auto& entry : std::filesystem::directory_iterator(archive_.sealer().sealsDirectory()))
+      if (entry.is_regular_file() && !entry.is_symlink())
+        ExclusiveFile::copy(entry.path(), seals / entry.path().filename());
 
     ReadmeFacts facts;
     facts.partial = !selectsEverything;

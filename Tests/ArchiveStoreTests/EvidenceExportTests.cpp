@@ -428,9 +428,21 @@ TEST_F(EvidenceExportTest, CancellingStopsBeforeTheNextMessageAndStillFinishes) 
   EXPECT_EQ(linesOf(readText(out / "index.json")).size(), 3u);
   EXPECT_TRUE(fs::exists(out / "README.txt"));
   EXPECT_EQ(journalEntries(*archive_).back().details.at("cancelled"), "yes");
-  // Cut short by the person: the folder says so itself.
+  // Cut short by the person: the folder says so itself, and its README does not pass the
+  // messages it never reached off as left out by the search.
   EXPECT_EQ(readText(out / std::string(EvidenceExport::incompleteMarkerName)),
             EvidenceExport::incompleteMarkerText);
+  const std::string index = readText(out / "index.json"), readme = readText(out / "README.txt");
+  int unreached = 0;
+  for (std::int64_t id : {alpha_, beta_, gamma_}) {
+    if (index.find(digest(id)) != std::string::npos) continue;
+    ++unreached;
+    EXPECT_NE(readme.find("  " + digest(id) + "  selected, but not exported: the export was cancelled\n"),
+              std::string::npos)
+        << readme;
+  }
+  EXPECT_EQ(unreached, 2);
+  EXPECT_EQ(readme.find("not selected"), std::string::npos) << readme;
 }
 
 TEST_F(EvidenceExportTest, AnExportKilledHalfWayIsMarkedIncompleteAndAFinishedOneIsNot) {
@@ -449,6 +461,21 @@ TEST_F(EvidenceExportTest, AnExportKilledHalfWayIsMarkedIncompleteAndAFinishedOn
   archive_ = std::make_unique<MailArchive>(folder);
   exportTo(finished, SearchQuery(), ExportFormat::eml, false);
   EXPECT_FALSE(fs::exists(finished / std::string(EvidenceExport::incompleteMarkerName)));
+
+  // The journal or a seal that cannot be copied fails the export, which stays marked: a
+  // file of that name put in the folder while the messages are written is in the way.
+  for (const std::string& inTheWay : {"audit-journal.jsonl", "seals/00000001.seal.json"}) {
+    SCOPED_TRACE(inTheWay);
+    const fs::path failed = exports_.path() / ("failed " + fs::path(inTheWay).filename().string());
+    testpoint::setHandler([&](std::string_view point) {
+      if (point != "export.message-written" || fs::exists(failed / inTheWay)) return;
+      fs::create_directories((failed / inTheWay).parent_path());
+      std::ofstream(failed / inTheWay) << "in the way\n";
+    });
+    EXPECT_THROW(exportTo(failed, SearchQuery()), fileio::IOError);
+    testpoint::setHandler({});
+    EXPECT_TRUE(fs::exists(failed / std::string(EvidenceExport::incompleteMarkerName)));
+  }
 }
 
 TEST_F(EvidenceExportTest, AnEarlierExportIsNeverOverwrittenAndPDFIsRefusedBeforeWriting) {
@@ -777,11 +804,44 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
       return at == std::string::npos ? text : text.replace(at, what.size(), with);
     };
   };
-  const fs::path oldTools = exports_.path() / "old tools";
-  fs::create_directories(oldTools);
-  const fs::path fakeOpenSSL = scratch_.write("openssl", "#!/bin/sh\necho 'OpenSSL 1.1.1w  11 Sep 2023'\n");
-  fs::copy_file(fakeOpenSSL, oldTools / "openssl");
-  fs::permissions(oldTools / "openssl", fs::perms::owner_all);
+  // Tools as an auditor's machine may have them, each in a folder put first on PATH: an
+  // OpenSSL too old, a Python that says it is too old, and no python3 at all.
+  auto toolFolder = [&](const std::string& name, const std::string& tool, const std::string& script) {
+    const fs::path folder = exports_.path() / name;
+    fs::create_directories(folder);
+    std::ofstream(folder / tool) << script;
+    fs::permissions(folder / tool, fs::perms::owner_all);
+    return folder;
+  };
+  const fs::path oldOpenSSL = toolFolder("old openssl", "openssl", "#!/bin/sh\necho 'OpenSSL 1.1.1w  11 Sep 2023'\n");
+  const fs::path oldPython =
+      toolFolder("old python", "python3",
+                 "#!/bin/sh\nPATH=${PATH#*:} exec python3 -c 'import sys; sys.version_info = (3, 6, 9, \"final\", 0); "
+                 "sys.version = \"3.6.9\"; exec(sys.stdin.read())' \"$@\"\n");
+  const fs::path noPython = exports_.path() / "no python";
+  fs::create_directories(noPython);
+  std::string bash;
+  ASSERT_EQ(runCommand("command -v bash", &bash), 0);
+  fs::create_symlink(bash.substr(0, bash.find('\n')), noPython / "bash");
+
+  // An entry after the newest seal rewritten, with its hash and the hashes of the entries
+  // after it recomputed, as a forger would: the digest list finds it, and the check names
+  // the entries no seal covers.
+  const std::int64_t newestSeal = archive_->sealer().allSeals().back().entryCount;
+  auto rewriteUnsealedEntry = [newestSeal](std::string text) {
+    std::string rewritten, previousHash;
+    for (const std::string& line : linesOf(text)) {
+      std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line);
+      EXPECT_TRUE(entry) << line;
+      if (!entry) return text;
+      if (entry->seq == newestSeal + 2) entry->actor = "mallory";
+      if (entry->seq > newestSeal + 2) entry->previousHash = previousHash;
+      if (entry->seq >= newestSeal + 2) entry->entryHash = entry->computedHash();
+      previousHash = entry->entryHash;
+      rewritten += entry->jsonLine() + "\n";
+    }
+    return rewritten;
+  };
 
   const struct {
     std::string damage;
@@ -808,6 +868,8 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
        [&](const fs::path& at) { rewrite(at / "index.csv", replaceFirst(";Beta;", ";Beto;")); }},
       {"the integrity report", whole, "compliance-report.json",
        [&](const fs::path& at) { rewrite(at / "compliance-report.json", [](std::string text) { return text + " "; }); }},
+      {"a named pipe added among the messages", whole, "messages/INBOX/planted.eml",
+       [](const fs::path& at) { ASSERT_EQ(::mkfifo((at / "messages/INBOX/planted.eml").c_str(), 0600), 0); }},
       {"a file added", whole, "notes.txt",
        [&](const fs::path& at) { std::ofstream(at / "notes.txt") << "planted\n"; }},
       {"the digest list removed", whole, "SHA256SUMS", [&](const fs::path& at) { fs::remove(at / "SHA256SUMS"); }},
@@ -833,9 +895,17 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
            return swapped;
          });
        }},
+      {"an entry after the newest seal rewritten with recomputed hashes", whole, "audit-journal.jsonl",
+       [&](const fs::path& at) { rewrite(at / "audit-journal.jsonl", rewriteUnsealedEntry); }},
+      {"a file deleted", whole, "compliance-report.txt", [](const fs::path& at) { fs::remove(at / "compliance-report.txt"); }},
       {"a cancelled export", cancelled, "EXPORT-INCOMPLETE.txt", [](const fs::path&) {}},
+      {"a cancelled export without its marker", cancelled, "README.txt",
+       [](const fs::path& at) { fs::remove(at / std::string(EvidenceExport::incompleteMarkerName)); }},
       {"OpenSSL older than 3.0", whole, "openssl", [](const fs::path&) {},
-       "PATH='" + oldTools.string() + "':\"$PATH\" "},
+       "PATH='" + oldOpenSSL.string() + "':\"$PATH\" "},
+      {"Python older than 3.7", whole, "python3", [](const fs::path&) {},
+       "PATH='" + oldPython.string() + "':\"$PATH\" "},
+      {"no python3", whole, "python3", [](const fs::path&) {}, "PATH='" + noPython.string() + "' "},
   };
   std::map<fs::path, fs::path> scripts;
   int copies = 0;
@@ -854,6 +924,9 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.back().starts_with("verdict: BAD, ")) << output;
     if (d.file == "openssl") EXPECT_EQ(output.find("signature"), std::string::npos) << output;
+    if (d.damage.starts_with("an entry after the newest seal"))
+      EXPECT_NE(output.find("journal: no seal covers entries " + std::to_string(newestSeal + 1) + "-"), std::string::npos)
+          << output;
   }
 }
 

@@ -300,25 +300,18 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
                                   fileio::privateFileMode);
 
     const auto journalCopy = destination / "audit-journal.jsonl";
-    if (selectsEverything) {
-      try {
-        ExclusiveFile::copy(archive_.journal().path(), journalCopy);
-      } catch (const fileio::IOError& e) {
-        log::warning("export", std::string("the journal was not copied: ") + e.what());
-      }
-    } else {
+    // Evidence without its journal or seals is no evidence: a copy that fails fails the
+    // export, which keeps its marker.
+    if (selectsEverything)
+      ExclusiveFile::copy(archive_.journal().path(), journalCopy);
+    else
       summary.journalEntriesIncluded = writeRelevantJournal(journalCopy, digests);
-    }
 
-    try {
-      const auto seals = destination / "seals";
-      fileio::createPrivateDirectories(seals);
-      for (const auto& entry : std::filesystem::directory_iterator(archive_.sealer().sealsDirectory()))
-        if (entry.is_regular_file() && !entry.is_symlink())
-          ExclusiveFile::copy(entry.path(), seals / entry.path().filename());
-    } catch (const std::exception& e) {
-      log::warning("export", std::string("the seals were not copied: ") + e.what());
-    }
+    const auto seals = destination / "seals";
+    fileio::createPrivateDirectories(seals);
+    for (const auto& entry : std::filesystem::directory_iterator(archive_.sealer().sealsDirectory()))
+      if (entry.is_regular_file() && !entry.is_symlink())
+        ExclusiveFile::copy(entry.path(), seals / entry.path().filename());
 
     ReadmeFacts facts;
     facts.partial = !selectsEverything;
@@ -334,12 +327,22 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
       const std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line);
       if (entry && entry->action == AuditAction::messageIngested && entry->subject) recorded.insert(*entry->subject);
     }
+    // A cancelled export never reached the rest of what the search selected: those are
+    // missing, not left out by the search.
+    std::set<std::string> unreached;
+    if (summary.cancelled)
+      catalog.forEachSelected(statement.sql, statement.params, [&](const Row& result) {
+        std::string selected = MessageRow(result).sha256;
+        if (!digests.count(selected)) unreached.insert(std::move(selected));
+        return true;
+      });
     for (const std::string& digest : recorded) {
       if (writtenDigests.count(digest)) continue;
       const std::optional<MessageRow> row = catalog.message(digest);
-      facts.leftOut.emplace_back(digest, row && row->erased     ? "erased"
-                                         : digests.count(digest) ? "could not be exported"
-                                                                 : "not selected");
+      facts.leftOut.emplace_back(digest, row && row->erased       ? "erased"
+                                         : digests.count(digest)   ? "could not be exported"
+                                         : unreached.count(digest) ? "selected, but not exported: the export was cancelled"
+                                                                   : "not selected");
     }
     fileio::createFileExclusively(destination / "README.txt", readmeText(facts), fileio::privateFileMode);
     summary.manifestPath = destination / "compliance-report.txt";

@@ -157,7 +157,8 @@ class EvidenceExport {
     std::optional<std::string> fingerprint;  // the seal key's; none reads "unavailable"
     bool pdf = false;                        // messages/ holds PDFs with their .eml beside them
     // Messages the exported journal records as archived that the export does not hold:
-    // digest and why ("erased", "could not be exported", "not selected").
+    // digest and why ("erased", "could not be exported", "not selected", or, in a cancelled
+    // export, "selected, but not exported: the export was cancelled").
     std::vector<std::pair<std::string, std::string>> leftOut;
   };
   // The text of README.txt: LF-separated lines, none after the last, with the commands

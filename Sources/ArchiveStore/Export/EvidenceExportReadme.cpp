@@ -31,7 +31,10 @@ const std::string indent(21, ' ');
 constexpr std::string_view verificationCommands = R"cmd(# One program makes every check. It tests the tools it needs first, prints each check's
 # findings, each problem on a line of its own that begins with BAD and names the file it
 # concerns, and ends with one verdict line: "verdict: OK" or "verdict: BAD".
-command -v python3 >/dev/null || echo 'verdict: BAD, the checks need python3 (3.7 or newer), which is not installed'
+if ! command -v python3 >/dev/null; then
+echo 'BAD python3: the checks need Python 3.7 or newer, and python3 is not installed'
+echo 'verdict: BAD, 1 problem(s) found: do not rely on this export as it stands'
+else
 python3 - <<'EOF'
 import sys
 problems = []
@@ -68,6 +71,9 @@ openssl_usable = openssl_version()
 class Unreadable(Exception):
     pass
 def read(name, form='text'):
+    # A named pipe or a device in place of a file would hold the check up for ever.
+    if os.path.lexists(name) and not os.path.isfile(name):
+        raise Unreadable(name, 'it is not a file, so it is not read')
     try:
         with open(name, 'rb') as file:
             data = file.read()
@@ -197,7 +203,12 @@ def messages():
                 continue
             if pdf and extension == '.eml' and not os.path.isfile(stem + '.pdf'):
                 problem(path, 'it has no PDF beside it')
-            for forms in candidates(path, read(path, 'bytes')):
+            try:
+                data = read(path, 'bytes')
+            except Unreadable as error:
+                problem(error.args[0], error.args[1])
+                continue
+            for forms in candidates(path, data):
                 match = [d for d in [hashlib.sha256(form).hexdigest() for form in forms] if d in indexed]
                 if match:
                     found.add(match[0])
@@ -354,12 +365,15 @@ def seals():
         for name in seal_files():
             try:
                 seal(name, entries, seal_entries, put)
+            except Unreadable as error:
+                problem(error.args[0], error.args[1])
             except Exception as error:
                 problem(name, 'it is not a seal file this check can read (%s: %s)' % (type(error).__name__, error))
 if openssl_usable:
     check('seals', 'seals/', seals)
 verdict()
-EOF)cmd";
+EOF
+fi)cmd";
 
 }  // namespace
 

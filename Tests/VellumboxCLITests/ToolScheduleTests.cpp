@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -16,6 +17,7 @@
 #include "Foundation/FileIO.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
+#include "Support/SmallDisk.h"
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngine/SyncSettings.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
@@ -242,6 +244,63 @@ TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsT
   result = tool({"sync", archive.string(), "--password-file", (folder.path() / "password").string()}, trustTheTestCA);
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.out.find("0 new messages, with failures"), std::string::npos) << result.out;
+}
+
+// The disk fills during a run: the run fails with the system's words in one line and says
+// how many messages it kept, and those are the messages the archive holds.
+TEST_F(ToolScheduleTest, SyncCutOffByAFullDiskSaysWhatItKept) {
+  testing::Dovecot dovecot;
+  testing::findDovecot(dovecot);
+  if (IsSkipped() || HasFailure()) return;
+  testing::SmallDisk disk(folder.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+  const fs::path full = disk.path() / "Mail.vellumbox";
+  clitest::createArchive(full, CompressionEffort::smallest);
+  const std::string user = "collect12";
+  const fs::path maildir = fs::path(dovecot.endpoints.at("ca")).parent_path() / "mail" / user;
+  fs::remove_all(maildir);
+  // A first commit's worth of small messages, then random text that no codec shrinks much.
+  constexpr int small = 30, total = 60;
+  std::mt19937 random(31);
+  for (int n = 1; n <= total; ++n) {
+    std::string body = "Body\r\n";
+    if (n > small)
+      for (int line = 0; line < 4000; ++line) {
+        for (int i = 0; i < 76; ++i) body += static_cast<char>('a' + random() % 26);
+        body += "\r\n";
+      }
+    const fs::path file = folder.path() / "message.eml";
+    fileio::writeFileAtomically(file, "From: a@example.org\r\nSubject: Full " + std::to_string(n) +
+                                          "\r\nMessage-ID: <full." + std::to_string(n) + "@example.org>\r\n\r\n" + body);
+    ASSERT_EQ(dovecot.doveadm("save -u " + user + " -m INBOX < '" + file.string() + "'"), 0);
+  }
+  {
+    MailArchive open(full);
+    open.upsertAccount("Work", "imap", "localhost", user, std::nullopt);
+    SyncSettings("localhost", dovecot.port("imaps"), true, user, {}, {}, false).save(open, "Work");
+    open.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+    open.close();
+  }
+  fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
+  disk.fill(2 * 1024 * 1024);
+
+  auto result = tool({"sync", full.string(), "--password-file", (folder.path() / "password").string()},
+                     {"SSL_CERT_FILE=" + dovecot.endpoints.at("ca"),
+                      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string()});
+  const std::string all = result.out + result.err;
+  EXPECT_EQ(result.status, 1) << all;
+  EXPECT_NE(all.find("No space left on device"), std::string::npos) << all;
+  for (const char* internal : {"SQL", "CREATE", "sqlite"}) EXPECT_EQ(all.find(internal), std::string::npos) << all;
+  fs::remove(disk.path() / "filler");
+  const std::int64_t kept =
+      MailArchive(full, true).catalog().selectValue("SELECT COUNT(*) FROM message").intValue().value_or(-1);
+  EXPECT_GT(kept, 0) << all;
+  EXPECT_LT(kept, total) << all;
+  EXPECT_NE(result.out.find(std::to_string(kept) + " new messages, with failures\n"), std::string::npos) << result.out;
+  // Every message the run kept reads back whole; only the failed run itself is a finding.
+  result = tool({"control", full.string(), "--by", "Anna"});
+  EXPECT_NE(result.out.find(" checks, 1 failed.\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "FAILED " + std::string(checkName::continuousCapture) + "\n");
 }
 
 // A mailbox the server lists but cannot open (its folder unreadable to the mail processes)

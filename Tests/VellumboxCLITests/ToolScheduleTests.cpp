@@ -57,6 +57,22 @@ class ToolScheduleTest : public ::testing::Test {
     return runTool(arguments, environment);
   }
 
+  // Gives the archive the account "Work" at the test server and switches collection on.
+  static void collectAccount(const fs::path& at, const std::string& user, const testing::Dovecot& dovecot) {
+    MailArchive open(at);
+    open.upsertAccount("Work", "imap", "localhost", user, std::nullopt);
+    SyncSettings("localhost", dovecot.port("imaps"), true, user, {}, {}, false).save(open, "Work");
+    open.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+    open.close();
+  }
+  // `vellumbox sync` with the accounts' password in a file and no keyring.
+  clitest::ToolResult syncWithPasswordFile(const fs::path& at, const testing::Dovecot& dovecot) {
+    fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
+    return tool({"sync", at.string(), "--password-file", (folder.path() / "password").string()},
+                {"SSL_CERT_FILE=" + dovecot.endpoints.at("ca"),
+                 "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string()});
+  }
+
   testing::ScratchFolder folder{"vb-cli-schedule"};
   fs::path archive = folder.path() / "Mail 100% \"Firm\".vellumbox";
   std::string archiveID;
@@ -274,19 +290,10 @@ TEST_F(ToolScheduleTest, SyncCutOffByAFullDiskSaysWhatItKept) {
                                           "\r\nMessage-ID: <full." + std::to_string(n) + "@example.org>\r\n\r\n" + body);
     ASSERT_EQ(dovecot.doveadm("save -u " + user + " -m INBOX < '" + file.string() + "'"), 0);
   }
-  {
-    MailArchive open(full);
-    open.upsertAccount("Work", "imap", "localhost", user, std::nullopt);
-    SyncSettings("localhost", dovecot.port("imaps"), true, user, {}, {}, false).save(open, "Work");
-    open.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
-    open.close();
-  }
-  fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
+  collectAccount(full, user, dovecot);
   disk.fill(2 * 1024 * 1024);
 
-  auto result = tool({"sync", full.string(), "--password-file", (folder.path() / "password").string()},
-                     {"SSL_CERT_FILE=" + dovecot.endpoints.at("ca"),
-                      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string()});
+  auto result = syncWithPasswordFile(full, dovecot);
   const std::string all = result.out + result.err;
   EXPECT_EQ(result.status, 1) << all;
   EXPECT_NE(all.find("No space left on device"), std::string::npos) << all;
@@ -317,17 +324,8 @@ TEST_F(ToolScheduleTest, SyncNamesEachFailedMailboxWithItsReasonAndExitsWithOne)
   ASSERT_EQ(dovecot.doveadm("save -u " + user + " -m INBOX < '" + file.string() + "'"), 0);
   ASSERT_EQ(dovecot.doveadm("mailbox create -u " + user + " Locked"), 0);
   fs::permissions(maildir / "Maildir" / ".Locked", fs::perms::none);
-  {
-    MailArchive open(archive);
-    open.upsertAccount("Work", "imap", "localhost", user, std::nullopt);
-    SyncSettings("localhost", dovecot.port("imaps"), true, user, {}, {}, false).save(open, "Work");
-    open.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
-    open.close();
-  }
-  fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
-  auto result = tool({"sync", archive.string(), "--password-file", (folder.path() / "password").string()},
-                     {"SSL_CERT_FILE=" + dovecot.endpoints.at("ca"),
-                      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string()});
+  collectAccount(archive, user, dovecot);
+  auto result = syncWithPasswordFile(archive, dovecot);
   fs::permissions(maildir / "Maildir" / ".Locked", fs::perms::owner_all);
 
   EXPECT_EQ(result.status, 1);

@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include "Foundation/ErrorLine.h"
+#include "Foundation/Log.h"
 #include "Foundation/Unicode.h"
 #include "IMAPKit/ModifiedUTF7.h"
 
@@ -149,6 +151,11 @@ std::string IMAPError::plainDescription() const {
   if (kind_ != Kind::commandFailed) return errorDescription();
   const std::string words = serverWords(text_);
   return words.empty() ? errorDescription() : command_ + " failed: " + shownServerText(words);
+}
+
+std::string IMAPError::lineFor(const std::exception& error) {
+  if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return log::oneLine(imap->plainDescription());
+  return errorLine(error);
 }
 
 IMAPError IMAPError::authenticationFailed(std::string text) { return carrying(Kind::authenticationFailed, "Authentication rejected: %@", std::move(text)); }

@@ -185,6 +185,9 @@ class IMAPError : public TranslatableError {
   // server's words ("EXAMINE failed: Mailbox was deleted under us"), without the tag,
   // the status word and a timing note such as "(0.065 + 0.000 + 0.064 secs)".
   std::string plainDescription() const;
+  // Any error in one line for a person: an IMAP error as plainDescription gives it, any
+  // other as errorLine does (a full disk in the user's words, never a catalog's SQL).
+  static std::string lineFor(const std::exception& error);
 
  private:
   IMAPError(Kind kind, LocalizedMessage message) : TranslatableError(std::move(message)), kind_(kind) {}

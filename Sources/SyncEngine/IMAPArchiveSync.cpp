@@ -12,7 +12,6 @@
 #include "ArchiveStore/Core/PreparationPipeline.h"
 #include "ArchiveStore/Core/ReadAheadSource.h"
 #include "ArchiveStore/Storage/PackStore.h"
-#include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 #include "SyncEngine/SyncSettings.h"
@@ -43,13 +42,6 @@ struct IMAPArchiveSync::Run {
 };
 
 namespace {
-
-std::string describe(const std::exception& error) {
-  if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return imap->plainDescription();
-  if (const auto* translatable = dynamic_cast<const TranslatableError*>(&error))
-    return translatable->errorDescription();
-  return errorLine(error);  // a full disk in the user's words, never the catalog's SQL
-}
 
 // A mailbox's first commits hold one fetch each, so that its first messages show soon. A
 // long one goes on in larger commits: each syncs the packs, the recovery index, the catalog
@@ -234,7 +226,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
       }
       // Collected again on a new session, from where it stopped.
       if (client->connectionLost()) continue;
-      failFolder(folder, describe(e), run);
+      failFolder(folder, IMAPError::lineFor(e), run);
       ++next;
       continue;
     }

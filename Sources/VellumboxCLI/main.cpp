@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ArchiveStore/Core/ArchiveManifest.h"
-#include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
+#include "IMAPKit/IMAPValues.h"
 #include "VellumboxCLI/Commands.h"
 
 namespace vb::cli {
@@ -81,7 +81,7 @@ int run(const std::vector<std::string>& words) {
     reportCancelled();
     return exitCancelled;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "vellumbox %s: %s\n", command->spec.name.c_str(), errorLine(error).c_str());
+    std::fprintf(stderr, "vellumbox %s: %s\n", command->spec.name.c_str(), IMAPError::lineFor(error).c_str());
     return exitFailure;
   }
 }

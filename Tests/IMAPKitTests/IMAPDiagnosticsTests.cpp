@@ -2,7 +2,10 @@
 #include <netdb.h>
 
 #include <cerrno>
+#include <exception>
+#include <stdexcept>
 
+#include "Foundation/FileIO.h"
 #include "Foundation/StrictBase64.h"
 #include "IMAPKit/IMAPDiagnostics.h"
 
@@ -112,6 +115,29 @@ TEST(IMAPDiagnostics, RefusedTokenAndLongReasons) {
   EXPECT_LT(failed.plainDescription().size(), IMAPError::shownServerCharacters + 40);
   EXPECT_EQ(failed.text().size(), 3009u);
   EXPECT_EQ(IMAPError::connectionFailed("* BYE " + std::string(5, 'z')).errorDescription(), "Connection failed: * BYE zzzzz");
+}
+
+// Whatever ends a command of the tool or a mailbox of a run is one line for a person: a
+// refused command without its tag and status word, a full disk in the system's words.
+TEST(IMAPDiagnostics, EveryErrorIsOneLineForAPerson) {
+  const std::vector<std::pair<std::exception_ptr, std::string>> cases{
+      {std::make_exception_ptr(IMAPError::commandFailed("LIST", "M0003 NO " + std::string(400, 'b'))),
+       "LIST failed: " + std::string(IMAPError::shownServerCharacters, 'b') + "\u2026"},
+      {std::make_exception_ptr(IMAPError::commandFailed("EXAMINE", "M0004 NO [NONEXISTENT] Gone (0.001 + 0.000 secs).")),
+       "EXAMINE failed: [NONEXISTENT] Gone"},
+      {std::make_exception_ptr(IMAPError::connectionFailed("* BYE shutting down\r\nnow")),
+       "Connection failed: * BYE shutting down\\r\\nnow"},
+      {std::make_exception_ptr(fileio::IOError("cannot write /a/b.pack: No space left on device", ENOSPC)),
+       "No space left on device (cannot write /a/b.pack: No space left on device)"},
+      {std::make_exception_ptr(std::runtime_error("first\nsecond")), "first second"},
+  };
+  for (const auto& [thrown, expected] : cases) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::exception& error) {
+      EXPECT_EQ(IMAPError::lineFor(error), expected) << error.what();
+    }
+  }
 }
 
 TEST(IMAPDiagnostics, RejectionVariants) {

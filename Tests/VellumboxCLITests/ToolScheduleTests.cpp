@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -16,6 +17,7 @@
 #include "Foundation/FileIO.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
+#include "Support/SmallDisk.h"
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngine/SyncSettings.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
@@ -53,6 +55,22 @@ class ToolScheduleTest : public ::testing::Test {
     environment.push_back("XDG_CONFIG_HOME=" + (folder.path() / "config").string());
     environment.push_back("XDG_STATE_HOME=" + (folder.path() / "state").string());
     return runTool(arguments, environment);
+  }
+
+  // Gives the archive the account "Work" at the test server and switches collection on.
+  static void collectAccount(const fs::path& at, const std::string& user, const testing::Dovecot& dovecot) {
+    MailArchive open(at);
+    open.upsertAccount("Work", "imap", "localhost", user, std::nullopt);
+    SyncSettings("localhost", dovecot.port("imaps"), true, user, {}, {}, false).save(open, "Work");
+    open.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+    open.close();
+  }
+  // `vellumbox sync` with the accounts' password in a file and no keyring.
+  clitest::ToolResult syncWithPasswordFile(const fs::path& at, const testing::Dovecot& dovecot) {
+    fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
+    return tool({"sync", at.string(), "--password-file", (folder.path() / "password").string()},
+                {"SSL_CERT_FILE=" + dovecot.endpoints.at("ca"),
+                 "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string()});
   }
 
   testing::ScratchFolder folder{"vb-cli-schedule"};
@@ -244,6 +262,54 @@ TEST_F(ToolScheduleTest, SyncCollectsEveryAccountWithItsSavedSettingsAndRecordsT
   EXPECT_NE(result.out.find("0 new messages, with failures"), std::string::npos) << result.out;
 }
 
+// The disk fills during a run: the run fails with the system's words in one line and says
+// how many messages it kept, and those are the messages the archive holds.
+TEST_F(ToolScheduleTest, SyncCutOffByAFullDiskSaysWhatItKept) {
+  testing::Dovecot dovecot;
+  testing::findDovecot(dovecot);
+  if (IsSkipped() || HasFailure()) return;
+  testing::SmallDisk disk(folder.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+  const fs::path full = disk.path() / "Mail.vellumbox";
+  clitest::createArchive(full, CompressionEffort::smallest);
+  const std::string user = "collect12";
+  const fs::path maildir = fs::path(dovecot.endpoints.at("ca")).parent_path() / "mail" / user;
+  fs::remove_all(maildir);
+  // A first commit's worth of small messages, then random text that no codec shrinks much.
+  constexpr int small = 30, total = 60;
+  std::mt19937 random(31);
+  for (int n = 1; n <= total; ++n) {
+    std::string body = "Body\r\n";
+    if (n > small)
+      for (int line = 0; line < 4000; ++line) {
+        for (int i = 0; i < 76; ++i) body += static_cast<char>('a' + random() % 26);
+        body += "\r\n";
+      }
+    const fs::path file = folder.path() / "message.eml";
+    fileio::writeFileAtomically(file, "From: a@example.org\r\nSubject: Full " + std::to_string(n) +
+                                          "\r\nMessage-ID: <full." + std::to_string(n) + "@example.org>\r\n\r\n" + body);
+    ASSERT_EQ(dovecot.doveadm("save -u " + user + " -m INBOX < '" + file.string() + "'"), 0);
+  }
+  collectAccount(full, user, dovecot);
+  disk.fill(2 * 1024 * 1024);
+
+  auto result = syncWithPasswordFile(full, dovecot);
+  const std::string all = result.out + result.err;
+  EXPECT_EQ(result.status, 1) << all;
+  EXPECT_NE(all.find("No space left on device"), std::string::npos) << all;
+  for (const char* internal : {"SQL", "CREATE", "sqlite"}) EXPECT_EQ(all.find(internal), std::string::npos) << all;
+  fs::remove(disk.path() / "filler");
+  const std::int64_t kept =
+      MailArchive(full, true).catalog().selectValue("SELECT COUNT(*) FROM message").intValue().value_or(-1);
+  EXPECT_GT(kept, 0) << all;
+  EXPECT_LT(kept, total) << all;
+  EXPECT_NE(result.out.find(std::to_string(kept) + " new messages, with failures\n"), std::string::npos) << result.out;
+  // Every message the run kept reads back whole; only the failed run itself is a finding.
+  result = tool({"control", full.string(), "--by", "Anna"});
+  EXPECT_NE(result.out.find(" checks, 1 failed.\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "FAILED " + std::string(checkName::continuousCapture) + "\n");
+}
+
 // A mailbox the server lists but cannot open (its folder unreadable to the mail processes)
 // fails; the others are collected, and the run says which mailbox failed and why.
 TEST_F(ToolScheduleTest, SyncNamesEachFailedMailboxWithItsReasonAndExitsWithOne) {
@@ -258,17 +324,8 @@ TEST_F(ToolScheduleTest, SyncNamesEachFailedMailboxWithItsReasonAndExitsWithOne)
   ASSERT_EQ(dovecot.doveadm("save -u " + user + " -m INBOX < '" + file.string() + "'"), 0);
   ASSERT_EQ(dovecot.doveadm("mailbox create -u " + user + " Locked"), 0);
   fs::permissions(maildir / "Maildir" / ".Locked", fs::perms::none);
-  {
-    MailArchive open(archive);
-    open.upsertAccount("Work", "imap", "localhost", user, std::nullopt);
-    SyncSettings("localhost", dovecot.port("imaps"), true, user, {}, {}, false).save(open, "Work");
-    open.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
-    open.close();
-  }
-  fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
-  auto result = tool({"sync", archive.string(), "--password-file", (folder.path() / "password").string()},
-                     {"SSL_CERT_FILE=" + dovecot.endpoints.at("ca"),
-                      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string()});
+  collectAccount(archive, user, dovecot);
+  auto result = syncWithPasswordFile(archive, dovecot);
   fs::permissions(maildir / "Maildir" / ".Locked", fs::perms::owner_all);
 
   EXPECT_EQ(result.status, 1);

@@ -166,7 +166,7 @@ TEST_F(ScheduledSync, TheToolAndTheApplicationSayTheSame) {
       {"schedule off", makeArchive("Off"), 0, QStringLiteral("scheduled sync: 0 new messages\n"), {}},
       {"missing folder", scratch / "Gone.vellumbox", 1, {}, QStringLiteral("scheduled sync: ")},
       {"not an archive", plainFolder, 1, {}, QStringLiteral("scheduled sync: ")},
-      {"empty path", "", 1, {}, QStringLiteral("scheduled sync: ")},
+      {"empty path", "", 1, {}, QStringLiteral("scheduled sync: no archive was named; nothing was collected\n")},
   };
   SmallDisk disk(scratch / "disk");
   if (disk.mounted()) {

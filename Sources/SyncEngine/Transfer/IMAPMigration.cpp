@@ -19,12 +19,6 @@ bool containsAny(const std::string& lowerPath, const std::vector<std::string>& t
   });
 }
 
-std::string errorText(const std::exception& error) {
-  if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return imap->plainDescription();
-  if (const auto* translatable = dynamic_cast<const TranslatableError*>(&error)) return translatable->errorDescription();
-  return error.what();
-}
-
 }  // namespace
 
 double MigrationProgress::fraction() const {
@@ -117,8 +111,8 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
       // the counts it had before that mailbox.
       state = before;
       state.failed += 1;
-      state.note = folder.path + ": " + errorText(error);
-      state.log.push_back("FAILED " + folder.path + " \u2192 " + copyTo.path + ": " + errorText(error));
+      state.note = folder.path + ": " + IMAPError::lineFor(error);
+      state.log.push_back("FAILED " + folder.path + " \u2192 " + copyTo.path + ": " + IMAPError::lineFor(error));
       report();
       state.foldersDone += 1;
       report();

@@ -22,6 +22,7 @@ std::string readOnly(const std::filesystem::path& archive, StorageAccess storage
 // The run handed to the program that holds the archive (`holder`, or "Vellumbox").
 std::string handedOver(const std::filesystem::path& archive, const std::optional<std::string>& holder);
 inline constexpr const char* runRecorded = "Vellumbox recorded the run";
+inline constexpr const char* noArchiveNamed = "no archive was named; nothing was collected";
 std::string nothingRecorded(double seconds);
 
 }  // namespace vb::scheduledrun

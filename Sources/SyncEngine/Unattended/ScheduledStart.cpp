@@ -43,6 +43,8 @@ int ScheduledStart::run(const std::filesystem::path& archivePath, const Cancella
     say(output.err, line, true);
     return 1;
   };
+  // An empty path would otherwise be named in the failure as nothing at all.
+  if (archivePath.empty()) return fail(scheduledrun::noArchiveNamed);
   try {
     std::unique_ptr<MailArchive> archive;
     try {

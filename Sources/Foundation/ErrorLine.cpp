@@ -30,7 +30,13 @@ std::string singleLine(std::string text) {
 
 std::string errorLine(const std::exception& error) {
   if (const auto* io = dynamic_cast<const fileio::IOError*>(&error)) {
-    if (io->kind() == fileio::IOError::Kind::noSpace) return std::string(noSpace) + " (" + io->what() + ")";
+    if (io->kind() == fileio::IOError::Kind::noSpace) {
+      // The file it concerns, without the cause said twice.
+      std::string detail = io->what();
+      if (const std::string cause = std::string(": ") + noSpace; detail.ends_with(cause))
+        detail.resize(detail.size() - cause.size());
+      return std::string(noSpace) + " (" + singleLine(detail) + ")";
+    }
   }
   if (const auto* sql = dynamic_cast<const SQLiteError*>(&error)) {
     if (sql->diskFull()) return noSpace;

@@ -128,7 +128,7 @@ TEST(IMAPDiagnostics, EveryErrorIsOneLineForAPerson) {
       {std::make_exception_ptr(IMAPError::connectionFailed("* BYE shutting down\r\nnow")),
        "Connection failed: * BYE shutting down\\r\\nnow"},
       {std::make_exception_ptr(fileio::IOError("cannot write /a/b.pack: No space left on device", ENOSPC)),
-       "No space left on device (cannot write /a/b.pack: No space left on device)"},
+       "No space left on device (cannot write /a/b.pack)"},
       {std::make_exception_ptr(std::runtime_error("first\nsecond")), "first second"},
   };
   for (const auto& [thrown, expected] : cases) {

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
@@ -103,6 +104,16 @@ std::string rotatedJpeg() {
   return bytes.substr(0, 2) + segment + bytes.substr(2);
 }
 
+// The middle of the area drawn in `colour` (at least 20 pixels wide), if there is one.
+std::optional<QPoint> centreOf(const QImage& drawn, QRgb colour) {
+  QRect area;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (drawn.pixel(x, y) == colour) area |= QRect(x, y, 1, 1);
+  if (area.width() < 20) return std::nullopt;
+  return area.center();
+}
+
 // The real files, written once for all tests: Python writes the PDF and the archives.
 class PreviewFiles : public ::testing::Test {
  protected:
@@ -140,6 +151,12 @@ for n, (url, rgb) in enumerate([('HTTPS://example.org/upper', (1, 0, 0)), ('Mail
     c.setFillColorRGB(*rgb); c.rect(x, y, 100, 60, fill=1, stroke=0)
     c.linkURL(url, (x, y, x + 100, y + 60), relative=0, thickness=0)
 c.showPage(); c.save()
+# Three pages: a red link on the first leads to the green third, past the blue second.
+c = canvas.Canvas(here + '/pages.pdf', pagesize=(300, 300))
+c.setFillColorRGB(1, 0, 0); c.rect(100, 200, 100, 60, fill=1, stroke=0)
+c.linkRect('', 'third', (100, 200, 200, 260), relative=0, thickness=0); c.showPage()
+c.setFillColorRGB(0, 0, 1); c.rect(0, 0, 300, 300, fill=1, stroke=0); c.showPage()
+c.bookmarkPage('third'); c.setFillColorRGB(0, 1, 0); c.rect(0, 0, 300, 300, fill=1, stroke=0); c.showPage(); c.save()
 def zipped(path, members):
     with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
         for name, data in members: z.writestr(zipfile.ZipInfo(name), data)
@@ -238,6 +255,19 @@ TEST_F(PreviewFiles, MarkdownPagesOpenWebLinksOnlyWhenAllowed) {
   EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
 }
 
+TEST_F(PreviewFiles, APDFLinkToAnotherPageScrollsThere) {
+  std::unique_ptr<QWidget> preview(makePdfPreview(file("pages.pdf"), false, nullptr));
+  preview->resize(420, 300);
+  preview->show();
+  QWidget* viewport = preview->findChild<QAbstractScrollArea*>()->viewport();
+  std::optional<QPoint> link;
+  QTRY_VERIFY_WITH_TIMEOUT((link = centreOf(viewport->grab().toImage(), qRgb(255, 0, 0))).has_value(), 10000);
+  const auto topColour = [viewport] { return viewport->grab().toImage().pixel(viewport->width() / 2, 20); };
+  EXPECT_NE(topColour(), qRgb(0, 255, 0));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, *link);
+  QTRY_COMPARE_WITH_TIMEOUT(topColour(), qRgb(0, 255, 0), 10000);
+}
+
 TEST_F(PreviewFiles, PDFLinksOpenWebAndMailAddressesOnlyWhenAllowed) {
   std::vector<QUrl> opened;
   setDefaultApplicationOpener([&](const QUrl& url) {
@@ -251,12 +281,9 @@ TEST_F(PreviewFiles, PDFLinksOpenWebAndMailAddressesOnlyWhenAllowed) {
     const QImage drawn = viewport->grab().toImage();
     std::vector<QPoint> found;
     for (const QRgb box : boxes) {
-      QRect area;
-      for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x)
-          if (drawn.pixel(x, y) == box) area |= QRect(x, y, 1, 1);
-      if (area.width() < 20) return std::vector<QPoint>{};
-      found.push_back(area.center());
+      const std::optional<QPoint> centre = centreOf(drawn, box);
+      if (!centre) return std::vector<QPoint>{};
+      found.push_back(*centre);
     }
     return found;
   };

@@ -118,6 +118,12 @@ class ComplianceModel final : public QObject {
   // Erasure of what is held about one person (ComplianceModelErasure.cpp; the outcome
   // shows in the status line or the error alert).
   void reviewErasure(const QString& participant);
+  // A data-subject request for one correspondent, asked for from an address: reviews
+  // everything held about them and shows the review in the erasure sheet, which starts
+  // with that address.
+  void requestErasureFor(const QString& participant);
+  // The address the erasure sheet starts with; the sheet takes it as it opens.
+  QString takeErasureParticipant() { return std::exchange(erasureParticipant_, QString()); }
   void eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation);
 
   // The audit log (ComplianceModelAuditLog.cpp): the newest `limit` entries the filter and
@@ -191,6 +197,7 @@ class ComplianceModel final : public QObject {
   bool reviewingRetention_ = false;
   std::optional<QString> retentionReviewNote_{};
   std::optional<ErasureReview> erasureReview_{};
+  QString erasureParticipant_;
   std::optional<GapReport> gapReport_{};
   HoldCriteria holdStart_;
   bool findingGaps_ = false;

@@ -45,6 +45,12 @@ void ComplianceModel::reviewErasure(const QString& participant) {
       });
 }
 
+void ComplianceModel::requestErasureFor(const QString& participant) {
+  erasureParticipant_ = participant;
+  reviewErasure(participant);
+  window_.setSheet(AppSheet::erasureRequest);
+}
+
 void ComplianceModel::eraseReviewed(const QString& approvedBy, const QString& reason, const QString& confirmation) {
   if (!window_.archive() || !erasureReview_) return;
   const DisposalApproval approval = approvalAsTyped(erasureReview_->erasableIDs, approvedBy, reason, confirmation);

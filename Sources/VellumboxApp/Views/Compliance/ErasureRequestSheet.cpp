@@ -115,6 +115,12 @@ ErasureRequestSheet::ErasureRequestSheet(ComplianceModel& model, QWidget* parent
   connect(review_, &QPushButton::clicked, this, &ErasureRequestSheet::runReview);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(erase_, &QPushButton::clicked, this, &ErasureRequestSheet::erase);
+  // Asked for from an address: its review is on the way, and says "Nothing found" too.
+  if (const QString asked = model_.takeErasureParticipant(); !asked.isEmpty()) {
+    participant->setText(asked);
+    connect(&model_, &ComplianceModel::erasureReviewChanged, this, [this] { reviewed_ = true; },
+            Qt::SingleShotConnection);
+  }
   connect(&model_, &ComplianceModel::erasureReviewChanged, this, &ErasureRequestSheet::showReview);
   showReview();
 }

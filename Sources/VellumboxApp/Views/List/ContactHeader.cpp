@@ -178,12 +178,8 @@ void ContactHeaderView::fillActions() {
           });
   if (model_.window().archiveShredsContent()) {
     actions_->addSeparator();
-    QAction* request = actions_->addAction(tr("Data Subject Request…"));
-    request->setEnabled(static_cast<bool>(requestErasureReview));
-    connect(request, &QAction::triggered, this, [this, address] {
-      requestErasureReview(address);
-      model_.window().setSheet(AppSheet::erasureRequest);
-    });
+    connect(actions_->addAction(tr("Data Subject Request…")), &QAction::triggered, this,
+            [this, address] { model_.window().compliance().requestErasureFor(qtext(address)); });
   }
 }
 

@@ -6,11 +6,9 @@
 // shows what the window model computed for the contact and acts through the model.
 #include <QCoreApplication>
 #include <QFrame>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 
 class QMenu;
@@ -33,9 +31,6 @@ class ContactHeaderView final : public QFrame {
   static QString period(const Catalog::ContactSummary& summary);
 
   QMenu* actions() const { return actions_; }
-  // The data-subject request runs the erasure review of the compliance screens; the window
-  // installs it. Without it the menu entry is disabled.
-  std::function<void(const std::string& address)> requestErasureReview;
 
  private:
   void fillActions();

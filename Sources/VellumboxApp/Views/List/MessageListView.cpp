@@ -24,11 +24,7 @@
 
 namespace vb {
 
-namespace {
-
-// The card that follows the pointer: a small envelope, stacked with a second one and a red
-// count badge when several messages travel together.
-QPixmap dragPicture(std::optional<std::int64_t> badge, qreal scale) {
+QPixmap messageDragPicture(std::optional<std::int64_t> badge, qreal scale) {
   QPixmap picture(QSize(104, 80) * scale);
   picture.setDevicePixelRatio(scale);
   picture.fill(Qt::transparent);
@@ -75,8 +71,6 @@ QPixmap dragPicture(std::optional<std::int64_t> badge, qreal scale) {
   }
   return picture;
 }
-
-}  // namespace
 
 MessageList::MessageList(SearchModel& model, QWidget* parent) : QListView(parent), model_(model) {
   setObjectName(QStringLiteral("messageList"));
@@ -156,7 +150,7 @@ void MessageList::startDrag(Qt::DropActions) {
   QPointer<QDrag> drag = new QDrag(this);
   drag->setMimeData(data);
   const std::optional<std::int64_t> badge = model_.dragBadge(row);
-  drag->setPixmap(dragPicture(badge, devicePixelRatioF()));
+  drag->setPixmap(messageDragPicture(badge, devicePixelRatioF()));
   drag->setHotSpot(QPoint(20, 20));
   drag->exec(Qt::CopyAction, Qt::CopyAction);
 }

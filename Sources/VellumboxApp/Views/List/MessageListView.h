@@ -6,7 +6,9 @@
 // each row has the message context menu and can be dragged out as an .eml file.
 #include <QCoreApplication>
 #include <QListView>
+#include <QPixmap>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QMimeData;
@@ -18,6 +20,10 @@ class SearchModel;
 class DragExport;
 class MessageListModel;
 class MessageRowDelegate;
+
+// The card that follows the pointer while messages are dragged out: a small envelope,
+// stacked with a second one and a red count badge when `badge` counts several.
+QPixmap messageDragPicture(std::optional<std::int64_t> badge, qreal scale);
 
 // The list itself: selection, context menu and drag-out of its rows.
 class MessageList final : public QListView {

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,9 +79,10 @@ class MarkdownPage : public QTextBrowser {
 
 // The links of a PDF under the pointer of its page view. Qt PDF draws the pages but knows
 // no links, so poppler reads their areas, page by page as they are first pointed at. A
-// click on a web or mail link (http, https, mailto, in any case) hands it to the desktop
-// when links may open; a click on any other link, or with links closed, is taken and goes
-// nowhere: no program is started, no file opened, no page followed.
+// click on a link to a page of the document scrolls there. A click on a web or mail link
+// (http, https, mailto, in any case) hands it to the desktop when links may open; a click
+// on any other link, or with links closed, is taken and goes nowhere: no program is
+// started, no file opened.
 class PdfLinks final : public QObject {
  public:
   PdfLinks(const QString& path, QPdfView* view, QPdfDocument* document, bool opensLinks)
@@ -93,22 +95,27 @@ class PdfLinks final : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseMove: {
-        const bool overLink = linkAt(static_cast<QMouseEvent*>(event)->position()).has_value();
+        const bool overLink = linkAt(static_cast<QMouseEvent*>(event)->position()) != nullptr;
         if (overLink) view_->viewport()->setCursor(Qt::PointingHandCursor);
         else view_->viewport()->unsetCursor();
         return false;
       }
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
-        return linkAt(static_cast<QMouseEvent*>(event)->position()).has_value();
+        return linkAt(static_cast<QMouseEvent*>(event)->position()) != nullptr;
       case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const std::optional<QUrl> link = linkAt(mouse->position());
+        const Link* link = linkAt(mouse->position());
         if (!link) return false;
-        const QString scheme = link->scheme().toLower();
-        if (mouse->button() == Qt::LeftButton && opensLinks_ &&
+        if (mouse->button() != Qt::LeftButton) return true;
+        if (link->page) {
+          scrollTo(*link->page, link->top);
+          return true;
+        }
+        const QString scheme = link->url.scheme().toLower();
+        if (opensLinks_ &&
             (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
-          handToDesktop(*link);
+          handToDesktop(link->url);
         return true;
       }
       default:
@@ -120,13 +127,15 @@ class PdfLinks final : public QObject {
   struct Link {
     QRectF area;  // in parts of the page's width and height, from its top left
     QUrl url;     // empty for a link that leads anywhere but to an address
+    std::optional<int> page;  // a page of this document (from 0) the link leads to
+    qreal top = 0;            // where on that page, in parts of its height
   };
 
-  // The link under a point of the viewport, laid out as the view lays out its pages: fitted
-  // to the width inside the document margins, one below the other with the page spacing,
-  // centred across.
-  std::optional<QUrl> linkAt(QPointF position) {
-    if (!links_ || document_->status() != QPdfDocument::Status::Ready) return std::nullopt;
+  // The pages as the view lays them out: fitted to the width inside the document margins,
+  // one below the other with the page spacing, centred across; in document coordinates.
+  std::vector<QRect> pageFrames() const {
+    std::vector<QRect> frames;
+    if (document_->status() != QPdfDocument::Status::Ready) return frames;
     const int pages = document_->pageCount();
     const QMargins margins = view_->documentMargins();
     const int viewportWidth = view_->viewport()->width();
@@ -140,19 +149,37 @@ class PdfLinks final : public QObject {
       sizes.push_back(size);
     }
     const int documentWidth = std::max(widest + margins.left() + margins.right(), viewportWidth);
-    const QPointF at = position + QPointF(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
     int top = margins.top();
     for (int page = 0; page < pages; ++page) {
-      const QRect frame(QPoint((documentWidth - sizes[page].width()) / 2, top), sizes[page]);
-      top += frame.height() + view_->pageSpacing();
-      if (at.y() < frame.top()) return std::nullopt;
+      frames.emplace_back(QPoint((documentWidth - sizes[page].width()) / 2, top), sizes[page]);
+      top += sizes[page].height() + view_->pageSpacing();
+    }
+    return frames;
+  }
+
+  // The link under a point of the viewport.
+  const Link* linkAt(QPointF position) {
+    if (!links_) return nullptr;
+    const std::vector<QRect> frames = pageFrames();
+    const QPointF at = position + QPointF(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
+    for (int page = 0; page < static_cast<int>(frames.size()); ++page) {
+      const QRect& frame = frames[static_cast<std::size_t>(page)];
+      if (at.y() < frame.top()) return nullptr;
       if (!frame.contains(at.toPoint()) || frame.isEmpty()) continue;
       const QPointF onPage((at.x() - frame.left()) / frame.width(), (at.y() - frame.top()) / frame.height());
       for (const Link& link : linksOf(page))
-        if (link.area.contains(onPage)) return link.url;
-      return std::nullopt;
+        if (link.area.contains(onPage)) return &link;
+      return nullptr;
     }
-    return std::nullopt;
+    return nullptr;
+  }
+
+  // Shows `page` from `top` (a part of its height) at the top of the view.
+  void scrollTo(int page, qreal top) {
+    const std::vector<QRect> frames = pageFrames();
+    if (page < 0 || page >= static_cast<int>(frames.size())) return;
+    const QRect& frame = frames[static_cast<std::size_t>(page)];
+    view_->verticalScrollBar()->setValue(frame.top() + qRound(std::clamp(top, 0.0, 1.0) * frame.height()));
   }
 
   const std::vector<Link>& linksOf(int page) {
@@ -161,10 +188,19 @@ class PdfLinks final : public QObject {
     std::vector<Link>& links = pages_[page];
     if (const std::unique_ptr<Poppler::Page> read = links_->page(page))
       for (const std::unique_ptr<Poppler::Link>& link : read->links()) {
-        QUrl url;
-        if (link->linkType() == Poppler::Link::Browse)
-          url = QUrl(static_cast<const Poppler::LinkBrowse&>(*link).url(), QUrl::StrictMode);
-        links.push_back({link->linkArea().normalized(), url});
+        Link found{link->linkArea().normalized(), {}, std::nullopt, 0};
+        if (link->linkType() == Poppler::Link::Browse) {
+          found.url = QUrl(static_cast<const Poppler::LinkBrowse&>(*link).url(), QUrl::StrictMode);
+        } else if (link->linkType() == Poppler::Link::Goto) {
+          // A link into another file leads nowhere here.
+          const auto& jump = static_cast<const Poppler::LinkGoto&>(*link);
+          const Poppler::LinkDestination destination = jump.destination();
+          if (!jump.isExternal() && destination.pageNumber() >= 1) {
+            found.page = destination.pageNumber() - 1;
+            if (destination.isChangeTop()) found.top = destination.top();
+          }
+        }
+        links.push_back(found);
       }
     return links;
   }

@@ -16,9 +16,9 @@ struct MarkdownPreview;
 struct PreviewText;
 
 // A PDF's pages, fitted to the width, one below the other; an empty page for a file Qt PDF
-// cannot read. A click on a link inside opens it with the desktop's program only when
-// `opensLinks` is set and it is an http, https or mailto address; other clicks on links
-// are taken and do nothing.
+// cannot read. A click on a link to one of its pages scrolls to that page. A click on a
+// link to an address opens it with the desktop's program only when `opensLinks` is set and
+// it is an http, https or mailto address; other clicks on links are taken and do nothing.
 QWidget* makePdfPreview(const QString& path, bool opensLinks, QWidget* parent);
 
 // The picture fitted into the view, or at its natural size in a scroll area; a click

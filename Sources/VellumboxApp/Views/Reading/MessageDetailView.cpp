@@ -1,6 +1,8 @@
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +24,9 @@
 #include <unistd.h>
 
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -30,7 +36,10 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
+#include "VellumboxApp/Views/List/MessageContextMenu.h"
+#include "VellumboxApp/Views/List/MessageListView.h"
 #include "VellumboxApp/Views/Reading/MessageBodyView.h"
+#include "VellumboxApp/Views/Reading/MessageNotesView.h"
 #include "VellumboxApp/Model/SenderImageService.h"
 
 namespace vb {
@@ -105,17 +114,25 @@ QPixmap fallbackPicture(const std::string& name, qreal devicePixelRatio) {
   return picture;
 }
 
-// A found picture, cut to the same circle as the fallback.
+// A found picture filling the same circle as the fallback, its proportions kept (what
+// overflows is cut), with a faint ring drawn inside the circle.
 QPixmap senderPicture(const QImage& image, qreal devicePixelRatio) {
   constexpr int side = senderPictureSide;
   QPixmap picture = clearSquare(devicePixelRatio);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QRectF square(0, 0, side, side);
   QPainterPath circle;
-  circle.addEllipse(QRectF(0, 0, side, side));
+  circle.addEllipse(square);
   painter.setClipPath(circle);
-  painter.drawImage(QRectF(0, 0, side, side), image);
+  QSizeF filled = QSizeF(image.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
+  if (filled.isEmpty()) filled = square.size();
+  painter.drawImage(QRectF(QPointF((side - filled.width()) / 2, (side - filled.height()) / 2), filled), image);
+  painter.setClipping(false);
+  painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.08f), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(square.adjusted(0.5, 0.5, -0.5, -0.5));
   return picture;
 }
 
@@ -187,6 +204,7 @@ MessageDetailView::MessageDetailView(ReadingModel& model, QWidget* parent)
   plainBody_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   plainBody_->setStyleSheet(QStringLiteral("QLabel { padding: 16px %1px; }").arg(sidePadding));
   plainBody_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  plainBody_->setContextMenuPolicy(Qt::NoContextMenu);  // the page's message menu instead
   pageLayout_->addWidget(header_);
   pageLayout_->addWidget(rule(page));
   pageLayout_->addWidget(provenance_);
@@ -210,13 +228,25 @@ MessageDetailView::MessageDetailView(ReadingModel& model, QWidget* parent)
   }
   pageLayout_->addWidget(plainBody_);
   pageLayout_->addWidget(rule(page));
+  notes_ = new QWidget(page);
+  pageLayout_->addWidget(notes_);
   pageLayout_->addStretch(1);
   scroll_->setWidget(page);
+  // The whole page has the message's context menu, the same as its row in the list.
+  page->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(page, &QWidget::customContextMenuRequested, this, [this, page](const QPoint& at) {
+    if (!model_.detail()) return;
+    auto* menu = new MessageContextMenu(model_.window().search(), model_.detail()->row, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(page->mapToGlobal(at));
+  });
 
   stack_->addWidget(loading_);
   stack_->addWidget(empty_);
   stack_->addWidget(scroll_);
 
+  // Another archive may show a message of the same id: its notes are others.
+  connect(&model_.window(), &WindowContext::archiveChanged, this, [this] { shownRowID_ = -1; });
   for (auto signal : {&WindowContext::archiveChanged, &WindowContext::statsChanged, &WindowContext::imagePolicyChanged})
     connect(&model_.window(), signal, this, [this] { refresh(); });
   for (auto signal : {&ReadingModel::detailChanged, &ReadingModel::loadingRowChanged, &ReadingModel::showHTMLChanged,
@@ -327,11 +357,44 @@ QWidget* MessageDetailView::emptyState() {
 }
 
 void MessageDetailView::showMessage(const MessageDetail& detail) {
-  if (detail.row.id != shownRowID_) expandedRemoteHosts_ = false;
+  const bool another = detail.row.id != shownRowID_;
+  if (another) expandedRemoteHosts_ = false;
   shownRowID_ = detail.row.id;
   replaceWidget(pageLayout_, header_, header(detail));
   replaceWidget(pageLayout_, provenance_, provenanceSection(detail));
   showBody(detail);
+  // The same message shown again keeps its notes section, and a note being written there.
+  if (another) replaceWidget(pageLayout_, notes_, new MessageNotesView(model_, detail.row.id, scroll_->widget()));
+}
+
+bool MessageDetailView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched->objectName() != QLatin1String("subject")) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    subjectPress_ = mouse->position().toPoint();
+  } else if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) && subjectPress_ &&
+             (mouse->position().toPoint() - *subjectPress_).manhattanLength() >= QApplication::startDragDistance()) {
+    subjectPress_.reset();
+    dragMessageOut();
+    return true;
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    subjectPress_.reset();
+  }
+  return false;
+}
+
+void MessageDetailView::dragMessageOut() {
+  if (!model_.detail()) return;
+  const MessageRow row = model_.detail()->row;
+  // With no archive (or nothing to write, as for an erased message) the drag carries nothing.
+  QMimeData* data = nullptr;
+  if (model_.window().archive()) data = model_.window().exports().dragData(DragExport::of(window()), {row});
+  if (!data) data = new QMimeData;
+  QPointer<QDrag> drag = new QDrag(this);
+  drag->setMimeData(data);
+  drag->setPixmap(messageDragPicture(std::nullopt, devicePixelRatioF()));
+  drag->setHotSpot(QPoint(20, 20));
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 double MessageDetailView::messageFontPoints() const {
@@ -372,6 +435,9 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   subject->setObjectName(QStringLiteral("subject"));
   subject->setWordWrap(true);
   subject->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  subject->setContextMenuPolicy(Qt::NoContextMenu);
+  subject->setToolTip(tr("Drag to save this message as .eml"));
+  subject->installEventFilter(this);
   column->addWidget(subject);
 
   auto* senderRow = new QHBoxLayout;
@@ -380,8 +446,10 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   picture->setObjectName(QStringLiteral("senderPicture"));
   picture->setPixmap(fallbackPicture(readingpane::senderName(detail), devicePixelRatioF()));
   if (const auto address = readingpane::senderAddress(detail))
-    if (const auto found = senderImage(model_.window(), qtext(*address)))
+    if (const auto found = senderImage(model_.window(), qtext(*address))) {
       picture->setPixmap(senderPicture(*found, devicePixelRatioF()));
+      picture->setToolTip(qtext(*address));
+    }
   picture->setFixedSize(32, 32);
   senderRow->addWidget(picture, 0, Qt::AlignTop);
   auto* senderBlock = new QVBoxLayout;
@@ -479,10 +547,8 @@ QWidget* MessageDetailView::contactChip(const QString& label, const std::string&
   });
   if (model_.window().archiveShredsContent()) {
     menu->addSeparator();
-    menu->addAction(tr("Data Subject Request for %1\u2026").arg(qtext(address)), this, [this, address] {
-      model_.window().search().setSearchText(qtext("participant:" + address));
-      model_.window().setSheet(AppSheet::erasureRequest);
-    });
+    menu->addAction(tr("Data Subject Request for %1\u2026").arg(qtext(address)), this,
+                    [this, address] { model_.window().compliance().requestErasureFor(qtext(address)); });
   }
   if (const std::optional<std::string> domain = readingpane::contactDomain(address)) {
     menu->addAction(tr("Show All Mail with %1").arg(qtext(*domain)), this, [this, domain = *domain] {

@@ -3,12 +3,16 @@
 // `detail` as one scrolling page — header (subject, sender picture and chip, recipients,
 // flag badges, state banners, every header line on request), the provenance band, a place
 // for the attachment strip, the remote-content notice and the body, as HTML through the
-// installed MessageBodyView or as plain text — a loading state while a large message is
-// read, and an empty state otherwise. It confirms every erasure asked for from the toolbar
-// or a context menu. It reads only the model and acts only through it.
+// installed MessageBodyView or as plain text, then the message's tags and notes — a loading
+// state while a large message is read, and an empty state otherwise. The subject drags the
+// message out as an .eml file; the page has the message's context menu. It confirms every
+// erasure asked for from the toolbar or a context menu. It reads only the model and acts
+// only through it.
 #include <QCoreApplication>
 #include <QWidget>
+#include <QPoint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "VellumboxApp/Support/Localisation.h"
@@ -41,7 +45,12 @@ class MessageDetailView : public QWidget {
   static QColor inkSecondary();
   static QColor hairline();
 
+ protected:
+  // Dragging the subject out carries the message as an .eml file.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void dragMessageOut();
   void refresh();
   void showMessage(const MessageDetail& detail);
   void showBody(const MessageDetail& detail);
@@ -69,12 +78,14 @@ class MessageDetailView : public QWidget {
   QWidget* notice_ = nullptr;
   MessageBodyView* htmlBody_ = nullptr;
   QLabel* plainBody_ = nullptr;
+  QWidget* notes_ = nullptr;
   QMessageBox* eraseConfirmation_ = nullptr;
 
   bool showProvenance_ = false;
   bool expandedRemoteHosts_ = false;
   int htmlHeight_ = 480;
   std::int64_t shownRowID_ = -1;
+  std::optional<QPoint> subjectPress_;
   std::string eraseReason_ = translated(defaultEraseReason);
   std::string eraseRequester_;
 };

@@ -19,7 +19,6 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
-#include "VellumboxApp/Model/QtText.h"
 
 namespace vb {
 
@@ -33,7 +32,6 @@ QWidget* contactMessages(AppModel& model, QWidget* parent) {
     if (!model.organisation().contactSummary()) return;
     auto* header = new ContactHeaderView(model.organisation(), *model.organisation().contactSummary(),
                                          model.organisation().contactFolders(), list);
-    header->requestErasureReview = [&model](const std::string& address) { model.compliance().reviewErasure(qtext(address)); };
     list->setContactHeader(header);
   };
   QObject::connect(&model.organisation(), &OrganisationModel::contactSummaryChanged, list, showHeader);

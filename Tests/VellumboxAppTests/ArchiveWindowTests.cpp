@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <set>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AccountsModel.h"
@@ -32,7 +35,10 @@
 #include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxApp/Views/Window/ArchiveCommands.h"
 #include "VellumboxApp/Views/Window/ArchiveStatusBar.h"
+#include "VellumboxApp/Views/Reading/MessageNotesView.h"
 #include "VellumboxApp/Views/Window/ArchiveToolbar.h"
+#include "VellumboxApp/Views/Window/ToolbarCustomizeDialog.h"
+#include "VellumboxApp/Support/ToolbarLayout.h"
 #include "VellumboxApp/Views/List/SearchToolbarField.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"
 
@@ -213,10 +219,21 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   EXPECT_EQ(toolbar->objectName(), ArchiveToolbar::identifier(window->model().toolbarSlot()));
   EXPECT_EQ(ArchiveToolbar::identifier(1), QStringLiteral("main"));
   EXPECT_EQ(ArchiveToolbar::identifier(10), QStringLiteral("main.10"));
-  QStringList order;
-  for (QAction* item : toolbar->actions())
-    if (!item->objectName().isEmpty()) order << item->objectName();
-  EXPECT_EQ(order, ArchiveToolbar::itemIdentifiers());
+  const std::string flex(toolbarlayout::flexibleSpace), space(toolbarlayout::space);
+  const std::string sidebar(toolbarlayout::sidebarSeparator), list = toolbarlayout::listSeparator();
+  EXPECT_EQ(toolbar->items(), (std::vector<std::string>{flex, sidebar, "archive", flex, "view", list, "sync", space,
+                                                        "import", "export", space, "rendering", "headers", "save",
+                                                        space, "erase", flex, "search"}));
+  // The archive menu starts where the sidebar column ends, wherever its divider is dragged.
+  const auto archiveOverSidebarEnd = [window, toolbar] {
+    QWidget* column = window->splitter()->widget(0);
+    const int end = column->mapTo(window, QPoint(column->width(), 0)).x();
+    const int start = toolbar->findChild<QWidget*>(QStringLiteral("archive"))->mapTo(window, QPoint(0, 0)).x();
+    return start >= end && start <= end + 12;
+  };
+  QTRY_VERIFY(archiveOverSidebarEnd());
+  window->splitter()->setSizes({330, 430, 600});
+  QTRY_VERIFY(archiveOverSidebarEnd());
 
   const auto enabled = [toolbar](const char* id) { return toolbar->findChild<QWidget*>(QLatin1String(id))->isEnabled(); };
   EXPECT_TRUE(enabled("archive"));
@@ -232,20 +249,79 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   toolbar->setDisplayMode(2);
   EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonIconOnly);
   EXPECT_EQ(preferences_.value(prefkey::toolbarDisplayMode), PreferenceValue(std::int64_t{2}));
-  // An item hidden in the customisation menu stays hidden in the next window.
-  QTimer::singleShot(0, [] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_TRUE(menu);
-    for (QAction* item : menu->actions())
-      if (item->text() == QStringLiteral("Save Message")) item->trigger();
-    menu->close();
-  });
-  toolbar->showCustomisation(toolbar->mapToGlobal(QPoint(0, 0)));
-  EXPECT_EQ(readStrings(preferences_, prefkey::toolbarHiddenItems), std::vector<std::string>{"save"});
+  // "Customize Toolbar…": an item removed goes to the palette, a space added from it stands
+  // after the chosen item, and the next window starts with the arrangement.
+  for (QAction* command : window->commands()->commands())
+    if (command->objectName() == QStringLiteral("customizeToolbar")) command->trigger();
+  auto* dialog = dynamic_cast<ToolbarCustomizeDialog*>(window->findChild<QDialog*>(QStringLiteral("ToolbarCustomizeDialog")));
+  ASSERT_TRUE(dialog);
+  const auto choose = [](QListWidget* list, const QString& title) {
+    const QList<QListWidgetItem*> found = list->findItems(title, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << utf8(title);
+    list->setCurrentItem(found.front());
+  };
+  choose(dialog->shownItems(), QStringLiteral("Save Message"));
+  dialog->findChild<QPushButton*>(QStringLiteral("removeItem"))->click();
+  EXPECT_EQ(dialog->palette()->findItems(QStringLiteral("Save Message"), Qt::MatchExactly).size(), 1);
+  choose(dialog->shownItems(), QStringLiteral("Sync IMAP"));
+  choose(dialog->palette(), QStringLiteral("Flexible Space"));
+  dialog->findChild<QPushButton*>(QStringLiteral("addItem"))->click();
+  const std::vector<std::string> arranged{flex,   sidebar, "archive",   flex,      "view",  list,    "sync",
+                                          flex,   space,   "import",    "export",  space,   "rendering",
+                                          "headers", space, "erase",    flex,      "search"};
+  EXPECT_EQ(toolbar->items(), arranged);
+  EXPECT_EQ(dialog->shownItems()->count(), static_cast<int>(arranged.size()));
+  EXPECT_FALSE(toolbar->findChild<QWidget*>(QStringLiteral("save")));
+  dialog->findChild<QPushButton*>(QStringLiteral("done"))->click();
   ArchiveWindow* second = openWindow();
   EXPECT_EQ(second->toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
-  EXPECT_FALSE(second->toolbar()->findChild<QWidget*>(QStringLiteral("save"))->isVisibleTo(second->toolbar()));
+  EXPECT_EQ(second->toolbar()->items(), arranged);
   EXPECT_TRUE(second->toolbar()->findChild<QWidget*>(QStringLiteral("erase"))->isVisibleTo(second->toolbar()));
+}
+
+// Under the shown message: its tags and notes; a note written there is stored trimmed,
+// changed in place and read back from the archive.
+TEST_F(ArchiveWindowTest, ANoteIsAddedEditedAndReadInTheReadingPane) {
+  const std::filesystem::path folder = scratch_.path() / "Notes.vellumbox";
+  std::int64_t id = 0;
+  {
+    auto archive = MailArchive::create(folder, "Notes", RetentionPolicy(), CompressionEffort::balanced);
+    id = archive->ingest(archivetest::source(archivetest::plainMessage("Minutes")), archivetest::makeFolder(*archive, "INBOX")).id;
+    archive->close();
+  }
+  ArchiveWindow* window = openWindow();
+  testing::openAndWait(window->model(), qtext(folder.string()));
+  const auto settle = [window] { EXPECT_TRUE(testing::settle(window->model().threadPool(), {.deferredDeletes = true})); };
+  window->model().setSelectedMessageIDs({id});
+  settle();
+  auto* notes = dynamic_cast<MessageNotesView*>(window->findChild<QWidget*>(QStringLiteral("MessageNotesView")));
+  ASSERT_TRUE(notes);
+  EXPECT_TRUE(notes->isVisible());
+  EXPECT_TRUE(notes->findChild<QWidget*>(QStringLiteral("MessageTagsView")));
+  EXPECT_FALSE(notes->findChild<QLabel*>(QStringLiteral("noteCount")));
+  notes->findChild<QToolButton*>(QStringLiteral("addNote"))->click();
+  ASSERT_TRUE(notes->composerField());
+  auto* add = notes->findChild<QPushButton*>(QStringLiteral("addNoteConfirm"));
+  notes->composerField()->setPlainText(QStringLiteral(" \n "));
+  EXPECT_FALSE(add->isEnabled());
+  notes->composerField()->setPlainText(QStringLiteral("\n  Call Anna back\nabout the minutes \n"));
+  add->click();
+  settle();
+  ASSERT_EQ(notes->notes().size(), 1u);
+  EXPECT_EQ(notes->findChild<QLabel*>(QStringLiteral("noteBody"))->text(), QStringLiteral("Call Anna back\nabout the minutes"));
+  EXPECT_EQ(notes->findChild<QLabel*>(QStringLiteral("noteCount"))->text(), QStringLiteral("1"));
+  EXPECT_FALSE(notes->isWriting());
+
+  notes->beginEdit(notes->notes().front());
+  ASSERT_TRUE(notes->editorField());
+  notes->editorField()->setPlainText(QStringLiteral("Called Anna"));
+  notes->findChild<QPushButton*>(QStringLiteral("saveEdit"))->click();
+  settle();
+  EXPECT_FALSE(notes->editing());
+  EXPECT_EQ(notes->findChild<QLabel*>(QStringLiteral("noteBody"))->text(), QStringLiteral("Called Anna"));
+  const std::vector<MessageNote> stored = window->model().archive()->catalog().notes(id);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored.front().body, "Called Anna");
 }
 
 TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -17,10 +18,12 @@
 #include "MailFormatsTests/TnefWriter.h"
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
+#include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PaneNavigation.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
@@ -318,6 +321,27 @@ TEST_F(ReadingPane, TheHeaderShowsTheSendersPictureWhenPicturesAreAllowed) {
     qunsetenv("XDG_CACHE_HOME");
   else
     qputenv("XDG_CACHE_HOME", before);
+}
+
+// The sender chip's data-subject item starts the erasure review of its address and shows it
+// in the erasure sheet, which starts with that address.
+TEST_F(ReadingPane, TheDataSubjectItemReviewsTheAddress) {
+  MessageDetailView pane(model->reading(), nullptr);
+  pane.show();
+  const std::string address = readingpane::senderAddress(*show(plain)).value_or("");
+  ASSERT_FALSE(address.empty());
+  QAction* request = nullptr;
+  for (QAction* item : pane.findChild<QToolButton*>(QStringLiteral("senderChip"))->menu()->actions())
+    if (item->text() == QStringLiteral("Data Subject Request for %1\u2026").arg(qtext(address))) request = item;
+  ASSERT_TRUE(request);
+  request->trigger();
+  EXPECT_EQ(model->sheet(), AppSheet::erasureRequest);
+  EXPECT_EQ(model->search().searchText(), QString());
+  drain();
+  const std::optional<ErasureReview>& review = model->compliance().erasureReview();
+  ASSERT_TRUE(review);
+  EXPECT_EQ(review->erasableIDs, (std::vector<std::int64_t>{plain}));
+  EXPECT_EQ(model->compliance().takeErasureParticipant(), qtext(address));
 }
 
 TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {

@@ -59,7 +59,7 @@ const std::vector<PreferenceDefault>& preferenceDefaults() {
       {prefkey::defaultRetentionYears, std::int64_t{10}},
       {prefkey::recentArchives, std::vector<std::string>{}},
       {prefkey::toolbarDisplayMode, std::int64_t{0}},
-      {prefkey::toolbarHiddenItems, std::vector<std::string>{}},
+      {prefkey::toolbarItems, std::vector<std::string>{}},
       {prefkey::exportFormat, S("portable")},
       {prefkey::exportScope, S("currentView")},
       {prefkey::exportIncludeEvidence, true},

@@ -66,8 +66,9 @@ inline constexpr const char* recentArchives = "recentArchives";
 // The search field's recent searches, newest first, shared by every window.
 inline constexpr const char* recentSearches = "vellumbox.search";
 inline constexpr const char* toolbarDisplayMode = "toolbarDisplayMode";
-// The toolbar items the user hid, by identifier; every window starts without them.
-inline constexpr const char* toolbarHiddenItems = "toolbarHiddenItems";
+// The toolbar's items in the order the user arranged them, by identifier; every window
+// starts with them (empty: the window's own set).
+inline constexpr const char* toolbarItems = "toolbarItems";
 inline constexpr const char* exportFormat = "exportFormat";
 inline constexpr const char* exportScope = "exportScope";
 inline constexpr const char* exportIncludeEvidence = "exportIncludeEvidence";

@@ -1,5 +1,5 @@
-// The window's own chrome over the sample archive: each menu open, the activity banner and
-// its alerts.
+// The window's own chrome over the sample archive: each menu open, the activity banner, its
+// alerts and the toolbar's customisation.
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,6 +8,7 @@
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
+#include "VellumboxApp/Views/Window/ArchiveToolbar.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
 namespace {
@@ -54,6 +55,10 @@ bool shootWindowChrome(vb::ScreenshotSession& session) {
                                                "in the file manager under Properties ▸ Permissions.")
           .arg(QStringLiteral("/srv/mail/Old.vellumbox")));
   saveAlert("errorAlert", QStringLiteral("ErrorAlert"));
+
+  // "Customize Toolbar…", with the toolbar's items beside what can be added.
+  window->toolbar()->customize();
+  saveAlert("ToolbarCustomizeDialog", QStringLiteral("ToolbarCustomizeDialog"));
   return written;
 }
 

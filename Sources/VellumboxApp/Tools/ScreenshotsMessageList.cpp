@@ -2,7 +2,6 @@
 // its context menu, the notes and tag chips beside a message, and the new-tag sheet.
 #include <QDialog>
 #include <QMenu>
-#include <QVBoxLayout>
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -69,16 +68,10 @@ bool shootMessageList(vb::ScreenshotSession& session) {
                   [&] { added = true; });
     vb::ScreenshotSession::settle([&] { return added; });
   }
-  QWidget pane;
-  pane.setObjectName(QStringLiteral("MessageNotesView"));
-  pane.setAttribute(Qt::WA_DontShowOnScreen);
-  pane.resize(380, 240);
-  auto* column = new QVBoxLayout(&pane);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* notes = new vb::MessageNotesView(model.reading(), shown.id, &pane);
-  column->addWidget(notes);
-  column->addStretch(1);
-  pane.show();
+  // The section as the reading pane shows it, under the message.
+  auto* notes = dynamic_cast<vb::MessageNotesView*>(window->findChild<QWidget*>(QStringLiteral("MessageNotesView")));
+  if (!notes) return false;
+  notes->reload();
   vb::ScreenshotSession::settle([&] { return !notes->notes().empty(); });
   model.organisation().setTagsForSelection({{1, "Orchard matter", "green", {}, 0},
                                             {2, "Disclosed", "orange", {}, 0},
@@ -86,7 +79,7 @@ bool shootMessageList(vb::ScreenshotSession& session) {
                                             {4, "Board minutes", "purple", {}, 0},
                                             {5, "Follow up", "grey", {}, 0}});
   vb::ScreenshotSession::settle();
-  written &= session.save(&pane);
+  written &= session.save(notes);
 
   model.organisation().beginNewTag({model.search().messages()[1], model.search().messages()[2], model.search().messages()[4]});
   model.organisation().setNewTagName(QStringLiteral("Orchard matter"));

@@ -6832,5 +6832,61 @@ Mehr über die Anwendung: </translation>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>Die Datenbank %1$@ wurde nicht geöffnet: Sie hat die Einstellung %2$@ nicht übernommen (%3$@). Ohne sie könnte ein Absturz bestätigte Änderungen verlieren oder gelöschte Daten in der Datei lesbar lassen. Nichts wurde verändert.</translation>
     </message>
+    <message>
+        <source>Drag to save this message as .eml</source>
+        <translation>Ziehen, um diese Nachricht als .eml zu sichern</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archiv</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Abstand</translation>
+    </message>
+    <message>
+        <source>Flexible Space</source>
+        <translation>Flexibler Abstand</translation>
+    </message>
+    <message>
+        <source>List Separator</source>
+        <translation>Listentrenner</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Seitenleiste</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar</source>
+        <translation>Symbolleiste anpassen</translation>
+    </message>
+    <message>
+        <source>Add spaces and separators, remove items and change their order. The archive menu, sorting and the search field keep their places.</source>
+        <translation>Fügen Sie Abstände und Trenner hinzu, entfernen Sie Elemente und ändern Sie ihre Reihenfolge. Archivmenü, Sortierung und Suchfeld behalten ihren Platz.</translation>
+    </message>
+    <message>
+        <source>In the toolbar</source>
+        <translation>In der Symbolleiste</translation>
+    </message>
+    <message>
+        <source>Can be added</source>
+        <translation>Hinzufügbar</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Anzeigen:</translation>
+    </message>
+    <message>
+        <source>Use Default Set</source>
+        <translation>Standardsatz verwenden</translation>
+    </message>
 </context>
 </TS>

@@ -6832,5 +6832,61 @@ Más sobre la aplicación: </translation>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>La base de datos %1$@ no se abrió: no aceptó el ajuste %2$@ (%3$@). Sin él, un fallo podría perder cambios confirmados o dejar legibles en el archivo datos eliminados. No se ha cambiado nada.</translation>
     </message>
+    <message>
+        <source>Drag to save this message as .eml</source>
+        <translation>Arrastra para guardar este mensaje como .eml</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Espacio</translation>
+    </message>
+    <message>
+        <source>Flexible Space</source>
+        <translation>Espacio flexible</translation>
+    </message>
+    <message>
+        <source>List Separator</source>
+        <translation>Separador de lista</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Barra lateral</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar</source>
+        <translation>Personalizar barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Add spaces and separators, remove items and change their order. The archive menu, sorting and the search field keep their places.</source>
+        <translation>Añade espacios y separadores, quita elementos y cambia su orden. El menú del archivo, la ordenación y el campo de búsqueda mantienen su lugar.</translation>
+    </message>
+    <message>
+        <source>In the toolbar</source>
+        <translation>En la barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Can be added</source>
+        <translation>Disponibles</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Mostrar:</translation>
+    </message>
+    <message>
+        <source>Use Default Set</source>
+        <translation>Usar conjunto predeterminado</translation>
+    </message>
 </context>
 </TS>

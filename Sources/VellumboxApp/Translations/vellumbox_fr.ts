@@ -6832,5 +6832,61 @@ En savoir plus sur l’application : </translation>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>La base de données %1$@ n’a pas été ouverte : elle n’a pas accepté le réglage %2$@ (%3$@). Sans lui, un plantage pourrait perdre des modifications validées ou laisser des données supprimées lisibles dans le fichier. Rien n’a été modifié.</translation>
     </message>
+    <message>
+        <source>Drag to save this message as .eml</source>
+        <translation>Faites glisser pour enregistrer ce message au format .eml</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Espace</translation>
+    </message>
+    <message>
+        <source>Flexible Space</source>
+        <translation>Espace flexible</translation>
+    </message>
+    <message>
+        <source>List Separator</source>
+        <translation>Séparateur de liste</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Barre latérale</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar</source>
+        <translation>Personnaliser la barre d’outils</translation>
+    </message>
+    <message>
+        <source>Add spaces and separators, remove items and change their order. The archive menu, sorting and the search field keep their places.</source>
+        <translation>Ajoutez des espaces et des séparateurs, retirez des éléments et changez leur ordre. Le menu de l’archive, le tri et le champ de recherche gardent leur place.</translation>
+    </message>
+    <message>
+        <source>In the toolbar</source>
+        <translation>Dans la barre d’outils</translation>
+    </message>
+    <message>
+        <source>Can be added</source>
+        <translation>Éléments disponibles</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Afficher :</translation>
+    </message>
+    <message>
+        <source>Use Default Set</source>
+        <translation>Rétablir l’ensemble par défaut</translation>
+    </message>
 </context>
 </TS>

@@ -6832,5 +6832,61 @@ Maggiori informazioni sull’applicazione: </translation>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>Il database %1$@ non è stato aperto: non ha accettato l’impostazione %2$@ (%3$@). Senza di essa un arresto anomalo potrebbe perdere modifiche confermate o lasciare leggibili nel file dati cancellati. Nulla è stato modificato.</translation>
     </message>
+    <message>
+        <source>Drag to save this message as .eml</source>
+        <translation>Trascina per salvare questo messaggio come .eml</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archivio</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Spazio</translation>
+    </message>
+    <message>
+        <source>Flexible Space</source>
+        <translation>Spazio flessibile</translation>
+    </message>
+    <message>
+        <source>List Separator</source>
+        <translation>Separatore dell’elenco</translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation>Barra laterale</translation>
+    </message>
+    <message>
+        <source>Customize Toolbar</source>
+        <translation>Personalizza barra strumenti</translation>
+    </message>
+    <message>
+        <source>Add spaces and separators, remove items and change their order. The archive menu, sorting and the search field keep their places.</source>
+        <translation>Aggiungi spazi e separatori, rimuovi elementi e cambia il loro ordine. Il menu dell’archivio, l’ordinamento e il campo di ricerca restano al loro posto.</translation>
+    </message>
+    <message>
+        <source>In the toolbar</source>
+        <translation>Nella barra strumenti</translation>
+    </message>
+    <message>
+        <source>Can be added</source>
+        <translation>Disponibili</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Sposta su</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Sposta giù</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Mostra:</translation>
+    </message>
+    <message>
+        <source>Use Default Set</source>
+        <translation>Usa set predefinito</translation>
+    </message>
 </context>
 </TS>

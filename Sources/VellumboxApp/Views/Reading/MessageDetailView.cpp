@@ -368,7 +368,10 @@ void MessageDetailView::showMessage(const MessageDetail& detail) {
 }
 
 bool MessageDetailView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched->objectName() != QLatin1String("subject")) return false;
+  const QEvent::Type type = event->type();
+  if (watched->objectName() != QLatin1String("subject") ||
+      (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+    return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
   if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
     subjectPress_ = mouse->position().toPoint();

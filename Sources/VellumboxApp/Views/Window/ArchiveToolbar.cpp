@@ -2,10 +2,18 @@
 
 #include <QActionGroup>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
+#include <QWidgetAction>
+#include <algorithm>
+
+#include "Foundation/Log.h"
 
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
@@ -13,8 +21,10 @@
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/FilterTexts.h"
+#include "VellumboxApp/Support/ToolbarLayout.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Views/List/SearchToolbarField.h"
+#include "VellumboxApp/Views/Window/ToolbarCustomizeDialog.h"
 
 namespace vb {
 
@@ -32,15 +42,58 @@ Qt::ToolButtonStyle buttonStyle(int mode) {
   }
 }
 
-}  // namespace
+// A space of the toolbar: fixed, flexible (taking its share of the room left), collapsed (a
+// flexible space inside the sidebar's part, which the sidebar separator already fills), the
+// list separator's line, or the sidebar separator, as wide as the sidebar column reaches past
+// it, so that what follows starts over the message list.
+class ToolbarSpace final : public QWidget {
+ public:
+  enum class Kind { fixed, flexible, collapsed, line, sidebar };
 
-const QStringList& ArchiveToolbar::itemIdentifiers() {
-  static const QStringList ids{QStringLiteral("archive"),  QStringLiteral("view"),    QStringLiteral("sync"),
-                               QStringLiteral("import"),   QStringLiteral("export"),  QStringLiteral("rendering"),
-                               QStringLiteral("headers"),  QStringLiteral("save"),    QStringLiteral("erase"),
-                               QStringLiteral("search")};
-  return ids;
-}
+  ToolbarSpace(Kind kind, QWidget* sidebar, QWidget* parent) : QWidget(parent), kind_(kind), sidebar_(sidebar) {
+    switch (kind) {
+      case Kind::fixed: setFixedWidth(16); break;
+      case Kind::flexible: setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); break;
+      case Kind::collapsed: setFixedWidth(0); break;
+      case Kind::line: setFixedWidth(9); break;
+      case Kind::sidebar:
+        setFixedWidth(0);
+        if (sidebar_) sidebar_->installEventFilter(this);
+        break;
+    }
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (kind_ == Kind::sidebar && (event->type() == QEvent::Move || event->type() == QEvent::Show)) follow();
+    return QWidget::event(event);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show ||
+        event->type() == QEvent::Hide)
+      follow();
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (kind_ != Kind::line) return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(width() / 2, 4, width() / 2, height() - 4);
+  }
+
+ private:
+  void follow() {
+    int reach = 0;
+    if (sidebar_ && sidebar_->isVisible() && window() == sidebar_->window())
+      reach = sidebar_->mapTo(window(), QPoint(sidebar_->width(), 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    if (std::max(reach, 0) != width()) setFixedWidth(std::max(reach, 0));
+  }
+
+  Kind kind_;
+  QPointer<QWidget> sidebar_;
+};
+
+}  // namespace
 
 QString ArchiveToolbar::identifier(int toolbarSlot) {
   return toolbarSlot == 1 ? QStringLiteral("main") : QStringLiteral("main.") + QString::number(toolbarSlot);
@@ -118,7 +171,7 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
     segments->addWidget(segment);
     (html ? formatted_ : plain_) = segment;
   }
-  addWidget(rendering_)->setObjectName(QStringLiteral("rendering"));
+  adopt("rendering", rendering_);
 
   headers_ = addButton(QStringLiteral("headers"), tr("All Headers"),
                        themed("view-list-text", QStyle::SP_FileDialogInfoView, look),
@@ -132,11 +185,8 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
                      tr("Erase this message's content by destroying its key (GDPR Art. 17)"));
   connect(erase_, &QToolButton::clicked, this, [this] { model_.reading().setEraseRequested(true); });
 
-  auto* spacer = new QWidget(this);
-  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  addWidget(spacer);
   search_ = new SearchToolbarField(model_.search(), model_.preferences(), this);
-  addWidget(search_)->setObjectName(QStringLiteral("search"));
+  adopt("search", search_);
 
   for (auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged})
     connect(&model_, signal, this, &ArchiveToolbar::update);
@@ -150,9 +200,6 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
       mode = static_cast<int>(*chosen);
   setToolButtonStyle(buttonStyle(mode));
   applyDisplayMode();
-  for (const std::string& hidden : readStrings(model_.preferences(), prefkey::toolbarHiddenItems))
-    for (QAction* item : QWidget::actions())
-      if (utf8(item->objectName()) == hidden) item->setVisible(false);
   connect(this, &QToolBar::toolButtonStyleChanged, this, [this](Qt::ToolButtonStyle) {
     applyDisplayMode();
     model_.preferences().setValue(prefkey::toolbarDisplayMode, std::int64_t{displayMode()});
@@ -166,8 +213,104 @@ QToolButton* ArchiveToolbar::addButton(const QString& id, const QString& text, c
   button->setText(text);
   button->setIcon(icon);
   button->setToolTip(help.isEmpty() ? text : help);
-  addWidget(button)->setObjectName(id);
+  adopt(utf8(id), button);
   return button;
+}
+
+void ArchiveToolbar::adopt(const std::string& id, QWidget* widget) {
+  auto* item = new QWidgetAction(this);
+  item->setObjectName(qtext(id));
+  item->setDefaultWidget(widget);
+  own_[id] = item;
+}
+
+QString ArchiveToolbar::itemTitle(const std::string& identifier) {
+  static const std::map<std::string, const char*> titles{
+      {"archive", QT_TRANSLATE_NOOP("Vellumbox", "Archive")},
+      {"view", QT_TRANSLATE_NOOP("Vellumbox", "Sort")},
+      {"sync", QT_TRANSLATE_NOOP("Vellumbox", "Sync IMAP")},
+      {"import", QT_TRANSLATE_NOOP("Vellumbox", "Import")},
+      {"export", QT_TRANSLATE_NOOP("Vellumbox", "Export")},
+      {"rendering", QT_TRANSLATE_NOOP("Vellumbox", "Rendering")},
+      {"headers", QT_TRANSLATE_NOOP("Vellumbox", "All Headers")},
+      {"save", QT_TRANSLATE_NOOP("Vellumbox", "Save Message")},
+      {"erase", QT_TRANSLATE_NOOP("Vellumbox", "Erase")},
+      {"search", QT_TRANSLATE_NOOP("Vellumbox", "Search")},
+      {std::string(toolbarlayout::space), QT_TRANSLATE_NOOP("Vellumbox", "Space")},
+      {std::string(toolbarlayout::flexibleSpace), QT_TRANSLATE_NOOP("Vellumbox", "Flexible Space")},
+      {toolbarlayout::listSeparator(), QT_TRANSLATE_NOOP("Vellumbox", "List Separator")},
+      {std::string(toolbarlayout::sidebarSeparator), QT_TRANSLATE_NOOP("Vellumbox", "Sidebar")}};
+  const auto found = titles.find(identifier);
+  return found == titles.end() ? qtext(identifier) : tr(found->second);
+}
+
+void ArchiveToolbar::note(const std::string& message) { log::info("toolbar", message); }
+
+void ArchiveToolbar::attachToColumns(QSplitter* columns) {
+  columns_ = columns;
+  note("window has a toolbar");
+  std::vector<std::string> stored = readStrings(model_.preferences(), prefkey::toolbarItems);
+  setItems(stored.empty() ? toolbarlayout::defaultItems() : std::move(stored));
+  note("palette extended for toolbar " + utf8(objectName()));
+}
+
+std::vector<std::string> ArchiveToolbar::items() const {
+  std::vector<std::string> shown;
+  for (QAction* item : actions()) shown.push_back(utf8(item->objectName()));
+  return shown;
+}
+
+void ArchiveToolbar::setItems(std::vector<std::string> wanted) {
+  std::vector<std::string> kept;
+  const auto holds = [&kept](std::string_view id) { return std::find(kept.begin(), kept.end(), id) != kept.end(); };
+  for (std::string& id : wanted) {
+    const bool repeatable = id == toolbarlayout::space || id == toolbarlayout::flexibleSpace;
+    const bool once = toolbarlayout::isOwnItem(id) || id == toolbarlayout::listSeparator() ||
+                      id == toolbarlayout::sidebarSeparator;
+    if (repeatable || (once && !holds(id))) kept.push_back(std::move(id));
+  }
+  // The sidebar's part is always there: the window has a sidebar column.
+  if (!holds(toolbarlayout::sidebarSeparator)) kept.insert(kept.begin(), std::string(toolbarlayout::sidebarSeparator));
+  toolbarlayout::enforce(kept, columns_ && columns_->count() >= 3);
+  if (kept == items()) return;
+  showItems(kept);
+  model_.preferences().setValue(prefkey::toolbarItems, kept);
+}
+
+void ArchiveToolbar::showItems(const std::vector<std::string>& shown) {
+  for (QAction* item : actions()) {
+    removeAction(item);
+    if (own_.count(utf8(item->objectName())) == 0) item->deleteLater();
+  }
+  using Kind = ToolbarSpace::Kind;
+  QWidget* sidebar = columns_ && columns_->count() > 0 ? columns_->widget(0) : nullptr;
+  bool inSidebar = std::find(shown.begin(), shown.end(), toolbarlayout::sidebarSeparator) != shown.end();
+  for (const std::string& id : shown) {
+    if (const auto found = own_.find(id); found != own_.end()) {
+      addAction(found->second);
+      continue;
+    }
+    const Kind kind = id == toolbarlayout::sidebarSeparator    ? Kind::sidebar
+                      : id == toolbarlayout::space             ? Kind::fixed
+                      : id == toolbarlayout::listSeparator()   ? Kind::line
+                      : inSidebar                              ? Kind::collapsed
+                                                               : Kind::flexible;
+    if (kind == Kind::sidebar) inSidebar = false;
+    auto* item = new QWidgetAction(this);
+    item->setObjectName(qtext(id));
+    item->setDefaultWidget(new ToolbarSpace(kind, sidebar, nullptr));
+    addAction(item);
+  }
+}
+
+void ArchiveToolbar::customize() {
+  if (auto* shown = findChild<QDialog*>(QStringLiteral("ToolbarCustomizeDialog"))) {
+    shown->raise();
+    return;
+  }
+  auto* dialog = new ToolbarCustomizeDialog(*this, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
 }
 
 int ArchiveToolbar::displayMode() const {
@@ -196,26 +339,7 @@ void ArchiveToolbar::showCustomisation(const QPoint& at) {
     choice->setChecked(displayMode() == mode);
   }
   menu.addSeparator();
-  for (QAction* item : actions()) {
-    const QString id = item->objectName();
-    if (id.isEmpty() || id == QStringLiteral("archive")) continue;
-    auto* widget = widgetForAction(item);
-    const auto* button = qobject_cast<const QToolButton*>(widget);
-    const QString title = id == QStringLiteral("search")      ? tr("Search")
-                          : id == QStringLiteral("rendering") ? tr("Rendering")
-                          : button                            ? button->text()
-                                                              : id;
-    QAction* shown = menu.addAction(title, this, [this, item](bool on) {
-      item->setVisible(on);
-      // Remembered for every window and the next start.
-      std::vector<std::string> hidden;
-      for (QAction* other : actions())
-        if (!other->objectName().isEmpty() && !other->isVisible()) hidden.push_back(utf8(other->objectName()));
-      model_.preferences().setValue(prefkey::toolbarHiddenItems, hidden);
-    });
-    shown->setCheckable(true);
-    shown->setChecked(item->isVisible());
-  }
+  menu.addAction(tr("Customize Toolbar…"), this, &ArchiveToolbar::customize);
   menu.exec(at);
 }
 

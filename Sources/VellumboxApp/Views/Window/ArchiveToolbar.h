@@ -1,15 +1,23 @@
 #pragma once
-// The toolbar of an archive window: its ten items in a fixed order, each found by its
-// identifier (the object name): archive, view, sync, import, export, rendering, headers,
-// save, erase, search. Every enabled state and label follows the window's model; every
-// action is one write to the model or one call of its operations. Icons and labels, icons
-// only or labels only: the choice made in any window is the one the next window starts with.
+// The toolbar of an archive window: its ten items, each found by its identifier (the object
+// name): archive, view, sync, import, export, rendering, headers, save, erase, search, with
+// spaces, flexible spaces and separators between them. The user arranges them in "Customize
+// Toolbar…"; the window keeps its groups in order (see ToolbarLayout.h) and the next window
+// starts with the arrangement last chosen. Every enabled state and label follows the
+// window's model; every action is one write to the model or one call of its operations.
+// Icons and labels, icons only or labels only: the choice made in any window is the one the
+// next window starts with.
 #include <QCoreApplication>
 #include <QToolBar>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 class QActionGroup;
+class QSplitter;
 class QToolButton;
+class QWidgetAction;
 
 namespace vb {
 
@@ -29,20 +37,35 @@ class ArchiveToolbar final : public QToolBar {
     std::function<void()> copyArchivePath;
   };
 
-  static const QStringList& itemIdentifiers();
   // "main" for slot 1, "main.<n>" for any other.
   static QString identifier(int toolbarSlot);
+  // What the customisation names an item by.
+  static QString itemTitle(const std::string& identifier);
+  // A line in the "toolbar" log category.
+  static void note(const std::string& message);
 
   ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* parent);
   SearchToolbarField* searchField() const { return search_; }
-  // The menu of display modes and item visibility (also the toolbar's context menu).
+  // Shows the items the user last arranged, the sidebar's part of the toolbar as wide as the
+  // sidebar column of `columns`.
+  void attachToColumns(QSplitter* columns);
+  // The items shown, in order, by identifier.
+  std::vector<std::string> items() const;
+  // Shows `items` (unknown identifiers and repeated own items left out), kept in the
+  // window's order, and remembers them for the next window.
+  void setItems(std::vector<std::string> items);
+  // The display modes and "Customize Toolbar…" (the toolbar's context menu).
   void showCustomisation(const QPoint& at);
+  // The dialog in which items are added, removed and ordered.
+  void customize();
   // The display mode stored for every window (1 icon and label, 2 icon only, 3 label only).
   void setDisplayMode(int mode);
   int displayMode() const;
 
  private:
   QToolButton* addButton(const QString& id, const QString& text, const QIcon& icon, const QString& help);
+  void adopt(const std::string& id, QWidget* widget);
+  void showItems(const std::vector<std::string>& items);
   void fillArchiveMenu(QMenu* menu);
   void fillSyncMenu(QMenu* menu);
   void syncPrimaryAction();
@@ -63,6 +86,9 @@ class ArchiveToolbar final : public QToolBar {
   QToolButton* save_ = nullptr;
   QToolButton* erase_ = nullptr;
   SearchToolbarField* search_ = nullptr;
+  // The window's own items, in the toolbar or not.
+  std::map<std::string, QWidgetAction*> own_;
+  QSplitter* columns_ = nullptr;
 };
 
 }  // namespace vb

@@ -162,6 +162,7 @@ void ArchiveWindow::buildLayout() {
   splitter_->addWidget(detail);
   splitter_->setStretchFactor(2, 1);
   splitter_->setSizes({260, 430, defaultWidth - 690});
+  toolbar_->attachToColumns(splitter_);
   stack->addWidget(splitter_, 1);
   auto* line = new QFrame(content);
   line->setFrameShape(QFrame::HLine);
@@ -182,9 +183,7 @@ void ArchiveWindow::buildLayout() {
                                      sidebar->setVisible(!sidebar->isVisible());
                                    },
                                    [this] { toolbar_->setVisible(!toolbar_->isVisible()); },
-                                   [this] {
-                                     toolbar_->showCustomisation(toolbar_->mapToGlobal(QPoint(0, toolbar_->height())));
-                                   },
+                                   [this] { toolbar_->customize(); },
                                    [this](const QString& article) { application_.showHelp(article); },
                                    [this] { AboutDialog::showFor(this); },
                                    [this] { close(); }},

@@ -260,8 +260,13 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
     ASSERT_FALSE(found.isEmpty()) << utf8(title);
     list->setCurrentItem(found.front());
   };
+  // The leading flexible space would be put back at once: it is not offered for removal.
+  auto* remove = dialog->findChild<QPushButton*>(QStringLiteral("removeItem"));
+  dialog->shownItems()->setCurrentRow(0);
+  EXPECT_FALSE(remove->isEnabled());
   choose(dialog->shownItems(), QStringLiteral("Save Message"));
-  dialog->findChild<QPushButton*>(QStringLiteral("removeItem"))->click();
+  ASSERT_TRUE(remove->isEnabled());
+  remove->click();
   EXPECT_EQ(dialog->palette()->findItems(QStringLiteral("Save Message"), Qt::MatchExactly).size(), 1);
   choose(dialog->shownItems(), QStringLiteral("Sync IMAP"));
   choose(dialog->palette(), QStringLiteral("Flexible Space"));

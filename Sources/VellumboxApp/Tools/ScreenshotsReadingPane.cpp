@@ -1,9 +1,11 @@
 // The reading pane over the sample archive: a plain message, an HTML message with remote
-// pictures held back and its hosts listed, the provenance open, each state banner and the
-// erase confirmation. The banners and the HTML page are drawn over a copy of a sample
-// message's detail, so the sample archive itself never changes.
+// pictures held back and its hosts listed, the provenance open, the notes at the page's end,
+// each state banner and the erase confirmation. The banners and the HTML page are drawn over
+// a copy of a sample message's detail, so the sample archive itself never changes.
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <cstdlib>
 
@@ -61,6 +63,13 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
   model.reading().setDetail(plain);
   vb::ScreenshotSession::settle();
   shot(QStringLiteral("ReadingPane-plain"));
+  // The end of the page: the message's tags and notes under the body.
+  if (auto* page = pane->findChild<QScrollArea*>(QStringLiteral("messagePage"))) {
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    vb::ScreenshotSession::settle();
+    shot(QStringLiteral("ReadingPane-notes"));
+    page->verticalScrollBar()->setValue(0);
+  }
 
   auto html = std::make_shared<vb::MessageDetail>(sample);
   html->html = newsletter;

@@ -42,30 +42,37 @@ Qt::ToolButtonStyle buttonStyle(int mode) {
   }
 }
 
-// A space of the toolbar: fixed, flexible (taking its share of the room left), collapsed (a
-// flexible space inside the sidebar's part, which the sidebar separator already fills), the
-// list separator's line, or the sidebar separator, as wide as the sidebar column reaches past
-// it, so that what follows starts over the message list.
+// A space of the toolbar: fixed; flexible (taking its share of the room left); collapsed (a
+// flexible space inside the sidebar's part, which the sidebar separator fills, or inside the
+// message list's part, which the list separator widens to reach the list's end); the list
+// separator's line; or the sidebar separator, as wide as the sidebar column reaches past it,
+// so that what follows starts over the message list.
 class ToolbarSpace final : public QWidget {
  public:
   enum class Kind { fixed, flexible, collapsed, line, sidebar };
 
-  ToolbarSpace(Kind kind, QWidget* sidebar, QWidget* parent) : QWidget(parent), kind_(kind), sidebar_(sidebar) {
+  // `column` is the one whose end the sidebar separator or the line keeps to.
+  ToolbarSpace(Kind kind, QWidget* column, QWidget* parent) : QWidget(parent), kind_(kind), column_(column) {
     switch (kind) {
       case Kind::fixed: setFixedWidth(16); break;
       case Kind::flexible: setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); break;
-      case Kind::collapsed: setFixedWidth(0); break;
+      case Kind::collapsed:
+      case Kind::sidebar: setFixedWidth(0); break;
       case Kind::line: setFixedWidth(9); break;
-      case Kind::sidebar:
-        setFixedWidth(0);
-        if (sidebar_) sidebar_->installEventFilter(this);
-        break;
     }
+    if (column_ && (kind == Kind::sidebar || kind == Kind::line)) column_->installEventFilter(this);
   }
+
+  // The collapsed space before the line that takes up what lies between them and the
+  // column's end.
+  void setFiller(ToolbarSpace* filler) { filler_ = filler; }
 
  protected:
   bool event(QEvent* event) override {
-    if (kind_ == Kind::sidebar && (event->type() == QEvent::Move || event->type() == QEvent::Show)) follow();
+    // The line also follows the toolbar's width: the room it may take comes from there.
+    if (event->type() == QEvent::ParentChange && kind_ == Kind::line && parentWidget())
+      parentWidget()->installEventFilter(this);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Show) follow();
     return QWidget::event(event);
   }
   bool eventFilter(QObject*, QEvent* event) override {
@@ -83,14 +90,32 @@ class ToolbarSpace final : public QWidget {
 
  private:
   void follow() {
-    int reach = 0;
-    if (sidebar_ && sidebar_->isVisible() && window() == sidebar_->window())
-      reach = sidebar_->mapTo(window(), QPoint(sidebar_->width(), 0)).x() - mapTo(window(), QPoint(0, 0)).x();
-    if (std::max(reach, 0) != width()) setFixedWidth(std::max(reach, 0));
+    const bool tracking = column_ && column_->isVisible() && window() == column_->window();
+    const int columnEnd = tracking ? column_->mapTo(window(), QPoint(column_->width(), 0)).x() : 0;
+    if (kind_ == Kind::sidebar) {
+      const int reach = tracking ? std::max(0, columnEnd - mapTo(window(), QPoint(0, 0)).x()) : 0;
+      if (reach != width()) setFixedWidth(reach);
+    } else if (kind_ == Kind::line && tracking && filler_) {
+      // Only what the toolbar's flexible spaces leave: the items after the line stay in view.
+      int room = 0;
+      bool overflowing = false;
+      if (QWidget* bar = parentWidget()) {
+        for (const QObject* child : bar->children())
+          if (const auto* space = dynamic_cast<const ToolbarSpace*>(child);
+              space && space->kind_ == Kind::flexible && space->isVisible())
+            room += space->width();
+        const auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+        overflowing = more && more->isVisible();
+      }
+      const int slack = columnEnd - mapTo(window(), QPoint(width() / 2, 0)).x();
+      const int filled = overflowing ? 0 : std::max(0, filler_->width() + std::min(slack, room));
+      if (filled != filler_->width()) filler_->setFixedWidth(filled);
+    }
   }
 
   Kind kind_;
-  QPointer<QWidget> sidebar_;
+  QPointer<QWidget> column_;
+  QPointer<ToolbarSpace> filler_;
 };
 
 }  // namespace
@@ -261,6 +286,13 @@ std::vector<std::string> ArchiveToolbar::items() const {
 }
 
 void ArchiveToolbar::setItems(std::vector<std::string> wanted) {
+  const std::vector<std::string> kept = arranged(std::move(wanted));
+  if (kept == items()) return;
+  showItems(kept);
+  model_.preferences().setValue(prefkey::toolbarItems, kept);
+}
+
+std::vector<std::string> ArchiveToolbar::arranged(std::vector<std::string> wanted) const {
   std::vector<std::string> kept;
   const auto holds = [&kept](std::string_view id) { return std::find(kept.begin(), kept.end(), id) != kept.end(); };
   for (std::string& id : wanted) {
@@ -272,9 +304,7 @@ void ArchiveToolbar::setItems(std::vector<std::string> wanted) {
   // The sidebar's part is always there: the window has a sidebar column.
   if (!holds(toolbarlayout::sidebarSeparator)) kept.insert(kept.begin(), std::string(toolbarlayout::sidebarSeparator));
   toolbarlayout::enforce(kept, columns_ && columns_->count() >= 3);
-  if (kept == items()) return;
-  showItems(kept);
-  model_.preferences().setValue(prefkey::toolbarItems, kept);
+  return kept;
 }
 
 void ArchiveToolbar::showItems(const std::vector<std::string>& shown) {
@@ -283,22 +313,34 @@ void ArchiveToolbar::showItems(const std::vector<std::string>& shown) {
     if (own_.count(utf8(item->objectName())) == 0) item->deleteLater();
   }
   using Kind = ToolbarSpace::Kind;
-  QWidget* sidebar = columns_ && columns_->count() > 0 ? columns_->widget(0) : nullptr;
-  bool inSidebar = std::find(shown.begin(), shown.end(), toolbarlayout::sidebarSeparator) != shown.end();
+  const auto column = [this](int index) { return columns_ && columns_->count() > index ? columns_->widget(index) : nullptr; };
+  // Flexible spaces before the sidebar separator, and between it and the list separator,
+  // are sized by those separators.
+  enum class Part { sidebar, list, rest } part = Part::rest;
+  if (std::find(shown.begin(), shown.end(), toolbarlayout::sidebarSeparator) != shown.end()) part = Part::sidebar;
+  ToolbarSpace* filler = nullptr;
   for (const std::string& id : shown) {
     if (const auto found = own_.find(id); found != own_.end()) {
       addAction(found->second);
       continue;
     }
-    const Kind kind = id == toolbarlayout::sidebarSeparator    ? Kind::sidebar
-                      : id == toolbarlayout::space             ? Kind::fixed
-                      : id == toolbarlayout::listSeparator()   ? Kind::line
-                      : inSidebar                              ? Kind::collapsed
-                                                               : Kind::flexible;
-    if (kind == Kind::sidebar) inSidebar = false;
+    ToolbarSpace* space = nullptr;
+    if (id == toolbarlayout::sidebarSeparator) {
+      space = new ToolbarSpace(Kind::sidebar, column(0), nullptr);
+      part = Part::list;
+    } else if (id == toolbarlayout::listSeparator()) {
+      space = new ToolbarSpace(Kind::line, part == Part::list ? column(1) : nullptr, nullptr);
+      space->setFiller(filler);
+      part = Part::rest;
+    } else if (id == toolbarlayout::space) {
+      space = new ToolbarSpace(Kind::fixed, nullptr, nullptr);
+    } else {
+      space = new ToolbarSpace(part == Part::rest ? Kind::flexible : Kind::collapsed, nullptr, nullptr);
+      if (part == Part::list && !filler) filler = space;
+    }
     auto* item = new QWidgetAction(this);
     item->setObjectName(qtext(id));
-    item->setDefaultWidget(new ToolbarSpace(kind, sidebar, nullptr));
+    item->setDefaultWidget(space);
     addAction(item);
   }
 }

@@ -54,6 +54,8 @@ class ArchiveToolbar final : public QToolBar {
   // Shows `items` (unknown identifiers and repeated own items left out), kept in the
   // window's order, and remembers them for the next window.
   void setItems(std::vector<std::string> items);
+  // What setItems would show for `items`.
+  std::vector<std::string> arranged(std::vector<std::string> items) const;
   // The display modes and "Customize Toolbar…" (the toolbar's context menu).
   void showCustomisation(const QPoint& at);
   // The dialog in which items are added, removed and ordered.

@@ -159,11 +159,28 @@ void ToolbarCustomizeDialog::moveChosen(int by) {
 }
 
 void ToolbarCustomizeDialog::updateButtons() {
+  // A change the toolbar would put back at once is not offered.
+  const std::vector<std::string> items = toolbar_.items();
   const int row = shown_->currentRow();
+  const auto changes = [&](std::vector<std::string> changed) { return toolbar_.arranged(std::move(changed)) != items; };
+  const auto moved = [&](int by) {
+    const int target = row + by;
+    if (row < 0 || target < 0 || target >= static_cast<int>(items.size())) return false;
+    std::vector<std::string> changed = items;
+    std::swap(changed[static_cast<std::size_t>(row)], changed[static_cast<std::size_t>(target)]);
+    return changes(std::move(changed));
+  };
   add_->setEnabled(palette_->currentItem() != nullptr);
-  remove_->setEnabled(row >= 0 && identifierOf(shown_->item(row)) != toolbarlayout::sidebarSeparator);
-  up_->setEnabled(row > 0);
-  down_->setEnabled(row >= 0 && row + 1 < shown_->count());
+  bool removable = row >= 0 && row < static_cast<int>(items.size()) &&
+                   items[static_cast<std::size_t>(row)] != toolbarlayout::sidebarSeparator;
+  if (removable) {
+    std::vector<std::string> changed = items;
+    changed.erase(changed.begin() + row);
+    removable = changes(std::move(changed));
+  }
+  remove_->setEnabled(removable);
+  up_->setEnabled(moved(-1));
+  down_->setEnabled(moved(1));
 }
 
 }  // namespace vb

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <algorithm>
 #include <QLabel>
 #include <QMenu>
@@ -250,7 +251,19 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
   EXPECT_FALSE(pane.findChild<QWidget*>(QStringLiteral("recipients-cc")));
   EXPECT_TRUE(pane.findChildren<QWidget*>(QStringLiteral("banner")).isEmpty());
   // Without the web engine installed the pane shows the text.
-  EXPECT_TRUE(pane.findChild<QLabel*>(QStringLiteral("plainBody"))->isVisible());
+  auto* body = pane.findChild<QLabel*>(QStringLiteral("plainBody"));
+  EXPECT_TRUE(body->isVisible());
+  EXPECT_EQ(subject->toolTip(), QStringLiteral("Drag to save this message as .eml"));
+  // A right click anywhere on the page, the body's text too, opens the message's menu.
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), body->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(body, &click);
+  QMenu* menu = nullptr;
+  for (QMenu* shown : pane.findChildren<QMenu*>())
+    if (shown->isVisible()) menu = shown;
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->parentWidget(), &pane);  // not the text's own Copy menu
+  EXPECT_FALSE(menu->actions().isEmpty());
+  menu->close();
 
   show(erased);
   QApplication::processEvents();

@@ -357,6 +357,14 @@ TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   EXPECT_TRUE(window->toolbar()->isVisible());
   EXPECT_TRUE(field->hasFocus());
   EXPECT_EQ(field->selectedText(), field->text());
+  // ...and puts the box back when it was taken out of the toolbar.
+  std::vector<std::string> items = window->toolbar()->items();
+  items.erase(std::find(items.begin(), items.end(), "search"));
+  window->toolbar()->setItems(items);
+  EXPECT_NE(field->window(), window);
+  QTest::keySequence(window, QKeySequence::Find);
+  EXPECT_EQ(window->toolbar()->items().back(), "search");
+  EXPECT_TRUE(field->hasFocus());
 }
 
 TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {

@@ -325,11 +325,14 @@ TEST_F(ReadingPane, TheHeaderShowsTheSendersPictureWhenPicturesAreAllowed) {
     const QPixmap picture = pane.findChild<QLabel*>(QStringLiteral("senderPicture"))->pixmap();
     return picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2);
   };
+  const auto tooltip = [&] { return pane.findChild<QLabel*>(QStringLiteral("senderPicture"))->toolTip(); };
   EXPECT_NE(centre(), QColor(Qt::cyan));
+  EXPECT_EQ(tooltip(), QString());
   preferences.setValue(prefkey::internetGravatar, true);
   show(html);
   show(plain);
   EXPECT_EQ(centre(), QColor(Qt::cyan));
+  EXPECT_EQ(tooltip(), qtext(*address));
   if (before.isNull())
     qunsetenv("XDG_CACHE_HOME");
   else

@@ -345,6 +345,15 @@ void ArchiveToolbar::showItems(const std::vector<std::string>& shown) {
   }
 }
 
+void ArchiveToolbar::revealSearchField() {
+  setVisible(true);
+  std::vector<std::string> shown = items();
+  if (std::find(shown.begin(), shown.end(), toolbarlayout::searchItem) != shown.end()) return;
+  shown.emplace_back(toolbarlayout::searchItem);
+  setItems(std::move(shown));
+  layout()->activate();  // placed and shown now, so that it can take the focus at once
+}
+
 void ArchiveToolbar::customize() {
   if (auto* shown = findChild<QDialog*>(QStringLiteral("ToolbarCustomizeDialog"))) {
     shown->raise();

@@ -46,6 +46,8 @@ class ArchiveToolbar final : public QToolBar {
 
   ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* parent);
   SearchToolbarField* searchField() const { return search_; }
+  // Shows the toolbar, with the search field put back at its end if the user took it out.
+  void revealSearchField();
   // Shows the items the user last arranged, the sidebar's part of the toolbar as wide as the
   // sidebar column of `columns`.
   void attachToColumns(QSplitter* columns);

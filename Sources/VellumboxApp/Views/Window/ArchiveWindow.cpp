@@ -188,13 +188,14 @@ void ArchiveWindow::buildLayout() {
                                    [this] { AboutDialog::showFor(this); },
                                    [this] { close(); }},
                                   menuBar());
-  setTabOrder(toolbar_->searchField(), splitter_->widget(0));
+  if (toolbar_->searchField()->window() == this) setTabOrder(toolbar_->searchField(), splitter_->widget(0));
 
-  // The desktop's Find key goes to the search box, shown again if the toolbar was hidden.
+  // The desktop's Find key goes to the search box, shown again if the toolbar was hidden or
+  // the box taken out of it.
   auto* find = new QAction(this);
   find->setShortcut(QKeySequence::Find);
   connect(find, &QAction::triggered, this, [this] {
-    toolbar_->setVisible(true);
+    toolbar_->revealSearchField();
     toolbar_->searchField()->setFocus(Qt::ShortcutFocusReason);
     toolbar_->searchField()->selectAll();
   });

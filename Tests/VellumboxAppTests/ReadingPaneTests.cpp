@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <algorithm>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PaneNavigation.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
+#include "VellumboxApp/Views/Compliance/ErasureRequestSheet.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
 
 namespace vb {
@@ -340,7 +342,7 @@ TEST_F(ReadingPane, TheHeaderShowsTheSendersPictureWhenPicturesAreAllowed) {
 }
 
 // The sender chip's data-subject item starts the erasure review of its address and shows it
-// in the erasure sheet, which starts with that address.
+// in the erasure sheet, which opens with that address.
 TEST_F(ReadingPane, TheDataSubjectItemReviewsTheAddress) {
   MessageDetailView pane(model->reading(), nullptr);
   pane.show();
@@ -353,11 +355,13 @@ TEST_F(ReadingPane, TheDataSubjectItemReviewsTheAddress) {
   request->trigger();
   EXPECT_EQ(model->sheet(), AppSheet::erasureRequest);
   EXPECT_EQ(model->search().searchText(), QString());
+  ErasureRequestSheet sheet(model->compliance(), nullptr);
+  EXPECT_EQ(sheet.findChild<QLineEdit*>(QStringLiteral("participant"))->text(), qtext(address));
   drain();
   const std::optional<ErasureReview>& review = model->compliance().erasureReview();
   ASSERT_TRUE(review);
   EXPECT_EQ(review->erasableIDs, (std::vector<std::int64_t>{plain}));
-  EXPECT_EQ(model->compliance().takeErasureParticipant(), qtext(address));
+  EXPECT_TRUE(sheet.findChild<QWidget*>(QStringLiteral("summary")));
 }
 
 TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {

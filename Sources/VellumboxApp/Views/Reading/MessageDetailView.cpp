@@ -373,14 +373,14 @@ bool MessageDetailView::eventFilter(QObject* watched, QEvent* event) {
       (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
     return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
-  if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
     subjectPress_ = mouse->position().toPoint();
-  } else if (event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) && subjectPress_ &&
+  } else if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton) && subjectPress_ &&
              (mouse->position().toPoint() - *subjectPress_).manhattanLength() >= QApplication::startDragDistance()) {
     subjectPress_.reset();
     dragMessageOut();
     return true;
-  } else if (event->type() == QEvent::MouseButtonRelease) {
+  } else if (type == QEvent::MouseButtonRelease) {
     subjectPress_.reset();
   }
   return false;

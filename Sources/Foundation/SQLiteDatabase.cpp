@@ -485,7 +485,9 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::reading(const std::string& path,
   auto db = std::make_unique<SQLiteDatabase>(path, false, true, label);
   try {
     db->scalar(probe);
-  } catch (const SQLiteError&) {
+  } catch (const SQLiteError& e) {
+    // A damaged file is said as such, so that its owner can offer the repair.
+    if (e.damagedFile()) throw;
     throw SQLiteError::open(path, SQLITE_CANTOPEN);
   }
   return db;

@@ -486,9 +486,9 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::reading(const std::string& path,
   try {
     db->scalar(probe);
   } catch (const SQLiteError& e) {
-    // A damaged file is said as such, so that its owner can offer the repair.
-    if (e.damagedFile()) throw;
-    throw SQLiteError::open(path, SQLITE_CANTOPEN);
+    // A damaged file or one that is no database keeps its code, so that its owner can name
+    // the damage and offer the repair.
+    throw SQLiteError::open(path, e.damagedFile() ? (e.code & 0xFF) : SQLITE_CANTOPEN);
   }
   return db;
 }

@@ -236,8 +236,8 @@ TEST(DamagedArchive, KeysOnADamagedPageOrBehindAWrongIndexEntryCostARebuildNoMes
       stored.emplace_back(archive->ingest(source(raw), folder).id, raw);
       blobHashes.push_back(archive->catalog().blobReferences(stored.back().first).at(0).hash);
     }
-    // Enough message keys for the table to span several pages.
-    for (int i = 0; i < 200; ++i) {
+    // Enough message keys for the table to span three pages.
+    for (int i = 0; i < 110; ++i) {
       const std::string raw = plainMessage("m" + std::to_string(i));
       stored.emplace_back(archive->ingest(source(raw), folder).id, raw);
     }

@@ -93,7 +93,8 @@ Command rebuildCommand() {
            "Rebuild the archive's catalog from its pack files.",
            "For an archive whose catalog is lost or damaged, also one that no longer opens. The old\n"
            "catalog files are kept beside the new one as catalog.sqlite.broken-<time>; legal holds,\n"
-           "notes, tags and smart folders come back from the audit journal."},
+           "notes, tags and smart folders come back from the audit journal. Messages whose content\n"
+           "key cannot be read are kept without their text, and the rebuild then exits with 1."},
           [](const Arguments& arguments) {
             const std::string folder = archiveOperand(arguments.operand(0));
             stopIfCancelled();

@@ -28,6 +28,13 @@ std::string singleLine(std::string text) {
 
 }  // namespace
 
+bool isNoSpaceError(const std::exception& error) {
+  if (const auto* io = dynamic_cast<const fileio::IOError*>(&error)) return io->kind() == fileio::IOError::Kind::noSpace;
+  if (const auto* sql = dynamic_cast<const SQLiteError*>(&error)) return sql->diskFull();
+  if (const auto* system = dynamic_cast<const std::system_error*>(&error)) return isNoSpace(system->code());
+  return false;
+}
+
 std::string errorLine(const std::exception& error) {
   if (const auto* io = dynamic_cast<const fileio::IOError*>(&error)) {
     if (io->kind() == fileio::IOError::Kind::noSpace) {

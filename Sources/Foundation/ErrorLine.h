@@ -10,5 +10,7 @@ namespace vb {
 inline constexpr const char* noSpaceText = "No space left on device";
 
 std::string errorLine(const std::exception& error);
+// Whether the failure was a full disk (or quota), whichever layer met it.
+bool isNoSpaceError(const std::exception& error);
 
 }  // namespace vb

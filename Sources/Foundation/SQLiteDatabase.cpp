@@ -485,8 +485,10 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::reading(const std::string& path,
   auto db = std::make_unique<SQLiteDatabase>(path, false, true, label);
   try {
     db->scalar(probe);
-  } catch (const SQLiteError&) {
-    throw SQLiteError::open(path, SQLITE_CANTOPEN);
+  } catch (const SQLiteError& e) {
+    // A damaged file or one that is no database keeps its code, so that its owner can name
+    // the damage and offer the repair.
+    throw SQLiteError::open(path, e.damagedFile() ? (e.code & 0xFF) : SQLITE_CANTOPEN);
   }
   return db;
 }

@@ -241,6 +241,8 @@ class SQLiteDatabase {
   SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
 
   // Opens an existing database for reading only, falling back to an immutable open.
+  // Throws SQLiteError::open, with SQLite's code of a damaged file or of one that is no
+  // database (damagedFile()), else SQLITE_CANTOPEN.
   static std::unique_ptr<SQLiteDatabase> reading(const std::string& path, std::string label,
                                                  bool mediumIsReadOnly);
   // "file:" + path with #, ? and % escaped + "?immutable=1".

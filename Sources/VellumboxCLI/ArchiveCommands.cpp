@@ -7,6 +7,7 @@
 
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/ErrorLine.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
@@ -92,7 +93,8 @@ Command rebuildCommand() {
            "Rebuild the archive's catalog from its pack files.",
            "For an archive whose catalog is lost or damaged, also one that no longer opens. The old\n"
            "catalog files are kept beside the new one as catalog.sqlite.broken-<time>; legal holds,\n"
-           "notes, tags and smart folders come back from the audit journal."},
+           "notes, tags and smart folders come back from the audit journal. Messages whose content\n"
+           "key cannot be read are kept without their text, and the rebuild then exits with 1."},
           [](const Arguments& arguments) {
             const std::string folder = archiveOperand(arguments.operand(0));
             stopIfCancelled();
@@ -114,7 +116,9 @@ Command rebuildCommand() {
                 throw;
               warn(firstLine(e.what()));
             } catch (const SQLiteError& e) {
-              warn("the catalog cannot be opened: " + firstLine(e.what()));
+              // A full disk is no damage: rebuilding would need the space that is missing.
+              if (isNoSpaceError(e)) throw;
+              warn("the catalog cannot be opened: " + errorLine(e));
             }
             if (archive) {
               tellInterruptedOperations(*archive);
@@ -128,7 +132,9 @@ Command rebuildCommand() {
             std::printf("Rebuilt the catalog of %s: %lld messages and %lld attachments restored, %lld skipped.\n",
                         folder.c_str(), static_cast<long long>(result.messages), static_cast<long long>(result.blobs),
                         static_cast<long long>(result.skipped));
-            return exitSuccess;
+            // Messages kept without their text wait for the key store to be restored: the
+            // repair is not complete.
+            return result.keysUnreadable > 0 ? exitFailure : exitSuccess;
           }};
 }
 

@@ -3,6 +3,8 @@
 // damaged key store is not mistaken for an erasure.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "MailArchiveTestSupport.h"
@@ -211,6 +213,105 @@ TEST(DamagedArchive, AnAttachmentKeyTheIndexHidesOrTheStoreLostIsDamageAndARebui
   expectDamageNamed();
 }
 
+// Big-endian numbers of an SQLite page.
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at, int width) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < width; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// A key that cannot be had is damage wherever it lies: on a page of the key store that no
+// longer reads, or behind an index entry that leads to another row. Reads say so without
+// SQL; a rebuild reads past the index, keeps every message whose key is lost as a row
+// without text and says how to get them back; the key store's backup brings them back.
+TEST(DamagedArchive, KeysOnADamagedPageOrBehindAWrongIndexEntryCostARebuildNoMessage) {
+  ScratchFolder scratch;
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  std::vector<std::string> blobHashes;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::fast, true);
+    const std::int64_t folder = makeFolder(*archive);
+    for (int i = 0; i < 3; ++i) {
+      const std::string raw = multipartMessage("Attached " + std::to_string(i), base64Body(9000, 40 + i));
+      stored.emplace_back(archive->ingest(source(raw), folder).id, raw);
+      blobHashes.push_back(archive->catalog().blobReferences(stored.back().first).at(0).hash);
+    }
+    // Enough message keys for the table to span three pages.
+    for (int i = 0; i < 110; ++i) {
+      const std::string raw = plainMessage("m" + std::to_string(i));
+      stored.emplace_back(archive->ingest(source(raw), folder).id, raw);
+    }
+    archive->close();
+  }
+  const fs::path store = scratch.archive() / "keys/content-keys.sqlite";
+  const fs::path backup = scratch.path() / "content-keys.backup";
+  std::int64_t pageSize = 0, keyRoot = 0, indexRoot = 0;
+  {
+    SQLiteDatabase keys(store.string(), false, false, "test");
+    keys.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    pageSize = keys.scalar("PRAGMA page_size").intValue().value();
+    keyRoot = keys.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'content_key'").intValue().value();
+    indexRoot =
+        keys.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_blob_key_1'").intValue().value();
+    ASSERT_EQ(keys.scalar("SELECT rowid FROM blob_key WHERE hash = ?", {blobHashes[1]}).intValue(), 2);
+    ASSERT_EQ(keys.scalar("SELECT rowid FROM blob_key WHERE hash = ?", {blobHashes[2]}).intValue(), 3);
+  }
+  fs::copy_file(store, backup);
+  {
+    std::string bytes = fileio::readFile(store);
+    // A leaf in the middle of the message keys' table: its header made garbage.
+    const std::size_t root = static_cast<std::size_t>((keyRoot - 1) * pageSize);
+    ASSERT_EQ(bytes[root], 0x05) << "the table fits on one page";
+    const std::uint32_t cells = bigEndian(bytes, root + 3, 2);
+    const std::uint32_t cell = bigEndian(bytes, root + 12 + 2 * (cells / 2), 2);
+    const std::uint32_t leaf = bigEndian(bytes, root + cell, 4);
+    for (std::size_t i = 0; i < 8; ++i) bytes[(leaf - 1) * pageSize + i] = '\xff';
+    // The index entry of the second attachment's key names the third one's row.
+    const auto index = static_cast<std::size_t>((indexRoot - 1) * pageSize);
+    const std::size_t entry = bytes.find(blobHashes[1], index);
+    ASSERT_LT(entry, index + pageSize);
+    ASSERT_EQ(bytes[entry + 64], 2);
+    bytes[entry + 64] = 3;
+    fileio::writeFileAtomically(store, bytes, 0600);
+  }
+
+  std::set<std::int64_t> lost;
+  const auto readEvery = [&](MailArchive& archive) {
+    std::set<std::int64_t> unreadable;
+    for (const auto& [id, raw] : stored) {
+      try {
+        EXPECT_EQ(archive.rawMessage(id), raw) << id;
+      } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.kind(), ArchiveError::Kind::keyUnreadable) << e.what();
+        EXPECT_NE(std::string(e.what()).find("restore keys/content-keys.sqlite"), std::string::npos) << e.what();
+        unreadable.insert(id);
+      }
+    }
+    return unreadable;
+  };
+  {
+    MailArchive archive(scratch.archive());
+    lost = readEvery(archive);
+    ASSERT_GT(lost.size(), 20u);
+    const MailArchive::RebuildProgress p = archive.rebuildCatalog();
+    EXPECT_EQ(p.messages, static_cast<std::int64_t>(stored.size()));
+    EXPECT_EQ(archive.catalog().stats().messages, static_cast<std::int64_t>(stored.size()));
+    EXPECT_EQ(p.skipped, 0) << p.note.text();
+    EXPECT_EQ(p.keysUnreadable, static_cast<std::int64_t>(lost.size()));
+    const std::string remarks = joinedTexts(p.remarks);
+    EXPECT_NE(remarks.find("restore keys/content-keys.sqlite from a backup"), std::string::npos) << remarks;
+    EXPECT_EQ(remarks.find("malformed"), std::string::npos) << remarks;
+    EXPECT_EQ(readEvery(archive), lost);
+    archive.close();
+  }
+  for (const char* suffix : {"-wal", "-shm"}) fs::remove(store.string() + suffix);
+  fs::copy_file(backup, store, fs::copy_options::overwrite_existing);
+  MailArchive archive(scratch.archive());
+  const MailArchive::RebuildProgress p = archive.rebuildCatalog();
+  EXPECT_EQ(p.keysUnreadable, 0);
+  EXPECT_TRUE(readEvery(archive).empty());
+}
+
 TEST(DamagedArchive, TemporaryFilesOfAKilledWriteGoAtTheNextWritableOpen) {
   ScratchFolder scratch;
   { auto created = createArchive(scratch.archive()); }
@@ -287,9 +388,10 @@ TEST(DamagedArchive, ARebuildCountsAndJournalsRecoveryLinesItCannotRead) {
   MailArchive archive(scratch.archive());
   MailArchive::RebuildProgress result = archive.rebuildCatalog();
   EXPECT_EQ(result.unreadableLines, 1);
-  EXPECT_EQ(result.messages, 2);
-  // The record the damaged line named is found from the pack's own record headers.
+  // The record the damaged line named is found from the pack's own record headers, and
+  // counts among the messages restored.
   EXPECT_EQ(result.recoveredWithoutLine, 1);
+  EXPECT_EQ(result.messages, 3);
   for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw);
   EXPECT_NE(joinedTexts(result.remarks).find("1 recovery-index lines were damaged"), std::string::npos)
       << joinedTexts(result.remarks);

@@ -132,6 +132,8 @@ TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
     IngestOutcome own = archive->ingest(source(multipartMessage("Own", base64Body(6000, 9), "own.bin")), inbox);
     ASSERT_EQ(own.kind, IngestOutcome::Kind::stored);
     ids.push_back(own.id);
+    // A second mailbox of a message: one more recovery line, no more message.
+    ASSERT_EQ(archive->ingest(source(plainMessage("Plain 0"), "300"), saved).kind, IngestOutcome::Kind::duplicate);
     archive->flushSolidBlock();
     MessageNote note = archive->addNote(ids[1], "Call the client", "anna");
     archive->editNote(note, "Called the client on Monday");
@@ -174,6 +176,12 @@ TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
               "1 W\u00f6rterb\u00fccher wiederhergestellt");
     EXPECT_EQ(seen.back().packsDone, seen.back().packsTotal);
     EXPECT_EQ(seen.back().messages, 10);
+    const std::vector<AuditEntry> entries = journalEntries(*archive);
+    const auto finished = std::find_if(entries.rbegin(), entries.rend(), [](const AuditEntry& e) {
+      return e.details.count("action") && e.details.at("action") == "rebuild finished";
+    });
+    ASSERT_NE(finished, entries.rend());
+    EXPECT_EQ(finished->details.at("messages"), "10");
 
     std::map<std::string, MessageState> after = stateOf(*archive);
     EXPECT_EQ(after, before);
@@ -715,7 +723,8 @@ TEST(MailArchiveRecovery, ASecondLineOfAMessageAddsItsMailbox) {
     index.close();
   }
   MailArchive::RebuildProgress p = archive->rebuildCatalog();
-  EXPECT_EQ(p.messages, 3);
+  // Three lines, one message.
+  EXPECT_EQ(p.messages, 1);
   EXPECT_EQ(p.skipped, 0) << p.note;
   std::vector<std::tuple<std::string, std::string, std::optional<std::int64_t>>> links;
   for (const Catalog::Membership& m : archive->catalog().membership(o.id, true)) links.emplace_back(m.folder, m.flags, m.uid);

@@ -369,7 +369,9 @@ TEST(SQLiteReading, FallsBackToImmutableAndRefusesNonDatabases) {
       ADD_FAILURE();
     } catch (const SQLiteError& e) {
       EXPECT_EQ(e.kind, SQLiteError::Kind::open);
-      EXPECT_EQ(e.code, 14);
+      // Named as no database, for the catalog's owner to offer its repair.
+      EXPECT_EQ(e.code, 26);
+      EXPECT_TRUE(e.damagedFile());
       EXPECT_EQ(e.path, notADatabase);
     }
   }

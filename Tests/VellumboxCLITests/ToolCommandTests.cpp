@@ -8,8 +8,10 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Export/ProcedureTemplate.h"
+#include "Compliance/Journal/Timestamp.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/SHA256.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "Support/ScratchFolder.h"
 #include "Support/SmallDisk.h"
 #include "ToolArchive.h"
@@ -110,6 +112,8 @@ TEST_F(ToolTest, RebuildRepairsAnArchiveThatNoLongerOpens) {
     const SourceMessage message(raw, "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
                                 std::nullopt);
     ASSERT_EQ(archive.ingest(message, archive.upsertFolder(account, "INBOX")).kind, IngestOutcome::Kind::stored);
+    // Filed twice: two recovery lines of one message.
+    ASSERT_EQ(archive.ingest(message, archive.upsertFolder(account, "Saved")).kind, IngestOutcome::Kind::duplicate);
     archive.close();
   }
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(archivePath.string() + "/catalog.sqlite" + suffix);
@@ -119,11 +123,118 @@ TEST_F(ToolTest, RebuildRepairsAnArchiveThatNoLongerOpens) {
 
   result = runTool({"rebuild", archivePath.string()});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("1 messages"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(": 1 messages"), std::string::npos) << result.out;
   MailArchive archive(archivePath);
   const auto id = archive.catalog().messageID(sha256Hex(raw));
   ASSERT_TRUE(id);
   EXPECT_EQ(archive.rawMessage(*id), raw);
+}
+
+// A message whose content key the key store lost is kept by the rebuild without its text,
+// and the rebuild says how to get it back and fails: the repair is not complete.
+TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirKeyFails) {
+  std::int64_t lostKey = 0;
+  {
+    TimestampDefaults::setAuthorities({});
+    RetentionPolicy encrypted({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
+                              RetentionClass::builtIn(), true, false, 1000);
+    auto archive = MailArchive::create(archivePath, "Mail", encrypted, CompressionEffort::fast);
+    const std::int64_t account = archive->upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
+    const std::int64_t inbox = archive->upsertFolder(account, "INBOX");
+    for (const char* subject : {"Kept", "Key lost"}) {
+      const SourceMessage message("From: a@example.org\r\nSubject: " + std::string(subject) + "\r\n\r\nBody\r\n",
+                                  "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
+                                  std::nullopt);
+      lostKey = archive->ingest(message, inbox).id;
+    }
+    archive->close();
+  }
+  SQLiteDatabase((archivePath / "keys/content-keys.sqlite").string(), false, false, "test")
+      .run("DELETE FROM content_key WHERE message_id = ?", {lostKey});
+
+  auto result = runTool({"rebuild", archivePath.string()});
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_NE(result.out.find(": 2 messages"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("restore keys/content-keys.sqlite from a backup"), std::string::npos) << result.err;
+  MailArchive archive(archivePath, true);
+  EXPECT_EQ(archive.catalog().stats().messages, 2);
+  EXPECT_TRUE(archive.catalog().message(lostKey));
+}
+
+// A rebuild that runs out of space leaves the catalog it found where it was, and says so
+// in one line, without SQL: whether the disk is full from the start or fills on the way.
+TEST_F(ToolTest, ARebuildOnAFullDiskKeepsTheCatalogAndSaysSoInOneLine) {
+  for (const off_t spare : {off_t{0}, off_t{300 * 1024}}) {
+    SCOPED_TRACE(spare);
+    testing::SmallDisk disk(folder.path() / ("disk-" + std::to_string(spare)));
+    if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+    archivePath = disk.path() / "Mail.vellumbox";
+    createArchive();
+    {
+      MailArchive archive(archivePath);
+      const std::int64_t account = archive.upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
+      const std::int64_t inbox = archive.upsertFolder(account, "INBOX");
+      // Words enough for the new catalog's search index to need more than the space left.
+      for (int i = 0; i < 80; ++i) {
+        std::string body;
+        for (int w = 0; w < 1200; ++w) body += "w" + std::to_string(i * 7919 + w * 104729) + (w % 12 ? " " : "\r\n");
+        const SourceMessage message("From: a@example.org\r\nSubject: M" + std::to_string(i) + "\r\n\r\n" + body,
+                                    "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
+                                    std::nullopt);
+        ASSERT_EQ(archive.ingest(message, inbox).kind, IngestOutcome::Kind::stored);
+      }
+      archive.close();
+    }
+    disk.fill(spare);
+    auto result = runTool({"rebuild", archivePath.string()});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_TRUE(result.err.starts_with("vellumbox rebuild: No space left on device")) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_LT(result.err.size(), 300u) << result.err;
+    for (const auto& entry : fs::directory_iterator(archivePath))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("catalog.sqlite.")) << entry.path();
+    fs::remove(disk.path() / "filler");
+    MailArchive archive(archivePath, true);
+    EXPECT_EQ(archive.catalog().stats().messages, 80);
+  }
+}
+
+// A damaged catalog is named as such, with its repair, by every open: read-only (as the
+// schedule's status opens it) as well as for writing; never SQLite's codes or SQL.
+TEST_F(ToolTest, EveryOpenOfADamagedCatalogNamesTheDamageAndTheRebuild) {
+  enum class Damage { halfTruncated, headerOverwritten, empty };
+  for (const Damage damage : {Damage::halfTruncated, Damage::headerOverwritten, Damage::empty}) {
+    SCOPED_TRACE(static_cast<int>(damage));
+    archivePath = folder.path() / ("Mail-" + std::to_string(static_cast<int>(damage)) + ".vellumbox");
+    createArchive();
+    {
+      MailArchive archive(archivePath);
+      const std::int64_t account = archive.upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
+      const SourceMessage message("From: a@example.org\r\nSubject: Kept\r\n\r\nBody\r\n", "INBOX", {}, std::nullopt,
+                                  std::nullopt, std::nullopt, MessageOrigin::received, std::nullopt);
+      ASSERT_EQ(archive.ingest(message, archive.upsertFolder(account, "INBOX")).kind, IngestOutcome::Kind::stored);
+      archive.close();
+    }
+    const fs::path catalog = archivePath / "catalog.sqlite";
+    if (damage == Damage::halfTruncated) fs::resize_file(catalog, fs::file_size(catalog) / 2);
+    if (damage == Damage::headerOverwritten)
+      fileio::writeFileAtomically(catalog, std::string(100, 'x') + fileio::readFile(catalog).substr(100));
+    if (damage == Damage::empty) fs::resize_file(catalog, 0);
+    for (const std::vector<std::string>& call :
+         {std::vector<std::string>{"schedule", archivePath.string(), "--status"}, {"seal", archivePath.string()}}) {
+      auto result = runTool(call);
+      EXPECT_EQ(result.status, 1) << call[0] << ": " << result.out;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << call[0] << ": " << result.err;
+      EXPECT_NE(result.err.find("\u201Cvellumbox rebuild\u201D"), std::string::npos) << call[0] << ": " << result.err;
+      if (damage != Damage::empty)
+        EXPECT_NE(result.err.find("is damaged and cannot be read"), std::string::npos) << call[0] << ": " << result.err;
+      for (const char* raw : {"code 14", "SELECT", "no such table", "malformed", "not a database"})
+        EXPECT_EQ(result.err.find(raw), std::string::npos) << call[0] << ": " << result.err;
+    }
+    auto result = runTool({"rebuild", archivePath.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(MailArchive(archivePath, true).catalog().stats().messages, 1);
+  }
 }
 
 // Every file of a folder with its bytes' digest.

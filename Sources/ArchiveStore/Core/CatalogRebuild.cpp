@@ -46,6 +46,7 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "ArchiveStore/Storage/SolidBlock.h"
+#include "Foundation/ErrorLine.h"
 #include "Foundation/ProgressThrottle.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -86,7 +87,7 @@ constexpr std::array journalledSettings{
 constexpr std::string_view clearedDuplicateCopyPath = "(cleared)";
 
 constexpr std::size_t indexBodyLimit = 1048576;
-constexpr std::int64_t progressEveryMessages = 500;
+constexpr std::int64_t progressEveryLines = 500;
 
 // The entries of a folder whose extension is exactly `extension` (".pack"), sorted by
 // file name. A folder that cannot be listed gives none.
@@ -228,11 +229,7 @@ void syncFolder(const fs::path& folder) noexcept {
   }
 }
 
-// Moves catalog.sqlite and its side files to "catalog.sqlite.broken-<stamp>…", under a
-// stamp that names no existing file (rebuilds within one second take the next), without
-// opening them. Returns the moves made. When a rename fails, what was moved is put back
-// and CatalogRebuildError::oldCatalogNotMoved is thrown.
-std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& folder, Date startedAt);
+// Puts files moved aside back under their names.
 void putFilesBack(const fs::path& folder, const std::vector<std::pair<fs::path, fs::path>>& moved) noexcept {
   for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
     std::string ignored;
@@ -258,25 +255,6 @@ std::string freeBrokenStamp(const fs::path& folder, Date startedAt) {
     stampTime = Date{stampTime.secondsSince1970 + 1};
   }
   return stamp;
-}
-
-std::vector<std::pair<fs::path, fs::path>> moveCatalogAside(const fs::path& folder, Date startedAt) {
-  const std::string stamp = freeBrokenStamp(folder, startedAt);
-  std::vector<std::pair<fs::path, fs::path>> moved;
-  for (const std::string& suffix : catalogSuffixes) {
-    const fs::path from = folder / ("catalog.sqlite" + suffix);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(from, ec))) continue;
-    const fs::path to = folder / ("catalog.sqlite.broken-" + stamp + suffix);
-    std::string error;
-    if (!fileio::renameWithoutReplacing(from, to, error)) {
-      putFilesBack(folder, moved);
-      throw CatalogRebuildError::oldCatalogNotMoved(from.filename().string() + ": " + error);
-    }
-    moved.emplace_back(from, to);
-  }
-  syncFolder(folder);
-  return moved;
 }
 
 // The new catalog while it is built, and once it is complete and closed, waiting for the
@@ -374,6 +352,12 @@ KeyStoreSalvage salvageKeyStore(const fs::path& folder, Date startedAt) {
   return result;
 }
 
+// A rebuild stopped by a full disk, in one line: the old catalog was never touched.
+fileio::IOError outOfSpace(const std::exception& error) {
+  log::error("archive", std::string("the catalog rebuild ran out of space: ") + error.what());
+  return fileio::IOError("the catalog was not rebuilt; the archive keeps the catalog it had", ENOSPC);
+}
+
 // The note of a record or line that could not be restored: the failure's own message.
 MailArchive::RebuildProgress::Note skippedNote(const std::exception& error) {
   const auto* translatable = dynamic_cast<const TranslatableError*>(&error);
@@ -442,15 +426,16 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
     testpoint::reach("rebuild.started");
     finished = restoreInto(*building, packFiles, ids, progress, report, cancel);
     completeBuildingCatalog(std::move(building));
-  } catch (...) {
+  } catch (const std::exception& e) {
     building.reset();
     try {
       removeUnfinishedCatalog(archive_.folder_);
       std::error_code ec;
       fs::remove(archive_.folder_ / rebuiltName, ec);
-    } catch (const std::exception& e) {
-      log::warning("archive", std::string("the unfinished new catalog could not be removed: ") + e.what());
+    } catch (const std::exception& removal) {
+      log::warning("archive", std::string("the unfinished new catalog could not be removed: ") + removal.what());
     }
+    if (isNoSpaceError(e)) throw outOfSpace(e);
     throw;
   }
   testpoint::reach("rebuild.built");
@@ -580,8 +565,8 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   auto restoreLine = [&](const RecoveryIndex::Entry& entry, std::int64_t packID) {
     const NamedRecord record{packID, entry.offset, entry.blockMember.value_or(-1)};
     try {
-      restore(entry, packID, catalog, accountIDs, folderIDs, known);
-      ++progress.messages;
+      // A line that only adds a mailbox to a message already back is no message of its own.
+      if (restore(entry, packID, catalog, accountIDs, folderIDs, known)) ++progress.messages;
       namedRecords.insert(record);
     } catch (const PackError& e) {
       ++progress.skipped;
@@ -594,6 +579,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   };
   // Reports within a pack come at most every few hundred lines and every tenth of a second.
   ProgressThrottle lineReports;
+  std::int64_t linesRead = 0;
   // Stops between two packs, or inside one after the lines read so far are committed.
   const auto stopIfCancelled = [&] {
     if (!cancel.isCancelled()) return;
@@ -616,7 +602,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
           return;
         }
         restoreLine(entry, packID);
-        if (progress.messages % progressEveryMessages == 0) {
+        if (++linesRead % progressEveryLines == 0) {
           if (lineReports.due()) report();
           if (cancel.isCancelled()) throw OperationCancelled(OperationCancelled::Kind::cancelled);
         }
@@ -666,6 +652,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   try {
     progress.recoveredWithoutLine =
         recoverUnnamedRecords(ids, namedRecords, catalog, accountIDs, folderIDs, known);
+    progress.messages += progress.recoveredWithoutLine;
     catalog.commitBatch();
   } catch (...) {
     catalog.rollbackBatch();
@@ -780,7 +767,9 @@ std::unique_ptr<Catalog> CatalogRebuild::createBuildingCatalog() {
     return std::make_unique<Catalog>(folder / rebuildingName, false);
   } catch (const std::exception& e) {
     removeUnfinishedCatalog(folder);
-    throw CatalogRebuildError::newCatalogNotCreated(e.what());
+    if (isNoSpaceError(e)) throw outOfSpace(e);
+    log::error("archive", std::string("the new catalog could not be created: ") + e.what());
+    throw CatalogRebuildError::newCatalogNotCreated(errorLine(e));
   }
 }
 
@@ -867,12 +856,8 @@ std::optional<std::string> CatalogRebuild::journalInterrupted(Interrupted settle
 
 CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const ProgressCallback& progress,
                                                   const CancellationToken& cancel) {
-  std::vector<std::pair<fs::path, fs::path>> moved;
-  {
-    // The files are moved only by the writer; the lock is let go again for the open below.
-    ArchiveLock lock(folder);
-    moved = moveCatalogAside(folder, Date::now());
-  }
+  // The catalog that cannot be opened stays in place, unopened, until the rebuilt one takes
+  // its place: a rebuild that fails or is killed leaves it where it was.
   std::optional<KeyStoreSalvage> keyStoreSalvage;
   std::unique_ptr<MailArchive> opened;
   // The archive's own constructor for a rebuild: make_unique cannot reach it.
@@ -894,10 +879,9 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
   }
   // What of the unopenable catalog can be read still serves as intact dictionary copies
   // and settings.
-  for (const auto& [from, to] : moved) {
-    if (from.filename() != "catalog.sqlite") continue;
+  if (isPresent(folder / "catalog.sqlite")) {
     try {
-      const std::unique_ptr<Catalog> old = Catalog::readingFrom(to, true);
+      const std::unique_ptr<Catalog> old = Catalog::readingFrom(folder / "catalog.sqlite", true);
       rebuild.saveDictionariesOf(*old);
       rebuild.saveMetaOf(*old);
     } catch (const std::exception& e) {
@@ -909,16 +893,11 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
   } catch (const CatalogRebuildError& e) {
     if (e.kind() != CatalogRebuildError::Kind::noContentKeys) throw;
     // Without one readable key the repair has nothing better to offer than what was there:
-    // the catalog and the damaged key store go back in place, for a restored key store to
-    // be read with them.
+    // the damaged key store goes back in place, for a restored key store to be read with
+    // the catalog.
     opened.reset();
-    ArchiveLock lock(folder);
-    for (const std::string& suffix : catalogSuffixes) {
-      std::error_code ec;
-      fs::remove(folder / ("catalog.sqlite" + suffix), ec);
-    }
-    putFilesBack(folder, moved);
     if (keyStoreSalvage && !keyStoreSalvage->keptAside.empty()) {
+      ArchiveLock lock(folder);
       for (const auto& [store, aside] : keyStoreSalvage->keptAside) fileio::shredFile(store);
       putFilesBack(folder / "keys", keyStoreSalvage->keptAside);
     }
@@ -1093,7 +1072,18 @@ void CatalogRebuild::restoreRowWithoutText(std::int64_t id, bool erased, const R
     catalog.db().run("UPDATE message SET erased_at = ? WHERE id = ?", {erasure->second.at, id});
 }
 
-void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& catalog,
+bool CatalogRebuild::registerListsErased(std::int64_t id) {
+  try {
+    return archive_.keys_->isErased(id);
+  } catch (const std::exception& e) {
+    // A register that cannot be read never makes a message erased.
+    if (!MailArchive::isKeyStoreDamage(e)) throw;
+    log::error("archive", std::string("the erasure register cannot be read: ") + e.what());
+    return false;
+  }
+}
+
+bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& catalog,
                           std::map<std::string, std::int64_t>& accountIDs,
                           std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known) {
   // The line's account and mailbox, made once each.
@@ -1122,7 +1112,7 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
                           .scalar("SELECT id FROM message WHERE sha256 = ? AND pack_id IS NOT NULL", {entry.hash})
                           .intValue()) {
     catalog.linkMessage(*existing, folderID, entry.uid, flags, std::nullopt);
-    return;
+    return false;
   }
   catalog.db().run("DELETE FROM message WHERE sha256 = ? AND pack_id IS NULL", {entry.hash});
 
@@ -1152,34 +1142,38 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       std::vector<std::int64_t> candidates;
       if (originalID) candidates.push_back(*originalID);
       candidates.push_back(id);
-      bool anyKey = false;
       std::optional<Bytes> opened;
-      std::exception_ptr lastError;
       std::set<std::int64_t> tried;
       for (std::int64_t candidate : candidates) {
         if (!tried.insert(candidate).second) continue;
-        std::optional<SymmetricKey> key = archive_.keys_->key(candidate);
+        std::optional<SymmetricKey> key;
+        try {
+          key = archive_.keys_->key(candidate);
+        } catch (const std::exception& e) {
+          // A key on a damaged page, or one that no longer unwraps, cannot be read: damage.
+          if (!MailArchive::isKeyStoreDamage(e)) throw;
+          log::error("archive", "the content key of message " + std::to_string(candidate) + " cannot be read: " + e.what());
+          continue;
+        }
         if (!key) continue;
-        anyKey = true;
         try {
           // The box is authenticated with the message's digest: another message's key
           // never opens it.
           opened = ContentKeyStore::open(bytes, *key, entry.hash);
           break;
-        } catch (...) {
-          lastError = std::current_exception();
+        } catch (const ContentKeyStore::CryptoError&) {
         }
       }
-      // Only the erasure register makes a missing key an erasure; otherwise the key store
-      // lost it, and the row is kept without its text until the key store is restored.
-      if (!anyKey) {
-        const bool erased = originalID && archive_.keys_->isErased(*originalID);
+      // Only the erasure register makes a key that cannot be had an erasure; otherwise the
+      // key store lost it or holds it damaged, and the row is kept without its text until
+      // the key store is restored.
+      if (!opened) {
+        const bool erased = originalID && registerListsErased(*originalID);
         // An erased message's id is taken: the register's row belongs to that id alone.
         if (erased && id != *originalID) throw ContentKeyStore::KeyError::shredded();
         restoreRowWithoutText(id, erased, entry, storedAt, raw.flags, raw.dictionaryID, folderID, flags, catalog);
-        return;
+        return true;
       }
-      if (!opened) std::rethrow_exception(lastError);
       bytes = std::move(*opened);
       ++messagesOpened_;
     }
@@ -1212,7 +1206,7 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
     } catch (const ArchiveError& e) {
       if (e.kind() != ArchiveError::Kind::keyUnreadable) throw;
       restoreRowWithoutText(id, false, entry, storedAt, raw.flags, raw.dictionaryID, folderID, flags, catalog);
-      return;
+      return true;
     }
     if (sha256Hex(message) != entry.hash)
       throw PackError::corruptRecord("digest mismatch at offset " + std::to_string(entry.offset));
@@ -1282,7 +1276,8 @@ void CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
                       unicode::prefixCharacters(parsed.allTextForIndexing(reading), indexBodyLimit), attachmentIndex);
 
     // A message erased before the rebuild stays erased.
-    if (originalID && id == *originalID && archive_.keys_->isErased(id)) catalog.markErased(id, std::nullopt);
+    if (originalID && id == *originalID && registerListsErased(id)) catalog.markErased(id, std::nullopt);
+    return true;
   } catch (...) {
     try {
       catalog.discardReservation(id);

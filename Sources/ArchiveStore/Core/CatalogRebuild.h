@@ -51,8 +51,9 @@ class CatalogRebuild {
   // journals "rebuild cancelled" (once it has started), removes its unfinished catalog,
   // keeps the old one and throws OperationCancelled.
   Progress run(const ProgressCallback& callback, const CancellationToken& cancel = {});
-  // MailArchive::rebuildCatalogOf: for a catalog that cannot even be opened, moves the
-  // catalog files aside unopened, opens the archive with a fresh catalog and rebuilds it.
+  // MailArchive::rebuildCatalogOf: for a catalog that cannot even be opened, opens the
+  // archive with an empty catalog in memory and rebuilds; the catalog files stay in place
+  // unopened until the swap.
   static Progress ofFolder(const std::filesystem::path& folder, const ProgressCallback& callback,
                            const CancellationToken& cancel = {});
 
@@ -142,12 +143,16 @@ class CatalogRebuild {
   void restoreRowWithoutText(std::int64_t id, bool erased, const RecoveryIndex::Entry& entry,
                              const PackLocation& location, RecordFlags recordFlags, std::uint16_t dictionaryID,
                              std::int64_t folderID, const MessageFlagSet& flags, Catalog& catalog);
+  // Whether the erasure register lists the id; false where the register cannot be read.
+  bool registerListsErased(std::int64_t id);
   // Encrypted messages whose key opened them, and those kept without their text for want
   // of a key.
   std::int64_t messagesOpened_ = 0;
   std::int64_t messagesWithoutKey_ = 0;
   std::optional<std::map<std::int64_t, ContentKeyStore::Erasure>> erasures_;
-  void restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& into,
+  // Restores one message line; true when it brought a message back, false when the line
+  // only gave a message already back another mailbox.
+  bool restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& into,
                std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs,
                RebuildIDs& known);
 

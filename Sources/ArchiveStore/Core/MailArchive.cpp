@@ -236,7 +236,10 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
   // Without its catalog file an archive cannot even be read.
   if (readOnly_ && !catalogExisted && !forCatalogRebuild) throw ArchiveError::catalogLost(folder_.string());
   const bool catalogIdle = !hasWriteAheadLog(catalogPath) && catalogExisted;
-  if (storage_ == StorageAccess::writable && !(readOnly_ && catalogIdle))
+  if (forCatalogRebuild)
+    // The catalog in place is not opened: it stays as it is until the rebuilt one replaces it.
+    catalog_ = std::make_unique<Catalog>(":memory:", false);
+  else if (storage_ == StorageAccess::writable && !(readOnly_ && catalogIdle))
     catalog_ = std::make_unique<Catalog>(catalogPath, readOnly_);
   else
     catalog_ = Catalog::readingFrom(catalogPath, storage_ == StorageAccess::readOnlyMedium || catalogIdle);
@@ -364,6 +367,10 @@ void MailArchive::completeInterruptedOperationsLocked() {
 }
 
 bool MailArchive::hasLostItsCatalog() {
+  // A file without the catalog's tables (empty, or another database): only a writable open
+  // creates them.
+  if (catalog_->db().scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'message'").isNull())
+    return true;
   if (catalog_->db().scalar("SELECT EXISTS(SELECT 1 FROM message)").intValue().value_or(0) != 0) return false;
   // A rebuild that could restore nothing (every record damaged) said so in its result;
   // refusing its catalog would leave the repair with no way forward.

@@ -71,6 +71,7 @@
 // import runs (the checkpointer is gone then) before it touches anything, and an import
 // that would begin waits while a rebuild is waiting. Nothing else keeps a reference to
 // the catalog, or to anything inside it, past the writer section that took it.
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <chrono>
@@ -487,7 +488,9 @@ class MailArchive {
     std::int64_t packsDone = 0;
     std::int64_t packsTotal = 0;
     std::int64_t blobs = 0;
-    std::int64_t messages = 0;  // message lines restored, second mailboxes of a message included
+    // Messages restored, each once however many mailboxes it is in; those kept without
+    // their text and those found without a line (recoveredWithoutLine) included.
+    std::int64_t messages = 0;
     std::int64_t skipped = 0;   // unreadable blob records and message lines that failed
     // Complete recovery-index lines that could not be read at all (damaged): the records
     // they named come back only if another line names them.
@@ -537,14 +540,14 @@ class MailArchive {
   // but not erased comes back as a row without its text (RebuildProgress::keysUnreadable).
   // Cancelling ends it with OperationCancelled as CatalogRebuild::run says.
   RebuildProgress rebuildCatalog(const RebuildProgressCallback& progress = {}, const CancellationToken& cancel = {});
-  // For a catalog that cannot even be opened (a damaged page): moves the catalog files
-  // aside unopened, opens the archive with a fresh catalog and rebuilds it. A content-key
+  // For a catalog that cannot even be opened (a damaged page): opens the archive with an
+  // empty catalog in memory and rebuilds, leaving the catalog files in place unopened until
+  // the rebuilt catalog replaces them (they are then kept as rebuildCatalog keeps them). A content-key
   // store that cannot be opened for writing is moved aside unchanged
   // ("content-keys.sqlite.damaged-<stamp>", removed again when every row could be read)
   // and every key that can still be read is copied into a new one first; the journal and
   // the result's note say how many. When the rebuild then finds no readable key
-  // (CatalogRebuildError::noContentKeys), the catalog and the damaged key store go back in
-  // place. Throws what opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
+  // (CatalogRebuildError::noContentKeys), the damaged key store goes back in place. Throws what opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
   static RebuildProgress rebuildCatalogOf(const std::filesystem::path& folder,
                                           const RebuildProgressCallback& progress = {},
                                           const CancellationToken& cancel = {});
@@ -854,13 +857,14 @@ class MailArchive {
   void finishSearchIndexRebuild(std::int64_t processed);
 
   // Folder, opening (MailArchive.cpp)
-  // forCatalogRebuild: the open of rebuildCatalogOf, which has moved the catalog aside and
-  // is about to rebuild it, so that a missing catalog is no error.
+  // forCatalogRebuild: the open of rebuildCatalogOf, which is about to rebuild the catalog:
+  // the archive works on an empty catalog in memory and leaves the file in place unopened.
   MailArchive(const std::filesystem::path& folder, bool readOnly, bool forCatalogRebuild);
   // The catalog holds no message while the journal records stored ones, and neither a
   // complete rebuild made it so nor was it the catalog the archive was created with (or
   // the packs hold no message at all): then the entries are counted for
-  // reconcileNeverCommittedIngestsLocked instead.
+  // reconcileNeverCommittedIngestsLocked instead. Also a file without the catalog's tables
+  // (an empty file opened read-only).
   bool hasLostItsCatalog();
   bool packsHoldMessages() const;
   // Journals (once) that the counted "message.ingested" entries never had their messages
@@ -1024,6 +1028,13 @@ class MailArchive {
   void closeRecoveryIndexLocked() VB_REQUIRES(writerMutex_);
 
   // Reading (MailArchiveRead.cpp)
+  // The message's content key. Throws ArchiveError::erased when the erasure register lists
+  // the message, else ArchiveError::keyUnreadable when the key store cannot give the key:
+  // it is missing, on a damaged page, or does not unwrap.
+  std::array<std::uint8_t, 32> messageKey(std::int64_t messageID);
+  // Whether a key-store lookup failed for damage of the key store (a damaged page, a key
+  // that does not unwrap) rather than for a fault of the moment.
+  static bool isKeyStoreDamage(const std::exception& error);
   // A blob record's payload, opened with the blob's own key where the record is encrypted.
   Bytes decryptedBlobPayload(const std::string& hash, const RecordFlags& flags, Bytes payload);
   // Whether the erasure register holds every message the catalog lists as citing the blob

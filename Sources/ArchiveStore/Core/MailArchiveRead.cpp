@@ -7,7 +7,9 @@
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackStore.h"
+#include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "MailCore/TransferEncoding.h"
 
 #include <algorithm>
@@ -39,11 +41,10 @@ Bytes MailArchive::decodedRecordPayload(const MessageRow& row, const PackLocatio
   if (row.blockMember) return solidMember(*row.blockMember, location);
   PackStore::RawRecord raw = packs_->read(location);
   if (raw.flags.contains(RecordFlags::encrypted)) {
-    auto key = keys_->key(row.id);
-    if (!key) throw keys_->isErased(row.id) ? ArchiveError::erased(row.id) : ArchiveError::keyUnreadable(row.id);
+    const SymmetricKey key = messageKey(row.id);
     // The key unwrapped under the master key, so the master key is not what is wrong.
     try {
-      raw.payload = ContentKeyStore::open(raw.payload, *key, row.sha256);
+      raw.payload = ContentKeyStore::open(raw.payload, key, row.sha256);
     } catch (const ContentKeyStore::CryptoError&) {
       throw ArchiveError::recordNotOpened(row.id, "pack " + Catalog::packFileName(location.packID) + ", offset " +
                                                       std::to_string(location.offset));
@@ -105,9 +106,41 @@ Bytes MailArchive::rawMessage(std::int64_t id) {
   return rawMessage(*row);
 }
 
+bool MailArchive::isKeyStoreDamage(const std::exception& error) {
+  if (dynamic_cast<const ContentKeyStore::CryptoError*>(&error)) return true;
+  const auto* sql = dynamic_cast<const SQLiteError*>(&error);
+  return sql && sql->damagedFile();
+}
+
+SymmetricKey MailArchive::messageKey(std::int64_t messageID) {
+  std::optional<SymmetricKey> key;
+  try {
+    key = keys_->key(messageID);
+  } catch (const std::exception& e) {
+    if (!isKeyStoreDamage(e)) throw;
+    log::error("keys", "the content key of message " + std::to_string(messageID) + " cannot be read: " + e.what());
+  }
+  if (key) return *key;
+  bool erased = false;
+  try {
+    erased = keys_->isErased(messageID);
+  } catch (const std::exception& e) {
+    // A register that cannot be read never makes a message erased.
+    if (!isKeyStoreDamage(e)) throw;
+  }
+  throw erased ? ArchiveError::erased(messageID) : ArchiveError::keyUnreadable(messageID);
+}
+
 Bytes MailArchive::decryptedBlobPayload(const std::string& hash, const RecordFlags& flags, Bytes payload) {
   if (!flags.contains(RecordFlags::encrypted)) return payload;
-  auto key = keys_->blobKey(hash, false);
+  std::optional<SymmetricKey> key;
+  try {
+    key = keys_->blobKey(hash, false);
+  } catch (const std::exception& e) {
+    if (!isKeyStoreDamage(e)) throw;
+    log::error("keys", "the content key of attachment " + shortHash(hash) + " cannot be read: " + e.what());
+    throw ArchiveError::blobKeyUnreadable(hash);
+  }
   if (!key) throw isErasedBlob(hash) ? ArchiveError::blobErased(hash) : ArchiveError::blobKeyUnreadable(hash);
   return ContentKeyStore::open(payload, *key, hash);
 }

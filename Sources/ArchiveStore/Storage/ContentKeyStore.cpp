@@ -339,7 +339,23 @@ std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bo
   } catch (const SQLiteError&) {
     indexFailure = std::current_exception();
   }
-  if (v.kind() == SQLValue::Kind::blob) return unwrap(v.bytesPayload(), hash, owner);
+  if (v.kind() == SQLValue::Kind::blob) {
+    try {
+      return unwrap(v.bytesPayload(), hash, owner);
+    } catch (const CryptoError&) {
+      // An index entry that points at another attachment's row gives that row's key, which
+      // does not authenticate under this hash: the table itself holds the right one.
+      SQLValue scanned;
+      try {
+        scanned = database().scalar("SELECT wrapped FROM blob_key NOT INDEXED WHERE hash = ?", {hash});
+      } catch (const SQLiteError&) {
+      }
+      if (scanned.kind() != SQLValue::Kind::blob || scanned.bytesPayload() == v.bytesPayload()) throw;
+      log::error("keys", "the index over the attachment keys in keys/content-keys.sqlite is damaged: it led the key of " +
+                             owner + " to another row");
+      return unwrap(scanned.bytesPayload(), hash, owner);
+    }
+  }
   if (!createIfMissing) {
     // One damaged page of the index over the hashes hides keys that are there: the table
     // itself is read before a key counts as missing.

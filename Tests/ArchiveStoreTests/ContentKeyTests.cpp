@@ -239,6 +239,37 @@ TEST_F(ContentKeyStoreTest, ShreddingWaitsForReadersAndNeverClaimsBytesGoneThatA
   EXPECT_TRUE(store->key(41));
 }
 
+// A copy of the store that SQLite can no longer read (its header overwritten) is cleared
+// of the keys named, found by their rows' layout alone, and keeps every other key.
+TEST_F(ContentKeyStoreTest, ACopyIsClearedOfTheNamedKeysEvenWhenItCannotBeOpened) {
+  const std::string hash = std::string(64, 'a');
+  Bytes wrapped41, wrapped42, wrappedBlob;
+  {
+    auto store = writable();
+    for (std::int64_t id : {41, 42, 300000}) store->newKey(id);
+    store->blobKey(hash, true);
+    store->blobKey(std::string(64, 'b'), true);
+    const std::vector<Bytes> forms = store->wrappedForms({41, 42}, {hash});
+    ASSERT_EQ(forms.size(), 3u);
+    wrapped41 = forms[0];
+    wrapped42 = forms[1];
+    wrappedBlob = forms[2];
+  }
+  const fs::path copy = dir / "copy";
+  Bytes bytes = fileio::readFile(db());
+  std::fill(bytes.begin(), bytes.begin() + 16, 'X');
+  fileio::writeFileAtomically(copy, bytes, 0600);
+
+  EXPECT_EQ(ContentKeyStore::clearKeysFromCopy(copy, {42, 300000, 7}, {hash}, {}), 3);
+  const Bytes cleared = fileio::readFile(copy);
+  EXPECT_EQ(cleared.size(), bytes.size());
+  EXPECT_EQ(cleared.find(wrapped42), std::string::npos);
+  EXPECT_EQ(cleared.find(wrappedBlob), std::string::npos);
+  EXPECT_NE(cleared.find(wrapped41), std::string::npos);
+  EXPECT_EQ(ContentKeyStore::clearKeysFromCopy(copy, {}, {}, {wrapped41}), 1);
+  EXPECT_EQ(fileio::readFile(copy).find(wrapped41), std::string::npos);
+}
+
 // A damaged wrapped key names its message or attachment, not only the cipher's complaint.
 TEST_F(ContentKeyStoreTest, ADamagedKeyNamesWhatItBelongsTo) {
   auto store = writable();

@@ -288,8 +288,10 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
     }
   };
   collect(folder_ / "keys", "content-keys.sqlite.damaged-", "keys/");
-  collect(folder_.parent_path(), folder_.filename().string() + ".content-keys.sqlite.damaged-",
-          folder_.parent_path().string() + "/");
+  const fs::path archive = folder_.lexically_normal().has_filename() ? folder_.lexically_normal()
+                                                                     : folder_.lexically_normal().parent_path();
+  const fs::path beside = archive.has_parent_path() ? archive.parent_path() : fs::path(".");
+  collect(beside, archive.filename().string() + ".content-keys.sqlite.damaged-", beside.string() + "/");
   if (keyCopies.empty()) return;
   std::sort(keyCopies.begin(), keyCopies.end());
   // Every erasure so far, not only this one: copies moved out by earlier versions, and

@@ -7,7 +7,9 @@
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackStore.h"
+#include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "MailCore/TransferEncoding.h"
 
 #include <algorithm>
@@ -39,7 +41,14 @@ Bytes MailArchive::decodedRecordPayload(const MessageRow& row, const PackLocatio
   if (row.blockMember) return solidMember(*row.blockMember, location);
   PackStore::RawRecord raw = packs_->read(location);
   if (raw.flags.contains(RecordFlags::encrypted)) {
-    auto key = keys_->key(row.id);
+    std::optional<SymmetricKey> key;
+    try {
+      key = keys_->key(row.id);
+    } catch (const SQLiteError& e) {
+      // A key store that cannot be read is named with its remedy; SQLite's words go to the log.
+      log::error("archive", "the content key of message " + std::to_string(row.id) + " cannot be read: " + e.what());
+      throw ArchiveError::keyUnreadable(row.id);
+    }
     if (!key) throw keys_->isErased(row.id) ? ArchiveError::erased(row.id) : ArchiveError::keyUnreadable(row.id);
     // The key unwrapped under the master key, so the master key is not what is wrong.
     try {
@@ -107,7 +116,13 @@ Bytes MailArchive::rawMessage(std::int64_t id) {
 
 Bytes MailArchive::decryptedBlobPayload(const std::string& hash, const RecordFlags& flags, Bytes payload) {
   if (!flags.contains(RecordFlags::encrypted)) return payload;
-  auto key = keys_->blobKey(hash, false);
+  std::optional<SymmetricKey> key;
+  try {
+    key = keys_->blobKey(hash, false);
+  } catch (const SQLiteError& e) {
+    log::error("archive", "the content key of attachment " + shortHash(hash) + " cannot be read: " + e.what());
+    throw ArchiveError::blobKeyUnreadable(hash);
+  }
   if (!key) throw isErasedBlob(hash) ? ArchiveError::blobErased(hash) : ArchiveError::blobKeyUnreadable(hash);
   return ContentKeyStore::open(payload, *key, hash);
 }

@@ -239,6 +239,67 @@ TEST_F(ContentKeyStoreTest, ShreddingWaitsForReadersAndNeverClaimsBytesGoneThatA
   EXPECT_TRUE(store->key(41));
 }
 
+// A store whose attachment-key table is damaged still deletes a message key and records
+// the erasure, but cannot be rebuilt without its bytes: the error says the store is
+// damaged, not that a reader held it, since waiting would never finish it.
+TEST_F(ContentKeyStoreTest, AStoreThatCannotBeRebuiltIsToldApartFromOneAReaderHolds) {
+  std::int64_t pageSize = 0;
+  std::int64_t blobPage = 0;
+  {
+    auto store = writable();
+    store->newKey(1);
+    store->blobKey(std::string(64, 'a'), true);
+    SQLiteDatabase raw(db().string(), true, false, "test");
+    pageSize = raw.scalar("PRAGMA page_size").intValue().value();
+    blobPage = raw.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'blob_key'").intValue().value();
+  }
+  Bytes bytes = fileio::readFile(db());
+  ASSERT_GE(bytes.size(), static_cast<std::size_t>(blobPage * pageSize));
+  bytes[static_cast<std::size_t>((blobPage - 1) * pageSize)] = '\x00';  // no valid page type
+  fileio::writeFileAtomically(db(), bytes, 0600);
+
+  auto store = writable();
+  try {
+    store->shred(1, std::nullopt, std::nullopt);
+    ADD_FAILURE() << "a damaged store was rebuilt";
+  } catch (const ContentKeyStore::KeyError& e) {
+    EXPECT_EQ(e.kind, ContentKeyStore::KeyError::Kind::keyBytesRemain);
+    EXPECT_EQ(e.holdup, ContentKeyStore::KeyError::Holdup::damagedStore) << e.what();
+  }
+  EXPECT_TRUE(store->isErased(1));
+}
+
+// A copy of the store that SQLite can no longer read (its header overwritten) is cleared
+// of the keys named, found by their rows' layout alone, and keeps every other key.
+TEST_F(ContentKeyStoreTest, ACopyIsClearedOfTheNamedKeysEvenWhenItCannotBeOpened) {
+  const std::string hash = std::string(64, 'a');
+  Bytes wrapped41, wrapped42, wrappedBlob;
+  {
+    auto store = writable();
+    for (std::int64_t id : {41, 42, 300000}) store->newKey(id);
+    store->blobKey(hash, true);
+    store->blobKey(std::string(64, 'b'), true);
+    const std::vector<Bytes> forms = store->wrappedForms({41, 42}, {hash});
+    ASSERT_EQ(forms.size(), 3u);
+    wrapped41 = forms[0];
+    wrapped42 = forms[1];
+    wrappedBlob = forms[2];
+  }
+  const fs::path copy = dir / "copy";
+  Bytes bytes = fileio::readFile(db());
+  std::fill(bytes.begin(), bytes.begin() + 16, 'X');
+  fileio::writeFileAtomically(copy, bytes, 0600);
+
+  EXPECT_EQ(ContentKeyStore::clearKeysFromCopy(copy, {42, 300000, 7}, {hash}, {}), 3);
+  const Bytes cleared = fileio::readFile(copy);
+  EXPECT_EQ(cleared.size(), bytes.size());
+  EXPECT_EQ(cleared.find(wrapped42), std::string::npos);
+  EXPECT_EQ(cleared.find(wrappedBlob), std::string::npos);
+  EXPECT_NE(cleared.find(wrapped41), std::string::npos);
+  EXPECT_EQ(ContentKeyStore::clearKeysFromCopy(copy, {}, {}, {wrapped41}), 1);
+  EXPECT_EQ(fileio::readFile(copy).find(wrapped41), std::string::npos);
+}
+
 // A damaged wrapped key names its message or attachment, not only the cipher's complaint.
 TEST_F(ContentKeyStoreTest, ADamagedKeyNamesWhatItBelongsTo) {
   auto store = writable();

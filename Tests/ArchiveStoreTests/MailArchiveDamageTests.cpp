@@ -125,25 +125,42 @@ TEST(DamagedArchive, AChangedDigestNamesTheMessageAndTheMismatchNotTheMasterKey)
   EXPECT_EQ(archive.rawMessage(ids[1]), plainMessage("m1"));
 }
 
+// A key row that is gone, or the page that holds it damaged: neither is called an
+// erasure, and neither shows SQLite's words.
 TEST(DamagedArchive, AMissingContentKeyIsNotCalledAnErasure) {
-  ScratchFolder scratch;
-  std::int64_t id = 0;
-  {
-    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
-    id = archive->ingest(source(plainMessage("secret")), makeFolder(*archive)).id;
-    archive->close();
-  }
-  {
-    SQLiteDatabase keys((scratch.archive() / "keys/content-keys.sqlite").string(), false, false, "test");
-    keys.run("DELETE FROM content_key WHERE message_id = ?", {id});
-  }
-  MailArchive archive(scratch.archive());
-  try {
-    archive.rawMessage(id);
-    FAIL() << "a message without its key was read";
-  } catch (const ArchiveError& e) {
-    EXPECT_EQ(e.kind(), ArchiveError::Kind::keyUnreadable);
-    EXPECT_EQ(std::string(e.what()).find("was erased"), std::string::npos) << e.what();
+  for (const bool pageDamaged : {false, true}) {
+    SCOPED_TRACE(pageDamaged ? "page damaged" : "row deleted");
+    ScratchFolder scratch;
+    std::int64_t id = 0;
+    {
+      auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+      id = archive->ingest(source(plainMessage("secret")), makeFolder(*archive)).id;
+      archive->close();
+    }
+    const fs::path store = scratch.archive() / "keys/content-keys.sqlite";
+    std::int64_t pageSize = 0;
+    std::int64_t keyPage = 0;
+    {
+      SQLiteDatabase keys(store.string(), false, false, "test");
+      if (!pageDamaged) keys.run("DELETE FROM content_key WHERE message_id = ?", {id});
+      pageSize = keys.scalar("PRAGMA page_size").intValue().value();
+      keyPage = keys.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'content_key'").intValue().value();
+    }
+    if (pageDamaged) {
+      Bytes bytes = fileio::readFile(store);
+      bytes[static_cast<std::size_t>((keyPage - 1) * pageSize)] = '\x00';  // no valid page type
+      fileio::writeFileAtomically(store, bytes, 0600);
+    }
+    MailArchive archive(scratch.archive(), pageDamaged);
+    try {
+      archive.rawMessage(id);
+      FAIL() << "a message without its key was read";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.kind(), ArchiveError::Kind::keyUnreadable);
+      const std::string text = e.what();
+      EXPECT_EQ(text.find("was erased"), std::string::npos) << text;
+      EXPECT_EQ(text.find("SQL"), std::string::npos) << text;
+    }
   }
 }
 

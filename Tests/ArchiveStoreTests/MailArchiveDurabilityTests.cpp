@@ -205,7 +205,8 @@ TEST(Durability, AMessageOfABatchThatNeverCommittedKeepsOneIdAcrossRebuilds) {
 }
 
 // A key store whose first page is damaged cannot be opened for writing; one that was
-// deleted leaves every message without its key. The error names it and says what to do.
+// deleted leaves every message without its key, and the archive is not opened for writing
+// either. The error names it and says what to do, without SQLite's words.
 // A rebuild that can read no key would empty the catalog: it stops, leaves the archive as
 // it was and says how to get the keys back; with the key store restored, all come back.
 TEST(Durability, ARebuildThatCanReadNoContentKeyStopsAndSaysHowToGetThemBack) {
@@ -238,15 +239,19 @@ TEST(Durability, ARebuildThatCanReadNoContentKeyStopsAndSaysHowToGetThemBack) {
         EXPECT_NE(text.find("content-keys.sqlite"), std::string::npos) << text;
         EXPECT_NE(text.find("backup"), std::string::npos) << text;
         EXPECT_EQ(text.find("was erased"), std::string::npos) << text;
+        for (const char* internal : {"SQL", "PRAGMA", "not a database"})
+          EXPECT_EQ(text.find(internal), std::string::npos) << text;
       }
     } else {
       fs::remove(store);
+      try {
+        MailArchive archive(scratch.archive());
+        FAIL() << "an archive without its key store was opened for writing";
+      } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.kind(), ArchiveError::Kind::keyStoreLost);
+      }
     }
-    const auto rebuild = [&] {
-      if (loss == Loss::headerDamaged) return MailArchive::rebuildCatalogOf(scratch.archive());
-      MailArchive archive(scratch.archive());
-      return archive.rebuildCatalog();
-    };
+    const auto rebuild = [&] { return MailArchive::rebuildCatalogOf(scratch.archive()); };
     try {
       rebuild();
       FAIL() << "a rebuild without one readable key replaced the catalog";
@@ -257,6 +262,7 @@ TEST(Durability, ARebuildThatCanReadNoContentKeyStopsAndSaysHowToGetThemBack) {
       EXPECT_NE(text.find("Restore keys/content-keys.sqlite from a backup"), std::string::npos) << text;
     }
     EXPECT_EQ(MailArchive(scratch.archive(), true).catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 3);
+    if (loss == Loss::deleted) EXPECT_FALSE(fs::exists(store)) << "the failed repair left a new, empty key store";
 
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store.string() + suffix);
     fileio::writeFileAtomically(store, backup, 0600);

@@ -124,7 +124,8 @@ TEST_F(ErasureTest, ASecondErasureIsRefusedAndNeverReleasesASharedBlobAgain) {
 
 // A window reading the key store holds its files: the first erasure cannot remove its
 // key's bytes. Those asked for after it are still recorded and done, each saying that it
-// is not finished, and the next open without the reader finishes every one of them.
+// is not finished (the approved run's journal too), and once the reader has gone every one
+// of them is finished.
 TEST_F(ErasureTest, ErasuresBehindOneAReaderHeldUpAreEachRecordedAndAllFinishedAtTheNextOpen) {
   const std::int64_t first = store(plainMessage("First"));
   const std::int64_t second = store(plainMessage("Second"));
@@ -141,13 +142,19 @@ TEST_F(ErasureTest, ErasuresBehindOneAReaderHeldUpAreEachRecordedAndAllFinishedA
     try {
       erase();
       ADD_FAILURE() << "an erasure whose key bytes remain was reported as done";
-    } catch (const ContentKeyStore::KeyError& e) {
-      EXPECT_EQ(e.kind, ContentKeyStore::KeyError::Kind::keyBytesRemain);
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.kind(), ArchiveError::Kind::erasureNotFinished);
+      EXPECT_NE(std::string(e.what()).find("keys/content-keys.sqlite, which another window or program kept reading"),
+                std::string::npos)
+          << e.what();
     }
   };
   notFinished([&] { archive_->eraseMessage(first, "request", "dpo"); });
   notFinished([&] { archive_->eraseMessage(second, "request", "dpo"); });
   notFinished([&] { archive_->eraseApproved({{third}, "Anna", "Art. 17 request", "DISPOSE"}); });
+  const AuditEntry::Details runEnd = entries(AuditAction::messageErased).back().details;
+  EXPECT_EQ(runEnd.at("action"), "erasure not finished");
+  EXPECT_EQ(runEnd.at("not_finished_ids"), std::to_string(third));
   for (std::int64_t id : {first, second, third}) {
     EXPECT_TRUE(row(id).erased) << id;
     EXPECT_TRUE(archive_->keys().isErased(id)) << id;
@@ -170,25 +177,66 @@ TEST_F(ErasureTest, ErasuresBehindOneAReaderHeldUpAreEachRecordedAndAllFinishedA
   EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
 }
 
-// A rebuild keeps the old catalog beside the new one, and a key-store repair keeps the
-// damaged store (here an intact copy stands in for it: its wrapped keys open with
-// master.key all the same). An erasure reaches both: afterwards no file under the archive
-// folder holds the message's subject, a word of its body or its key's bytes.
-TEST_F(ErasureTest, AnErasureReachesEveryCopyTheArchiveKeeps) {
+// A window holding a read transaction on the catalog keeps the erased message's former
+// row in catalog.sqlite until it lets go: the erasure says it is not finished, stays
+// pending, and is finished once the reader has gone; then no catalog file holds the text.
+TEST_F(ErasureTest, AnErasureIsNotFinishedWhileACatalogReaderKeepsItsText) {
   const std::int64_t id = store(
-      "From: Anna <anna@example.org>\r\nTo: bob@example.com\r\nSubject: Quokkazebra merger\r\n"
-      "Date: Tue, 14 Nov 2023 10:00:00 +0100\r\nMessage-ID: <a1@example.org>\r\n\r\n"
-      "The zanzibarian tender closes Friday.\r\n");
+      "From: anna@example.org\r\nTo: bob@example.com\r\nSubject: Quokkazebra merger\r\n"
+      "Date: Tue, 14 Nov 2023 10:00:00 +0100\r\nMessage-ID: <b2@example.org>\r\n\r\nBody.\r\n");
+  archive_->setErasureReaderWait(std::chrono::milliseconds(100));
+  const fs::path catalogFile = scratch_.archive() / "catalog.sqlite";
+  const auto catalogFilesHold = [&](const std::string& text) {
+    for (const char* suffix : {"", "-wal"})
+      if (fs::exists(catalogFile.string() + suffix) && fileio::readFile(catalogFile.string() + suffix).find(text) != std::string::npos)
+        return true;
+    return false;
+  };
+  {
+    SQLiteDatabase reader(catalogFile.string(), true, false, "window");
+    reader.execute("BEGIN");
+    reader.scalar("SELECT COUNT(*) FROM message");
+    try {
+      archive_->eraseMessage(id, "request", "dpo");
+      ADD_FAILURE() << "an erasure whose text is still in the catalog's files was reported as done";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.kind(), ArchiveError::Kind::erasureNotFinished);
+      EXPECT_NE(std::string(e.what()).find("catalog.sqlite"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(row(id).erased);
+    EXPECT_TRUE(archive_->catalog().metaValue("pending_erasure"));
+    EXPECT_EQ(entries(AuditAction::messageErased).back().details.at("action"), "erasure started");
+    reader.execute("COMMIT");
+  }
+  archive_->close();
+  EXPECT_FALSE(catalogFilesHold("Quokkazebra"));
+  EXPECT_FALSE(archive_->catalog().metaValue("pending_erasure"));
+  EXPECT_EQ(entries(AuditAction::messageErased).back().details.at("completed_after_interruption"), "true");
+}
+
+// A rebuild keeps the old catalog beside the new one, and a key-store repair keeps the
+// damaged store aside (here intact copies stand in for it: their wrapped keys open with
+// master.key all the same), in the folder keys or, where earlier versions moved it,
+// beside the archive folder. An erasure reaches them all: afterwards no file in or beside
+// the archive folder holds the message's subject, a word of its body or its keys' bytes,
+// while the copies keep the keys of the messages not erased, and the report names them.
+TEST_F(ErasureTest, AnErasureReachesEveryCopyTheArchiveKeeps) {
+  const std::int64_t id = store(multipartMessage("Quokkazebra merger", base64Body(9000, 13), "plan.pdf"));
   const std::int64_t kept = store(plainMessage("Kept"));
   const Bytes messageKey = wrappedKey("content_key", "message_id", id);
+  const Bytes blobKey = wrappedKey("blob_key", "hash", archive_->catalog().blobReferences(id).at(0).hash);
+  const Bytes keptKey = wrappedKey("content_key", "message_id", kept);
   archive_->rebuildCatalog();
   const std::string damagedName = "content-keys.sqlite.damaged-2026-03-05T14-07-09Z";
+  const fs::path inside = scratch_.archive() / "keys" / damagedName;
+  const fs::path outside = scratch_.archive().parent_path() / (scratch_.archive().filename().string() + "." + damagedName);
   reopenAfter(archive_, [&](const fs::path& folder) {
-    fs::copy_file(folder / "keys/content-keys.sqlite", folder / "keys" / damagedName);
+    fs::copy_file(folder / "keys/content-keys.sqlite", inside);
+    fs::copy_file(folder / "keys/content-keys.sqlite", outside);
   });
   const auto filesHolding = [&](const std::vector<std::string>& needles) {
     std::vector<std::string> holding;
-    for (const auto& entry : fs::recursive_directory_iterator(scratch_.archive())) {
+    for (const auto& entry : fs::recursive_directory_iterator(scratch_.archive().parent_path())) {
       if (!entry.is_regular_file()) continue;
       const Bytes bytes = fileio::readFile(entry.path());
       for (const std::string& needle : needles)
@@ -196,17 +244,17 @@ TEST_F(ErasureTest, AnErasureReachesEveryCopyTheArchiveKeeps) {
     }
     return holding;
   };
-  const std::vector<std::string> traces{"Quokkazebra", "quokkazebra", "zanzibarian", messageKey};
+  const std::vector<std::string> traces{"Quokkazebra", "quokkazebra", messageKey, blobKey};
   ASSERT_FALSE(filesHolding(traces).empty());
 
   archive_->eraseMessage(id, "GDPR Art. 17", "dpo");
 
   EXPECT_EQ(filesHolding(traces), std::vector<std::string>{});
-  const fs::path outside = scratch_.archive().parent_path() / (scratch_.archive().filename().string() + "." + damagedName);
-  EXPECT_TRUE(fs::exists(outside)) << "the damaged key store kept for the person was not moved out of the archive";
+  for (const fs::path& copy : {inside, outside})
+    EXPECT_NE(fileio::readFile(copy).find(keptKey), std::string::npos) << copy << " lost a key not erased";
   AuditEntry::Details report = entries(AuditAction::messageErased).back().details;
   EXPECT_TRUE(report["copies_removed"].starts_with("catalog.sqlite.broken-")) << report["copies_removed"];
-  EXPECT_EQ(report["copies_moved_out_of_the_archive"], outside.string());
+  EXPECT_EQ(report["key_store_copies_cleared"], "keys/" + damagedName + ", " + outside.string());
   EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
 }
 

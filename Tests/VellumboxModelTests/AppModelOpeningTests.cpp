@@ -254,6 +254,29 @@ TEST_F(AppModelOpening, AnArchiveWhoseCatalogIsDamagedIsOfferedTheRebuild) {
   }
 }
 
+// An archive whose mail is encrypted and whose key store is gone is refused, not opened
+// with a new, empty store that new mail would be stored under; no key store is written
+// and no rebuild is offered, which could not bring the keys back.
+TEST_F(AppModelOpening, AnArchiveWithoutItsKeyStoreIsRefusedAndNothingIsStored) {
+  const auto folder = scratch / "Sealed.vellumbox";
+  {
+    auto archive = archivetest::createArchive(folder, CompressionEffort::fast, true);
+    archive->ingest(archivetest::source(archivetest::plainMessage("Invoice")), archivetest::makeFolder(*archive));
+    archive->close();
+  }
+  const auto store = folder / "keys/content-keys.sqlite";
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(store.string() + suffix);
+
+  auto model = makeModel();
+  testing::openAndWait(*model, qpath(folder));
+  EXPECT_FALSE(model->archive());
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Could not open the archive"));
+  EXPECT_FALSE(model->rebuildableArchive());
+  const QString alert = model->errorMessage().value_or(QString());
+  EXPECT_TRUE(alert.contains(QStringLiteral("Restore keys/content-keys.sqlite from a backup"))) << alert.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(store));
+}
+
 // What a crash interrupted and the opening settled reaches the person.
 TEST_F(AppModelOpening, TellsOfAnInterruptedMergeTheOpeningRecorded) {
   const auto folder = makeArchive("Office");

@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Foundation/FileIO.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/SmallDisk.h"
@@ -162,11 +163,22 @@ TEST_F(ScheduledSync, TheToolAndTheApplicationSayTheSame) {
   };
   const std::filesystem::path plainFolder = scratch / "Plain folder";
   std::filesystem::create_directories(plainFolder);
+  // Encrypted mail whose key store was deleted: collecting would store new mail under a new one.
+  const std::filesystem::path withoutKeys = scratch / "Sealed.vellumbox";
+  {
+    auto archive = archivetest::createArchive(withoutKeys, CompressionEffort::fast, true);
+    archive->ingest(archivetest::source(archivetest::plainMessage("Invoice")), archivetest::makeFolder(*archive));
+    archive->close();
+  }
+  enableSchedule(withoutKeys);
+  const std::filesystem::path keyStore = withoutKeys / "keys/content-keys.sqlite";
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(keyStore.string() + suffix);
   std::vector<Case> cases{
       {"schedule off", makeArchive("Off"), 0, QStringLiteral("scheduled sync: 0 new messages\n"), {}},
       {"missing folder", scratch / "Gone.vellumbox", 1, {}, QStringLiteral("scheduled sync: ")},
       {"not an archive", plainFolder, 1, {}, QStringLiteral("scheduled sync: ")},
       {"empty path", "", 1, {}, QStringLiteral("scheduled sync: no archive was named; nothing was collected\n")},
+      {"key store lost", withoutKeys, 1, {}, QStringLiteral("keys/content-keys.sqlite is missing")},
   };
   SmallDisk disk(scratch / "disk");
   if (disk.mounted()) {
@@ -192,10 +204,12 @@ TEST_F(ScheduledSync, TheToolAndTheApplicationSayTheSame) {
     if (!c.out.isNull()) EXPECT_EQ(app.out, c.out);
     EXPECT_TRUE(app.err.contains(c.errHas)) << app.err.toStdString();
     EXPECT_LE(app.err.count(QLatin1Char('\n')), 1) << app.err.toStdString();
+    // The names of the archive's database files are no SQL.
+    const QString said = QString(app.err + app.out).remove(QStringLiteral(".sqlite"));
     for (const char* internal : {"SQL", "CREATE", "sqlite"})
-      EXPECT_FALSE(app.err.contains(QLatin1String(internal)) || app.out.contains(QLatin1String(internal)))
-          << app.err.toStdString() << app.out.toStdString();
+      EXPECT_FALSE(said.contains(QLatin1String(internal))) << app.err.toStdString() << app.out.toStdString();
   }
+  EXPECT_FALSE(std::filesystem::exists(keyStore));
 }
 
 TEST_F(ScheduledSync, HandsTheRunToTheWindowThatHasTheArchive) {

@@ -285,9 +285,11 @@ void CatalogMessages::indexAlone(std::int64_t messageID, const IndexedText& text
 
 void CatalogMessages::markErased(std::int64_t messageID, const std::optional<std::string>& reason) {
   bumpMutationGeneration();
+  // A message without message ids is threaded by its subject, which its thread key spells.
   db_->run(
       "UPDATE message SET erased = 1, erased_at = ?, erasure_reason = ?, subject = '[erased]', subject_norm = '', "
-      "from_name = NULL, to_addrs = '', cc_addrs = '', participants = '', snippet = NULL WHERE id = ?",
+      "from_name = NULL, to_addrs = '', cc_addrs = '', participants = '', snippet = NULL, "
+      "thread_key = CASE WHEN thread_key LIKE 'subj:%' THEN 'unthreaded' ELSE thread_key END WHERE id = ?",
       {Date::now(), reason, messageID});
   db_->run("DELETE FROM message_header WHERE message_id = ?", {messageID});
   if (searchIndexUnusable_) {

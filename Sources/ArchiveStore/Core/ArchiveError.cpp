@@ -97,15 +97,60 @@ ArchiveError ArchiveError::recordNotOpened(std::int64_t messageID, const std::st
                            messageID, where)};
 }
 
-ArchiveError ArchiveError::keyStoreDamaged(const std::string& path, const std::string& detail) {
+ArchiveError ArchiveError::keyStoreDamaged(const std::string& path) {
   return {Kind::keyStoreDamaged,
-          LocalizedMessage("The content-key store %@ is damaged and cannot be opened for writing (%@). Its keys are the "
+          LocalizedMessage("The content-key store %@ is damaged and cannot be opened for writing. Its keys are the "
                            "only way to read the encrypted messages, so nothing was changed. Keep a copy of the archive "
                            "folder, then restore keys/content-keys.sqlite from a backup of this archive, or repair the "
-                           "archive by rebuilding its catalog with \u201Cvellumbox rebuild\u201D: the repair keeps every "
-                           "key that can still be read, moves "
-                           "the damaged file aside unchanged and reports the messages whose keys are lost.",
-                           path, detail)};
+                           "archive by rebuilding its catalog (Rebuild Catalog in the window, or \u201Cvellumbox "
+                           "rebuild\u201D): the repair keeps every key that can still be read, keeps the damaged file "
+                           "aside in the folder keys and reports the messages whose keys are lost.",
+                           path)};
+}
+
+ArchiveError ArchiveError::keyStoreLost(const std::string& path) {
+  return {Kind::keyStoreLost,
+          LocalizedMessage("The content-key store %@ is missing or empty, although the archive holds encrypted "
+                           "messages that only its keys can open. The archive was not opened "
+                           "for writing and nothing was stored. Restore keys/content-keys.sqlite from a backup of this "
+                           "archive (with its -wal file, if the backup has one), then open the archive again.",
+                           path)};
+}
+
+ArchiveError ArchiveError::erasureNotFinished(const std::string& messageIDs, ErasureHoldup holdup,
+                                              const std::string& what) {
+  ArchiveError error = erasureNotFinishedText(messageIDs, holdup, what);
+  error.erasureHoldup_ = holdup;
+  error.heldIn_ = what;
+  return error;
+}
+
+ArchiveError ArchiveError::erasureNotFinishedText(const std::string& messageIDs, ErasureHoldup holdup,
+                                                  const std::string& what) {
+  switch (holdup) {
+    case ErasureHoldup::readers:
+      return {Kind::erasureNotFinished,
+              LocalizedMessage("The erasure of message(s) %1$@ is not finished: they can no longer be read or found, "
+                               "but their former bytes are still in %2$@, which another window or program kept "
+                               "reading. The erasure is completed when nothing reads the archive any more: when it is "
+                               "closed, next opened or erases again.",
+                               messageIDs, what)};
+    case ErasureHoldup::keyStoreDamaged:
+      return {Kind::erasureNotFinished,
+              LocalizedMessage("The erasure of message(s) %@ is not finished: they can no longer be read or found, but "
+                               "the key store keys/content-keys.sqlite is damaged, so the bytes of their deleted keys "
+                               "cannot be removed from its files. Keep a copy of the archive folder, then restore "
+                               "keys/content-keys.sqlite from a backup of this archive: the erasure is completed when "
+                               "the archive is next opened.",
+                               messageIDs)};
+    case ErasureHoldup::failed:
+      break;
+  }
+  return {Kind::erasureNotFinished,
+          LocalizedMessage("The erasure of message(s) %1$@ is not finished: they can no longer be read or found, but "
+                           "their former bytes are still in %2$@. It is tried again when the archive is closed or next "
+                           "opened.",
+                           messageIDs, what)};
 }
 
 ArchiveError ArchiveError::catalogLost(const std::string& path) {

@@ -28,7 +28,11 @@ class ArchiveError : public TranslatableError {
     busy,
     catalogLost,
     catalogDamaged,
+    keyStoreLost,
+    erasureNotFinished,
   };
+  // What keeps an erasure from finishing.
+  enum class ErasureHoldup { readers, failed, keyStoreDamaged };  // in the order of weight
 
   static ArchiveError notAnArchive(const std::string& path);
   static ArchiveError destinationNotEmpty(const std::string& path);
@@ -50,9 +54,17 @@ class ArchiveError : public TranslatableError {
   // Kind contentMismatch: the message's own key (which the master key unwrapped) does not
   // open the record its row points at with the digest the row names (`where` the record is).
   static ArchiveError recordNotOpened(std::int64_t messageID, const std::string& where);
-  // The content-key store cannot be opened for writing (a damaged page): `detail` is the
-  // database's own error.
-  static ArchiveError keyStoreDamaged(const std::string& path, const std::string& detail);
+  // The content-key store cannot be opened for writing (a damaged page); the database's own
+  // error goes to the log only.
+  static ArchiveError keyStoreDamaged(const std::string& path);
+  // The content-key store is missing, or an empty file stands in its place, while the
+  // catalog lists encrypted messages not erased: a new store would leave them unreadable
+  // and take new keys that a restore from backup would then lose.
+  static ArchiveError keyStoreLost(const std::string& path);
+  // The messages' keys are destroyed and their rows marked (they read as erased), but
+  // their former bytes are still in `what` (files named for the person): the erasure stays
+  // pending and is completed later.
+  static ArchiveError erasureNotFinished(const std::string& messageIDs, ErasureHoldup holdup, const std::string& what);
   // Another task (an import, a collection) is writing and the caller chose not to wait
   // for it (MailArchive::WaitAtMost); nothing was changed.
   static ArchiveError busy();
@@ -67,11 +79,18 @@ class ArchiveError : public TranslatableError {
   Kind kind() const { return kind_; }
   // lockedByAnother: who holds the archive open for writing, when the lock says.
   const std::optional<std::string>& holder() const { return holder_; }
+  // erasureNotFinished: what holds it up and the files it names.
+  ErasureHoldup erasureHoldup() const { return erasureHoldup_; }
+  const std::string& heldIn() const { return heldIn_; }
 
  private:
+  static ArchiveError erasureNotFinishedText(const std::string& messageIDs, ErasureHoldup holdup,
+                                             const std::string& what);
   ArchiveError(Kind kind, LocalizedMessage message) : TranslatableError(std::move(message)), kind_(kind) {}
   Kind kind_;
   std::optional<std::string> holder_;
+  ErasureHoldup erasureHoldup_ = ErasureHoldup::failed;
+  std::string heldIn_;
 };
 
 // What the archive's volume allows.

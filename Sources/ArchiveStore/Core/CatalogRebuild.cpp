@@ -336,8 +336,8 @@ KeyStoreSalvage salvageKeyStore(const fs::path& folder, Date startedAt) {
                      " attachment keys and " + std::to_string(salvage.erasures) +
                      " erasure entries could be read and were kept";
   if (salvage.firstError) {
-    text = "the damaged content-key store was moved aside unchanged as keys/" + aside.filename().string() + "; " +
-           text + " (unreadable: " + *salvage.firstError + ")";
+    text = "the damaged content-key store was set aside as keys/" + aside.filename().string() + "; " +
+           text + " (unreadable: " + *salvage.firstError + "); every later erasure clears its keys from that copy too";
   } else {
     // Every row was read: the damaged file holds nothing more, only wrapped keys that a
     // later erasure would have to reach.

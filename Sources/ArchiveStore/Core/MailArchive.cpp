@@ -24,6 +24,7 @@
 #include "ArchiveStore/Core/SolidBlockQueue.h"
 #include "ArchiveStore/Storage/ArchiveFormatDocument.h"
 #include "ArchiveStore/Storage/ArchiveLock.h"
+#include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
@@ -152,6 +153,21 @@ bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
 
 namespace {
 
+// Whether the key store is missing, or an empty file stands in its place (a partial copy).
+// A store that cannot be read is there: its own open reports the damage, which a repair
+// can address.
+bool keyStoreIsGone(const fs::path& keyStore) {
+  std::error_code ec;
+  if (!fs::exists(keyStore, ec)) return !ec;
+  try {
+    SQLiteDatabase probe(keyStore.string(), true, false, "vellumbox.keyprobe");
+    return probe.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'content_key'").intValue() ==
+           0;
+  } catch (...) {
+    return false;
+  }
+}
+
 // Whether the catalog file is there and SQLite finds it damaged. Read as immutable, so that
 // the check leaves no file behind.
 bool catalogFileIsDamaged(const fs::path& catalogPath) {
@@ -277,15 +293,26 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
   sealer_ = std::make_unique<Sealer>(manifest_.archiveID, folder_ / "keys/seal.key", folder_ / "chain/seals", false);
   if (!readOnly_) {
     const fs::path keyStore = folder_ / "keys/content-keys.sqlite";
+    // Only a new archive starts a key store: one that is gone would otherwise take the keys
+    // of new mail while every older message stays unreadable, and restoring the real store
+    // from a backup would then lose the new keys. A rebuild, whose catalog cannot tell yet,
+    // reads the packs without one and finds what it can read.
+    const bool gone = keyStoreIsGone(keyStore);
+    if (gone && !forCatalogRebuild && catalogHoldsEncryptedMessages()) throw ArchiveError::keyStoreLost(keyStore.string());
     try {
-      keys_ = std::make_unique<ContentKeyStore>(keyStore, manifest_.archiveID, folder_ / "keys/master.key", false);
+      if (gone && forCatalogRebuild)
+        keys_ = std::make_unique<ContentKeyStore>(ContentKeyStore::ReadingFrom{}, keyStore, manifest_.archiveID,
+                                                  folder_ / "keys/master.key", false);
+      else
+        keys_ = std::make_unique<ContentKeyStore>(keyStore, manifest_.archiveID, folder_ / "keys/master.key", false);
     } catch (const SQLiteError& e) {
       // A full disk stops the key store's log and shared-memory files from growing: that
       // is no damage, and no restore would help.
       if (e.diskFull() || volumeIsFull(keyStore.parent_path()))
         throw fileio::IOError("the content-key store " + keyStore.string() + " could not be opened for writing",
                               ENOSPC);
-      throw ArchiveError::keyStoreDamaged(keyStore.string(), e.what());
+      log::error("archive", "the content-key store " + keyStore.string() + " cannot be opened for writing: " + e.what());
+      throw ArchiveError::keyStoreDamaged(keyStore.string());
     }
   } else
     keys_ = std::make_unique<ContentKeyStore>(
@@ -351,19 +378,47 @@ void MailArchive::noteInterruptedOperation(std::optional<std::string> notice) {
 }
 
 void MailArchive::completeInterruptedOperationsLocked() {
-  for (auto complete : {&MailArchive::completeInterruptedErasureLocked, &MailArchive::completeInterruptedHoldLocked,
-                        &MailArchive::completeInterruptedMergeLocked}) {
+  // One wait for readers, however many erasures are pending.
+  const ReadersGoneBy readersGoneBy = erasureReaderDeadline();
+  // Each runs inside this function, with the writer held.
+  const std::function<std::optional<std::string>()> completions[] = {
+      [&] {
+        writerMutex_.assertHeld();
+        return completeInterruptedErasureLocked(readersGoneBy);
+      },
+      [&] {
+        writerMutex_.assertHeld();
+        return completeInterruptedHoldLocked();
+      },
+      [&] {
+        writerMutex_.assertHeld();
+        return completeInterruptedMergeLocked();
+      },
+  };
+  for (const auto& complete : completions) {
     try {
-      noteInterruptedOperation((this->*complete)());
+      noteInterruptedOperation(complete());
+    } catch (const ArchiveError& e) {
+      // An erasure a reader or a damaged key store still holds up says so in its own words.
+      if (e.kind() != ArchiveError::Kind::erasureNotFinished) {
+        noteFailedCompletion(e);
+        continue;
+      }
+      log::warning("archive", e.what());
+      interruptedOperationNotices_.push_back(e.what());
     } catch (const std::exception& e) {
-      // The archive still opens: what was interrupted stays recorded and is tried again at
-      // the next opening.
-      std::string notice = std::string("An operation interrupted by a crash could not be completed (") + e.what() +
-                           "); it is tried again when the archive is next opened.";
-      log::error("archive", notice);
-      interruptedOperationNotices_.push_back(std::move(notice));
+      noteFailedCompletion(e);
     }
   }
+}
+
+void MailArchive::noteFailedCompletion(const std::exception& e) {
+  // The archive still opens: what was interrupted stays recorded and is tried again at
+  // the next opening.
+  std::string notice = std::string("An interrupted operation could not be completed (") + e.what() +
+                       "); it is tried again when the archive is next opened.";
+  log::error("archive", notice);
+  interruptedOperationNotices_.push_back(std::move(notice));
 }
 
 bool MailArchive::hasLostItsCatalog() {
@@ -393,6 +448,14 @@ bool MailArchive::hasLostItsCatalog() {
     return true;
   });
   return false;
+}
+
+bool MailArchive::catalogHoldsEncryptedMessages() const {
+  return catalog_->db()
+             .scalar("SELECT EXISTS(SELECT 1 FROM message WHERE erased = 0 AND (record_flags & ?) != 0)",
+                     {static_cast<std::int64_t>(RecordFlags::encrypted)})
+             .intValue()
+             .value_or(0) != 0;
 }
 
 bool MailArchive::packsHoldMessages() const {
@@ -649,7 +712,17 @@ void MailArchive::close() noexcept {
   closeRecoveryIndexLocked();
   unsynchronizedWrites_ = false;
   importCheckpoints_.reset();
-  if (!readOnly_) catalog_->db().checkpoint();
+  if (!readOnly_) {
+    // An erasure a reader held up is completed once nothing reads the files any more; a
+    // reader still there keeps it pending for the next open, without a wait here.
+    try {
+      if (std::optional<std::string> notice = completeInterruptedErasureLocked(std::chrono::steady_clock::now()))
+        log::info("archive", *notice);
+    } catch (const std::exception& e) {
+      log::info("archive", std::string("a pending erasure stays pending: ") + e.what());
+    }
+    catalog_->db().checkpoint();
+  }
 }
 
 MailArchive::~MailArchive() {

@@ -252,8 +252,9 @@ class MailArchive {
   const Sealer& sealer() const { return *sealer_; }
   const ContentKeyStore& keys() const { return *keys_; }
   bool isReadOnly() const { return readOnly_; }
-  // How long an erasure waits for readers of the key store before it reports that the
-  // erased keys' bytes are still in its files (ContentKeyStore::defaultReaderWait).
+  // How long an erasure waits for readers of the key store and the catalog before it
+  // reports that it is not finished (ContentKeyStore::defaultReaderWait); an opening
+  // waits as long once for all the erasures it completes.
   void setErasureReaderWait(std::chrono::milliseconds wait);
 
   // While it lives, every write the calling thread asks of any archive waits at most
@@ -543,8 +544,9 @@ class MailArchive {
   // For a catalog that cannot even be opened (a damaged page): opens the archive with an
   // empty catalog in memory and rebuilds, leaving the catalog files in place unopened until
   // the rebuilt catalog replaces them (they are then kept as rebuildCatalog keeps them). A content-key
-  // store that cannot be opened for writing is moved aside unchanged
-  // ("content-keys.sqlite.damaged-<stamp>", removed again when every row could be read)
+  // store that cannot be opened for writing is set aside in keys/
+  // ("content-keys.sqlite.damaged-<stamp>", removed again when every row could be read;
+  // every later erasure clears its keys from it)
   // and every key that can still be read is copied into a new one first; the journal and
   // the result's note say how many. When the rebuild then finds no readable key
   // (CatalogRebuildError::noContentKeys), the damaged key store goes back in place. Throws what opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
@@ -728,7 +730,10 @@ class MailArchive {
   // Throws ArchiveError (readOnly; messageMissing; erased for a message erased before, so
   // that no blob reference is released twice; onLegalHold), DisposalRefusal
   // (shreddingUnavailable) for a record stored unencrypted, whose bytes no key protects,
-  // and the key store's and catalog's errors (the steps done before stay done).
+  // and the key store's and catalog's errors (the steps done before stay done). Throws
+  // ArchiveError::erasureNotFinished when former bytes are still in a file (a reader held
+  // it, a damaged key store): the message reads as erased, and the erasure stays pending
+  // until the next erasure, closing or opening completes it.
   std::int64_t shredContent(std::int64_t messageID, const std::string& reason, const std::string& requester);
   // shredContent on request, refused while the policy has crypto-shredding off
   // (ArchiveError::readOnly); journals "message.erased" and seals.
@@ -740,7 +745,8 @@ class MailArchive {
   // Erases the approved messages, skipping (and counting) those erased or held by now;
   // journals before and after and seals. Throws ArchiveError (readOnly), DisposalRefusal
   // (shreddingUnavailable, confirmationMismatch, noApprover, noReason, nothingApproved, in
-  // that order) before anything is written, and the first error of the run. A cancelled
+  // that order) before anything is written, and the first error of the run; after its end
+  // entry ("... not finished" then) erasureNotFinished for every message held up. A cancelled
   // run stops before the next message; it journals its end (with the number not reached)
   // and seals as a whole run does.
   DisposalResult eraseApproved(const DisposalApproval& approval, const CancellationToken& cancel = {});
@@ -867,6 +873,9 @@ class MailArchive {
   // (an empty file opened read-only).
   bool hasLostItsCatalog();
   bool packsHoldMessages() const;
+  // Whether the catalog lists an encrypted message that is not erased: one whose key the
+  // key store must hold.
+  bool catalogHoldsEncryptedMessages() const;
   // Journals (once) that the counted "message.ingested" entries never had their messages
   // stored, marks the catalog as checked and tells the person.
   void reconcileNeverCommittedIngestsLocked() VB_REQUIRES(writerMutex_);
@@ -1052,18 +1061,38 @@ class MailArchive {
   // The erasure of the messages a pending erasure names, written in an order a reopen can
   // finish (MailArchiveErasure.cpp); the number of blob keys destroyed.
   struct PendingErasure;
-  std::int64_t eraseLocked(PendingErasure pending) VB_REQUIRES(writerMutex_);
+  // The moment an erasure stops waiting for readers to let go of the key store's and the
+  // catalog's files: one for all the erasures of one call.
+  using ReadersGoneBy = std::chrono::steady_clock::time_point;
+  ReadersGoneBy erasureReaderDeadline() const { return std::chrono::steady_clock::now() + erasureReaderWait_; }
+  std::int64_t eraseLocked(PendingErasure pending, ReadersGoneBy readersGoneBy) VB_REQUIRES(writerMutex_);
   // The row of a message that may be erased now. Throws ArchiveError (onLegalHold,
   // messageMissing, erased) and DisposalRefusal::shreddingUnavailable for a record stored
   // unencrypted.
   MessageRow checkErasableLocked(std::int64_t messageID) VB_REQUIRES(writerMutex_);
+  // What destroying the content of messages did, and what held it up.
+  struct DestroyedContent {
+    std::int64_t blobKeys = 0;              // blob keys destroyed
+    std::vector<std::string> blobHashes;    // of the blobs no message uses any more
+    std::vector<Bytes> wrappedForms;        // the destroyed keys as the key store held them
+    // Set when former bytes are still in files (`heldIn` names them): not finished.
+    std::optional<ArchiveError::ErasureHoldup> holdup;
+    std::vector<std::string> heldIn;
+    void heldUp(ArchiveError::ErasureHoldup why, const std::string& file);
+    ArchiveError notFinished(const std::vector<std::int64_t>& ids) const;
+  };
   // Destroys keys, the columns in `catalog` and unused blob keys of the messages, leaving
-  // out what is already done; the number of blob keys destroyed.
-  std::int64_t destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids, const std::string& reason,
-                                    const std::string& requester) VB_REQUIRES(writerMutex_);
-  // Reaches the copies the archive keeps beside its catalog and key store (a rebuild's old
-  // catalogs are shredded, a repaired key store's damaged file is moved out beside the
-  // archive) and names them in `report`, the erasure's confirming journal entry. Never throws.
+  // out what is already done.
+  DestroyedContent destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids,
+                                        const std::string& reason, const std::string& requester,
+                                        ReadersGoneBy readersGoneBy) VB_REQUIRES(writerMutex_);
+  // Reaches the copies the archive keeps beside its catalog and key store: a rebuild's old
+  // catalogs are shredded; the damaged stores a key-store repair set aside (in "keys", or
+  // beside the archive folder where earlier versions moved them) are cleared of every
+  // erased message's key and every destroyed blob key. Names them in `report`, the
+  // erasure's confirming journal entry, and notes in `destroyed` a copy it could not clear.
+  // Never throws.
+  void reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedContent& destroyed) VB_REQUIRES(writerMutex_);
   void reachKeptCopiesLocked(AuditEntry::Details& report) VB_REQUIRES(writerMutex_);
   // For a catalog rebuild, into its new catalog: completes and confirms every erasure the
   // journal names as begun and never confirmed, whose pending record was lost with the old
@@ -1073,11 +1102,14 @@ class MailArchive {
   // Operations a crash interrupted, finished or undone when the archive opens for writing;
   // each gives the one line the person is told, or nothing when there was none.
   void completeInterruptedOperationsLocked() VB_REQUIRES(writerMutex_);
+  // Tells the person that an interrupted operation stays recorded for the next opening.
+  void noteFailedCompletion(const std::exception& e);
   // Completes every pending erasure; the ones that fail stay recorded and the first
   // failure is thrown after the others were completed.
-  std::optional<std::string> completeInterruptedErasureLocked() VB_REQUIRES(writerMutex_);
+  std::optional<std::string> completeInterruptedErasureLocked(ReadersGoneBy readersGoneBy) VB_REQUIRES(writerMutex_);
   // One pending erasure completed, or dropped when its journal entry was never written.
-  std::string completePendingErasureLocked(const PendingErasure& pending) VB_REQUIRES(writerMutex_);
+  std::string completePendingErasureLocked(const PendingErasure& pending, ReadersGoneBy readersGoneBy)
+      VB_REQUIRES(writerMutex_);
   std::optional<std::string> completeInterruptedHoldLocked() VB_REQUIRES(writerMutex_);
   // A merge that never reached its "finished" entry: journals that it was interrupted.
   // Every message it stored is whole (see MergeWriter::asOneUnit); its rerun brings the rest.
@@ -1121,6 +1153,7 @@ class MailArchive {
   std::unique_ptr<Sealer> sealer_;
   std::unique_ptr<ContentKeyStore> keys_;
   bool readOnly_ = false;
+  std::chrono::milliseconds erasureReaderWait_{10000};  // ContentKeyStore::defaultReaderWait
   std::optional<std::string> newerFormatNotice_;
   StorageAccess storage_ = StorageAccess::writable;
 

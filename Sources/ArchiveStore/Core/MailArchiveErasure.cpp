@@ -17,9 +17,11 @@
 //   the confirming journal entry; the pending erasure removed from the list.
 // A reopen completes every pending erasure whose journal entry was written (every step
 // skips what is already done); one whose entry was never written destroyed nothing and is
-// dropped. An erasure held up (a reader kept the key store's files) stays pending while
-// later ones are recorded and done each on its own. Between the key store and the catalog
-// a read already says "erased": the register row lands with the key's deletion.
+// dropped. An erasure held up (a reader kept the key store's or the catalog's files, so
+// that former bytes are still in them) is not finished: it stays pending while later ones
+// are recorded and done each on its own, and is completed by the next erasure, on closing
+// or at the next open. Between the key store and the catalog a read already says
+// "erased": the register row lands with the key's deletion.
 #include <algorithm>
 #include <exception>
 #include <map>
@@ -163,15 +165,39 @@ struct MailArchive::PendingErasure {
 
 void MailArchive::setErasureReaderWait(std::chrono::milliseconds wait) {
   WriterMutex::Guard writer(writerMutex_);
-  keys_->setReaderWait(wait);
+  erasureReaderWait_ = wait;
 }
+
+void MailArchive::DestroyedContent::heldUp(ArchiveError::ErasureHoldup why, const std::string& file) {
+  // A damaged key store outweighs a failure, and a failure a reader: the text says what to do.
+  if (!holdup || static_cast<int>(why) > static_cast<int>(*holdup)) holdup = why;
+  if (std::find(heldIn.begin(), heldIn.end(), file) == heldIn.end()) heldIn.push_back(file);
+}
+
+ArchiveError MailArchive::DestroyedContent::notFinished(const std::vector<std::int64_t>& ids) const {
+  std::string files;
+  for (const std::string& file : heldIn) files += (files.empty() ? "" : " and ") + file;
+  return ArchiveError::erasureNotFinished(joinedIDs(ids), holdup.value_or(ArchiveError::ErasureHoldup::failed), files);
+}
+
+namespace {
+
+std::chrono::milliseconds waitLeft(std::chrono::steady_clock::time_point readersGoneBy) {
+  return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(readersGoneBy - std::chrono::steady_clock::now()),
+                  std::chrono::milliseconds(0));
+}
+
+bool isNotFinished(const ArchiveError& e) { return e.kind() == ArchiveError::Kind::erasureNotFinished; }
+
+}  // namespace
 
 std::int64_t MailArchive::shredContent(std::int64_t messageID, const std::string& reason,
                                        const std::string& requester) {
   if (readOnly_) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
   const MessageRow row = checkErasableLocked(messageID);
-  return eraseLocked({{messageID}, reason, requester, "", AuditAction::messageErased, row.sha256, 0});
+  return eraseLocked({{messageID}, reason, requester, "", AuditAction::messageErased, row.sha256, 0},
+                     erasureReaderDeadline());
 }
 
 MessageRow MailArchive::checkErasableLocked(std::int64_t messageID) {
@@ -183,7 +209,7 @@ MessageRow MailArchive::checkErasableLocked(std::int64_t messageID) {
   return *row;
 }
 
-std::int64_t MailArchive::eraseLocked(PendingErasure pending) {
+std::int64_t MailArchive::eraseLocked(PendingErasure pending, ReadersGoneBy readersGoneBy) {
   // Recorded before anything can fail, also behind an erasure still pending: each erasure
   // is done, or at least finished at the next open, whatever held up an earlier one.
   std::vector<PendingErasure> list;
@@ -200,9 +226,12 @@ std::int64_t MailArchive::eraseLocked(PendingErasure pending) {
   testpoint::reach("erasure.pending");
   const AuditEntry intent = journal_->append(pending.action, pending.subject, pending.intentDetails());
   testpoint::reach("erasure.journalled");
-  const std::int64_t blobKeys = destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester);
-  AuditEntry::Details confirmation = pending.confirmationDetails(intent.seq, blobKeys);
-  reachKeptCopiesLocked(confirmation);
+  DestroyedContent destroyed =
+      destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester, readersGoneBy);
+  AuditEntry::Details confirmation = pending.confirmationDetails(intent.seq, destroyed.blobKeys);
+  reachKeptCopiesLocked(confirmation, destroyed);
+  // Not finished: no confirmation, and the erasure stays pending.
+  if (destroyed.holdup) throw destroyed.notFinished(pending.ids);
   journal_->append(pending.action, pending.subject, confirmation);
   testpoint::reach("erasure.confirmed");
   PendingErasure::remove(*catalog_, pending.journalLength);
@@ -210,95 +239,130 @@ std::int64_t MailArchive::eraseLocked(PendingErasure pending) {
   // held up earlier are finished now, too.
   if (earlierPending) {
     try {
-      if (std::optional<std::string> notice = completeInterruptedErasureLocked()) log::warning("archive", *notice);
+      if (std::optional<std::string> notice = completeInterruptedErasureLocked(readersGoneBy))
+        log::warning("archive", *notice);
     } catch (const std::exception& e) {
       log::warning("archive", std::string("earlier pending erasures stay pending: ") + e.what());
     }
   }
-  return blobKeys;
+  return destroyed.blobKeys;
 }
 
 void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report) {
-  // A rebuild's old catalog holds the erased messages' subjects, correspondents and words;
-  // a repaired key store's damaged file holds their wrapped keys, which the master key
-  // still opens. Neither may stay in the archive: the old catalogs go, shredded (the
-  // catalog in use was rebuilt from the packs); a damaged key store may still hold keys
-  // that no repair could read, so it is kept for the person, outside the archive, and named.
+  DestroyedContent nothingMore;
+  reachKeptCopiesLocked(report, nothingMore);
+}
+
+void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedContent& destroyed) {
+  // A rebuild's old catalog holds the erased messages' subjects, correspondents and words:
+  // it goes, shredded (the catalog in use was rebuilt from the packs). A repaired key
+  // store's damaged file may still hold keys no repair could read, so it is kept for the
+  // person; but it also holds the wrapped keys of erased messages, which the master key
+  // still opens: those are overwritten in it, wherever it lies.
   std::vector<std::string> removed;
-  std::vector<std::string> movedOut;
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().filename().string().starts_with("catalog.sqlite.broken-")) {
       if (fileio::shredFile(it->path())) removed.push_back(it->path().filename().string());
       else log::error("archive", "an old catalog holding erased messages could not be removed: " + it->path().string());
     }
-  const fs::path keyFolder = folder_ / "keys";
-  for (fs::directory_iterator it(keyFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!name.starts_with("content-keys.sqlite.damaged-")) continue;
-    const fs::path outside = folder_.parent_path() / (folder_.filename().string() + "." + name);
-    std::string error;
-    if (fileio::renameWithoutReplacing(it->path(), outside, error)) {
-      movedOut.push_back(outside.string());
-    } else if (fileio::shredFile(it->path())) {
-      removed.push_back("keys/" + name);
-    } else {
-      log::error("archive", "a damaged key store holding erased keys could not be moved or removed: " +
-                                it->path().string() + " (" + error + ")");
+  if (!removed.empty()) {
+    try {
+      fileio::fsyncDirectory(folder_);
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("could not synchronise a folder after removing copies: ") + e.what());
+    }
+    std::string text;
+    for (const std::string& name : removed) text += (text.empty() ? "" : ", ") + name;
+    report["copies_removed"] = text;
+  }
+
+  // Each copy with its side files, by the name the erasure's report gives it.
+  std::vector<std::pair<fs::path, std::string>> keyCopies;
+  const auto collect = [&](const fs::path& folder, const std::string& prefix, const std::string& shownAs) {
+    std::error_code listing;
+    for (fs::directory_iterator it(folder, listing), end; !listing && it != end; it.increment(listing)) {
+      const std::string name = it->path().filename().string();
+      std::error_code kind;
+      if (name.starts_with(prefix) && it->is_regular_file(kind)) keyCopies.emplace_back(it->path(), shownAs + name);
+    }
+  };
+  collect(folder_ / "keys", "content-keys.sqlite.damaged-", "keys/");
+  const fs::path archive = folder_.lexically_normal().has_filename() ? folder_.lexically_normal()
+                                                                     : folder_.lexically_normal().parent_path();
+  const fs::path beside = archive.has_parent_path() ? archive.parent_path() : fs::path(".");
+  collect(beside, archive.filename().string() + ".content-keys.sqlite.damaged-", beside.string() + "/");
+  if (keyCopies.empty()) return;
+  std::sort(keyCopies.begin(), keyCopies.end());
+  // Every erasure so far, not only this one: copies moved out by earlier versions, and
+  // erasures held up before, are cleared as well.
+  std::set<std::int64_t> erasedIDs;
+  for (const ContentKeyStore::Erasure& erasure : keys_->erasures()) erasedIDs.insert(erasure.messageID);
+  std::set<std::string> destroyedHashes(destroyed.blobHashes.begin(), destroyed.blobHashes.end());
+  try {
+    catalog_->db().forEachRow("SELECT hash FROM blob WHERE refcount < 1", {}, [&](const Row& row) {
+      if (std::optional<std::string> hash = row.string("hash")) destroyedHashes.insert(*hash);
+      return true;
+    });
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("the attachments no message uses could not be listed: ") + e.what());
+  }
+  std::string cleared;
+  for (const auto& [path, shownAs] : keyCopies) {
+    try {
+      ContentKeyStore::clearKeysFromCopy(path, erasedIDs, destroyedHashes, destroyed.wrappedForms);
+      cleared += (cleared.empty() ? "" : ", ") + shownAs;
+    } catch (const std::exception& e) {
+      log::error("archive", "a damaged key store kept aside could not be cleared of erased keys: " + std::string(e.what()));
+      destroyed.heldUp(ArchiveError::ErasureHoldup::failed, shownAs);
     }
   }
-  if (!removed.empty() || !movedOut.empty()) {
-    for (const fs::path& folder : {folder_, keyFolder}) {
-      try {
-        fileio::fsyncDirectory(folder);
-      } catch (const std::exception& e) {
-        log::warning("archive", std::string("could not synchronise a folder after removing copies: ") + e.what());
-      }
-    }
-  }
-  std::string text;
-  for (const std::string& name : removed) text += (text.empty() ? "" : ", ") + name;
-  if (!text.empty()) report["copies_removed"] = text;
-  text.clear();
-  for (const std::string& path : movedOut) text += (text.empty() ? "" : ", ") + path;
-  if (!text.empty()) {
-    report["copies_moved_out_of_the_archive"] = text;
-    log::warning("archive", "the damaged key store kept for you lies outside the archive as " + text +
-                                " and may still hold the erased messages' keys; delete it once you no longer need it "
-                                "to recover other keys");
-  }
+  if (!cleared.empty()) report["key_store_copies_cleared"] = cleared;
 }
 
-std::int64_t MailArchive::destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids,
-                                               const std::string& reason, const std::string& requester) {
+MailArchive::DestroyedContent MailArchive::destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids,
+                                                                const std::string& reason, const std::string& requester,
+                                                                ReadersGoneBy readersGoneBy) {
+  DestroyedContent destroyed;
   // Each step leaves out what an earlier, interrupted run of it already did.
   std::vector<std::int64_t> keyed;
   for (std::int64_t id : ids)
     if (!keys_->isErased(id)) keyed.push_back(id);
-  // Keys deleted whose bytes a reader kept in the files leave the erasure unconfirmed: the
-  // catalog is still marked, and the error comes last. A rerun, finding the keys gone,
-  // only removes their bytes.
-  std::exception_ptr keyBytesRemain;
+  // Keys deleted whose bytes a reader kept in the files leave the erasure not finished:
+  // the catalog is still marked, and the caller says so last. A rerun, finding the keys
+  // gone, only removes their bytes.
+  const std::string keyStoreFile = "keys/content-keys.sqlite";
   auto destroyingKeys = [&](auto&& destroy) {
     try {
       destroy();
     } catch (const ContentKeyStore::KeyError& e) {
       if (e.kind != ContentKeyStore::KeyError::Kind::keyBytesRemain) throw;
-      if (!keyBytesRemain) keyBytesRemain = std::current_exception();
+      switch (e.holdup) {
+        case ContentKeyStore::KeyError::Holdup::readers:
+          destroyed.heldUp(ArchiveError::ErasureHoldup::readers, keyStoreFile);
+          break;
+        case ContentKeyStore::KeyError::Holdup::damagedStore:
+          destroyed.heldUp(ArchiveError::ErasureHoldup::keyStoreDamaged, keyStoreFile);
+          break;
+        case ContentKeyStore::KeyError::Holdup::failedRebuild:
+          destroyed.heldUp(ArchiveError::ErasureHoldup::failed, keyStoreFile + " (" + e.why + ")");
+          break;
+      }
     }
   };
+  destroyed.wrappedForms = keys_->wrappedForms(keyed, {});
   destroyingKeys([&] {
     if (!keyed.empty())
-      keys_->shred(keyed, reason, requester);
+      keys_->shred(keyed, reason, requester, waitLeft(readersGoneBy));
     else if (!ids.empty())
-      keys_->removeDeletedKeyBytes();
+      keys_->removeDeletedKeyBytes(waitLeft(readersGoneBy));
   });
   testpoint::reach("erasure.keys-destroyed");
 
   // Marking and releasing land together, so that no failure leaves a row marked erased
   // whose references were never released (or released without the mark that stops a
   // second release).
-  std::vector<std::string> unreferenced;
+  std::vector<std::string>& unreferenced = destroyed.blobHashes;
   catalog.inTransaction([&] {
     for (std::int64_t id : ids) {
       std::optional<MessageRow> row = catalog.message(id);
@@ -320,19 +384,24 @@ std::int64_t MailArchive::destroyContentLocked(Catalog& catalog, const std::vect
   // A deletion from the full-text index only marks the entries: their words stay in the
   // index's pages until their segment is merged, which the optimisation does for all of
   // them (the pages it frees are zeroed). Until its log is emptied, the catalog's log and
-  // main file still hold the pages as they were before.
+  // main file still hold the pages as they were before: the erasure is not finished.
   catalog.optimizeSearchIndex();
   std::string failure;
-  if (!emptyWriteAheadLog(catalog.db(), ContentKeyStore::defaultReaderWait, failure))
-    log::warning("archive", "the erased messages' former catalog rows stay in the catalog's write-ahead log until "
-                            "its next checkpoint: " + failure);
-  std::int64_t blobKeys = 0;
-  if (!unreferenced.empty()) destroyingKeys([&] { blobKeys = keys_->shredBlobKeys(unreferenced); });
-  if (keyBytesRemain) std::rethrow_exception(keyBytesRemain);
-  return blobKeys;
+  if (!emptyWriteAheadLog(catalog.db(), waitLeft(readersGoneBy), failure)) {
+    log::warning("archive", "the erased messages' former catalog rows are still in the catalog's files: " + failure);
+    destroyed.heldUp(failure.starts_with("another") ? ArchiveError::ErasureHoldup::readers
+                                                    : ArchiveError::ErasureHoldup::failed,
+                     "catalog.sqlite");
+  }
+  if (!unreferenced.empty()) {
+    std::vector<Bytes> blobForms = keys_->wrappedForms({}, unreferenced);
+    destroyed.wrappedForms.insert(destroyed.wrappedForms.end(), blobForms.begin(), blobForms.end());
+    destroyingKeys([&] { destroyed.blobKeys = keys_->shredBlobKeys(unreferenced, waitLeft(readersGoneBy)); });
+  }
+  return destroyed;
 }
 
-std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {
+std::optional<std::string> MailArchive::completeInterruptedErasureLocked(ReadersGoneBy readersGoneBy) {
   std::vector<PendingErasure> list;
   try {
     list = PendingErasure::listed(*catalog_);
@@ -346,7 +415,7 @@ std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {
   std::exception_ptr firstFailure;
   for (const PendingErasure& pending : list) {
     try {
-      const std::string notice = completePendingErasureLocked(pending);
+      const std::string notice = completePendingErasureLocked(pending, readersGoneBy);
       notices += (notices.empty() ? "" : " ") + notice;
     } catch (...) {
       // The others are still completed; this one stays recorded for the next open.
@@ -360,7 +429,7 @@ std::optional<std::string> MailArchive::completeInterruptedErasureLocked() {
   return notices;
 }
 
-std::string MailArchive::completePendingErasureLocked(const PendingErasure& pending) {
+std::string MailArchive::completePendingErasureLocked(const PendingErasure& pending, ReadersGoneBy readersGoneBy) {
   const std::string ids = joinedIDs(pending.ids);
   if (readOnly_)
     return "An erasure of message(s) " + ids +
@@ -386,15 +455,17 @@ std::string MailArchive::completePendingErasureLocked(const PendingErasure& pend
            " was interrupted before it began; nothing was erased. Erase them again if that is still wanted.";
   }
   if (!confirmed) {
-    const std::int64_t blobKeys = destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester);
-    AuditEntry::Details details = pending.confirmationDetails(intent->seq, blobKeys);
+    DestroyedContent destroyed =
+        destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester, readersGoneBy);
+    AuditEntry::Details details = pending.confirmationDetails(intent->seq, destroyed.blobKeys);
     details["completed_after_interruption"] = "true";
-    reachKeptCopiesLocked(details);
+    reachKeptCopiesLocked(details, destroyed);
+    if (destroyed.holdup) throw destroyed.notFinished(pending.ids);
     journal_->append(pending.action, pending.subject, details);
     sealNowLocked();
   }
   PendingErasure::remove(*catalog_, pending.journalLength);
-  return "An interrupted erasure has been completed: message(s) " + ids + " erased.";
+  return "An erasure that was not finished has been completed: message(s) " + ids + " erased.";
 }
 
 std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& catalog) {
@@ -447,8 +518,10 @@ std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& 
 
   std::vector<std::string> notices;
   for (const auto& [intentSeq, pending] : unconfirmed) {
-    const std::int64_t blobKeys = destroyContentLocked(catalog, pending.ids, pending.reason, pending.requester);
-    AuditEntry::Details details = pending.confirmationDetails(intentSeq, blobKeys);
+    const DestroyedContent destroyed =
+        destroyContentLocked(catalog, pending.ids, pending.reason, pending.requester, erasureReaderDeadline());
+    if (destroyed.holdup) throw destroyed.notFinished(pending.ids);
+    AuditEntry::Details details = pending.confirmationDetails(intentSeq, destroyed.blobKeys);
     details["completed_after_interruption"] = "true";
     details["completed_by"] = "catalog rebuild";
     journal_->append(pending.action, pending.subject, details);
@@ -462,7 +535,7 @@ void MailArchive::eraseMessage(std::int64_t id, const std::string& reason, const
   WriterMutex::Guard writer(writerMutex_);
   // The digest survives the erasure and names the record in the journal.
   const MessageRow row = checkErasableLocked(id);
-  eraseLocked({{id}, reason, requester, "", AuditAction::messageErased, row.sha256, 0});
+  eraseLocked({{id}, reason, requester, "", AuditAction::messageErased, row.sha256, 0}, erasureReaderDeadline());
   sealNowLocked();
 }
 
@@ -541,17 +614,21 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
   // cancel stops the tests; the messages already tested and batched are still destroyed.
   std::vector<std::int64_t> batch;
   std::set<std::int64_t> batched;
-  // A batch whose keys' bytes a reader kept in the key store's files is erased but not
-  // finished; the run goes on and says so at its end, after its journal entry.
-  std::exception_ptr keyBytesRemain;
+  // A batch whose former bytes a reader kept in the files is erased but not finished; the
+  // run goes on, without waiting for that reader again, and says so at its end, after its
+  // journal entry.
+  std::optional<ArchiveError> notFinished;
+  std::vector<std::int64_t> notFinishedIDs;
   auto destroyBatch = [&] {
     writerMutex_.assertHeld();  // run inside this function
     if (batch.empty()) return;
     try {
-      eraseLocked({batch, reason, approval.approvedBy, run, action, subject, 0});
-    } catch (const ContentKeyStore::KeyError& e) {
-      if (e.kind != ContentKeyStore::KeyError::Kind::keyBytesRemain) throw;
-      if (!keyBytesRemain) keyBytesRemain = std::current_exception();
+      eraseLocked({batch, reason, approval.approvedBy, run, action, subject, 0},
+                  notFinished ? std::chrono::steady_clock::now() : erasureReaderDeadline());
+    } catch (const ArchiveError& e) {
+      if (!isNotFinished(e)) throw;
+      if (!notFinished) notFinished = e;
+      notFinishedIDs.insert(notFinishedIDs.end(), batch.begin(), batch.end());
     }
     result.erased += static_cast<std::int64_t>(batch.size());
     batch.clear();
@@ -580,16 +657,24 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
   }
   destroyBatch();
 
-  AuditEntry::Details finished{{"action", run + " finished"},
+  AuditEntry::Details finished{{"action", run + (notFinished ? " not finished" : " finished")},
                                {"approved_by", approval.approvedBy},
                                {"erased", std::to_string(result.erased)},
                                {"skipped_on_hold", std::to_string(result.skippedOnHold)},
                                {"skipped_already_erased", std::to_string(result.skippedAlreadyErased)}};
   if (stillDue) finished["skipped_not_expired"] = std::to_string(result.skippedNoLongerExpired);
   if (result.cancelled) finished["cancelled_before"] = std::to_string(result.notReached);
+  if (notFinished) {
+    // Their keys are destroyed and their rows marked, but former bytes are still in files:
+    // the erasure of these stays pending.
+    finished["not_finished"] = std::to_string(notFinishedIDs.size());
+    finished["not_finished_ids"] = joinedIDs(notFinishedIDs);
+  }
   journal_->append(action, subject, finished);
   sealNowLocked();
-  if (keyBytesRemain) std::rethrow_exception(keyBytesRemain);
+  if (notFinished)
+    throw ArchiveError::erasureNotFinished(joinedIDs(notFinishedIDs), notFinished->erasureHoldup(),
+                                           notFinished->heldIn());
   return result;
 }
 

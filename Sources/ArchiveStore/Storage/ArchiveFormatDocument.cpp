@@ -245,7 +245,11 @@ since 1970. The journal names every erased message before anything is destroyed 
 "message.erased" entry with action "erasure started", or a "<run> batch" entry whose
 `message_ids` lists them) and confirms it afterwards (an entry whose `intent_seq` is the
 first entry's `seq`); meanwhile the catalog's `meta` row `pending_erasure` records the
-erasure, and the next opening completes one whose first entry was written.
+erasure. It is confirmed only once the key's bytes and the message's former catalog
+rows are out of every file (a reader can hold them there); the next erasure, closing
+the archive or opening it completes one whose first entry was written. A damaged key
+store that a repair set aside, `keys/content-keys.sqlite.damaged-<time>`, keeps what the
+repair could not read; every erasure overwrites the erased messages' keys in it.
 
 ## Journal and seals
 

@@ -132,13 +132,14 @@ ContentKeyStore::KeyError ContentKeyStore::KeyError::masterKeyMismatch() {
                                    "was replaced. Restore the original key file from backup."));
 }
 
-ContentKeyStore::KeyError ContentKeyStore::KeyError::keyBytesRemain(const std::string& why) {
-  return KeyError(Kind::keyBytesRemain,
-                  LocalizedMessage("The content keys were deleted and their erasure recorded, but their bytes are "
-                                   "still in the files of the key store keys/content-keys.sqlite (%@). The erasure "
-                                   "is not finished: it is finished when the archive is next opened while nothing "
-                                   "else reads it.",
-                                   why));
+ContentKeyStore::KeyError ContentKeyStore::KeyError::keyBytesRemain(Holdup holdup, const std::string& why) {
+  KeyError e(Kind::keyBytesRemain,
+             LocalizedMessage("The content keys were deleted and their erasure recorded, but their bytes are still in "
+                              "the files of the key store keys/content-keys.sqlite (%@).",
+                              why));
+  e.holdup = holdup;
+  e.why = why;
+  return e;
 }
 
 ContentKeyStore::ContentKeyStore(const fs::path& path, std::string archiveID,
@@ -380,23 +381,27 @@ std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bo
   return key;
 }
 
-void ContentKeyStore::removeDeletedKeyBytes() {
+void ContentKeyStore::removeDeletedKeyBytes(ReaderWait readerWait) {
   std::lock_guard guard(lock_);
-  removeDeletedKeyBytesLocked();
+  removeDeletedKeyBytesLocked(readerWait);
 }
 
-void ContentKeyStore::removeDeletedKeyBytesLocked() {
+void ContentKeyStore::removeDeletedKeyBytesLocked(ReaderWait readerWait) {
   // VACUUM rebuilds the file without the freed pages; in WAL mode the old pages live on
   // in the database file and the WAL until the log is emptied.
   SQLiteDatabase& db = database();
   try {
     db.execute("VACUUM");
   } catch (const SQLiteError& e) {
-    throw KeyError::keyBytesRemain("the key store could not be rebuilt: " + e.sqliteMessage);
+    log::error("keys", "keys/content-keys.sqlite could not be rebuilt without deleted keys: " + std::string(e.what()));
+    if (e.damagedFile()) throw KeyError::keyBytesRemain(KeyError::Holdup::damagedStore, "the key store is damaged");
+    if (e.diskFull()) throw KeyError::keyBytesRemain(KeyError::Holdup::failedRebuild, "the disk is full");
+    throw KeyError::keyBytesRemain(KeyError::Holdup::failedRebuild,
+                                   "the key store could not be rebuilt: " + e.sqliteMessage);
   }
   std::string failure;
-  const bool truncated = emptyWriteAheadLog(db, readerWait_, failure);
-  if (!truncated) throw KeyError::keyBytesRemain(failure);
+  const bool truncated = emptyWriteAheadLog(db, readerWait.value_or(readerWait_), failure);
+  if (!truncated) throw KeyError::keyBytesRemain(KeyError::Holdup::readers, failure);
 }
 
 void ContentKeyStore::shred(std::int64_t messageID, const std::optional<std::string>& reason,
@@ -405,7 +410,7 @@ void ContentKeyStore::shred(std::int64_t messageID, const std::optional<std::str
 }
 
 void ContentKeyStore::shred(const std::vector<std::int64_t>& messageIDs, const std::optional<std::string>& reason,
-                            const std::optional<std::string>& requester) {
+                            const std::optional<std::string>& requester, ReaderWait readerWait) {
   std::lock_guard guard(lock_);
   const Date now = Date::now();
   database().transaction([&] {
@@ -417,12 +422,12 @@ void ContentKeyStore::shred(const std::vector<std::int64_t>& messageIDs, const s
     }
   });
   for (std::int64_t messageID : messageIDs) noteMessageIDLocked(messageID);
-  removeDeletedKeyBytesLocked();
+  removeDeletedKeyBytesLocked(readerWait);
 }
 
 void ContentKeyStore::shredBlobKey(const std::string& hash) { shredBlobKeys({hash}); }
 
-std::int64_t ContentKeyStore::shredBlobKeys(const std::vector<std::string>& hashes) {
+std::int64_t ContentKeyStore::shredBlobKeys(const std::vector<std::string>& hashes, ReaderWait readerWait) {
   std::lock_guard guard(lock_);
   std::int64_t deleted = 0;
   // The table itself is searched, so that a damaged index over the hashes cannot leave a
@@ -443,8 +448,24 @@ std::int64_t ContentKeyStore::shredBlobKeys(const std::vector<std::string>& hash
     database().execute("REINDEX blob_key");
     deleteKeys();
   }
-  if (deleted > 0) removeDeletedKeyBytesLocked();
+  if (deleted > 0) removeDeletedKeyBytesLocked(readerWait);
   return deleted;
+}
+
+std::vector<Bytes> ContentKeyStore::wrappedForms(const std::vector<std::int64_t>& messageIDs,
+                                                 const std::vector<std::string>& blobHashes) const {
+  std::lock_guard guard(lock_);
+  std::vector<Bytes> forms;
+  auto add = [&](const char* sql, const SQLBindable& key) {
+    try {
+      if (std::optional<Bytes> wrapped = database().scalar(sql, {key}).dataValue()) forms.push_back(std::move(*wrapped));
+    } catch (const SQLiteError&) {
+      // Copies are still cleared of the rows found by their layout.
+    }
+  };
+  for (std::int64_t id : messageIDs) add("SELECT wrapped FROM content_key WHERE message_id = ?", id);
+  for (const std::string& hash : blobHashes) add("SELECT wrapped FROM blob_key NOT INDEXED WHERE hash = ?", hash);
+  return forms;
 }
 
 bool ContentKeyStore::isErased(std::int64_t messageID) const {
@@ -579,6 +600,101 @@ ContentKeyStore::Salvage ContentKeyStore::salvage(const fs::path& damaged, const
   });
   fileio::fsyncDirectory(into.parent_path());
   return result;
+}
+
+// Clearing a copy of a key database of destroyed keys, byte by byte: the copy may be too
+// damaged for SQLite to read, while its rows' records are still where they were.
+
+namespace {
+
+constexpr std::size_t wrappedSize = 60;
+constexpr std::uint64_t wrappedSerialType = wrappedSize * 2 + 12;  // a BLOB of 60 bytes
+
+// An SQLite variable-length integer at `at`; its length, 0 when none ends before `end`.
+std::size_t readVarint(const Bytes& data, std::size_t at, std::size_t end, std::uint64_t& value) {
+  value = 0;
+  for (std::size_t i = 0; i < 9 && at + i < end; ++i) {
+    const auto byte = static_cast<std::uint8_t>(data[at + i]);
+    if (i == 8) {
+      value = (value << 8) | byte;
+      return 9;
+    }
+    value = (value << 7) | (byte & 0x7F);
+    if ((byte & 0x80) == 0) return i + 1;
+  }
+  return 0;
+}
+
+// The stored size of a NOT NULL REAL column: a real, or an integer SQLite stored for it.
+std::optional<std::size_t> numberSize(std::uint64_t serialType) {
+  static constexpr std::size_t sizes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+  if (serialType < 1 || serialType > 9) return std::nullopt;
+  return sizes[serialType];
+}
+
+// The rowid of the table-leaf cell whose record starts at `record`: the cell is the payload
+// size, the rowid and the record, each a variable-length integer before it.
+std::optional<std::int64_t> rowidBefore(const Bytes& data, std::size_t record, std::uint64_t payloadSize) {
+  for (std::size_t length = 1; length <= 8 && length < record; ++length) {
+    std::uint64_t rowid = 0;
+    if (readVarint(data, record - length, record, rowid) != length) continue;
+    std::uint64_t payload = 0;
+    std::size_t sizeLength = 0;
+    for (std::size_t back = 1; back <= 2 && back <= record - length && sizeLength == 0; ++back)
+      if (readVarint(data, record - length - back, record - length, payload) == back) sizeLength = back;
+    if (sizeLength > 0 && payload == payloadSize) return static_cast<std::int64_t>(rowid);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::int64_t ContentKeyStore::clearKeysFromCopy(const fs::path& file, const std::set<std::int64_t>& messageIDs,
+                                                const std::set<std::string>& blobHashes,
+                                                const std::vector<Bytes>& wrappedForms) {
+  const Bytes data = fileio::readFile(file);
+  std::set<std::size_t> offsets;  // where a wrapped key to be cleared begins
+  for (const Bytes& form : wrappedForms)
+    for (std::size_t at = form.empty() ? Bytes::npos : data.find(form); at != Bytes::npos; at = data.find(form, at + 1))
+      offsets.insert(at);
+  // A row's record: the header's size, the serial types of its columns, then their values.
+  // content_key(message_id, wrapped, created_at) stores the id as the rowid (its column is
+  // NULL); blob_key(hash, wrapped, created_at) stores the hash as text.
+  for (std::size_t at = 0; at + 4 < data.size(); ++at) {
+    std::uint64_t headerSize = 0;
+    std::size_t pos = at + readVarint(data, at, data.size(), headerSize);
+    if (pos == at || headerSize < 4 || headerSize > 12 || at + headerSize + wrappedSize > data.size()) continue;
+    const std::size_t body = at + headerSize;
+    std::uint64_t types[3];
+    std::size_t count = 0;
+    while (pos < body && count < 3) {
+      const std::size_t length = readVarint(data, pos, body, types[count]);
+      if (length == 0) break;
+      pos += length;
+      ++count;
+    }
+    if (count != 3 || pos != body || types[1] != wrappedSerialType) continue;
+    const std::optional<std::size_t> createdAt = numberSize(types[2]);
+    if (!createdAt) continue;
+    if (types[0] == 0) {
+      const std::optional<std::int64_t> rowid = rowidBefore(data, at, headerSize + wrappedSize + *createdAt);
+      if (rowid && messageIDs.count(*rowid)) offsets.insert(body);
+    } else if (types[0] >= 13 && types[0] % 2 == 1) {
+      const std::size_t hashSize = (types[0] - 13) / 2;
+      if (body + hashSize + wrappedSize > data.size()) continue;
+      if (blobHashes.count(data.substr(body, hashSize))) offsets.insert(body + hashSize);
+    }
+  }
+  if (offsets.empty()) return 0;
+
+  fileio::FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) throw fileio::IOError("cannot open " + file.string() + ": " + std::strerror(errno), errno);
+  const Bytes zeros(wrappedSize, '\0');
+  for (std::size_t offset : offsets)
+    if (::pwrite(fd.get(), zeros.data(), std::min(wrappedSize, data.size() - offset), static_cast<off_t>(offset)) < 0)
+      throw fileio::IOError("cannot write " + file.string() + ": " + std::strerror(errno), errno);
+  if (::fsync(fd.get()) != 0) throw fileio::IOError("cannot synchronise " + file.string() + ": " + std::strerror(errno), errno);
+  return static_cast<std::int64_t>(offsets.size());
 }
 
 }  // namespace vb

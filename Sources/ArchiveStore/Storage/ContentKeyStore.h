@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,14 +31,18 @@ class ContentKeyStore {
   class KeyError : public TranslatableError {
    public:
     enum class Kind { masterKeyMissing, wrapFailed, shredded, masterKeyMismatch, keyBytesRemain };
+    // What kept deleted keys' bytes in the key store's files.
+    enum class Holdup { readers, damagedStore, failedRebuild };
     static KeyError masterKeyMissing(std::string path);
     static KeyError wrapFailed();
     static KeyError shredded();
     static KeyError masterKeyMismatch();
     // Deleted keys whose bytes are still in the key store's files: `why` says what kept them.
-    static KeyError keyBytesRemain(const std::string& why);
+    static KeyError keyBytesRemain(Holdup holdup, const std::string& why);
     Kind kind;
-    std::string path;  // masterKeyMissing
+    std::string path;                  // masterKeyMissing
+    Holdup holdup = Holdup::readers;   // keyBytesRemain
+    std::string why;                   // keyBytesRemain
 
    private:
     KeyError(Kind k, LocalizedMessage m) : TranslatableError(std::move(m)), kind(k) {}
@@ -96,10 +101,18 @@ class ContentKeyStore {
   // Nothing when the message has no key (erased, or never encrypted).
   std::optional<SymmetricKey> key(std::int64_t messageID);
   std::optional<SymmetricKey> blobKey(const std::string& hash, bool createIfMissing);
+  // How long removing deleted keys' bytes waits for readers of the key store to end their
+  // read transactions (a window reading keys) before it gives up: `readerWait` where an
+  // operation is given one, else the store's setting.
+  static constexpr std::chrono::milliseconds defaultReaderWait{10000};
+  void setReaderWait(std::chrono::milliseconds wait) { readerWait_ = wait; }
+  using ReaderWait = std::optional<std::chrono::milliseconds>;
+
   // Deletes the key, records the erasure, and rebuilds the database files so that no
   // copy of the wrapped key remains in them. Throws KeyError::keyBytesRemain, with the key
   // deleted and the erasure recorded, when the files could not be rebuilt: a reader still
-  // in a read transaction after readerWait(), or a rebuild that failed (a full disk).
+  // in a read transaction after the wait, a damaged store, or a rebuild that failed (a
+  // full disk).
   void shred(std::int64_t messageID, const std::optional<std::string>& reason,
              const std::optional<std::string>& requester);
   // The same for several messages: every key deleted and every erasure recorded in one
@@ -107,18 +120,26 @@ class ContentKeyStore {
   // and rebuilds would take for a damaged key store) or the other way round; one rebuild
   // of the files at the end.
   void shred(const std::vector<std::int64_t>& messageIDs, const std::optional<std::string>& reason,
-             const std::optional<std::string>& requester);
+             const std::optional<std::string>& requester, ReaderWait readerWait = std::nullopt);
   void shredBlobKey(const std::string& hash);
   // Deletes the keys of the blobs in one transaction; the number of keys that existed.
   // Throws KeyError::keyBytesRemain as shred does.
-  std::int64_t shredBlobKeys(const std::vector<std::string>& hashes);
+  std::int64_t shredBlobKeys(const std::vector<std::string>& hashes, ReaderWait readerWait = std::nullopt);
   // Rebuilds the database files without the bytes of keys deleted earlier, for an erasure
   // whose shred threw KeyError::keyBytesRemain; throws it again when it still cannot.
-  void removeDeletedKeyBytes();
-  // How long removing deleted keys' bytes waits for readers of the key store to end their
-  // read transactions (a window reading keys) before it gives up.
-  static constexpr std::chrono::milliseconds defaultReaderWait{10000};
-  void setReaderWait(std::chrono::milliseconds wait) { readerWait_ = wait; }
+  void removeDeletedKeyBytes(ReaderWait readerWait = std::nullopt);
+  // The wrapped forms stored for these messages and blobs (those there are), so that a
+  // copy of the store can be cleared of them once they are destroyed.
+  std::vector<Bytes> wrappedForms(const std::vector<std::int64_t>& messageIDs,
+                                  const std::vector<std::string>& blobHashes) const;
+  // Overwrites with zeros, in a copy of a key database (a damaged store a repair set
+  // aside, or one of its side files), the wrapped keys of these messages and blobs: found
+  // by their rows' record layout, readable pages or not, and by the exact wrapped forms.
+  // The number of keys overwritten. Throws fileio::IOError when the file cannot be read
+  // or written.
+  static std::int64_t clearKeysFromCopy(const std::filesystem::path& file, const std::set<std::int64_t>& messageIDs,
+                                        const std::set<std::string>& blobHashes,
+                                        const std::vector<Bytes>& wrappedForms);
   bool isErased(std::int64_t messageID) const;
   // The highest message id that ever received a key or an erasure entry; 0 for none.
   std::int64_t highestMessageID() const;
@@ -148,7 +169,7 @@ class ContentKeyStore {
   const std::string& keyLocationDescription() const { return keyLocationDescription_; }
 
  private:
-  void removeDeletedKeyBytesLocked();
+  void removeDeletedKeyBytesLocked(ReaderWait readerWait);
   // Keeps the remembered highest message id up to date with a key or erasure entry written.
   void noteMessageIDLocked(std::int64_t messageID) const;
   // `owner` names the key's message or attachment in the errors.

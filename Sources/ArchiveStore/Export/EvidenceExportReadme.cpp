@@ -32,7 +32,8 @@ constexpr std::string_view verificationCommands = R"cmd(# One program makes ever
 # findings, each problem on a line of its own that begins with BAD and names the file it
 # concerns, and ends with one verdict line: "verdict: OK" or "verdict: BAD". A tool that
 # is missing or too old is named on a line that begins with "cannot check": that says
-# nothing about the export, and the verdict is then "verdict: cannot check".
+# nothing about the export, and unless another check found a problem the verdict is
+# then "verdict: cannot check".
 if ! command -v python3 >/dev/null; then
 echo 'cannot check python3: the checks need Python 3.7 or newer, and python3 is not installed'
 echo 'verdict: cannot check without python3: nothing was checked'

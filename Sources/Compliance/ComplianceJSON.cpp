@@ -16,6 +16,7 @@
 #include "Compliance/LegalHoldText.h"
 #include "Compliance/ReportLanguage.h"
 #include "Compliance/RetentionPolicy.h"
+#include "Foundation/CurlLibrary.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/JSONReading.h"
 
@@ -414,6 +415,8 @@ ChainSeal ChainSeal::fromJSON(const nlohmann::ordered_json& j, const DateCoding&
   s.algorithm = stringMember(j, "algorithm");
   s.timestampToken = optionalString(j, "timestampToken");
   s.timestampAuthority = optionalString(j, "timestampAuthority");
+  // Seals of older versions may name the authority with its user and password: never shown.
+  if (s.timestampAuthority) s.timestampAuthority = splittingUserInfo(*s.timestampAuthority).address;
   if (auto it = j.find("timestampedAt"); it != j.end() && !it->is_null())
     s.timestampedAt = dateValue(*it, dates, "timestampedAt");
   s.timestampFailure = optionalString(j, "timestampFailure");

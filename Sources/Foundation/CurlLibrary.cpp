@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <memory>
 #include <optional>
 
 namespace vb {
@@ -29,7 +30,14 @@ std::optional<CurlLibrary> loaded() {
       !resolve(library, "curl_slist_append", curl.slist_append) ||
       !resolve(library, "curl_slist_free_all", curl.slist_free_all) || !resolve(library, "curl_url", curl.url) ||
       !resolve(library, "curl_url_set", curl.url_set) || !resolve(library, "curl_url_get", curl.url_get) ||
-      !resolve(library, "curl_url_cleanup", curl.url_cleanup) || !resolve(library, "curl_free", curl.free))
+      !resolve(library, "curl_url_cleanup", curl.url_cleanup) || !resolve(library, "curl_free", curl.free) ||
+      !resolve(library, "curl_multi_init", curl.multi_init) ||
+      !resolve(library, "curl_multi_add_handle", curl.multi_add_handle) ||
+      !resolve(library, "curl_multi_remove_handle", curl.multi_remove_handle) ||
+      !resolve(library, "curl_multi_perform", curl.multi_perform) ||
+      !resolve(library, "curl_multi_poll", curl.multi_poll) ||
+      !resolve(library, "curl_multi_info_read", curl.multi_info_read) ||
+      !resolve(library, "curl_multi_cleanup", curl.multi_cleanup))
     return std::nullopt;
   if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
   return curl;
@@ -62,6 +70,84 @@ void CurlLibrary::setRequestOptions(CURL* handle, const Request& request) const 
   easy_setopt(handle, CURLOPT_WRITEDATA, request.writeData);
   easy_setopt(handle, CURLOPT_ERRORBUFFER, request.errorBuffer);
   easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, request.maximumReply);
+}
+
+CURLcode CurlLibrary::performCancellably(CURL* handle, const CancellationToken& cancel) const {
+  std::unique_ptr<CURLM, decltype(multi_cleanup)> multi(multi_init(), multi_cleanup);
+  if (!multi || multi_add_handle(multi.get(), handle) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  for (int running = 1; !cancel.isCancelled();) {
+    if (multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int queued = 0;
+      const CURLMsg* message = multi_info_read(multi.get(), &queued);
+      result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+      break;
+    }
+    // Short waits: the token has no file descriptor for the poll to watch.
+    if (multi_poll(multi.get(), nullptr, 0, 100, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  multi_remove_handle(multi.get(), handle);
+  return result;
+}
+
+namespace {
+
+using URLHandle = std::unique_ptr<CURLU, void (*)(CURLU*)>;
+
+// The parsed URL; null when libcurl is missing or the text is no URL.
+URLHandle parsedURL(const CurlLibrary* curl, const std::string& url) {
+  if (!curl) return {nullptr, nullptr};
+  URLHandle handle(curl->url(), curl->url_cleanup);
+  if (!handle || curl->url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    return {nullptr, nullptr};
+  return handle;
+}
+
+std::optional<std::string> part(const CurlLibrary* curl, CURLU* handle, CURLUPart which) {
+  char* text = nullptr;
+  std::optional<std::string> value;
+  if (curl->url_get(handle, which, &text, 0) == CURLUE_OK && text) value = text;
+  curl->free(text);
+  return value;
+}
+
+}  // namespace
+
+URLWithoutUserInfo splittingUserInfo(const std::string& url) {
+  // Most addresses carry none, and need no library loaded to tell.
+  if (url.find('@') == std::string::npos) return {url, std::nullopt};
+  const CurlLibrary* curl = CurlLibrary::load();
+  URLHandle handle = parsedURL(curl, url);
+  if (!handle) return {url, std::nullopt};
+  const std::optional<std::string> user = part(curl, handle.get(), CURLUPART_USER);
+  const std::optional<std::string> password = part(curl, handle.get(), CURLUPART_PASSWORD);
+  if (!user && !password) return {url, std::nullopt};
+  curl->url_set(handle.get(), CURLUPART_USER, nullptr, 0);
+  curl->url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0);
+  const std::optional<std::string> address = part(curl, handle.get(), CURLUPART_URL);
+  // Never hand back the credentials as the address.
+  if (!address) return {"", user.value_or("") + (password ? ":" + *password : "")};
+  return {*address, user.value_or("") + (password ? ":" + *password : "")};
+}
+
+std::string joiningUserInfo(const std::string& address, const std::string& userInfo) {
+  const CurlLibrary* curl = CurlLibrary::load();
+  URLHandle handle = parsedURL(curl, address);
+  if (!handle) return address;
+  const std::size_t colon = userInfo.find(':');
+  const std::string user = userInfo.substr(0, colon);
+  if (curl->url_set(handle.get(), CURLUPART_USER, user.c_str(), 0) != CURLUE_OK) return address;
+  if (colon != std::string::npos &&
+      curl->url_set(handle.get(), CURLUPART_PASSWORD, userInfo.c_str() + colon + 1, 0) != CURLUE_OK)
+    return address;
+  return part(curl, handle.get(), CURLUPART_URL).value_or(address);
 }
 
 }  // namespace vb

@@ -5,7 +5,10 @@
 // than a whole search.
 #include <curl/curl.h>
 
+#include <optional>
 #include <string>
+
+#include "Foundation/CancellationToken.h"
 
 namespace vb {
 
@@ -23,6 +26,13 @@ struct CurlLibrary {
   decltype(&curl_url_get) url_get;
   decltype(&curl_url_cleanup) url_cleanup;
   decltype(&curl_free) free;
+  decltype(&curl_multi_init) multi_init;
+  decltype(&curl_multi_add_handle) multi_add_handle;
+  decltype(&curl_multi_remove_handle) multi_remove_handle;
+  decltype(&curl_multi_perform) multi_perform;
+  decltype(&curl_multi_poll) multi_poll;
+  decltype(&curl_multi_info_read) multi_info_read;
+  decltype(&curl_multi_cleanup) multi_cleanup;
 
   // The library with curl_global_init done, loaded once per process; null when it cannot
   // be loaded.
@@ -44,6 +54,23 @@ struct CurlLibrary {
   // go and nowhere else (no redirect), with the server's certificate and name checked and
   // no signal used for time-outs.
   void setRequestOptions(CURL* handle, const Request& request) const;
+
+  // Performs the request as easy_perform does, but gives up within a tenth of a second
+  // of `cancel` being cancelled, with CURLE_ABORTED_BY_CALLBACK.
+  CURLcode performCancellably(CURL* handle, const CancellationToken& cancel) const;
 };
+
+// A URL taken apart into the address that may be recorded and shown, without the
+// "user:password@" it may carry, and that user information as written (percent-encoded).
+// A text with no user information, or that does not read as a URL, is the address as it
+// stands.
+struct URLWithoutUserInfo {
+  std::string address;
+  std::optional<std::string> userInfo;
+};
+URLWithoutUserInfo splittingUserInfo(const std::string& url);
+// The address with the user information put back, for the request alone: never record it.
+// The address as it stands when the two cannot be joined.
+std::string joiningUserInfo(const std::string& address, const std::string& userInfo);
 
 }  // namespace vb

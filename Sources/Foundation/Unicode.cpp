@@ -9,6 +9,7 @@
 #include <unicode/utext.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -402,6 +403,44 @@ std::string_view asciiTrimmed(std::string_view text) {
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   return text;
+}
+
+std::string withVisibleControls(std::string_view field, bool keepsLineBreaks) {
+  auto isHidden = [keepsLineBreaks](unsigned char c) {
+    if (c == '\t' || ((c == '\n' || c == '\r') && keepsLineBreaks)) return false;
+    return c < 0x20 || c == 0x7F;
+  };
+  // The UTF-8 length of a bidirectional control at `at`, 0 when there is none.
+  auto bidiControlAt = [&field](std::size_t at) -> std::size_t {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(field[i]); };
+    if (at + 1 < field.size() && byte(at) == 0xD8 && byte(at + 1) == 0x9C) return 2;  // U+061C
+    if (at + 2 >= field.size() || byte(at) != 0xE2) return 0;
+    const unsigned second = byte(at + 1), third = byte(at + 2);
+    const bool marks = second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE));
+    const bool isolates = second == 0x81 && third >= 0xA6 && third <= 0xA9;
+    return marks || isolates ? 3 : 0;
+  };
+  std::string shown;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(field[i]);
+    if (const std::size_t length = bidiControlAt(i)) {
+      const unsigned scalar = length == 2 ? 0x061C
+                                          : ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(field[i + 1]) & 0x3Fu) << 6) |
+                                                (static_cast<unsigned char>(field[i + 2]) & 0x3Fu);
+      char name[16];
+      std::snprintf(name, sizeof name, "<U+%04X>", scalar);
+      shown += name;
+      i += length - 1;
+    } else if (isHidden(byte)) {
+      const unsigned symbol = byte == 0x7F ? 0x2421 : 0x2400 + byte;
+      shown += static_cast<char>(0xE0 | (symbol >> 12));
+      shown += static_cast<char>(0x80 | ((symbol >> 6) & 0x3F));
+      shown += static_cast<char>(0x80 | (symbol & 0x3F));
+    } else {
+      shown += field[i];
+    }
+  }
+  return shown;
 }
 
 }  // namespace vb::unicode

@@ -61,6 +61,13 @@ std::string trimmed(std::string_view utf8);
 // The Unicode White_Space property.
 bool isWhiteSpace(char32_t codePoint);
 
+// Control characters as their visible symbols (U+2400…U+241F, U+2421 for DEL), so that a
+// text from outside with escape sequences or a NUL cannot reach a terminal or spreadsheet
+// as such, nor end a line early; tab, and line feed and carriage return where
+// `keepsLineBreaks`, stay. Bidirectional controls are written as "<U+202E>": they would
+// show a name reversed ("Invoice exe.pdf").
+std::string withVisibleControls(std::string_view field, bool keepsLineBreaks);
+
 // ASCII-only helpers for protocol tokens.
 constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string asciiLowercased(std::string_view text);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Foundation/Unicode.h"
+
 namespace vb::cli {
 
 Arguments Arguments::parse(const CommandSpec& spec, const std::vector<std::string>& words) {
@@ -106,7 +108,12 @@ void stopIfCancelled() {
 
 void reportCancelled() { std::fprintf(stderr, "Cancelled.\n"); }
 
-void warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void warn(const std::string& line) {
+  // Lines carry names from servers and files: a NUL would end them early, an escape
+  // sequence would reach the terminal.
+  const std::string shown = unicode::withVisibleControls(line, true) + "\n";
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
 
 void installCancellationHandlers() {
   struct sigaction action {};

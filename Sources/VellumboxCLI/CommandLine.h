@@ -81,7 +81,7 @@ struct Cancelled {};
 void stopIfCancelled();
 // "Cancelled." on stderr.
 void reportCancelled();
-// A warning line on stderr.
+// A warning line on stderr, control characters shown as visible symbols.
 void warn(const std::string& line);
 
 // Progress for people on stderr: rewritten in place on a terminal, silent when stderr is

@@ -13,7 +13,9 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/Timestamp.h"
 #include "Compliance/ReportLanguage.h"
+#include "Foundation/CurlLibrary.h"
 #include "Foundation/TestPoint.h"
+#include "IMAPKit/IMAPValues.h"
 #include "VellumboxCLI/Commands.h"
 
 namespace vb::cli {
@@ -29,7 +31,8 @@ void checkAuthorities(const std::string& text) {
     std::string url = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
     if (!scheme || !urlHost(url) || url.find_first_of(" \t\r\n") != std::string::npos)
-      throw UsageError("--timestamp-authority needs http(s) URLs or \"none\", not \"" + url + "\"");
+      throw UsageError("--timestamp-authority needs http(s) URLs or \"none\", not \"" +
+                       splittingUserInfo(url).address + "\"");
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -142,9 +145,16 @@ Command controlCommand() {
             };
             std::optional<std::filesystem::path> written;
             std::optional<ComplianceReport> report;
+            std::optional<std::string> reportFailure;
             if (reportPath) {
-              written = records.writeControlReport(*reportPath, *by, arguments.value("role"), arguments.value("note"),
-                                                   language, progress, &report);
+              try {
+                written = records.writeControlReport(*reportPath, *by, arguments.value("role"),
+                                                     arguments.value("note"), language, progress, &report);
+              } catch (const std::exception& error) {
+                // Once recorded, the control stands: what failed is its report alone.
+                if (!report) throw;
+                reportFailure = IMAPError::lineFor(error);
+              }
             } else {
               report = records.recordControl(*by, arguments.value("note"), progress);
             }
@@ -159,6 +169,11 @@ Command controlCommand() {
                         report->checks().size(), failed);
             if (written) std::printf("Report written to %s.\n", written->c_str());
             archive.close();
+            if (reportFailure) {
+              warn("vellumbox control: the control is recorded, but its report was not written to " +
+                   reportPath->string() + ": " + *reportFailure);
+              return exitFailure;
+            }
             return failed == 0 ? exitSuccess : exitFailure;
           }};
 }

@@ -7,6 +7,7 @@
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "Foundation/Log.h"
 #include "IMAPKit/IMAPValues.h"
+#include "SyncEngine/SignIn/TimestampCredentials.h"
 #include "VellumboxCLI/Commands.h"
 
 namespace vb::cli {
@@ -81,7 +82,7 @@ int run(const std::vector<std::string>& words) {
     reportCancelled();
     return exitCancelled;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "vellumbox %s: %s\n", command->spec.name.c_str(), IMAPError::lineFor(error).c_str());
+    warn("vellumbox " + command->spec.name + ": " + IMAPError::lineFor(error));
     return exitFailure;
   }
 }
@@ -95,5 +96,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 int main(int argc, char** argv) {
   vb::cli::installCancellationHandlers();
+  vb::SecretStoreTimestampCredentials::useSecretService();
   return vb::cli::run(std::vector<std::string>(argv + 1, argv + argc));
 }

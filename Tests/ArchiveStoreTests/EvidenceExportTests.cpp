@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <chrono>
+#include <thread>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -352,6 +354,7 @@ TEST(EvidenceExportIndex, WhatAReaderWouldActOnIsWrittenVisiblyOrQuoted) {
   } cases[] = {
       {folder, "\x1b]0;owned\x07\x1b[2J\x7f\x01", "\"\u241B]0;owned\u2407\u241B[2J\u2421\u2401\""},
       {folder, "a\x1b;b", "\"a\u241B;b\""},
+      {folder, std::string("nul\0x", 5), "nul\u2400x"},
       {folder, "Inbox\r\nFake;row", "\"Inbox\u240D\u240AFake;row\""},
       {account, "tab\there\rcr", "tab\there\u240Dcr"},
       {folder, "Invoices \u202Efdp.exe", "Invoices <U+202E>fdp.exe"},
@@ -598,6 +601,49 @@ TEST_F(EvidenceExportTest, PDFPicturesAreFetchedOnlyWhenAskedAndEveryFetchIsJour
   }
 }
 
+// Cancelling an export that fetches stops the transfers under way and starts no other:
+// the export ends at once, cancelled, with what was not fetched recorded as such.
+TEST_F(EvidenceExportTest, CancellingAFetchingExportEndsItAtOnce) {
+  UndrawingRenderer renderer;
+  testing::LoopbackHTTPS server(scratch_.path(), {{"/hangs.png", {"image/png", "", "", true}}});
+  ASSERT_TRUE(server.ready());
+  const std::int64_t inbox = makeFolder(*archive_, "Pictures");
+  for (const std::string subject : {"Pixel one", "Pixel two", "Pixel three"})
+    ASSERT_EQ(archive_->ingest(source("From: ann@example.org\r\nSubject: " + subject +
+                                      "\r\nMIME-Version: 1.0\r\nContent-Type: text/html\r\n\r\n<img src=\"" +
+                                      server.url("/hangs.png") + "\">\r\n"),
+                               inbox)
+                  .kind,
+              IngestOutcome::Kind::stored);
+  EvidenceExport::Options options;
+  options.format = ExportFormat::pdf;
+  options.includeEvidence = false;
+  options.images = MessageReport::ImageHandling::includingLinked;
+  options.linkedPictures.authorityFile = server.certificateFile();
+  options.linkedPictures.requestTime = std::chrono::milliseconds(30000);
+  options.renderHTML = &renderer;
+  SearchQuery query;
+  query.subject = "Pixel";
+  CancellationToken cancel;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancel.cancel();
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const EvidenceExport::Summary summary =
+      EvidenceExport(*archive_).exportMessages(query, exports_.path() / "cancelled", options, cancel);
+  const auto took = std::chrono::steady_clock::now() - started;
+  stopper.join();
+  // Far below the 30 seconds each hanging picture would otherwise be given.
+  EXPECT_LT(took, std::chrono::seconds(3));
+  EXPECT_TRUE(summary.cancelled);
+  EXPECT_EQ(summary.linkedPicturesFetched, 0);
+  const AuditEntry exported = journalEntries(*archive_).back();
+  ASSERT_EQ(exported.action, AuditAction::messageExported);
+  for (const nlohmann::json& failed : nlohmann::json::parse(exported.details.at("linked_pictures_failed")))
+    EXPECT_EQ(failed.at("reason"), "not fetched: the export was cancelled");
+}
+
 TEST_F(EvidenceExportTest, MailboxNamesFromServersStayInsideTheExport) {
   const std::int64_t hostile = makeFolder(*archive_, "../../\x01.hidden/..\x7f/Re:port");
   store("Delta", hostile);
@@ -776,7 +822,8 @@ TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage
 // named by the README's commands as BAD with the file it concerns, none of them stops with
 // a traceback, and the last line is the verdict. So too for what the digest list alone
 // covers (the descriptive columns, the reports, the PDFs), for an export that did not
-// finish, for swapped lines of a subset's journal, and for tools too old to check.
+// finish and for swapped lines of a subset's journal. A tool missing or too old is named
+// as what cannot check, and the verdict is no verdict on the export.
 TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
   UndrawingRenderer renderer;
   EvidenceExport::Options pdfOptions;
@@ -823,6 +870,12 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
   std::string bash;
   ASSERT_EQ(runCommand("command -v bash", &bash), 0);
   fs::create_symlink(bash.substr(0, bash.find('\n')), noPython / "bash");
+  const fs::path noOpenSSL = exports_.path() / "no openssl";
+  fs::create_directories(noOpenSSL);
+  std::string python;
+  ASSERT_EQ(runCommand("python3 -c 'import sys; print(sys.executable)'", &python), 0);
+  fs::create_symlink(bash.substr(0, bash.find('\n')), noOpenSSL / "bash");
+  fs::create_symlink(python.substr(0, python.find('\n')), noOpenSSL / "python3");
 
   // An entry after the newest seal rewritten, with its hash and the hashes of the entries
   // after it recomputed, as a forger would: the digest list finds it, and the check names
@@ -906,6 +959,7 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
       {"Python older than 3.7", whole, "python3", [](const fs::path&) {},
        "PATH='" + oldPython.string() + "':\"$PATH\" "},
       {"no python3", whole, "python3", [](const fs::path&) {}, "PATH='" + noPython.string() + "' "},
+      {"no openssl", whole, "openssl", [](const fs::path&) {}, "PATH='" + noOpenSSL.string() + "' "},
   };
   std::map<fs::path, fs::path> scripts;
   int copies = 0;
@@ -916,13 +970,17 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
     d.make(damaged);
     const std::string output = runScript(scripts[d.base], damaged, d.environment);
     EXPECT_EQ(output.find("Traceback"), std::string::npos) << output;
+    // A tool the checks cannot do without says nothing about the export.
+    const bool tool = d.file == "openssl" || d.file == "python3";
+    const std::string namingLine = tool ? "cannot check " : "BAD ";
     bool named = false;
     for (const std::string& line : linesOf(output))
-      named = named || (line.starts_with("BAD ") && line.find(d.file) != std::string::npos);
-    EXPECT_TRUE(named) << "no BAD line names " << d.file << " in\n" << output;
+      named = named || (line.starts_with(namingLine) && line.find(d.file) != std::string::npos);
+    EXPECT_TRUE(named) << "no " << namingLine << "line names " << d.file << " in\n" << output;
     const std::vector<std::string> lines = linesOf(output);
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines.back().starts_with("verdict: BAD, ")) << output;
+    EXPECT_TRUE(lines.back().starts_with(tool ? "verdict: cannot check without " + d.file : "verdict: BAD, ")) << output;
+    if (tool) EXPECT_EQ(output.find("BAD"), std::string::npos) << output;
     if (d.file == "openssl") EXPECT_EQ(output.find("signature"), std::string::npos) << output;
     if (d.damage.starts_with("an entry after the newest seal"))
       EXPECT_NE(output.find("journal: no seal covers entries " + std::to_string(newestSeal + 1) + "-"), std::string::npos)

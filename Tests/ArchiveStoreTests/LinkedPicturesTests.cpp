@@ -2,6 +2,9 @@
 // test's own: each address once, within the message's limits, and every failure recorded.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ArchiveStore/Export/LinkedPictures.h"
 #include "Foundation/SHA256.h"
 #include "Support/LoopbackHTTPS.h"
@@ -30,7 +33,7 @@ TEST(LinkedPictures, EachAddressIsFetchedOnceWithinTheLimitsAndFailuresAreRecord
 
   EXPECT_EQ(server.requests(), (std::vector<std::string>{"/a.png", "/big.png", "/page.html"}));
   EXPECT_EQ(pictures.fetched(), (std::vector<LinkedPictures::Fetched>{
-                                    {"m1", server.url("/a.png"), static_cast<std::int64_t>(png.size()), sha256Hex(png)}}));
+                                    {"m1", server.url("/a.png"), "", static_cast<std::int64_t>(png.size()), sha256Hex(png)}}));
   EXPECT_EQ(pictures.failed(),
             (std::vector<LinkedPictures::Failed>{{"m1", server.url("/big.png"), "larger than 1 MB"},
                                                  {"m1", server.url("/page.html"), "not a picture"},
@@ -40,6 +43,66 @@ TEST(LinkedPictures, EachAddressIsFetchedOnceWithinTheLimitsAndFailuresAreRecord
   EXPECT_NE(embedded.find("url(data:image/png;base64,"), std::string::npos);
   for (const char* kept : {"/big.png", "/page.html", "/b.png"})
     EXPECT_NE(embedded.find(server.url(kept)), std::string::npos) << kept;
+}
+
+TEST(LinkedPictures, OnlyDrawnPicturesAreFetchedAndRecordedWithoutPasswordsAndWithWhereTheyCameFrom) {
+  testing::ScratchFolder scratch;
+  const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "small";
+  testing::LoopbackHTTPS server(scratch.path(), {{"/a.png", {"image/png", png}},
+                                                 {"/moved", {"", "", "/a.png"}},
+                                                 {"/css.png", {"image/png", png}}});
+  ASSERT_TRUE(server.ready());
+  LinkedPictures::Limits limits;
+  limits.authorityFile = server.certificateFile();
+  LinkedPictures pictures(limits);
+  const std::string withPassword = "https://reader:pw123@" + server.url("/a.png").substr(8);
+  const std::string html = "<!-- <img src=\"" + server.url("/comment.png") + "\"> --><noscript><img src=\"" +
+                           server.url("/noscript.png") + "\"></noscript><style><!-- td { background: url(" +
+                           server.url("/css.png") + ") } --></style><img src=\"" + server.url("/moved") +
+                           "\"><img src=\"" + withPassword + "\">";
+  pictures.embedding(html, "m1");
+
+  // A style sheet's "<!--" hides nothing; a comment or a noscript block is never drawn.
+  EXPECT_EQ(server.requests(), (std::vector<std::string>{"/css.png", "/moved", "/a.png", "/a.png"}));
+  const auto size = static_cast<std::int64_t>(png.size());
+  EXPECT_EQ(pictures.fetched(), (std::vector<LinkedPictures::Fetched>{
+                                    {"m1", server.url("/css.png"), "", size, sha256Hex(png)},
+                                    {"m1", server.url("/moved"), server.url("/a.png"), size, sha256Hex(png)},
+                                    {"m1", server.url("/a.png"), "", size, sha256Hex(png)}}));
+  const std::string journal = LinkedPictures::journalText(pictures.fetched());
+  EXPECT_NE(journal.find("\"final_address\":\"" + server.url("/a.png") + "\""), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("pw123"), std::string::npos) << journal;
+}
+
+TEST(LinkedPictures, CancellingStopsTheTransferUnderWayAndStartsNoOther) {
+  testing::ScratchFolder scratch;
+  testing::LoopbackHTTPS server(scratch.path(), {{"/hangs.png", {"image/png", "", "", true}}});
+  ASSERT_TRUE(server.ready());
+  LinkedPictures::Limits limits;
+  limits.authorityFile = server.certificateFile();
+  limits.requestTime = std::chrono::milliseconds(30000);
+  CancellationToken cancel;
+  LinkedPictures pictures(limits, cancel);
+  const std::string html = "<img src=\"" + server.url("/hangs.png") + "\"><img src=\"" + server.url("/next.png") + "\">";
+
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancel.cancel();
+  });
+  const auto started = std::chrono::steady_clock::now();
+  pictures.embedding(html, "m1");
+  const auto took = std::chrono::steady_clock::now() - started;
+  stopper.join();
+  pictures.embedding(html, "m2");
+
+  // Far below the 30 seconds the hanging server would otherwise be given.
+  EXPECT_LT(took, std::chrono::seconds(3));
+  EXPECT_EQ(server.requests(), std::vector<std::string>{"/hangs.png"});
+  const std::string cancelled = "not fetched: the export was cancelled";
+  EXPECT_EQ(pictures.failed(), (std::vector<LinkedPictures::Failed>{{"m1", server.url("/hangs.png"), cancelled},
+                                                                    {"m1", server.url("/next.png"), cancelled},
+                                                                    {"m2", server.url("/hangs.png"), cancelled},
+                                                                    {"m2", server.url("/next.png"), cancelled}}));
 }
 
 }  // namespace

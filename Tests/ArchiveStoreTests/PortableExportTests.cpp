@@ -357,6 +357,17 @@ TEST(PortableViewerFiles, ShardsRowsBodiesAndTheIndex) {
   EXPECT_NE(readText(scratch.path() / "index.html").find("const INDEX_SHARDS = new Set([\"0\",\"_\",\"e\",\"m\",\"o\",\"s\",\"t\"]);"),
             std::string::npos);
 
+  // Names shown as index.csv shows them: never reversed, never an escape sequence.
+  ScratchFolder hostile;
+  PortableMessage reversed = syntheticMessage(1);
+  reversed.subject = "Invoice \u202Efdp.exe";
+  reversed.fromName = "Bank\x1B[8m hidden";
+  PortableExport::writeViewer({reversed}, options, "Archive", false, {}, hostile.path());
+  const std::string rows = readText(hostile.path() / "data" / "rows-0.js");
+  EXPECT_NE(rows.find("Invoice <U+202E>fdp.exe"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("Bank\u241B[8m hidden"), std::string::npos) << rows;
+  EXPECT_EQ(rows.find("\u202E"), std::string::npos) << rows;
+
   ScratchFolder empty;
   const auto none = PortableExport::writeViewer({}, options, "Archive", false, {}, empty.path());
   EXPECT_EQ(none.indexShards, 0);

@@ -240,6 +240,19 @@ TEST(TimestampDefaultsTests, SettingText) {
   EXPECT_EQ(urlHost("https://Tsa.Example.com:8443/x"), "Tsa.Example.com");
 }
 
+// A user and password in an authority's address are sent, never recorded: the address
+// that tokens and settings name is the one without them, and a setting that carries them
+// is recorded only once they are kept elsewhere.
+TEST(TimestampDefaultsTests, CredentialsInAnAddressAreSplitOffAndNeverRecordedWithoutAStore) {
+  const TimestampAuthority authority("https://stamper:s3cret%20pw@tsa.example/tsr");
+  EXPECT_EQ(authority.url, "https://tsa.example/tsr");
+  EXPECT_EQ(authority.userInfo, "stamper:s3cret%20pw");
+  EXPECT_FALSE(TimestampAuthority("https://tsa.example/tsr").userInfo);
+  using TimestampDefaults::settingWithoutCredentials;
+  EXPECT_EQ(settingWithoutCredentials("https://a.test/tsr, http://b.test", nullptr), "https://a.test/tsr, http://b.test");
+  EXPECT_EQ(settingWithoutCredentials("https://a.test/tsr, https://u:p@b.test/", nullptr), std::nullopt);
+}
+
 TEST(TimestampDefaultsTests, EnvironmentSwitchIsExactlyTheTextOne) {
   // The switch is read once per process, so each value is tried in a fresh process.
   if (std::getenv("VB_TIMESTAMP_CHILD")) {

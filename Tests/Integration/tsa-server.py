@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Loopback HTTP front of `openssl ts -reply` for the time-stamp tests."""
+import base64
 import http.server
 import os
 import subprocess
@@ -71,6 +72,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(415, b"", "text/plain")
             return
         path = self.path
+        if path == "/auth":
+            expected = "Basic " + base64.b64encode(b"stamper:s3cret pw").decode()
+            if self.headers.get("Authorization") != expected:
+                self.send(401, b"", "text/plain", {"WWW-Authenticate": 'Basic realm="tsa"'})
+                return
+            path = "/tsr"
         if path == "/refuse":
             self.send(200, refusal("request refused for testing"))
         elif path == "/garbage":

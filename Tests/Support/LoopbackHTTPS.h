@@ -2,6 +2,8 @@
 // A small HTTPS server on 127.0.0.1 for the tests of what the program fetches: a
 // certificate for 127.0.0.1 made with openssl in the given folder, one answer per path
 // (404 for the rest), one request per connection, and a record of every path asked for.
+// An answer may send the client elsewhere (302) or never come (the server then hangs on
+// that request until it is destroyed, serving no other).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -27,6 +30,8 @@ class LoopbackHTTPS {
   struct Answer {
     std::string contentType;
     std::string body;
+    std::string location;  // not empty: a 302 to there
+    bool hangs = false;
   };
 
   LoopbackHTTPS(const std::filesystem::path& folder, std::map<std::string, Answer> answers)
@@ -97,6 +102,16 @@ class LoopbackHTTPS {
       requests_.push_back(path);
     }
     const auto found = answers_.find(path);
+    if (found != answers_.end() && found->second.hangs) {
+      while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return;
+    }
+    if (found != answers_.end() && !found->second.location.empty()) {
+      const std::string reply = "HTTP/1.1 302 Found\r\nLocation: " + found->second.location +
+                                "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      SSL_write(tls, reply.data(), static_cast<int>(reply.size()));
+      return;
+    }
     const std::string body = found == answers_.end() ? "not here" : found->second.body;
     const std::string reply = std::string(found == answers_.end() ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK") +
                               "\r\nContent-Type: " + (found == answers_.end() ? "text/plain" : found->second.contentType) +

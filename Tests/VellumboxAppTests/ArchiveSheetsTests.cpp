@@ -163,6 +163,29 @@ TEST_F(ArchiveSheets, NewArchiveSheetStartsFromTheSettings) {
   EXPECT_TRUE(fs::exists(scratch.path() / "Q3-Mail.vellumbox" / "archive.json"));
 }
 
+// Without a folder for new archives, the panel opens where the last panel chose, never in
+// the program's working directory, and remembers the choice for the next panel.
+TEST_F(ArchiveSheets, NewArchiveLocationPanelOpensInTheLastFolderUsed) {
+  const fs::path last = scratch.path() / "Last";
+  const fs::path other = scratch.path() / "Other";
+  fs::create_directories(last);
+  fs::create_directories(other);
+  preferences.setValue(prefkey::lastPanelFolder, last.string());
+  NewArchiveSheet sheet(model->setup(), nullptr);
+  QString opened;
+  QTimer::singleShot(0, [&] {
+    auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(panel);
+    opened = panel->directory().absolutePath();
+    panel->selectFile(qtext((other / "Mine.vellumbox").string()));
+    QMetaObject::invokeMethod(panel, "accept");
+  });
+  child<QPushButton>(&sheet, "choose")->click();
+  EXPECT_EQ(opened, qtext(last.string()));
+  EXPECT_EQ(sheet.draft().location, qtext((other / "Mine.vellumbox").string()));
+  EXPECT_EQ(readString(preferences, prefkey::lastPanelFolder), other.string());
+}
+
 TEST_F(ArchiveSheets, NewArchiveSheetRefusesAFolderInUse) {
   const fs::path taken = scratch.path() / "Taken";
   fs::create_directories(taken);
@@ -389,10 +412,12 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
     // The warning stands beside the one choice that reaches the network, and only there.
     QComboBox* images = child<QComboBox>(&first, "images");
     ASSERT_EQ(images->count(), 3);
-    for (const int index : {2, 1}) {
+    for (const int index : {2, 1, 2}) {
       images->setCurrentIndex(index);
       EXPECT_EQ(child<QLabel>(&first, "fetchWarning")->isHidden(), index != 2) << index;
+      EXPECT_EQ(child<QLabel>(&first, "noFetchNote")->isHidden(), index == 2) << index;
     }
+    // Fetching is never remembered: the next sheet offers the last of the other two.
     EXPECT_EQ(readString(preferences, prefkey::exportPDFImages), "omitted");
     child<QComboBox>(&first, "format")->setCurrentIndex(1);
     EXPECT_TRUE(child<QGroupBox>(&first, "pictures")->isHidden());
@@ -412,6 +437,10 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
   EXPECT_EQ(child<QComboBox>(&second, "scope")->itemText(0), QStringLiteral("The 2 selected"));
   EXPECT_EQ(child<QComboBox>(&second, "images")->currentIndex(), 1);
   EXPECT_EQ(readInteger(preferences, prefkey::exportPortableInlineMB), 10);
+  // A fetch an earlier version remembered is not taken over either.
+  preferences.setValue(prefkey::exportPDFImages, std::string("includingLinked"));
+  ExportSheet third(model->exports(), nullptr);
+  EXPECT_EQ(child<QComboBox>(&third, "images")->currentIndex(), 0);
 }
 
 TEST_F(ArchiveSheets, ExportingTheSelectionAsEmlFilesThroughTheSheet) {

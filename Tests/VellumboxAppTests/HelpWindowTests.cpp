@@ -10,6 +10,7 @@
 
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Views/Window/ArchiveCommands.h"
+#include "VellumboxApp/Views/Settings/SettingsWindow.h"
 #include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
@@ -147,6 +148,24 @@ TEST(HelpWindow, TheHelpMenuOpensItWithF1AndOtherWindowsRequestArticles) {
   application.showHelp(QStringLiteral("gmail-sign-in"));
   EXPECT_EQ(shownWindow->selection(), QStringLiteral("gmail-sign-in"));
   shownWindow->close();
+  QApplication::processEvents();
+}
+
+// F1 reaches help from the settings window too, and Escape closes the help window.
+TEST(HelpWindow, F1InTheSettingsWindowOpensItAndEscapeClosesIt) {
+  MemoryPreferenceStore preferences;
+  SettingsWindow settings(preferences);
+  settings.show();
+  settings.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
+  QTest::keyClick(&settings, Qt::Key_F1);
+  HelpWindow* help = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* candidate = dynamic_cast<HelpWindow*>(widget); candidate && candidate->isVisible()) help = candidate;
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QTest::keyClick(help->findChild<QLineEdit*>(QStringLiteral("helpSearch")), Qt::Key_Escape);
+  EXPECT_FALSE(help->isVisible());
   QApplication::processEvents();
 }
 

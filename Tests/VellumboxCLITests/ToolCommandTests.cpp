@@ -352,6 +352,12 @@ TEST_F(ToolTest, ProcedureTemplateNeverReplacesAFile) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("There is already a file at " + file.string()), std::string::npos) << result.err;
   EXPECT_EQ(fileio::readFile(file), "my own notes");
+
+  // Where no file can be, the tool says why, and never that a file is there.
+  result = runTool({"procedure-template", (file / "inside.md").string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cannot create " + (file / "inside.md").string() + ": Not a directory"), std::string::npos)
+      << result.err;
 }
 
 }  // namespace

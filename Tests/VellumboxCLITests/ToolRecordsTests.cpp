@@ -8,7 +8,11 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ComplianceTests/JournalTestSupport.h"
+#include "SyncEngine/SignIn/SecretServiceStore.h"
+#include "Foundation/FileIO.h"
 #include "Support/ScratchFolder.h"
+#include "Support/SmallDisk.h"
+#include "SyncEngineTests/SignIn/KeyringSupport.h"
 #include "ToolArchive.h"
 #include "ToolRun.h"
 
@@ -66,6 +70,54 @@ TEST_F(ToolRecordsTest, PolicyRecordsFactsAndTheAuthorityStampsTheNextSeal) {
   EXPECT_EQ(meta("timestamp_authority"), url) << "a refused call changes nothing";
 }
 
+TEST_F(ToolRecordsTest, AnAuthoritysPasswordIsKeptInTheSecretStoreAndNeverRecorded) {
+  auto tsa = testing::servicesFolder("tsa");
+  testing::Keyrings keyrings;
+  VB_REQUIRE_KEYRINGS(keyrings);
+  if (!tsa) FAIL() << "the time-stamp authority of scripts/test is not running";
+  std::ifstream portFile(*tsa / "port");
+  std::string port;
+  portFile >> port;
+  // The test authority answers /auth only for this user and password.
+  const std::string address = "http://127.0.0.1:" + port + "/auth";
+  const std::string withPassword = "http://stamper:s3cret%20pw@127.0.0.1:" + port + "/auth";
+  const std::string keyring = "DBUS_SESSION_BUS_ADDRESS=" + keyrings.buses["open"];
+  const std::string noKeyring = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string();
+  auto recordsHoldNoPassword = [&](const std::string& when) {
+    std::string records = fileio::readFile(archive / "chain" / "journal.jsonl");
+    for (const auto& seal : fs::directory_iterator(archive / "chain" / "seals")) records += fileio::readFile(seal.path());
+    records += meta("timestamp_authority").value_or("");
+    EXPECT_EQ(records.find("s3cret"), std::string::npos) << when;
+    EXPECT_EQ(records.find("stamper"), std::string::npos) << when;
+  };
+
+  // Without a secret store the address is refused whole.
+  const std::optional<std::string> before = meta("timestamp_authority");
+  auto result = runTool({"policy", archive.string(), "--timestamp-authority", withPassword}, {noKeyring});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("could not be put into the secret store"), std::string::npos) << result.err;
+  EXPECT_EQ(meta("timestamp_authority"), before);
+
+  result = runTool({"policy", archive.string(), "--timestamp-authority", withPassword}, {keyring});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(meta("timestamp_authority"), address);
+  result = runTool({"seal", archive.string()}, {keyring});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Time-stamped by " + address + "."), std::string::npos) << result.out;
+  recordsHoldNoPassword("set through policy");
+
+  // An older archive that recorded the password: the next writer moves it out and stamps.
+  Catalog(archive / "catalog.sqlite", false).setMeta("timestamp_authority", withPassword);
+  SecretServiceStore().remove("timestamp-authority.vellumbox", address);
+  result = runTool({"seal", archive.string()}, {keyring});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Time-stamped by " + address + "."), std::string::npos) << result.out;
+  EXPECT_EQ(meta("timestamp_authority"), address);
+  result = runTool({"seal", archive.string()}, {keyring});
+  EXPECT_NE(result.out.find("Time-stamped by " + address + "."), std::string::npos) << result.out << result.err;
+  EXPECT_NE(fileio::readFile(archive / "chain" / "journal.jsonl").find("moved to the secret store"), std::string::npos);
+}
+
 TEST_F(ToolRecordsTest, ControlIsAttributedRecordedAndReported) {
   auto result = runTool({"control", archive.string()});
   EXPECT_EQ(result.status, 2);
@@ -85,6 +137,21 @@ TEST_F(ToolRecordsTest, ControlIsAttributedRecordedAndReported) {
 
   result = runTool({"control", archive.string(), "--by", "Anna", "--language", "latin"});
   EXPECT_EQ(result.status, 2);
+}
+
+// A control stays recorded when its report finds the disk full, and the tool says that the
+// report was not written.
+TEST_F(ToolRecordsTest, AReportThatFindsTheDiskFullIsSaidToBeMissing) {
+  testing::SmallDisk disk(folder.path() / "small");
+  if (!disk.mounted()) GTEST_SKIP() << "a small disk needs root to mount";
+  disk.fill();
+  auto result = runTool({"control", archive.string(), "--by", "Anna", "--report", disk.path().string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("Control of Mail recorded"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("the control is recorded, but its report was not written to " + disk.path().string()),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(meta("last_control_by"), "Anna");
 }
 
 }  // namespace

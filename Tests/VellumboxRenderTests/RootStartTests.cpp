@@ -1,6 +1,7 @@
 // Started as root, as the README starts it, the application turns the web engine's sandbox
 // off before its QApplication exists; without that Chromium ends the whole process at the
-// first web view. The engine's own report on itself stays off stderr. The child process goes through the application's own preparation with
+// first web view. The engine's own report on itself, and the page's content policy at
+// work, stay off stderr. The child process goes through the application's own preparation with
 // no sandbox setting inherited from the tests.
 #include <gtest/gtest.h>
 
@@ -22,9 +23,13 @@ int testing::runRootStartChild(int argc, char** argv) {
   keepWebEngineOutputOffStderr();
   QApplication app(argc, argv);
   QWebEngineView view;
-  QObject::connect(&view, &QWebEngineView::loadFinished, &app, [](bool ok) { QCoreApplication::exit(ok ? 0 : 2); });
+  // The console lines come after the load: a moment is left for them.
+  QObject::connect(&view, &QWebEngineView::loadFinished, &app,
+                   [&app](bool ok) { QTimer::singleShot(500, &app, [ok] { QCoreApplication::exit(ok ? 0 : 2); }); });
   QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(3); });
-  view.setHtml(QStringLiteral("<p>Vellumbox</p>"));
+  view.setHtml(QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"img-src 'none'\">"
+                              "<p>Vellumbox</p><img src=\"https://blocked.invalid/pixel.png\">"
+                              "<script>console.error('a real error of the page')</script>"));
   view.show();
   return QApplication::exec();
 }
@@ -51,6 +56,9 @@ TEST(RootStart, TheWebEngineStartsAsRootWithOneLineSayingTheSandboxIsOff) {
   // The engine's own report on itself stays off stderr.
   EXPECT_FALSE(errors.contains(QStringLiteral("qt.webenginecontext"))) << errors.toStdString();
   EXPECT_FALSE(errors.contains(QStringLiteral("Sandboxing disabled by user"))) << errors.toStdString();
+  // A load the page's content policy refused is that policy at work; the page's errors still show.
+  EXPECT_FALSE(errors.contains(QStringLiteral("Content Security Policy"))) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QStringLiteral("a real error of the page"))) << errors.toStdString();
 }
 
 }  // namespace

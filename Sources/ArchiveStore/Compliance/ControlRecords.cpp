@@ -6,6 +6,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Compliance/CodeSignature.h"
+#include "Compliance/Journal/Timestamp.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/SHA256.h"
@@ -20,6 +21,13 @@ ControlError ControlError::nameRequired() {
 
 ControlError ControlError::couldNotRender() {
   return {Kind::couldNotRender, LocalizedMessage("The control report could not be rendered.")};
+}
+
+ControlError ControlError::credentialsNotKept() {
+  return {Kind::credentialsNotKept,
+          LocalizedMessage("The time-stamping authority\u2019s user name and password could not be put into the "
+                           "secret store, and an archive never records them: nothing was recorded. Unlock the "
+                           "desktop\u2019s keyring and try again.")};
 }
 
 namespace {
@@ -110,6 +118,12 @@ void ControlRecords::recordOrganisationalFact(const std::optional<std::string>& 
                                               const std::optional<std::string>& timestampAuthority,
                                               const std::string& by) {
   if (archive_.isReadOnly()) throw ArchiveError::readOnly();
+  std::optional<std::string> recordedAuthority;
+  if (timestampAuthority) {
+    recordedAuthority = TimestampDefaults::settingWithoutCredentials(*timestampAuthority,
+                                                                     TimestampDefaults::credentialStore().get());
+    if (!recordedAuthority) throw ControlError::credentialsNotKept();
+  }
   std::vector<std::pair<std::string, std::string>> meta;
   AuditEntry::Details details{{"by", by}};
   if (secondCopy) {
@@ -120,9 +134,9 @@ void ControlRecords::recordOrganisationalFact(const std::optional<std::string>& 
     meta.emplace_back("verfahrensdokumentation", *procedure);
     details["procedure"] = *procedure;
   }
-  if (timestampAuthority) {
-    meta.emplace_back("timestamp_authority", *timestampAuthority);
-    details["timestamp_authority"] = *timestampAuthority;
+  if (recordedAuthority) {
+    meta.emplace_back("timestamp_authority", *recordedAuthority);
+    details["timestamp_authority"] = *recordedAuthority;
   }
   if (meta.empty()) return;
   details["note"] = "recorded by a person; the software cannot verify these";

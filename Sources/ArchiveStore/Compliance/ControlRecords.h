@@ -20,12 +20,14 @@ class MailArchive;
 
 class ControlError : public TranslatableError {
  public:
-  enum class Kind { nameRequired, couldNotRender };
+  enum class Kind { nameRequired, couldNotRender, credentialsNotKept };
 
   // "A control has to be attributed to somebody — that is what makes it a control."
   static ControlError nameRequired();
   // "The control report could not be rendered."
   static ControlError couldNotRender();
+  // A time-stamping authority's user and password could not be put into the secret store.
+  static ControlError credentialsNotKept();
 
   Kind kind() const { return kind_; }
   friend bool operator==(const ControlError& a, const ControlError& b) { return a.kind_ == b.kind_; }
@@ -70,7 +72,10 @@ class ControlRecords {
 
   // Stores the facts given (an empty text counts and is stored as such) and journals them
   // as recorded by a person ("policy.changed", subject "organisational"); with no fact
-  // given nothing is written. Throws ArchiveError::readOnly, and the catalog's error
+  // given nothing is written. A user and password in an authority's address go to the
+  // process's credential store and are never recorded: when they cannot be kept there,
+  // ControlError::credentialsNotKept and nothing is written. Throws ArchiveError::readOnly,
+  // and the catalog's error
   // (nothing stored or journalled) or the journal's error (the facts stay stored).
   void recordOrganisationalFact(const std::optional<std::string>& secondCopy,
                                 const std::optional<std::string>& procedure,

@@ -349,6 +349,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
     restoreEverydaySearchIndexLocked();
     removeConversionLeftoversLocked();
     journalRemovedLeftoversLocked();
+    moveTimestampCredentialsOutLocked();
     // Opening never depends on appending to a sealed pack: a catalog that still names one
     // as current (a rollover that never committed, a lost catalog) moves on to a new one.
     noteUncommittedMessageIDsLocked(catalog_->currentPackID());
@@ -557,6 +558,24 @@ void MailArchive::configureTimestampAuthorities() {
   auto setting = catalog_->metaValue("timestamp_authority");
   if (!setting) return;
   sealer_->setTimestampAuthorities(TimestampDefaults::fromSetting(setting, sealer_->timestampAuthorities()));
+}
+
+void MailArchive::moveTimestampCredentialsOutLocked() {
+  const std::shared_ptr<TimestampCredentialStore> store = TimestampDefaults::credentialStore();
+  if (!store) return;
+  try {
+    const std::optional<std::string> setting = catalog_->metaValue("timestamp_authority");
+    if (!setting) return;
+    const std::optional<std::string> recorded = TimestampDefaults::settingWithoutCredentials(*setting, store.get());
+    if (!recorded || *recorded == *setting) return;
+    catalog_->setMeta("timestamp_authority", *recorded);
+    journal_->append(AuditAction::policyChanged, std::string("organisational"),
+                     {{"timestamp_authority", *recorded},
+                      {"by", "Vellumbox"},
+                      {"note", "the authority's user name and password were moved to the secret store"}});
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("the time-stamping authority's credentials were not moved: ") + e.what());
+  }
 }
 
 // Creating

@@ -931,6 +931,10 @@ class MailArchive {
   // a write failure is ignored.
   void raiseMinimumReaderVersion(std::int64_t required) noexcept;
   void configureTimestampAuthorities();
+  // Moves a user and password that an older archive's authority setting carries into the
+  // process's credential store, and records the setting without them; leaves the setting
+  // as it is when there is no store or it refuses. Never throws.
+  void moveTimestampCredentialsOutLocked();
   // Temporary files of atomic writes that a killed process left behind (those in keys/
   // and packs/, key material and mail, are overwritten before they go), and the hidden
   // folders of creations of this folder's name that died; noted for journalRemovedLeftoversLocked.

@@ -20,6 +20,7 @@
 #include "Foundation/ISO8601.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/TestPoint.h"
+#include "Foundation/Unicode.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -84,48 +85,6 @@ std::array<std::string, 12> EvidenceExport::indexFields(const MessageRow& row, c
 
 namespace {
 
-// Control characters as their visible symbols (U+2400…U+241F, U+2421 for DEL): a mailbox
-// name with escape sequences must not reach the terminal or spreadsheet that opens the
-// index. Tab, line feed and carriage return are kept where a field may hold lines.
-// Bidirectional controls are written as "<U+202E>": they would show a name reversed.
-std::string withVisibleControls(const std::string& field, bool keepsLineBreaks) {
-  auto isHidden = [keepsLineBreaks](unsigned char c) {
-    if (c == '\t' || ((c == '\n' || c == '\r') && keepsLineBreaks)) return false;
-    return c < 0x20 || c == 0x7F;
-  };
-  // The UTF-8 length of a bidirectional control at `at`, 0 when there is none.
-  auto bidiControlAt = [&field](std::size_t at) -> std::size_t {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(field[i]); };
-    if (at + 1 < field.size() && byte(at) == 0xD8 && byte(at + 1) == 0x9C) return 2;  // U+061C
-    if (at + 2 >= field.size() || byte(at) != 0xE2) return 0;
-    const unsigned second = byte(at + 1), third = byte(at + 2);
-    const bool marks = second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE));
-    const bool isolates = second == 0x81 && third >= 0xA6 && third <= 0xA9;
-    return marks || isolates ? 3 : 0;
-  };
-  std::string shown;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(field[i]);
-    if (const std::size_t length = bidiControlAt(i)) {
-      const unsigned scalar = length == 2 ? 0x061C
-                                          : ((byte & 0x0Fu) << 12) | ((static_cast<unsigned char>(field[i + 1]) & 0x3Fu) << 6) |
-                                                (static_cast<unsigned char>(field[i + 2]) & 0x3Fu);
-      char name[16];
-      std::snprintf(name, sizeof name, "<U+%04X>", scalar);
-      shown += name;
-      i += length - 1;
-    } else if (isHidden(byte)) {
-      const unsigned symbol = byte == 0x7F ? 0x2421 : 0x2400 + byte;
-      shown += static_cast<char>(0xE0 | (symbol >> 12));
-      shown += static_cast<char>(0x80 | ((symbol >> 6) & 0x3F));
-      shown += static_cast<char>(0x80 | (symbol & 0x3F));
-    } else {
-      shown += field[i];
-    }
-  }
-  return shown;
-}
-
 // The columns that hold a mailbox's and an account's names, which hold no lines.
 constexpr std::size_t folderColumn = 6, accountColumn = 7;
 
@@ -159,7 +118,7 @@ std::string EvidenceExport::csvLine(const std::array<std::string, 12>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ';';
     const bool isName = i == folderColumn || i == accountColumn;
-    const std::string field = withVisibleControls(TableExport::neutralised(fields[i]), !isName);
+    const std::string field = unicode::withVisibleControls(TableExport::neutralised(fields[i]), !isName);
     if (field.find_first_of(";\"\n\r") == std::string::npos) {
       line += field;
       continue;
@@ -207,6 +166,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     settings.producer = manifest.createdBy.empty() ? "Vellumbox" : manifest.createdBy;
     settings.images = options.images;
     settings.linkedPictures = options.linkedPictures;
+    settings.cancel = cancel;
     settings.attachesFiles = options.attachFiles;
     auto pdf = std::make_unique<PDFExporter>(destination / "messages", std::move(settings), options.renderHTML);
     pdfWriter = pdf.get();
@@ -278,6 +238,8 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     ++summary.skipped;
     log::warning("export", std::string("a message was not exported: ") + e.what());
   }
+  // A cancel that came while the last pages were drawn cut their fetches short.
+  if (cancel.isCancelled()) summary.cancelled = true;
   summary.pagesSetPlainly = writer->pagesSetPlainly();
   if (pdfWriter) {
     summary.attachmentsEmbedded = pdfWriter->attachmentsEmbedded();

@@ -30,26 +30,36 @@ const std::string indent(21, ' ');
 // is written so that even an old interpreter reads it far enough to say it is too old.
 constexpr std::string_view verificationCommands = R"cmd(# One program makes every check. It tests the tools it needs first, prints each check's
 # findings, each problem on a line of its own that begins with BAD and names the file it
-# concerns, and ends with one verdict line: "verdict: OK" or "verdict: BAD".
+# concerns, and ends with one verdict line: "verdict: OK" or "verdict: BAD". A tool that
+# is missing or too old is named on a line that begins with "cannot check": that says
+# nothing about the export, and unless another check found a problem the verdict is
+# then "verdict: cannot check".
 if ! command -v python3 >/dev/null; then
-echo 'BAD python3: the checks need Python 3.7 or newer, and python3 is not installed'
-echo 'verdict: BAD, 1 problem(s) found: do not rely on this export as it stands'
+echo 'cannot check python3: the checks need Python 3.7 or newer, and python3 is not installed'
+echo 'verdict: cannot check without python3: nothing was checked'
 else
 python3 - <<'EOF'
 import sys
 problems = []
+missing = []
 def problem(name, text):
     problems.append(name)
     print('BAD %s: %s' % (name, text))
-def verdict():
+def cannot_check(tool, text):
+    missing.append(tool)
+    print('cannot check %s: %s' % (tool, text))
+def verdict(checked=True):
     if problems:
         print('verdict: BAD, %d problem(s) found: do not rely on this export as it stands' % len(problems))
+    elif missing:
+        print('verdict: cannot check without %s: %s' % (' and '.join(missing), 'the checks that need it were not '
+              'made, every other check passed' if checked else 'nothing was checked'))
     else:
         print('verdict: OK, every check passed')
-    sys.exit(1 if problems else 0)
+    sys.exit(1 if problems else 2 if missing else 0)
 if sys.version_info < (3, 7):
-    problem('python3', 'the checks need Python 3.7 or newer; this is Python %s' % sys.version.split()[0])
-    verdict()
+    cannot_check('python3', 'the checks need Python 3.7 or newer; this is Python %s' % sys.version.split()[0])
+    verdict(False)
 sys.stdout.reconfigure(errors='backslashreplace')
 import base64, calendar, glob, hashlib, json, os, re, subprocess, tempfile, time
 pdf, complete, expected, cancelled = @PDF@, @COMPLETE@, @ENTRIES@, @CANCELLED@
@@ -58,12 +68,12 @@ def openssl_version():
     try:
         said = subprocess.run(['openssl', 'version'], capture_output=True).stdout.decode('utf-8', 'replace').strip()
     except OSError as error:
-        problem('openssl', 'it cannot be run (%s), so the seals are not checked' % error)
+        cannot_check('openssl', 'it cannot be run (%s), so the seals are not checked' % error)
         return False
     major = re.match(r'OpenSSL (\d+)\.', said)
     if not major or int(major.group(1)) < 3:
-        problem('openssl', 'the checks need OpenSSL 3.0 or newer; "openssl version" says "%s", so the seals are '
-                'not checked' % said)
+        cannot_check('openssl', 'the checks need OpenSSL 3.0 or newer; "openssl version" says "%s", so the seals '
+                     'are not checked' % said)
         return False
     return True
 openssl_usable = openssl_version()
@@ -497,7 +507,8 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
       "These commands make the checks; run them with bash in this folder. They need",
       "Python 3.7 or newer and OpenSSL 3.0 or newer, and test both first. Set",
       "TSA_CA=<root certificate file> first to check the time stamps too. Each check",
-      "prints OK or names what is BAD, and the last line is the verdict on the whole.",
+      "prints OK or names what is BAD, and the last line is the verdict on the whole;",
+      "a tool missing or too old is named with \"cannot check\", never taken for damage.",
       "",
       commands,
       "",

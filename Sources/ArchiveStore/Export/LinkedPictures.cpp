@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -49,12 +50,60 @@ struct Reference {
   std::string address;
 };
 
+// Where a "</name" (any letter case) starts from `from` on, or the end.
+std::size_t closingTag(std::string_view html, std::size_t from, std::string_view name) {
+  for (std::size_t at = html.find("</", from); at != std::string_view::npos; at = html.find("</", at + 2))
+    if (unicode::asciiMatchesAt(html, at + 2, name)) {
+      const std::size_t after = at + 2 + name.size();
+      if (after >= html.size() || html[after] == '>' || html[after] == '/' ||
+          std::isspace(static_cast<unsigned char>(html[after])))
+        return at;
+    }
+  return html.size();
+}
+
+// The stretches a page never draws: comments and noscript blocks (the text of style and
+// script elements is no markup, so a "<!--" there hides nothing).
+std::vector<std::pair<std::size_t, std::size_t>> undrawnStretches(std::string_view html) {
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  auto opens = [&](std::size_t at, std::string_view name) {
+    if (!unicode::asciiMatchesAt(html, at + 1, name)) return false;
+    const std::size_t after = at + 1 + name.size();
+    return after >= html.size() || html[after] == '>' || html[after] == '/' ||
+           std::isspace(static_cast<unsigned char>(html[after]));
+  };
+  for (std::size_t lt = html.find('<'); lt != std::string_view::npos; lt = html.find('<', lt + 1)) {
+    if (html.substr(lt, 4) == "<!--") {
+      const std::size_t close = html.find("-->", lt + 4);
+      const std::size_t end = close == std::string_view::npos ? html.size() : close + 3;
+      stretches.emplace_back(lt, end);
+      lt = end - 1;
+    } else if (opens(lt, "noscript")) {
+      const std::size_t end = closingTag(html, lt + 1, "noscript");
+      stretches.emplace_back(lt, end);
+      lt = std::max(lt, end == 0 ? 0 : end - 1);
+    } else {
+      for (std::string_view raw : {"style", "script", "textarea", "title", "xmp"})
+        if (opens(lt, raw)) {
+          lt = std::max(lt, closingTag(html, lt + 1, raw) - 1);
+          break;
+        }
+    }
+  }
+  return stretches;
+}
+
 std::vector<Reference> linkedReferences(std::string_view html) {
+  const std::vector<std::pair<std::size_t, std::size_t>> undrawn = undrawnStretches(html);
+  auto isDrawn = [&](std::size_t at) {
+    return std::none_of(undrawn.begin(), undrawn.end(), [at](const auto& s) { return at >= s.first && at < s.second; });
+  };
   std::vector<Reference> found;
   for (const HTMLPattern* pattern : {&imageSources(), &backgroundAttributes(), &backgroundPictures()})
     for (const HTMLPattern::Match& match : pattern->matches(html))
       for (const auto& group : match.groups) {
         if (!group) continue;
+        if (!isDrawn(group->first)) break;
         std::string value = RemoteContentScanner::decodingCharacterReferences(
             html.substr(group->first, group->second - group->first));
         // A url() inside a style attribute quotes its address with character references.
@@ -100,7 +149,10 @@ std::optional<std::string> sniffedType(ByteView bytes) {
 struct Picture {
   Bytes bytes;
   std::string mediaType;
+  std::string finalAddress;  // empty when the address itself answered
 };
+
+constexpr std::string_view cancelledReason = "not fetched: the export was cancelled";
 
 struct Reply {
   Bytes data;
@@ -123,7 +175,7 @@ std::string megabytes(std::int64_t bytes) { return std::to_string((bytes + 1024 
 
 // One GET; the picture, or why there is none.
 std::variant<Picture, std::string> fetch(const std::string& address, std::chrono::milliseconds limit,
-                                         const LinkedPictures::Limits& limits) {
+                                         const LinkedPictures::Limits& limits, const CancellationToken& cancel) {
   const CurlLibrary* http = CurlLibrary::load();
   if (!http) return std::string("the HTTP client library (libcurl) could not be loaded");
   std::unique_ptr<CURL, decltype(http->easy_cleanup)> handle(http->easy_init(), http->easy_cleanup);
@@ -145,7 +197,8 @@ std::variant<Picture, std::string> fetch(const std::string& address, std::chrono
   http->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   if (!limits.authorityFile.empty()) http->easy_setopt(h, CURLOPT_CAINFO, limits.authorityFile.c_str());
 
-  const CURLcode result = http->easy_perform(h);
+  const CURLcode result = http->performCancellably(h, cancel);
+  if (result == CURLE_ABORTED_BY_CALLBACK) return std::string(cancelledReason);
   if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
     return "larger than " + megabytes(limits.pictureBytes) + " MB";
   if (result == CURLE_OPERATION_TIMEDOUT) return std::string("no reply in time");
@@ -158,7 +211,11 @@ std::variant<Picture, std::string> fetch(const std::string& address, std::chrono
   std::optional<std::string> type = contentType ? pictureType(contentType) : std::nullopt;
   if (!type) type = sniffedType(reply.data);
   if (!type || reply.data.empty()) return std::string("not a picture");
-  return Picture{std::move(reply.data), std::move(*type)};
+  char* effective = nullptr;
+  http->easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
+  std::string finalAddress = effective ? splittingUserInfo(effective).address : std::string();
+  if (finalAddress == splittingUserInfo(address).address) finalAddress.clear();
+  return Picture{std::move(reply.data), std::move(*type), std::move(finalAddress)};
 }
 
 std::string dataURL(Picture picture) {
@@ -184,24 +241,31 @@ std::string LinkedPictures::embedding(std::string_view html, const std::string& 
   for (const Reference& reference : references) {
     if (urls.count(reference.address)) continue;
     std::optional<std::string>& url = urls[reference.address];
+    // What is recorded never carries a user and password.
+    const std::string recorded = splittingUserInfo(reference.address).address;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (cancel_.isCancelled()) {
+      failed.push_back({message, recorded, std::string(cancelledReason)});
+      continue;
+    }
     if (requests >= limits_.picturesPerMessage) {
-      failed.push_back({message, reference.address,
+      failed.push_back({message, recorded,
                         "more than " + std::to_string(limits_.picturesPerMessage) + " linked pictures in the message"});
       continue;
     }
     if (left.count() <= 0) {
-      failed.push_back({message, reference.address, "the time for the message's linked pictures ran out"});
+      failed.push_back({message, recorded, "the time for the message's linked pictures ran out"});
       continue;
     }
     ++requests;
-    std::variant<Picture, std::string> outcome = fetch(reference.address, std::min(left, limits_.requestTime), limits_);
+    std::variant<Picture, std::string> outcome =
+        fetch(reference.address, std::min(left, limits_.requestTime), limits_, cancel_);
     if (auto* reason = std::get_if<std::string>(&outcome)) {
-      failed.push_back({message, reference.address, std::move(*reason)});
+      failed.push_back({message, recorded, std::move(*reason)});
       continue;
     }
     Picture& picture = std::get<Picture>(outcome);
-    fetched.push_back({message, reference.address, static_cast<std::int64_t>(picture.bytes.size()),
+    fetched.push_back({message, recorded, picture.finalAddress, static_cast<std::int64_t>(picture.bytes.size()),
                        sha256Hex(picture.bytes)});
     url = dataURL(std::move(picture));
   }
@@ -235,9 +299,12 @@ std::vector<LinkedPictures::Failed> LinkedPictures::failed() const {
 
 std::string LinkedPictures::journalText(const std::vector<Fetched>& fetched) {
   nlohmann::json list = nlohmann::json::array();
-  for (const Fetched& picture : fetched)
-    list.push_back({{"address", picture.address}, {"bytes", picture.bytes}, {"message", picture.message},
-                    {"sha256", picture.sha256}});
+  for (const Fetched& picture : fetched) {
+    nlohmann::json entry{{"address", picture.address}, {"bytes", picture.bytes}, {"message", picture.message},
+                         {"sha256", picture.sha256}};
+    if (!picture.finalAddress.empty()) entry["final_address"] = picture.finalAddress;
+    list.push_back(std::move(entry));
+  }
   return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

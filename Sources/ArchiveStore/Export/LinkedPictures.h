@@ -6,11 +6,14 @@
 // for the export's journal entry.
 //
 // Fetched are the sources of img elements, background attributes and CSS background
-// pictures with an http or https address. Each request is a plain GET with no cookie, no
+// pictures with an http or https address, except inside comments and noscript blocks,
+// which are never drawn. Each request is a plain GET with no cookie, no
 // referrer and the server's certificate and name checked; redirects are followed to http
 // and https only, a few at most. A reply counts only with status 200 and a picture in it.
 // A message fetches a limited number of pictures, each of limited size, within a limited
-// time; what exceeds a limit fails and is recorded as failed.
+// time; what exceeds a limit fails and is recorded as failed. Addresses are recorded
+// without any "user:password@" they carry. Once the cancellation token is cancelled the
+// transfers under way stop and no request is started.
 //
 // Threads: embedding() may run on several threads at once.
 #include <chrono>
@@ -19,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Foundation/CancellationToken.h"
 
 namespace vb {
 
@@ -36,6 +41,7 @@ class LinkedPictures {
   struct Fetched {
     std::string message;  // SHA-256 of the message the picture was drawn into
     std::string address;
+    std::string finalAddress;  // where a redirect led, the server that sent the bytes; empty: none
     std::int64_t bytes = 0;
     std::string sha256;  // of the bytes as received
     friend bool operator==(const Fetched&, const Fetched&) = default;
@@ -47,7 +53,8 @@ class LinkedPictures {
     friend bool operator==(const Failed&, const Failed&) = default;
   };
 
-  explicit LinkedPictures(Limits limits) : limits_(std::move(limits)) {}
+  explicit LinkedPictures(Limits limits, CancellationToken cancel = {})
+      : limits_(std::move(limits)), cancel_(std::move(cancel)) {}
 
   // The message's HTML with each linked picture that could be fetched as a data: URL in
   // place of its address; the others keep their address (for the caller to remove).
@@ -59,13 +66,14 @@ class LinkedPictures {
   std::vector<Failed> failed() const;
 
   // The records as the journal keeps them: a compact JSON array of objects with the keys
-  // "address", "bytes", "message", "sha256" (fetched) and "address", "message", "reason"
-  // (failed).
+  // "address", "bytes", "message", "sha256" and, after a redirect, "final_address"
+  // (fetched) and "address", "message", "reason" (failed).
   static std::string journalText(const std::vector<Fetched>& fetched);
   static std::string journalText(const std::vector<Failed>& failed);
 
  private:
   Limits limits_;
+  CancellationToken cancel_;
   mutable std::mutex recordsMutex_;  // guards the two lists below
   std::vector<Fetched> fetched_;
   std::vector<Failed> failed_;

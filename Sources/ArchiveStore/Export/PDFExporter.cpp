@@ -35,7 +35,7 @@ PDFExporter::PDFExporter(std::filesystem::path destination, Settings settings, H
   fileio::createPrivateDirectories(destination_);
   if (settings_.width < 1) settings_.width = WebPagePDF::width();
   if (settings_.images == MessageReport::ImageHandling::includingLinked)
-    linked_ = std::make_unique<LinkedPictures>(settings_.linkedPictures);
+    linked_ = std::make_unique<LinkedPictures>(settings_.linkedPictures, settings_.cancel);
 }
 
 PDFExporter::~PDFExporter() {

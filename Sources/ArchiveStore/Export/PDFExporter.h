@@ -51,8 +51,9 @@ class PDFExporter final : public MessageExporter {
     std::string producer;
     MessageReport::ImageHandling images = MessageReport::ImageHandling::included;
     bool attachesFiles = false;
-    // What includingLinked may fetch for each message.
+    // What includingLinked may fetch for each message, and what stops the fetching.
     LinkedPictures::Limits linkedPictures;
+    CancellationToken cancel;
     // Pages in work at once; 0 takes WebPagePDF::width().
     int width = 0;
   };

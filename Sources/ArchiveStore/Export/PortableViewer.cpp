@@ -80,8 +80,12 @@ std::string indexKey(const std::string& word) {
   return "_";
 }
 
+// A header text as the viewer shows it: control and direction characters visible, as
+// index.csv writes them, so that no name shows reversed or hides a part of itself.
+std::string shown(const std::string& text) { return unicode::withVisibleControls(text, false); }
+
 JSON attachmentJSON(const PortableAttachment& attachment) {
-  JSON object = {{"name", attachment.name}, {"mime", attachment.mime}, {"size", attachment.size}};
+  JSON object = {{"name", shown(attachment.name)}, {"mime", attachment.mime}, {"size", attachment.size}};
   if (attachment.sha256) object["sha256"] = *attachment.sha256;
   if (attachment.file) object["file"] = *attachment.file;
   return object;
@@ -89,24 +93,24 @@ JSON attachmentJSON(const PortableAttachment& attachment) {
 
 JSON listEntry(const PortableMessage& message) {
   JSON entry = {{"i", message.id},
-                {"s", message.subject},
-                {"f", message.fromName ? *message.fromName
-                                       : (message.fromAddress ? *message.fromAddress : std::string("(unknown)"))},
+                {"s", shown(message.subject)},
+                {"f", shown(message.fromName ? *message.fromName
+                                             : (message.fromAddress ? *message.fromAddress : std::string("(unknown)")))},
                 {"t", message.dateText},
                 {"m", message.folder},
                 {"z", message.size},
                 {"n", message.attachments.size()},
-                {"p", message.snippet},
+                {"p", shown(message.snippet)},
                 {"e", message.file}};
-  if (message.fromAddress) entry["a"] = *message.fromAddress;
+  if (message.fromAddress) entry["a"] = shown(*message.fromAddress);
   if (message.date) entry["d"] = *message.date;
   return entry;
 }
 
 JSON body(const PortableMessage& message) {
   JSON object = {{"text", message.text},
-                 {"to", message.to},
-                 {"cc", message.cc},
+                 {"to", shown(message.to)},
+                 {"cc", shown(message.cc)},
                  {"sha256", message.sha256},
                  {"account", message.account},
                  {"retentionClass", message.retentionClass}};

@@ -78,9 +78,11 @@ TemplateError TemplateError::unavailable() {
 void write(const std::filesystem::path& destination) {
   std::optional<std::string> content = text();
   if (!content) throw TemplateError::unavailable();
+  // A place that cannot be looked at (a folder that cannot be entered, a file named as a
+  // folder) holds no file: the write below says why it fails.
   std::error_code ec;
-  if (std::filesystem::symlink_status(destination, ec).type() != std::filesystem::file_type::not_found)
-    throw TemplateError::exists(destination);
+  const std::filesystem::file_status status = std::filesystem::symlink_status(destination, ec);
+  if (!ec && status.type() != std::filesystem::file_type::not_found) throw TemplateError::exists(destination);
   // The exclusive create also refuses a file that appeared since the check above.
   if (!fileio::createFileExclusively(destination, *content)) throw TemplateError::exists(destination);
 }

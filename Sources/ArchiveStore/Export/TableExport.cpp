@@ -265,4 +265,5 @@ TableExport::Outcome TableExport::exportTable(const fs::path& to, Format format,
   return Outcome{to, rows, ec ? 0 : static_cast<std::int64_t>(size)};
 }
 
+
 }  // namespace vb

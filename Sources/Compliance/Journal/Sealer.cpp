@@ -158,8 +158,8 @@ Sealer::Sealer(const std::string& archiveID, std::filesystem::path keyPath, std:
       sealsDirectory_(std::move(sealsDirectory)),
       keychainAccount_("vellumbox.seal." + archiveID),
       useKeychain_(useKeychain),
-      keyStore_(std::move(keyStore)),
-      timestampAuthorities_(TimestampDefaults::authorities()) {
+      keyStore_(std::move(keyStore)) {
+  setTimestampAuthorities(TimestampDefaults::authorities());
   std::filesystem::create_directories(sealsDirectory_);
   if (keyPath_.has_parent_path()) std::filesystem::create_directories(keyPath_.parent_path());
 }
@@ -265,19 +265,21 @@ std::int64_t Sealer::nextSealNumber() const {
 }
 
 void Sealer::timestamp(ChainSeal& seal, ByteView signature) const {
-  std::vector<std::string> urls;
+  std::vector<TimestampAuthority> authorities;
   double timeout;
   {
     std::lock_guard guard(settingsMutex_);
-    urls = timestampAuthorities_;
+    authorities = timestampAuthorities_;
     timeout = timestampTimeout_;
   }
-  if (urls.empty()) return;
+  if (authorities.empty()) return;
   SHA256Digest digest = sha256(signature);
   Bytes digestBytes(reinterpret_cast<const char*>(digest.data()), digest.size());
+  const std::shared_ptr<TimestampCredentialStore> credentials = TimestampDefaults::credentialStore();
   std::vector<std::string> failures;
-  for (const auto& url : urls) {
-    TimestampAuthority authority(url);
+  for (TimestampAuthority& authority : authorities) {
+    const std::string& url = authority.url;
+    if (!authority.userInfo && credentials) authority.userInfo = credentials->userInfo(url);
     authority.requestCertificate = true;
     authority.timeout = timeout;
     try {
@@ -449,24 +451,26 @@ bool Sealer::migrateKeychainKeyToFile(const std::string& archiveID, const std::f
 
 std::vector<std::string> Sealer::timestampAuthorities() const {
   std::lock_guard guard(settingsMutex_);
-  return timestampAuthorities_;
+  std::vector<std::string> urls;
+  for (const TimestampAuthority& authority : timestampAuthorities_) urls.push_back(authority.url);
+  return urls;
 }
 
 void Sealer::setTimestampAuthorities(std::vector<std::string> urls) {
+  std::vector<TimestampAuthority> authorities;
+  for (const std::string& url : urls) authorities.emplace_back(url);
   std::lock_guard guard(settingsMutex_);
-  timestampAuthorities_ = std::move(urls);
+  timestampAuthorities_ = std::move(authorities);
 }
 
 std::optional<std::string> Sealer::timestampAuthority() const {
   std::lock_guard guard(settingsMutex_);
   if (timestampAuthorities_.empty()) return std::nullopt;
-  return timestampAuthorities_.front();
+  return timestampAuthorities_.front().url;
 }
 
 void Sealer::setTimestampAuthority(const std::optional<std::string>& url) {
-  std::lock_guard guard(settingsMutex_);
-  timestampAuthorities_.clear();
-  if (url) timestampAuthorities_.push_back(*url);
+  setTimestampAuthorities(url ? std::vector<std::string>{*url} : std::vector<std::string>{});
 }
 
 double Sealer::timestampTimeout() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Compliance/Journal/ChainSeal.h"
+#include "Compliance/Journal/Timestamp.h"
 #include "Foundation/Bytes.h"
 #include "Foundation/LocalizedMessage.h"
 
@@ -94,6 +95,8 @@ class Sealer {
   static bool migrateKeychainKeyToFile(const std::string& archiveID, const std::filesystem::path& keyPath,
                                        SealKeyStore* keyStore);
 
+  // The addresses without any user and password they were given with; those are kept
+  // for the requests alone.
   std::vector<std::string> timestampAuthorities() const;
   void setTimestampAuthorities(std::vector<std::string> urls);
   std::optional<std::string> timestampAuthority() const;
@@ -120,7 +123,9 @@ class Sealer {
   bool useKeychain_;
   std::shared_ptr<SealKeyStore> keyStore_;
   std::string keyLocationDescription_ = "key file in the archive";
-  std::vector<std::string> timestampAuthorities_;
+  // Addresses as recorded; a user and password written into a setting's address stay here
+  // only, to be sent.
+  std::vector<TimestampAuthority> timestampAuthorities_;
   double timestampTimeout_ = 10;
   mutable std::mutex settingsMutex_;
   std::mutex sealMutex_;

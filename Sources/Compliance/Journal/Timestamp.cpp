@@ -189,6 +189,12 @@ std::string wholeSeconds(double seconds) {
 
 }  // namespace
 
+TimestampAuthority::TimestampAuthority(const std::string& address) {
+  URLWithoutUserInfo split = splittingUserInfo(address);
+  url = std::move(split.address);
+  userInfo = std::move(split.userInfo);
+}
+
 TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
   Bytes nonce(8, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), 8) != 1)
@@ -209,7 +215,8 @@ TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
   ReplyBuffer reply;
   char errorBuffer[CURL_ERROR_SIZE] = {0};
   CURL* h = curl.get();
-  http->setRequestOptions(h, {.url = url.c_str(),
+  const std::string requestURL = userInfo ? joiningUserInfo(url, *userInfo) : url;
+  http->setRequestOptions(h, {.url = requestURL.c_str(),
                               .protocols = "http,https",
                               .headers = headers,
                               .postBody = &body,
@@ -307,6 +314,47 @@ std::optional<std::string> authority() {
   auto all = authorities();
   if (all.empty()) return std::nullopt;
   return all.front();
+}
+
+namespace {
+std::mutex& storeMutex() {
+  static std::mutex m;
+  return m;
+}
+std::shared_ptr<TimestampCredentialStore>& storeSlot() {
+  static std::shared_ptr<TimestampCredentialStore> store;
+  return store;
+}
+}  // namespace
+
+void setCredentialStore(std::shared_ptr<TimestampCredentialStore> store) {
+  std::lock_guard guard(storeMutex());
+  storeSlot() = std::move(store);
+}
+
+std::shared_ptr<TimestampCredentialStore> credentialStore() {
+  std::lock_guard guard(storeMutex());
+  return storeSlot();
+}
+
+std::optional<std::string> settingWithoutCredentials(const std::string& setting, TimestampCredentialStore* store) {
+  std::string recorded;
+  bool moved = false;
+  std::string_view rest(setting);
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const std::string piece = unicode::trimmed(rest.substr(0, comma));
+    URLWithoutUserInfo split = splittingUserInfo(piece);
+    if (split.userInfo) {
+      if (!store || split.address.empty() || !store->store(split.address, *split.userInfo)) return std::nullopt;
+      moved = true;
+    }
+    recorded += split.address;
+    if (comma == std::string_view::npos) break;
+    recorded += ",";
+    rest = rest.substr(comma + 1);
+  }
+  return moved ? recorded : setting;
 }
 
 std::vector<std::string> fromSetting(const std::optional<std::string>& setting,

@@ -3,6 +3,7 @@
 // to one authority over HTTP, checks that the reply answers this very request and keeps
 // the authority's token whole so that it can be verified later with standard tools.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,7 +54,9 @@ struct TimestampToken {
 };
 
 struct TimestampAuthority {
-  std::string url;
+  std::string url;  // without user information: what a token, a seal and a report name
+  // "user:password" as a URL writes it, sent with the request and never recorded.
+  std::optional<std::string> userInfo;
   bool requestCertificate = true;
   double timeout = 20;  // seconds for the whole exchange
 
@@ -61,7 +64,8 @@ struct TimestampAuthority {
   // kilobytes.
   static constexpr std::size_t maximumReplySize = 1 << 20;
 
-  explicit TimestampAuthority(std::string url) : url(std::move(url)) {}
+  // A user and password written into the URL become `userInfo`.
+  explicit TimestampAuthority(const std::string& address);
 
   // The DER TimeStampReq for a SHA-256 digest: version 1, the imprint, the nonce and,
   // when asked, certReq TRUE.
@@ -75,6 +79,19 @@ struct TimestampAuthority {
   // the token. Throws TimestampError.
   static TimestampToken readReply(ByteView reply, ByteView digest, const std::string& authority,
                                   const std::optional<Bytes>& nonce);
+};
+
+// Where the user names and passwords of authorities are kept, outside the archive: the
+// desktop's secret store, which the engine cannot reach itself. Keyed by the authority's
+// address without them.
+class TimestampCredentialStore {
+ public:
+  virtual ~TimestampCredentialStore() = default;
+  // The "user:password" kept for the address; none when there is none or it cannot be read
+  // without asking the user.
+  virtual std::optional<std::string> userInfo(const std::string& address) = 0;
+  // Replaces what is kept for the address; false when it could not be kept.
+  virtual bool store(const std::string& address, const std::string& userInfo) = 0;
 };
 
 namespace TimestampDefaults {
@@ -92,6 +109,14 @@ std::optional<std::string> authority();
 // (or the defaults when none does).
 std::vector<std::string> fromSetting(const std::optional<std::string>& setting,
                                      const std::vector<std::string>& current);
+// The process's credential store, handed in once by a program at start; none: authorities
+// are asked without credentials unless their address carries them.
+void setCredentialStore(std::shared_ptr<TimestampCredentialStore> store);
+std::shared_ptr<TimestampCredentialStore> credentialStore();
+// The setting's text with the user and password of each address moved into `store`: the
+// text that may be recorded (the same text when no address carries any), or none when a
+// pair could not be kept there (no store, or it refused) and so nothing may be recorded.
+std::optional<std::string> settingWithoutCredentials(const std::string& setting, TimestampCredentialStore* store);
 }  // namespace TimestampDefaults
 
 // The host of a URL as written ("tsa.example.com"), or none when it has no host.

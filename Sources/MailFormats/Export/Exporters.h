@@ -79,11 +79,14 @@ class MboxExporter final : public MessageExporter {
 
   // Appends the "From <sender> <date>" line, the quoted message and, only when the message
   // does not end with a line break, one of its own, in one write at the file's end. No
-  // blank line follows: readers that take the line before the next From_ line for framing
-  // (ours, Python's mailbox, mblaze) then give back the message's bytes as they were, for
-  // LF and CR LF messages alike. Both lines the writer adds end as the message's first
-  // line does. A failed write is cut back so that the file still ends with the last whole
-  // message.
+  // blank line follows: our reader and mblaze's then give back the message's bytes as they
+  // were, for LF and CR LF messages alike, and so does Python's mailbox for every message
+  // but an LF one that ends with an empty line, which it takes for the blank line that
+  // frames a message and gives back one line break short. A blank line written for Python
+  // would stay in the message for mblaze (and for ours, in a file where another message
+  // has none), so the writer adds none. Both lines the writer adds end as the message's
+  // first line does. A failed write is cut back so that the file still ends with the last
+  // whole message.
   void write(ByteView raw, const ExportedMessage& message) override;
   // Flushes and closes every file; never fails.
   void finish() override;

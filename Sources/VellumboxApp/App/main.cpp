@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "SyncEngine/SignIn/TimestampCredentials.h"
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv) {
   vb::BootTiming::start();
+  vb::SecretStoreTimestampCredentials::useSecretService();
   // The archive's timer starts the program for a scheduled collection: no window, no display.
   if (const auto archive = vb::HeadlessCollection::requestedArchive(argc, argv))
     return vb::HeadlessCollection::run(*archive);

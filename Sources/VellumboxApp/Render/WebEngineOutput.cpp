@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
+#include <cstring>
 
 namespace vb {
 
@@ -12,9 +13,17 @@ namespace {
 
 QtMessageHandler passedOn = nullptr;
 
+// A page's console line saying that its content policy kept something from loading: our
+// pages refuse every remote load by that policy, so each refusal is the policy at work.
+bool isContentPolicyRefusal(const QMessageLogContext& context, const QString& message) {
+  return context.category != nullptr && std::strcmp(context.category, "js") == 0 &&
+         message.startsWith(QStringLiteral("Refused to ")) && message.contains(QStringLiteral("Content Security Policy"));
+}
+
 void withoutEngineNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   // The engine's own words on the sandbox; the application says it once in its own.
   if (message == QStringLiteral("Sandboxing disabled by user.")) return;
+  if (isContentPolicyRefusal(context, message)) return;
   if (passedOn != nullptr) {
     passedOn(type, context, message);
     return;

@@ -39,6 +39,7 @@
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
 
@@ -156,6 +157,7 @@ SettingsWindow::SettingsWindow(PreferenceStore& preferences, QWidget* parent)
   buttons->setContentsMargins(12, 0, 12, 10);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+  HelpWindow::openWithF1(this);
 }
 
 void SettingsWindow::showFor(PreferenceStore& preferences, QWidget* parent) {

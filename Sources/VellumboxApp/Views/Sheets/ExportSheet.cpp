@@ -135,8 +135,13 @@ ExportSheet::ExportSheet(ExportModel& model, QWidget* parent)
   images_->setObjectName(QStringLiteral("images"));
   images_->addItems(
       {tr("Include them"), tr("Leave them out"), tr("Include them, and fetch what the message links to")});
-  images_->setCurrentIndex(static_cast<int>(
-      imagesFromRaw(readString(preferences, prefkey::exportPDFImages)).value_or(MessageReport::ImageHandling::included)));
+  // Fetching reaches every server the selection links to: it is chosen anew each time,
+  // never taken over from an earlier export.
+  MessageReport::ImageHandling rememberedImages =
+      imagesFromRaw(readString(preferences, prefkey::exportPDFImages)).value_or(MessageReport::ImageHandling::included);
+  if (rememberedImages == MessageReport::ImageHandling::includingLinked)
+    rememberedImages = MessageReport::ImageHandling::included;
+  images_->setCurrentIndex(static_cast<int>(rememberedImages));
   pictureForm->addRow(tr("Pictures in the message"), images_);
   pictureRows->addLayout(pictureForm);
   fetchWarning_ = styledLabel(
@@ -150,12 +155,14 @@ ExportSheet::ExportSheet(ExportModel& model, QWidget* parent)
   orange.setColor(QPalette::WindowText, statuscolour::orange);
   fetchWarning_->setPalette(orange);
   pictureRows->addWidget(fetchWarning_);
-  pictureRows->addWidget(secondaryNote(
+  noFetchNote_ = secondaryNote(
       tr("A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the "
          "message said. Left out, the files are a fraction of the size, which is what a binder of four thousand "
          "messages usually wants. Either way nothing is fetched: only the pictures the message itself carried are "
          "drawn."),
-      pictures_));
+      pictures_);
+  noFetchNote_->setObjectName(QStringLiteral("noFetchNote"));
+  pictureRows->addWidget(noFetchNote_);
   column->addWidget(pictures_);
 
   QVBoxLayout* attachmentRows = nullptr;
@@ -251,8 +258,9 @@ ExportSheet::ExportSheet(ExportModel& model, QWidget* parent)
     if (scope_ != ExportScope::selection) preferences.setValue(prefkey::exportScope, std::string(vb::rawValue(scope_)));
   });
   connect(images_, &QComboBox::currentIndexChanged, this, [this, &preferences](int index) {
-    preferences.setValue(prefkey::exportPDFImages,
-                         std::string(vb::rawValue(MessageReport::allImageHandlings[static_cast<std::size_t>(index)])));
+    const MessageReport::ImageHandling images = MessageReport::allImageHandlings[static_cast<std::size_t>(index)];
+    if (images != MessageReport::ImageHandling::includingLinked)
+      preferences.setValue(prefkey::exportPDFImages, std::string(vb::rawValue(images)));
     update();
   });
   connect(attachFiles_, &QCheckBox::toggled, this,
@@ -331,8 +339,9 @@ void ExportSheet::update() {
   explanation_->setText(qtext(translated(choiceExplanations[static_cast<std::size_t>(choice_)])));
   const bool pdf = choice_ == ExportChoice::pdf;
   pictures_->setVisible(pdf);
-  fetchWarning_->setVisible(images_->currentIndex() ==
-                            static_cast<int>(MessageReport::ImageHandling::includingLinked));
+  const bool fetches = images_->currentIndex() == static_cast<int>(MessageReport::ImageHandling::includingLinked);
+  fetchWarning_->setVisible(fetches);
+  noFetchNote_->setVisible(!fetches);
   attachments_->setVisible(pdf);
   fileNames_->setVisible(pdf || choice_ == ExportChoice::eml);
   const std::vector<MessageRow>& rows = model_.window().search().messages();

@@ -60,6 +60,7 @@ class ExportSheet final : public SheetChrome {
   QGroupBox* pictures_;
   QComboBox* images_;
   QLabel* fetchWarning_;  // shown while linked pictures are to be fetched
+  QLabel* noFetchNote_;   // says nothing is fetched: shown while nothing is
   QGroupBox* attachments_;
   QCheckBox* attachFiles_;
   ExportFileNameSection* fileNames_;

@@ -16,6 +16,7 @@
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -124,11 +125,14 @@ void NewArchiveSheet::setLocation(const QString& path) {
 }
 
 void NewArchiveSheet::chooseLocation() {
-  QFileDialog panel(this, tr("Where should the archive live?"), defaultFolder_);
+  PreferenceStore& preferences = model_.window().preferences();
+  QFileDialog panel(this, tr("Where should the archive live?"),
+                    defaultFolder_.isEmpty() ? filepanel::startFolder(preferences) : defaultFolder_);
   panel.setAcceptMode(QFileDialog::AcceptSave);
   panel.setLabelText(QFileDialog::Accept, tr("Create"));
   panel.selectFile(draft_.proposedFileName());
   if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
+  filepanel::remember(preferences, panel.selectedFiles().constFirst());
   setLocation(panel.selectedFiles().constFirst());
 }
 

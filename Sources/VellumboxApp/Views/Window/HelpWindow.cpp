@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -60,6 +61,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(tr("%1 Help").arg(qtext(Branding::productName)));
   setMinimumSize(820, 520);
   resize(defaultWidth, defaultHeight);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
   auto* splitter = new QSplitter(this);
   auto* sidebar = new QWidget(splitter);
@@ -139,6 +141,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   if (!HelpLibrary::articles().empty()) selection_ = qtext(HelpLibrary::articles().front().id);
   rebuildList();
+}
+
+void HelpWindow::openWithF1(QWidget* window) {
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), window), &QShortcut::activated, window,
+          [] { open(QString()); });
 }
 
 HelpWindow* HelpWindow::open(const QString& article) {

@@ -1,7 +1,7 @@
 #pragma once
 // The help window: the help library's articles listed under their groups beside the page
 // of the selected one, filtered by a search field. There is one per process; any window
-// shows an article through HelpWindow::open (Application::showHelp).
+// shows an article through HelpWindow::open (Application::showHelp). Escape closes it.
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
@@ -28,6 +28,8 @@ class HelpWindow final : public QWidget {
   // takes the request: a non-empty `article` empties the search and selects that article,
   // even one that does not exist (the page then says nothing matches).
   static HelpWindow* open(const QString& article);
+  // F1 in `window`, a window without the Help menu's own F1, shows the help window as it was.
+  static void openWithF1(QWidget* window);
   void takeRequest(const QString& article);
 
   QString selection() const { return selection_; }

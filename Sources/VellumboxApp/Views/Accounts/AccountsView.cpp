@@ -137,12 +137,10 @@ QWidget* accountEmptyPanel(const QString& title, const QString& description, QWi
   heading->setObjectName(QStringLiteral("emptyTitle"));
   heading->setFont(styledFont(panel->font(), TextStyle::title3, QFont::DemiBold));
   heading->setAlignment(Qt::AlignCenter);
-  keepAllLines(heading);
   column->addWidget(heading);
   QLabel* body = styledLabel(description, TextStyle::callout, true, panel, true);
   body->setObjectName(QStringLiteral("emptyDescription"));
   body->setAlignment(Qt::AlignCenter);
-  keepAllLines(body);
   column->addWidget(body);
   column->addStretch(1);
   return panel;

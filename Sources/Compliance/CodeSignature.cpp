@@ -19,9 +19,9 @@ const CodeSignature& CodeSignature::current() {
 }
 
 std::string CodeSignature::summary() const {
-  if (!isValid) return "unsigned or the signature does not verify";
-  if (isAdHoc) return "ad-hoc signature \u2014 no identity behind it";
-  if (!authority) return "signed, authority unavailable";
+  if (!isValid) return std::string(unsignedSummary);
+  if (isAdHoc) return std::string(adHocSummary);
+  if (!authority) return std::string(noAuthoritySummary);
   if (!teamIdentifier) return *authority;
   return *authority + " [" + *teamIdentifier + "]";
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Foundation/JSONCoding.h"
 
@@ -22,7 +23,11 @@ struct CodeSignature {
   // The record of the running program, made once per process.
   static const CodeSignature& current();
 
-  // A one-line description for reports and journal entries.
+  // A one-line description for reports and journal entries: the authority (and team), or
+  // one of these three.
+  static constexpr std::string_view unsignedSummary = "unsigned or the signature does not verify";
+  static constexpr std::string_view adHocSummary = "ad-hoc signature \u2014 no identity behind it";
+  static constexpr std::string_view noAuthoritySummary = "signed, authority unavailable";
   std::string summary() const;
   // Valid, not ad hoc, and with a certificate name.
   bool isAttributable() const;

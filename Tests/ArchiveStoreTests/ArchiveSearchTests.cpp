@@ -124,6 +124,65 @@ TEST_F(ArchiveSearchTest, TypedSearchesFindTheExpectedMessages) {
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
 }
 
+// A quoted phrase finds its words side by side in the message only, written with umlauts
+// and ß or with ae, oe, ue and ss, typed either way; the other spellings the index keeps of
+// a message's words never join into a phrase, neither with the text nor with each other.
+// An index written before they were kept apart says it needs a rebuild, and is right after.
+TEST_F(ArchiveSearchTest, PhrasesFindTheirWordsSideBySideInEitherSpelling) {
+  const std::string ue = "\xC3\xBC", Ue = "\xC3\x9C", oe = "\xC3\xB6", sz = "\xC3\x9F";
+  // Every word of the phrases below, none of them side by side.
+  const std::string apartBody = "Gr" + ue + sz + "e von Anna M" + ue + "ller aus Bern. Die " + Ue +
+                                "bersicht war sch" + oe + "n. Die T" + ue + "r ging auf, dann Fr" + ue + "hst" + ue +
+                                "ck. Thanks";
+  add("apart", inbox, "Anna <anna@example.org>", "Bern", "Sat, 02 Mar 2024 08:00:00 +0000", apartBody);
+  add("umlauts", inbox, "Bob <bob@example.com>", "Plan", "Sat, 02 Mar 2024 09:00:00 +0000",
+      "Die " + Ue + "bersicht sch" + oe + "n gemacht. Gr" + ue + sz + "e M" + ue + "ller");
+  add("spelled", inbox, "Bob <bob@example.com>", "Plan", "Sat, 02 Mar 2024 10:00:00 +0000",
+      "Tuer Fruehstueck bereit, Gruesse Mueller");
+  add("swiss", inbox, "Bob <bob@example.com>", "Plan", "Sat, 02 Mar 2024 11:00:00 +0000",
+      "Freundliche Gr" + ue + "sse M" + ue + "ller");
+  const Names signed_{"umlauts", "spelled", "swiss"};
+  struct Case {
+    std::string text;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"\"Gruesse Mueller\"", signed_},
+      {"\"Gr" + ue + sz + "e M" + ue + "ller\"", signed_},
+      {"\"gr" + ue + "sse mueller\"", signed_},
+      {"\"Uebersicht schoen\"", {"umlauts"}},
+      {"\"" + Ue + "bersicht sch" + oe + "n gemacht\"", {"umlauts"}},
+      {"\"Tuer Fruehstueck\"", {"spelled"}},
+      {"\"T" + ue + "r Fr" + ue + "hst" + ue + "ck\"", {"spelled"}},
+      {"\"Thanks Gruesse\"", {}},
+      {"\"Mueller Uebersicht\"", {}},
+      {"\"Gruesse Mueller", signed_},  // left open
+      {"(\"Gruesse Mueller\" or nowhere)", signed_},
+      {"(\"Thanks Gruesse\" or \"Tuer Fruehstueck\")", {"spelled"}},
+      // Words alone still find every spelling.
+      {"gruesse", {"invoice", "apart", "umlauts", "spelled", "swiss"}},
+      {"T" + ue + "r", {"apart", "spelled"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+  EXPECT_FALSE(archive->catalog().searchIndexNeedsRebuild());
+
+  // The index as written before: each column's spellings follow its text as a plain list.
+  const std::int64_t apart = ids.at("apart");
+  archive.reset();
+  changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
+    catalog.db().run("INSERT OR REPLACE INTO message_fts(rowid, subject, participants, body, attachments) "
+                     "VALUES(?, 'Bern', '', ?, '')",
+                     {apart, apartBody + "\ngruesse mueller uebersicht schoen tuer fruehstueck"});
+    catalog.removeMeta("search_index_format");
+  });
+  archive = std::make_unique<MailArchive>(folder.archive(), false);
+  EXPECT_TRUE(archive->catalog().searchIndexNeedsRebuild());
+  EXPECT_EQ(typed("\"Tuer Fruehstueck\""), (Names{"apart", "spelled"}));
+  ArchiveBrowsing(*archive).rebuildSearchIndex();
+  EXPECT_FALSE(archive->catalog().searchIndexNeedsRebuild());
+  for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+}
+
 // Chinese, Japanese and Korean words are found inside a run of text, and words holding
 // punctuation are found as typed. An index written before runs were cut into pairs still
 // finds a run as typed, and finds the words inside it once rebuilt.

@@ -130,9 +130,21 @@ TEST(SearchQueryParser, ValuesThatAreNoValueAreRefusedInBothLanguages) {
   }
   // Filter-only forms the boolean language reads and the keyword one does not.
   for (const std::string text : {"x larger:10b", "jahr:9223372036854775807", "(x) newer:0", "(x) newer:abc",
-                                 "(x) on:2024-04-31", "(x) larger:1e400", "(x) smaller:-1mb"})
+                                 "(x) on:2024-04-31", "(x) larger:1e400", "(x) smaller:-1mb", "(year:-1)",
+                                 "(x) year:0", "(x) jahr:10000"})
     EXPECT_EQ(errorOf([&] { SearchQueryParser::parse(text); }), SearchError::Kind::unreadableValue) << text;
   EXPECT_TRUE(SearchQueryParser::parse("(x) newer:7 on:1.2.2024 larger:10b").filter);
+  EXPECT_EQ(SearchQueryParser::parse("(x) year:999").filter->described(), "(Any text contains x and Date sent is after 0999)");
+  // The refusal names every word the key accepts.
+  for (const std::string text : {"is:deleted", "(x) is:deleted"}) {
+    try {
+      SearchQueryParser::parse(text);
+      ADD_FAILURE() << text << " was read";
+    } catch (const SearchError& e) {
+      for (const char* accepted : {"erased", "gel\xC3\xB6scht", "geloescht", "held"})
+        EXPECT_NE(std::string(e.what()).find(accepted), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(SearchQueryParser, BooleanTextsGetAFilterAndNothingElse) {

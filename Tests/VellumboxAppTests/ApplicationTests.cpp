@@ -95,6 +95,28 @@ TEST_F(ApplicationLayer, TheLanguageChoiceAppliesFromTheNextStart) {
   EXPECT_EQ(translated("No archive"), "Nessun archivio");
 }
 
+// Numbers read the way the interface language writes them, whatever the system's region;
+// the region only counts where the system speaks that language.
+TEST_F(ApplicationLayer, NumbersAreWrittenTheWayTheInterfaceLanguageWritesThem) {
+  struct Case {
+    const char* language;
+    const char* system;
+    const char* share;
+    const char* size;
+  };
+  const Case cases[] = {{"es", "en_US", "34,2 %", "6,8"}, {"fr", "en_GB", "34,2 %", "6,8"},
+                        {"it", "de_CH", "34,2 %", "6,8"}, {"de", "en_US", "34,2 %", "6,8"},
+                        {"de", "de_CH", "34.2 %", "6.8"}, {"en", "de_DE", "34.2 %", "6.8"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " on " + c.system);
+    FormatterCache::shared().setLocale(
+        utf8(interfaceLocale(QString::fromLatin1(c.language), QLocale(QString::fromLatin1(c.system))).name()));
+    EXPECT_EQ(Format::percent(34.2), c.share);
+    EXPECT_EQ(FormatterCache::shared().bytes(6'800'000).substr(0, 3), c.size);
+  }
+  FormatterCache::shared().setLocale("en_US");
+}
+
 // Every text of the tables exists in every language, and a translation never changes the
 // placeholders its English text carries.
 TEST_F(ApplicationLayer, EveryLanguageTranslatesTheTables) {

@@ -32,6 +32,7 @@
 #include "VellumboxApp/Views/Sheets/ExportFileNameSection.h"
 #include "VellumboxApp/Views/Sheets/ExportSheet.h"
 #include "VellumboxApp/Views/Sheets/ImportSheet.h"
+#include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Views/Sheets/NewArchiveSheet.h"
 
 namespace vb {
@@ -106,7 +107,7 @@ TEST_F(ArchiveSheets, NewArchiveDraftNeedsALocationAndAName) {
   EXPECT_FALSE(none.effect());
   NewArchiveSheet::Draft swiss;
   ASSERT_TRUE(swiss.effect());
-  EXPECT_EQ(*swiss.effect(), ArchiveSetupModel::newArchivePolicy({ComplianceRegime::swissGeBueV}).summary());
+  EXPECT_EQ(*swiss.effect(), policySummaryText(ArchiveSetupModel::newArchivePolicy({ComplianceRegime::swissGeBueV})));
 }
 
 TEST_F(ArchiveSheets, NewArchiveSheetCreatesTheArchiveItShows) {

@@ -279,6 +279,40 @@ TEST_F(EntryTexts, EveryActionIsShownInPlainWordsInEachLanguage) {
   }
 }
 
+// Why a linked picture could not be fetched is shown in the interface language, the HTTP
+// client's own English told by what it concerns; the journal keeps what the fetch wrote.
+TEST_F(EntryTexts, LinkedPictureFailuresReadInTheInterfaceLanguage) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Maximum (5) redirects followed", "it was redirected too often"},
+      {"Protocol \"ftp\" not supported or disabled in libcurl",
+       "it was redirected to an address that is not http or https"},
+      {"Could not resolve host: pictures.example", "the server's name could not be found"},
+      {"SSL certificate problem: unable to get local issuer certificate", "the server's certificate was not accepted"},
+      {"Failed to connect to pictures.example port 443 after 2 ms: Couldn't connect to server",
+       "the server could not be reached"},
+      {"HTTP 404", "the server answered with status 404"},
+      {"larger than 10 MB", "larger than 10 MB"},
+      {"more than 50 linked pictures in the message", "more than 50 linked pictures in the message"},
+      {"no reply in time", "no reply in time"},
+      {"Weird server reply", "the picture could not be fetched"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(linkedPictureReason(c.stored), c.shown) << c.stored;
+  const std::string failed =
+      R"([{"address":"http://pictures.example/a.png","message":"ab12","reason":"Maximum (5) redirects followed"}])";
+  EXPECT_NE(auditentrytext::readable(failed).find("\"reason\": \"it was redirected too often\""), std::string::npos);
+
+  chooseAppLanguage(store, AppLanguage::german);
+  installInterfaceLanguage(store, {});
+  for (const Case& c : cases) EXPECT_NE(linkedPictureReason(c.stored), c.shown) << c.stored;
+  const std::string shown = auditentrytext::summary({{"linked_pictures_failed", failed}});
+  EXPECT_NE(shown.find("es wurde zu oft umgeleitet"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("redirect"), std::string::npos) << shown;
+}
+
 // ---- Screens on real archives
 
 class ComplianceScreens : public ::testing::Test {

@@ -292,6 +292,24 @@ TEST_F(AppModelOpening, TellsOfAnInterruptedMergeTheOpeningRecorded) {
   model->close();
 }
 
+// A search index written before phrases kept to neighbouring words is named on opening.
+TEST_F(AppModelOpening, SaysWhenTheSearchIndexNeedsARebuild) {
+  const auto folder = makeArchive("Office");
+  {
+    MailArchive archive(folder, false);
+    archive.ingest(archivetest::source(archivetest::plainMessage("Invoice")), archivetest::makeFolder(archive));
+  }
+  SQLiteDatabase((folder / "catalog.sqlite").string(), false, false, "test")
+      .run("DELETE FROM meta WHERE key = 'search_index_format'");
+  auto model = makeModel();
+  testing::openAndWait(*model, qpath(folder));
+  ASSERT_TRUE(model->archive());
+  ASSERT_EQ(model->openingNotices().size(), 1);
+  EXPECT_TRUE(model->openingNotices().front().contains(QStringLiteral("Rebuild Search Index")))
+      << model->openingNotices().front().toStdString();
+  model->close();
+}
+
 TEST_F(AppModelOpening, FillsTheSidebarAndKeepsTheSelectedAccountWhileItExists) {
   const auto office = makeArchive("Office");
   {

@@ -134,6 +134,8 @@ class Catalog final : public CatalogMessages,
   void addColumnIfMissing(const std::string& table, const std::string& column, const std::string& definition);
   // Whether statements on the existing message_fts work with this SQLite.
   bool searchIndexUsable();
+  // Records that message_fts holds rows of the current format only.
+  void markSearchIndexCurrent() noexcept;
   // Reads the tokenizer from message_fts's definition and makes the table that lists its terms.
   void prepareTermList(std::string_view definition) noexcept;
 };

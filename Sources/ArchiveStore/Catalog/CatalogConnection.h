@@ -82,6 +82,10 @@ class CatalogConnection {
   // SQLite). The catalog then runs without full-text search; the index has to be rebuilt
   // (or the archive opened with a newer SQLite) before it is used again.
   bool searchIndexUnusable() const { return searchIndexUnusable_; }
+  // The index was written before the German-folded spellings stood apart from the text
+  // (a quoted phrase may then match words that are not side by side in the message), or
+  // cannot be used at all: a rebuild of the search index brings it up to date.
+  bool searchIndexNeedsRebuild() const { return searchIndexOutdated_ || searchIndexUnusable_; }
   std::int64_t batchDepth() const { return batchDepth_; }
 
   // Settings. metaValue throws the SQLiteError of a read that fails.
@@ -126,6 +130,7 @@ class CatalogConnection {
   bool contentlessDelete_ = false;
   bool supportsHeaderIndex_ = false;
   bool searchIndexUnusable_ = false;
+  bool searchIndexOutdated_ = false;
   // message_fts's tokenizer and its arguments, and whether temp.message_fts_terms lists
   // the index's terms (set where the index is found or made).
   std::vector<std::string> searchTokenizer_;

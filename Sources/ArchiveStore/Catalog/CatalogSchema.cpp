@@ -259,6 +259,11 @@ constexpr const char* searchIndexDefinitions[] = {
     ");",
 };
 
+// Set when message_fts is made afresh: its rows are then written with the German-folded
+// spellings standing apart from the text (CatalogMessages::spellingSeparator).
+constexpr const char* searchIndexFormatKey = "search_index_format";
+constexpr const char* currentSearchIndexFormat = "2";
+
 }  // namespace
 
 // Opening
@@ -355,6 +360,10 @@ void Catalog::detectSearchCapabilities(bool readOnly) {
     supportsFTS_ = true;
     searchIndexUnusable_ = false;
     prepareTermList(definition);
+    searchIndexOutdated_ = metaValue(searchIndexFormatKey) != currentSearchIndexFormat;
+    // An empty index holds nothing written the old way.
+    if (searchIndexOutdated_ && !readOnly && db_->query("SELECT rowid FROM message_fts LIMIT 1").empty())
+      markSearchIndexCurrent();
   } else {
     // Written by an SQLite whose FTS5 knows options this one does not: every statement on
     // the table would fail. Storing mail must go on, so the catalog works without the index
@@ -397,6 +406,16 @@ void Catalog::prepareTermList(std::string_view definition) noexcept {
   }
 }
 
+void Catalog::markSearchIndexCurrent() noexcept {
+  try {
+    setMeta(searchIndexFormatKey, currentSearchIndexFormat);
+    searchIndexOutdated_ = false;
+  } catch (const SQLiteError& e) {
+    searchIndexOutdated_ = true;
+    log::warning("catalog", std::string("the full-text index's format could not be recorded: ") + e.what());
+  }
+}
+
 bool Catalog::searchIndexUsable() {
   try {
     db_->query("SELECT rowid FROM message_fts WHERE rowid = 0");
@@ -418,6 +437,7 @@ void Catalog::createSearchIndex() noexcept {
     supportsFTS_ = true;
     searchIndexUnusable_ = false;
     prepareTermList(searchIndexDefinitions[i]);
+    markSearchIndexCurrent();
     try {
       db_->execute("INSERT INTO message_fts(message_fts, rank) VALUES('automerge', 8)");
     } catch (...) {

@@ -316,6 +316,12 @@ std::optional<std::string> text(const LocalizedMessage& message, ReportLanguage 
   return std::nullopt;
 }
 
+std::optional<std::string_view> format(std::string_view english, ReportLanguage language) {
+  for (const Five& texts : translations)
+    if (texts[0] == english) return texts[static_cast<std::size_t>(language)];
+  return std::nullopt;
+}
+
 std::string localised(const LocalizedMessage& message, ReportLanguage language) {
   return text(message, language).value_or(message.text());
 }

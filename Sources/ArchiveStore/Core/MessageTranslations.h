@@ -11,6 +11,7 @@
 // time zone (TimeZoneError).
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Compliance/ReportLanguage.h"
 #include "Foundation/LocalizedMessage.h"
@@ -20,6 +21,9 @@ namespace vb::messagetranslations {
 // The message in `language` with its arguments filled in as LocalizedMessage::text fills
 // them; for English, that text itself. Nothing when the format is not in the table.
 std::optional<std::string> text(const LocalizedMessage& message, ReportLanguage language);
+
+// The format itself in `language`, its placeholders unfilled; nothing when the table lacks it.
+std::optional<std::string_view> format(std::string_view english, ReportLanguage language);
 
 // The text a user reads: the translation, or the English text where there is none.
 std::string localised(const LocalizedMessage& message, ReportLanguage language);

@@ -180,21 +180,24 @@ std::optional<FilterCondition> atom(std::string_view token) {
         requireReadable(a, value, token);
         return condition(a.field, a.op, a.lowercaseValue ? unicode::lowercased(value) : value);
       case Special::year: {
+        // Written back as the compiler reads a year, four digits: a year it cannot read
+        // would drop the rule and leave the search without its bound.
         std::optional<std::int64_t> year = searchvalue::wholeNumber(value);
-        if (!year) throw SearchError::unreadableValue(token, SearchError::Expected::year);
-        return condition(a.field, a.op, std::to_string(*year));
+        if (!year || *year < 1 || *year > 9999) throw SearchError::unreadableValue(token, SearchError::Expected::year);
+        std::string digits = std::to_string(*year);
+        return condition(a.field, a.op, std::string(4 - digits.size(), '0') + digits);
       }
       case Special::has: {
         const std::string v = unicode::lowercased(value);
         if (v == "attachment" || v == "anhang") return condition(F::hasAttachment, O::isTrue, "");
         if (v == "hold") return condition(F::onLegalHold, O::isTrue, "");
-        throw SearchError::unreadableValue(token, SearchError::Expected::choice, "attachment, anhang, hold");
+        throw SearchError::unreadableValue(token, SearchError::Expected::choice, SearchError::hasChoices);
       }
       case Special::is: {
         const std::string v = unicode::lowercased(value);
         if (v == "erased" || v == "geloescht" || v == "gel\xC3\xB6scht") return condition(F::isErased, O::isTrue, "");
         if (v == "held") return condition(F::onLegalHold, O::isTrue, "");
-        throw SearchError::unreadableValue(token, SearchError::Expected::choice, "erased, gel\xC3\xB6scht, held");
+        throw SearchError::unreadableValue(token, SearchError::Expected::choice, SearchError::isChoices);
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ArchiveStore/Catalog/CJKBigrams.h"
+#include "ArchiveStore/Catalog/CatalogMessages.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 #include "ArchiveStore/Search/SearchError.h"
@@ -154,7 +155,7 @@ void apply(Key key, const std::string& value, std::string_view word, SearchQuery
       else if (v == "hold")
         query.onLegalHold = true;
       else
-        throw SearchError::unreadableValue(word, Expected::choice, "attachment, anhang, hold");
+        throw SearchError::unreadableValue(word, Expected::choice, SearchError::hasChoices);
       break;
     }
     case Key::is: {
@@ -164,7 +165,7 @@ void apply(Key key, const std::string& value, std::string_view word, SearchQuery
       else if (v == "held")
         query.onLegalHold = true;
       else
-        throw SearchError::unreadableValue(word, Expected::choice, "erased, gel\xC3\xB6scht, held");
+        throw SearchError::unreadableValue(word, Expected::choice, SearchError::isChoices);
       break;
     }
   }
@@ -183,11 +184,18 @@ bool hasLetterOrDigit(std::string_view word) {
   return false;
 }
 
-std::string quoted(std::string_view text) {
+// The index's spelling separator never reaches it: no typed phrase can then reach from a
+// message's text into its list of spellings.
+std::string ftsQuoted(std::string_view text) {
   std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i).starts_with(CatalogMessages::spellingSeparator)) {
+      out += ' ';
+      i += CatalogMessages::spellingSeparator.size() - 1;
+      continue;
+    }
+    if (text[i] == '"') out += '"';
+    out += text[i];
   }
   out += '"';
   return out;
@@ -199,21 +207,58 @@ std::string quoted(std::string_view text) {
 // before runs were cut hold each run whole, which the text as typed still finds.
 std::string phrase(std::string_view text, bool prefix) {
   const std::string pieces = CJKBigrams::queryPieces(text);
-  std::string term = quoted(pieces);
+  std::string term = ftsQuoted(pieces);
   if (prefix || CJKBigrams::endsInPairedRun(text)) term += '*';
   if (pieces == text) return term;
-  return "(" + term + " OR " + quoted(text) + (prefix ? "*" : "") + ")";
+  return "(" + term + " OR " + ftsQuoted(text) + (prefix ? "*" : "") + ")";
 }
 
-// Every spelling of the word as a phrase, alternatives in brackets.
-std::string variantsTerm(std::string_view word, bool prefix) {
-  std::vector<std::string> variants = GermanFolding::queryVariants(word);
+// Each spelling as a phrase, alternatives in brackets.
+std::string spellingsTerm(const std::vector<std::string>& spellings, bool prefix) {
   std::string term;
-  for (std::size_t i = 0; i < variants.size(); ++i) {
+  for (std::size_t i = 0; i < spellings.size(); ++i) {
     if (i) term += " OR ";
-    term += phrase(variants[i], prefix);
+    term += phrase(spellings[i], prefix);
   }
-  return variants.size() > 1 ? "(" + term + ")" : term;
+  return spellings.size() > 1 ? "(" + term + ")" : term;
+}
+
+void addSpelling(std::vector<std::string>& spellings, std::string spelling) {
+  if (std::find(spellings.begin(), spellings.end(), spelling) == spellings.end())
+    spellings.push_back(std::move(spelling));
+}
+
+// The spellings a word can stand in the message with: as typed, written out (ä as ae, ß as
+// ss) and written back (ae as ä, ss as ß or not), whichever way it was typed.
+std::vector<std::string> wordSpellings(std::string_view word) {
+  std::vector<std::string> spellings = GermanFolding::queryVariants(word);
+  for (std::string& contraction : GermanFolding::contractions(GermanFolding::expand(word)))
+    addSpelling(spellings, std::move(contraction));
+  return spellings;
+}
+
+// A phrase matches only words side by side in the message's text, where the index holds
+// each word as written (its other spellings stand apart): so every spelling of each word
+// is combined with every spelling of the others. Beyond `most` combinations the phrase is
+// taken in one spelling throughout.
+std::vector<std::string> phraseSpellings(std::string_view text) {
+  constexpr std::size_t most = 32;
+  std::vector<std::string> phrases{std::string()};
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    const std::vector<std::string> spellings = wordSpellings(word);
+    if (phrases.size() * spellings.size() > most) return wordSpellings(text);
+    std::vector<std::string> longer;
+    longer.reserve(phrases.size() * spellings.size());
+    for (const std::string& head : phrases)
+      for (const std::string& spelling : spellings) longer.push_back(head + (start > 0 ? " " : "") + spelling);
+    phrases = std::move(longer);
+    start = end + 1;
+  }
+  return phrases;
 }
 
 struct Term {
@@ -230,13 +275,10 @@ class TermList {
   void prefix(const std::string& word) {
     const std::string upper = unicode::uppercased(word);
     if (upper == "AND" || upper == "OR" || upper == "NOT") return add({upper, true});
-    if (hasLetterOrDigit(word)) add({variantsTerm(word, true)});
+    if (hasLetterOrDigit(word)) add({spellingsTerm(GermanFolding::queryVariants(word), true)});
   }
-  void openPhrase(const std::string& text) {
-    if (hasLetterOrDigit(text)) add({variantsTerm(text, false)});
-  }
-  void closedPhrase(const std::string& text) {
-    if (hasLetterOrDigit(text)) add({phrase(text, false)});
+  void phrase(const std::string& text) {
+    if (hasLetterOrDigit(text)) add({spellingsTerm(phraseSpellings(text), false)});
   }
 
   std::optional<std::string> assemble() const {
@@ -314,7 +356,7 @@ std::optional<std::string> ftsExpression(std::string_view input, const std::vect
     const char c = text[i];
     if (c == '"' && searchtokens::standsAlone(text, i)) {
       if (inQuotes && !buffer.empty()) {
-        terms.closedPhrase(buffer);
+        terms.phrase(buffer);
         buffer.clear();
       }
       inQuotes = !inQuotes;
@@ -325,7 +367,7 @@ std::optional<std::string> ftsExpression(std::string_view input, const std::vect
       buffer += c;
     }
   }
-  if (!buffer.empty()) inQuotes ? terms.openPhrase(buffer) : terms.prefix(buffer);
+  if (!buffer.empty()) inQuotes ? terms.phrase(buffer) : terms.prefix(buffer);
   std::optional<std::string> expression = terms.assemble();
   if (!expression) return std::nullopt;
 

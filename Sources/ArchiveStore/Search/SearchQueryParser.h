@@ -20,7 +20,9 @@ SearchQuery parse(std::string_view text);
 
 // The FTS5 MATCH expression for free text: every word a quoted phrase (inner quotes
 // doubled) with "*" for a prefix match and its German spelling variants as alternatives,
-// joined by AND or by the operator words AND, OR and NOT the user typed between words.
+// and every quoted phrase with each spelling of each of its words combined (at most 32
+// alternatives, else one spelling throughout), joined by AND or by the operator words
+// AND, OR and NOT the user typed between words.
 // Words without a letter or digit are dropped. With columns (names of message_fts
 // columns; other names are ignored), the expression is limited to them. Nothing when the
 // text holds no term. Throws SearchError like parse.

@@ -43,32 +43,42 @@ SavedSignIn lookUpSignIn(CollectionServices& services, const SyncSettings& setti
   return found;
 }
 
-std::string progressDetail(const SyncProgress& progress) {
-  FormatterCache& format = FormatterCache::shared();
-  const std::string dot = " \u00B7 ";
-  std::string parts = format.count(progress.stored) + " stored";
-  if (progress.duplicates >= 1) parts += dot + format.count(progress.duplicates) + " already held";
-  if (progress.failed >= 1) parts += dot + std::to_string(progress.failed) + " failed";
-  if (progress.bytesIn >= 1)
-    parts += dot + format.bytes(progress.bytesIn) + " downloaded \u2192 " + format.bytes(progress.bytesOut) + " stored";
-  if (const auto rate = progress.throughput.describe([&](std::int64_t bytes) { return format.bytes(bytes); });
-      rate && !rate->empty())
-    parts += dot + *rate;
-  return progress.folder + " \u2014 " + parts;
-}
-
 std::string resultLine(const SyncProgress& result) {
   FormatterCache& format = FormatterCache::shared();
   const double elapsed = result.throughput.elapsed();
   const double messageRate = elapsed > 0 ? static_cast<double>(result.throughput.totalMessages()) / elapsed : 0;
   const double byteRate = elapsed > 0 ? std::trunc(static_cast<double>(result.throughput.totalBytes()) / elapsed) : 0;
-  return "Synced " + format.count(result.stored) + " new messages from " + std::to_string(result.foldersDone) +
-         " folders \u2014 " + format.bytes(result.bytesIn) + " downloaded, stored as " + format.bytes(result.bytesOut) +
-         " \u00B7 " + std::to_string(static_cast<long long>(std::llround(messageRate))) + " msg/s, " +
-         format.bytes(static_cast<std::int64_t>(byteRate)) + "/s";
+  return countedFill("Synced %1$@ new message from %2$@ folders \u2014 %3$@ downloaded, stored as %4$@ \u00B7 %5$@ "
+                     "msg/s, %6$@/s",
+                     VB_TRANSLATE_N("Vellumbox",
+                                    "Synced %1$@ new messages from %2$@ folders \u2014 %3$@ downloaded, stored as %4$@ "
+                                    "\u00B7 %5$@ msg/s, %6$@/s"),
+                     result.stored,
+                     {format.count(result.stored), format.count(result.foldersDone), format.bytes(result.bytesIn),
+                      format.bytes(result.bytesOut), format.count(std::llround(messageRate)),
+                      format.bytes(static_cast<std::int64_t>(byteRate))});
 }
 
 }  // namespace
+
+std::string collectionProgressText(const SyncProgress& progress) {
+  FormatterCache& format = FormatterCache::shared();
+  const auto part = [](const char* english, const std::string& figure) {
+    return LocalizedMessage::fill(translated(english), {figure});
+  };
+  const std::string dot = " \u00B7 ";
+  std::string parts = part(VB_TRANSLATE("Vellumbox", "%@ stored"), format.count(progress.stored));
+  if (progress.duplicates >= 1)
+    parts += dot + part(VB_TRANSLATE("Vellumbox", "%@ already held"), format.count(progress.duplicates));
+  if (progress.failed >= 1) parts += dot + part(VB_TRANSLATE("Vellumbox", "%@ failed"), format.count(progress.failed));
+  if (progress.bytesIn >= 1)
+    parts += dot + LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%1$@ downloaded \u2192 %2$@ stored")),
+                                          {format.bytes(progress.bytesIn), format.bytes(progress.bytesOut)});
+  if (const auto rate = progress.throughput.describe([&](std::int64_t bytes) { return format.bytes(bytes); });
+      rate && !rate->empty())
+    parts += dot + *rate;
+  return progress.folder + " \u2014 " + parts;
+}
 
 bool AccountsModel::allowAddingMail() {
   if (!window_.openedReadOnly()) return true;
@@ -167,7 +177,7 @@ void AccountsModel::showCollectionProgress(const std::string& activityID, const 
       emit collectionNotesChanged();
     }
   }
-  std::string detail = progressDetail(progress);
+  std::string detail = collectionProgressText(progress);
   if (!collectionNotes_.empty()) detail += "\n" + utf8(collectionNotes_.back());
   activity->detail = detail;
   activity->fraction = progress.fraction();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
@@ -173,6 +174,12 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
   else
     setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — it is open for writing elsewhere"), {utf8(name)}));
   for (const std::string& notice : archive_->interruptedOperationNotices()) notices << qtext(notice);
+  if (!archive_->isReadOnly() && archive_->catalog().searchIndexNeedsRebuild())
+    notices << qtext(translated(VB_TRANSLATE(
+        "Vellumbox",
+        "The search index of this archive was written by an earlier version: a quoted phrase may find messages whose "
+        "words are not side by side. Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages "
+        "themselves are not touched.")));
   if (!notices.isEmpty()) setOpeningNotices(std::move(notices));
   if (onArchiveOpened) onArchiveOpened(target);
   if (!archive_->isReadOnly()) {

@@ -159,7 +159,7 @@ std::string countPhrase(const GapReport::UIDGap& gap) {
 QString outgoingShare(const GapReport::DirectionSummary& direction) {
   const double total = static_cast<double>(direction.incoming) + static_cast<double>(direction.outgoing);
   const double share = total < 1 ? 0 : static_cast<double>(direction.outgoing) / total * 100;
-  return QString::number(share, 'f', 1) + QStringLiteral(" %");
+  return qtext(Format::percent(share));
 }
 
 long long rounded(double expectation) { return std::llround(expectation); }

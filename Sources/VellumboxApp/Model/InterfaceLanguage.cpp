@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ArchiveStore/Core/MessageTranslations.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -46,23 +47,28 @@ QString installInterfaceLanguage(const PreferenceStore& store, const QStringList
     if (qtBase->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       install(std::move(qtBase));
   }
+  // The engines' own table of their messages holds what the translation files do not (the
+  // notes of an import or a collection, the refusals of compliance operations, …).
+  const ReportLanguage language = reportLanguage::matching(utf8(code));
   setTranslationLookup(
-      [](const std::string& english) {
-        return utf8(QCoreApplication::translate(interfaceTextContext, english.c_str()));
+      [language](const std::string& english) {
+        std::string text = utf8(QCoreApplication::translate(interfaceTextContext, english.c_str()));
+        if (text != english) return text;
+        return std::string(messagetranslations::format(english, language).value_or(std::string_view()));
       },
       [](const std::string& english, int count) {
         return utf8(QCoreApplication::translate(interfaceTextContext, english.c_str(), nullptr, count));
       });
 
-  // Dates and numbers in the interface language, with the system's region when it has one.
-  const QLocale system = QLocale::system();
-  QLocale locale(code);
-  if (system.language() == locale.language()) locale = system;
-  else if (system.territory() != QLocale::AnyTerritory)
-    locale = QLocale(locale.language(), system.territory());
+  const QLocale locale = interfaceLocale(code, QLocale::system());
   QLocale::setDefault(locale);
   FormatterCache::shared().setLocale(utf8(locale.name()));
   return code;
+}
+
+QLocale interfaceLocale(const QString& languageCode, const QLocale& system) {
+  const QLocale language(languageCode);
+  return system.language() == language.language() ? system : language;
 }
 
 void removeInterfaceLanguage() {

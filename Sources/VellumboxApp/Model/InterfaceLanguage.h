@@ -2,6 +2,7 @@
 // Makes the stored language choice the interface language of this run: the compiled
 // translations, the lookup of Support/ and the locale of every formatter. Called once at
 // start, before any window exists; a later change of the choice waits for the next start.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,11 @@ namespace vb {
 // system's (QLocale::system().uiLanguages()).
 QString installInterfaceLanguage(const PreferenceStore& store);
 QString installInterfaceLanguage(const PreferenceStore& store, const QStringList& preferredLanguages);
+// The locale dates and numbers are written in: the system's where it speaks the interface
+// language (de_CH for German on a Swiss German system), otherwise the language's own, so
+// that a number reads the way the interface language writes it (Spanish on a US system
+// writes "34,2 %", not "34.2 %").
+QLocale interfaceLocale(const QString& languageCode, const QLocale& system);
 // Removes what installInterfaceLanguage installed: English texts again.
 void removeInterfaceLanguage();
 

@@ -278,26 +278,31 @@ bool namesPointInTime(std::string_view key) {
   return key.ends_with("At") || key == "dateFrom" || key == "dateTo";
 }
 
-void writeDatesForPeople(nlohmann::json& value) {
+// Dates as dates, and why a linked picture could not be fetched in the interface language
+// (the journal keeps the fetch's own words).
+void writeForPeople(nlohmann::json& value) {
   if (value.is_object()) {
+    const bool linkedPicture = value.contains("address") && value.contains("message");
     for (auto member = value.begin(); member != value.end(); ++member) {
       if (member.value().is_number() && namesPointInTime(member.key()))
         member.value() = Format::fullDate(Date::fromSecondsSince1970(member.value().get<double>()));
+      else if (linkedPicture && member.key() == "reason" && member.value().is_string())
+        member.value() = linkedPictureReason(member.value().get<std::string>());
       else
-        writeDatesForPeople(member.value());
+        writeForPeople(member.value());
     }
   } else if (value.is_array()) {
-    for (nlohmann::json& element : value) writeDatesForPeople(element);
+    for (nlohmann::json& element : value) writeForPeople(element);
   }
 }
 
-// A JSON object or array with its dates written for people; nothing for any other value.
+// A JSON object or array written for people; nothing for any other value.
 std::optional<nlohmann::json> structuredValue(const std::string& value) {
   const std::string_view trimmed = trimmedJSONSpace(value);
   if (trimmed.empty() || (trimmed.front() != '{' && trimmed.front() != '[')) return std::nullopt;
   nlohmann::json parsed = nlohmann::json::parse(trimmed, nullptr, false);
   if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) return std::nullopt;
-  writeDatesForPeople(parsed);
+  writeForPeople(parsed);
   return parsed;
 }
 
@@ -373,6 +378,45 @@ std::string plainText(const AuditEntry& entry) {
 
 }  // namespace auditentrytext
 
+std::string linkedPictureReason(std::string_view stored) {
+  const std::string text(stored);
+  const auto number = [&](std::string_view before, std::string_view after) -> std::optional<std::string> {
+    if (!text.starts_with(before) || !text.ends_with(after) || text.size() <= before.size() + after.size())
+      return std::nullopt;
+    const std::string digits = text.substr(before.size(), text.size() - before.size() - after.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return digits;
+  };
+  if (const auto megabytes = number("larger than ", " MB"))
+    return fill(VB_TRANSLATE("Vellumbox", "larger than %@ MB"), {*megabytes});
+  if (const auto status = number("HTTP ", ""))
+    return fill(VB_TRANSLATE("Vellumbox", "the server answered with status %@"), {*status});
+  if (const auto most = number("more than ", " linked pictures in the message"))
+    return fill(VB_TRANSLATE("Vellumbox", "more than %@ linked pictures in the message"), {*most});
+  static constexpr const char* fixed[] = {
+      VB_TRANSLATE("Vellumbox", "no reply in time"),
+      VB_TRANSLATE("Vellumbox", "not a picture"),
+      VB_TRANSLATE("Vellumbox", "the time for the message's linked pictures ran out"),
+      VB_TRANSLATE("Vellumbox", "the HTTP client library (libcurl) could not be loaded"),
+      VB_TRANSLATE("Vellumbox", "the HTTP client could not be started")};
+  for (const char* reason : fixed)
+    if (text == reason) return translated(reason);
+  // Anything else is the HTTP client's own English, told by what it concerns.
+  const std::string lower = unicode::asciiLowercased(text);
+  const auto mentions = [&](std::string_view word) { return lower.find(word) != std::string::npos; };
+  if (mentions("redirect"))
+    return translated(VB_TRANSLATE("Vellumbox", "it was redirected too often"));
+  if (mentions("protocol") || mentions("not supported"))
+    return translated(VB_TRANSLATE("Vellumbox", "it was redirected to an address that is not http or https"));
+  if (mentions("resolve"))
+    return translated(VB_TRANSLATE("Vellumbox", "the server's name could not be found"));
+  if (mentions("ssl") || mentions("tls") || mentions("certificate"))
+    return translated(VB_TRANSLATE("Vellumbox", "the server's certificate was not accepted"));
+  if (mentions("connect"))
+    return translated(VB_TRANSLATE("Vellumbox", "the server could not be reached"));
+  return translated(VB_TRANSLATE("Vellumbox", "the picture could not be fetched"));
+}
+
 std::string holdReasonText(std::string_view reason) {
   const std::string text = unicode::trimmed(reason);
   if (text.empty() || text == "not stated") return translated(VB_TRANSLATE("Vellumbox", "No reason was given"));
@@ -418,6 +462,31 @@ std::string disposalLabel(DisposalPolicy policy) {
   return translated(policy == DisposalPolicy::reportOnly
                         ? VB_TRANSLATE("Vellumbox", "Report only \u2014 never delete anything")
                         : VB_TRANSLATE("Vellumbox", "Allow manual disposal after review"));
+}
+
+std::vector<std::string> policySummaryText(const RetentionPolicy& policy) {
+  std::vector<std::string> regimes;
+  for (ComplianceRegime r : policy.regimes) regimes.push_back(label(r));
+  std::sort(regimes.begin(), regimes.end());
+  const auto onOff = [](bool on) {
+    return translated(on ? VB_TRANSLATE("Vellumbox", "on") : VB_TRANSLATE("Vellumbox", "off"));
+  };
+  std::vector<std::string> lines{
+      regimes.empty() ? translated(VB_TRANSLATE("Vellumbox", "Regimes: none"))
+                      : fill(VB_TRANSLATE("Vellumbox", "Regimes: %@"), {joined(regimes, ", ")}),
+      fill(VB_TRANSLATE("Vellumbox", "Minimum retention: %@"), {Format::retentionCounting(policy)}),
+      fill(VB_TRANSLATE("Vellumbox", "WORM enforcement: %@"), {onOff(policy.wormEnforcement)}),
+      fill(VB_TRANSLATE("Vellumbox", "Crypto-shredding for erasure requests: %@"), {onOff(policy.cryptoShreddingEnabled)}),
+      fill(VB_TRANSLATE("Vellumbox", "Disposal: %@"), {disposalLabel(policy.disposalPolicy)}),
+      translated(VB_TRANSLATE("Vellumbox",
+                              "Nothing is ever deleted on a schedule \u2014 there is no automatic disposal in any "
+                              "setting."))};
+  if (!policy.rules.empty())
+    lines.push_back(fill(VB_TRANSLATE("Vellumbox", "Classification rules: %@"), {std::to_string(policy.rules.size())}));
+  if (policy.has(ComplianceRegime::secRule17a4))
+    lines.push_back(translated(VB_TRANSLATE(
+        "Vellumbox", "SEC 17a-4 requires a duplicate copy on separate media \u2014 configure a mirror target.")));
+  return lines;
 }
 
 std::string disposalExplanation(DisposalPolicy policy) {

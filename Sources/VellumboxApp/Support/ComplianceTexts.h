@@ -42,6 +42,11 @@ std::string plainText(const AuditEntry& entry);
 
 }  // namespace auditentrytext
 
+// Why a linked picture could not be fetched, in the interface language: the reasons the
+// fetch records, and the HTTP client's own English told by what it concerns (too many
+// redirects, an unknown host, …).
+std::string linkedPictureReason(std::string_view stored);
+
 // How a hold's reason reads: trimmed, or "No reason was given" for none and "not stated".
 std::string holdReasonText(std::string_view reason);
 // What a hold covers on one line ("participants: … · mailboxes: … · from … · 2 pinned
@@ -55,6 +60,9 @@ std::string regimeNotesText(ComplianceRegime regime);
 // The disposal policy's name and what it means, in the interface language.
 std::string disposalLabel(DisposalPolicy policy);
 std::string disposalExplanation(DisposalPolicy policy);
+// What the policy makes the archive do, one line per setting, in the interface language
+// (the policy's reports keep its own English summary).
+std::vector<std::string> policySummaryText(const RetentionPolicy& policy);
 // The longer explanation the policy sheet gives under its choice, in the interface language.
 std::string disposalChoiceExplanation(DisposalPolicy policy);
 

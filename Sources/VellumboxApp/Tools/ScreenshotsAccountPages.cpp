@@ -136,9 +136,10 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
   refused.host = "imap.example.ch";
   refused.port = 993;
   refused.diagnostic = vb::IMAPDiagnostic{
-      vb::LocalizedMessage("Wrong username or password for %@ at %@.", "anna.meier@example.ch", "imap.example.ch"),
-      vb::LocalizedMessage("The server refused the sign-in."),
-      {vb::LocalizedMessage("Check the user name: most servers want the whole address.")},
+      vb::LocalizedMessage("Wrong username or password for %1$@ at %2$@.", "anna.meier@example.ch", "imap.example.ch"),
+      vb::LocalizedMessage("The server replied: %@", "NO [AUTHENTICATIONFAILED] Authentication failed."),
+      {vb::LocalizedMessage("Some servers want only the part before the @ as the username."),
+       vb::LocalizedMessage("Check for a leading or trailing space in the password.")},
       "NO [AUTHENTICATIONFAILED] Authentication failed.",
       std::string("https://support.example.ch/imap"),
       std::string("https://account.example.ch/security"),

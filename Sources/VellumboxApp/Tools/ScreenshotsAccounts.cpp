@@ -2,10 +2,13 @@
 // and latest remark, the accounts screen with the schedule, and the restore sheet.
 #include <QDialog>
 
+#include "SyncEngine/SyncProgress.h"
+#include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
+#include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Accounts/AccountsView.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Accounts/SyncScheduleView.h"
@@ -18,10 +21,15 @@ bool shootAccounts(vb::ScreenshotSession& session) {
   bool written = true;
 
   vb::ActivityState activity;
-  activity.title = "Syncing Office";
-  activity.detail =
-      "INBOX \u2014 1,234 stored \u00B7 12 already held \u00B7 48.2 MB downloaded \u2192 21.7 MB stored \u00B7 13 "
-      "msg/s \u00B7 2.1 MB/s\nINBOX: resuming at UID 5012";
+  activity.title = vb::utf8(vb::filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {"Office"}));
+  vb::SyncProgress progress;
+  progress.folder = "INBOX";
+  progress.stored = 1234;
+  progress.duplicates = 12;
+  progress.bytesIn = 48'200'000;
+  progress.bytesOut = 21'700'000;
+  activity.detail = vb::collectionProgressText(progress) + "\n" +
+                    vb::localised(vb::LocalizedMessage("%1$@: resuming at UID %2$@", "INBOX", "5012"));
   activity.isIndeterminate = false;
   activity.fraction = 0.42;
   activity.canCancel = true;

@@ -9,7 +9,9 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "ArchiveStore/Core/ArchiveError.h"
 #include "Support/WebEngineSanitizerOptions.h"
+#include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/ReadingModel.h"
@@ -99,12 +101,12 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
     d.row.erased = true;
     d.parsed.reset();
     d.plainText.clear();
-    d.loadError = "The message was erased: its content key has been destroyed.";
+    d.loadError = vb::localised(vb::ArchiveError::erased(d.row.id));
   });
   banner(QStringLiteral("ReadingPane-banner-load-error"), [](vb::MessageDetail& d) {
     d.parsed.reset();
     d.plainText.clear();
-    d.loadError = "The stored record of this message is damaged (pack 3, offset 18,204).";
+    d.loadError = vb::localised(vb::ArchiveError::messageMissing(d.row.id));
   });
 
   model.reading().setEraseRequested(true);

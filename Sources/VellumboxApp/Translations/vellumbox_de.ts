@@ -387,7 +387,7 @@
     </message>
     <message>
         <source>&amp;View</source>
-        <translation>&amp;Darstellung</translation>
+        <translation>Dar&amp;stellung</translation>
     </message>
     <message>
         <source>Hide Sidebar</source>
@@ -456,6 +456,10 @@
     <message>
         <source>Rebuild Search Index</source>
         <translation>Suchindex neu aufbauen</translation>
+    </message>
+    <message>
+        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side. Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
+        <translation>Der Suchindex dieses Archivs stammt von einer früheren Version: Eine Wortgruppe in Anführungszeichen kann Nachrichten finden, in denen die Wörter nicht nebeneinander stehen. Wählen Sie Archiv ▸ Suchindex neu aufbauen, um ihn zu aktualisieren; die Nachrichten selbst bleiben unberührt.</translation>
     </message>
     <message>
         <source>Import Keys from the Keyring…</source>
@@ -1821,6 +1825,26 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Everything else</source>
         <translation>Alles andere</translation>
+    </message>
+    <message>
+        <source>The manifest, dictionaries and anything else at the top level of the archive.</source>
+        <translation>Das Manifest, die Wörterbücher und alles andere auf der obersten Ebene des Archivs.</translation>
+    </message>
+    <message>
+        <source>The per-message content keys. Losing these loses the messages, whatever else survives.</source>
+        <translation>Die Inhaltsschlüssel der einzelnen Nachrichten. Gehen sie verloren, sind die Nachrichten verloren, was immer sonst erhalten bleibt.</translation>
+    </message>
+    <message>
+        <source>The audit journal and the signed seals — the evidence that nothing has been altered. Not rebuildable, and the thing an auditor asks for.</source>
+        <translation>Das Prüfprotokoll und die signierten Siegel — der Beleg, dass nichts verändert wurde. Nicht wiederherstellbar, und das, wonach Prüfer fragen.</translation>
+    </message>
+    <message>
+        <source>The database and the full-text index that make search instant. Rebuildable from the pack files.</source>
+        <translation>Die Datenbank und der Volltextindex, die die Suche sofort antworten lassen. Aus den Paketdateien wiederherstellbar.</translation>
+    </message>
+    <message>
+        <source>The messages and attachments themselves, compressed and content-addressed. This is the archive; everything else can be rebuilt from it.</source>
+        <translation>Die Nachrichten und Anhänge selbst, komprimiert und nach Inhalt adressiert. Das ist das Archiv; alles andere lässt sich daraus wiederherstellen.</translation>
     </message>
     <message>
         <source>Nothing is stored yet.</source>
@@ -4221,6 +4245,42 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Allow manual disposal after review</source>
         <translation>Manuelle Vernichtung nach Prüfung erlauben</translation>
+    </message>
+    <message>
+        <source>SEC 17a-4 requires a duplicate copy on separate media — configure a mirror target.</source>
+        <translation>SEC 17a-4 verlangt eine Zweitkopie auf getrennten Medien — richten Sie ein Spiegelziel ein.</translation>
+    </message>
+    <message>
+        <source>Classification rules: %@</source>
+        <translation>Klassifizierungsregeln: %@</translation>
+    </message>
+    <message>
+        <source>Nothing is ever deleted on a schedule — there is no automatic disposal in any setting.</source>
+        <translation>Nichts wird je nach Zeitplan gelöscht — in keiner Einstellung gibt es eine automatische Vernichtung.</translation>
+    </message>
+    <message>
+        <source>Disposal: %@</source>
+        <translation>Vernichtung: %@</translation>
+    </message>
+    <message>
+        <source>Crypto-shredding for erasure requests: %@</source>
+        <translation>Krypto-Löschung für Löschanträge: %@</translation>
+    </message>
+    <message>
+        <source>WORM enforcement: %@</source>
+        <translation>WORM-Schutz: %@</translation>
+    </message>
+    <message>
+        <source>Minimum retention: %@</source>
+        <translation>Mindestaufbewahrung: %@</translation>
+    </message>
+    <message>
+        <source>Regimes: %@</source>
+        <translation>Regelwerke: %@</translation>
+    </message>
+    <message>
+        <source>Regimes: none</source>
+        <translation>Regelwerke: keine</translation>
     </message>
     <message>
         <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted.</source>
@@ -6748,6 +6808,10 @@ Mehr über die Anwendung: </translation>
         <translation>%@ gespeichert</translation>
     </message>
     <message>
+        <source>%1$@ downloaded → %2$@ stored</source>
+        <translation>%1$@ geladen → %2$@ gespeichert</translation>
+    </message>
+    <message>
         <source>%@ already held</source>
         <translation>%@ bereits vorhanden</translation>
     </message>
@@ -6887,6 +6951,319 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Use Default Set</source>
         <translation>Standardsatz verwenden</translation>
+    </message>
+    <message>
+        <source>%1$@ rejected the sign-in for %2$@.</source>
+        <translation>%1$@ hat die Anmeldung für %2$@ abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Wrong username or password for %1$@ at %2$@.</source>
+        <translation>Falscher Benutzername oder falsches Passwort für %1$@ bei %2$@.</translation>
+    </message>
+    <message>
+        <source>%@ does not accept plain password sign-in on this connection.</source>
+        <translation>%@ nimmt auf dieser Verbindung keine Anmeldung mit einfachem Passwort an.</translation>
+    </message>
+    <message>
+        <source>The server disables password login on unencrypted connections. Use port 993 with TLS.</source>
+        <translation>Der Server sperrt die Passwort-Anmeldung auf unverschlüsselten Verbindungen. Verwenden Sie Port 993 mit TLS.</translation>
+    </message>
+    <message>
+        <source>This provider wants an app-specific password rather than your account password.</source>
+        <translation>Dieser Anbieter verlangt ein App-spezifisches Passwort statt des Passworts Ihres Kontos.</translation>
+    </message>
+    <message>
+        <source>Gmail requires an app password (with 2-step verification on) or OAuth — your normal password will not work.</source>
+        <translation>Gmail verlangt ein App-Passwort (mit eingeschalteter Bestätigung in zwei Schritten) oder OAuth — Ihr normales Passwort funktioniert nicht.</translation>
+    </message>
+    <message>
+        <source>Microsoft accounts usually need an app password, and many tenants disable basic authentication entirely.</source>
+        <translation>Microsoft-Konten brauchen meist ein App-Passwort, und viele Organisationen schalten die Standardauthentifizierung ganz ab.</translation>
+    </message>
+    <message>
+        <source>Yahoo requires an app password generated in account security settings.</source>
+        <translation>Yahoo verlangt ein App-Passwort, das in den Sicherheitseinstellungen des Kontos erzeugt wird.</translation>
+    </message>
+    <message>
+        <source>Some servers want only the part before the @ as the username.</source>
+        <translation>Manche Server erwarten als Benutzernamen nur den Teil vor dem @.</translation>
+    </message>
+    <message>
+        <source>Some servers want the full address as the username, not just the local part.</source>
+        <translation>Manche Server erwarten als Benutzernamen die vollständige Adresse, nicht nur den Teil vor dem @.</translation>
+    </message>
+    <message>
+        <source>Check for a leading or trailing space in the password.</source>
+        <translation>Prüfen Sie, ob das Passwort mit einem Leerzeichen beginnt oder endet.</translation>
+    </message>
+    <message>
+        <source>The server replied: %@</source>
+        <translation>Der Server antwortete: %@</translation>
+    </message>
+    <message>
+        <source>The server replied: %1$@
+And before that: %2$@</source>
+        <translation>Der Server antwortete: %1$@
+Und davor: %2$@</translation>
+    </message>
+    <message>
+        <source>%1$@ rejected the access token for %2$@.</source>
+        <translation>%1$@ hat das Zugriffstoken für %2$@ abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The access token may have expired or been withdrawn: sign in with the provider again in the account&apos;s settings.</source>
+        <translation>Das Zugriffstoken ist vielleicht abgelaufen oder widerrufen: Melden Sie sich in den Einstellungen des Kontos erneut beim Anbieter an.</translation>
+    </message>
+    <message>
+        <source>The address must be the one of the account that signed in with the provider.</source>
+        <translation>Die Adresse muss die des Kontos sein, das sich beim Anbieter angemeldet hat.</translation>
+    </message>
+    <message>
+        <source>larger than %@ MB</source>
+        <translation>größer als %@ MB</translation>
+    </message>
+    <message>
+        <source>the server answered with status %@</source>
+        <translation>der Server antwortete mit Status %@</translation>
+    </message>
+    <message>
+        <source>more than %@ linked pictures in the message</source>
+        <translation>mehr als %@ verlinkte Bilder in der Nachricht</translation>
+    </message>
+    <message>
+        <source>no reply in time</source>
+        <translation>keine Antwort innerhalb der Frist</translation>
+    </message>
+    <message>
+        <source>not a picture</source>
+        <translation>kein Bild</translation>
+    </message>
+    <message>
+        <source>the time for the message&apos;s linked pictures ran out</source>
+        <translation>die Zeit für die verlinkten Bilder der Nachricht ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>the HTTP client library (libcurl) could not be loaded</source>
+        <translation>die HTTP-Bibliothek (libcurl) konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>the HTTP client could not be started</source>
+        <translation>der HTTP-Client konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>it was redirected too often</source>
+        <translation>es wurde zu oft umgeleitet</translation>
+    </message>
+    <message>
+        <source>it was redirected to an address that is not http or https</source>
+        <translation>es wurde an eine Adresse umgeleitet, die nicht http oder https ist</translation>
+    </message>
+    <message>
+        <source>the server&apos;s name could not be found</source>
+        <translation>der Name des Servers wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>the server&apos;s certificate was not accepted</source>
+        <translation>das Zertifikat des Servers wurde nicht anerkannt</translation>
+    </message>
+    <message>
+        <source>the server could not be reached</source>
+        <translation>der Server war nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>the picture could not be fetched</source>
+        <translation>das Bild konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Port 993 expects TLS, but TLS is switched off here.</source>
+        <translation>Port 993 erwartet TLS, aber TLS ist hier ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Most providers only accept TLS on port 993.</source>
+        <translation>Die meisten Anbieter nehmen auf Port 993 nur TLS an.</translation>
+    </message>
+    <message>
+        <source>TLS is on but the port is %@; the standard TLS port for IMAP is 993.</source>
+        <translation>TLS ist eingeschaltet, aber der Port ist %@; der übliche TLS-Port für IMAP ist 993.</translation>
+    </message>
+    <message>
+        <source>A mail server name is not always the website&apos;s — check it with your provider.</source>
+        <translation>Der Name des Mailservers ist nicht immer der der Website — fragen Sie Ihren Anbieter.</translation>
+    </message>
+    <message>
+        <source>Mail servers usually sit on their own name — try imap.%1$@ or mail.%2$@.</source>
+        <translation>Mailserver haben meist einen eigenen Namen — versuchen Sie imap.%1$@ oder mail.%2$@.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %@: its certificate is issued for another host name.</source>
+        <translation>Mit %@ kam keine TLS-Verbindung zustande: Sein Zertifikat ist für einen anderen Hostnamen ausgestellt.</translation>
+    </message>
+    <message>
+        <source>The certificate&apos;s host name does not match %1$@ (status %2$@).</source>
+        <translation>Der Hostname des Zertifikats passt nicht zu %1$@ (Status %2$@).</translation>
+    </message>
+    <message>
+        <source>Use the host name the certificate was issued for.</source>
+        <translation>Verwenden Sie den Hostnamen, für den das Zertifikat ausgestellt wurde.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %1$@: its certificate was not accepted (%2$@).</source>
+        <translation>Mit %1$@ kam keine TLS-Verbindung zustande: Sein Zertifikat wurde nicht anerkannt (%2$@).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted (status %@).</source>
+        <translation>Das Zertifikat des Servers wurde nicht anerkannt (Status %@).</translation>
+    </message>
+    <message>
+        <source>The certificate may be self-signed, expired, or issued for a different host name.</source>
+        <translation>Das Zertifikat ist vielleicht selbst signiert, abgelaufen oder für einen anderen Hostnamen ausgestellt.</translation>
+    </message>
+    <message>
+        <source>If you know the server and accept the risk, retry with certificate validation switched off.</source>
+        <translation>Wenn Sie den Server kennen und das Risiko in Kauf nehmen, versuchen Sie es ohne Zertifikatsprüfung erneut.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %@: the server did not answer in TLS.</source>
+        <translation>Mit %@ kam keine TLS-Verbindung zustande: Der Server antwortete nicht mit TLS.</translation>
+    </message>
+    <message>
+        <source>The server did not complete a TLS handshake (status %@).</source>
+        <translation>Der Server hat den TLS-Verbindungsaufbau nicht abgeschlossen (Status %@).</translation>
+    </message>
+    <message>
+        <source>Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.</source>
+        <translation>Port %@ ist vielleicht unverschlüsseltes IMAP. Port 143 ist es meistens; 993 ist der TLS-Port.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %1$@: the handshake failed (%2$@).</source>
+        <translation>Mit %1$@ kam keine TLS-Verbindung zustande: Der Verbindungsaufbau schlug fehl (%2$@).</translation>
+    </message>
+    <message>
+        <source>TLS handshake failed (status %@).</source>
+        <translation>TLS-Verbindungsaufbau fehlgeschlagen (Status %@).</translation>
+    </message>
+    <message>
+        <source>If the server only offers STARTTLS on port 143, use port 993 instead — this client does not upgrade a live connection.</source>
+        <translation>Bietet der Server nur STARTTLS auf Port 143 an, verwenden Sie stattdessen Port 993 — dieses Programm stellt eine bestehende Verbindung nicht um.</translation>
+    </message>
+    <message>
+        <source>No answer from %@.</source>
+        <translation>Keine Antwort von %@.</translation>
+    </message>
+    <message>
+        <source>The connection was opened but nothing came back before the timeout — typically a firewall dropping the packets rather than refusing them.</source>
+        <translation>Die Verbindung wurde geöffnet, aber vor Ablauf der Frist kam nichts zurück — meist verwirft eine Firewall die Pakete, statt sie abzuweisen.</translation>
+    </message>
+    <message>
+        <source>Check whether a firewall or VPN is filtering this port.</source>
+        <translation>Prüfen Sie, ob eine Firewall oder ein VPN diesen Port filtert.</translation>
+    </message>
+    <message>
+        <source>Try the same host and port from another network.</source>
+        <translation>Versuchen Sie denselben Host und Port aus einem anderen Netz.</translation>
+    </message>
+    <message>
+        <source>Check the port number — IMAP is 993 with TLS, or 143 without.</source>
+        <translation>Prüfen Sie die Portnummer — IMAP ist 993 mit TLS oder 143 ohne.</translation>
+    </message>
+    <message>
+        <source>Nothing is listening on port %1$@ at %2$@.</source>
+        <translation>Auf Port %1$@ bei %2$@ nimmt nichts Verbindungen an.</translation>
+    </message>
+    <message>
+        <source>The host answered, but it refused the connection on that port.</source>
+        <translation>Der Host hat geantwortet, aber die Verbindung auf diesem Port abgewiesen.</translation>
+    </message>
+    <message>
+        <source>%@ closed the connection immediately.</source>
+        <translation>%@ hat die Verbindung sofort geschlossen.</translation>
+    </message>
+    <message>
+        <source>Something answered but dropped the connection before the IMAP greeting.</source>
+        <translation>Etwas hat geantwortet, die Verbindung aber vor der IMAP-Begrüßung getrennt.</translation>
+    </message>
+    <message>
+        <source>The port may be plaintext IMAP rather than TLS — try port 143 with TLS off.</source>
+        <translation>Der Port ist vielleicht unverschlüsseltes IMAP statt TLS — versuchen Sie Port 143 ohne TLS.</translation>
+    </message>
+    <message>
+        <source>The port may expect TLS — try port 993 with TLS on.</source>
+        <translation>Der Port erwartet vielleicht TLS — versuchen Sie Port 993 mit TLS.</translation>
+    </message>
+    <message>
+        <source>%@ cannot be reached from this network.</source>
+        <translation>%@ ist aus diesem Netz nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>There is no route to that host.</source>
+        <translation>Es gibt keinen Weg zu diesem Host.</translation>
+    </message>
+    <message>
+        <source>Check the network connection or the VPN.</source>
+        <translation>Prüfen Sie die Netzverbindung oder das VPN.</translation>
+    </message>
+    <message>
+        <source>If the server is on a company network, it may only be reachable from inside it.</source>
+        <translation>Steht der Server in einem Firmennetz, ist er vielleicht nur von innen erreichbar.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %@.</source>
+        <translation>Keine Verbindung zu %@.</translation>
+    </message>
+    <message>
+        <source>Check the spelling of the server name.</source>
+        <translation>Prüfen Sie die Schreibweise des Servernamens.</translation>
+    </message>
+    <message>
+        <source>If this machine is offline or behind a captive portal, DNS will fail for everything.</source>
+        <translation>Ist dieser Rechner offline oder hinter einem Anmeldeportal, schlägt DNS für alles fehl.</translation>
+    </message>
+    <message>
+        <source>No such host: %@.</source>
+        <translation>Unbekannter Host: %@.</translation>
+    </message>
+    <message>
+        <source>DNS has no address for that name.</source>
+        <translation>DNS kennt keine Adresse für diesen Namen.</translation>
+    </message>
+    <message>
+        <source>Could not look up %@.</source>
+        <translation>%@ konnte nicht nachgeschlagen werden.</translation>
+    </message>
+    <message>
+        <source>The DNS lookup failed (code %@).</source>
+        <translation>Die DNS-Abfrage schlug fehl (Code %@).</translation>
+    </message>
+    <message>
+        <source>%1$@ signed in at %2$@, but no mailbox opened.</source>
+        <translation>%1$@ hat sich bei %2$@ angemeldet, aber kein Postfach wurde geöffnet.</translation>
+    </message>
+    <message>
+        <source>The sign-in itself worked, so this is not the password or the token.</source>
+        <translation>Die Anmeldung selbst hat funktioniert; am Passwort oder am Token liegt es also nicht.</translation>
+    </message>
+    <message>
+        <source>Most often the account has no Exchange Online mailbox — check in the Microsoft 365 admin centre that it holds a licence that includes Exchange Online.</source>
+        <translation>Meist hat das Konto kein Exchange-Online-Postfach — prüfen Sie im Microsoft 365 Admin Center, ob es eine Lizenz mit Exchange Online hat.</translation>
+    </message>
+    <message>
+        <source>An alias gives this too. Use the account&apos;s primary address, which is the one the mailbox is filed under.</source>
+        <translation>Auch ein Alias führt dazu. Verwenden Sie die Hauptadresse des Kontos, unter der das Postfach geführt wird.</translation>
+    </message>
+    <message>
+        <source>IMAP can be switched off for a single mailbox. An administrator turns it back on per user, or with Set-CASMailbox -ImapEnabled $true.</source>
+        <translation>IMAP lässt sich für ein einzelnes Postfach abschalten. Eine Administratorin schaltet es pro Benutzer wieder ein, oder mit Set-CASMailbox -ImapEnabled $true.</translation>
+    </message>
+    <message>
+        <source>A shared mailbox is not signed in to directly: a licensed account signs in and the shared address is entered as the mailbox to collect.</source>
+        <translation>Bei einem freigegebenen Postfach meldet man sich nicht direkt an: Ein lizenziertes Konto meldet sich an, und die freigegebene Adresse wird als zu sammelndes Postfach eingetragen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %1$@ new messages from %2$@ folders — %3$@ downloaded, stored as %4$@ · %5$@ msg/s, %6$@/s</source>
+        <translation>
+            <numerusform>%1$@ neue Nachricht aus %2$@ Ordnern eingesammelt — %3$@ geladen, gespeichert als %4$@ · %5$@ Nachr./s, %6$@/s</numerusform>
+            <numerusform>%1$@ neue Nachrichten aus %2$@ Ordnern eingesammelt — %3$@ geladen, gespeichert als %4$@ · %5$@ Nachr./s, %6$@/s</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

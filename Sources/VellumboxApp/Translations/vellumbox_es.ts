@@ -230,7 +230,7 @@
     </message>
     <message>
         <source>&amp;File</source>
-        <translation>&amp;Archivo</translation>
+        <translation>&amp;Fichero</translation>
     </message>
     <message>
         <source>Close Window</source>
@@ -456,6 +456,10 @@
     <message>
         <source>Rebuild Search Index</source>
         <translation>Reconstruir el índice de búsqueda</translation>
+    </message>
+    <message>
+        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side. Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
+        <translation>El índice de búsqueda de este archivo lo escribió una versión anterior: una frase entre comillas puede encontrar mensajes cuyas palabras no están juntas. Elija Archivo ▸ Reconstruir el índice de búsqueda para actualizarlo; los mensajes en sí no se tocan.</translation>
     </message>
     <message>
         <source>Import Keys from the Keyring…</source>
@@ -1821,6 +1825,26 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Everything else</source>
         <translation>Todo lo demás</translation>
+    </message>
+    <message>
+        <source>The manifest, dictionaries and anything else at the top level of the archive.</source>
+        <translation>El manifiesto, los diccionarios y todo lo demás en el nivel superior del archivo.</translation>
+    </message>
+    <message>
+        <source>The per-message content keys. Losing these loses the messages, whatever else survives.</source>
+        <translation>Las claves de contenido de cada mensaje. Perderlas es perder los mensajes, sobreviva lo que sobreviva.</translation>
+    </message>
+    <message>
+        <source>The audit journal and the signed seals — the evidence that nothing has been altered. Not rebuildable, and the thing an auditor asks for.</source>
+        <translation>El registro de auditoría y los sellos firmados — la prueba de que nada se ha alterado. No reconstruibles, y lo que pide un auditor.</translation>
+    </message>
+    <message>
+        <source>The database and the full-text index that make search instant. Rebuildable from the pack files.</source>
+        <translation>La base de datos y el índice de texto completo que hacen instantánea la búsqueda. Reconstruibles a partir de los archivos de paquete.</translation>
+    </message>
+    <message>
+        <source>The messages and attachments themselves, compressed and content-addressed. This is the archive; everything else can be rebuilt from it.</source>
+        <translation>Los mensajes y los adjuntos en sí, comprimidos y direccionados por su contenido. Esto es el archivo; todo lo demás puede reconstruirse a partir de él.</translation>
     </message>
     <message>
         <source>Nothing is stored yet.</source>
@@ -4221,6 +4245,42 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Allow manual disposal after review</source>
         <translation>Permitir la eliminación manual tras la revisión</translation>
+    </message>
+    <message>
+        <source>SEC 17a-4 requires a duplicate copy on separate media — configure a mirror target.</source>
+        <translation>SEC 17a-4 exige una copia duplicada en un soporte separado — configure un destino espejo.</translation>
+    </message>
+    <message>
+        <source>Classification rules: %@</source>
+        <translation>Reglas de clasificación: %@</translation>
+    </message>
+    <message>
+        <source>Nothing is ever deleted on a schedule — there is no automatic disposal in any setting.</source>
+        <translation>Nunca se elimina nada según un calendario — ningún ajuste permite la eliminación automática.</translation>
+    </message>
+    <message>
+        <source>Disposal: %@</source>
+        <translation>Eliminación: %@</translation>
+    </message>
+    <message>
+        <source>Crypto-shredding for erasure requests: %@</source>
+        <translation>Borrado criptográfico para solicitudes de supresión: %@</translation>
+    </message>
+    <message>
+        <source>WORM enforcement: %@</source>
+        <translation>Protección WORM: %@</translation>
+    </message>
+    <message>
+        <source>Minimum retention: %@</source>
+        <translation>Conservación mínima: %@</translation>
+    </message>
+    <message>
+        <source>Regimes: %@</source>
+        <translation>Regímenes: %@</translation>
+    </message>
+    <message>
+        <source>Regimes: none</source>
+        <translation>Regímenes: ninguno</translation>
     </message>
     <message>
         <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted.</source>
@@ -6748,6 +6808,10 @@ Más sobre la aplicación: </translation>
         <translation>%@ almacenados</translation>
     </message>
     <message>
+        <source>%1$@ downloaded → %2$@ stored</source>
+        <translation>%1$@ descargados → %2$@ almacenados</translation>
+    </message>
+    <message>
         <source>%@ already held</source>
         <translation>%@ ya presentes</translation>
     </message>
@@ -6887,6 +6951,319 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Use Default Set</source>
         <translation>Usar conjunto predeterminado</translation>
+    </message>
+    <message>
+        <source>%1$@ rejected the sign-in for %2$@.</source>
+        <translation>%1$@ rechazó el inicio de sesión de %2$@.</translation>
+    </message>
+    <message>
+        <source>Wrong username or password for %1$@ at %2$@.</source>
+        <translation>Nombre de usuario o contraseña incorrectos para %1$@ en %2$@.</translation>
+    </message>
+    <message>
+        <source>%@ does not accept plain password sign-in on this connection.</source>
+        <translation>%@ no acepta el inicio de sesión con contraseña simple en esta conexión.</translation>
+    </message>
+    <message>
+        <source>The server disables password login on unencrypted connections. Use port 993 with TLS.</source>
+        <translation>El servidor desactiva el inicio de sesión con contraseña en conexiones sin cifrar. Use el puerto 993 con TLS.</translation>
+    </message>
+    <message>
+        <source>This provider wants an app-specific password rather than your account password.</source>
+        <translation>Este proveedor pide una contraseña específica de aplicación en lugar de la contraseña de su cuenta.</translation>
+    </message>
+    <message>
+        <source>Gmail requires an app password (with 2-step verification on) or OAuth — your normal password will not work.</source>
+        <translation>Gmail exige una contraseña de aplicación (con la verificación en dos pasos activada) u OAuth — su contraseña normal no funcionará.</translation>
+    </message>
+    <message>
+        <source>Microsoft accounts usually need an app password, and many tenants disable basic authentication entirely.</source>
+        <translation>Las cuentas de Microsoft suelen necesitar una contraseña de aplicación, y muchas organizaciones desactivan por completo la autenticación básica.</translation>
+    </message>
+    <message>
+        <source>Yahoo requires an app password generated in account security settings.</source>
+        <translation>Yahoo exige una contraseña de aplicación generada en los ajustes de seguridad de la cuenta.</translation>
+    </message>
+    <message>
+        <source>Some servers want only the part before the @ as the username.</source>
+        <translation>Algunos servidores solo quieren como nombre de usuario la parte anterior a la @.</translation>
+    </message>
+    <message>
+        <source>Some servers want the full address as the username, not just the local part.</source>
+        <translation>Algunos servidores quieren la dirección completa como nombre de usuario, no solo la parte local.</translation>
+    </message>
+    <message>
+        <source>Check for a leading or trailing space in the password.</source>
+        <translation>Compruebe que la contraseña no empiece ni termine con un espacio.</translation>
+    </message>
+    <message>
+        <source>The server replied: %@</source>
+        <translation>El servidor respondió: %@</translation>
+    </message>
+    <message>
+        <source>The server replied: %1$@
+And before that: %2$@</source>
+        <translation>El servidor respondió: %1$@
+Y antes: %2$@</translation>
+    </message>
+    <message>
+        <source>%1$@ rejected the access token for %2$@.</source>
+        <translation>%1$@ rechazó el token de acceso de %2$@.</translation>
+    </message>
+    <message>
+        <source>The access token may have expired or been withdrawn: sign in with the provider again in the account&apos;s settings.</source>
+        <translation>Es posible que el token de acceso haya caducado o se haya retirado: vuelva a iniciar sesión con el proveedor en los ajustes de la cuenta.</translation>
+    </message>
+    <message>
+        <source>The address must be the one of the account that signed in with the provider.</source>
+        <translation>La dirección debe ser la de la cuenta que inició sesión con el proveedor.</translation>
+    </message>
+    <message>
+        <source>larger than %@ MB</source>
+        <translation>mayor de %@ MB</translation>
+    </message>
+    <message>
+        <source>the server answered with status %@</source>
+        <translation>el servidor respondió con el estado %@</translation>
+    </message>
+    <message>
+        <source>more than %@ linked pictures in the message</source>
+        <translation>más de %@ imágenes enlazadas en el mensaje</translation>
+    </message>
+    <message>
+        <source>no reply in time</source>
+        <translation>sin respuesta a tiempo</translation>
+    </message>
+    <message>
+        <source>not a picture</source>
+        <translation>no es una imagen</translation>
+    </message>
+    <message>
+        <source>the time for the message&apos;s linked pictures ran out</source>
+        <translation>se agotó el tiempo para las imágenes enlazadas del mensaje</translation>
+    </message>
+    <message>
+        <source>the HTTP client library (libcurl) could not be loaded</source>
+        <translation>no se pudo cargar la biblioteca HTTP (libcurl)</translation>
+    </message>
+    <message>
+        <source>the HTTP client could not be started</source>
+        <translation>no se pudo iniciar el cliente HTTP</translation>
+    </message>
+    <message>
+        <source>it was redirected too often</source>
+        <translation>se redirigió demasiadas veces</translation>
+    </message>
+    <message>
+        <source>it was redirected to an address that is not http or https</source>
+        <translation>se redirigió a una dirección que no es http ni https</translation>
+    </message>
+    <message>
+        <source>the server&apos;s name could not be found</source>
+        <translation>no se encontró el nombre del servidor</translation>
+    </message>
+    <message>
+        <source>the server&apos;s certificate was not accepted</source>
+        <translation>no se aceptó el certificado del servidor</translation>
+    </message>
+    <message>
+        <source>the server could not be reached</source>
+        <translation>no se pudo contactar con el servidor</translation>
+    </message>
+    <message>
+        <source>the picture could not be fetched</source>
+        <translation>no se pudo descargar la imagen</translation>
+    </message>
+    <message>
+        <source>Port 993 expects TLS, but TLS is switched off here.</source>
+        <translation>El puerto 993 espera TLS, pero aquí TLS está desactivado.</translation>
+    </message>
+    <message>
+        <source>Most providers only accept TLS on port 993.</source>
+        <translation>La mayoría de los proveedores solo aceptan TLS en el puerto 993.</translation>
+    </message>
+    <message>
+        <source>TLS is on but the port is %@; the standard TLS port for IMAP is 993.</source>
+        <translation>TLS está activado pero el puerto es %@; el puerto TLS habitual de IMAP es 993.</translation>
+    </message>
+    <message>
+        <source>A mail server name is not always the website&apos;s — check it with your provider.</source>
+        <translation>El nombre del servidor de correo no siempre es el del sitio web — compruébelo con su proveedor.</translation>
+    </message>
+    <message>
+        <source>Mail servers usually sit on their own name — try imap.%1$@ or mail.%2$@.</source>
+        <translation>Los servidores de correo suelen tener su propio nombre — pruebe imap.%1$@ o mail.%2$@.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %@: its certificate is issued for another host name.</source>
+        <translation>No se pudo establecer TLS con %@: su certificado está emitido para otro nombre de host.</translation>
+    </message>
+    <message>
+        <source>The certificate&apos;s host name does not match %1$@ (status %2$@).</source>
+        <translation>El nombre de host del certificado no coincide con %1$@ (estado %2$@).</translation>
+    </message>
+    <message>
+        <source>Use the host name the certificate was issued for.</source>
+        <translation>Use el nombre de host para el que se emitió el certificado.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %1$@: its certificate was not accepted (%2$@).</source>
+        <translation>No se pudo establecer TLS con %1$@: no se aceptó su certificado (%2$@).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted (status %@).</source>
+        <translation>No se aceptó el certificado del servidor (estado %@).</translation>
+    </message>
+    <message>
+        <source>The certificate may be self-signed, expired, or issued for a different host name.</source>
+        <translation>El certificado puede ser autofirmado, estar caducado o estar emitido para otro nombre de host.</translation>
+    </message>
+    <message>
+        <source>If you know the server and accept the risk, retry with certificate validation switched off.</source>
+        <translation>Si conoce el servidor y acepta el riesgo, vuelva a intentarlo con la validación del certificado desactivada.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %@: the server did not answer in TLS.</source>
+        <translation>No se pudo establecer TLS con %@: el servidor no respondió con TLS.</translation>
+    </message>
+    <message>
+        <source>The server did not complete a TLS handshake (status %@).</source>
+        <translation>El servidor no completó la negociación TLS (estado %@).</translation>
+    </message>
+    <message>
+        <source>Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.</source>
+        <translation>El puerto %@ puede ser IMAP sin cifrar. El puerto 143 suele serlo; 993 es el puerto TLS.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %1$@: the handshake failed (%2$@).</source>
+        <translation>No se pudo establecer TLS con %1$@: la negociación falló (%2$@).</translation>
+    </message>
+    <message>
+        <source>TLS handshake failed (status %@).</source>
+        <translation>Falló la negociación TLS (estado %@).</translation>
+    </message>
+    <message>
+        <source>If the server only offers STARTTLS on port 143, use port 993 instead — this client does not upgrade a live connection.</source>
+        <translation>Si el servidor solo ofrece STARTTLS en el puerto 143, use en su lugar el puerto 993 — este cliente no convierte una conexión abierta.</translation>
+    </message>
+    <message>
+        <source>No answer from %@.</source>
+        <translation>Sin respuesta de %@.</translation>
+    </message>
+    <message>
+        <source>The connection was opened but nothing came back before the timeout — typically a firewall dropping the packets rather than refusing them.</source>
+        <translation>La conexión se abrió pero no volvió nada antes del tiempo límite — normalmente un cortafuegos que descarta los paquetes en lugar de rechazarlos.</translation>
+    </message>
+    <message>
+        <source>Check whether a firewall or VPN is filtering this port.</source>
+        <translation>Compruebe si un cortafuegos o una VPN filtra este puerto.</translation>
+    </message>
+    <message>
+        <source>Try the same host and port from another network.</source>
+        <translation>Pruebe el mismo host y puerto desde otra red.</translation>
+    </message>
+    <message>
+        <source>Check the port number — IMAP is 993 with TLS, or 143 without.</source>
+        <translation>Compruebe el número de puerto — IMAP es 993 con TLS, o 143 sin él.</translation>
+    </message>
+    <message>
+        <source>Nothing is listening on port %1$@ at %2$@.</source>
+        <translation>Nada escucha en el puerto %1$@ de %2$@.</translation>
+    </message>
+    <message>
+        <source>The host answered, but it refused the connection on that port.</source>
+        <translation>El host respondió, pero rechazó la conexión en ese puerto.</translation>
+    </message>
+    <message>
+        <source>%@ closed the connection immediately.</source>
+        <translation>%@ cerró la conexión de inmediato.</translation>
+    </message>
+    <message>
+        <source>Something answered but dropped the connection before the IMAP greeting.</source>
+        <translation>Algo respondió pero cortó la conexión antes del saludo IMAP.</translation>
+    </message>
+    <message>
+        <source>The port may be plaintext IMAP rather than TLS — try port 143 with TLS off.</source>
+        <translation>El puerto puede ser IMAP sin cifrar en lugar de TLS — pruebe el puerto 143 con TLS desactivado.</translation>
+    </message>
+    <message>
+        <source>The port may expect TLS — try port 993 with TLS on.</source>
+        <translation>El puerto puede esperar TLS — pruebe el puerto 993 con TLS activado.</translation>
+    </message>
+    <message>
+        <source>%@ cannot be reached from this network.</source>
+        <translation>%@ no es accesible desde esta red.</translation>
+    </message>
+    <message>
+        <source>There is no route to that host.</source>
+        <translation>No hay ruta hacia ese host.</translation>
+    </message>
+    <message>
+        <source>Check the network connection or the VPN.</source>
+        <translation>Compruebe la conexión de red o la VPN.</translation>
+    </message>
+    <message>
+        <source>If the server is on a company network, it may only be reachable from inside it.</source>
+        <translation>Si el servidor está en una red de empresa, puede que solo sea accesible desde dentro.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %@.</source>
+        <translation>No se pudo conectar con %@.</translation>
+    </message>
+    <message>
+        <source>Check the spelling of the server name.</source>
+        <translation>Compruebe cómo está escrito el nombre del servidor.</translation>
+    </message>
+    <message>
+        <source>If this machine is offline or behind a captive portal, DNS will fail for everything.</source>
+        <translation>Si este equipo está sin conexión o tras un portal cautivo, el DNS fallará para todo.</translation>
+    </message>
+    <message>
+        <source>No such host: %@.</source>
+        <translation>Host desconocido: %@.</translation>
+    </message>
+    <message>
+        <source>DNS has no address for that name.</source>
+        <translation>El DNS no tiene ninguna dirección para ese nombre.</translation>
+    </message>
+    <message>
+        <source>Could not look up %@.</source>
+        <translation>No se pudo resolver %@.</translation>
+    </message>
+    <message>
+        <source>The DNS lookup failed (code %@).</source>
+        <translation>La consulta DNS falló (código %@).</translation>
+    </message>
+    <message>
+        <source>%1$@ signed in at %2$@, but no mailbox opened.</source>
+        <translation>%1$@ inició sesión en %2$@, pero no se abrió ningún buzón.</translation>
+    </message>
+    <message>
+        <source>The sign-in itself worked, so this is not the password or the token.</source>
+        <translation>El inicio de sesión en sí funcionó, así que no es la contraseña ni el token.</translation>
+    </message>
+    <message>
+        <source>Most often the account has no Exchange Online mailbox — check in the Microsoft 365 admin centre that it holds a licence that includes Exchange Online.</source>
+        <translation>Lo más frecuente es que la cuenta no tenga buzón de Exchange Online — compruebe en el centro de administración de Microsoft 365 que tenga una licencia que incluya Exchange Online.</translation>
+    </message>
+    <message>
+        <source>An alias gives this too. Use the account&apos;s primary address, which is the one the mailbox is filed under.</source>
+        <translation>Un alias también lo provoca. Use la dirección principal de la cuenta, que es con la que está registrado el buzón.</translation>
+    </message>
+    <message>
+        <source>IMAP can be switched off for a single mailbox. An administrator turns it back on per user, or with Set-CASMailbox -ImapEnabled $true.</source>
+        <translation>IMAP puede desactivarse para un solo buzón. Un administrador lo vuelve a activar por usuario, o con Set-CASMailbox -ImapEnabled $true.</translation>
+    </message>
+    <message>
+        <source>A shared mailbox is not signed in to directly: a licensed account signs in and the shared address is entered as the mailbox to collect.</source>
+        <translation>A un buzón compartido no se inicia sesión directamente: inicia sesión una cuenta con licencia y la dirección compartida se indica como buzón que recoger.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %1$@ new messages from %2$@ folders — %3$@ downloaded, stored as %4$@ · %5$@ msg/s, %6$@/s</source>
+        <translation>
+            <numerusform>%1$@ mensaje nuevo recogido de %2$@ carpetas — %3$@ descargados, almacenados como %4$@ · %5$@ msj/s, %6$@/s</numerusform>
+            <numerusform>%1$@ mensajes nuevos recogidos de %2$@ carpetas — %3$@ descargados, almacenados como %4$@ · %5$@ msj/s, %6$@/s</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

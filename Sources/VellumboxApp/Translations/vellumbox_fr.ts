@@ -238,7 +238,7 @@
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
+        <translation>Ai&amp;de</translation>
     </message>
     <message>
         <source>%@ failed</source>
@@ -456,6 +456,10 @@
     <message>
         <source>Rebuild Search Index</source>
         <translation>Reconstruire l’index de recherche</translation>
+    </message>
+    <message>
+        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side. Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
+        <translation>L’index de recherche de cette archive a été écrit par une version antérieure : une expression entre guillemets peut trouver des messages dont les mots ne se suivent pas. Choisissez Archive ▸ Reconstruire l’index de recherche pour le mettre à jour ; les messages eux-mêmes ne sont pas modifiés.</translation>
     </message>
     <message>
         <source>Import Keys from the Keyring…</source>
@@ -1821,6 +1825,26 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Everything else</source>
         <translation>Tout le reste</translation>
+    </message>
+    <message>
+        <source>The manifest, dictionaries and anything else at the top level of the archive.</source>
+        <translation>Le manifeste, les dictionnaires et tout le reste au premier niveau de l’archive.</translation>
+    </message>
+    <message>
+        <source>The per-message content keys. Losing these loses the messages, whatever else survives.</source>
+        <translation>Les clés de contenu de chaque message. Les perdre, c’est perdre les messages, quoi qu’il reste par ailleurs.</translation>
+    </message>
+    <message>
+        <source>The audit journal and the signed seals — the evidence that nothing has been altered. Not rebuildable, and the thing an auditor asks for.</source>
+        <translation>Le journal d’audit et les sceaux signés — la preuve que rien n’a été modifié. Non reconstructibles, et c’est ce que demande un auditeur.</translation>
+    </message>
+    <message>
+        <source>The database and the full-text index that make search instant. Rebuildable from the pack files.</source>
+        <translation>La base de données et l’index plein texte qui rendent la recherche instantanée. Reconstructibles à partir des fichiers paquets.</translation>
+    </message>
+    <message>
+        <source>The messages and attachments themselves, compressed and content-addressed. This is the archive; everything else can be rebuilt from it.</source>
+        <translation>Les messages et les pièces jointes eux-mêmes, compressés et adressés par leur contenu. C’est l’archive ; tout le reste peut être reconstruit à partir d’elle.</translation>
     </message>
     <message>
         <source>Nothing is stored yet.</source>
@@ -4221,6 +4245,42 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Allow manual disposal after review</source>
         <translation>Autoriser l’élimination manuelle après examen</translation>
+    </message>
+    <message>
+        <source>SEC 17a-4 requires a duplicate copy on separate media — configure a mirror target.</source>
+        <translation>SEC 17a-4 exige une copie en double sur un support distinct — configurez une cible miroir.</translation>
+    </message>
+    <message>
+        <source>Classification rules: %@</source>
+        <translation>Règles de classement : %@</translation>
+    </message>
+    <message>
+        <source>Nothing is ever deleted on a schedule — there is no automatic disposal in any setting.</source>
+        <translation>Rien n’est jamais supprimé selon un calendrier — aucun réglage ne permet d’élimination automatique.</translation>
+    </message>
+    <message>
+        <source>Disposal: %@</source>
+        <translation>Élimination : %@</translation>
+    </message>
+    <message>
+        <source>Crypto-shredding for erasure requests: %@</source>
+        <translation>Effacement cryptographique pour les demandes d’effacement : %@</translation>
+    </message>
+    <message>
+        <source>WORM enforcement: %@</source>
+        <translation>Protection WORM : %@</translation>
+    </message>
+    <message>
+        <source>Minimum retention: %@</source>
+        <translation>Conservation minimale : %@</translation>
+    </message>
+    <message>
+        <source>Regimes: %@</source>
+        <translation>Régimes : %@</translation>
+    </message>
+    <message>
+        <source>Regimes: none</source>
+        <translation>Régimes : aucun</translation>
     </message>
     <message>
         <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted.</source>
@@ -6748,6 +6808,10 @@ En savoir plus sur l’application : </translation>
         <translation>%@ stockés</translation>
     </message>
     <message>
+        <source>%1$@ downloaded → %2$@ stored</source>
+        <translation>%1$@ téléchargés → %2$@ stockés</translation>
+    </message>
+    <message>
         <source>%@ already held</source>
         <translation>%@ déjà présents</translation>
     </message>
@@ -6887,6 +6951,319 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>Use Default Set</source>
         <translation>Rétablir l’ensemble par défaut</translation>
+    </message>
+    <message>
+        <source>%1$@ rejected the sign-in for %2$@.</source>
+        <translation>%1$@ a refusé la connexion de %2$@.</translation>
+    </message>
+    <message>
+        <source>Wrong username or password for %1$@ at %2$@.</source>
+        <translation>Nom d’utilisateur ou mot de passe incorrect pour %1$@ sur %2$@.</translation>
+    </message>
+    <message>
+        <source>%@ does not accept plain password sign-in on this connection.</source>
+        <translation>%@ n’accepte pas la connexion par simple mot de passe sur cette connexion.</translation>
+    </message>
+    <message>
+        <source>The server disables password login on unencrypted connections. Use port 993 with TLS.</source>
+        <translation>Le serveur désactive la connexion par mot de passe sur les connexions non chiffrées. Utilisez le port 993 avec TLS.</translation>
+    </message>
+    <message>
+        <source>This provider wants an app-specific password rather than your account password.</source>
+        <translation>Ce fournisseur demande un mot de passe propre à l’application plutôt que celui de votre compte.</translation>
+    </message>
+    <message>
+        <source>Gmail requires an app password (with 2-step verification on) or OAuth — your normal password will not work.</source>
+        <translation>Gmail exige un mot de passe d’application (avec la validation en deux étapes activée) ou OAuth — votre mot de passe habituel ne fonctionnera pas.</translation>
+    </message>
+    <message>
+        <source>Microsoft accounts usually need an app password, and many tenants disable basic authentication entirely.</source>
+        <translation>Les comptes Microsoft demandent en général un mot de passe d’application, et de nombreuses organisations désactivent entièrement l’authentification de base.</translation>
+    </message>
+    <message>
+        <source>Yahoo requires an app password generated in account security settings.</source>
+        <translation>Yahoo exige un mot de passe d’application créé dans les réglages de sécurité du compte.</translation>
+    </message>
+    <message>
+        <source>Some servers want only the part before the @ as the username.</source>
+        <translation>Certains serveurs n’attendent comme nom d’utilisateur que la partie avant le @.</translation>
+    </message>
+    <message>
+        <source>Some servers want the full address as the username, not just the local part.</source>
+        <translation>Certains serveurs attendent l’adresse complète comme nom d’utilisateur, pas seulement la partie locale.</translation>
+    </message>
+    <message>
+        <source>Check for a leading or trailing space in the password.</source>
+        <translation>Vérifiez que le mot de passe ne commence ni ne finit par une espace.</translation>
+    </message>
+    <message>
+        <source>The server replied: %@</source>
+        <translation>Le serveur a répondu : %@</translation>
+    </message>
+    <message>
+        <source>The server replied: %1$@
+And before that: %2$@</source>
+        <translation>Le serveur a répondu : %1$@
+Et avant cela : %2$@</translation>
+    </message>
+    <message>
+        <source>%1$@ rejected the access token for %2$@.</source>
+        <translation>%1$@ a refusé le jeton d’accès de %2$@.</translation>
+    </message>
+    <message>
+        <source>The access token may have expired or been withdrawn: sign in with the provider again in the account&apos;s settings.</source>
+        <translation>Le jeton d’accès a peut-être expiré ou été retiré : reconnectez-vous auprès du fournisseur dans les réglages du compte.</translation>
+    </message>
+    <message>
+        <source>The address must be the one of the account that signed in with the provider.</source>
+        <translation>L’adresse doit être celle du compte qui s’est connecté auprès du fournisseur.</translation>
+    </message>
+    <message>
+        <source>larger than %@ MB</source>
+        <translation>plus de %@ Mo</translation>
+    </message>
+    <message>
+        <source>the server answered with status %@</source>
+        <translation>le serveur a répondu avec le statut %@</translation>
+    </message>
+    <message>
+        <source>more than %@ linked pictures in the message</source>
+        <translation>plus de %@ images liées dans le message</translation>
+    </message>
+    <message>
+        <source>no reply in time</source>
+        <translation>pas de réponse à temps</translation>
+    </message>
+    <message>
+        <source>not a picture</source>
+        <translation>pas une image</translation>
+    </message>
+    <message>
+        <source>the time for the message&apos;s linked pictures ran out</source>
+        <translation>le temps prévu pour les images liées du message est écoulé</translation>
+    </message>
+    <message>
+        <source>the HTTP client library (libcurl) could not be loaded</source>
+        <translation>la bibliothèque HTTP (libcurl) n’a pas pu être chargée</translation>
+    </message>
+    <message>
+        <source>the HTTP client could not be started</source>
+        <translation>le client HTTP n’a pas pu être démarré</translation>
+    </message>
+    <message>
+        <source>it was redirected too often</source>
+        <translation>il a été redirigé trop souvent</translation>
+    </message>
+    <message>
+        <source>it was redirected to an address that is not http or https</source>
+        <translation>il a été redirigé vers une adresse qui n’est ni http ni https</translation>
+    </message>
+    <message>
+        <source>the server&apos;s name could not be found</source>
+        <translation>le nom du serveur est introuvable</translation>
+    </message>
+    <message>
+        <source>the server&apos;s certificate was not accepted</source>
+        <translation>le certificat du serveur n’a pas été accepté</translation>
+    </message>
+    <message>
+        <source>the server could not be reached</source>
+        <translation>le serveur est injoignable</translation>
+    </message>
+    <message>
+        <source>the picture could not be fetched</source>
+        <translation>l’image n’a pas pu être récupérée</translation>
+    </message>
+    <message>
+        <source>Port 993 expects TLS, but TLS is switched off here.</source>
+        <translation>Le port 993 attend TLS, mais TLS est désactivé ici.</translation>
+    </message>
+    <message>
+        <source>Most providers only accept TLS on port 993.</source>
+        <translation>La plupart des fournisseurs n’acceptent que TLS sur le port 993.</translation>
+    </message>
+    <message>
+        <source>TLS is on but the port is %@; the standard TLS port for IMAP is 993.</source>
+        <translation>TLS est activé mais le port est %@ ; le port TLS habituel pour IMAP est 993.</translation>
+    </message>
+    <message>
+        <source>A mail server name is not always the website&apos;s — check it with your provider.</source>
+        <translation>Le nom du serveur de messagerie n’est pas toujours celui du site web — vérifiez-le auprès de votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>Mail servers usually sit on their own name — try imap.%1$@ or mail.%2$@.</source>
+        <translation>Les serveurs de messagerie ont en général leur propre nom — essayez imap.%1$@ ou mail.%2$@.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %@: its certificate is issued for another host name.</source>
+        <translation>Impossible d’établir TLS avec %@ : son certificat est émis pour un autre nom d’hôte.</translation>
+    </message>
+    <message>
+        <source>The certificate&apos;s host name does not match %1$@ (status %2$@).</source>
+        <translation>Le nom d’hôte du certificat ne correspond pas à %1$@ (statut %2$@).</translation>
+    </message>
+    <message>
+        <source>Use the host name the certificate was issued for.</source>
+        <translation>Utilisez le nom d’hôte pour lequel le certificat a été émis.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %1$@: its certificate was not accepted (%2$@).</source>
+        <translation>Impossible d’établir TLS avec %1$@ : son certificat n’a pas été accepté (%2$@).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted (status %@).</source>
+        <translation>Le certificat du serveur n’a pas été accepté (statut %@).</translation>
+    </message>
+    <message>
+        <source>The certificate may be self-signed, expired, or issued for a different host name.</source>
+        <translation>Le certificat est peut-être auto-signé, expiré ou émis pour un autre nom d’hôte.</translation>
+    </message>
+    <message>
+        <source>If you know the server and accept the risk, retry with certificate validation switched off.</source>
+        <translation>Si vous connaissez le serveur et acceptez le risque, réessayez avec la validation du certificat désactivée.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %@: the server did not answer in TLS.</source>
+        <translation>Impossible d’établir TLS avec %@ : le serveur n’a pas répondu en TLS.</translation>
+    </message>
+    <message>
+        <source>The server did not complete a TLS handshake (status %@).</source>
+        <translation>Le serveur n’a pas terminé la négociation TLS (statut %@).</translation>
+    </message>
+    <message>
+        <source>Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.</source>
+        <translation>Le port %@ est peut-être de l’IMAP en clair. Le port 143 l’est en général ; 993 est le port TLS.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %1$@: the handshake failed (%2$@).</source>
+        <translation>Impossible d’établir TLS avec %1$@ : la négociation a échoué (%2$@).</translation>
+    </message>
+    <message>
+        <source>TLS handshake failed (status %@).</source>
+        <translation>Échec de la négociation TLS (statut %@).</translation>
+    </message>
+    <message>
+        <source>If the server only offers STARTTLS on port 143, use port 993 instead — this client does not upgrade a live connection.</source>
+        <translation>Si le serveur ne propose que STARTTLS sur le port 143, utilisez plutôt le port 993 — ce client ne bascule pas une connexion ouverte.</translation>
+    </message>
+    <message>
+        <source>No answer from %@.</source>
+        <translation>Pas de réponse de %@.</translation>
+    </message>
+    <message>
+        <source>The connection was opened but nothing came back before the timeout — typically a firewall dropping the packets rather than refusing them.</source>
+        <translation>La connexion a été ouverte mais rien n’est revenu avant le délai — en général un pare-feu qui jette les paquets au lieu de les refuser.</translation>
+    </message>
+    <message>
+        <source>Check whether a firewall or VPN is filtering this port.</source>
+        <translation>Vérifiez si un pare-feu ou un VPN filtre ce port.</translation>
+    </message>
+    <message>
+        <source>Try the same host and port from another network.</source>
+        <translation>Essayez le même hôte et le même port depuis un autre réseau.</translation>
+    </message>
+    <message>
+        <source>Check the port number — IMAP is 993 with TLS, or 143 without.</source>
+        <translation>Vérifiez le numéro de port — IMAP est 993 avec TLS, ou 143 sans.</translation>
+    </message>
+    <message>
+        <source>Nothing is listening on port %1$@ at %2$@.</source>
+        <translation>Rien n’écoute sur le port %1$@ de %2$@.</translation>
+    </message>
+    <message>
+        <source>The host answered, but it refused the connection on that port.</source>
+        <translation>L’hôte a répondu, mais il a refusé la connexion sur ce port.</translation>
+    </message>
+    <message>
+        <source>%@ closed the connection immediately.</source>
+        <translation>%@ a fermé la connexion aussitôt.</translation>
+    </message>
+    <message>
+        <source>Something answered but dropped the connection before the IMAP greeting.</source>
+        <translation>Quelque chose a répondu mais a coupé la connexion avant l’accueil IMAP.</translation>
+    </message>
+    <message>
+        <source>The port may be plaintext IMAP rather than TLS — try port 143 with TLS off.</source>
+        <translation>Le port est peut-être de l’IMAP en clair plutôt que TLS — essayez le port 143 sans TLS.</translation>
+    </message>
+    <message>
+        <source>The port may expect TLS — try port 993 with TLS on.</source>
+        <translation>Le port attend peut-être TLS — essayez le port 993 avec TLS.</translation>
+    </message>
+    <message>
+        <source>%@ cannot be reached from this network.</source>
+        <translation>%@ est injoignable depuis ce réseau.</translation>
+    </message>
+    <message>
+        <source>There is no route to that host.</source>
+        <translation>Il n’existe aucune route vers cet hôte.</translation>
+    </message>
+    <message>
+        <source>Check the network connection or the VPN.</source>
+        <translation>Vérifiez la connexion réseau ou le VPN.</translation>
+    </message>
+    <message>
+        <source>If the server is on a company network, it may only be reachable from inside it.</source>
+        <translation>Si le serveur est sur un réseau d’entreprise, il n’est peut-être joignable que de l’intérieur.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %@.</source>
+        <translation>Impossible de se connecter à %@.</translation>
+    </message>
+    <message>
+        <source>Check the spelling of the server name.</source>
+        <translation>Vérifiez l’orthographe du nom du serveur.</translation>
+    </message>
+    <message>
+        <source>If this machine is offline or behind a captive portal, DNS will fail for everything.</source>
+        <translation>Si cette machine est hors ligne ou derrière un portail captif, le DNS échouera pour tout.</translation>
+    </message>
+    <message>
+        <source>No such host: %@.</source>
+        <translation>Hôte inconnu : %@.</translation>
+    </message>
+    <message>
+        <source>DNS has no address for that name.</source>
+        <translation>Le DNS n’a aucune adresse pour ce nom.</translation>
+    </message>
+    <message>
+        <source>Could not look up %@.</source>
+        <translation>Impossible de résoudre %@.</translation>
+    </message>
+    <message>
+        <source>The DNS lookup failed (code %@).</source>
+        <translation>La requête DNS a échoué (code %@).</translation>
+    </message>
+    <message>
+        <source>%1$@ signed in at %2$@, but no mailbox opened.</source>
+        <translation>%1$@ s’est connecté sur %2$@, mais aucune boîte aux lettres ne s’est ouverte.</translation>
+    </message>
+    <message>
+        <source>The sign-in itself worked, so this is not the password or the token.</source>
+        <translation>La connexion elle-même a fonctionné : ce n’est donc ni le mot de passe ni le jeton.</translation>
+    </message>
+    <message>
+        <source>Most often the account has no Exchange Online mailbox — check in the Microsoft 365 admin centre that it holds a licence that includes Exchange Online.</source>
+        <translation>Le plus souvent, le compte n’a pas de boîte Exchange Online — vérifiez dans le centre d’administration Microsoft 365 qu’il dispose d’une licence incluant Exchange Online.</translation>
+    </message>
+    <message>
+        <source>An alias gives this too. Use the account&apos;s primary address, which is the one the mailbox is filed under.</source>
+        <translation>Un alias produit aussi cela. Utilisez l’adresse principale du compte, celle sous laquelle la boîte est enregistrée.</translation>
+    </message>
+    <message>
+        <source>IMAP can be switched off for a single mailbox. An administrator turns it back on per user, or with Set-CASMailbox -ImapEnabled $true.</source>
+        <translation>IMAP peut être désactivé pour une seule boîte. Un administrateur le réactive par utilisateur, ou avec Set-CASMailbox -ImapEnabled $true.</translation>
+    </message>
+    <message>
+        <source>A shared mailbox is not signed in to directly: a licensed account signs in and the shared address is entered as the mailbox to collect.</source>
+        <translation>On ne se connecte pas directement à une boîte partagée : un compte sous licence se connecte et l’adresse partagée est indiquée comme boîte à collecter.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %1$@ new messages from %2$@ folders — %3$@ downloaded, stored as %4$@ · %5$@ msg/s, %6$@/s</source>
+        <translation>
+            <numerusform>%1$@ nouveau message collecté dans %2$@ dossiers — %3$@ téléchargés, stockés en %4$@ · %5$@ msg/s, %6$@/s</numerusform>
+            <numerusform>%1$@ nouveaux messages collectés dans %2$@ dossiers — %3$@ téléchargés, stockés en %4$@ · %5$@ msg/s, %6$@/s</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -238,7 +238,7 @@
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation>&amp;Aiuto</translation>
+        <translation>A&amp;iuto</translation>
     </message>
     <message>
         <source>%@ failed</source>
@@ -456,6 +456,10 @@
     <message>
         <source>Rebuild Search Index</source>
         <translation>Ricostruisci indice di ricerca</translation>
+    </message>
+    <message>
+        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side. Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
+        <translation>L’indice di ricerca di questo archivio è stato scritto da una versione precedente: una frase tra virgolette può trovare messaggi in cui le parole non sono una accanto all’altra. Scegli Archivio ▸ Ricostruisci indice di ricerca per aggiornarlo; i messaggi stessi non vengono toccati.</translation>
     </message>
     <message>
         <source>Import Keys from the Keyring…</source>
@@ -1821,6 +1825,26 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Everything else</source>
         <translation>Tutto il resto</translation>
+    </message>
+    <message>
+        <source>The manifest, dictionaries and anything else at the top level of the archive.</source>
+        <translation>Il manifesto, i dizionari e tutto il resto al livello principale dell’archivio.</translation>
+    </message>
+    <message>
+        <source>The per-message content keys. Losing these loses the messages, whatever else survives.</source>
+        <translation>Le chiavi di contenuto dei singoli messaggi. Perderle significa perdere i messaggi, qualunque altra cosa sopravviva.</translation>
+    </message>
+    <message>
+        <source>The audit journal and the signed seals — the evidence that nothing has been altered. Not rebuildable, and the thing an auditor asks for.</source>
+        <translation>Il registro di audit e i sigilli firmati — la prova che nulla è stato alterato. Non ricostruibili, ed è ciò che chiede un revisore.</translation>
+    </message>
+    <message>
+        <source>The database and the full-text index that make search instant. Rebuildable from the pack files.</source>
+        <translation>Il database e l’indice full-text che rendono la ricerca immediata. Ricostruibili dai file pacchetto.</translation>
+    </message>
+    <message>
+        <source>The messages and attachments themselves, compressed and content-addressed. This is the archive; everything else can be rebuilt from it.</source>
+        <translation>I messaggi e gli allegati stessi, compressi e indirizzati per contenuto. Questo è l’archivio; tutto il resto si può ricostruire da esso.</translation>
     </message>
     <message>
         <source>Nothing is stored yet.</source>
@@ -4221,6 +4245,42 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Allow manual disposal after review</source>
         <translation>Consentire l’eliminazione manuale dopo la verifica</translation>
+    </message>
+    <message>
+        <source>SEC 17a-4 requires a duplicate copy on separate media — configure a mirror target.</source>
+        <translation>SEC 17a-4 richiede una copia duplicata su un supporto separato — configura una destinazione di copia.</translation>
+    </message>
+    <message>
+        <source>Classification rules: %@</source>
+        <translation>Regole di classificazione: %@</translation>
+    </message>
+    <message>
+        <source>Nothing is ever deleted on a schedule — there is no automatic disposal in any setting.</source>
+        <translation>Nulla viene mai eliminato secondo una pianificazione — nessuna impostazione prevede l’eliminazione automatica.</translation>
+    </message>
+    <message>
+        <source>Disposal: %@</source>
+        <translation>Eliminazione: %@</translation>
+    </message>
+    <message>
+        <source>Crypto-shredding for erasure requests: %@</source>
+        <translation>Cancellazione crittografica per le richieste di cancellazione: %@</translation>
+    </message>
+    <message>
+        <source>WORM enforcement: %@</source>
+        <translation>Protezione WORM: %@</translation>
+    </message>
+    <message>
+        <source>Minimum retention: %@</source>
+        <translation>Conservazione minima: %@</translation>
+    </message>
+    <message>
+        <source>Regimes: %@</source>
+        <translation>Regimi: %@</translation>
+    </message>
+    <message>
+        <source>Regimes: none</source>
+        <translation>Regimi: nessuno</translation>
     </message>
     <message>
         <source>Expired messages are listed so you can see what is past its period. Nothing is ever deleted.</source>
@@ -6748,6 +6808,10 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>%@ archiviati</translation>
     </message>
     <message>
+        <source>%1$@ downloaded → %2$@ stored</source>
+        <translation>%1$@ scaricati → %2$@ archiviati</translation>
+    </message>
+    <message>
         <source>%@ already held</source>
         <translation>%@ già presenti</translation>
     </message>
@@ -6887,6 +6951,319 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>Use Default Set</source>
         <translation>Usa set predefinito</translation>
+    </message>
+    <message>
+        <source>%1$@ rejected the sign-in for %2$@.</source>
+        <translation>%1$@ ha rifiutato l’accesso per %2$@.</translation>
+    </message>
+    <message>
+        <source>Wrong username or password for %1$@ at %2$@.</source>
+        <translation>Nome utente o password errati per %1$@ su %2$@.</translation>
+    </message>
+    <message>
+        <source>%@ does not accept plain password sign-in on this connection.</source>
+        <translation>%@ non accetta l’accesso con semplice password su questa connessione.</translation>
+    </message>
+    <message>
+        <source>The server disables password login on unencrypted connections. Use port 993 with TLS.</source>
+        <translation>Il server disattiva l’accesso con password sulle connessioni non cifrate. Usa la porta 993 con TLS.</translation>
+    </message>
+    <message>
+        <source>This provider wants an app-specific password rather than your account password.</source>
+        <translation>Questo provider richiede una password specifica per l’app anziché la password dell’account.</translation>
+    </message>
+    <message>
+        <source>Gmail requires an app password (with 2-step verification on) or OAuth — your normal password will not work.</source>
+        <translation>Gmail richiede una password per le app (con la verifica in due passaggi attiva) oppure OAuth — la password normale non funziona.</translation>
+    </message>
+    <message>
+        <source>Microsoft accounts usually need an app password, and many tenants disable basic authentication entirely.</source>
+        <translation>Gli account Microsoft di solito richiedono una password per le app, e molte organizzazioni disattivano del tutto l’autenticazione di base.</translation>
+    </message>
+    <message>
+        <source>Yahoo requires an app password generated in account security settings.</source>
+        <translation>Yahoo richiede una password per le app generata nelle impostazioni di sicurezza dell’account.</translation>
+    </message>
+    <message>
+        <source>Some servers want only the part before the @ as the username.</source>
+        <translation>Alcuni server vogliono come nome utente solo la parte prima della @.</translation>
+    </message>
+    <message>
+        <source>Some servers want the full address as the username, not just the local part.</source>
+        <translation>Alcuni server vogliono come nome utente l’indirizzo completo, non solo la parte locale.</translation>
+    </message>
+    <message>
+        <source>Check for a leading or trailing space in the password.</source>
+        <translation>Controlla che la password non inizi o finisca con uno spazio.</translation>
+    </message>
+    <message>
+        <source>The server replied: %@</source>
+        <translation>Il server ha risposto: %@</translation>
+    </message>
+    <message>
+        <source>The server replied: %1$@
+And before that: %2$@</source>
+        <translation>Il server ha risposto: %1$@
+E prima ancora: %2$@</translation>
+    </message>
+    <message>
+        <source>%1$@ rejected the access token for %2$@.</source>
+        <translation>%1$@ ha rifiutato il token di accesso per %2$@.</translation>
+    </message>
+    <message>
+        <source>The access token may have expired or been withdrawn: sign in with the provider again in the account&apos;s settings.</source>
+        <translation>Il token di accesso potrebbe essere scaduto o revocato: accedi di nuovo con il provider nelle impostazioni dell’account.</translation>
+    </message>
+    <message>
+        <source>The address must be the one of the account that signed in with the provider.</source>
+        <translation>L’indirizzo deve essere quello dell’account che ha effettuato l’accesso con il provider.</translation>
+    </message>
+    <message>
+        <source>larger than %@ MB</source>
+        <translation>più grande di %@ MB</translation>
+    </message>
+    <message>
+        <source>the server answered with status %@</source>
+        <translation>il server ha risposto con lo stato %@</translation>
+    </message>
+    <message>
+        <source>more than %@ linked pictures in the message</source>
+        <translation>più di %@ immagini collegate nel messaggio</translation>
+    </message>
+    <message>
+        <source>no reply in time</source>
+        <translation>nessuna risposta in tempo</translation>
+    </message>
+    <message>
+        <source>not a picture</source>
+        <translation>non è un’immagine</translation>
+    </message>
+    <message>
+        <source>the time for the message&apos;s linked pictures ran out</source>
+        <translation>il tempo per le immagini collegate del messaggio è scaduto</translation>
+    </message>
+    <message>
+        <source>the HTTP client library (libcurl) could not be loaded</source>
+        <translation>non è stato possibile caricare la libreria HTTP (libcurl)</translation>
+    </message>
+    <message>
+        <source>the HTTP client could not be started</source>
+        <translation>non è stato possibile avviare il client HTTP</translation>
+    </message>
+    <message>
+        <source>it was redirected too often</source>
+        <translation>è stata reindirizzata troppe volte</translation>
+    </message>
+    <message>
+        <source>it was redirected to an address that is not http or https</source>
+        <translation>è stata reindirizzata a un indirizzo che non è http né https</translation>
+    </message>
+    <message>
+        <source>the server&apos;s name could not be found</source>
+        <translation>il nome del server non è stato trovato</translation>
+    </message>
+    <message>
+        <source>the server&apos;s certificate was not accepted</source>
+        <translation>il certificato del server non è stato accettato</translation>
+    </message>
+    <message>
+        <source>the server could not be reached</source>
+        <translation>il server non è raggiungibile</translation>
+    </message>
+    <message>
+        <source>the picture could not be fetched</source>
+        <translation>non è stato possibile scaricare l’immagine</translation>
+    </message>
+    <message>
+        <source>Port 993 expects TLS, but TLS is switched off here.</source>
+        <translation>La porta 993 si aspetta TLS, ma qui TLS è disattivato.</translation>
+    </message>
+    <message>
+        <source>Most providers only accept TLS on port 993.</source>
+        <translation>La maggior parte dei provider accetta solo TLS sulla porta 993.</translation>
+    </message>
+    <message>
+        <source>TLS is on but the port is %@; the standard TLS port for IMAP is 993.</source>
+        <translation>TLS è attivo ma la porta è %@; la porta TLS standard per IMAP è 993.</translation>
+    </message>
+    <message>
+        <source>A mail server name is not always the website&apos;s — check it with your provider.</source>
+        <translation>Il nome del server di posta non è sempre quello del sito web — verificalo con il tuo provider.</translation>
+    </message>
+    <message>
+        <source>Mail servers usually sit on their own name — try imap.%1$@ or mail.%2$@.</source>
+        <translation>I server di posta di solito hanno un nome proprio — prova imap.%1$@ o mail.%2$@.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %@: its certificate is issued for another host name.</source>
+        <translation>Impossibile stabilire TLS con %@: il suo certificato è emesso per un altro nome host.</translation>
+    </message>
+    <message>
+        <source>The certificate&apos;s host name does not match %1$@ (status %2$@).</source>
+        <translation>Il nome host del certificato non corrisponde a %1$@ (stato %2$@).</translation>
+    </message>
+    <message>
+        <source>Use the host name the certificate was issued for.</source>
+        <translation>Usa il nome host per cui è stato emesso il certificato.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %1$@: its certificate was not accepted (%2$@).</source>
+        <translation>Impossibile stabilire TLS con %1$@: il suo certificato non è stato accettato (%2$@).</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted (status %@).</source>
+        <translation>Il certificato del server non è stato accettato (stato %@).</translation>
+    </message>
+    <message>
+        <source>The certificate may be self-signed, expired, or issued for a different host name.</source>
+        <translation>Il certificato potrebbe essere autofirmato, scaduto o emesso per un altro nome host.</translation>
+    </message>
+    <message>
+        <source>If you know the server and accept the risk, retry with certificate validation switched off.</source>
+        <translation>Se conosci il server e accetti il rischio, riprova con la convalida del certificato disattivata.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %@: the server did not answer in TLS.</source>
+        <translation>Impossibile stabilire TLS con %@: il server non ha risposto in TLS.</translation>
+    </message>
+    <message>
+        <source>The server did not complete a TLS handshake (status %@).</source>
+        <translation>Il server non ha completato la negoziazione TLS (stato %@).</translation>
+    </message>
+    <message>
+        <source>Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.</source>
+        <translation>La porta %@ potrebbe essere IMAP in chiaro. La porta 143 di solito lo è; 993 è la porta TLS.</translation>
+    </message>
+    <message>
+        <source>TLS could not be established with %1$@: the handshake failed (%2$@).</source>
+        <translation>Impossibile stabilire TLS con %1$@: la negoziazione non è riuscita (%2$@).</translation>
+    </message>
+    <message>
+        <source>TLS handshake failed (status %@).</source>
+        <translation>Negoziazione TLS non riuscita (stato %@).</translation>
+    </message>
+    <message>
+        <source>If the server only offers STARTTLS on port 143, use port 993 instead — this client does not upgrade a live connection.</source>
+        <translation>Se il server offre solo STARTTLS sulla porta 143, usa invece la porta 993 — questo client non converte una connessione aperta.</translation>
+    </message>
+    <message>
+        <source>No answer from %@.</source>
+        <translation>Nessuna risposta da %@.</translation>
+    </message>
+    <message>
+        <source>The connection was opened but nothing came back before the timeout — typically a firewall dropping the packets rather than refusing them.</source>
+        <translation>La connessione è stata aperta ma non è tornato nulla prima del timeout — di solito un firewall che scarta i pacchetti invece di rifiutarli.</translation>
+    </message>
+    <message>
+        <source>Check whether a firewall or VPN is filtering this port.</source>
+        <translation>Controlla se un firewall o una VPN filtra questa porta.</translation>
+    </message>
+    <message>
+        <source>Try the same host and port from another network.</source>
+        <translation>Prova lo stesso host e la stessa porta da un’altra rete.</translation>
+    </message>
+    <message>
+        <source>Check the port number — IMAP is 993 with TLS, or 143 without.</source>
+        <translation>Controlla il numero di porta — IMAP è 993 con TLS, o 143 senza.</translation>
+    </message>
+    <message>
+        <source>Nothing is listening on port %1$@ at %2$@.</source>
+        <translation>Nulla è in ascolto sulla porta %1$@ di %2$@.</translation>
+    </message>
+    <message>
+        <source>The host answered, but it refused the connection on that port.</source>
+        <translation>L’host ha risposto, ma ha rifiutato la connessione su quella porta.</translation>
+    </message>
+    <message>
+        <source>%@ closed the connection immediately.</source>
+        <translation>%@ ha chiuso subito la connessione.</translation>
+    </message>
+    <message>
+        <source>Something answered but dropped the connection before the IMAP greeting.</source>
+        <translation>Qualcosa ha risposto ma ha interrotto la connessione prima del saluto IMAP.</translation>
+    </message>
+    <message>
+        <source>The port may be plaintext IMAP rather than TLS — try port 143 with TLS off.</source>
+        <translation>La porta potrebbe essere IMAP in chiaro anziché TLS — prova la porta 143 con TLS disattivato.</translation>
+    </message>
+    <message>
+        <source>The port may expect TLS — try port 993 with TLS on.</source>
+        <translation>La porta potrebbe aspettarsi TLS — prova la porta 993 con TLS attivo.</translation>
+    </message>
+    <message>
+        <source>%@ cannot be reached from this network.</source>
+        <translation>%@ non è raggiungibile da questa rete.</translation>
+    </message>
+    <message>
+        <source>There is no route to that host.</source>
+        <translation>Non esiste un percorso verso quell’host.</translation>
+    </message>
+    <message>
+        <source>Check the network connection or the VPN.</source>
+        <translation>Controlla la connessione di rete o la VPN.</translation>
+    </message>
+    <message>
+        <source>If the server is on a company network, it may only be reachable from inside it.</source>
+        <translation>Se il server è in una rete aziendale, potrebbe essere raggiungibile solo dall’interno.</translation>
+    </message>
+    <message>
+        <source>Could not connect to %@.</source>
+        <translation>Impossibile connettersi a %@.</translation>
+    </message>
+    <message>
+        <source>Check the spelling of the server name.</source>
+        <translation>Controlla l’ortografia del nome del server.</translation>
+    </message>
+    <message>
+        <source>If this machine is offline or behind a captive portal, DNS will fail for everything.</source>
+        <translation>Se questo computer è offline o dietro un portale captive, il DNS fallirà per tutto.</translation>
+    </message>
+    <message>
+        <source>No such host: %@.</source>
+        <translation>Host inesistente: %@.</translation>
+    </message>
+    <message>
+        <source>DNS has no address for that name.</source>
+        <translation>Il DNS non ha alcun indirizzo per quel nome.</translation>
+    </message>
+    <message>
+        <source>Could not look up %@.</source>
+        <translation>Impossibile risolvere %@.</translation>
+    </message>
+    <message>
+        <source>The DNS lookup failed (code %@).</source>
+        <translation>La ricerca DNS non è riuscita (codice %@).</translation>
+    </message>
+    <message>
+        <source>%1$@ signed in at %2$@, but no mailbox opened.</source>
+        <translation>%1$@ ha effettuato l’accesso su %2$@, ma nessuna casella si è aperta.</translation>
+    </message>
+    <message>
+        <source>The sign-in itself worked, so this is not the password or the token.</source>
+        <translation>L’accesso in sé ha funzionato, quindi non si tratta della password né del token.</translation>
+    </message>
+    <message>
+        <source>Most often the account has no Exchange Online mailbox — check in the Microsoft 365 admin centre that it holds a licence that includes Exchange Online.</source>
+        <translation>Il più delle volte l’account non ha una casella Exchange Online — verifica nell’interfaccia di amministrazione di Microsoft 365 che abbia una licenza che include Exchange Online.</translation>
+    </message>
+    <message>
+        <source>An alias gives this too. Use the account&apos;s primary address, which is the one the mailbox is filed under.</source>
+        <translation>Anche un alias lo provoca. Usa l’indirizzo principale dell’account, quello con cui è registrata la casella.</translation>
+    </message>
+    <message>
+        <source>IMAP can be switched off for a single mailbox. An administrator turns it back on per user, or with Set-CASMailbox -ImapEnabled $true.</source>
+        <translation>IMAP può essere disattivato per una singola casella. Un amministratore lo riattiva per utente, oppure con Set-CASMailbox -ImapEnabled $true.</translation>
+    </message>
+    <message>
+        <source>A shared mailbox is not signed in to directly: a licensed account signs in and the shared address is entered as the mailbox to collect.</source>
+        <translation>A una casella condivisa non si accede direttamente: accede un account con licenza e l’indirizzo condiviso si indica come casella da raccogliere.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Synced %1$@ new messages from %2$@ folders — %3$@ downloaded, stored as %4$@ · %5$@ msg/s, %6$@/s</source>
+        <translation>
+            <numerusform>%1$@ nuovo messaggio raccolto da %2$@ cartelle — %3$@ scaricati, archiviati come %4$@ · %5$@ msg/s, %6$@/s</numerusform>
+            <numerusform>%1$@ nuovi messaggi raccolti da %2$@ cartelle — %3$@ scaricati, archiviati come %4$@ · %5$@ msg/s, %6$@/s</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

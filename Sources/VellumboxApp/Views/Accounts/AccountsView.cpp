@@ -124,9 +124,11 @@ QPixmap accountStateDot(const QColor& colour) {
 
 QWidget* accountEmptyPanel(const QString& title, const QString& description, QWidget* parent) {
   auto* panel = new QWidget(parent);
+  // The wrapped texts fill the panel's width, centred within it: aligned as widgets, they
+  // would be drawn narrower than their height is measured for and lose their last lines.
   auto* column = new QVBoxLayout(panel);
-  column->setAlignment(Qt::AlignCenter);
   column->setSpacing(8);
+  column->addStretch(1);
   auto* symbol = new QLabel(panel);
   symbol->setPixmap(sidebarSymbol("at", panel->style()).pixmap(36, 36));
   symbol->setAlignment(Qt::AlignCenter);
@@ -135,12 +137,12 @@ QWidget* accountEmptyPanel(const QString& title, const QString& description, QWi
   heading->setObjectName(QStringLiteral("emptyTitle"));
   heading->setFont(styledFont(panel->font(), TextStyle::title3, QFont::DemiBold));
   heading->setAlignment(Qt::AlignCenter);
-  column->addWidget(heading, 0, Qt::AlignHCenter);
+  column->addWidget(heading);
   QLabel* body = styledLabel(description, TextStyle::callout, true, panel, true);
   body->setObjectName(QStringLiteral("emptyDescription"));
   body->setAlignment(Qt::AlignCenter);
-  body->setMaximumWidth(360);
-  column->addWidget(body, 0, Qt::AlignHCenter);
+  column->addWidget(body);
+  column->addStretch(1);
   return panel;
 }
 

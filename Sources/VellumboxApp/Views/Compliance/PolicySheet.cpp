@@ -364,9 +364,7 @@ void PolicySheet::refresh() {
     delete item->widget();
     delete item;
   }
-  // The policy's own summary: the same English lines in every interface language, like the
-  // policy in its reports.
-  for (const std::string& line : policy.summary())
+  for (const std::string& line : policySummaryText(policy))
     effectLines_->addWidget(styledLabel(qtext(line), TextStyle::caption, false, effectLines_->parentWidget(), true));
   refreshClasses();
   refreshRules();

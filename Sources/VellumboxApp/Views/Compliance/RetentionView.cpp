@@ -1,6 +1,6 @@
 #include "VellumboxApp/Views/Compliance/RetentionView.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -218,18 +218,28 @@ QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent
   QLabel* title = styledLabel(tr("Summary"), TextStyle::caption, true, box);
   title->setFont(styledFont(font(), TextStyle::caption, QFont::DemiBold));
   column->addWidget(title);
-  auto* form = new QFormLayout();
-  form->setLabelAlignment(Qt::AlignLeft);
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  // Captions and values both wrap, the values getting the larger share of the width, so
+  // that a long value (a German retention rule) keeps all its lines however narrow the pane.
+  auto* form = new QGridLayout();
   form->setHorizontalSpacing(12);
+  form->setColumnStretch(0, 2);
+  form->setColumnStretch(1, 3);
   FormatterCache& format = FormatterCache::shared();
+  int rows = 0;
   const auto row = [&](const QString& label, const QString& value) {
     QLabel* shown = new QLabel(value, box);
     shown->setTextFormat(Qt::PlainText);
     shown->setWordWrap(true);
     shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QLabel* caption = styledLabel(label, TextStyle::callout, true, box);
-    form->addRow(caption, shown);
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    keepAllLines(caption);
+    keepAllLines(shown);
+    form->addWidget(caption, rows, 0);
+    form->addWidget(shown, rows++, 1);
   };
   row(tr("Past their retention period"), qtext(format.count(outcome.expiredCount)));
   row(tr("Held back by a legal hold"), qtext(format.count(outcome.heldBackCount)));
@@ -244,7 +254,7 @@ QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent
   auto* bounded = new QWidget(box);
   bounded->setMaximumWidth(summaryWidth);
   bounded->setLayout(form);
-  column->addWidget(bounded, 0, Qt::AlignLeft);
+  column->addWidget(bounded);
   return box;
 }
 

@@ -27,7 +27,7 @@ QString NewArchiveSheet::Draft::proposedFileName() const {
 
 std::optional<std::vector<std::string>> NewArchiveSheet::Draft::effect() const {
   if (regimes.empty()) return std::nullopt;
-  return ArchiveSetupModel::newArchivePolicy(regimes, minimumYears).summary();
+  return policySummaryText(ArchiveSetupModel::newArchivePolicy(regimes, minimumYears));
 }
 
 NewArchiveSheet::NewArchiveSheet(ArchiveSetupModel& model, QWidget* parent)
@@ -88,6 +88,9 @@ NewArchiveSheet::NewArchiveSheet(ArchiveSetupModel& model, QWidget* parent)
   auto* effortRow = new QFormLayout();
   effort_ = new QComboBox(form);
   effort_->setObjectName(QStringLiteral("compression"));
+  // Sized by the sheet, not by its longest choice: German choices are wider than the sheet.
+  effort_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  effort_->setMinimumContentsLength(16);
   for (const CompressionEffort effort : compression_effort::allCases)
     effort_->addItem(qtext(localised(message(effort))), static_cast<int>(effort));
   effort_->setCurrentIndex(effort_->findData(static_cast<int>(draft_.effort)));

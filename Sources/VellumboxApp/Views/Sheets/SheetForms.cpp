@@ -35,6 +35,24 @@ QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidge
   return label;
 }
 
+namespace {
+
+class AllLinesKeeper final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      auto* label = static_cast<QLabel*>(watched);
+      label->setMinimumHeight(label->heightForWidth(label->width()));
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void keepAllLines(QLabel* label) { label->installEventFilter(new AllLinesKeeper(label)); }
+
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -22,6 +22,9 @@ QFont styledFont(const QFont& base, TextStyle style, std::optional<QFont::Weight
 // A label in a style, in the secondary (dimmed) colour when asked; wrapping labels take
 // every line they need.
 QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidget* parent, bool wraps = false);
+// Keeps every line of a wrapped label at whatever width it is given: a layout that places
+// it narrower than it measured it for (an alignment, a squeezed pane) would cut lines off.
+void keepAllLines(QLabel* label);
 // A one-line label that shortens its text in the middle to the width it is given.
 class ElidedLabel : public QLabel {
  public:

@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/Window/ArchiveSummaryView.h"
 
 namespace vb {
 
@@ -37,7 +38,7 @@ QString ArchiveStatusBar::diskHelp(const Catalog::Stats& stats, const std::optio
   if (usage) {
     text += QStringLiteral("\n\n") + tr("On disk — %1").arg(bytes(usage->total()));
     for (const DiskUsage::Part& part : usage->parts)
-      text += QStringLiteral("\n   ") + qtext(part.id) + QStringLiteral("  ") + bytes(part.bytes);
+      text += QStringLiteral("\n   ") + ArchiveSummaryView::partName(part.id) + QStringLiteral("  ") + bytes(part.bytes);
   }
   return text + QStringLiteral("\n\n") + tr("Click to open the dashboard.");
 }

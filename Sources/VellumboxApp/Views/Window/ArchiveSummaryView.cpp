@@ -336,7 +336,7 @@ void ArchiveSummaryView::addDiskUsage(QVBoxLayout* column, QWidget* page) {
   for (const DiskUsage::Part& part : usage.parts) {
     QHBoxLayout* row = boundedRow(column, page);
     row->parentWidget()->setObjectName(QStringLiteral("disk-") + qtext(part.id));
-    row->parentWidget()->setToolTip(qtext(part.purpose));
+    row->parentWidget()->setToolTip(qtext(translated(part.purpose)));
     row->addWidget(styledLabel(partName(part.id), TextStyle::callout, false, page));
     if (part.rebuildable) {
       auto* badge = styledLabel(tr("rebuildable"), TextStyle::caption2, true, page);

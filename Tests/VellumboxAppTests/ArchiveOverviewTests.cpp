@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <set>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Foundation/SQLiteDatabase.h"
@@ -163,6 +164,24 @@ TEST_F(ArchiveOverview, DuplicateFilesListWhatIsStoredOnceForSeveralMessages) {
   EXPECT_EQ(view.carriers().size(), 2u);
   view.select(std::nullopt);
   EXPECT_TRUE(view.carriers().empty());
+}
+
+// A file name with a blank stays one search term: split, its second word would be free text
+// and bring in a message that only mentions the name next to another attachment.
+TEST_F(ArchiveOverview, SearchingForAFileNameWithABlankFindsItsCarriers) {
+  const std::string shared = archivetest::base64Body(4000, 7);
+  openArchive(scratch.archive(), {archivetest::multipartMessage("One", shared, "Offer report.pdf"),
+                                  archivetest::multipartMessage("Two", shared, "Offer report.pdf"),
+                                  archivetest::multipartMessage("Other report.pdf", archivetest::base64Body(500, 9), "Offer.pdf")});
+  DuplicateFilesView view(model->organisation());
+  drain();
+  view.searchForFileName("Offer report.pdf");
+  drain();
+  EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::allMail));
+  EXPECT_EQ(model->search().searchText(), QStringLiteral("filename:\"Offer report.pdf\""));
+  std::set<std::string> subjects;
+  for (const MessageRow& row : model->search().messages()) subjects.insert(row.subject);
+  EXPECT_EQ(subjects, (std::set<std::string>{"One", "Two"}));
 }
 
 TEST_F(ArchiveOverview, AnArchiveWithoutSharedFilesShowsTheEmptyPresentation) {

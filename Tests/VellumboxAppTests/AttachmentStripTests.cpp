@@ -31,6 +31,7 @@
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
+#include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
@@ -438,6 +439,34 @@ TEST(AttachmentInfoPanelMap, AddressKeepsSignsAndRefusesWhatIsNoPosition) {
   EXPECT_EQ(query.queryItemValue(QStringLiteral("mlon")), QStringLiteral("-70.64830"));
   for (const char* bad : {"", "12.3", "north, east", "95.0, 10.0", "1, 2, 3"})
     EXPECT_FALSE(AttachmentInfoPanel::mapAddress(QString::fromLatin1(bad)).isValid()) << bad;
+}
+
+TEST(AttachmentDragCard, SymbolByCaseSensitiveTestsInOrder) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"application/pdf", "doc.richtext"},
+      {"image/svg+xml", "photo"},
+      {"audio/mpeg", "waveform"},
+      {"video/mp4", "film"},
+      {"application/x-zip-compressed", "doc.zipper"},
+      {"text/csv", "tablecells"},
+      {"application/vnd.ms-excel", "tablecells"},
+      {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "tablecells"},
+      {"application/vnd.openxmlformats-officedocument.presentationml.presentation", "doc.text"},
+      {"application/msword", "doc.text"},
+      {"IMAGE/PNG", "paperclip"},
+      {"text/plain", "paperclip"},
+      {"message/rfc822", "paperclip"},
+  };
+  for (const auto& [mimeType, symbol] : cases) EXPECT_EQ(attachmentDragSymbol(mimeType), symbol) << mimeType;
+}
+
+TEST(AttachmentDragCard, ALongNameKeepsTheCardItsWidth) {
+  QWidget source;
+  const QPixmap shortName = attachmentDragPicture("application/pdf", QStringLiteral("a.pdf"), 10, &source, 1);
+  const QPixmap longName = attachmentDragPicture("application/pdf", QString(300, u'x'), 10, &source, 1);
+  EXPECT_EQ(shortName.size(), longName.size());
+  EXPECT_GE(shortName.width(), 220);
+  EXPECT_LT(shortName.width(), 240);
 }
 
 }  // namespace

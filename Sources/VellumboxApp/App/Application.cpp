@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+#include <QWindow>
 #include <QUrl>
 #include <cstdlib>
 #include <memory>
@@ -48,6 +49,9 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/vellumbox.svg")));
   QApplication::setQuitOnLastWindowClosed(true);
   installInterfaceLanguage(preferences_);
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* window) {
+    if (window) BootTiming::markOnce("first window active");
+  });
   CollectionServices::useClientIDsOf(&preferences_);
   onHelpRequested = [](const QString& article) { HelpWindow::open(article); };
   // Sign-in pages open in the desktop's own browser; the request comes from a worker thread.

@@ -239,6 +239,8 @@ class WebMessageBodyView final : public MessageBodyView {
     });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) {
       const QUrl loaded = page_->address;
+      BootTiming::painted();
+      BootTiming::reportTotals();
       page_->runJavaScript(qText(pagescripts::impossibleWidthsScript() + "(document.body)"),
                            QWebEngineScript::ApplicationWorld, [self = QPointer(this)](const QVariant&) {
                              if (self) self->measure();

@@ -113,4 +113,23 @@ std::string numberedFileName(std::string_view name, int number) {
   return cutToBytes(base, room) + suffix;
 }
 
+std::string_view attachmentDragSymbol(std::string_view mimeType) {
+  struct Rule {
+    bool prefix;
+    std::string_view text;
+    std::string_view symbol;
+  };
+  // Order matters: an OOXML spreadsheet type also contains "document".
+  static constexpr Rule rules[] = {
+      {true, "image/", "photo"},          {false, "pdf", "doc.richtext"},     {true, "audio/", "waveform"},
+      {true, "video/", "film"},           {false, "zip", "doc.zipper"},       {false, "compressed", "doc.zipper"},
+      {false, "spreadsheet", "tablecells"}, {false, "excel", "tablecells"}, {false, "csv", "tablecells"},
+      {false, "word", "doc.text"},        {false, "document", "doc.text"},
+  };
+  for (const Rule& rule : rules)
+    if (rule.prefix ? mimeType.starts_with(rule.text) : mimeType.find(rule.text) != std::string_view::npos)
+      return rule.symbol;
+  return "paperclip";
+}
+
 }  // namespace vb

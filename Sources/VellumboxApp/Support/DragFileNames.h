@@ -1,6 +1,7 @@
 #pragma once
 // File names for messages that leave the archive as .eml files: dragged out into a private
-// folder, or saved into a folder the user chose. Both are Qt-free so they can be tested alone.
+// folder, or saved into a folder the user chose; and the symbol of a dragged attachment.
+// Qt-free so they can be tested alone.
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ std::string numberedFileName(std::string_view name, int number);
 // come out), "attachment-<position + 1>" when nothing is left; `extension` (without its dot,
 // may be empty) appended when the name has none; at most 120 characters and 255 bytes.
 std::string attachmentFileName(std::string_view name, std::string_view extension, std::size_t position);
+
+// The symbol name on the card that follows the pointer while an attachment is dragged:
+// "photo", "doc.richtext", "waveform", "film", "doc.zipper", "tablecells", "doc.text" or
+// "paperclip", by case-sensitive tests on the MIME type as stored.
+std::string_view attachmentDragSymbol(std::string_view mimeType);
 
 // `text` cut to at most `bytes` bytes without splitting a UTF-8 sequence.
 std::string cutToBytes(std::string_view text, std::size_t bytes);

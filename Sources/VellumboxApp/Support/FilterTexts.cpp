@@ -105,4 +105,9 @@ std::string described(const FilterNode& filter) {
   return "(" + joined + ")";
 }
 
+std::string searchTerm(std::string_view key, std::string_view value) {
+  const bool quoted = value.find(' ') != std::string_view::npos;
+  return std::string(key) + ":" + (quoted ? "\"" : "") + std::string(value) + (quoted ? "\"" : "");
+}
+
 }  // namespace vb::filtertext

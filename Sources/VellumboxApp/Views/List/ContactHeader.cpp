@@ -13,6 +13,7 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -156,7 +157,7 @@ ContactHeaderView::ContactHeaderView(OrganisationModel& model, Catalog::ContactS
 void ContactHeaderView::fillActions() {
   actions_->clear();
   const std::string address = summary_.address;
-  const QString term = QStringLiteral("participant:") + qtext(address);
+  const QString term = qtext(filtertext::searchTerm("participant", address));
   connect(actions_->addAction(tr("Copy Address")), &QAction::triggered, this,
           [this, address] { model_.window().copyToPasteboard(qtext(address), qtext(address)); });
   connect(actions_->addAction(tr("Search Everywhere for This Address")), &QAction::triggered, this, [this, term] {

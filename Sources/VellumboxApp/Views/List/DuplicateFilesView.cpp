@@ -15,6 +15,7 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -244,6 +245,12 @@ void DuplicateFilesView::showCarriers() {
   }
 }
 
+void DuplicateFilesView::searchForFileName(const std::string& name) {
+  model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
+  model_.window().search().setSearchText(qtext(filtertext::searchTerm("filename", name)));
+  model_.window().search().reloadMessages();
+}
+
 void DuplicateFilesView::openMenu(const QPoint& at) {
   QListWidgetItem* item = files_->itemAt(at);
   if (item == nullptr) return;
@@ -260,11 +267,8 @@ void DuplicateFilesView::openMenu(const QPoint& at) {
   connect(menu.addAction(tr("Copy SHA-256")), &QAction::triggered, this,
           [this, hash] { model_.window().copyToPasteboard(qtext(hash), QStringLiteral("digest")); });
   if (file->filename)
-    connect(menu.addAction(tr("Search for This File Name")), &QAction::triggered, this, [this, name = *file->filename] {
-      model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-      model_.window().search().setSearchText(QStringLiteral("filename:") + qtext(name));
-      model_.window().search().reloadMessages();
-    });
+    connect(menu.addAction(tr("Search for This File Name")), &QAction::triggered, this,
+            [this, name = *file->filename] { searchForFileName(name); });
   menu.exec(files_->viewport()->mapToGlobal(at));
 }
 

@@ -31,6 +31,9 @@ class DuplicateFilesView final : public QWidget {
   const std::vector<Catalog::DuplicateFile>& duplicates() const { return duplicates_; }
   const std::vector<Catalog::SharedAttachment>& carriers() const { return carriers_; }
   bool loading() const { return loading_; }
+  // "Search for This File Name": All Mail narrowed to the messages with an attachment of
+  // that name.
+  void searchForFileName(const std::string& name);
 
   // "%@ files · %@ saved" over the listed files.
   static QString summary(const std::vector<Catalog::DuplicateFile>& files);

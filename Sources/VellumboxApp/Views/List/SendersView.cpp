@@ -8,6 +8,7 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -90,7 +91,7 @@ void SendersView::showAllMail(const std::string& address) {
 
 void SendersView::onlyMessagesTheySent(const std::string& address) {
   model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-  model_.window().search().setSearchText(QStringLiteral("from:") + qtext(address));
+  model_.window().search().setSearchText(qtext(filtertext::searchTerm("from", address)));
   model_.window().search().reloadMessages();
 }
 
@@ -99,7 +100,7 @@ void SendersView::copyAddress(const std::string& address) {
 }
 
 void SendersView::exportCorrespondence(const std::string& address) {
-  model_.window().search().setSearchText(QStringLiteral("participant:") + qtext(address));
+  model_.window().search().setSearchText(qtext(filtertext::searchTerm("participant", address)));
   model_.window().setSheet(AppSheet::exportMessages);
 }
 

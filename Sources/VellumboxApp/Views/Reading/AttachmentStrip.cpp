@@ -24,6 +24,7 @@
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
+#include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
@@ -69,6 +70,8 @@ constexpr std::array fileIcons{
     FileIcon{"textformat", "font-x-generic"},
     FileIcon{"book", "x-office-document"},
     FileIcon{"doc", "text-x-generic"},
+    FileIcon{"doc.zipper", "package-x-generic"},
+    FileIcon{"paperclip", "mail-attachment"},
 };
 
 QColor srgb(double red, double green, double blue) { return QColor::fromRgbF(float(red), float(green), float(blue)); }
@@ -184,6 +187,56 @@ QIcon fileSymbolIcon(std::string_view symbol, const QStyle* style) {
     if (icon.symbol == symbol)
       return QIcon::fromTheme(QString::fromLatin1(icon.themeName), style->standardIcon(QStyle::SP_FileIcon));
   return style->standardIcon(QStyle::SP_FileIcon);
+}
+
+QPixmap attachmentDragPicture(std::string_view mimeType, const QString& name, std::int64_t size, const QWidget* source,
+                              qreal scale) {
+  constexpr int width = 220, marginX = 10, marginY = 7, symbolFrame = 22, gap = 9, shadow = 6;
+  QFont nameFont = source->font();
+  nameFont.setPixelSize(12);
+  nameFont.setWeight(QFont::DemiBold);
+  QFont sizeFont = source->font();
+  sizeFont.setPixelSize(11);
+  const QFontMetrics nameMetrics(nameFont), sizeMetrics(sizeFont);
+  const int textHeight = nameMetrics.height() + 1 + sizeMetrics.height();
+  const int height = marginY * 2 + std::max(symbolFrame, textHeight);
+
+  QPixmap picture(QSize(width + 2 * shadow, height + 2 * shadow) * scale);
+  picture.setDevicePixelRatio(scale);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF card(shadow, shadow, width, height);
+  // A soft shadow below the card: a few widening, fading outlines.
+  painter.setPen(Qt::NoPen);
+  for (int ring = 5; ring >= 1; --ring) {
+    painter.setBrush(QColor(0, 0, 0, 41 / (ring + 1)));
+    painter.drawRoundedRect(card.adjusted(-ring, -ring + 2, ring, ring + 2), 7 + ring, 7 + ring);
+  }
+  const QPalette palette = source->palette();
+  painter.setBrush(palette.color(QPalette::Base));
+  painter.drawRoundedRect(card, 7, 7);
+  QColor separator = palette.color(QPalette::Mid);
+  separator.setAlphaF(0.7f);
+  painter.setPen(QPen(separator, 0.5));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), 7, 7);
+
+  const QRect symbolBox(shadow + marginX, shadow + (height - symbolFrame) / 2, symbolFrame, symbolFrame);
+  fileSymbolIcon(attachmentDragSymbol(mimeType), source->style()).paint(&painter, symbolBox.adjusted(2, 2, -2, -2));
+  const int textLeft = symbolBox.right() + 1 + gap;
+  const int textWidth = shadow + width - marginX - textLeft;
+  int top = shadow + (height - textHeight) / 2;
+  painter.setPen(palette.color(QPalette::WindowText));
+  painter.setFont(nameFont);
+  painter.drawText(QRect(textLeft, top, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   nameMetrics.elidedText(name, Qt::ElideRight, textWidth));
+  top += nameMetrics.height() + 1;
+  painter.setPen(palette.color(QPalette::PlaceholderText));
+  painter.setFont(sizeFont);
+  painter.drawText(QRect(textLeft, top, textWidth, sizeMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   qtext(FormatterCache::shared().bytes(size)));
+  return picture;
 }
 
 void saveAttachmentAs(QWidget* parent, ReadingModel& model, const AttachmentRow& attachment) {
@@ -312,7 +365,13 @@ void AttachmentTile::mouseMoveEvent(QMouseEvent* event) {
   if (!data) return;
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
-  drag->setPixmap(icon_.pixmap(32, 32));
+  const AttachmentRow* row = attachment();
+  const MessageDetail::EmbeddedFile* file = embeddedFile();
+  drag->setPixmap(attachmentDragPicture(row ? row->mimeType : file->mimeType,
+                                        qtext(row ? row->displayName() : file->filename),
+                                        row ? row->sizeDecoded : static_cast<std::int64_t>(file->data.size()), this,
+                                        devicePixelRatioF()));
+  drag->setHotSpot(QPoint(20, 20));
   drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 

@@ -7,8 +7,10 @@
 // reads no attachment bytes.
 #include <QCoreApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +31,11 @@ namespace vb {
 // The desktop's icon for a file symbol name ("photo", "doc.richtext", "shippingbox", …), or
 // the style's file icon where the theme has none.
 QIcon fileSymbolIcon(std::string_view symbol, const QStyle* style);
+
+// The card that follows the pointer while an attachment is dragged out: the symbol of its
+// MIME type, its name on one line and its size, 220 points wide plus room for its shadow.
+QPixmap attachmentDragPicture(std::string_view mimeType, const QString& name, std::int64_t size, const QWidget* source,
+                              qreal scale);
 
 // "Save…" of an attachment: a window-modal save dialog over `parent`'s window named after
 // the attachment; the model writes the bytes where the user chose.

@@ -132,6 +132,32 @@ std::optional<Bytes> readFileIfExists(const std::filesystem::path& path) {
   return out;
 }
 
+Bytes readRegularFile(const std::filesystem::path& path, std::uint64_t maximumBytes) {
+  // Non-blocking, so that opening a pipe without a writer does not wait for one.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) throw failure("cannot open " + path.string(), errno);
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) throw failure("cannot read " + path.string(), errno);
+  if (!S_ISREG(status.st_mode)) throw IOError(path.string() + " is not a regular file");
+  const std::string tooLarge = path.string() + " is larger than " + std::to_string(maximumBytes) + " bytes";
+  if (static_cast<std::uint64_t>(status.st_size) > maximumBytes) throw IOError(tooLarge);
+  Bytes out;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw failure("cannot read " + path.string(), errno);
+    }
+    if (n == 0) break;
+    // A file that grows while it is read is held to the same bound.
+    if (out.size() + static_cast<std::size_t>(n) > maximumBytes) throw IOError(tooLarge);
+    out.append(buffer, static_cast<std::size_t>(n));
+    threadBytesRead += static_cast<std::uint64_t>(n);
+  }
+  return out;
+}
+
 Bytes readAt(int fd, std::int64_t offset, std::size_t length, const std::string& what) {
   Bytes out(length, '\0');
   std::size_t done = 0;

@@ -2,6 +2,8 @@
 // test's own: each address once, within the message's limits, and every failure recorded.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ArchiveStore/Export/LinkedPictures.h"
 #include "Foundation/SHA256.h"
 #include "Support/LoopbackHTTPS.h"
@@ -40,6 +42,23 @@ TEST(LinkedPictures, EachAddressIsFetchedOnceWithinTheLimitsAndFailuresAreRecord
   EXPECT_NE(embedded.find("url(data:image/png;base64,"), std::string::npos);
   for (const char* kept : {"/big.png", "/page.html", "/b.png"})
     EXPECT_NE(embedded.find(server.url(kept)), std::string::npos) << kept;
+}
+
+// A hostile message decides the addresses and how many there are: the journal keeps the
+// first characters of each and counts the records past its bound, so the entry stays small.
+TEST(LinkedPictures, TheJournalKeepsABoundedRecordOfWhatAMessageNames) {
+  const std::string message(64, 'a');
+  const std::string address = "https://example.org/" + std::string(10 << 20, 'x');
+  std::vector<LinkedPictures::Failed> failed(LinkedPictures::journalledRecords + 5,
+                                             LinkedPictures::Failed{message, "https://example.org/a", "HTTP 404"});
+  failed[0] = {message, address, "could not reach " + address};
+  const auto list = nlohmann::json::parse(LinkedPictures::journalText(failed));
+  ASSERT_EQ(list.size(), LinkedPictures::journalledRecords + 1);
+  EXPECT_EQ(list[0]["address"], address.substr(0, LinkedPictures::journalledCharacters));
+  EXPECT_EQ(list[0]["reason"].get<std::string>().size(), LinkedPictures::journalledCharacters);
+  EXPECT_EQ(list.back(), nlohmann::json({{"more", 5}}));
+  const std::vector<LinkedPictures::Fetched> fetched{{message, address, 7, std::string(64, 'b')}};
+  EXPECT_LT(LinkedPictures::journalText(fetched).size(), 1000u);
 }
 
 }  // namespace

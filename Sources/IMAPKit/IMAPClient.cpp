@@ -767,10 +767,6 @@ std::vector<std::vector<std::int64_t>> batches(const std::vector<std::int64_t>& 
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 // The message one FETCH answer carries, its body moved out of the answer; none for an
 // answer that is no FETCH answer or has no body.
 std::optional<IMAPMessage> messageOf(IMAPResponse& response) {

@@ -41,8 +41,10 @@ class Tokenizer {
   std::optional<IMAPToken> next(std::size_t depth = 0) {
     if (depth > IMAPResponse::maximumNestingDepth)
       throw IMAPError::protocolViolation("the server nested lists deeper than a mail server does");
-    // Each token is paid for as it is begun; the text it holds was paid for as received.
-    meter_.charge(sizeof(IMAPToken));
+    // Each token is paid for as it is begun, with the room the list it goes into may hold
+    // beside it (a list grows to up to twice its items); the text it holds was paid for as
+    // received.
+    meter_.charge(2 * sizeof(IMAPToken));
     for (;;) {
       skipBlanks();
       if (atEnd()) return std::nullopt;

@@ -241,7 +241,8 @@ TEST_F(ToolTransferTest, MigrateOntoAFullDiskSaysWhatItDidNotArchive) {
 }
 
 // A password file and a manifest are files a person names: a device, or a file far larger
-// than either can be, is refused at once in plain words, before a byte goes to a server.
+// than either can be, is refused at once in plain words, before a byte goes to a server;
+// so is a password on standard input that never ends its line.
 TEST(ToolInputBounds, PasswordFilesAndManifestsMustBeSmallRegularFiles) {
   testing::ScratchFolder folder{"vb-cli-bounds"};
   const fs::path password = folder.path() / "password", huge = folder.path() / "huge",
@@ -253,7 +254,8 @@ TEST(ToolInputBounds, PasswordFilesAndManifestsMustBeSmallRegularFiles) {
   fs::resize_file((std::ofstream(hugeManifest), hugeManifest), IMAPUploader::Manifest::maximumBytes + 1);
   const auto upload = [&](const fs::path& manifestFile, const fs::path& passwordFile) {
     return runTool({"upload", manifestFile.string(), "--host", "127.0.0.1", "--port", "9", "--plaintext", "--user",
-                    "anna", "--password-file", passwordFile.string()});
+                    "anna", "--password-file", passwordFile.string()},
+                   {}, "/dev/zero");
   };
   const struct {
     fs::path manifest;
@@ -263,6 +265,7 @@ TEST(ToolInputBounds, PasswordFilesAndManifestsMustBeSmallRegularFiles) {
   } cases[] = {
       {manifest, huge, 2, "the password for anna cannot be read: " + huge.string() + " is larger than 65536 bytes"},
       {manifest, "/dev/zero", 2, "the password for anna cannot be read: /dev/zero is not a regular file"},
+      {manifest, "-", 2, "the line on standard input is longer than 65536 bytes"},
       {hugeManifest, password, 1,
        hugeManifest.string() + " is larger than " + std::to_string(IMAPUploader::Manifest::maximumBytes) +
            " bytes; nothing was uploaded."},

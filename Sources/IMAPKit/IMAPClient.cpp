@@ -837,11 +837,12 @@ void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_
       awaitCompletion(tag, "UID FETCH", std::nullopt, {}, {}, all[batch].size(), take);
     } catch (const IMAPError& e) {
       // A refused answer ended the session: its message is named, by the UID the answer
-      // began with, else as the first of the batch the server had not answered for.
+      // began with when that is one asked for and not answered yet, else as the first of
+      // the batch the server had not answered for.
       if (e.kind() != IMAPError::Kind::protocolViolation || !connectionLost() || !handing || !refused) throw;
       const std::vector<std::int64_t>& asked = all[batch];
       std::optional<std::int64_t> uid = uidNamedIn(reader_.unfinishedText());
-      if (uid && std::find(asked.begin(), asked.end(), *uid) == asked.end()) uid.reset();
+      if (uid && (answered.contains(*uid) || std::find(asked.begin(), asked.end(), *uid) == asked.end())) uid.reset();
       if (!uid)
         for (std::int64_t candidate : asked)
           if (!answered.contains(candidate) && (!uid || candidate < *uid)) uid = candidate;

@@ -297,8 +297,9 @@ bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPC
                                               reconnectPolicy_.attempts - run.attemptsLeft, reconnectPolicy_.attempts);
       run.report();
       // The pause is cut into short waits, so that a cancellation ends it at once.
-      const auto until = std::chrono::steady_clock::now() +
-                         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(run.delay));
+      const auto until =
+          std::chrono::steady_clock::now() +
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(run.delay));
       for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
         if (run.cancelled()) return false;
         std::this_thread::sleep_for(
@@ -560,7 +561,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
     });
     downloadAhead = nullptr;
     storeAll();
-  } catch (const std::exception& failure) {
+  } catch (...) {
     downloadAhead = nullptr;
     // What was received before the failure is kept; the failure is the mailbox's, or the
     // one message's whose answer was refused.
@@ -571,7 +572,13 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       // What it left in preparation belongs to no later mailbox.
       run.preparation.reset();
     }
-    if (const std::int64_t uid = download.refusedUID()) refuseMessage(folder, folderID, uidValidity, uid, failure, run, recordedMissing);
+    if (const std::int64_t uid = download.refusedUID()) {
+      try {
+        throw;
+      } catch (const std::exception& refusal) {
+        refuseMessage(folder, folderID, uidValidity, uid, refusal, run, recordedMissing);
+      }
+    }
     throw;
   }
 }
@@ -583,7 +590,8 @@ void IMAPArchiveSync::refuseMessage(const IMAPFolder& folder, std::int64_t folde
   run.refusedUIDs[folder.path].insert(uid);
   ++run.state.failed;
   ++run.state.messagesInFolder;
-  run.state.note = syncnote::messageRefused(folder.path + ", UID " + std::to_string(uid) + ": " + IMAPError::lineFor(refusal));
+  run.state.note =
+      syncnote::messageRefused(folder.path + ", UID " + std::to_string(uid) + ": " + IMAPError::lineFor(refusal));
   run.report();
   MailArchive::CollectedFolder refused;
   refused.folderID = folderID;
@@ -594,7 +602,8 @@ void IMAPArchiveSync::refuseMessage(const IMAPFolder& folder, std::int64_t folde
     archive_.finishCollectedFolder(refused);
     recordedMissing.insert(uid);
   } catch (const std::exception& e) {
-    log::warning("collection", folder.path + ": the refused UID " + std::to_string(uid) + " was not recorded: " + e.what());
+    log::warning("collection",
+                 folder.path + ": the refused UID " + std::to_string(uid) + " was not recorded: " + e.what());
   }
 }
 

@@ -262,7 +262,8 @@ TEST_F(ConsoleTest, FullTextExpressionsBeyondTheSearchBoxsTermsAreRefused) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(archive_
                 ->runQuery("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
-                           "SELECT sum((SELECT count(*) FROM message_fts WHERE message_fts MATCH 'hello number')) FROM c",
+                           "SELECT sum((SELECT count(*) FROM message_fts WHERE message_fts MATCH 'hello number')) "
+                           "FROM c",
                            10, "anna")
                 .rows.at(0).at(0),
             "24000");

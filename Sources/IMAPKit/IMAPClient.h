@@ -16,7 +16,8 @@
 // a command keeps of its answer until it completes is charged at what it takes in memory,
 // up to maximumKeptBytes; a body fetch hands each message over as its answer is whole and
 // keeps nothing, and a search keeps only the numbers. So whatever a server sends, one
-// session holds at most about maximumKeptBytes and one response: under 512 MB. A server
+// session holds no more than maximumKeptBytes of kept responses beside the one response
+// being read (IMAPResponseReader::maximumResponseCharge): under 512 MB. A server
 // that sends more, or announces a literal a bound cannot hold, ends the session with
 // protocolViolation carrying the meter's message; the responses of that command are
 // dropped, so nothing half-received reaches the caller.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace vb::fileio {
@@ -64,6 +65,29 @@ std::filesystem::path writeTemporary(const std::filesystem::path& path, ByteView
   return temp;
 }
 
+IOError tooLarge(const std::filesystem::path& path, std::uint64_t maximumBytes) {
+  return IOError(path.string() + " is larger than " + std::to_string(maximumBytes) + " bytes");
+}
+
+// The rest of an open file; throws IOError naming `path` when it fails or passes
+// maximumBytes.
+Bytes readToEnd(int fd, const std::filesystem::path& path, std::uint64_t maximumBytes) {
+  Bytes out;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw failure("cannot read " + path.string(), errno);
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<std::uint64_t>(n) > maximumBytes) throw tooLarge(path, maximumBytes);
+    out.append(buffer, static_cast<std::size_t>(n));
+    threadBytesRead += static_cast<std::uint64_t>(n);
+  }
+  return out;
+}
+
 }  // namespace
 
 void removeWritePermission(int fd) {
@@ -117,19 +141,19 @@ std::optional<Bytes> readFileIfExists(const std::filesystem::path& path) {
     if (errno == ENOENT) return std::nullopt;
     throw failure("cannot open " + path.string(), errno);
   }
-  Bytes out;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw failure("cannot read " + path.string(), errno);
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-    threadBytesRead += static_cast<std::uint64_t>(n);
-  }
-  return out;
+  return readToEnd(fd.get(), path, std::numeric_limits<std::uint64_t>::max());
+}
+
+Bytes readRegularFile(const std::filesystem::path& path, std::uint64_t maximumBytes) {
+  // Non-blocking, so that opening a pipe without a writer does not wait for one.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) throw failure("cannot open " + path.string(), errno);
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) throw failure("cannot read " + path.string(), errno);
+  if (!S_ISREG(status.st_mode)) throw IOError(path.string() + " is not a regular file");
+  if (static_cast<std::uint64_t>(status.st_size) > maximumBytes) throw tooLarge(path, maximumBytes);
+  // A file that grows while it is read is held to the same bound.
+  return readToEnd(fd.get(), path, maximumBytes);
 }
 
 Bytes readAt(int fd, std::int64_t offset, std::size_t length, const std::string& what) {

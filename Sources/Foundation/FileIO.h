@@ -40,6 +40,12 @@ class IOError : public std::runtime_error {
 Bytes readFile(const std::filesystem::path& path);
 // nullopt when the file does not exist; throws on any other failure.
 std::optional<Bytes> readFileIfExists(const std::filesystem::path& path);
+// A whole file given by a person, which must be a regular file of at most maximumBytes:
+// throws IOError naming the path when it cannot be opened or read, is something else (a
+// device such as /dev/zero, a pipe, a folder: "<path> is not a regular file") or is larger
+// ("<path> is larger than <maximumBytes> bytes"). Never reads more than maximumBytes + 1
+// bytes, nor waits for a writer.
+Bytes readRegularFile(const std::filesystem::path& path, std::uint64_t maximumBytes);
 // Up to `length` bytes of an open file from `offset` on, fewer only at its end; throws
 // IOError with `what`.
 Bytes readAt(int fd, std::int64_t offset, std::size_t length, const std::string& what);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vb::sqlitebounds {
 
@@ -112,9 +113,127 @@ void callBounded(sqlite3_context* context, int, sqlite3_value** argv) {
   registration->originals->call(context, function, argv);
 }
 
+constexpr const char* boundsClientData = "vb.sqlitebounds";
+
+// What the wrapped tokenizers of one connection share.
+struct QueryTermBound {
+  sqlite3* connection = nullptr;
+  // The virtual machine's steps on the connection when the current expression began: an
+  // expression is read within one step, so a step taken since means a new expression.
+  std::int64_t steps = -1;
+  int terms = 0;
+  std::optional<std::string> refusal;
+
+  std::int64_t stepsTaken() const {
+    std::int64_t total = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(connection, nullptr); s; s = sqlite3_next_stmt(connection, s))
+      total += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 0);
+    return total;
+  }
+};
+
+// One tokenizer FTS5 knows, wrapped.
+struct WrappedTokenizer {
+  std::shared_ptr<QueryTermBound> bound;
+  void* context;
+  fts5_tokenizer methods;
+};
+
+struct WrappedInstance {
+  WrappedTokenizer* tokenizer;
+  Fts5Tokenizer* inner;
+};
+
+struct CountingCall {
+  QueryTermBound* bound;
+  void* context;
+  int (*token)(void*, int, const char*, int, int, int);
+};
+
+int countedToken(void* call, int flags, const char* token, int size, int start, int end) {
+  auto* c = static_cast<CountingCall*>(call);
+  // Colocated forms (a synonym at the same place) are no term of their own.
+  if (!(flags & FTS5_TOKEN_COLOCATED) && ++c->bound->terms > maximumQueryTerms) {
+    c->bound->refusal = "a full-text expression of more than " + std::to_string(maximumQueryTerms) +
+                        " terms could run far past the time limit, and is not run on this connection";
+    return SQLITE_ERROR;
+  }
+  return c->token(c->context, flags, token, size, start, end);
+}
+
+const fts5_tokenizer wrappedMethods{
+    [](void* context, const char** arguments, int count, Fts5Tokenizer** out) {
+      auto* tokenizer = static_cast<WrappedTokenizer*>(context);
+      Fts5Tokenizer* inner = nullptr;
+      const int code = tokenizer->methods.xCreate(tokenizer->context, arguments, count, &inner);
+      if (code != SQLITE_OK) return code;
+      *out = reinterpret_cast<Fts5Tokenizer*>(new WrappedInstance{tokenizer, inner});
+      return SQLITE_OK;
+    },
+    [](Fts5Tokenizer* instance) {
+      auto* wrapped = reinterpret_cast<WrappedInstance*>(instance);
+      wrapped->tokenizer->methods.xDelete(wrapped->inner);
+      delete wrapped;
+    },
+    [](Fts5Tokenizer* instance, void* context, int flags, const char* text, int size,
+       int (*token)(void*, int, const char*, int, int, int)) {
+      auto* wrapped = reinterpret_cast<WrappedInstance*>(instance);
+      const fts5_tokenizer& methods = wrapped->tokenizer->methods;
+      if (!(flags & FTS5_TOKENIZE_QUERY)) return methods.xTokenize(wrapped->inner, context, flags, text, size, token);
+      QueryTermBound& bound = *wrapped->tokenizer->bound;
+      if (const std::int64_t steps = bound.stepsTaken(); steps != bound.steps) {
+        bound.steps = steps;
+        bound.terms = 0;
+      }
+      CountingCall call{&bound, context, token};
+      return methods.xTokenize(wrapped->inner, &call, flags, text, size, countedToken);
+    },
+};
+
+// FTS5 hands out its interface only as a pointer bound to "SELECT fts5(?)"; none when the
+// connection has no FTS5. Throws std::runtime_error when it cannot be asked (the schema
+// cannot be read): the tokenizers are then not wrapped, and nothing may run.
+fts5_api* fullTextInterface(sqlite3* connection) {
+  fts5_api* api = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(connection, "SELECT fts5(?1)", -1, &statement, nullptr) == SQLITE_OK) {
+    sqlite3_bind_pointer(statement, 1, &api, "fts5_api_ptr", nullptr);
+    sqlite3_step(statement);
+  } else if (sqlite3_errcode(connection) != SQLITE_ERROR) {
+    const std::string reason = sqlite3_errmsg(connection);
+    sqlite3_finalize(statement);
+    throw std::runtime_error(reason);
+  }
+  sqlite3_finalize(statement);
+  return api && api->iVersion >= 2 ? api : nullptr;
+}
+
+void boundFullTextExpressions(sqlite3* connection) {
+  fts5_api* api = fullTextInterface(connection);
+  if (!api) return;
+  auto bound = std::make_shared<QueryTermBound>();
+  bound->connection = connection;
+  for (const char* name : {"unicode61", "ascii", "porter", "trigram"}) {
+    auto wrapped = std::make_unique<WrappedTokenizer>(WrappedTokenizer{bound, nullptr, {}});
+    if (api->xFindTokenizer(api, name, &wrapped->context, &wrapped->methods) != SQLITE_OK) continue;
+    if (api->xCreateTokenizer(api, name, wrapped.get(), const_cast<fts5_tokenizer*>(&wrappedMethods),
+                              [](void* p) { delete static_cast<WrappedTokenizer*>(p); }) == SQLITE_OK)
+      wrapped.release();
+  }
+  sqlite3_set_clientdata(connection, boundsClientData, new std::shared_ptr<QueryTermBound>(bound),
+                         [](void* p) { delete static_cast<std::shared_ptr<QueryTermBound>*>(p); });
+}
+
 }  // namespace
 
+std::optional<std::string> takeRefusal(sqlite3* connection) {
+  auto* bound = static_cast<std::shared_ptr<QueryTermBound>*>(sqlite3_get_clientdata(connection, boundsClientData));
+  if (!bound) return std::nullopt;
+  return std::exchange((*bound)->refusal, std::nullopt);
+}
+
 void install(sqlite3* connection) {
+  boundFullTextExpressions(connection);
   const auto originals = std::make_shared<Originals>(sqlite3_limit(connection, SQLITE_LIMIT_LENGTH, -1));
   for (const Bounded& function : bounded) {
     auto* registration = new Registration{originals, &function};

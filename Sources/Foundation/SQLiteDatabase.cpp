@@ -498,6 +498,8 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::reading(const std::string& path,
 std::string SQLiteDatabase::errorMessageLocked() const {
   if (confined_ && handle_ && sqlite3_errcode(handle_) == SQLITE_INTERRUPT)
     return "the statement ran longer than " + std::to_string(timeLimit_.count()) + " ms and was stopped";
+  if (confined_ && handle_)
+    if (std::optional<std::string> refusal = sqlitebounds::takeRefusal(handle_)) return *refusal;
   const char* message = handle_ ? sqlite3_errmsg(handle_) : nullptr;
   return message && *message ? std::string(message) : std::string("unknown error");
 }
@@ -832,13 +834,17 @@ void SQLiteDatabase::confineToReading(std::chrono::milliseconds timeLimit) {
   // One call over a large value (randomblob(1000000000), upper() of 30 MB) is one step
   // that no interrupt reaches; no value may outgrow what a person reads in a console.
   sqlite3_limit(handle_, SQLITE_LIMIT_LENGTH, confinedValueLengthLimit);
-  // Nor can it interrupt a function whose work grows with the product of two lengths.
-  sqlitebounds::install(handle_);
-  sqlite3_set_authorizer(handle_, readingAuthorizer, nullptr);
   // Waiting for a lock another connection holds counts against the limit too: no progress
   // check runs while SQLite waits.
   const auto waits = std::clamp<std::int64_t>(timeLimit.count(), 0, busyTimeoutMilliseconds);
   sqlite3_busy_timeout(handle_, static_cast<int>(waits));
+  // Nor can it interrupt a function whose work grows with the product of two lengths.
+  try {
+    sqlitebounds::install(handle_);
+  } catch (const std::runtime_error& e) {
+    throw SQLiteError::prepare("SELECT fts5(?1)", e.what());
+  }
+  sqlite3_set_authorizer(handle_, readingAuthorizer, nullptr);
   timeLimit_ = timeLimit;
   deadline_ = std::chrono::steady_clock::now() + timeLimit;
   confined_ = true;

@@ -171,22 +171,27 @@ std::vector<IMAPResponse> IMAPClient::execute(std::string_view command, std::opt
   return awaitCompletion(tag, command, secret, continuations, onContinuation);
 }
 
-WorkMeter IMAPClient::commandMeter(std::string_view command, std::uint64_t messages) const {
+std::string IMAPClient::meterName(std::string_view command) const {
   const auto w = commandWords(command);
   std::string verb = w.empty() ? std::string(command) : asciiUpper(w[0]);
   if (verb == "UID" && w.size() > 1) verb += " " + asciiUpper(w[1]);
+  return server().host + ", " + verb;
+}
+
+WorkMeter IMAPClient::commandMeter(std::string_view command, std::uint64_t messages) const {
   std::uint64_t room = 0;
   if (__builtin_mul_overflow(messages, std::uint64_t{IMAPResponseReader::maximumLiteralBytes}, &room))
     room = UINT64_MAX;
-  return WorkMeter(server().host + ", " + verb, room, commandBudget);
+  return WorkMeter(meterName(command), room, commandBudget);
 }
 
 std::vector<IMAPResponse> IMAPClient::awaitCompletion(const std::string& tag, std::string_view command,
                                                       const std::optional<std::string>& secret,
                                                       const std::vector<std::string>& continuations,
                                                       const std::function<void(const std::string&)>& onContinuation,
-                                                      std::uint64_t messages) {
+                                                      std::uint64_t messages, const ResponseTaker& take) {
   WorkMeter meter = commandMeter(command, messages);
+  WorkMeter kept(meterName(command), 0, {.factor = 0, .allowance = maximumKeptBytes});
   std::vector<IMAPResponse> responses;
   std::size_t nextContinuation = 0;
   for (;;) {
@@ -198,6 +203,21 @@ std::vector<IMAPResponse> IMAPClient::awaitCompletion(const std::string& tag, st
       continue;
     }
     if (!response.isTagged(tag)) {
+      try {
+        if (take && take(response)) continue;
+      } catch (...) {
+        // The rest of the answer is not read: the session is over.
+        transport_.abandon();
+        throw;
+      }
+      try {
+        // The list keeps up to twice the room its responses take.
+        kept.charge(response.memoryCost() + sizeof(IMAPResponse));
+      } catch (const WorkMeter::Exhausted& spent) {
+        // The rest of the answer is not read: the session is over.
+        transport_.abandon();
+        throw IMAPError::protocolViolation(spent.what());
+      }
       responses.push_back(std::move(response));
       continue;
     }
@@ -642,8 +662,9 @@ std::vector<std::int64_t> IMAPClient::searchUIDs(std::optional<Date> since, std:
   if (criteria.empty()) criteria.emplace_back("ALL");
   std::string command = "UID SEARCH";
   for (const auto& c : criteria) command += " " + c;
+  // The numbers are taken as each answer arrives: an answer is kept no longer than that.
   std::vector<std::int64_t> uids;
-  for (const auto& response : execute(command)) {
+  const auto take = [&](IMAPResponse& response) {
     auto status = response.status();
     if (status == "SEARCH") {
       for (std::size_t i = 1; i < response.tokens.size(); ++i)
@@ -658,7 +679,11 @@ std::vector<std::int64_t> IMAPClient::searchUIDs(std::optional<Date> since, std:
           for (auto uid : expandSequenceSet(*next.stringValue())) uids.push_back(uid);
       }
     }
-  }
+    if (uids.size() > maximumExpandedUIDs)
+      throw IMAPError::protocolViolation("the server listed more UIDs than a mailbox holds");
+    return true;
+  };
+  awaitCompletion(sendCommand(command), command, std::nullopt, {}, {}, 0, take);
   // "n:*" always matches the highest UID, even one below n: with nothing new the server
   // names its newest message, which is already held.
   if (minimumUID) std::erase_if(uids, [&](std::int64_t uid) { return uid < *minimumUID; });
@@ -742,72 +767,118 @@ std::vector<std::vector<std::int64_t>> batches(const std::vector<std::int64_t>& 
   return out;
 }
 
+// The message one FETCH answer carries, its body moved out of the answer; none for an
+// answer that is no FETCH answer or has no body.
+std::optional<IMAPMessage> messageOf(IMAPResponse& response) {
+  auto* items = fetchList(response);
+  if (!items) return std::nullopt;
+  FetchItems f = readFetchItems(*items);
+  if (!f.body || f.body->empty()) return std::nullopt;
+  IMAPMessage m;
+  m.uid = f.uid;
+  m.rawFlags = f.rawFlags;
+  m.flags = systemFlags(f.rawFlags);
+  m.internalDate = f.internalDate;
+  m.size = f.size && *f.size != 0 ? *f.size : static_cast<std::int64_t>(f.body->size());
+  m.raw = std::move(*f.body);
+  return m;
+}
+
+// The UID that the beginning of a FETCH answer names, if it names one.
+std::optional<std::int64_t> uidNamedIn(std::string_view unfinished) {
+  try {
+    WorkMeter meter("", unfinished.size());
+    IMAPResponse partial = IMAPResponse::parse(unfinished, {}, meter);
+    if (auto* items = fetchList(partial))
+      if (const FetchItems f = readFetchItems(*items); f.uid > 0) return f.uid;
+  } catch (const std::exception&) {
+    // Too odd to tell.
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<IMAPMessage> IMAPClient::parseFetchResponses(std::vector<IMAPResponse> responses) {
   std::vector<IMAPMessage> messages;
-  for (auto& response : responses) {
-    auto* items = fetchList(response);
-    if (!items) continue;
-    FetchItems f = readFetchItems(*items);
-    if (!f.body || f.body->empty()) continue;
-    IMAPMessage m;
-    m.uid = f.uid;
-    m.rawFlags = f.rawFlags;
-    m.flags = systemFlags(f.rawFlags);
-    m.internalDate = f.internalDate;
-    m.size = f.size && *f.size != 0 ? *f.size : static_cast<std::int64_t>(f.body->size());
-    m.raw = std::move(*f.body);
-    messages.push_back(std::move(m));
-  }
+  for (auto& response : responses)
+    if (auto message = messageOf(response)) messages.push_back(std::move(*message));
   return messages;
 }
 
 // The next batch's command goes out before this one's answer is read, so that the server
-// never waits for the client between two batches. Whatever ends the fetch early, the
-// answer to the command sent ahead is read too: the session stays in step.
-void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink) {
+// never waits for the client between two batches. Each message is handed over as soon as
+// its answer is whole; nothing else of an answer is kept. Whatever ends the fetch early,
+// the answers still due are read to their end: the session stays in step.
+void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink,
+                               const RefusalSink& refused) {
   const auto all = batches(uids, batchSize);
+  bool handing = true;
+  std::exception_ptr sinkFailure;
   const auto send = [&](std::size_t batch) {
     return sendCommand("UID FETCH " + compressSequenceSet(all[batch]) +
                        " (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])");
   };
   const auto answer = [&](const std::string& tag, std::size_t batch) {
-    return awaitCompletion(tag, "UID FETCH", std::nullopt, {}, {}, all[batch].size());
-  };
-  std::optional<std::string> ahead;
-  std::size_t aheadBatch = 0;
-  const auto drainAhead = [&] {
-    if (ahead) answer(*std::exchange(ahead, std::nullopt), aheadBatch);
+    std::set<std::int64_t> answered;
+    const auto take = [&](IMAPResponse& response) {
+      std::optional<IMAPMessage> message = messageOf(response);
+      if (!message || !handing) return true;
+      answered.insert(message->uid);
+      try {
+        handing = sink(std::move(*message));
+      } catch (...) {
+        sinkFailure = std::current_exception();
+        handing = false;
+      }
+      return true;
+    };
+    try {
+      awaitCompletion(tag, "UID FETCH", std::nullopt, {}, {}, all[batch].size(), take);
+    } catch (const IMAPError& e) {
+      // A refused answer ended the session: its message is named, by the UID the answer
+      // began with when that is one asked for and not answered yet, else as the first of
+      // the batch the server had not answered for.
+      if (e.kind() != IMAPError::Kind::protocolViolation || !connectionLost() || !handing || !refused) throw;
+      const std::vector<std::int64_t>& asked = all[batch];
+      std::optional<std::int64_t> uid = uidNamedIn(reader_.unfinishedText());
+      if (uid && (answered.contains(*uid) || std::find(asked.begin(), asked.end(), *uid) == asked.end())) uid.reset();
+      if (!uid)
+        for (std::int64_t candidate : asked)
+          if (!answered.contains(candidate) && (!uid || candidate < *uid)) uid = candidate;
+      if (uid) refused(*uid);
+      throw;
+    }
   };
   if (all.empty()) return;
   std::string tag = send(0);
+  std::optional<std::string> ahead;
+  std::size_t aheadBatch = 0;
   try {
     for (std::size_t batch = 0; batch < all.size(); ++batch) {
-      if (batch + 1 < all.size()) {
+      // Once the sink stopped, nothing more is asked for; what was asked is still read.
+      if (handing && batch + 1 < all.size()) {
         ahead = send(batch + 1);
         aheadBatch = batch + 1;
       }
-      auto responses = answer(tag, batch);
-      for (auto& message : parseFetchResponses(std::move(responses)))
-        if (!sink(std::move(message))) {
-          drainAhead();
-          return;
-        }
-      if (ahead) tag = *std::exchange(ahead, std::nullopt);
+      answer(tag, batch);
+      if (!ahead) break;
+      tag = *std::exchange(ahead, std::nullopt);
     }
   } catch (...) {
-    // A command refused or a sink's exception: the one sent ahead is still answered. A
-    // session that failed is over anyway.
-    if (!connectionLost()) {
+    // A command refused: the one sent ahead is still answered. A session that failed is
+    // over anyway.
+    handing = false;
+    if (ahead && !connectionLost()) {
       try {
-        drainAhead();
+        answer(*ahead, aheadBatch);
       } catch (...) {
         transport_.abandon();
       }
     }
     throw;
   }
+  if (sinkFailure) std::rethrow_exception(sinkFailure);
 }
 
 std::vector<IMAPClient::Envelope> IMAPClient::fetchEnvelopes(const std::vector<std::int64_t>& uids,

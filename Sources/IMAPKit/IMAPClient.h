@@ -12,9 +12,15 @@
 //
 // All a command receives works under one work meter named after the server and the
 // command (commandBudget; a body fetch has room for each of its messages at the largest
-// size a literal may have). A server that sends more, or announces a literal the budget
-// cannot hold, ends the session with protocolViolation carrying the meter's message; the
-// responses of that command are dropped, so nothing half-received reaches the caller.
+// size a literal may have), and each response within the reader's bound of its own. What
+// a command keeps of its answer until it completes is charged at what it takes in memory,
+// up to maximumKeptBytes; a body fetch hands each message over as its answer is whole and
+// keeps nothing, and a search keeps only the numbers. So whatever a server sends, one
+// session holds no more than maximumKeptBytes of kept responses beside the one response
+// being read (IMAPResponseReader::maximumResponseCharge): under 512 MB. A server
+// that sends more, or announces a literal a bound cannot hold, ends the session with
+// protocolViolation carrying the meter's message; the responses of that command are
+// dropped, so nothing half-received reaches the caller.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +55,8 @@ class IMAPClient {
   };
   // Returns false to stop the fetch.
   using MessageSink = std::function<bool(IMAPMessage)>;
+  // Told the UID of the message whose answer was refused (see fetchMessages).
+  using RefusalSink = std::function<void(std::int64_t uid)>;
 
   // The verbs a read-only session refuses: STORE, APPEND, EXPUNGE, COPY, MOVE, CREATE,
   // DELETE, RENAME, SUBSCRIBE, UNSUBSCRIBE, SETACL, DELETEACL, SETQUOTA, SETMETADATA, SELECT.
@@ -58,6 +66,8 @@ class IMAPClient {
   // What one command may receive and keep, beside the messages of a body fetch: room for
   // the longest folder list or search answer a mailbox of millions of messages gives.
   static constexpr WorkMeter::Budget commandBudget{.factor = 1, .allowance = std::uint64_t{256} << 20};
+  // What one command keeps of its answer until it completes, in bytes of memory.
+  static constexpr std::uint64_t maximumKeptBytes = std::uint64_t{128} << 20;
 
   IMAPClient(IMAPServer server, IMAPAccessMode accessMode, CancellationToken cancel = {});
   virtual ~IMAPClient();
@@ -125,8 +135,14 @@ class IMAPClient {
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
   // Batches of batchSize UIDs with BODY.PEEK[], each asked for before the previous one's
-  // answer is read; the sink's exceptions pass through.
-  virtual void fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink);
+  // answer is read; each message goes to the sink as soon as its answer is whole. The
+  // sink's exceptions pass through once the answers asked for are read. An answer refused
+  // (beyond the reader's limits or a meter) ends the session: `refused` is first told the
+  // UID of its message (the one the answer named before it was refused, else the lowest of
+  // its batch not answered yet), then the refusal is thrown; the messages before it have
+  // reached the sink.
+  virtual void fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink,
+                             const RefusalSink& refused = {});
   virtual std::vector<Envelope> fetchEnvelopes(const std::vector<std::int64_t>& uids, std::size_t batchSize);
   std::map<std::int64_t, std::string> fetchMessageIDs(const std::vector<std::int64_t>& uids, std::size_t batchSize);
   virtual AppendResult append(ByteView message, const IMAPFolder& mailbox, const MessageFlagSet& flags,
@@ -177,13 +193,20 @@ class IMAPClient {
   // Reads up to the continuation request of `tag`'s command; the responses before it are
   // dropped. Throws commandFailed when the command is refused instead.
   void awaitGoAhead(const std::string& tag, std::string_view command);
+  // Given each untagged response as it arrives; true when it took what it needs from it,
+  // so that the response is not kept.
+  using ResponseTaker = std::function<bool(IMAPResponse&)>;
   // Reads up to the completion of `tag`, answering continuations in turn; the untagged
-  // responses before an OK. Throws commandFailed for NO or BAD.
+  // responses before an OK that `take` did not take. Throws commandFailed for NO or BAD,
+  // protocolViolation (ending the session) when what it keeps passes maximumKeptBytes,
+  // and what `take` throws (ending the session).
   std::vector<IMAPResponse> awaitCompletion(const std::string& tag, std::string_view command,
                                             const std::optional<std::string>& secret = std::nullopt,
                                             const std::vector<std::string>& continuations = {},
                                             const std::function<void(const std::string&)>& onContinuation = {},
-                                            std::uint64_t messages = 0);
+                                            std::uint64_t messages = 0, const ResponseTaker& take = {});
+  // What the meters of a command are called: the server and the command's verb.
+  std::string meterName(std::string_view command) const;
   // The meter of one command (its verb, or "greeting"), with room for `messages` bodies.
   WorkMeter commandMeter(std::string_view command, std::uint64_t messages = 0) const;
   IMAPResponse readResponse(WorkMeter& meter);

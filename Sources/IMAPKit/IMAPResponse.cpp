@@ -19,16 +19,11 @@ std::string asciiUppercased(std::string_view text) {
   return out;
 }
 
-// The user-perceived characters of `text`; a byte that is not part of well-formed UTF-8
-// stands alone. ASCII without a CR LF, as nearly every response is, has one in every byte,
-// which needs no segmentation.
-std::vector<std::string_view> characterViewsOf(std::string_view text) {
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii || text.find("\r\n") != std::string_view::npos) return unicode::characterViews(text);
-  std::vector<std::string_view> characters;
-  characters.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) characters.push_back(text.substr(i, 1));
-  return characters;
+// Whether every character of `text` is one byte: ASCII without a CR LF, as nearly every
+// response is, needs no segmentation.
+bool isSingleByteText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+         text.find("\r\n") == std::string_view::npos;
 }
 
 // Walks the response text by user-perceived characters, so that a quote or bracket
@@ -36,13 +31,20 @@ std::vector<std::string_view> characterViewsOf(std::string_view text) {
 class Tokenizer {
  public:
   Tokenizer(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter)
-      : characters_(charged(text, meter)), literals_(std::move(literals)), meter_(meter) {}
+      : text_(text), singleBytes_(isSingleByteText(text)), literals_(std::move(literals)), meter_(meter) {
+    if (!singleBytes_) {
+      meter.charge(text.size() * sizeof(std::string_view));
+      characters_ = unicode::characterViews(text);
+    }
+  }
 
   std::optional<IMAPToken> next(std::size_t depth = 0) {
     if (depth > IMAPResponse::maximumNestingDepth)
       throw IMAPError::protocolViolation("the server nested lists deeper than a mail server does");
-    // Each token is paid for as it is begun; the text it holds was paid for as received.
-    meter_.charge(sizeof(IMAPToken));
+    // Each token is paid for as it is begun, with the room the list it goes into may hold
+    // beside it (a list grows to up to twice its items); the text it holds was paid for as
+    // received.
+    meter_.charge(2 * sizeof(IMAPToken));
     for (;;) {
       skipBlanks();
       if (atEnd()) return std::nullopt;
@@ -65,13 +67,10 @@ class Tokenizer {
   }
 
  private:
-  static std::vector<std::string_view> charged(std::string_view text, WorkMeter& meter) {
-    meter.charge(text.size() * sizeof(std::string_view));
-    return characterViewsOf(text);
-  }
-
-  bool atEnd() const { return position_ >= characters_.size(); }
-  std::string_view current() const { return characters_[position_]; }
+  std::size_t characterCount() const { return singleBytes_ ? text_.size() : characters_.size(); }
+  std::string_view characterAt(std::size_t at) const { return singleBytes_ ? text_.substr(at, 1) : characters_[at]; }
+  bool atEnd() const { return position_ >= characterCount(); }
+  std::string_view current() const { return characterAt(position_); }
   void skipBlanks() {
     while (!atEnd() && (current() == " " || current() == "\t")) ++position_;
   }
@@ -98,8 +97,8 @@ class Tokenizer {
     std::string text;
     while (!atEnd()) {
       std::string_view c = current();
-      if (c == "\\" && position_ + 1 < characters_.size()) {
-        text += characters_[position_ + 1];
+      if (c == "\\" && position_ + 1 < characterCount()) {
+        text += characterAt(position_ + 1);
         position_ += 2;
       } else if (c == "\"") {
         ++position_;
@@ -132,7 +131,9 @@ class Tokenizer {
     return text;
   }
 
-  std::vector<std::string_view> characters_;
+  std::string_view text_;
+  const bool singleBytes_;
+  std::vector<std::string_view> characters_;  // only for text that is not single bytes
   std::vector<Bytes> literals_;
   WorkMeter& meter_;
   std::size_t position_ = 0;
@@ -206,6 +207,33 @@ std::optional<std::string> IMAPResponse::responseCodeValue(std::string_view name
   return std::string(rest);
 }
 
+namespace {
+
+// What the allocator adds to each block it hands out.
+constexpr std::uint64_t blockOverhead = 16;
+
+std::uint64_t heapCost(const std::string& text) {
+  static const std::size_t inPlace = std::string().capacity();
+  return text.capacity() > inPlace ? text.capacity() + 1 + blockOverhead : 0;
+}
+
+// A token's strings and lists beyond the token itself.
+std::uint64_t heapCost(const IMAPToken& token) {
+  std::uint64_t cost = heapCost(token.text);
+  if (token.items.capacity() > 0) cost += token.items.capacity() * sizeof(IMAPToken) + blockOverhead;
+  for (const IMAPToken& item : token.items) cost += heapCost(item);
+  return cost;
+}
+
+}  // namespace
+
+std::uint64_t IMAPResponse::memoryCost() const {
+  std::uint64_t cost = sizeof(IMAPResponse) + heapCost(tag) + heapCost(rawText);
+  if (tokens.capacity() > 0) cost += tokens.capacity() * sizeof(IMAPToken) + blockOverhead;
+  for (const IMAPToken& token : tokens) cost += heapCost(token);
+  return cost;
+}
+
 IMAPResponse IMAPResponse::parse(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter) {
   IMAPResponse response;
   Tokenizer tokenizer(text, std::move(literals), meter);
@@ -243,30 +271,50 @@ std::optional<std::uint64_t> IMAPResponseReader::announcedLiteralSize(std::strin
   auto size = trailingLiteralSize(line);
   if (size && *size > maximumLiteralBytes)
     throw IMAPError::protocolViolation("the server announced " + std::to_string(*size) + " bytes in one piece");
+  if (!size && line.ends_with('}')) {
+    // Digits that 64 bits cannot hold announce a literal too, one no limit admits.
+    std::string_view digits = line.substr(line.rfind('{') + 1);
+    digits.remove_suffix(digits.ends_with("+}") ? 2 : 1);
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
+      throw IMAPError::protocolViolation("the server announced " + IMAPError::shownServerText(digits) +
+                                         " bytes in one piece");
+  }
   return size;
 }
 
 IMAPResponse IMAPResponseReader::read(WorkMeter& meter) {
+  unfinished_.clear();
+  // Each charge counts against the command's meter and against this response's own bound.
+  WorkMeter response(meter.input(), 0, {.factor = 0, .allowance = maximumResponseCharge}, meter);
   std::string text;
   std::vector<Bytes> literals;
   std::size_t literalTotal = 0;
-  for (;;) {
-    const Bytes line = source_->readLine();
-    meter.charge(line.size());
-    if (text.size() + line.size() > maximumResponseTextBytes)
-      throw IMAPError::protocolViolation("the server sent a response longer than a mail server sends");
-    if (auto announced = trailingLiteralSize(line)) meter.charge(*announced);
-    auto size = announcedLiteralSize(line);
-    if (!size) {
-      text += line;
-      return IMAPResponse::parse(text, std::move(literals), meter);
+  Bytes line;
+  try {
+    for (;;) {
+      line = source_->readLine();
+      response.charge(line.size());
+      if (text.size() + line.size() > maximumResponseTextBytes)
+        throw IMAPError::protocolViolation("the server sent a response longer than a mail server sends");
+      if (auto announced = trailingLiteralSize(line)) response.charge(*announced);
+      auto size = announcedLiteralSize(line);
+      if (!size) {
+        text += line;
+        return IMAPResponse::parse(text, std::move(literals), response);
+      }
+      if (literals.size() >= maximumLiteralsPerResponse || literalTotal + *size > maximumLiteralBytes)
+        throw IMAPError::protocolViolation("the server announced more data in one response than a mail server sends");
+      text.append(line, 0, line.rfind('{'));
+      text += literalMarker;
+      literals.push_back(source_->readBytes(static_cast<std::size_t>(*size)));
+      literalTotal += static_cast<std::size_t>(*size);
+      line.clear();
     }
-    if (literals.size() >= maximumLiteralsPerResponse || literalTotal + *size > maximumLiteralBytes)
-      throw IMAPError::protocolViolation("the server announced more data in one response than a mail server sends");
-    text.append(line, 0, line.rfind('{'));
-    text += literalMarker;
-    literals.push_back(source_->readBytes(static_cast<std::size_t>(*size)));
-    literalTotal += static_cast<std::size_t>(*size);
+  } catch (...) {
+    unfinished_.assign(text, 0, std::min(text.size(), unfinishedTextBytes));
+    unfinished_.append(line, 0, std::min(line.size(), unfinishedTextBytes - unfinished_.size()));
+    throw;
   }
 }
 

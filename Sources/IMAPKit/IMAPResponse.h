@@ -10,9 +10,11 @@
 // goes back to the server unchanged. Text for display is decoded from them apart.
 //
 // Reading and parsing work under the work meter of the command being answered: every
-// byte received (a literal's before it is read), every character the text is cut into and
-// every token kept is charged to it, so that a server cannot make the client hold far
-// more than it sent, nor send without end.
+// byte received (a literal's before it is read), every character of text that is not
+// ASCII (the text is then cut into characters) and every token kept is charged to it, so
+// that a server cannot make the client hold far more than it sent, nor send without end.
+// The same charges of one response also count against that response's own bound, which
+// holds what one response may take in memory whatever the command's budget.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -72,6 +74,10 @@ struct IMAPResponse {
   // WorkMeter::Exhausted.
   static IMAPResponse parse(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter);
   static constexpr std::size_t maximumNestingDepth = 64;
+
+  // The bytes the response takes in memory: its texts and tokens with the room their
+  // strings and lists hold, and the allocator's share of each block.
+  std::uint64_t memoryCost() const;
 };
 
 // Where the reader takes its bytes from: the transport, or a test's in-memory stream.
@@ -92,23 +98,35 @@ class IMAPResponseReader {
   static constexpr std::size_t maximumLiteralsPerResponse = 4096;
   // All line text of one response together (the literals are counted apart).
   static constexpr std::size_t maximumResponseTextBytes = 16 * 1024 * 1024;
+  // All that one response is charged while it is read and parsed (its lines, literals,
+  // characters and tokens): the memory one response may take, whatever the command's
+  // budget. Room for the largest literal with its text around it.
+  static constexpr std::uint64_t maximumResponseCharge = maximumLiteralBytes + (std::uint64_t{64} << 20);
+  // How much of the text of a response that could not be read is kept for unfinishedText.
+  static constexpr std::size_t unfinishedTextBytes = 4096;
 
   explicit IMAPResponseReader(IMAPByteSource& source) : source_(&source) {}
 
   // The next whole response, charged to `meter`. Throws WorkMeter::Exhausted when the
-  // meter cannot pay for it (a literal before any of it is read),
-  // IMAPError::protocolViolation for a response beyond the limits (a literal over
-  // maximumLiteralBytes is refused before any of it is read), and whatever the source
-  // throws. After a failure the connection is out of step.
+  // meter or the response's own bound (maximumResponseCharge) cannot pay for it (a
+  // literal before any of it is read), IMAPError::protocolViolation for a response beyond
+  // the limits (a literal over maximumLiteralBytes is refused before any of it is read),
+  // and whatever the source throws. After a failure the connection is out of step.
   IMAPResponse read(WorkMeter& meter);
+  // After read() failed: the first unfinishedTextBytes of the text it had read of that
+  // response, the line it stopped at included (literals as markers), which tells what the
+  // response was about. Empty after a read that succeeded.
+  const std::string& unfinishedText() const { return unfinished_; }
 
   // The size a line's ending "{n}" or "{n+}" announces, or none.
   static std::optional<std::uint64_t> trailingLiteralSize(std::string_view line);
-  // The same; throws IMAPError::protocolViolation for a size over maximumLiteralBytes.
+  // The same; throws IMAPError::protocolViolation for a size over maximumLiteralBytes,
+  // also for one too large for 64 bits.
   static std::optional<std::uint64_t> announcedLiteralSize(std::string_view line);
 
  private:
   IMAPByteSource* source_;
+  std::string unfinished_;
 };
 
 }  // namespace vb

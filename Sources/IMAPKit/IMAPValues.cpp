@@ -173,6 +173,11 @@ bool IMAPError::isCancellation(const std::exception& error) {
   return imap && imap->kind() == Kind::cancelled;
 }
 
+bool IMAPError::isRefusal(const std::exception& error) {
+  const auto* imap = dynamic_cast<const IMAPError*>(&error);
+  return imap && imap->kind() == Kind::protocolViolation;
+}
+
 std::string IMAPError::errorDescription() const {
   if (diagnostic_) return diagnostic_->combined();
   return message().text();

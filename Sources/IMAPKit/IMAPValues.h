@@ -170,6 +170,9 @@ class IMAPError : public TranslatableError {
   // Whether `error` is a client's report that its cancellation token ended what it was
   // doing: for the caller a cancel, never a failure.
   static bool isCancellation(const std::exception& error);
+  // Whether `error` is the client's refusal of what a server sent (beyond a limit, or no
+  // IMAP at all): the server's doing, which asking again would only repeat.
+  static bool isRefusal(const std::exception& error);
   // A server's words as a message shows them: repaired to UTF-8 and cut after
   // shownServerCharacters characters, "…" marking the cut. text() keeps them whole.
   static constexpr std::size_t shownServerCharacters = 300;

@@ -1,6 +1,7 @@
 #include "SyncEngine/IMAPArchiveSync.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -31,6 +32,13 @@ struct IMAPArchiveSync::Run {
   int attemptsLeft = 0;
   double delay = 0;
   std::int64_t arrivedAtLastLoss = -1;
+  // A session ended by the client itself, refusing a message's answer: the server is not
+  // in trouble, so the next one is signed in at once.
+  bool renewAtOnce = false;
+  // The UIDs of each mailbox whose answers were refused in this run: not asked for again
+  // before the next run.
+  std::map<std::string, std::set<std::int64_t>> refusedUIDs{};
+  std::int64_t refusals = 0;
 
   bool cancelled() const { return cancel.isCancelled(); }
   void report() const {
@@ -79,12 +87,17 @@ class MailboxDownload final : public MessageImporter {
   std::string displayName() const override { return "imap://" + host_ + "/" + folder_; }
   std::int64_t estimatedCount() const override { return static_cast<std::int64_t>(uids_.size()); }
   void forEachMessage(const Body& body) const override {
-    client_.fetchMessages(uids_, batchSize_, [&](IMAPMessage message) {
-      const std::string uid = std::to_string(message.uid);
-      return body(SourceMessage(std::move(message.raw), folder_, message.flags, message.internalDate, uid,
-                                displayName() + ";UID=" + uid, MessageOrigin::received, std::nullopt));
-    });
+    client_.fetchMessages(
+        uids_, batchSize_,
+        [&](IMAPMessage message) {
+          const std::string uid = std::to_string(message.uid);
+          return body(SourceMessage(std::move(message.raw), folder_, message.flags, message.internalDate, uid,
+                                    displayName() + ";UID=" + uid, MessageOrigin::received, std::nullopt));
+        },
+        [this](std::int64_t uid) { refusedUID_ = uid; });
   }
+  // The message whose answer the client refused, ending the download; 0 when none was.
+  std::int64_t refusedUID() const { return refusedUID_; }
 
  private:
   IMAPClient& client_;
@@ -92,6 +105,7 @@ class MailboxDownload final : public MessageImporter {
   const std::size_t batchSize_;
   const std::string& folder_;
   const std::string& host_;
+  mutable std::atomic<std::int64_t> refusedUID_{0};  // set on the downloading thread
 };
 
 // Logs out when the run leaves, whichever way, once the session is signed in.
@@ -206,6 +220,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
       for (; next < chosen.size(); ++next) failFolder(chosen[next], connectionLostReason(server_.host), run);
       break;
     }
+    const std::int64_t refusalsBefore = run.refusals;
     try {
       syncFolder(folder, *client, accountID, run);
     } catch (const std::exception& e) {
@@ -224,8 +239,16 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
         run.report();
         break;
       }
-      // Collected again on a new session, from where it stopped.
-      if (client->connectionLost()) continue;
+      // Collected again on a new session, from where it stopped: after a message whose
+      // answer was refused, without that message; after a lost connection, as it was.
+      if (run.refusals != refusalsBefore) {
+        run.renewAtOnce = true;
+        continue;
+      }
+      if (client->connectionLost() && !IMAPError::isRefusal(e)) continue;
+      // Any other refused answer fails the mailbox with the refusal's own words; the next
+      // mailbox starts on a new session.
+      run.renewAtOnce = client->connectionLost();
       failFolder(folder, IMAPError::lineFor(e), run);
       ++next;
       continue;
@@ -260,7 +283,8 @@ void IMAPArchiveSync::failFolder(const IMAPFolder& folder, const std::string& re
 
 bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPCredentials& credentials, Run& run) {
   const std::int64_t arrived = run.state.stored + run.state.duplicates;
-  if (arrived != run.arrivedAtLastLoss) {
+  bool atOnce = std::exchange(run.renewAtOnce, false);
+  if (arrived != run.arrivedAtLastLoss || atOnce) {
     run.attemptsLeft = reconnectPolicy_.attempts;
     run.delay = reconnectPolicy_.firstDelay;
     run.arrivedAtLastLoss = arrived;
@@ -268,17 +292,21 @@ bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPC
   client->disconnect();
   while (run.attemptsLeft > 0) {
     --run.attemptsLeft;
-    run.state.note = syncnote::reconnecting(run.state.folder, server_.host, reconnectPolicy_.attempts - run.attemptsLeft,
-                                            reconnectPolicy_.attempts);
-    run.report();
-    // The pause is cut into short waits, so that a cancellation ends it at once.
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(run.delay));
-    for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
-      if (run.cancelled()) return false;
-      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), until - now));
+    if (!std::exchange(atOnce, false)) {
+      run.state.note = syncnote::reconnecting(run.state.folder, server_.host,
+                                              reconnectPolicy_.attempts - run.attemptsLeft, reconnectPolicy_.attempts);
+      run.report();
+      // The pause is cut into short waits, so that a cancellation ends it at once.
+      const auto until =
+          std::chrono::steady_clock::now() +
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(run.delay));
+      for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+        if (run.cancelled()) return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), until - now));
+      }
+      run.delay = std::min(run.delay * 2, reconnectPolicy_.maximumDelay);
     }
-    run.delay = std::min(run.delay * 2, reconnectPolicy_.maximumDelay);
     try {
       auto fresh = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly, run.cancel);
       fresh->connect();
@@ -325,11 +353,15 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
     }
   }
 
-  // Ascending, each UID once: whatever is stored lies below what is still to come.
+  // Ascending, each UID once: whatever is stored lies below what is still to come. A
+  // message refused in this run waits for the next.
   std::set<std::int64_t> wanted;
   for (std::int64_t uid : client.searchUIDs(run.scope.since, run.scope.before, floor)) wanted.insert(uid);
-  const std::vector<std::int64_t> waiting = catalog.pendingUIDs(folderID, status.uidValidity);
+  std::vector<std::int64_t> waiting = catalog.pendingUIDs(folderID, status.uidValidity);
+  const std::set<std::int64_t>& refused = run.refusedUIDs[path];
+  std::erase_if(waiting, [&](std::int64_t uid) { return refused.contains(uid); });
   wanted.insert(waiting.begin(), waiting.end());
+  for (std::int64_t uid : refused) wanted.erase(uid);
   const std::vector<std::int64_t> uids(wanted.begin(), wanted.end());
   if (!waiting.empty()) {
     state.note = syncnote::askingAgain(
@@ -531,7 +563,8 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
     storeAll();
   } catch (...) {
     downloadAhead = nullptr;
-    // What was received before the failure is kept; the failure is the mailbox's.
+    // What was received before the failure is kept; the failure is the mailbox's, or the
+    // one message's whose answer was refused.
     try {
       storeAll();
     } catch (const std::exception& e) {
@@ -539,7 +572,38 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       // What it left in preparation belongs to no later mailbox.
       run.preparation.reset();
     }
+    if (const std::int64_t uid = download.refusedUID()) {
+      try {
+        throw;
+      } catch (const std::exception& refusal) {
+        refuseMessage(folder, folderID, uidValidity, uid, refusal, run, recordedMissing);
+      }
+    }
     throw;
+  }
+}
+
+void IMAPArchiveSync::refuseMessage(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,
+                                    std::int64_t uid, const std::exception& refusal, Run& run,
+                                    std::set<std::int64_t>& recordedMissing) {
+  ++run.refusals;
+  run.refusedUIDs[folder.path].insert(uid);
+  ++run.state.failed;
+  ++run.state.messagesInFolder;
+  run.state.note =
+      syncnote::messageRefused(folder.path + ", UID " + std::to_string(uid) + ": " + IMAPError::lineFor(refusal));
+  run.report();
+  MailArchive::CollectedFolder refused;
+  refused.folderID = folderID;
+  refused.path = folder.path;
+  refused.uidValidity = uidValidity;
+  refused.missing = {uid};
+  try {
+    archive_.finishCollectedFolder(refused);
+    recordedMissing.insert(uid);
+  } catch (const std::exception& e) {
+    log::warning("collection",
+                 folder.path + ": the refused UID " + std::to_string(uid) + " was not recorded: " + e.what());
   }
 }
 

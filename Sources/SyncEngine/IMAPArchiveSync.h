@@ -28,7 +28,14 @@
 // where it stopped; after ReconnectPolicy::attempts attempts in a row without a message
 // arriving it gives up, and that mailbox and every one after it fail with "The connection
 // to <host> was lost" (the system's words go to the log). Any other failing mailbox is
-// counted with its reason and the run goes on with the next. A mailbox whose name reads
+// counted with its reason and the run goes on with the next.
+//
+// An answer the client refuses (beyond the reader's limits or a meter) ends the session
+// too, but the server is not in trouble: when it was a message's answer, the messages
+// before it are stored, that message fails with the refusal's words and is recorded as
+// missed, and the mailbox goes on at once on a new session without it; any other refused
+// answer fails the mailbox with the refusal's words, and the next mailbox starts on a new
+// session. A mailbox whose name reads
 // the same as that of one collected before it in the run, though the server's bytes
 // differ, fails without being opened: the archive files mailboxes under their names' text.
 //
@@ -114,6 +121,11 @@ class IMAPArchiveSync {
                     const IMAPMailboxStatus& status, const Catalog::FolderSyncState& stored,
                     const std::vector<std::int64_t>& uids, const std::set<std::int64_t>& recordedMissing,
                     MailArchive::CollectedFolder& result, Run& run);
+  // A message whose answer the client refused, ending the session: counted as failed with
+  // the refusal's words, recorded as missed (so the next run asks again, up to the attempt
+  // limit) and left out of this run.
+  void refuseMessage(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity, std::int64_t uid,
+                     const std::exception& refusal, Run& run, std::set<std::int64_t>& recordedMissing);
   // For a mailbox left before its end: the UIDs below the highest one that arrived and did
   // not arrive themselves are recorded as missed. Failures are logged.
   void keepSkipped(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,

@@ -142,7 +142,7 @@ std::optional<std::map<std::string, std::string>> idTokenClaims(std::string_view
 
 IMAPUploader::Manifest IMAPUploader::Manifest::decode(std::string_view text) {
   using jsonread::json;
-  json root = jsonread::parse(text, {.maxBytes = std::size_t{512} << 20, .maxDepth = 8, .maxKeys = 1000});
+  json root = jsonread::parse(text, {.maxBytes = maximumBytes, .maxDepth = 8, .maxKeys = 1000});
   const json& object = jsonread::object(root, "", "manifest");
   Manifest manifest;
   manifest.formatVersion = jsonread::requiredInt64(object, "formatVersion", "");

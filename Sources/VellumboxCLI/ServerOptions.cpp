@@ -1,6 +1,9 @@
 #include "VellumboxCLI/ServerOptions.h"
 
-#include <iostream>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "Foundation/FileIO.h"
 #include "Foundation/ISO8601.h"
@@ -19,6 +22,30 @@ std::string required(const Arguments& arguments, const std::string& option) {
 std::string withoutLineEnd(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
+}
+
+// One line of standard input, read a byte at a time so that nothing after it is taken from
+// whoever reads on; none at its end. SIGINT and SIGTERM end the wait.
+std::optional<std::string> lineOfStandardInput() {
+  std::string line;
+  bool readAny = false;
+  for (char c;;) {
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0) {
+      if (errno != EINTR) throw UsageError(std::string("standard input cannot be read: ") + std::strerror(errno));
+      stopIfCancelled();
+      continue;
+    }
+    if (n == 0) break;
+    readAny = true;
+    if (c == '\n') break;
+    if (line.size() >= maximumPasswordBytes)
+      throw UsageError("the line on standard input is longer than " + std::to_string(maximumPasswordBytes) +
+                       " bytes, more than a password");
+    line += c;
+  }
+  if (!readAny) return std::nullopt;
+  return line;
 }
 
 }  // namespace
@@ -58,12 +85,14 @@ IMAPCredentials credentialsFrom(const Arguments& arguments, const std::string& p
 std::string passwordFrom(const std::string& source, const std::string& forWhom) {
   std::string password;
   if (source == "-") {
-    if (!std::getline(std::cin, password)) throw UsageError("no password on standard input");
+    std::optional<std::string> line = lineOfStandardInput();
+    if (!line) throw UsageError("no password on standard input");
+    password = std::move(*line);
   } else {
     try {
-      password = fileio::readFile(source);
+      password = fileio::readRegularFile(source, maximumPasswordBytes);
     } catch (const fileio::IOError& error) {
-      throw UsageError(error.what());
+      throw UsageError("the password for " + forWhom + " cannot be read: " + error.what());
     }
   }
   password = withoutLineEnd(std::move(password));

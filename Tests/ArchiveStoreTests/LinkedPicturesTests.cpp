@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Export/LinkedPictures.h"
 #include "Foundation/SHA256.h"
@@ -103,6 +104,23 @@ TEST(LinkedPictures, CancellingStopsTheTransferUnderWayAndStartsNoOther) {
                                                                     {"m1", server.url("/next.png"), cancelled},
                                                                     {"m2", server.url("/hangs.png"), cancelled},
                                                                     {"m2", server.url("/next.png"), cancelled}}));
+}
+
+// A hostile message decides the addresses and how many there are: the journal keeps the
+// first characters of each and counts the records past its bound, so the entry stays small.
+TEST(LinkedPictures, TheJournalKeepsABoundedRecordOfWhatAMessageNames) {
+  const std::string message(64, 'a');
+  const std::string address = "https://example.org/" + std::string(10 << 20, 'x');
+  std::vector<LinkedPictures::Failed> failed(LinkedPictures::journalledRecords + 5,
+                                             LinkedPictures::Failed{message, "https://example.org/a", "HTTP 404"});
+  failed[0] = {message, address, "could not reach " + address};
+  const auto list = nlohmann::json::parse(LinkedPictures::journalText(failed));
+  ASSERT_EQ(list.size(), LinkedPictures::journalledRecords + 1);
+  EXPECT_EQ(list[0]["address"], address.substr(0, LinkedPictures::journalledCharacters));
+  EXPECT_EQ(list[0]["reason"].get<std::string>().size(), LinkedPictures::journalledCharacters);
+  EXPECT_EQ(list.back(), nlohmann::json({{"more", 5}}));
+  const std::vector<LinkedPictures::Fetched> fetched{{message, address, address, 7, std::string(64, 'b')}};
+  EXPECT_LT(LinkedPictures::journalText(fetched).size(), 1000u);
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ TEST(ArchiveQueryCheck, AdmitsOneSelectAndRefusesTheRest) {
       {"SELECT* FROM message", Kind::notASelect, "SELECT*"},
       {"", Kind::notASelect, "nothing"},
       {" \n\t ", Kind::notASelect, "nothing"},
-      {"SELECT replace(subject, 'a', 'b') FROM message", Kind::forbidden, "replace"},
+      {"SELECT replace(subject, 'a', 'b') FROM message", std::nullopt, ""},
+      {"SELECT REPLACE (subject, 'a', 'b'), Replace\n(1, 2, 3) FROM message", std::nullopt, ""},
+      {"SELECT 1 FROM message WHERE 0 OR REPLACE INTO message VALUES (1)", Kind::forbidden, "replace"},
+      {"SELECT replace FROM message", Kind::forbidden, "replace"},
       {"SELECT * FROM message WHERE subject LIKE '%delete%'", Kind::forbidden, "delete"},
       {"SELECT 1 AS drop1", Kind::forbidden, "drop"},
       {"SELECT 'update insert'", Kind::forbidden, "insert"},
@@ -227,6 +230,43 @@ TEST_F(ConsoleTest, NoStatementWritesOrHangs) {
   expected.erase("Test.vellumbox/catalog.sqlite-shm");
   EXPECT_EQ(folderAfter, expected);
   EXPECT_EQ(Catalog(catalogPath(), true).stats().messages, 12);
+}
+
+TEST_F(ConsoleTest, ReplaceAsAFunctionRuns) {
+  const auto result = archive_->runQuery("SELECT replace(subject, 'Hello', 'Bye') FROM message ORDER BY id", 1, "anna");
+  EXPECT_EQ(result.rows.at(0).at(0), "Bye number 0");
+}
+
+// A full-text expression is read in one step that no interrupt reaches: one of more terms
+// than a search text may have is refused at once, however it is written, while a statement
+// that reads many short expressions, one per row, runs.
+TEST_F(ConsoleTest, FullTextExpressionsBeyondTheSearchBoxsTermsAreRefused) {
+  std::string terms;
+  for (int i = 0; i < 50000; ++i) terms += " w" + std::to_string(i);
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::string& statement :
+       {"SELECT count(*) FROM message_fts WHERE message_fts MATCH '" + terms + "'",
+        "SELECT count(*) FROM message_fts('" + terms + "')",
+        "SELECT count(*) FROM message_fts WHERE message_fts = '" + terms + "'",
+        std::string("SELECT count(*) FROM message_fts WHERE message_fts MATCH (WITH RECURSIVE c(x) AS (SELECT 1 "
+                    "UNION ALL SELECT x + 1 FROM c WHERE x < 50000) SELECT group_concat('w' || x, ' ') FROM c)")}) {
+    SCOPED_TRACE(statement.substr(0, 80));
+    try {
+      archive_->runQuery(statement, 10, "anna", std::chrono::milliseconds(300));
+      ADD_FAILURE() << "returned";
+    } catch (const std::exception& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("a full-text expression of more than 256 terms could run far "
+                                                 "past the time limit"));
+    }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(archive_
+                ->runQuery("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+                           "SELECT sum((SELECT count(*) FROM message_fts WHERE message_fts MATCH 'hello number')) "
+                           "FROM c",
+                           10, "anna")
+                .rows.at(0).at(0),
+            "24000");
 }
 
 TEST_F(ConsoleTest, EndlessQueriesThatPassTheCheckAreStoppedAndNotJournalled) {

@@ -187,9 +187,8 @@ TEST(ScriptedServer, FetchAsksForTheNextBatchAheadAndStaysInStepWhenOneIsRefused
 }
 
 // All one command receives works under one meter: a 40 MB message still comes whole, while
-// an endless folder list and a literal no budget can hold end the session with the
-// meter's message naming the server and the command, and nothing of that batch reaches
-// the sink.
+// an endless folder list ends the session with the meter's message naming the server and
+// the command, once what the command keeps of it reaches its bound.
 TEST(ScriptedServer, OneCommandsAnswerWorksUnderOneMeter) {
   const std::string large = "Subject: large\r\n\r\n" + std::string(40 << 20, 'l') + "\r\n";
   ScriptedServer endless([&](ScriptedServer& s) {
@@ -206,33 +205,96 @@ TEST(ScriptedServer, OneCommandsAnswerWorksUnderOneMeter) {
   IMAPClient client(endless.server(), IMAPAccessMode::readOnly);
   client.connect();
   std::vector<IMAPMessage> handed;
-  const auto keep = [&](IMAPMessage m) {
+  client.fetchMessages({1}, 1, [&](IMAPMessage m) {
     handed.push_back(std::move(m));
     return true;
-  };
-  client.fetchMessages({1}, 1, keep);
+  });
   ASSERT_EQ(handed.size(), 1u);
   EXPECT_EQ(handed[0].raw, large);
   auto list = testing::imapErrorOf([&] { client.listFolders("", "*"); });
   EXPECT_EQ(list.kind(), IMAPError::Kind::protocolViolation);
-  EXPECT_TRUE(list.text().starts_with("127.0.0.1, LIST: stopped reading: it takes more than 268435456 bytes of work"))
+  EXPECT_TRUE(list.text().starts_with("127.0.0.1, LIST: stopped reading: it takes more than " +
+                                      std::to_string(IMAPClient::maximumKeptBytes) + " bytes of work"))
       << list.text();
   EXPECT_TRUE(client.connectionLost());
+}
 
-  ScriptedServer huge([](ScriptedServer& s) {
+// An answer beyond a limit ends the session at once, but only after the messages answered
+// whole before it reached the sink; its own message is named, by the UID its answer began
+// with, else as the first of the batch not answered yet.
+TEST(ScriptedServer, ARefusedAnswerNamesItsMessageAfterTheOnesBeforeItWereHandedOver) {
+  std::string manyPieces = "* 2 FETCH (UID 2 X-PIECES (";
+  for (int i = 0; i < 16000; ++i) manyPieces += " {1}\r\nz";
+  const struct {
+    std::string name;
+    std::string answer;  // after message 1's
+    std::int64_t refused;
+    std::string text;  // the start of the error's text
+  } cases[] = {
+      {"over the meter", "* 2 FETCH (UID 2 BODY[] {9223372036854775807}\r\nonly this", 2,
+       "127.0.0.1, UID FETCH: stopped reading"},
+      {"2^64 bytes", "* 2 FETCH (UID 2 BODY[] {18446744073709551616}\r\n", 2,
+       "the server announced 18446744073709551616 bytes in one piece"},
+      {"UID after the literal", "* 3 FETCH (BODY[] {268435457}\r\n", 2, "the server announced 268435457 bytes"},
+      {"too many pieces", manyPieces, 2, "the server announced more data in one response than a mail server sends"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer s([&](ScriptedServer& s) {
+      s.say(greeting);
+      s.readLine();
+      s.say("* 1 FETCH (UID 1 BODY[] {5}\r\nwhole)\r\n" + c.answer);
+      s.waitForClose();
+    });
+    IMAPClient client(s.server(60), IMAPAccessMode::readOnly);
+    client.connect();
+    std::vector<std::int64_t> handed;
+    std::vector<std::int64_t> refused;
+    const auto started = std::chrono::steady_clock::now();
+    auto e = testing::imapErrorOf([&] {
+      client.fetchMessages(
+          {1, 2, 3}, 3,
+          [&](IMAPMessage m) {
+            handed.push_back(m.uid);
+            return true;
+          },
+          [&](std::int64_t uid) { refused.push_back(uid); });
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(e.kind(), IMAPError::Kind::protocolViolation);
+    EXPECT_TRUE(e.text().starts_with(c.text)) << e.text();
+    EXPECT_EQ(handed, std::vector<std::int64_t>{1});
+    EXPECT_EQ(refused, std::vector<std::int64_t>{c.refused});
+    EXPECT_TRUE(client.connectionLost());
+  }
+}
+
+// Answers that carry no message are dropped as they arrive: a server answering a body fetch
+// with endless flag updates costs work, not memory.
+TEST(ScriptedServer, AnswersWithoutAMessageAreNotKept) {
+  testing::AllocationPeak peak;
+  ScriptedServer s([&](ScriptedServer& s) {
     s.say(greeting);
-    s.readLine();
-    s.say("* 1 FETCH (UID 1 BODY[] {5}\r\nwhole)\r\n* 2 FETCH (UID 2 BODY[] {9223372036854775807}\r\nonly this");
+    const auto line = s.readLine();
+    std::string flags;
+    for (int i = 0; i < 10000; ++i) flags += "* 2 FETCH (FLAGS (\\Seen))\r\n";
+    for (int chunk = 0; chunk < 10; ++chunk) {
+      s.say(flags);
+      peak.look();
+    }
+    s.say("* 3 FETCH (UID 3 BODY[] {5}\r\nthree)\r\n" + tagOf(line) + " OK done\r\n");
     s.waitForClose();
   });
-  IMAPClient second(huge.server(), IMAPAccessMode::readOnly);
-  second.connect();
-  handed.clear();
-  auto fetch = testing::imapErrorOf([&] { second.fetchMessages({1, 2}, 2, keep); });
-  EXPECT_EQ(fetch.kind(), IMAPError::Kind::protocolViolation);
-  EXPECT_TRUE(fetch.text().starts_with("127.0.0.1, UID FETCH: stopped reading")) << fetch.text();
-  EXPECT_TRUE(handed.empty());
-  EXPECT_TRUE(second.connectionLost());
+  IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+  client.connect();
+  std::vector<std::int64_t> handed;
+  client.fetchMessages({2, 3}, 2, [&](IMAPMessage m) {
+    handed.push_back(m.uid);
+    peak.look();
+    return true;
+  });
+  EXPECT_EQ(handed, std::vector<std::int64_t>{3});
+  EXPECT_LT(peak.growth(), std::size_t{32} << 20);
 }
 
 TEST(ScriptedServer, SynchronizingAppendWaitsForTheGoAhead) {

@@ -563,5 +563,77 @@ TEST(CollectionOfOddNames, EveryCommandUsesTheListedBytes) {
   EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM folder WHERE path LIKE 'nul%'").intValue(), 0);
 }
 
+// Answers the client refuses end the session, but not the collection: a refused message
+// fails alone in the refusal's words while the rest of its batch is stored on a session
+// signed in at once, and the next run asks for it once more, without a loop; a refused
+// search fails its mailbox in the refusal's words, not as a lost connection.
+TEST(CollectionOfHostileAnswers, ARefusedAnswerFailsOnlyWhatItAnswered) {
+  const auto message = [](int n) {
+    return "Message-ID: <" + std::to_string(n) + "@example.org>\r\nSubject: Hostile " + std::to_string(n) +
+           "\r\n\r\nbody\r\n";
+  };
+  const auto collect = [](MailArchive& archive, const testing::FakeIMAPServer& server, Notes& notes) {
+    GivenCredentials credentials(IMAPCredentials::password("anna", "secret"));
+    IMAPArchiveSync sync(archive, server.server(), credentials, "Work");
+    sync.setReconnectPolicy({2, 0.01, 0.05});
+    sync.setProgressInterval(std::chrono::milliseconds(0));
+    return sync.run(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25), {}, notes.handler());
+  };
+  const auto signIns = [](const testing::FakeIMAPServer& server) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = server.received().find(" LOGIN ", at)) != std::string::npos; ++at) ++count;
+    return count;
+  };
+  const struct {
+    std::string literal;
+    std::string refusal;
+  } cases[] = {
+      {"{18446744073709551616}\r\n", "the server announced 18446744073709551616 bytes in one piece"},
+      {"{9223372036854775807}\r\n", "127.0.0.1, UID FETCH: stopped reading"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.literal);
+    testing::FakeIMAPServer server({{"INBOX", {message(1), message(2), message(3)}}});
+    server.answerBodyWith(2, c.literal);
+    archivetest::ScratchFolder scratch;
+    std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+    Notes notes;
+    const SyncProgress first = collect(*archive, server, notes);
+    EXPECT_EQ(first.stored, 2);
+    EXPECT_EQ(first.failed, 1);
+    EXPECT_THAT(first.failedFolders, ::testing::IsEmpty());
+    EXPECT_THAT(notes.seen, Contains(StartsWith("INBOX, UID 2: The server sent something unexpected: " + c.refusal)));
+    EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("was lost"))));
+    EXPECT_EQ(signIns(server), 2u);
+    EXPECT_EQ(archive->catalog().selectValue("SELECT group_concat(subject, ',') FROM message").stringValue(),
+              "Hostile 1,Hostile 3");
+    const std::vector<AuditEntry> incomplete = [&] {
+      std::vector<AuditEntry> found;
+      for (const AuditEntry& e : archivetest::journalEntries(*archive))
+        if (e.action == AuditAction::syncIncomplete) found.push_back(e);
+      return found;
+    }();
+    ASSERT_EQ(incomplete.size(), 1u);
+    EXPECT_EQ(incomplete[0].details.at("uids"), "2");
+
+    const SyncProgress second = collect(*archive, server, notes);
+    EXPECT_EQ(second.stored, 0);
+    EXPECT_EQ(second.failed, 1);
+    EXPECT_EQ(signIns(server), 4u);
+  }
+
+  testing::FakeIMAPServer server({{"INBOX", {message(1)}}, {"Other", {message(2)}}});
+  server.answerSearchWith("* SEARCH {18446744073709551616}\r\n");
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  Notes notes;
+  const SyncProgress run = collect(*archive, server, notes);
+  EXPECT_EQ(run.stored, 1);
+  EXPECT_THAT(run.failedFolders,
+              ElementsAre("INBOX: The server sent something unexpected: the server announced 18446744073709551616 "
+                          "bytes in one piece"));
+  EXPECT_EQ(signIns(server), 2u);
+}
+
 }  // namespace
 }  // namespace vb::collectiontest

@@ -5,7 +5,8 @@
 // it is told to), takes names as quoted strings, atoms or literals, serves one connection
 // at a time, and keeps every byte it received. Enough of IMAP4rev1 with UIDPLUS for
 // listing, creating, selecting, asking the status of, searching, fetching and appending;
-// anything else is answered OK.
+// anything else is answered OK. It can also answer as a hostile server does: a message's
+// body, or a search, replaced by bytes of the test's choosing.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "IMAPKit/IMAPValues.h"
@@ -66,6 +68,17 @@ class FakeIMAPServer {
     std::lock_guard lock(mutex_);
     return received_;
   }
+  // From now on the body of the message with this UID (in any mailbox) is answered with
+  // `bytes` in place of its literal.
+  void answerBodyWith(std::size_t uid, std::string bytes) {
+    std::lock_guard lock(mutex_);
+    bodyAnswers_[uid] = std::move(bytes);
+  }
+  // The next search is answered with `bytes`, then its usual answer.
+  void answerSearchWith(std::string bytes) {
+    std::lock_guard lock(mutex_);
+    searchAnswer_ = std::move(bytes);
+  }
 
  private:
   static std::string literal(const std::string& bytes) { return "{" + std::to_string(bytes.size()) + "}\r\n" + bytes; }
@@ -75,6 +88,23 @@ class FakeIMAPServer {
     return out + "\"";
   }
   std::string listed(const std::string& name) const { return listedQuoted_.contains(name) ? quoted(name) : literal(name); }
+
+  // The UIDs of a sequence set as the client writes them ("1:3,5"); "n:*" goes to `last`.
+  static std::set<std::size_t> uidsOf(const std::string& set, std::size_t last) {
+    std::set<std::size_t> uids;
+    for (std::size_t at = 0; at < set.size();) {
+      const std::size_t end = std::min(set.find(',', at), set.size());
+      const std::string item = set.substr(at, end - at);
+      const std::size_t colon = item.find(':');
+      const std::size_t first = std::stoul(item);
+      const std::size_t to = colon == std::string::npos ? first
+                             : item.substr(colon + 1) == "*" ? std::max(first, last)
+                                                             : std::stoul(item.substr(colon + 1));
+      for (std::size_t uid = first; uid <= to; ++uid) uids.insert(uid);
+      at = end + 1;
+    }
+    return uids;
+  }
 
   static std::string messageIDField(const std::string& message) {
     const std::size_t at = message.find("Message-ID:");
@@ -169,21 +199,28 @@ class FakeIMAPServer {
           say("* " + count + " EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n");
         }
       } else if (rest.starts_with("UID SEARCH")) {
-        std::string uids;
-        for (std::size_t uid = 1; uid <= mailboxes_[selected].size(); ++uid) uids += " " + std::to_string(uid);
-        say("* SEARCH" + uids + "\r\n");
+        const std::size_t count = mailboxes_[selected].size();
+        const std::size_t floorAt = rest.find(" UID ", 10);
+        const std::set<std::size_t> uids = uidsOf(
+            floorAt == std::string::npos ? "1:*" : rest.substr(floorAt + 5, rest.find(' ', floorAt + 5) - floorAt - 5),
+            count);
+        std::string listed;
+        for (std::size_t uid : uids)
+          if (uid >= 1 && uid <= count) listed += " " + std::to_string(uid);
+        say(std::exchange(searchAnswer_, {}) + "* SEARCH" + listed + "\r\n");
       } else if (rest.starts_with("UID FETCH")) {
-        // Every message of the mailbox, whatever the set: the tests fetch whole mailboxes.
         const std::vector<std::string>& messages = mailboxes_[selected];
-        for (std::size_t i = 0; i < messages.size(); ++i) {
-          std::string items = "UID " + std::to_string(i + 1) + " FLAGS (\\Seen) INTERNALDATE \"14-Nov-2023 10:00:00 "
-                              "+0100\" RFC822.SIZE " + std::to_string(messages[i].size());
+        for (std::size_t uid : uidsOf(words.at(2), messages.size())) {
+          if (uid < 1 || uid > messages.size()) continue;
+          const std::string& message = messages[uid - 1];
+          std::string items = "UID " + std::to_string(uid) + " FLAGS (\\Seen) INTERNALDATE \"14-Nov-2023 10:00:00 "
+                              "+0100\" RFC822.SIZE " + std::to_string(message.size());
           if (rest.find("HEADER.FIELDS") != std::string::npos)
-            items = "UID " + std::to_string(i + 1) + " BODY[HEADER.FIELDS (MESSAGE-ID)] " +
-                    literal(messageIDField(messages[i]) + "\r\n");
+            items = "UID " + std::to_string(uid) + " BODY[HEADER.FIELDS (MESSAGE-ID)] " +
+                    literal(messageIDField(message) + "\r\n");
           else if (rest.find("BODY.PEEK[]") != std::string::npos)
-            items += " BODY[] " + literal(messages[i]);
-          say("* " + std::to_string(i + 1) + " FETCH (" + items + ")\r\n");
+            items += " BODY[] " + (bodyAnswers_.contains(uid) ? bodyAnswers_.at(uid) : literal(message));
+          say("* " + std::to_string(uid) + " FETCH (" + items + ")\r\n");
         }
       } else if (rest.starts_with("APPEND")) {
         const auto found = mailboxes_.find(words.at(1));
@@ -199,10 +236,12 @@ class FakeIMAPServer {
     }
   }
 
-  mutable std::mutex mutex_;  // guards mailboxes_ and received_
+  mutable std::mutex mutex_;  // guards mailboxes_, received_ and the hostile answers
   Mailboxes mailboxes_;
   const std::set<std::string> listedQuoted_;
   std::string received_;
+  std::map<std::size_t, std::string> bodyAnswers_;
+  std::string searchAnswer_;
   int listener_ = -1;
   std::uint16_t port_ = 0;
   std::thread thread_;  // last: it starts once the members above exist

@@ -21,8 +21,10 @@ struct ToolResult {
   std::string err;
 };
 
-// `environment` entries ("NAME=value") are added to the test's own environment.
-inline ToolResult runTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+// `environment` entries ("NAME=value") are added to the test's own environment; standard
+// input is the file `input` when one is named, else the test's own.
+inline ToolResult runTool(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+                          const std::string& input = {}) {
   std::vector<std::string> words{VB_CLI_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -40,6 +42,7 @@ inline ToolResult runTool(const std::vector<std::string>& arguments, const std::
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+  if (!input.empty()) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, VB_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -236,6 +238,47 @@ TEST_F(ToolTransferTest, MigrateOntoAFullDiskSaysWhatItDidNotArchive) {
   ASSERT_NE(failed, std::string::npos) << result.out;
   EXPECT_GT(std::stoi(result.out.substr(failed + 15)), 0) << result.out;
   EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+}
+
+// A password file and a manifest are files a person names: a device, or a file far larger
+// than either can be, is refused at once in plain words, before a byte goes to a server;
+// so is a password on standard input that never ends its line.
+TEST(ToolInputBounds, PasswordFilesAndManifestsMustBeSmallRegularFiles) {
+  testing::ScratchFolder folder{"vb-cli-bounds"};
+  const fs::path password = folder.path() / "password", huge = folder.path() / "huge",
+                 manifest = folder.path() / "reimport-manifest.json", hugeManifest = folder.path() / "huge.json";
+  fileio::writeFileAtomically(password, "secret\n", 0600);
+  fileio::writeFileAtomically(manifest, "{}", 0600);
+  // Sparse: they take no room on the disk.
+  fs::resize_file((std::ofstream(huge), huge), std::uintmax_t{100} << 20);
+  fs::resize_file((std::ofstream(hugeManifest), hugeManifest), IMAPUploader::Manifest::maximumBytes + 1);
+  const auto upload = [&](const fs::path& manifestFile, const fs::path& passwordFile) {
+    return runTool({"upload", manifestFile.string(), "--host", "127.0.0.1", "--port", "9", "--plaintext", "--user",
+                    "anna", "--password-file", passwordFile.string()},
+                   {}, "/dev/zero");
+  };
+  const struct {
+    fs::path manifest;
+    fs::path password;
+    int status;
+    std::string says;
+  } cases[] = {
+      {manifest, huge, 2, "the password for anna cannot be read: " + huge.string() + " is larger than 65536 bytes"},
+      {manifest, "/dev/zero", 2, "the password for anna cannot be read: /dev/zero is not a regular file"},
+      {manifest, "-", 2, "the line on standard input is longer than 65536 bytes"},
+      {hugeManifest, password, 1,
+       hugeManifest.string() + " is larger than " + std::to_string(IMAPUploader::Manifest::maximumBytes) +
+           " bytes; nothing was uploaded."},
+      {"/dev/zero", password, 1, "/dev/zero is not a regular file; nothing was uploaded."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = upload(c.manifest, c.password);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

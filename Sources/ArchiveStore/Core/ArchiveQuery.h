@@ -62,7 +62,7 @@ class ArchiveQuery {
   static constexpr std::size_t maximumResultBytes = 16 * 1024 * 1024;
 
   // Throws Failure when the statement is not one SELECT (or WITH) statement free of the
-  // refused words.
+  // refused words; "replace" followed by an opening bracket is the function, not the word.
   static void check(const std::string& statement);
 
   // Runs the statement (unchecked, exactly as given) on a new read-only, confined

@@ -52,6 +52,15 @@ namespace {
 
 bool isWordCharacter(char c) { return (c >= 'a' && c <= 'z') || c == '_'; }
 
+// Refused words that also name a function that only reads: written as a call, with an
+// opening bracket after it, the word is the function ("replace(subject, 'a', 'b')").
+bool isReadingFunction(const std::string& word) { return word == "replace"; }
+
+bool opensACall(const std::string& text, std::size_t at) {
+  const std::size_t next = text.find_first_not_of(" \t\r\n\f\v", at);
+  return next != std::string::npos && text[next] == '(';
+}
+
 // The word standing alone: bounded on each side by the text's end or by any byte that is
 // not an ASCII lower-case letter or "_" (bytes of non-ASCII characters bound a word too).
 bool containsWord(const std::string& text, const std::string& word) {
@@ -59,7 +68,7 @@ bool containsWord(const std::string& text, const std::string& word) {
     bool startBound = at == 0 || !isWordCharacter(text[at - 1]);
     std::size_t end = at + word.size();
     bool endBound = end == text.size() || !isWordCharacter(text[end]);
-    if (startBound && endBound) return true;
+    if (startBound && endBound && !(isReadingFunction(word) && opensACall(text, end))) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -297,22 +298,44 @@ std::vector<LinkedPictures::Failed> LinkedPictures::failed() const {
   return failed_;
 }
 
-std::string LinkedPictures::journalText(const std::vector<Fetched>& fetched) {
+namespace {
+
+// A message decides what an address and a failure's reason say: the journal keeps the
+// first characters of each, as it does of a typed statement.
+std::string journalled(const std::string& text) {
+  return unicode::prefixCharacters(
+      std::string(unicode::prefixAtSequenceBoundary(text, LinkedPictures::journalledCharacters * 4)),
+      LinkedPictures::journalledCharacters);
+}
+
+template <class Record>
+std::string journalList(const std::vector<Record>& records, const std::function<nlohmann::json(const Record&)>& entry) {
   nlohmann::json list = nlohmann::json::array();
-  for (const Fetched& picture : fetched) {
-    nlohmann::json entry{{"address", picture.address}, {"bytes", picture.bytes}, {"message", picture.message},
-                         {"sha256", picture.sha256}};
-    if (!picture.finalAddress.empty()) entry["final_address"] = picture.finalAddress;
-    list.push_back(std::move(entry));
-  }
+  for (std::size_t i = 0; i < records.size() && i < LinkedPictures::journalledRecords; ++i)
+    list.push_back(entry(records[i]));
+  if (records.size() > LinkedPictures::journalledRecords)
+    list.push_back({{"more", records.size() - LinkedPictures::journalledRecords}});
   return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+}  // namespace
+
+std::string LinkedPictures::journalText(const std::vector<Fetched>& fetched) {
+  return journalList<Fetched>(fetched, [](const Fetched& picture) {
+    nlohmann::json entry{{"address", journalled(picture.address)},
+                         {"bytes", picture.bytes},
+                         {"message", picture.message},
+                         {"sha256", picture.sha256}};
+    if (!picture.finalAddress.empty()) entry["final_address"] = journalled(picture.finalAddress);
+    return entry;
+  });
+}
+
 std::string LinkedPictures::journalText(const std::vector<Failed>& failed) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const Failed& picture : failed)
-    list.push_back({{"address", picture.address}, {"message", picture.message}, {"reason", picture.reason}});
-  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return journalList<Failed>(failed, [](const Failed& picture) {
+    return nlohmann::json{
+        {"address", journalled(picture.address)}, {"message", picture.message}, {"reason", journalled(picture.reason)}};
+  });
 }
 
 }  // namespace vb

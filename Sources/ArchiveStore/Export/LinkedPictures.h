@@ -67,7 +67,11 @@ class LinkedPictures {
 
   // The records as the journal keeps them: a compact JSON array of objects with the keys
   // "address", "bytes", "message", "sha256" and, after a redirect, "final_address"
-  // (fetched) and "address", "message", "reason" (failed).
+  // (fetched) and "address", "message", "reason" (failed). What a message decides is bounded, so that no message can swell the entry:
+  // an address or a reason keeps its first journalledCharacters characters, and past
+  // journalledRecords records one last object {"more": <how many more>} counts the rest.
+  static constexpr std::size_t journalledCharacters = 500;
+  static constexpr std::size_t journalledRecords = 1000;
   static std::string journalText(const std::vector<Fetched>& fetched);
   static std::string journalText(const std::vector<Failed>& failed);
 

@@ -62,7 +62,12 @@ std::string IMAPUploader::destinationPath(const std::optional<std::string>& pref
 
 IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
   const fs::path base = manifestPath_.parent_path().empty() ? fs::path(".") : manifestPath_.parent_path();
-  Bytes text = fileio::readFile(manifestPath_);
+  Bytes text;
+  try {
+    text = fileio::readRegularFile(manifestPath_, Manifest::maximumBytes);
+  } catch (const fileio::IOError& error) {
+    throw std::runtime_error(std::string(error.what()) + "; nothing was uploaded.");
+  }
   Manifest manifest;
   try {
     manifest = Manifest::decode(text);

@@ -37,8 +37,11 @@ class IMAPUploader {
     std::string note;
     std::vector<Entry> messages;
 
+    // The largest manifest read: room for millions of entries.
+    static constexpr std::size_t maximumBytes = std::size_t{256} << 20;
+
     // Every key required except an entry's internalDate and messageId; other keys are
-    // ignored. Throws DecodingError.
+    // ignored. Throws DecodingError, also for a text over maximumBytes.
     static Manifest decode(std::string_view json);
     // The same keys; internalDate and messageId left out when absent.
     std::string encode() const;
@@ -60,7 +63,8 @@ class IMAPUploader {
                CancellationToken cancel = {});
 
   // Reports after reading the manifest, at the start of each mailbox and after each entry.
-  // Throws IOError, or std::runtime_error naming the file, for the manifest (before
+  // Throws std::runtime_error naming the file for a manifest that cannot be read, is no
+  // regular file, is larger than Manifest::maximumBytes or is no manifest (before
   // connecting), IMAPError when connecting, signing in or looking up a mailbox's messages
   // fails; a failed append or an
   // unreadable file is counted and logged and the run goes on. Cancelling the token

@@ -309,6 +309,35 @@ TEST(AuditJournalTests, AppendsOfOtherProcessesKeepOneChain) {
   EXPECT_EQ(journal.count(), last.seq);
 }
 
+// Another writer appended, and then the file cannot be read back: the append refuses
+// rather than starting a second chain at seq 1 inside the file, and goes on once the end
+// can be read again. As root no mode bits keep a file from being read, so a folder stands
+// in the journal's place while this journal's write handle keeps the file itself.
+TEST(AuditJournalTests, AnAppendThatCannotReadTheJournalsEndWritesNothing) {
+  ScratchFolder scratch("journal");
+  auto journalFile = scratch.path() / "journal.jsonl";
+  auto setAside = scratch.path() / "journal.set-aside";
+  AuditJournal journal(journalFile, fixedActor("clerk"));
+  journal.append(AuditAction::archiveCreated);
+  AuditJournal(journalFile, fixedActor("other")).append(AuditAction::messageIngested);
+  const std::string before = readText(journalFile);
+
+  std::filesystem::rename(journalFile, setAside);
+  std::filesystem::create_directory(journalFile);
+  EXPECT_THROW(journal.append(AuditAction::searchPerformed), fileio::IOError);
+  EXPECT_EQ(readText(setAside), before);
+  EXPECT_EQ(journal.count(), 1);
+  std::filesystem::remove(journalFile);
+  EXPECT_THROW(journal.append(AuditAction::searchPerformed), fileio::IOError);  // a missing file alike
+  EXPECT_EQ(readText(setAside), before);
+
+  std::filesystem::rename(setAside, journalFile);
+  EXPECT_EQ(journal.append(AuditAction::searchPerformed).seq, 3);
+  auto result = journal.verify();
+  EXPECT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(result.entriesChecked, 3);
+}
+
 TEST(AuditJournalTests, LockPrimitiveInterruptionsAndFailures) {
   ScratchFolder scratch("journal");
   auto journalFile = scratch.path() / "journal.jsonl";

@@ -123,7 +123,9 @@ AuditJournal::AuditJournal(std::filesystem::path path, ActorProvider actor, bool
       }
     }
   }
-  ScanResult s = scan(path_);
+  // A journal that cannot be read opens as an empty chain for its readers; its first
+  // append then finds the file longer than that and reads its end again.
+  ScanResult s = scan(path_).value_or(ScanResult{genesisHash, 0, 0, true});
   head_ = s.head;
   count_ = s.count;
   knownLength_ = s.length;
@@ -157,7 +159,7 @@ void AuditJournal::setPublished(const std::string& head, std::int64_t count) {
   count_ = count;
 }
 
-AuditJournal::ScanResult AuditJournal::scan(const std::filesystem::path& path) {
+std::optional<AuditJournal::ScanResult> AuditJournal::scan(const std::filesystem::path& path) {
   // Only the end of the file is read: the last readable entry is normally its last line,
   // so opening costs the same however long the archive's history is. Lines that do not
   // decode (a torn write, foreign text) make the walk read further back.
@@ -169,7 +171,7 @@ AuditJournal::ScanResult AuditJournal::scan(const std::filesystem::path& path) {
     found.count = entry->seq;
     return false;
   });
-  if (!walked) return ScanResult{genesisHash, 0, 0, true};
+  if (!walked) return std::nullopt;
   found.length = walked->size;
   found.endsWithNewline = walked->endsWithNewline;
   return found;
@@ -285,11 +287,16 @@ std::vector<AuditEntry> AuditJournal::appendGroup(std::vector<NewEntry> entries,
   if (::fstat(fd, &st) == 0) {
     auto size = static_cast<std::int64_t>(st.st_size);
     if (size != knownLength) {
-      ScanResult s = scan(path_);
-      head = s.head;
-      count = s.count;
-      knownLength = s.length;
-      endsWithNewline = s.endsWithNewline;
+      // Continuing from the genesis value after a file whose end could not be read would
+      // start a second chain inside it, which verification then shows as a break.
+      std::optional<ScanResult> s = scan(path_);
+      if (!s || (s->length == 0 && size > 0))
+        throw fileio::IOError("cannot read the end of the journal " + path_.string() +
+                              ", so nothing was appended to it");
+      head = s->head;
+      count = s->count;
+      knownLength = s->length;
+      endsWithNewline = s->endsWithNewline;
     }
     if (knownLength == size) sizeBefore = size;
   }

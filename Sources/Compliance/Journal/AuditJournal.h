@@ -77,8 +77,9 @@ class AuditJournal {
 
   // Appends one entry and returns it as written. On return the line is in the file
   // (synchronised unless a batch is open). Throws JournalError::notWritable, or
-  // fileio::IOError when writing or synchronising fails; head and count are then
-  // unchanged.
+  // fileio::IOError when writing or synchronising fails, or when the file grew since this
+  // journal last looked and its end cannot be read back; head and count are then
+  // unchanged and nothing is written.
   AuditEntry append(AuditAction action, std::optional<std::string> subject = std::nullopt,
                     AuditEntry::Details details = {}, std::optional<std::string> actor = std::nullopt);
 
@@ -132,7 +133,9 @@ class AuditJournal {
     std::int64_t length = 0;
     bool endsWithNewline = true;
   };
-  static ScanResult scan(const std::filesystem::path& path);
+  // The end of the chain as the file holds it; nullopt when the file exists but cannot be
+  // read. A missing file is an empty chain.
+  static std::optional<ScanResult> scan(const std::filesystem::path& path);
   std::optional<Bytes> readWholeFile() const;
   void forEachLine(const std::function<bool(std::string_view)>& body) const;
   void setPublished(const std::string& head, std::int64_t count);

@@ -86,8 +86,9 @@ DraggedFiles* DragExport::messages(const Source& source, const std::vector<Messa
 DraggedFiles* DragExport::attachment(const Source& source, const AttachmentRow& attachment) {
   if (!source.archive || !folder_.make()) return nullptr;
   const QString suffix = QMimeDatabase().mimeTypeForName(qtext(attachment.mimeType)).preferredSuffix();
-  Planned file = plan(writtenAttachments_, Key{source.archivePath, attachment.id},
-                      attachmentFileName(attachment.displayName(), utf8(suffix), 0));
+  const Key key{source.archivePath, attachment.id};
+  attachmentMessages_[key] = attachment.messageID;
+  Planned file = plan(writtenAttachments_, key, attachmentFileName(attachment.displayName(), utf8(suffix), 0));
   file.write = [attachment](MailArchive& archive, const QString& path) {
     const Bytes bytes = archive.attachmentData(attachment);
     if (bytes.empty()) return false;
@@ -145,8 +146,11 @@ DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& wr
   return data;
 }
 
-std::optional<QString> DragExport::file(const std::string& id, const std::string& filename, const Bytes& data) {
-  if (const auto known = writtenEmbedded_.find(id); known != writtenEmbedded_.end()) {
+std::optional<QString> DragExport::file(const QString& archivePath, std::int64_t messageID, const std::string& id,
+                                        const std::string& filename, const Bytes& data) {
+  // Every message's first unpacked file has the same id: the message tells them apart.
+  const auto key = std::make_tuple(archivePath, messageID, id);
+  if (const auto known = writtenEmbedded_.find(key); known != writtenEmbedded_.end()) {
     if (QFileInfo::exists(known->second)) return known->second;
     writtenEmbedded_.erase(known);
   }
@@ -158,8 +162,29 @@ std::optional<QString> DragExport::file(const std::string& id, const std::string
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  writtenEmbedded_[id] = path;
+  writtenEmbedded_[key] = path;
   return path;
+}
+
+void DragExport::forgetMessages(const QString& archivePath, const std::set<std::int64_t>& ids) {
+  const auto removeWhere = [](auto& written, auto belongs) {
+    for (auto entry = written.begin(); entry != written.end();) {
+      if (!belongs(entry->first)) {
+        ++entry;
+        continue;
+      }
+      QFile::remove(entry->second);
+      entry = written.erase(entry);
+    }
+  };
+  removeWhere(written_, [&](const Key& key) { return key.first == archivePath && ids.count(key.second); });
+  removeWhere(writtenEmbedded_, [&](const auto& key) {
+    return std::get<0>(key) == archivePath && ids.count(std::get<1>(key));
+  });
+  removeWhere(writtenAttachments_, [&](const Key& key) {
+    const auto message = attachmentMessages_.find(key);
+    return message != attachmentMessages_.end() && ids.count(message->second);
+  });
 }
 
 }  // namespace vb

@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -81,8 +83,13 @@ class DragExport final : public QObject {
   // cannot be made.
   DraggedFiles* attachment(const Source& source, const AttachmentRow& attachment);
   // The file of a file unpacked from a container (a TNEF attachment), known by its `id`
-  // within the shown message; written once while it exists. None when it cannot be written.
-  std::optional<QString> file(const std::string& id, const std::string& filename, const Bytes& data);
+  // within the message `messageID` of the archive at `archivePath`; written once while it
+  // exists. None when it cannot be written.
+  std::optional<QString> file(const QString& archivePath, std::int64_t messageID, const std::string& id,
+                              const std::string& filename, const Bytes& data);
+  // Removes the files of these messages of the archive at `archivePath` (they were erased):
+  // their .eml files, their attachments' and the files unpacked from them.
+  void forgetMessages(const QString& archivePath, const std::set<std::int64_t>& ids);
   // The drag folder; empty until the first file was asked for or when it could not be made.
   const QString& folder() const { return folder_.path(); }
 
@@ -107,8 +114,10 @@ class DragExport final : public QObject {
   std::map<Key, QString> writtenAttachments_;
   // Paths given to files being written: no other file gets them meanwhile.
   std::set<QString> writing_;
-  // Written unpacked files by their id.
-  std::map<std::string, QString> writtenEmbedded_;
+  // The message of each attachment file, by archive folder and attachment id.
+  std::map<Key, std::int64_t> attachmentMessages_;
+  // Written unpacked files by archive folder, message id and their id within the message.
+  std::map<std::tuple<QString, std::int64_t, std::string>, QString> writtenEmbedded_;
 };
 
 }  // namespace vb

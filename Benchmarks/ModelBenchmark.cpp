@@ -214,6 +214,24 @@ class LateTicks {
   Usage usage_ = Usage::ofThisThread();
 };
 
+// One stack as the SIGPROF handler found it.
+struct StackSample {
+  static constexpr int maxFrames = 64;
+  std::array<void*, maxFrames> frames{};
+  int depth = 0;
+};
+// Where the signal handler of one thread writes its stack.
+struct StackSlot {
+  enum State : int { idle, armed, writing, written };
+  // The thread the slot is armed for.
+  std::atomic<pid_t> thread{0};
+  std::atomic<int> state{idle};
+  StackSample sample;
+};
+// Static, so that a handler that runs late never writes into memory that is gone.
+StackSlot mainStackSlot;
+StackSlot otherStackSlot;
+
 // Catches the main thread inside one event (or away from its event loop) for longer than a
 // threshold and samples its stack meanwhile: a 1 ms timer on the main thread beats, and a
 // watchdog thread that sees the beat stop interrupts the main thread with SIGPROF every
@@ -312,21 +330,11 @@ class StallCatcher {
   }
 
  private:
-  static constexpr int maxFrames = 64;
+  static constexpr int maxFrames = StackSample::maxFrames;
   static constexpr std::size_t maxSamples = 16;
   static constexpr std::size_t maxStalls = 64;
-  struct Sample {
-    std::array<void*, maxFrames> frames{};
-    int depth = 0;
-  };
-  // Where the signal handler of one thread writes its stack.
-  struct Slot {
-    enum State : int { idle, armed, writing, written };
-    // The thread the slot is armed for.
-    std::atomic<pid_t> thread{0};
-    std::atomic<int> state{idle};
-    Sample sample;
-  };
+  using Sample = StackSample;
+  using Slot = StackSlot;
   // Another thread of the process, sampled once at the stall's start: which of them holds
   // what the main thread waits for.
   struct ThreadSample {
@@ -369,7 +377,7 @@ class StallCatcher {
 
   static void sample(int) {
     const pid_t self = ::gettid();
-    for (Slot* slot : {&mainSlot_, &otherSlot_}) {
+    for (Slot* slot : {&mainStackSlot, &otherStackSlot}) {
       int armed = Slot::armed;
       if (slot->thread.load() != self || !slot->state.compare_exchange_strong(armed, Slot::writing)) continue;
       slot->sample.depth = backtrace(slot->sample.frames.data(), maxFrames);
@@ -420,7 +428,7 @@ class StallCatcher {
       if (thread == 0 || thread == mainThreadID_ || thread == ::gettid()) continue;
       const auto asked = std::chrono::steady_clock::now();
       std::optional<Sample> taken = take(
-          otherSlot_, thread, [thread] { return ::tgkill(::getpid(), thread, SIGPROF) == 0; },
+          otherStackSlot, thread, [thread] { return ::tgkill(::getpid(), thread, SIGPROF) == 0; },
           [asked] { return std::chrono::steady_clock::now() - asked < std::chrono::milliseconds(50); });
       if (!taken) continue;
       errno = 0;
@@ -446,7 +454,7 @@ class StallCatcher {
         if (static_cast<std::size_t>(stall.samples) < maxSamples) {
           // A main thread that waits for a CPU takes the signal once it gets one.
           std::optional<Sample> taken = take(
-              mainSlot_, mainThreadID_, [this] { return pthread_kill(mainThread_, SIGPROF) == 0; },
+              mainStackSlot, mainThreadID_, [this] { return pthread_kill(mainThread_, SIGPROF) == 0; },
               [this, since] { return lastBeat_ == since && !stopping_; });
           if (taken) stall.stacks[static_cast<std::size_t>(stall.samples++)] = *taken;
           if (taken && stall.samples == 1 && waitsForTheAllocator(stall.stacks[0])) sampleOtherThreads(stall.others);
@@ -514,9 +522,6 @@ class StallCatcher {
     return std::string(text.data(), end);
   }
 
-  // Static, so that a handler that runs late never writes into memory that is gone.
-  static inline Slot mainSlot_;
-  static inline Slot otherSlot_;
   const std::chrono::milliseconds threshold_;
   const pthread_t mainThread_;
   struct sigaction previous_ {};
@@ -709,21 +714,29 @@ int main(int argc, char** argv) {
     runUntil([&] { return other.threadPool().activeThreadCount() == 0 && model.threadPool().activeThreadCount() == 0; });
     const std::int64_t shown = other.reading().detail()->row.id;
     std::optional<Clock::time_point> announced, listed, paned;
-    QObject::connect(model.session().get(), &ArchiveSession::changed, [&] { announced = Clock::now(); });
+    const QMetaObject::Connection announcing =
+        QObject::connect(model.session().get(), &ArchiveSession::changed, [&] { announced = Clock::now(); });
     QObject::connect(&other.search(), &SearchModel::messagesChanged, [&] { listed = Clock::now(); });
     const auto showsTag = [&](const std::string& name) {
       const std::vector<ArchiveTag>& tags = other.organisation().tagsForSelection();
       return std::any_of(tags.begin(), tags.end(), [&](const ArchiveTag& tag) { return tag.name == name; });
     };
+    // Names of this run's own: a kept archive has the tags of the runs before.
+    const std::string tagName = "Benchmark " + std::to_string(static_cast<std::int64_t>(Date::now().secondsSince1970));
+    const std::string renamed = tagName + " renamed";
+    const auto tagged = [&] {
+      const std::vector<ArchiveTag>& tags = model.organisation().tags();
+      return *std::find_if(tags.begin(), tags.end(), [&](const ArchiveTag& tag) { return tag.name == tagName; });
+    };
     const std::vector<std::pair<std::string, std::function<void()>>> writes = {
-        {"a tag on the shown message", [&] { model.organisation().applyTag("Benchmark", "blue", {shown}); }},
-        {"the tag renamed", [&] { model.organisation().renameTag(model.organisation().tags().front(), "Renamed", "red"); }},
+        {"a tag on the shown message", [&] { model.organisation().applyTag(tagName, "blue", {shown}); }},
+        {"the tag renamed", [&] { model.organisation().renameTag(tagged(), renamed, "red"); }},
         {"a note beside the shown message",
          [&] { model.reading().addNote(shown, QStringLiteral("Benchmark note"), &model, {}); }},
     };
     const std::vector<std::function<bool()>> shownInOther = {
-        [&] { return showsTag("Benchmark"); },
-        [&] { return showsTag("Renamed"); },
+        [&] { return showsTag(tagName); },
+        [&] { return showsTag(renamed); },
         [&] { return true; },
     };
     for (std::size_t at = 0; at < writes.size(); ++at) {
@@ -736,9 +749,13 @@ int main(int argc, char** argv) {
                                                       [&] { paned = Clock::now(); });
       const auto written = Clock::now();
       writes[at].second();
-      runUntil([&] { return announced && listed && paned && shownInOther[at](); });
+      const bool arrived = runUntil([&] { return announced && listed && paned && shownInOther[at](); });
       QObject::disconnect(pane);
       QObject::disconnect(tags);
+      if (!arrived) {
+        std::cout << "two windows, " << writes[at].first << ": not on the other window within 60 s\n";
+        continue;
+      }
       const auto last = std::max(*listed, *paned);
       std::cout << "two windows, " << writes[at].first << ": the write "
                 << formatFixed(std::chrono::duration<double, std::milli>(*announced - written).count(), 1)
@@ -747,6 +764,7 @@ int main(int argc, char** argv) {
                 << " ms (target: under 100 ms)\n";
       runUntil([&] { return other.threadPool().activeThreadCount() == 0 && model.threadPool().activeThreadCount() == 0; });
     }
+    QObject::disconnect(announcing);
     other.close();
   }
 

@@ -263,6 +263,8 @@ void AppModel::setArchive(std::shared_ptr<ArchiveSession> session, const QString
     // belongs to the archive let go of and is dropped.
     stopWork(letGoPatience);
     archiveWork_ = CancellationToken();
+    // The job let go of may have written, and will never say so: the other windows reload.
+    if (activity_) session_->announce(ArchiveChange::everything(), this);
     if (activity_) setActivity(std::nullopt);
     disconnect(session_.get(), nullptr, this, nullptr);
   }

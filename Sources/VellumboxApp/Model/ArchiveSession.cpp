@@ -1,7 +1,5 @@
 #include "VellumboxApp/Model/ArchiveSession.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 
 #include <exception>
 #include <string>
@@ -146,15 +144,6 @@ void ArchiveSession::setJournalLength(std::int64_t length) {
 void ArchiveSession::announce(const ArchiveChange& change, const QObject* origin) {
   expectMainThread(*this);
   if (!change.empty()) emit changed(change, origin);
-}
-
-void ArchiveSession::announceLater(std::weak_ptr<ArchiveSession> session, ArchiveChange change, const QObject* origin) {
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [session = std::move(session), change = std::move(change), origin] {
-        if (const std::shared_ptr<ArchiveSession> shown = session.lock()) shown->announce(change, origin);
-      },
-      Qt::QueuedConnection);
 }
 
 }  // namespace vb

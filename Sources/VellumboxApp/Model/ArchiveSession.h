@@ -206,9 +206,6 @@ class ArchiveSession final : public QObject {
   // Tells every view of the archive what a write changed; `origin`, the view that wrote,
   // reloads what it shows by itself. Main thread only.
   void announce(const ArchiveChange& change, const QObject* origin);
-  // announce() from any thread, once the main thread gets to it; nothing when the session
-  // is gone by then. For work that ends on a pool, whether or not its window still waits.
-  static void announceLater(std::weak_ptr<ArchiveSession> session, ArchiveChange change, const QObject* origin);
 
  signals:
   void readersRenewed();

@@ -1,8 +1,10 @@
 #include "VellumboxApp/Model/DragExport.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QTimer>
@@ -14,7 +16,10 @@
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/EmlFiles.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Support/DragFileNames.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
@@ -23,6 +28,48 @@ namespace {
 const QString fileList = QStringLiteral("text/uri-list");
 
 std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// While a drop waits for its files: the user's input is dropped, so that nothing changes
+// under the drop, but Escape ends the wait.
+class DropWait final : public QObject {
+ public:
+  explicit DropWait(QEventLoop& waiting) : waiting_(waiting) { QCoreApplication::instance()->installEventFilter(this); }
+  ~DropWait() override { QCoreApplication::instance()->removeEventFilter(this); }
+  DropWait(const DropWait&) = delete;
+  DropWait& operator=(const DropWait&) = delete;
+  bool stopped() const { return stopped_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+          stopped_ = true;
+          waiting_.quit();
+        }
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::ContextMenu:
+      case QEvent::Close:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QEventLoop& waiting_;
+  bool stopped_ = false;
+};
 
 }  // namespace
 
@@ -34,14 +81,33 @@ void DraggedFiles::setReady(const QList<QUrl>& files) {
 
 QStringList DraggedFiles::formats() const { return {fileList}; }
 
+void DraggedFiles::showProgress(std::shared_ptr<const std::atomic<int>> written, int total,
+                                std::function<void(std::optional<QString>)> say) {
+  written_ = std::move(written);
+  total_ = total;
+  say_ = std::move(say);
+}
+
 QVariant DraggedFiles::retrieveData(const QString& mimeType, QMetaType type) const {
   if (!ready_ && mimeType == fileList) {
     QEventLoop waiting;
     connect(this, &DraggedFiles::filesReady, &waiting, &QEventLoop::quit);
     QTimer::singleShot(patience, &waiting, &QEventLoop::quit);
-    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    const auto sayProgress = [this] {
+      if (say_ && written_)
+        say_(filledText(VB_TRANSLATE("Vellumbox", "Writing the dropped files: %@ of %@ — Esc stops the drop"),
+                        {FormatterCache::shared().count(written_->load()), FormatterCache::shared().count(total_)}));
+    };
+    QTimer progress;
+    connect(&progress, &QTimer::timeout, &waiting, sayProgress);
+    progress.start(250);
+    sayProgress();
+    DropWait wait(waiting);
+    waiting.exec();
+    if (say_) say_(std::nullopt);
     if (!ready_) {
-      log::warning("app", "A drop came before its files were written; it carries none");
+      log::warning("app", wait.stopped() ? "A drop was stopped before its files were written; it carries none"
+                                         : "A drop came before its files were written; it carries none");
       return {};
     }
   }
@@ -49,6 +115,21 @@ QVariant DraggedFiles::retrieveData(const QString& mimeType, QMetaType type) con
 }
 
 DragExport::DragExport(QObject* parent) : QObject(parent) {}
+
+DragExport::Source DragExport::sourceOf(WindowContext& window) {
+  auto before = std::make_shared<std::optional<QString>>();
+  return Source{&window.threadPool(), window.archive(), window.archivePath(), window.archiveWork(),
+                [window = QPointer<WindowContext>(&window), before](std::optional<QString> text) {
+                  if (!window) return;
+                  if (text) {
+                    if (!*before) *before = window->statusLine();
+                    window->setStatusLine(*text);
+                  } else if (*before) {
+                    window->setStatusLine(**before);
+                    before->reset();
+                  }
+                }};
+}
 
 DragExport& DragExport::of(QObject* window) {
   auto* exporter = window->findChild<DragExport*>(QString(), Qt::FindDirectChildrenOnly);
@@ -113,10 +194,12 @@ DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& wr
     return data;
   }
   for (const Planned& file : missing) writing_.insert(file.path);
+  const auto writtenSoFar = std::make_shared<std::atomic<int>>(static_cast<int>(inPlace.size()));
+  data->showProgress(writtenSoFar, static_cast<int>(files.size()), source.say);
   // Each file is written whole or not at all; one that gives none is left out of the drop.
   runInBackground(
       *source.pool, this,
-      [archive = source.archive, stop = source.stop, missing]() {
+      [archive = source.archive, stop = source.stop, missing, writtenSoFar]() {
         std::set<QString> done;
         for (const Planned& file : missing) {
           if (stop.isCancelled()) break;
@@ -125,6 +208,7 @@ DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& wr
           } catch (const std::exception& error) {
             log::warning("app", std::string("A dragged file could not be written: ") + error.what());
           }
+          ++*writtenSoFar;
         }
         return done;
       },

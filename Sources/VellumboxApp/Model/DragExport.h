@@ -12,7 +12,9 @@
 #include <QMimeData>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,11 +33,14 @@ class QThreadPool;
 namespace vb {
 
 class MailArchive;
+class WindowContext;
 
 // The data of a drag whose files are still being written: its file list ("text/uri-list")
-// is handed out once they are in place. Asked for before that, it waits for them, running
-// the main thread's events but not the user's input, for at most `patience`; a drop that
-// outwaits it carries no files.
+// is handed out once they are in place. Asked for before that (the drop target asks on the
+// main thread and must have its answer there), it waits for them for at most `patience`,
+// running the main thread's events; the window's status line tells how many are written,
+// and Escape stops the wait. The user's other input is dropped meanwhile, so that nothing
+// changes under the drop. A drop that outwaits it, or is stopped, carries no files.
 class DraggedFiles final : public QMimeData {
   Q_OBJECT
 
@@ -45,6 +50,11 @@ class DraggedFiles final : public QMimeData {
   bool isReady() const { return ready_; }
   // The files are in place (those of them that could be written).
   void setReady(const QList<QUrl>& files);
+  // While the drop waits: `written` counts the files of `total` in place so far (kept up by
+  // the work that writes them, on any thread), and `say` puts a text on the window's status
+  // line, giving back what it said before when called with none.
+  void showProgress(std::shared_ptr<const std::atomic<int>> written, int total,
+                    std::function<void(std::optional<QString>)> say);
   QStringList formats() const override;
 
  signals:
@@ -55,6 +65,9 @@ class DraggedFiles final : public QMimeData {
 
  private:
   bool ready_ = false;
+  std::shared_ptr<const std::atomic<int>> written_;
+  int total_ = 0;
+  std::function<void(std::optional<QString>)> say_;
 };
 
 class DragExport final : public QObject {
@@ -69,9 +82,14 @@ class DragExport final : public QObject {
     QString archivePath;
     // Cancelled when the window lets go of the archive: files not written yet are left out.
     CancellationToken stop;
+    // Puts a text on the window's status line while a drop waits for the files; with
+    // none, gives back what it said before.
+    std::function<void(std::optional<QString>)> say;
   };
 
   explicit DragExport(QObject* parent = nullptr);
+  // The archive `window` shows, its pool, and its status line for a drop that waits.
+  static Source sourceOf(WindowContext& window);
   // The exporter of the window `window`, made at first use and removed with it.
   static DragExport& of(QObject* window);
 

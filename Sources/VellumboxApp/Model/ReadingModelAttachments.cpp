@@ -102,7 +102,7 @@ void ReadingModel::messagesSharingAttachment(const AttachmentRow& attachment, st
 }
 
 DraggedFiles* ReadingModel::dragData(DragExport& exporter, const AttachmentRow& attachment) const {
-  return exporter.attachment({&window_.threadPool(), window_.archive(), window_.archivePath(), window_.archiveWork()}, attachment);
+  return exporter.attachment(DragExport::sourceOf(window_), attachment);
 }
 
 std::string ReadingModel::fileSymbolName(const std::optional<std::string>& filename, std::string_view mimeType) {

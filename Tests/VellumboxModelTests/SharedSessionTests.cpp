@@ -260,9 +260,7 @@ TEST_F(SharedSession, WhatOneWindowWritesShowsInTheOthersListAndPane) {
   EXPECT_EQ(erasedTold, std::set<std::int64_t>{outlook});
   // Let go of, or already shown again as the catalog has it now.
   EXPECT_TRUE(!second->reading().detail() || second->reading().detail()->row.erased);
-  ASSERT_TRUE(listed());
-  EXPECT_TRUE(listed()->erased);
-  EXPECT_FALSE(listed()->snippet);
+  EXPECT_FALSE(listed());
   const std::filesystem::path saved = scratch / "figures.txt";
   second->reading().saveHeldFile(outlook, MessageDetail::defaultContainerName + std::string("#0"), qpath(saved));
   EXPECT_FALSE(std::filesystem::exists(saved));

@@ -117,7 +117,7 @@ void AppModel::showChange(const ArchiveChange& change, const QObject* origin) {
   // Content erased leaves every window at once, the one that erased it too.
   if (!change.erased.empty()) {
     reading_->forgetErased(change.erased);
-    search_->markErased(change.erased);
+    search_->dropErased(change.erased);
   }
   if (change.notes) reading_->notesChangedOn(change.messages);
   if (origin == this) return;

@@ -47,7 +47,6 @@ namespace vb {
 class ArchiveReader;
 class MailArchive;
 
-
 // A part of a session's shared state as one read found it, with the generation that read
 // took as it started.
 template <class Value>

@@ -212,16 +212,8 @@ void SearchModel::reloadShownRows(std::function<void()> then) {
   reload(std::move(then), pages);
 }
 
-void SearchModel::markErased(const std::set<std::int64_t>& ids) {
-  bool marked = false;
-  for (MessageRow& row : messages_)
-    if (ids.count(row.id) && (!row.erased || row.snippet)) {
-      row.erased = true;
-      row.erasedAt = row.erasedAt.value_or(Date::now());
-      row.snippet.reset();
-      marked = true;
-    }
-  if (marked) emit messagesChanged();
+void SearchModel::dropErased(const std::set<std::int64_t>& ids) {
+  if (std::erase_if(messages_, [&](const MessageRow& row) { return ids.count(row.id) > 0; }) > 0) emit messagesChanged();
 }
 
 void SearchModel::reload(std::function<void()> then, int pages) {

@@ -97,9 +97,8 @@ class SearchModel final : public QObject {
   // Reads again as many pages as the list holds, keeping the rows scrolled to and the
   // selection among them: for a change that another window of the archive wrote.
   void reloadShownRows(std::function<void()> then = {});
-  // The listed rows of messages just erased show them erased, without their snippet, until
-  // the list is read again.
-  void markErased(const std::set<std::int64_t>& ids);
+  // Messages just erased leave the list at once, as they leave it when it is read again.
+  void dropErased(const std::set<std::int64_t>& ids);
   // The search field's text was edited (the window calls it on every searchTextChanged
   // signal): with live search on, the list reloads 0.18 s after the last edit.
   void searchTextEdited();

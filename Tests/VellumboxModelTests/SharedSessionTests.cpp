@@ -271,6 +271,14 @@ TEST_F(SharedSession, WhatOneWindowWritesShowsInTheOthersListAndPane) {
   EXPECT_FALSE(shown());
 }
 
+// Each window reads its pages on a connection of its own: a long search in one never
+// holds up the pages of the other.
+TEST_F(SharedSession, EachWindowReadsOnAConnectionOfItsOwn) {
+  ASSERT_TRUE(first->reader() && second->reader());
+  EXPECT_NE(&first->reader()->catalog(), &second->reader()->catalog());
+  EXPECT_NE(&first->reader()->catalog(), &first->session()->reader()->catalog());
+}
+
 // A read that fails leaves what every window shows as it was and says why, never an empty
 // list or a zero.
 TEST_F(SharedSession, AFailedReadIsShownAsAnErrorNotAsEmpty) {

@@ -208,9 +208,13 @@ TEST_F(SharedSession, WhatOneWindowWritesShowsInTheOthersListAndPane) {
     std::function<bool()> secondShowsIt;
   };
   const std::vector<Case> cases = {
+      // The summary, the list and the shown message agree.
       {"an import",
        [&] { first->setup().importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt); },
-       [&] { return second->search().messages().size() == ids.size() + 2 && listed() && shown(); }},
+       [&] {
+         return second->stats().messages == static_cast<std::int64_t>(ids.size()) + 2 &&
+                second->search().messages().size() == ids.size() + 2 && listed() && shown();
+       }},
       {"a tag on the shown message",
        [&] { first->organisation().applyTag("Case", "blue", {outlook}); },
        [&] { return shownTags() == std::vector<std::string>{"Case"} && shown(); }},

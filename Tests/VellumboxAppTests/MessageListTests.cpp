@@ -62,6 +62,9 @@ class MessageListTest : public listtest::ListFixture {
     return data ? data->urls() : QList<QUrl>{};
   }
 
+  // A list of two messages, its window's one pool thread held until the promise is set.
+  std::promise<void> listWithPoolHeld();
+
   DragExport::Source dragSource() const {
     return DragExport::sourceOf(*model);
   }
@@ -106,6 +109,15 @@ void storeMany(MailArchive& archive, int count) {
   for (int number = 0; number < count; ++number) messages.push_back(archivetest::source(message(number, "Invoice " + std::to_string(number))));
   const MailArchive::IngestOptions options("work", "imap", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
   ASSERT_EQ(archive.ingestAll(archivetest::MessageList(messages), options).added, count);
+}
+
+std::promise<void> MessageListTest::listWithPoolHeld() {
+  openArchive([](MailArchive& archive) { storeMany(archive, 2); });
+  showList();
+  std::promise<void> release;
+  model->threadPool().setMaxThreadCount(1);
+  model->threadPool().start([released = release.get_future().share()] { released.wait(); });
+  return release;
 }
 
 TEST_F(MessageListTest, RowsArePagedInAsTheListScrollsAndTheHeaderTellsTheResult) {
@@ -508,12 +520,7 @@ TEST_F(MessageListTest, DraggedMessagesAreWrittenAsFilesInAPrivateFolder) {
 // The archive is read on the pool: with the pool busy a drag still starts at once, and its
 // drop waits until the file is in place.
 TEST_F(MessageListTest, ADragStartsAtOnceAndItsDropWaitsForItsFiles) {
-  openArchive([](MailArchive& archive) { storeMany(archive, 2); });
-  showList();
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  model->threadPool().setMaxThreadCount(1);
-  model->threadPool().start([released] { released.wait(); });
+  std::promise<void> release = listWithPoolHeld();
   std::unique_ptr<QMimeData> data(view->list()->dragData(0));
   release.set_value();
   ASSERT_TRUE(data);
@@ -530,12 +537,7 @@ TEST_F(MessageListTest, ADragStartsAtOnceAndItsDropWaitsForItsFiles) {
 // A drop that comes while its files are still being written says on the status line how
 // far they are, and Escape stops it: it carries no files, and the status line is as before.
 TEST_F(MessageListTest, AnEarlyDropSaysHowFarItsFilesAreAndEscapeStopsIt) {
-  openArchive([](MailArchive& archive) { storeMany(archive, 2); });
-  showList();
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  model->threadPool().setMaxThreadCount(1);
-  model->threadPool().start([released] { released.wait(); });
+  std::promise<void> release = listWithPoolHeld();
   model->setStatusLine(QStringLiteral("Before the drop"));
   std::unique_ptr<QMimeData> data(view->list()->dragData(0));
   ASSERT_TRUE(data);

@@ -5,7 +5,10 @@
 // unless told otherwise): from a keystroke to the first page shown (the 0.18 s live-search
 // delay taken off) and to its count, scrolling to page 50, selecting a message to its detail ready, and the
 // sidebar counters. A 1 ms timer on the main thread measures the longest time the main
-// thread was busy in one go, which must stay under 16 ms while all of this runs.
+// thread was busy in one go, which must stay under 16 ms while all of this runs. With a
+// second window on the archive, the time from a write in one window (a tag, its renaming,
+// a note on the message the other shows) to the change on the other's list and reading
+// pane (target: under 100 ms).
 // Then, while an import of more messages (20,000 unless told) commits, the user searches, scrolls, opens
 // messages, places a hold and seals through the model: every late tick of the timer is
 // noted, and the longest stall of the event loop and its 99th percentile are reported
@@ -53,6 +56,7 @@
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -210,20 +214,43 @@ class LateTicks {
   Usage usage_ = Usage::ofThisThread();
 };
 
+// One stack as the SIGPROF handler found it.
+struct StackSample {
+  static constexpr int maxFrames = 64;
+  std::array<void*, maxFrames> frames{};
+  int depth = 0;
+};
+// Where the signal handler of one thread writes its stack.
+struct StackSlot {
+  enum State : int { idle, armed, writing, written };
+  // The thread the slot is armed for.
+  std::atomic<pid_t> thread{0};
+  std::atomic<int> state{idle};
+  StackSample sample;
+};
+// Static, so that a handler that runs late never writes into memory that is gone.
+StackSlot mainStackSlot;
+StackSlot otherStackSlot;
+
 // Catches the main thread inside one event (or away from its event loop) for longer than a
 // threshold and samples its stack meanwhile: a 1 ms timer on the main thread beats, and a
 // watchdog thread that sees the beat stop interrupts the main thread with SIGPROF every
-// 10 ms, whose handler writes the stack into a slot allocated beforehand. When the main
+// 10 ms, whose handler writes the stack into a slot of static storage. When the main
 // thread waits for a lock of the C library's allocator, every other thread is sampled once
 // too, and those inside the allocator are told with their niceness: one of them holds the
 // lock. The stacks are symbolised only after the measurement.
+//
+// A signal can reach its thread late, long after the watchdog stopped waiting for it (on a
+// loaded machine the thread waits for a CPU), and its handler can be preempted halfway. So
+// the handler writes only into its slot, which outlives the catcher, and only after it
+// claimed the slot for its own thread; the watchdog takes a sample only from a slot the
+// handler has finished with, and waits for a handler that is still writing.
 class StallCatcher {
  public:
   explicit StallCatcher(std::chrono::milliseconds threshold) : threshold_(threshold), mainThread_(pthread_self()) {
     // The unwinder loads its library on its first use, which must not happen in the handler.
     std::array<void*, 4> warmUp{};
     (void)backtrace(warmUp.data(), static_cast<int>(warmUp.size()));
-    instance_ = this;
     struct sigaction action {};
     action.sa_handler = &StallCatcher::sample;
     action.sa_flags = SA_RESTART;
@@ -237,8 +264,13 @@ class StallCatcher {
   }
   ~StallCatcher() {
     stop();
+    // A signal still pending would meet the previous action, which by default ends the
+    // process: ignoring the signal first discards what is pending.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPROF, &ignore, nullptr);
     sigaction(SIGPROF, &previous_, nullptr);
-    instance_ = nullptr;
   }
   StallCatcher(const StallCatcher&) = delete;
   StallCatcher& operator=(const StallCatcher&) = delete;
@@ -298,13 +330,11 @@ class StallCatcher {
   }
 
  private:
-  static constexpr int maxFrames = 64;
+  static constexpr int maxFrames = StackSample::maxFrames;
   static constexpr std::size_t maxSamples = 16;
   static constexpr std::size_t maxStalls = 64;
-  struct Sample {
-    std::array<void*, maxFrames> frames{};
-    int depth = 0;
-  };
+  using Sample = StackSample;
+  using Slot = StackSlot;
   // Another thread of the process, sampled once at the stall's start: which of them holds
   // what the main thread waits for.
   struct ThreadSample {
@@ -346,13 +376,35 @@ class StallCatcher {
   }
 
   static void sample(int) {
-    StallCatcher* self = instance_;
-    if (!self) return;
-    std::atomic<Sample*>& target = ::gettid() == self->mainThreadID_ ? self->target_ : self->otherTarget_;
-    if (Sample* slot = target.load()) {
-      slot->depth = backtrace(slot->frames.data(), maxFrames);
-      target = nullptr;
+    const pid_t self = ::gettid();
+    for (Slot* slot : {&mainStackSlot, &otherStackSlot}) {
+      int armed = Slot::armed;
+      if (slot->thread.load() != self || !slot->state.compare_exchange_strong(armed, Slot::writing)) continue;
+      slot->sample.depth = backtrace(slot->sample.frames.data(), maxFrames);
+      slot->state.store(Slot::written);
+      return;
     }
+  }
+
+  // Arms `slot` for `thread`, signals it with `signal()` and waits while `keepWaiting()`;
+  // the stack its handler wrote, or none. A signal that comes after the wait finds the
+  // slot idle, and a handler that is writing by then is waited for.
+  template <class Signal, class KeepWaiting>
+  static std::optional<Sample> take(Slot& slot, pid_t thread, Signal signal, KeepWaiting keepWaiting) {
+    slot.thread = thread;
+    slot.state = Slot::armed;
+    if (!signal()) {
+      slot.state = Slot::idle;
+      return std::nullopt;
+    }
+    while (slot.state.load() != Slot::written && keepWaiting())
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    int armed = Slot::armed;
+    if (slot.state.compare_exchange_strong(armed, Slot::idle)) return std::nullopt;
+    while (slot.state.load() != Slot::written) std::this_thread::yield();
+    Sample taken = slot.sample;
+    slot.state = Slot::idle;
+    return taken;
   }
 
   // Whether the sampled thread waits for a lock of the C library's allocator.
@@ -374,18 +426,13 @@ class StallCatcher {
     for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
       const pid_t thread = parseInteger<pid_t>(task.path().filename().string()).value_or(0);
       if (thread == 0 || thread == mainThreadID_ || thread == ::gettid()) continue;
-      ThreadSample& sampled = others.emplace_back();
-      sampled.thread = thread;
+      const auto asked = std::chrono::steady_clock::now();
+      std::optional<Sample> taken = take(
+          otherStackSlot, thread, [thread] { return ::tgkill(::getpid(), thread, SIGPROF) == 0; },
+          [asked] { return std::chrono::steady_clock::now() - asked < std::chrono::milliseconds(50); });
+      if (!taken) continue;
       errno = 0;
-      sampled.niceness = ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
-      otherTarget_ = &sampled.sample;
-      if (::tgkill(::getpid(), thread, SIGPROF) != 0) {
-        otherTarget_ = nullptr;
-        others.pop_back();
-        continue;
-      }
-      for (int wait = 0; otherTarget_ && wait < 500; ++wait) std::this_thread::sleep_for(std::chrono::microseconds(100));
-      if (otherTarget_.exchange(nullptr) != nullptr) others.pop_back();
+      others.push_back(ThreadSample{thread, ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread)), *taken});
     }
   }
 
@@ -405,12 +452,12 @@ class StallCatcher {
       }
       while (lastBeat_ == since && !stopping_) {
         if (static_cast<std::size_t>(stall.samples) < maxSamples) {
-          target_ = &stall.stacks[static_cast<std::size_t>(stall.samples)];
-          pthread_kill(mainThread_, SIGPROF);
           // A main thread that waits for a CPU takes the signal once it gets one.
-          while (target_ && lastBeat_ == since && !stopping_) std::this_thread::sleep_for(std::chrono::microseconds(100));
-          if (target_.exchange(nullptr) == nullptr) ++stall.samples;
-          if (stall.samples == 1 && waitsForTheAllocator(stall.stacks[0])) sampleOtherThreads(stall.others);
+          std::optional<Sample> taken = take(
+              mainStackSlot, mainThreadID_, [this] { return pthread_kill(mainThread_, SIGPROF) == 0; },
+              [this, since] { return lastBeat_ == since && !stopping_; });
+          if (taken) stall.stacks[static_cast<std::size_t>(stall.samples++)] = *taken;
+          if (taken && stall.samples == 1 && waitsForTheAllocator(stall.stacks[0])) sampleOtherThreads(stall.others);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
@@ -475,7 +522,6 @@ class StallCatcher {
     return std::string(text.data(), end);
   }
 
-  static inline std::atomic<StallCatcher*> instance_{nullptr};
   const std::chrono::milliseconds threshold_;
   const pthread_t mainThread_;
   struct sigaction previous_ {};
@@ -486,9 +532,6 @@ class StallCatcher {
   // Each stall's length and the main thread's CPU time in it, by the beat it began after.
   std::mutex gapsMutex_;
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> gaps_;
-  // The slot the signal handler fills next, or none.
-  std::atomic<Sample*> target_{nullptr};
-  std::atomic<Sample*> otherTarget_{nullptr};
   const pid_t mainThreadID_ = ::gettid();
   std::atomic<bool> stopping_{false};
   std::mutex stepMutex_;
@@ -659,6 +702,71 @@ int main(int argc, char** argv) {
   runUntil([&] { return counted; });
   std::cout << "sidebar counters: " << millisecondsSince(counting) << " ms; main thread "
             << watch.takePhase() << "\n";
+
+  // Two windows on the archive: from a write in one to the change on the other's list and
+  // reading pane.
+  {
+    AppModel other(preferences);
+    other.setWantsAdditionalView(true);
+    other.open(qtext(url.string()));
+    runUntil([&] { return !other.isOpening(); });
+    runUntil([&] { return !other.search().messages().empty() && other.reading().detail(); });
+    runUntil([&] { return other.threadPool().activeThreadCount() == 0 && model.threadPool().activeThreadCount() == 0; });
+    const std::int64_t shown = other.reading().detail()->row.id;
+    std::optional<Clock::time_point> announced, listed, paned;
+    const QMetaObject::Connection announcing =
+        QObject::connect(model.session().get(), &ArchiveSession::changed, [&] { announced = Clock::now(); });
+    QObject::connect(&other.search(), &SearchModel::messagesChanged, [&] { listed = Clock::now(); });
+    const auto showsTag = [&](const std::string& name) {
+      const std::vector<ArchiveTag>& tags = other.organisation().tagsForSelection();
+      return std::any_of(tags.begin(), tags.end(), [&](const ArchiveTag& tag) { return tag.name == name; });
+    };
+    // Names of this run's own: a kept archive has the tags of the runs before.
+    const std::string tagName = "Benchmark " + std::to_string(static_cast<std::int64_t>(Date::now().secondsSince1970));
+    const std::string renamed = tagName + " renamed";
+    const auto tagged = [&] {
+      const std::vector<ArchiveTag>& tags = model.organisation().tags();
+      return *std::find_if(tags.begin(), tags.end(), [&](const ArchiveTag& tag) { return tag.name == tagName; });
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+        {"a tag on the shown message", [&] { model.organisation().applyTag(tagName, "blue", {shown}); }},
+        {"the tag renamed", [&] { model.organisation().renameTag(tagged(), renamed, "red"); }},
+        {"a note beside the shown message",
+         [&] { model.reading().addNote(shown, QStringLiteral("Benchmark note"), &model, {}); }},
+    };
+    const std::vector<std::function<bool()>> shownInOther = {
+        [&] { return showsTag(tagName); },
+        [&] { return showsTag(renamed); },
+        [&] { return true; },
+    };
+    for (std::size_t at = 0; at < writes.size(); ++at) {
+      announced.reset();
+      listed.reset();
+      paned.reset();
+      QMetaObject::Connection pane =
+          QObject::connect(&other.reading(), &ReadingModel::detailChanged, [&] { paned = Clock::now(); });
+      QMetaObject::Connection tags = QObject::connect(&other.organisation(), &OrganisationModel::tagsForSelectionChanged,
+                                                      [&] { paned = Clock::now(); });
+      const auto written = Clock::now();
+      writes[at].second();
+      const bool arrived = runUntil([&] { return announced && listed && paned && shownInOther[at](); });
+      QObject::disconnect(pane);
+      QObject::disconnect(tags);
+      if (!arrived) {
+        std::cout << "two windows, " << writes[at].first << ": not on the other window within 60 s\n";
+        continue;
+      }
+      const auto last = std::max(*listed, *paned);
+      std::cout << "two windows, " << writes[at].first << ": the write "
+                << formatFixed(std::chrono::duration<double, std::milli>(*announced - written).count(), 1)
+                << " ms, then to the other window's list and pane "
+                << formatFixed(std::chrono::duration<double, std::milli>(last - *announced).count(), 1)
+                << " ms (target: under 100 ms)\n";
+      runUntil([&] { return other.threadPool().activeThreadCount() == 0 && model.threadPool().activeThreadCount() == 0; });
+    }
+    QObject::disconnect(announcing);
+    other.close();
+  }
 
   std::cout << "longest main-thread task overall: " << formatFixed(watch.overallBusy(), 1) << " ms\n";
 

@@ -109,6 +109,25 @@ TEST_F(MessageAnnotationTest, NotesAreAddedEditedAndRemovedWithJournalEntries) {
   EXPECT_EQ(removals[0].details.at("message_id"), std::to_string(firstID));
 }
 
+// A note added elsewhere (in another window of the archive; here through the model) shows
+// at once beside the message, and the note being written here stays.
+TEST_F(MessageAnnotationTest, ANoteAddedElsewhereShowsAndTheNoteBeingWrittenStays) {
+  openWithMessages();
+  MessageNotesView notes(model->reading(), firstID, nullptr);
+  notes.show();
+  drain();
+  notes.openComposer();
+  ASSERT_NE(notes.composerField(), nullptr);
+  notes.composerField()->setPlainText(QStringLiteral("Half a thought"));
+  model->reading().addNote(firstID, QStringLiteral("Asked for by counsel"), model.get(), {});
+  drain();
+  ASSERT_EQ(notes.notes().size(), 1u);
+  EXPECT_EQ(notes.notes()[0].body, "Asked for by counsel");
+  EXPECT_TRUE(notes.isWriting());
+  ASSERT_NE(notes.composerField(), nullptr);
+  EXPECT_EQ(notes.composerField()->toPlainText(), QStringLiteral("Half a thought"));
+}
+
 TEST_F(MessageAnnotationTest, AFailedNoteKeepsTheComposerAndReportsTheError) {
   openWithMessages();
   MessageNotesView notes(model->reading(), 987654, nullptr);

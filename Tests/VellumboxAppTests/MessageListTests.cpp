@@ -4,14 +4,17 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <future>
 #include <sys/stat.h>
@@ -59,8 +62,11 @@ class MessageListTest : public listtest::ListFixture {
     return data ? data->urls() : QList<QUrl>{};
   }
 
+  // A list of two messages, its window's one pool thread held until the promise is set.
+  std::promise<void> listWithPoolHeld();
+
   DragExport::Source dragSource() const {
-    return {&model->threadPool(), model->archive(), model->archivePath(), model->archiveWork()};
+    return DragExport::sourceOf(*model);
   }
 
   std::vector<MessageRow> rows(std::initializer_list<int> at) const {
@@ -103,6 +109,15 @@ void storeMany(MailArchive& archive, int count) {
   for (int number = 0; number < count; ++number) messages.push_back(archivetest::source(message(number, "Invoice " + std::to_string(number))));
   const MailArchive::IngestOptions options("work", "imap", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
   ASSERT_EQ(archive.ingestAll(archivetest::MessageList(messages), options).added, count);
+}
+
+std::promise<void> MessageListTest::listWithPoolHeld() {
+  openArchive([](MailArchive& archive) { storeMany(archive, 2); });
+  showList();
+  std::promise<void> release;
+  model->threadPool().setMaxThreadCount(1);
+  model->threadPool().start([released = release.get_future().share()] { released.wait(); });
+  return release;
 }
 
 TEST_F(MessageListTest, RowsArePagedInAsTheListScrollsAndTheHeaderTellsTheResult) {
@@ -505,12 +520,7 @@ TEST_F(MessageListTest, DraggedMessagesAreWrittenAsFilesInAPrivateFolder) {
 // The archive is read on the pool: with the pool busy a drag still starts at once, and its
 // drop waits until the file is in place.
 TEST_F(MessageListTest, ADragStartsAtOnceAndItsDropWaitsForItsFiles) {
-  openArchive([](MailArchive& archive) { storeMany(archive, 2); });
-  showList();
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  model->threadPool().setMaxThreadCount(1);
-  model->threadPool().start([released] { released.wait(); });
+  std::promise<void> release = listWithPoolHeld();
   std::unique_ptr<QMimeData> data(view->list()->dragData(0));
   release.set_value();
   ASSERT_TRUE(data);
@@ -522,6 +532,28 @@ TEST_F(MessageListTest, ADragStartsAtOnceAndItsDropWaitsForItsFiles) {
   QFile written(files.front().toLocalFile());
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll().toStdString(), model->archive()->rawMessage(model->search().messages()[0]));
+}
+
+// A drop that comes while its files are still being written says on the status line how
+// far they are, and Escape stops it: it carries no files, and the status line is as before.
+TEST_F(MessageListTest, AnEarlyDropSaysHowFarItsFilesAreAndEscapeStopsIt) {
+  std::promise<void> release = listWithPoolHeld();
+  model->setStatusLine(QStringLiteral("Before the drop"));
+  std::unique_ptr<QMimeData> data(view->list()->dragData(0));
+  ASSERT_TRUE(data);
+  QStringList said;
+  QObject::connect(model.get(), &AppModel::statusLineChanged, [&] { said << model->statusLine(); });
+  QTimer::singleShot(100, [&] {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &escape);
+  });
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_TRUE(data->urls().isEmpty());
+  EXPECT_LT(waited.elapsed(), 5000);
+  release.set_value();
+  EXPECT_TRUE(said.contains(QStringLiteral("Writing the dropped files: 0 of 1 — Esc stops the drop"))) << utf8(said.join(QStringLiteral("; ")));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Before the drop"));
 }
 
 TEST_F(MessageListTest, DraggingARowOfASelectionCarriesTheWholeSelection) {

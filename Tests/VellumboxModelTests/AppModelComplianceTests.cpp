@@ -117,8 +117,10 @@ TEST_F(AppModelCompliance, AfterARebuildEveryViewReadsTheNewCatalog) {
   runToEnd([&] { model->rebuildCatalog(); });
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
   EXPECT_NE(model->reader(), before);
-  EXPECT_EQ(other->reader(), model->reader());
-  EXPECT_TRUE(other->reader()->catalog().metaValue("rebuilt_at"));
+  for (AppModel* view : {model.get(), other.get()}) {
+    ASSERT_TRUE(drain(*view));
+    EXPECT_TRUE(view->reader()->catalog().metaValue("rebuilt_at"));
+  }
   model->archive()->ingest(source(plainMessage("After the rebuild")), makeFolder(*model->archive()));
   for (AppModel* view : {model.get(), other.get()}) {
     view->refreshAll();

@@ -1,13 +1,20 @@
 // Two windows on one archive share what they show of it: a change that one of them reads
-// shows in the other without reopening, and a reload that read before a change never puts
+// or writes shows in the other without reopening, its list and shown message included, an
+// erased message leaves both at once, and a reload that read before a change never puts
 // the older state back over it.
 #include <QFutureWatcherBase>
+#include <fstream>
 #include <functional>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
+#include "Foundation/StrictBase64.h"
+#include "MailFormatsTests/TnefWriter.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
@@ -18,16 +25,32 @@ using archivetest::makeFolder;
 using archivetest::plainMessage;
 using archivetest::source;
 
+// A message from Outlook whose winmail.dat holds its text and a file.
+Bytes outlookMessage() {
+  testing::TnefWriter writer;
+  writer.message(testing::TnefWriter::attBody, "The figures of the quarter, confidential");
+  writer.beginAttachment()
+      .attachment(testing::TnefWriter::attAttachTitle, Bytes("figures.txt", 12))
+      .attachment(testing::TnefWriter::attAttachData, "revenue 1,000,000");
+  return "From: carol@example.org\r\nSubject: Outlook\r\nMIME-Version: 1.0\r\n"
+         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nBody\r\n"
+         "--b\r\nContent-Type: application/ms-tnef\r\nContent-Disposition: attachment; filename=\"winmail.dat\"\r\n"
+         "Content-Transfer-Encoding: base64\r\n\r\n" +
+         strictbase64::encode(writer.bytes()) + "\r\n--b--\r\n";
+}
+
 class SharedSession : public ModelTest {
  protected:
-  // Two windows on an archive of the messages "Invoice", "Invoice reminder" and "Contract".
+  // Two windows on an archive that erases by destroying keys, of the messages "Invoice",
+  // "Invoice reminder", "Contract" and "Outlook", which has a winmail.dat.
   void SetUp() override {
     folder = scratch / "Office.vellumbox";
     {
-      auto archive = archivetest::createArchive(folder, CompressionEffort::balanced, false);
+      auto archive = archivetest::createArchive(folder, CompressionEffort::balanced, true);
       const std::int64_t inbox = makeFolder(*archive);
       for (const char* subject : {"Invoice", "Invoice reminder", "Contract"})
         ids.push_back(archive->ingest(source(plainMessage(subject)), inbox).id);
+      ids.push_back(archive->ingest(source(outlookMessage()), inbox).id);
       archive->close();
     }
     first = makeModel();
@@ -131,7 +154,7 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
        [&] {
          std::int64_t perYear = 0;
          for (const OrganisationModel::YearCount& year : second->organisation().yearHistogram()) perYear += year.count;
-         return second->stats().messages == 4 && perYear == 4 && second->organisation().diskUsage();
+         return second->stats().messages == 5 && perYear == 5 && second->organisation().diskUsage();
        },
        nullptr, nullptr, nullptr, &AppModel::statsChanged},
   };
@@ -148,6 +171,138 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
     EXPECT_TRUE(settle(first->threadPool(), {[&] { return c.secondShowsIt(); }, false, 5000}));
     EXPECT_GT(told, 0);
     QObject::disconnect(connection);
+  }
+}
+
+// What the first window writes reaches the second window's list, its shown message and the
+// views of that message's files, without the second window asking.
+TEST_F(SharedSession, WhatOneWindowWritesShowsInTheOthersListAndPane) {
+  const std::int64_t outlook = ids[3];
+  const std::filesystem::path mbox = scratch / "more.mbox";
+  {
+    std::ofstream out(mbox, std::ios::binary);
+    for (const char* subject : {"Late invoice", "Minutes"})
+      out << "From anna@example.org Tue Nov 14 10:00:00 2023\n" << plainMessage(subject, "Hello.\n", "\n") << "\n";
+  }
+  second->setSelectedMessageIDs({outlook});
+  ASSERT_TRUE(drain(*second));
+  ASSERT_TRUE(second->reading().detail());
+  ASSERT_EQ(second->reading().detail()->embeddedFiles.size(), 1u);
+  std::vector<std::int64_t> notesTold;
+  QObject::connect(&second->reading(), &ReadingModel::notesChanged, [&](std::int64_t id) { notesTold.push_back(id); });
+  const auto shownTags = [&] {
+    std::vector<std::string> names;
+    for (const ArchiveTag& tag : second->organisation().tagsForSelection()) names.push_back(tag.name);
+    return names;
+  };
+  const auto listed = [&]() -> const MessageRow* {
+    for (const MessageRow& row : second->search().messages())
+      if (row.id == outlook) return &row;
+    return nullptr;
+  };
+  const auto shown = [&] { return second->reading().detail() && second->reading().detail()->row.id == outlook; };
+
+  struct Case {
+    const char* what;
+    std::function<void()> write;  // in the first window
+    std::function<bool()> secondShowsIt;
+  };
+  const std::vector<Case> cases = {
+      // The summary, the list and the shown message agree.
+      {"an import",
+       [&] { first->setup().importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt); },
+       [&] {
+         return second->stats().messages == static_cast<std::int64_t>(ids.size()) + 2 &&
+                second->search().messages().size() == ids.size() + 2 && listed() && shown();
+       }},
+      {"a tag on the shown message",
+       [&] { first->organisation().applyTag("Case", "blue", {outlook}); },
+       [&] { return shownTags() == std::vector<std::string>{"Case"} && shown(); }},
+      {"a hold over the shown message",
+       [&] {
+         LegalHold covering = hold();
+         covering.criteria.searchTerms = {"Outlook"};
+         first->compliance().placeHold(covering);
+       },
+       [&] { return shown() && second->reading().detail()->onHold && second->organisation().heldMessageCount() == 1; }},
+      {"a note beside the shown message",
+       [&] { first->reading().addNote(outlook, QStringLiteral("Asked for by counsel"), first.get(), {}); },
+       [&] { return notesTold == std::vector<std::int64_t>{outlook} && shown(); }},
+      {"the shown message's tag renamed",
+       [&] { first->organisation().renameTag(first->organisation().tags().front(), "Matter", "red"); },
+       [&] { return shownTags() == std::vector<std::string>{"Matter"}; }},
+      {"the shown message's tag deleted",
+       [&] { first->organisation().deleteTag(first->organisation().tags().front()); },
+       [&] { return shownTags().empty() && second->organisation().tags().empty(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.write();
+    EXPECT_TRUE(settle(first->threadPool(), {[&] { return !first->activity() && c.secondShowsIt(); }, false, 10000}));
+    // The second window still shows the message it showed.
+    EXPECT_EQ(second->selectedMessageID(), std::optional<std::int64_t>(outlook));
+  }
+
+  // Erased in the first window: it leaves the second window's pane, list and file views
+  // when the first window learns of it, before any reload.
+  ASSERT_TRUE(drain(*first));
+  first->compliance().releaseHold(first->compliance().holds().front(), QStringLiteral("Closed"));
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(drain(*second));
+  first->setSelectedMessageIDs({outlook});
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(first->reading().shownMessageErasable());
+  std::set<std::int64_t> erasedTold;
+  QObject::connect(&second->reading(), &ReadingModel::messagesErased,
+                   [&](const std::set<std::int64_t>& erased) { erasedTold = erased; });
+  first->reading().eraseSelectedMessage(QStringLiteral("Request of the person"), QStringLiteral("Legal"));
+  first->threadPool().waitForDone();
+  while (erasedTold.empty() && backgroundWorkOutstanding() > 0) {
+    QCoreApplication::sendPostedEvents();
+    first->threadPool().waitForDone(5);
+  }
+  EXPECT_EQ(erasedTold, std::set<std::int64_t>{outlook});
+  // Let go of, or already shown again as the catalog has it now.
+  EXPECT_TRUE(!second->reading().detail() || second->reading().detail()->row.erased);
+  EXPECT_FALSE(listed());
+  const std::filesystem::path saved = scratch / "figures.txt";
+  second->reading().saveHeldFile(outlook, MessageDetail::defaultContainerName + std::string("#0"), qpath(saved));
+  EXPECT_FALSE(std::filesystem::exists(saved));
+  // Read again, the list no longer has it, and the pane shows another message.
+  EXPECT_TRUE(settle(first->threadPool(), {[&] { return !listed() && second->search().messages().size() == ids.size() + 1; },
+                                           false, 10000}));
+  EXPECT_NE(second->selectedMessageID(), std::optional<std::int64_t>(outlook));
+  EXPECT_FALSE(shown());
+}
+
+// Each window reads its pages on a connection of its own: a long search in one never
+// holds up the pages of the other.
+TEST_F(SharedSession, EachWindowReadsOnAConnectionOfItsOwn) {
+  ASSERT_TRUE(first->reader() && second->reader());
+  EXPECT_NE(&first->reader()->catalog(), &second->reader()->catalog());
+  EXPECT_NE(&first->reader()->catalog(), &first->session()->reader()->catalog());
+}
+
+// A read that fails leaves what every window shows as it was and says why, never an empty
+// list or a zero.
+TEST_F(SharedSession, AFailedReadIsShownAsAnErrorNotAsEmpty) {
+  first->organisation().applyTag("Case", "blue", {ids[0]});
+  first->compliance().placeHold(hold());
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(drain(*second));
+  ASSERT_EQ(second->organisation().heldMessageCount(), 2);
+  archivetest::changeCatalogFile(folder, [](Catalog& catalog) {
+    catalog.db().run("ALTER TABLE tag RENAME TO tag_gone", {});
+    catalog.db().run("ALTER TABLE message_hold RENAME TO message_hold_gone", {});
+  });
+  first->refreshAll();
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(drain(*second));
+  EXPECT_TRUE(first->errorMessage());
+  for (AppModel* view : {first.get(), second.get()}) {
+    EXPECT_EQ(view->organisation().tags().size(), 1u);
+    EXPECT_EQ(view->organisation().heldMessageCount(), 2);
+    EXPECT_EQ(view->stats().messages, static_cast<std::int64_t>(ids.size()));
   }
 }
 

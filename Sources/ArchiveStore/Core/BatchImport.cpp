@@ -36,9 +36,6 @@ constexpr std::int64_t readAheadBytes = 16ll << 20;
 constexpr std::int64_t smallBatchesFirst = 4;
 constexpr std::int64_t largeBatchMessages = 4 * MailArchive::ingestBatchMessages;
 constexpr std::chrono::milliseconds largeBatchLockTime{500};
-// Arenas malloc may create for the import's threads (and the rest of the process) when
-// the effort is "smallest", whose encoders need the memory that more arenas would keep.
-constexpr int maxMallocArenasForSmallest = 4;
 // Waiting this long for the source's next message marks a slow source (a network share, a
 // store decoded message by message): the open batch is then committed while waiting, so
 // that other writers of the archive do not wait on the source.
@@ -92,15 +89,11 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   } batchClosed{writing_};
 
   const std::size_t workers = preparationWorkers();
-  // Every arena keeps what its threads freed. With an arena for each thread that is tens
-  // of megabytes more, which the "smallest" effort's encoders need: there, four arenas are
-  // shared, at no cost that shows, since its workers are what the import waits for. The
-  // other efforts leave the limit alone: malloc fixes it for the process's life, and any
-  // limit lower than its threads have it hand the workers arenas that other threads hold,
-  // the main thread's first. On a loaded machine a window's main thread then waited for
-  // the lock of a worker preempted mid-allocation, up to a quarter of a second at a time.
-  if (archive_.manifest().compressionEffort == CompressionEffort::smallest)
-    mallopt(M_ARENA_MAX, maxMallocArenasForSmallest);
+  // Malloc's arena limit is left alone: the C library fixes it for the process's life the
+  // first time a thread looks for an arena after it is set, so an import cannot give it
+  // back, and a window's main thread would share the workers' arenas for ever after (and
+  // wait for a worker preempted mid-allocation). What the workers' arenas keep is given
+  // back as the import grows (giveBackFreedMemory) and once it ends.
   // Whether an item is mail is decided by the worker that prepares it, off the committing
   // thread: what is not comes back unprepared, and only then is it looked at again there.
   preparation_ = std::make_unique<PreparationPipeline>(
@@ -137,6 +130,8 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   const auto finishStart = std::chrono::steady_clock::now();
   MailArchiveInternals(archive_).finishImport(start_, source.displayName(), summary_);
   summary_.phases.finish = secondsSince(finishStart);
+  // What the workers' arenas kept goes back to the system, for whatever the process does next.
+  malloc_trim(0);
   return summary_;
 }
 

@@ -28,11 +28,13 @@ struct Renamed {
 };
 
 Stamped<std::vector<AccountRow>> accountsOrNone(const ArchiveReader& reader, ArchiveSession::Generations& generations) {
-  return stampedOrEmpty(generations, [&] { return reader.catalog().accounts(); });
+  return stampedRead(generations, [&] { return reader.catalog().accounts(); });
 }
 
 void landAccounts(WindowContext& window, const Stamped<std::vector<AccountRow>>& accounts) {
-  window.session()->setAccounts(accounts.value, accounts.generation);
+  landRead(window, accounts, [&window](const auto& rows, std::uint64_t generation) {
+    window.session()->setAccounts(rows, generation);
+  });
 }
 
 std::string trimmed(const std::string& text) {
@@ -124,6 +126,7 @@ void startRename(WindowContext& app, std::int64_t id, const std::string& name) {
         try {
           const Renamed& renamed = outcome.get();
           landAccounts(app, renamed.accounts);
+          announceChange(app, ArchiveChange{{}, {}, false, true, false, false});
           app.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {renamed.name}));
         } catch (const std::exception& error) {
           app.setErrorMessage(failureText(error));
@@ -196,6 +199,7 @@ void AccountsModel::mergeDuplicateAccounts() {
                   ? filledText(VB_TRANSLATE("Vellumbox", "Merged one duplicate account — no message was changed"))
                   : filledText(VB_TRANSLATE("Vellumbox", "Merged %lld duplicate accounts — no message was changed"))
                         .replace(QStringLiteral("%lld"), QString::number(run.merged));
+          announceChange(window_, ArchiveChange::everything());
           window_.refreshAllKeepingStatus(summary);
         } catch (const std::exception& error) {
           window_.setErrorMessage(failureText(error));
@@ -236,6 +240,7 @@ void AccountsModel::commitRemoveAccount() {
                   : countedFilledText("No longer collecting “%@” — its %@ message stays",
                                       VB_TRANSLATE_N("Vellumbox", "No longer collecting “%@” — its %@ messages stay"),
                                       removal.messages, {account.name, FormatterCache::shared().count(removal.messages)});
+          announceChange(window_, ArchiveChange::everything());
           window_.refreshAllKeepingStatus(summary);
         } catch (const std::exception& error) {
           window_.setErrorMessage(failureText(error));
@@ -303,6 +308,7 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
         try {
           const DraftSaved& saved = outcome.get();
           landAccounts(window_, saved.accounts);
+          if (saved.renamedTo) announceChange(window_, ArchiveChange{{}, {}, false, true, false, false});
           if (saved.renamedTo)
             window_.setStatusLine(
                 filledText(VB_TRANSLATE("Vellumbox", "Renamed the account to “%@”"), {*saved.renamedTo}));

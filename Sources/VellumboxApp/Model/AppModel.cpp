@@ -87,7 +87,8 @@ AppModel::~AppModel() {
 }
 
 std::shared_ptr<const ArchiveReader> AppModel::reader() const {
-  return session_ ? session_->reader() : nullptr;
+  if (!session_) return nullptr;
+  return ownReader_ ? ownReader_ : session_->reader();
 }
 
 std::shared_ptr<const ArchiveReader> AppModel::figuresReader() const {

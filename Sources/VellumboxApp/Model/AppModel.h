@@ -38,6 +38,7 @@
 
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/RetentionPolicy.h"
+#include "VellumboxApp/Model/ArchiveChange.h"
 #include "VellumboxApp/Model/ArchiveOpening.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/WindowContext.h"
@@ -102,9 +103,11 @@ class AppModel final : public WindowContext {
   // its folder, for views that show them; none while no archive is open.
   std::optional<ArchiveManifest> manifest() const override;
   QString archiveFolder() const;
-  // The views' read connection to the open archive's catalog (never waits for the writer),
-  // the session's as it stands, renewed after a rebuild; null while none is open.
-  // Background reads capture it.
+  // The window's read connection to the open archive's catalog (never waits for the
+  // writer): one of its own, so that a long search in another window of the archive never
+  // holds up this one's pages; the session's until that is open, and again from a rebuild
+  // until the window's own on the rebuilt catalog is; null while none is open. Background
+  // reads capture it.
   std::shared_ptr<const ArchiveReader> reader() const override;
   // The session's read connection for counts and figures, which a page never waits behind.
   std::shared_ptr<const ArchiveReader> figuresReader() const override;
@@ -289,8 +292,10 @@ class AppModel final : public WindowContext {
   // request of the same kind replaced it.
 
   // Starts everything of the lists that a (re)load of the archive refreshes; `then` runs
-  // once the message list has arrived.
-  void refreshLists(std::function<void()> then = {});
+  // once the message list has arrived. `keepRows` reads again as many rows as the list
+  // holds, instead of its first page, so that a reload the window did not ask for leaves
+  // the rows the user scrolled to and the selection among them.
+  void refreshLists(std::function<void()> then = {}, bool keepRows = false);
 
   // Copying (AppModel.cpp): puts the text on the clipboard through the window's hook;
   // "Copied <label>".
@@ -326,6 +331,16 @@ class AppModel final : public WindowContext {
  private:
   // Reloads of the sidebar's lists (refreshAll): only the newest one's result is shown.
   RequestGeneration sidebarReloads_;
+  // refreshAllThen, keeping the list's rows (refreshLists).
+  void reloadShown(std::function<void()> then, bool keepRows);
+
+  // What a write in this window or another changed in the archive (ArchiveSession::changed):
+  // erased messages leave at once; what another window wrote is reloaded once the events
+  // at hand are handled, all changes announced until then in one go.
+  void showChange(const ArchiveChange& change, const QObject* origin);
+  void reloadChanged();
+  ArchiveChange pendingChange_;
+  bool changeReloadQueued_ = false;
 
  private:
   // Puts the archive first in the recent archives.
@@ -349,6 +364,8 @@ class AppModel final : public WindowContext {
   // before the window moves on; both together stay well under a second.
   static constexpr std::chrono::milliseconds letGoPatience{250};
   void setArchive(std::shared_ptr<ArchiveSession> session, const QString& path);
+  // Opens the window's own read connection on a pool; reader() is the session's until then.
+  void openOwnReader();
   // Stops the work of the window and of its concern models and drops what it would hand
   // back, waiting at most `patience` for it to end.
   void stopWork(std::chrono::milliseconds patience);
@@ -357,6 +374,9 @@ class AppModel final : public WindowContext {
   std::shared_ptr<ArchiveSession> session_;
   // The session's archive, kept beside it for the many callers that only ask for it.
   std::shared_ptr<MailArchive> archive_;
+  // The window's own read connection (reader()); declared after the archive, so that it goes first.
+  std::shared_ptr<const ArchiveReader> ownReader_;
+  RequestGeneration ownReaderOpenings_;
   QString archivePath_;
   // The archive was had through the registry of open archives (shared with other views),
   // not opened read-only beside it because another process holds it.

@@ -14,6 +14,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
@@ -269,20 +270,44 @@ void AppModel::setArchive(std::shared_ptr<ArchiveSession> session, const QString
     // belongs to the archive let go of and is dropped.
     stopWork(letGoPatience);
     archiveWork_ = CancellationToken();
+    // The job let go of may have written, and will never say so: the other windows reload.
+    if (activity_) session_->announce(ArchiveChange::everything(), this);
     if (activity_) setActivity(std::nullopt);
     disconnect(session_.get(), nullptr, this, nullptr);
   }
+  pendingChange_ = ArchiveChange{};
+  ownReader_.reset();
+  ownReaderOpenings_.invalidate();
   archive_ = session ? session->archive() : nullptr;
   session_ = std::move(session);
   archivePath_ = path;
   if (session_) {
     // A rebuild in any view of the archive renews the readers of all: each shows the new catalog.
-    connect(session_.get(), &ArchiveSession::readersRenewed, this, &AppModel::refreshAll);
+    connect(session_.get(), &ArchiveSession::readersRenewed, this, [this] {
+      openOwnReader();
+      refreshAll();
+    });
     connect(session_.get(), &ArchiveSession::settingsChanged, this, &AppModel::imagePolicyChanged);
     connect(session_.get(), &ArchiveSession::totalsChanged, this, &AppModel::statsChanged);
+    connect(session_.get(), &ArchiveSession::changed, this, &AppModel::showChange);
   }
+  openOwnReader();
   emit archiveChanged();
   emit statsChanged();
+}
+
+void AppModel::openOwnReader() {
+  ownReader_.reset();
+  const unsigned long long generation = ownReaderOpenings_.next();
+  if (!archive_) return;
+  runInBackground(
+      *threadPool_, this, [archive = archive_] { return std::make_shared<const ArchiveReader>(*archive); },
+      [this, generation, shown = std::weak_ptr<MailArchive>(archive_)](
+          BackgroundOutcome<std::shared_ptr<const ArchiveReader>> outcome) {
+        if (!ownReaderOpenings_.isCurrent(generation) || !stillShows(*this, shown)) return;
+        // Without a connection of its own the window goes on reading through the session's.
+        if (outcome.succeeded()) ownReader_ = std::move(*outcome.value);
+      });
 }
 
 void AppModel::stopWork(std::chrono::milliseconds patience) {

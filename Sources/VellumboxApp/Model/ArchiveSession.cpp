@@ -1,5 +1,6 @@
 #include "VellumboxApp/Model/ArchiveSession.h"
 
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -25,6 +26,15 @@ void readInto(Value& value, const char* what, Read read) {
 }
 
 }  // namespace
+
+void ArchiveChange::merge(const ArchiveChange& other) {
+  messages.insert(other.messages.begin(), other.messages.end());
+  erased.insert(other.erased.begin(), other.erased.end());
+  anyMessage = anyMessage || other.anyMessage;
+  organisation = organisation || other.organisation;
+  counts = counts || other.counts;
+  notes = notes || other.notes;
+}
 
 ArchiveSession::Readers ArchiveSession::Readers::of(MailArchive& archive) {
   return Readers{std::make_shared<const ArchiveReader>(archive), std::make_shared<const ArchiveReader>(archive)};
@@ -129,6 +139,11 @@ void ArchiveSession::setJournalLength(std::int64_t length) {
   if (length <= journalLength_) return;
   journalLength_ = length;
   emit journalGrew();
+}
+
+void ArchiveSession::announce(const ArchiveChange& change, const QObject* origin) {
+  expectMainThread(*this);
+  if (!change.empty()) emit changed(change, origin);
 }
 
 }  // namespace vb

@@ -13,6 +13,9 @@
 // part of the state only when no read of that part that started later has landed before
 // it: a slow reload never puts an older list back over a newer one.
 //
+// After every write the session says what changed (ArchiveChange): every view of the
+// archive reloads what it shows of it, and an erased message leaves every view at once.
+//
 // Lives on the main thread and is used there only; the archive and the readers it hands
 // out are for work on a pool. The registry of open archives (OpenArchives.h) shares one
 // session among the views of an archive; a view that opened an archive read-only beside
@@ -37,6 +40,7 @@
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
 #include "Compliance/LegalHold.h"
+#include "VellumboxApp/Model/ArchiveChange.h"
 
 namespace vb {
 
@@ -49,6 +53,8 @@ template <class Value>
 struct Stamped {
   Value value{};
   std::uint64_t generation = 0;
+  // Why the read failed, in the interface language; its empty value is then never shown.
+  std::optional<std::string> failure;
 };
 
 // A part of a session's shared state with the generation of the read it came from.
@@ -112,7 +118,7 @@ class ArchiveSession final : public QObject {
     template <class Read>
     auto stamp(Read read) -> Stamped<decltype(read())> {
       const std::uint64_t generation = next();
-      return {read(), generation};
+      return {read(), generation, std::nullopt};
     }
 
    private:
@@ -196,6 +202,10 @@ class ArchiveSession final : public QObject {
   std::int64_t journalLength() const { return journalLength_; }
   void setJournalLength(std::int64_t length);
 
+  // Tells every view of the archive what a write changed; `origin`, the view that wrote,
+  // reloads what it shows by itself. Main thread only.
+  void announce(const ArchiveChange& change, const QObject* origin);
+
  signals:
   void readersRenewed();
   void settingsChanged();
@@ -210,6 +220,8 @@ class ArchiveSession final : public QObject {
   void duplicateAccountGroupsChanged();
   // The journal holds entries that some views may not show yet.
   void journalGrew();
+  // A write changed the archive (announce). `origin` is only to compare with, never to use.
+  void changed(const vb::ArchiveChange& change, const QObject* origin);
 
  private:
   std::shared_ptr<MailArchive> archive_;

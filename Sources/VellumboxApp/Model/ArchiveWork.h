@@ -67,23 +67,41 @@ void runOnArchiveReading(WindowContext& model, std::shared_ptr<const ArchiveRead
       });
 }
 
+// Tells every other view of the window's archive what a write of the window changed; the
+// window itself reloads as its write says.
+inline void announceChange(WindowContext& model, const ArchiveChange& change) {
+  if (model.session()) model.session()->announce(change, &model);
+}
+
 // The clock that work on the pool stamps its reads of the session's shared state with
 // (ArchiveSession::Generations); null while the window shows no archive, when no work runs.
 inline std::shared_ptr<ArchiveSession::Generations> sharedStateGenerations(const WindowContext& model) {
   return model.session() ? model.session()->generations() : nullptr;
 }
 
-// What `read()` found, or an empty value when it failed, under a generation of the
-// session's shared state taken just before it starts.
+// What `read()` found under a generation of the session's shared state taken just before
+// it starts, or why it failed.
 template <class Read>
-auto stampedOrEmpty(ArchiveSession::Generations& generations, Read read) -> Stamped<decltype(read())> {
-  return generations.stamp([&]() -> decltype(read()) {
-    try {
-      return read();
-    } catch (const std::exception&) {
-      return {};
-    }
-  });
+auto stampedRead(ArchiveSession::Generations& generations, Read read) -> Stamped<decltype(read())> {
+  Stamped<decltype(read())> stamped{{}, generations.next(), std::nullopt};
+  try {
+    stamped.value = read();
+  } catch (const std::exception& error) {
+    stamped.failure = localised(error);
+  }
+  return stamped;
+}
+
+// Lands what a read of the shared state found through `land(value, generation)`. A read
+// that failed lands nothing, so that no view shows an empty list or a zero for it, and
+// its failure goes to the window's alert.
+template <class Value, class Land>
+void landRead(WindowContext& model, const Stamped<Value>& read, Land land) {
+  if (read.failure) {
+    model.setErrorMessage(qtext(*read.failure));
+    return;
+  }
+  land(read.value, read.generation);
 }
 
 // Reads pages, the shown message, lists and settings on the session's main connection.

@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/CancellationToken.h"
@@ -55,6 +57,31 @@ class ActivityProgress {
   QPointer<WindowContext> model_;
   std::string activityID_;
 };
+
+// What an approved erasure or disposal did, and which of its messages are erased now.
+struct ApprovedErasure {
+  DisposalResult result;
+  std::set<std::int64_t> erased;
+};
+// Runs `erase(archive, approval)` and looks up which of the approved messages are erased
+// since, for every window of the archive to let go of them. A message that cannot be looked
+// up counts as erased, so that no window goes on showing it on a guess. On a pool.
+template <class Erase>
+ApprovedErasure eraseAndFind(MailArchive& archive, const ArchiveReader& reader, const DisposalApproval& approval,
+                             Erase erase) {
+  ApprovedErasure done{erase(archive, approval), {}};
+  for (std::int64_t id : approval.messageIDs) {
+    std::optional<MessageRow> row;
+    try {
+      row = reader.catalog().message(id);
+    } catch (const std::exception&) {
+      done.erased.insert(id);
+      continue;
+    }
+    if (row && row->erased) done.erased.insert(id);
+  }
+  return done;
+}
 
 // "<title> was cancelled; nothing was changed", in the interface language.
 QString cancelledJobStatus(const std::string& title);

@@ -56,11 +56,15 @@ void ComplianceModel::eraseReviewed(const QString& approvedBy, const QString& re
   const DisposalApproval approval = approvalAsTyped(erasureReview_->erasableIDs, approvedBy, reason, confirmation);
   writeToArchive(
       window_, filledText(VB_TRANSLATE("Vellumbox", "Erasing the reviewed messages…")),
-      [approval](MailArchive& archive, const ArchiveReader&) { return archive.eraseApproved(approval); },
-      [this](const BackgroundOutcome<DisposalResult>& outcome) {
+      [approval](MailArchive& archive, const ArchiveReader& reader) {
+        return eraseAndFind(archive, reader, approval,
+                            [](MailArchive& into, const DisposalApproval& approved) { return into.eraseApproved(approved); });
+      },
+      [this](const BackgroundOutcome<ApprovedErasure>& outcome) {
         // A refused approval leaves the review, so that it can be corrected and tried again.
         if (alertedFailure(window_, outcome)) return;
-        const DisposalResult& result = *outcome.value;
+        announceChange(window_, ArchiveChange{{}, outcome.value->erased, false, false, true, false});
+        const DisposalResult& result = outcome.value->result;
         FormatterCache& format = FormatterCache::shared();
         QString status = countedFilledText("Erased %@ message", VB_TRANSLATE_N("Vellumbox", "Erased %@ messages"),
                                            result.erased, {format.count(result.erased)});

@@ -14,7 +14,13 @@ namespace vb {
 namespace {
 
 Stamped<std::vector<LegalHold>> allHolds(MailArchive& archive, ArchiveSession::Generations& generations) {
-  return stampedOrEmpty(generations, [&] { return archive.holds(false); });
+  return stampedRead(generations, [&] { return archive.holds(false); });
+}
+
+void landHolds(WindowContext& window, const Stamped<std::vector<LegalHold>>& holds) {
+  landRead(window, holds, [&window](const auto& value, std::uint64_t generation) {
+    window.session()->setHolds(value, generation);
+  });
 }
 
 }  // namespace
@@ -34,7 +40,9 @@ void ComplianceModel::placeHold(const LegalHold& hold) {
                                         VB_TRANSLATE_N("Vellumbox", "Hold \"%@\" covers %@ messages"), covered,
                                         {utf8(name), FormatterCache::shared().count(covered)}));
         const Stamped<std::vector<LegalHold>>& holds = outcome.value->second;
-        window_.session()->setHolds(holds.value, holds.generation);
+        landHolds(window_, holds);
+        // Which messages the hold covers, or covered, the other windows read again.
+        announceChange(window_, ArchiveChange{{}, {}, true, true, true, false});
         window_.organisation().refreshCounters();
       });
 }
@@ -51,7 +59,9 @@ void ComplianceModel::releaseHold(const LegalHold& hold, const QString& reason) 
       },
       [this, name](const BackgroundOutcome<Stamped<std::vector<LegalHold>>>& outcome) {
         if (alertedFailure(window_, outcome)) return;
-        window_.session()->setHolds(outcome.value->value, outcome.value->generation);
+        landHolds(window_, *outcome.value);
+        // Which messages the hold covers, or covered, the other windows read again.
+        announceChange(window_, ArchiveChange{{}, {}, true, true, true, false});
         window_.organisation().refreshCounters();
         window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
       });

@@ -50,10 +50,15 @@ void ComplianceModel::disposeReviewed(const QString& approvedBy, const QString& 
   const DisposalApproval approval = approvalAsTyped(retentionPreview_->eligibleIDs, approvedBy, reason, confirmation);
   writeToArchive(
       window_, filledText(VB_TRANSLATE("Vellumbox", "Disposing of the reviewed messages…")),
-      [approval](MailArchive& archive, const ArchiveReader&) { return archive.disposeApproved(approval, Date::now()); },
-      [this](const BackgroundOutcome<DisposalResult>& outcome) {
+      [approval](MailArchive& archive, const ArchiveReader& reader) {
+        return eraseAndFind(archive, reader, approval, [](MailArchive& into, const DisposalApproval& approved) {
+          return into.disposeApproved(approved, Date::now());
+        });
+      },
+      [this](const BackgroundOutcome<ApprovedErasure>& outcome) {
         if (alertedFailure(window_, outcome)) return;
-        const DisposalResult& result = *outcome.value;
+        announceChange(window_, ArchiveChange{{}, outcome.value->erased, false, false, true, false});
+        const DisposalResult& result = outcome.value->result;
         FormatterCache& format = FormatterCache::shared();
         QString status = countedFilledText("Disposed of %@ message",
                                            VB_TRANSLATE_N("Vellumbox", "Disposed of %@ messages"), result.erased,
@@ -81,6 +86,7 @@ void ComplianceModel::updatePolicy(const RetentionPolicy& policy, const QString&
         window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Retention policy updated — %@"), {disposalLabel(disposal)}));
         // Moved dates are worked out as a job, whose end reloads everything.
         if (!moves) {
+          announceChange(window_, ArchiveChange{{}, {}, true, false, true, false});
           window_.refreshAll();
           return;
         }

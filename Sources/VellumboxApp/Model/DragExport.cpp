@@ -1,8 +1,10 @@
 #include "VellumboxApp/Model/DragExport.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QTimer>
@@ -14,7 +16,10 @@
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/EmlFiles.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Support/DragFileNames.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
@@ -23,6 +28,48 @@ namespace {
 const QString fileList = QStringLiteral("text/uri-list");
 
 std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// While a drop waits for its files: the user's input is dropped, so that nothing changes
+// under the drop, but Escape ends the wait.
+class DropWait final : public QObject {
+ public:
+  explicit DropWait(QEventLoop& waiting) : waiting_(waiting) { QCoreApplication::instance()->installEventFilter(this); }
+  ~DropWait() override { QCoreApplication::instance()->removeEventFilter(this); }
+  DropWait(const DropWait&) = delete;
+  DropWait& operator=(const DropWait&) = delete;
+  bool stopped() const { return stopped_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+          stopped_ = true;
+          waiting_.quit();
+        }
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::ContextMenu:
+      case QEvent::Close:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QEventLoop& waiting_;
+  bool stopped_ = false;
+};
 
 }  // namespace
 
@@ -34,14 +81,33 @@ void DraggedFiles::setReady(const QList<QUrl>& files) {
 
 QStringList DraggedFiles::formats() const { return {fileList}; }
 
+void DraggedFiles::showProgress(std::shared_ptr<const std::atomic<int>> written, int total,
+                                std::function<void(std::optional<QString>)> say) {
+  written_ = std::move(written);
+  total_ = total;
+  say_ = std::move(say);
+}
+
 QVariant DraggedFiles::retrieveData(const QString& mimeType, QMetaType type) const {
   if (!ready_ && mimeType == fileList) {
     QEventLoop waiting;
     connect(this, &DraggedFiles::filesReady, &waiting, &QEventLoop::quit);
     QTimer::singleShot(patience, &waiting, &QEventLoop::quit);
-    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    const auto sayProgress = [this] {
+      if (say_ && written_)
+        say_(filledText(VB_TRANSLATE("Vellumbox", "Writing the dropped files: %@ of %@ — Esc stops the drop"),
+                        {FormatterCache::shared().count(written_->load()), FormatterCache::shared().count(total_)}));
+    };
+    QTimer progress;
+    connect(&progress, &QTimer::timeout, &waiting, sayProgress);
+    progress.start(250);
+    sayProgress();
+    DropWait wait(waiting);
+    waiting.exec();
+    if (say_) say_(std::nullopt);
     if (!ready_) {
-      log::warning("app", "A drop came before its files were written; it carries none");
+      log::warning("app", wait.stopped() ? "A drop was stopped before its files were written; it carries none"
+                                         : "A drop came before its files were written; it carries none");
       return {};
     }
   }
@@ -49,6 +115,21 @@ QVariant DraggedFiles::retrieveData(const QString& mimeType, QMetaType type) con
 }
 
 DragExport::DragExport(QObject* parent) : QObject(parent) {}
+
+DragExport::Source DragExport::sourceOf(WindowContext& window) {
+  auto before = std::make_shared<std::optional<QString>>();
+  return Source{&window.threadPool(), window.archive(), window.archivePath(), window.archiveWork(),
+                [window = QPointer<WindowContext>(&window), before](std::optional<QString> text) {
+                  if (!window) return;
+                  if (text) {
+                    if (!*before) *before = window->statusLine();
+                    window->setStatusLine(*text);
+                  } else if (*before) {
+                    window->setStatusLine(**before);
+                    before->reset();
+                  }
+                }};
+}
 
 DragExport& DragExport::of(QObject* window) {
   auto* exporter = window->findChild<DragExport*>(QString(), Qt::FindDirectChildrenOnly);
@@ -86,8 +167,9 @@ DraggedFiles* DragExport::messages(const Source& source, const std::vector<Messa
 DraggedFiles* DragExport::attachment(const Source& source, const AttachmentRow& attachment) {
   if (!source.archive || !folder_.make()) return nullptr;
   const QString suffix = QMimeDatabase().mimeTypeForName(qtext(attachment.mimeType)).preferredSuffix();
-  Planned file = plan(writtenAttachments_, Key{source.archivePath, attachment.id},
-                      attachmentFileName(attachment.displayName(), utf8(suffix), 0));
+  const Key key{source.archivePath, attachment.id};
+  attachmentMessages_[key] = attachment.messageID;
+  Planned file = plan(writtenAttachments_, key, attachmentFileName(attachment.displayName(), utf8(suffix), 0));
   file.write = [attachment](MailArchive& archive, const QString& path) {
     const Bytes bytes = archive.attachmentData(attachment);
     if (bytes.empty()) return false;
@@ -112,10 +194,12 @@ DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& wr
     return data;
   }
   for (const Planned& file : missing) writing_.insert(file.path);
+  const auto writtenSoFar = std::make_shared<std::atomic<int>>(static_cast<int>(inPlace.size()));
+  data->showProgress(writtenSoFar, static_cast<int>(files.size()), source.say);
   // Each file is written whole or not at all; one that gives none is left out of the drop.
   runInBackground(
       *source.pool, this,
-      [archive = source.archive, stop = source.stop, missing]() {
+      [archive = source.archive, stop = source.stop, missing, writtenSoFar]() {
         std::set<QString> done;
         for (const Planned& file : missing) {
           if (stop.isCancelled()) break;
@@ -124,6 +208,7 @@ DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& wr
           } catch (const std::exception& error) {
             log::warning("app", std::string("A dragged file could not be written: ") + error.what());
           }
+          ++*writtenSoFar;
         }
         return done;
       },
@@ -145,8 +230,11 @@ DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& wr
   return data;
 }
 
-std::optional<QString> DragExport::file(const std::string& id, const std::string& filename, const Bytes& data) {
-  if (const auto known = writtenEmbedded_.find(id); known != writtenEmbedded_.end()) {
+std::optional<QString> DragExport::file(const QString& archivePath, std::int64_t messageID, const std::string& id,
+                                        const std::string& filename, const Bytes& data) {
+  // Every message's first unpacked file has the same id: the message tells them apart.
+  const auto key = std::make_tuple(archivePath, messageID, id);
+  if (const auto known = writtenEmbedded_.find(key); known != writtenEmbedded_.end()) {
     if (QFileInfo::exists(known->second)) return known->second;
     writtenEmbedded_.erase(known);
   }
@@ -158,8 +246,29 @@ std::optional<QString> DragExport::file(const std::string& id, const std::string
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  writtenEmbedded_[id] = path;
+  writtenEmbedded_[key] = path;
   return path;
+}
+
+void DragExport::forgetMessages(const QString& archivePath, const std::set<std::int64_t>& ids) {
+  const auto removeWhere = [](auto& written, auto belongs) {
+    for (auto entry = written.begin(); entry != written.end();) {
+      if (!belongs(entry->first)) {
+        ++entry;
+        continue;
+      }
+      QFile::remove(entry->second);
+      entry = written.erase(entry);
+    }
+  };
+  removeWhere(written_, [&](const Key& key) { return key.first == archivePath && ids.count(key.second); });
+  removeWhere(writtenEmbedded_, [&](const auto& key) {
+    return std::get<0>(key) == archivePath && ids.count(std::get<1>(key));
+  });
+  removeWhere(writtenAttachments_, [&](const Key& key) {
+    const auto message = attachmentMessages_.find(key);
+    return message != attachmentMessages_.end() && ids.count(message->second);
+  });
 }
 
 }  // namespace vb

@@ -12,11 +12,15 @@
 #include <QMimeData>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,11 +33,14 @@ class QThreadPool;
 namespace vb {
 
 class MailArchive;
+class WindowContext;
 
 // The data of a drag whose files are still being written: its file list ("text/uri-list")
-// is handed out once they are in place. Asked for before that, it waits for them, running
-// the main thread's events but not the user's input, for at most `patience`; a drop that
-// outwaits it carries no files.
+// is handed out once they are in place. Asked for before that (the drop target asks on the
+// main thread and must have its answer there), it waits for them for at most `patience`,
+// running the main thread's events; the window's status line tells how many are written,
+// and Escape stops the wait. The user's other input is dropped meanwhile, so that nothing
+// changes under the drop. A drop that outwaits it, or is stopped, carries no files.
 class DraggedFiles final : public QMimeData {
   Q_OBJECT
 
@@ -43,6 +50,11 @@ class DraggedFiles final : public QMimeData {
   bool isReady() const { return ready_; }
   // The files are in place (those of them that could be written).
   void setReady(const QList<QUrl>& files);
+  // While the drop waits: `written` counts the files of `total` in place so far (kept up by
+  // the work that writes them, on any thread), and `say` puts a text on the window's status
+  // line, giving back what it said before when called with none.
+  void showProgress(std::shared_ptr<const std::atomic<int>> written, int total,
+                    std::function<void(std::optional<QString>)> say);
   QStringList formats() const override;
 
  signals:
@@ -53,6 +65,9 @@ class DraggedFiles final : public QMimeData {
 
  private:
   bool ready_ = false;
+  std::shared_ptr<const std::atomic<int>> written_;
+  int total_ = 0;
+  std::function<void(std::optional<QString>)> say_;
 };
 
 class DragExport final : public QObject {
@@ -67,9 +82,14 @@ class DragExport final : public QObject {
     QString archivePath;
     // Cancelled when the window lets go of the archive: files not written yet are left out.
     CancellationToken stop;
+    // Puts a text on the window's status line while a drop waits for the files; with
+    // none, gives back what it said before.
+    std::function<void(std::optional<QString>)> say;
   };
 
   explicit DragExport(QObject* parent = nullptr);
+  // The archive `window` shows, its pool, and its status line for a drop that waits.
+  static Source sourceOf(WindowContext& window);
   // The exporter of the window `window`, made at first use and removed with it.
   static DragExport& of(QObject* window);
 
@@ -81,8 +101,13 @@ class DragExport final : public QObject {
   // cannot be made.
   DraggedFiles* attachment(const Source& source, const AttachmentRow& attachment);
   // The file of a file unpacked from a container (a TNEF attachment), known by its `id`
-  // within the shown message; written once while it exists. None when it cannot be written.
-  std::optional<QString> file(const std::string& id, const std::string& filename, const Bytes& data);
+  // within the message `messageID` of the archive at `archivePath`; written once while it
+  // exists. None when it cannot be written.
+  std::optional<QString> file(const QString& archivePath, std::int64_t messageID, const std::string& id,
+                              const std::string& filename, const Bytes& data);
+  // Removes the files of these messages of the archive at `archivePath` (they were erased):
+  // their .eml files, their attachments' and the files unpacked from them.
+  void forgetMessages(const QString& archivePath, const std::set<std::int64_t>& ids);
   // The drag folder; empty until the first file was asked for or when it could not be made.
   const QString& folder() const { return folder_.path(); }
 
@@ -107,8 +132,10 @@ class DragExport final : public QObject {
   std::map<Key, QString> writtenAttachments_;
   // Paths given to files being written: no other file gets them meanwhile.
   std::set<QString> writing_;
-  // Written unpacked files by their id.
-  std::map<std::string, QString> writtenEmbedded_;
+  // The message of each attachment file, by archive folder and attachment id.
+  std::map<Key, std::int64_t> attachmentMessages_;
+  // Written unpacked files by archive folder, message id and their id within the message.
+  std::map<std::tuple<QString, std::int64_t, std::string>, QString> writtenEmbedded_;
 };
 
 }  // namespace vb

@@ -183,7 +183,7 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
 }
 
 DraggedFiles* ExportModel::dragData(DragExport& exporter, const std::vector<MessageRow>& messages) const {
-  return exporter.messages({&window_.threadPool(), window_.archive(), window_.archivePath(), window_.archiveWork()}, messages);
+  return exporter.messages(DragExport::sourceOf(window_), messages);
 }
 
 }  // namespace vb

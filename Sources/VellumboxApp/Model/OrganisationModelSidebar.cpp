@@ -10,19 +10,6 @@
 
 namespace vb {
 
-namespace {
-
-template <class Read>
-std::int64_t countOrZero(Read read) {
-  try {
-    return read();
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-}  // namespace
-
 std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSections() const {
   std::unordered_map<std::int64_t, std::vector<FolderRow>> groups;
   for (const FolderRow& folder : window_.folders())
@@ -53,15 +40,15 @@ void OrganisationModel::refreshCounters() {
         const Catalog& catalog = reader.catalog();
         return generations->stamp([&] {
           ArchiveSession::Counters counters;
-          counters.heldMessages = countOrZero([&] { return catalog.heldMessageCount(); });
-          counters.expiredMessages = countOrZero([&] { return catalog.expiredMessageCount(Date::now()); });
-          for (std::int64_t id : accountIDs)
-            counters.perAccount[id] = countOrZero([&] { return catalog.messageCount(id); });
+          counters.heldMessages = catalog.heldMessageCount();
+          counters.expiredMessages = catalog.expiredMessageCount(Date::now());
+          for (std::int64_t id : accountIDs) counters.perAccount[id] = catalog.messageCount(id);
           return counters;
         });
       },
+      // A count that cannot be read lands none: the sidebar keeps its counts, never a zero.
       [this](BackgroundOutcome<Stamped<ArchiveSession::Counters>> outcome) {
-        if (!outcome.succeeded()) return;
+        if (alertedFailure(window_, outcome)) return;
         window_.session()->setCounters(std::move(outcome.value->value), outcome.value->generation);
       });
 }

@@ -20,7 +20,15 @@ struct SavedFolder {
 
 Stamped<std::vector<SmartFolder>> smartFoldersOrNone(const ArchiveReader& reader,
                                                      ArchiveSession::Generations& generations) {
-  return stampedOrEmpty(generations, [&] { return reader.catalog().smartFolders(); });
+  return stampedRead(generations, [&] { return reader.catalog().smartFolders(); });
+}
+
+// Lands the folders a change read, and forgets the count of the folder it saved or deleted.
+void landSmartFolders(WindowContext& window, const Stamped<std::vector<SmartFolder>>& folders, const std::string& changed) {
+  landRead(window, folders, [&window, &changed](const auto& value, std::uint64_t generation) {
+    window.session()->setSmartFolders(value, generation);
+    window.session()->forgetSmartFolderCount(changed, generation);
+  });
 }
 
 // The count of `folder` counted now, under a generation taken as the count starts.
@@ -104,8 +112,7 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
         }
         const SmartFolder saved = outcome.value->saved;
         const Stamped<std::vector<SmartFolder>>& folders = outcome.value->folders;
-        window_.session()->setSmartFolders(folders.value, folders.generation);
-        window_.session()->forgetSmartFolderCount(saved.id, folders.generation);
+        landSmartFolders(window_, folders, saved.id);
         // The sidebar's count comes at once: the confirmation below waits for the folder's
         // list, and a list the window asks for meanwhile (the sidebar answering the new
         // selection, say) replaces that reload and drops what was to follow it.
@@ -143,8 +150,7 @@ void OrganisationModel::deleteSmartFolder(const SmartFolder& folder) {
           window_.setErrorMessage(qtext(localised(error)));
           return;
         }
-        window_.session()->setSmartFolders(outcome.value->value, outcome.value->generation);
-        window_.session()->forgetSmartFolderCount(id, outcome.value->generation);
+        landSmartFolders(window_, *outcome.value, id);
       });
 }
 

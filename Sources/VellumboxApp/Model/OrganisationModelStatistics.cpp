@@ -17,18 +17,11 @@ void OrganisationModel::loadStatsAndTimeline() {
       [cancel = ticket.cancel, generations = sharedStateGenerations(window_)](MailArchive& archive,
                                                                               const ArchiveReader& reader) {
         Stamped<ArchiveSession::Totals> figures = generations->stamp([&] {
+          // Totals that cannot be read land none: every window keeps its figures, never a zero.
           ArchiveSession::Totals totals;
-          try {
-            totals.stats = reader.catalog().stats();
-          } catch (const std::exception&) {
-            totals.stats = Catalog::Stats{};
-          }
-          try {
-            for (const ArchiveBrowsing::YearCount& year : ArchiveBrowsing(archive, reader.catalog()).timeline())
-              totals.timeline.push_back(YearCount{static_cast<int>(year.year), year.count});
-          } catch (const std::exception&) {
-            totals.timeline.clear();
-          }
+          totals.stats = reader.catalog().stats();
+          for (const ArchiveBrowsing::YearCount& year : ArchiveBrowsing(archive, reader.catalog()).timeline())
+            totals.timeline.push_back(YearCount{static_cast<int>(year.year), year.count});
           return totals;
         });
         // A cancelled load lands nothing.
@@ -36,7 +29,7 @@ void OrganisationModel::loadStatsAndTimeline() {
         return std::optional(std::move(figures));
       },
       [this, ticket](BackgroundOutcome<std::optional<Stamped<ArchiveSession::Totals>>> outcome) {
-        if (!statsTask_.finish(ticket) || !outcome.succeeded() || !*outcome.value) return;
+        if (!statsTask_.finish(ticket) || alertedFailure(window_, outcome) || !*outcome.value) return;
         Stamped<ArchiveSession::Totals>& figures = **outcome.value;
         window_.session()->setTotals(std::move(figures.value), figures.generation);
         window_.search().applyLiveSearchDefault();
@@ -77,7 +70,7 @@ void OrganisationModel::refreshSmartFolderCounts(bool force) {
       window_,
       [force, folders = smartFolders(), cancel = ticket.cancel, generations = sharedStateGenerations(window_)](
           MailArchive& archive, const ArchiveReader& reader) {
-        Stamped<std::map<std::string, SmartFolderCount>> counted{{}, generations->next()};
+        Stamped<std::map<std::string, SmartFolderCount>> counted{{}, generations->next(), std::nullopt};
         std::map<std::string, SmartFolderCount>& counts = counted.value;
         ArchiveOrganisation organisation(archive, reader.catalog());
         if (!force) {

@@ -22,7 +22,7 @@ struct TagChange {
 };
 
 Stamped<std::vector<ArchiveTag>> tagsOrNone(const ArchiveReader& reader, ArchiveSession::Generations& generations) {
-  return stampedOrEmpty(generations, [&] { return reader.catalog().tags(); });
+  return stampedRead(generations, [&] { return reader.catalog().tags(); });
 }
 
 std::vector<std::int64_t> idsOf(const std::vector<MessageRow>& rows) {
@@ -47,7 +47,9 @@ bool succeeded(WindowContext& model, const BackgroundOutcome<Value>& outcome) {
 }  // namespace
 
 void OrganisationModel::landTags(const Stamped<std::vector<ArchiveTag>>& tags) {
-  window_.session()->setTags(tags.value, tags.generation);
+  landRead(window_, tags, [this](const auto& value, std::uint64_t generation) {
+    window_.session()->setTags(value, generation);
+  });
 }
 
 void OrganisationModel::beginNewTag(const std::vector<MessageRow>& rows) {
@@ -73,8 +75,10 @@ void OrganisationModel::applyTag(const std::string& name, const std::string& col
         change.tags = tagsOrNone(reader, *generations);
         return change;
       },
-      [this, count = static_cast<std::int64_t>(ids.size())](const BackgroundOutcome<TagChange>& outcome) {
+      [this, ids](const BackgroundOutcome<TagChange>& outcome) {
         if (!succeeded(window_, outcome)) return;
+        const auto count = static_cast<std::int64_t>(ids.size());
+        announceChange(window_, ArchiveChange{{ids.begin(), ids.end()}, {}, false, false, false, false});
         landTags(outcome.value->tags);
         refreshTagsForSelection();
         const std::string& tagName = outcome.value->tag.name;
@@ -93,8 +97,9 @@ void OrganisationModel::removeTag(const ArchiveTag& tag, const std::vector<std::
         ArchiveOrganisation(archive).removeTag(tag, ids, currentUserName());
         return tagsOrNone(reader, *generations);
       },
-      [this](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
+      [this, ids](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
         if (!succeeded(window_, outcome)) return;
+        announceChange(window_, ArchiveChange{{ids.begin(), ids.end()}, {}, false, false, false, false});
         landTags(*outcome.value);
         refreshTagsForSelection();
       });
@@ -151,6 +156,8 @@ void OrganisationModel::renameTag(const ArchiveTag& tag, const std::string& name
       },
       [this](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
         if (!succeeded(window_, outcome)) return;
+        // Every message that carries the tag shows it under its new name, or no longer.
+        announceChange(window_, ArchiveChange{{}, {}, true, true, false, false});
         landTags(*outcome.value);
         refreshTagsForSelection();
       });
@@ -166,6 +173,8 @@ void OrganisationModel::deleteTag(const ArchiveTag& tag) {
       },
       [this](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
         if (!succeeded(window_, outcome)) return;
+        // Every message that carries the tag shows it under its new name, or no longer.
+        announceChange(window_, ArchiveChange{{}, {}, true, true, false, false});
         landTags(*outcome.value);
         refreshTagsForSelection();
       });
@@ -179,15 +188,9 @@ void OrganisationModel::refreshTagsForSelection() {
   }
   runOnArchive(
       window_,
-      [id = *window_.selectedMessageID()](MailArchive&, const ArchiveReader& reader) {
-        try {
-          return reader.catalog().tags(id);
-        } catch (const std::exception&) {
-          return std::vector<ArchiveTag>{};
-        }
-      },
+      [id = *window_.selectedMessageID()](MailArchive&, const ArchiveReader& reader) { return reader.catalog().tags(id); },
       [this, request](const BackgroundOutcome<std::vector<ArchiveTag>>& outcome) {
-        if (!selectionTagRequests_.isCurrent(request) || !outcome.succeeded()) return;
+        if (!selectionTagRequests_.isCurrent(request) || alertedFailure(window_, outcome)) return;
         setTagsForSelection(*outcome.value);
       });
 }

@@ -133,6 +133,29 @@ void ReadingModel::loadDetail() {
       });
 }
 
+void ReadingModel::forgetErased(const std::set<std::int64_t>& ids) {
+  const std::optional<std::int64_t>& selected = window_.selectedMessageID();
+  const bool shown = (detail_ && ids.count(detail_->row.id)) || (loadingRow_ && ids.count(loadingRow_->id)) ||
+                     (selected && ids.count(*selected));
+  if (shown) {
+    detailTask_.cancel();
+    setDetail(nullptr);
+    setLoadingRow(std::nullopt);
+  }
+  emit messagesErased(ids);
+}
+
+void ReadingModel::onErased(std::int64_t messageID, QObject* receiver, std::function<void()> gone) {
+  connect(this, &ReadingModel::messagesErased, receiver,
+          [messageID, gone = std::move(gone)](const std::set<std::int64_t>& ids) {
+            if (ids.count(messageID)) gone();
+          });
+}
+
+void ReadingModel::notesChangedOn(const std::set<std::int64_t>& ids) {
+  for (std::int64_t id : ids) emit notesChanged(id);
+}
+
 bool ReadingModel::shownMessageHasHTML() const { return detail_ && detail_->html && !detail_->html->empty(); }
 
 // Only a crypto-shredding archive can erase, and neither a held nor an erased message.
@@ -155,6 +178,7 @@ void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QStrin
           window_.setErrorMessage(qtext(localised(error)));
           return;
         }
+        announceChange(window_, ArchiveChange{{}, {id}, false, false, true, false});
         // Set once the refresh is done: the list's own status text would replace it.
         window_.refreshAllThen([this, id] {
           window_.setStatusLine(

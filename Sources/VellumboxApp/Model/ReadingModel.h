@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,15 @@ class ReadingModel final : public QObject {
   // Erases the shown message, which the pane confirms first; the outcome shows in the
   // status line or the error alert.
   void eraseSelectedMessage(const QString& reason, const QString& requester);
+  // Messages of the archive were erased, in this window or another: the pane lets go of
+  // the shown one at once when it is among them (the reload that follows shows it erased),
+  // and messagesErased tells the views that hold any of them.
+  void forgetErased(const std::set<std::int64_t>& ids);
+  // Calls `gone` once the message is erased, in this window or another, while `receiver`
+  // lives: for a view that shows something of it, or holds its files.
+  void onErased(std::int64_t messageID, QObject* receiver, std::function<void()> gone);
+  // Notes beside messages changed, in this window or another: notesChanged for each.
+  void notesChangedOn(const std::set<std::int64_t>& ids);
   // The policy for sender pictures, remote content and links in force for the open archive:
   // its own settings, else the application's standard, as its regimes allow.
   SenderImagePolicy effectiveImagePolicy() const;
@@ -111,9 +121,10 @@ class ReadingModel final : public QObject {
   // Nothing is called when the window let go of the archive meanwhile.
   void writeAttachmentCopy(const AttachmentRow& attachment, const QString& path, QObject* receiver,
                            std::function<void(const QString& error)> done);
-  // Writes bytes the pane already holds (a file unpacked from a container) to `path`; a
-  // failure goes to the error alert.
-  void saveHeldFile(const Bytes& data, const QString& path);
+  // Writes the file unpacked from a container, known by its `fileID` in the shown message
+  // `messageID`, to `path`; a failure goes to the error alert. Nothing is written once the
+  // pane no longer shows that message (it was erased meanwhile, or another is shown).
+  void saveHeldFile(std::int64_t messageID, const std::string& fileID, const QString& path);
   // Reads what the decoded copy at `file` tells of itself (kind, one measurement, and the
   // picture metadata for images) off the main thread; `done` runs on `receiver`'s thread.
   void readAttachmentFacts(const QString& file, const std::string& mimeType, QObject* receiver,
@@ -131,8 +142,9 @@ class ReadingModel final : public QObject {
   static std::string fileSymbolName(const std::optional<std::string>& filename, std::string_view mimeType);
 
   // ---- Notes beside a message (ReadingModelNotes.cpp).
-  // The notes of a message, oldest first (none when they cannot be read); `done` runs on the
-  // main thread unless `receiver` is gone by then.
+  // The notes of a message, oldest first; `done` runs on the main thread unless `receiver`
+  // is gone by then. Notes that cannot be read go to the error alert, and `done` is not
+  // called: the notes shown stay as they were.
   void loadNotes(std::int64_t messageID, QObject* receiver, std::function<void(std::vector<MessageNote>)> done);
   // Note changes, journalled by the archive under the login user; a failure goes to the
   // error alert and `done` runs only after a success.
@@ -158,6 +170,10 @@ class ReadingModel final : public QObject {
   void showAllHeadersChanged();
   void eraseRequestedChanged();
   void pendingErasureChanged();
+  // Messages were erased: a view that shows one of them, or holds its files, lets go of it.
+  void messagesErased(const std::set<std::int64_t>& ids);
+  // The notes beside the message changed: a view that shows them reads them again.
+  void notesChanged(std::int64_t messageID);
 
  private:
   WindowContext& window_;

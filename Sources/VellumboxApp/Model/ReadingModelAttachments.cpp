@@ -2,6 +2,7 @@
 // information panel, what a copy tells of itself, and the other messages that carry the
 // same file. Only reads the archive.
 #include <QFile>
+#include <algorithm>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
@@ -9,6 +10,7 @@
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/FileFacts.h"
+#include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/ImageMetadata.h"
@@ -57,9 +59,13 @@ void ReadingModel::writeAttachmentCopy(const AttachmentRow& attachment, const QS
       });
 }
 
-void ReadingModel::saveHeldFile(const Bytes& data, const QString& path) {
+void ReadingModel::saveHeldFile(std::int64_t messageID, const std::string& fileID, const QString& path) {
+  if (!detail_ || detail_->row.id != messageID) return;
+  const auto& files = detail_->embeddedFiles;
+  const auto file = std::find_if(files.begin(), files.end(), [&](const auto& held) { return held.id == fileID; });
+  if (file == files.end()) return;
   try {
-    fileio::writeFileAtomically(localPath(path), data);
+    fileio::writeFileAtomically(localPath(path), file->data);
   } catch (const std::exception& error) {
     window_.setErrorMessage(qtext(localised(error)));
   }
@@ -96,7 +102,7 @@ void ReadingModel::messagesSharingAttachment(const AttachmentRow& attachment, st
 }
 
 DraggedFiles* ReadingModel::dragData(DragExport& exporter, const AttachmentRow& attachment) const {
-  return exporter.attachment({&window_.threadPool(), window_.archive(), window_.archivePath(), window_.archiveWork()}, attachment);
+  return exporter.attachment(DragExport::sourceOf(window_), attachment);
 }
 
 std::string ReadingModel::fileSymbolName(const std::optional<std::string>& filename, std::string_view mimeType) {

@@ -14,20 +14,23 @@ namespace vb {
 
 namespace {
 
-// Runs a note change and hands a success to `done` while `receiver` lives; a failure goes
-// to the window's error alert.
+// Runs a change of the notes beside `messageID`, tells every window of the archive
+// (ReadingModel::notesChanged) and hands a success to `done` while `receiver` lives; a
+// failure goes to the window's error alert.
 template <class Change>
-void changeNote(WindowContext& model, QObject* receiver, Change change, std::function<void()> done) {
+void changeNote(WindowContext& model, std::int64_t messageID, QObject* receiver, Change change,
+                std::function<void()> done) {
   writeToArchive(
       model, filledText(VB_TRANSLATE("Vellumbox", "Saving the note…")),
       [change = std::move(change)](MailArchive& archive, const ArchiveReader&) { change(archive); },
-      [&model, guard = QPointer<QObject>(receiver), done = std::move(done)](const BackgroundOutcome<void>& outcome) {
+      [&model, messageID, guard = QPointer<QObject>(receiver), done = std::move(done)](const BackgroundOutcome<void>& outcome) {
         try {
           outcome.get();
         } catch (const std::exception& error) {
           model.setErrorMessage(qtext(localised(error)));
           return;
         }
+        announceChange(model, ArchiveChange{{messageID}, {}, false, false, false, true});
         if (guard && done) done();
       });
 }
@@ -42,32 +45,27 @@ void ReadingModel::loadNotes(std::int64_t messageID, QObject* receiver,
   }
   runOnArchive(
       window_,
-      [messageID](MailArchive&, const ArchiveReader& reader) {
-        try {
-          return reader.catalog().notes(messageID);
-        } catch (const std::exception&) {
-          return std::vector<MessageNote>{};
-        }
-      },
-      [guard = QPointer<QObject>(receiver), done = std::move(done)](const BackgroundOutcome<std::vector<MessageNote>>& outcome) {
-        if (guard) done(outcome.succeeded() ? *outcome.value : std::vector<MessageNote>{});
+      [messageID](MailArchive&, const ArchiveReader& reader) { return reader.catalog().notes(messageID); },
+      [this, guard = QPointer<QObject>(receiver), done = std::move(done)](const BackgroundOutcome<std::vector<MessageNote>>& outcome) {
+        if (!guard || alertedFailure(window_, outcome)) return;
+        done(*outcome.value);
       });
 }
 
 void ReadingModel::addNote(std::int64_t messageID, const QString& body, QObject* receiver, std::function<void()> done) {
   changeNote(
-      window_, receiver,
+      window_, messageID, receiver,
       [messageID, text = utf8(body)](MailArchive& archive) { archive.addNote(messageID, text, currentUserName()); },
       std::move(done));
 }
 
 void ReadingModel::editNote(const MessageNote& note, const QString& body, QObject* receiver, std::function<void()> done) {
   changeNote(
-      window_, receiver, [note, text = utf8(body)](MailArchive& archive) { archive.editNote(note, text); }, std::move(done));
+      window_, note.messageID, receiver, [note, text = utf8(body)](MailArchive& archive) { archive.editNote(note, text); }, std::move(done));
 }
 
 void ReadingModel::removeNote(const MessageNote& note, QObject* receiver, std::function<void()> done) {
-  changeNote(window_, receiver, [note](MailArchive& archive) { archive.removeNote(note); }, std::move(done));
+  changeNote(window_, note.messageID, receiver, [note](MailArchive& archive) { archive.removeNote(note); }, std::move(done));
 }
 
 QString ReadingModel::noteAuthorName() { return fullUserName().trimmed(); }

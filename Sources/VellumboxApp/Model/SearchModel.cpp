@@ -204,9 +204,21 @@ SearchQuery SearchModel::currentQuery(int offset) {
 
 void SearchModel::reloadMessages() { reloadMessagesThen({}); }
 
-void SearchModel::reloadMessagesThen(std::function<void()> then) {
+void SearchModel::reloadMessagesThen(std::function<void()> then) { reload(std::move(then), 1); }
+
+void SearchModel::reloadShownRows(std::function<void()> then) {
+  const auto pageSize = static_cast<std::size_t>(std::max(1, app_.pageSize()));
+  const auto pages = static_cast<int>(std::max<std::size_t>(1, (messages_.size() + pageSize - 1) / pageSize));
+  reload(std::move(then), pages);
+}
+
+void SearchModel::dropErased(const std::set<std::int64_t>& ids) {
+  if (std::erase_if(messages_, [&](const MessageRow& row) { return ids.count(row.id) > 0; }) > 0) emit messagesChanged();
+}
+
+void SearchModel::reload(std::function<void()> then, int pages) {
   if (!app_.archive()) return;
-  setLoadedPage(0);
+  setLoadedPage(pages - 1);
   // A page still being added belongs to the list this reload replaces.
   setIsLoadingMore(false);
   countPending_ = false;
@@ -219,6 +231,7 @@ void SearchModel::reloadMessagesThen(std::function<void()> then) {
     app_.setErrorMessage(qtext(localised(error)));
     return;
   }
+  query.limit *= pages;
   const auto request = searchRequests_.next();
   statusLineAtReload_ = app_.statusLineVersion();
   // The page is shown as soon as it is read; the count, which can take longer than the page

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "ArchiveStore/Catalog/CatalogMailboxes.h"
@@ -93,6 +94,11 @@ class SearchModel final : public QObject {
   void reloadMessages();
   // reloadMessages, with `then` run after the new list is published.
   void reloadMessagesThen(std::function<void()> then);
+  // Reads again as many pages as the list holds, keeping the rows scrolled to and the
+  // selection among them: for a change that another window of the archive wrote.
+  void reloadShownRows(std::function<void()> then = {});
+  // Messages just erased leave the list at once, as they leave it when it is read again.
+  void dropErased(const std::set<std::int64_t>& ids);
   // The search field's text was edited (the window calls it on every searchTextChanged
   // signal): with live search on, the list reloads 0.18 s after the last edit.
   void searchTextEdited();
@@ -136,6 +142,8 @@ class SearchModel final : public QObject {
                         std::function<void()> then);
   void publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then);
   void reportSearchFailure(const std::exception_ptr& failure);
+  // reloadMessagesThen over the first `pages` pages.
+  void reload(std::function<void()> then, int pages);
 
   // The window that shows the list.
   WindowContext& app_;

@@ -5633,6 +5633,10 @@ Mehr über die Anwendung: </translation>
         <translation>Nachricht %@ wird gelöscht…</translation>
     </message>
     <message>
+        <source>Writing the dropped files: %@ of %@ — Esc stops the drop</source>
+        <translation>Gezogene Dateien werden geschrieben: %@ von %@ — Esc bricht das Ablegen ab</translation>
+    </message>
+    <message>
         <source>Saving the note…</source>
         <translation>Notiz wird gespeichert…</translation>
     </message>

@@ -5633,6 +5633,10 @@ Más sobre la aplicación: </translation>
         <translation>Borrando el mensaje %@…</translation>
     </message>
     <message>
+        <source>Writing the dropped files: %@ of %@ — Esc stops the drop</source>
+        <translation>Escribiendo los archivos soltados: %@ de %@ — Esc cancela la acción de soltar</translation>
+    </message>
+    <message>
         <source>Saving the note…</source>
         <translation>Guardando la nota…</translation>
     </message>

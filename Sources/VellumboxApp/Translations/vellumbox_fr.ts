@@ -5633,6 +5633,10 @@ En savoir plus sur l’application : </translation>
         <translation>Effacement du message %@…</translation>
     </message>
     <message>
+        <source>Writing the dropped files: %@ of %@ — Esc stops the drop</source>
+        <translation>Écriture des fichiers déposés : %@ sur %@ — Échap annule le dépôt</translation>
+    </message>
+    <message>
         <source>Saving the note…</source>
         <translation>Enregistrement de la note…</translation>
     </message>

@@ -5633,6 +5633,10 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Cancellazione del messaggio %@…</translation>
     </message>
     <message>
+        <source>Writing the dropped files: %@ of %@ — Esc stops the drop</source>
+        <translation>Scrittura dei file rilasciati: %@ di %@ — Esc annulla il rilascio</translation>
+    </message>
+    <message>
         <source>Saving the note…</source>
         <translation>Salvataggio della nota…</translation>
     </message>

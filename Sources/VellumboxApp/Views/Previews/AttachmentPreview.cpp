@@ -394,6 +394,7 @@ bool handToDesktop(const QUrl& url) {
 void showAttachmentPreview(QWidget* window, ReadingModel& model, std::vector<AttachmentRow> attachments,
                            std::size_t first) {
   auto* sheet = new AttachmentPreviewSheet(window, model);
+  if (!attachments.empty()) model.onErased(attachments.front().messageID, sheet, [sheet] { sheet->reject(); });
   sheet->prepare(std::move(attachments), first);
   sheet->open();
 }

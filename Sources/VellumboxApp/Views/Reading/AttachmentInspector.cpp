@@ -443,6 +443,7 @@ void showAttachmentInformation(QWidget* window, ReadingModel& model, std::shared
   const QString sender = AttachmentInfoPanel::senderOf(*detail);
   const MessageRow message = detail->row;
   panel->showAttachment(attachment, QString(), message, subject, sender);
+  model.onErased(message.id, sheet, [sheet] { sheet->reject(); });
   if (folder->make()) {
     const QString path = folder->freePath(attachmentFileName(attachment.displayName(), "", 0));
     model.writeAttachmentCopy(attachment, path, panel, [panel, attachment, path, message, subject, sender](const QString& error) {

@@ -91,9 +91,11 @@ QLabel* text(const QString& content, int pointSize, const QColor& colour, QWidge
 
 // The sheet of a file unpacked from a TNEF attachment: what it is and where it came from,
 // saving it from the bytes in memory, and its written copy for the desktop's program.
-// "Save…" of an unpacked file: written from the bytes in memory where the user chose. A
-// failure is reported, so nobody believes a file is there that is not.
-void saveEmbeddedFileAs(QWidget* parent, ReadingModel& model, const MessageDetail::EmbeddedFile& file) {
+// "Save…" of an unpacked file: written from the bytes the pane holds where the user chose,
+// while the pane still shows its message. A failure is reported, so nobody believes a file
+// is there that is not.
+void saveEmbeddedFileAs(QWidget* parent, ReadingModel& model, std::int64_t messageID,
+                        const MessageDetail::EmbeddedFile& file) {
   auto* dialog = new QFileDialog(parent->window(), AttachmentStrip::tr("Save Attachment"));
   dialog->setObjectName(QStringLiteral("saveAttachment"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -102,12 +104,13 @@ void saveEmbeddedFileAs(QWidget* parent, ReadingModel& model, const MessageDetai
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QFileDialog::fileSelected, &model,
-                   [&model, data = file.data](const QString& path) { model.saveHeldFile(data, path); });
+                   [&model, messageID, id = file.id](const QString& path) { model.saveHeldFile(messageID, id, path); });
+  model.onErased(messageID, dialog, [dialog] { dialog->reject(); });
   dialog->open();
 }
 
-void showEmbeddedFile(QWidget* window, ReadingModel& model, const MessageDetail::EmbeddedFile& file,
-                      std::optional<QString> copy) {
+void showEmbeddedFile(QWidget* window, ReadingModel& model, std::int64_t messageID,
+                      const MessageDetail::EmbeddedFile& file, std::optional<QString> copy) {
   auto* sheet = new QDialog(window);
   sheet->setObjectName(QStringLiteral("EmbeddedFileSheet"));
   sheet->setWindowTitle(qtext(file.filename));
@@ -176,7 +179,9 @@ void showEmbeddedFile(QWidget* window, ReadingModel& model, const MessageDetail:
   column->addLayout(body, 1);
 
   QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
-  QObject::connect(save, &QPushButton::clicked, sheet, [sheet, &model, file] { saveEmbeddedFileAs(sheet, model, file); });
+  QObject::connect(save, &QPushButton::clicked, sheet,
+                   [sheet, &model, messageID, file] { saveEmbeddedFileAs(sheet, model, messageID, file); });
+  model.onErased(messageID, sheet, [sheet] { sheet->reject(); });
   sheet->open();
 }
 
@@ -298,9 +303,11 @@ AttachmentTile::AttachmentTile(ReadingModel& model, std::shared_ptr<const Messag
   } else {
     setToolTip(tr("%1 — unpacked from %2").arg(qtext(file->filename), qtext(file->containerName)));
     addAction("preview", tr("Preview"), [this, file] {
-      showEmbeddedFile(window(), model_, *file, DragExport::of(window()).file(file->id, file->filename, file->data));
+      showEmbeddedFile(window(), model_, detail_->row.id, *file,
+                       DragExport::of(window()).file(model_.window().archivePath(), detail_->row.id, file->id,
+                                                     file->filename, file->data));
     });
-    addAction("save", tr("Save…"), [this, file] { saveEmbeddedFileAs(this, model_, *file); });
+    addAction("save", tr("Save…"), [this, file] { saveEmbeddedFileAs(this, model_, detail_->row.id, *file); });
   }
 }
 
@@ -325,7 +332,8 @@ QAction* AttachmentTile::action(const char* name) const { return findChild<QActi
 QMimeData* AttachmentTile::dragData() {
   if (const AttachmentRow* row = attachment()) return model_.dragData(DragExport::of(window()), *row);
   const MessageDetail::EmbeddedFile* embedded = embeddedFile();
-  const std::optional<QString> file = DragExport::of(window()).file(embedded->id, embedded->filename, embedded->data);
+  const std::optional<QString> file = DragExport::of(window()).file(model_.window().archivePath(), detail_->row.id,
+                                                                    embedded->id, embedded->filename, embedded->data);
   if (!file) return nullptr;
   auto* data = new QMimeData;
   data->setUrls({QUrl::fromLocalFile(*file)});
@@ -430,6 +438,10 @@ AttachmentStrip::AttachmentStrip(ReadingModel& model, QWidget* parent) : QWidget
 
   connect(&model_.window(), &WindowContext::archiveChanged, this, [this] { refresh(); });
   connect(&model_, &ReadingModel::detailChanged, this, [this] { refresh(); });
+  // The window's copies of an erased message's files go with its content.
+  connect(&model_, &ReadingModel::messagesErased, this, [this](const std::set<std::int64_t>& ids) {
+    DragExport::of(window()).forgetMessages(model_.window().archivePath(), ids);
+  });
   refresh();
 }
 

@@ -103,6 +103,15 @@ MessageNotesView::MessageNotesView(ReadingModel& model, std::int64_t messageID, 
   column_->setContentsMargins(22, 12, 22, 12);
   column_->setSpacing(8);
   tags_ = new MessageTagsView(model_.window().organisation(), messageID_, this);
+  // A note changed in this window or another of the archive: the notes are read again, and
+  // a note being written or edited here stays as it is.
+  connect(&model_, &ReadingModel::notesChanged, this, [this](std::int64_t id) {
+    if (id != messageID_) return;
+    model_.loadNotes(messageID_, this, [this](std::vector<MessageNote> notes) {
+      notes_ = std::move(notes);
+      rebuild();
+    });
+  });
   rebuild();
   reload();
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Model/SettingsStore.h"
+#include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Views/Window/ActivityBanner.h"
 #include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxApp/Views/Window/ArchiveCommands.h"
@@ -398,6 +400,10 @@ TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
   EXPECT_TRUE(sizes->text().contains(QStringLiteral("saved"))) << utf8(sizes->text());
   sizes->click();
   EXPECT_EQ(window->model().selection().kind, SidebarSelection::Kind::compliance);
+  // The disposal wording explains itself.
+  auto* disposal = window->findChild<QLabel*>(QStringLiteral("disposal"));
+  EXPECT_EQ(disposal->text(), QStringLiteral("never deletes"));
+  EXPECT_EQ(disposal->toolTip(), qtext(disposalExplanation(DisposalPolicy::reportOnly)));
 }
 
 TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
@@ -421,6 +427,39 @@ TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   EXPECT_FALSE(banner->findChild<QPushButton*>(QStringLiteral("activityCancel"))->isVisible());
   window->model().setActivity(std::nullopt);
   EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(ArchiveWindowTest, BannerKeepsToOneLineAndLeavesEscapeAloneWithNothingToCancel) {
+  ArchiveWindow* window = openWindow();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* banner = window->findChild<QWidget*>(QStringLiteral("ActivityBanner"));
+  const auto cancelKeys = [banner] {
+    std::vector<QShortcut*> keys;
+    for (QShortcut* shortcut : banner->parentWidget()->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+      if (shortcut->key() == QKeySequence(Qt::Key_Escape) || shortcut->key() == QKeySequence(Qt::CTRL | Qt::Key_Period))
+        keys.push_back(shortcut);
+    return keys;
+  };
+  ASSERT_EQ(cancelKeys().size(), 2u);
+  for (QShortcut* keys : cancelKeys()) EXPECT_FALSE(keys->isEnabled()) << "no job: Escape belongs to the window";
+
+  ActivityState activity;
+  activity.title = "Importing";
+  activity.detail = std::string(2000, 'x');
+  activity.canCancel = true;
+  window->model().setActivity(activity);
+  ASSERT_TRUE(banner->isVisible());
+  EXPECT_LT(banner->width(), window->width()) << "a long detail is cut, not drawn past the window";
+  EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("activityDetail"))->toolTip(), QString(2000, QLatin1Char('x')));
+  for (QShortcut* keys : cancelKeys()) EXPECT_TRUE(keys->isEnabled());
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_TRUE(window->model().cancelFlag().isCancelled());
+
+  activity.canCancel = false;
+  window->model().setActivity(activity);
+  for (QShortcut* keys : cancelKeys()) EXPECT_FALSE(keys->isEnabled());
+  window->model().setActivity(std::nullopt);
 }
 
 TEST_F(ArchiveWindowTest, BannerLeavesTheComplianceToolsFree) {

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
@@ -33,6 +34,7 @@
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Previews/PreviewView.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
@@ -294,7 +296,13 @@ TEST_F(AttachmentStripTest, EmbeddedFilePreviewShowsWhereItCameFrom) {
       EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
   EXPECT_TRUE(origin);
-  EXPECT_TRUE(sheet->findChild<QPushButton*>(QStringLiteral("open")));
+  // The file itself is shown in the sheet, by the preview that suits it.
+  auto* preview = dynamic_cast<FilePreviewView*>(sheet->findChild<QWidget*>(QStringLiteral("FilePreviewView")));
+  ASSERT_TRUE(preview);
+  QTRY_VERIFY(preview->kind().has_value());
+  auto* text = sheet->findChild<QPlainTextEdit*>(QStringLiteral("previewText"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("second report"));
   sheet->reject();
 }
 

@@ -276,6 +276,21 @@ TEST_F(HtmlMessageViewTest, VerticalWheelScrollsThePaneAroundThePage) {
   EXPECT_GT(pane.verticalScrollBar()->value(), 0);
 }
 
+TEST_F(HtmlMessageViewTest, HeightFollowsTheContentBothWays) {
+  // Sized as the reading pane sizes it: as tall as the page says.
+  body->onHeight = [this](int height) {
+    heights.push_back(height);
+    body->setFixedHeight(height);
+  };
+  // The block lies outside the body's own box: measuring the body alone would cut it off.
+  show("<p>short</p><div style=\"position:absolute; top:1500px; height:20px\">far down</div>", false);
+  EXPECT_GE(heights.back(), 1520 + 12);
+  // A short message after it is short again, and stays so once the view has followed it.
+  show("<p>short</p>", false);
+  QTest::qWait(600);
+  EXPECT_LT(heights.back(), 200);
+}
+
 TEST(HtmlMessageDocument, WrapsTheMessageUnderThePolicyInForce) {
   const HtmlMessageView::Document off = HtmlMessageView::document(
       {"<a href=\"https://example.org/x\">x</a><img src=\"cid:a\">", {{"a", {"x", "image/png"}}}, 42, false, false});

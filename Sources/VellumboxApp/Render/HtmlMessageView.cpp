@@ -306,8 +306,17 @@ class WebMessageBodyView final : public MessageBodyView {
  private:
   void measure() {
     page_->runJavaScript(
-        QStringLiteral("document.body ? document.body.scrollHeight : "
-                       "(document.documentElement ? document.documentElement.scrollHeight : 0)"),
+        // The body's own extent, and the foot of every block placed against the page rather
+        // than the body, which lies outside it. Not the document's scroll height: that is
+        // never less than the view, so a short message after a long one would keep the height.
+        QStringLiteral("(function () {"
+                       " var b = document.body;"
+                       " if (!b) return document.documentElement ? document.documentElement.scrollHeight : 0;"
+                       " var h = b.scrollHeight, all = b.getElementsByTagName('*');"
+                       " for (var i = 0; i < all.length; i++)"
+                       "  if (getComputedStyle(all[i]).position === 'absolute')"
+                       "   h = Math.max(h, all[i].getBoundingClientRect().bottom + window.scrollY);"
+                       " return h; })()"),
         QWebEngineScript::ApplicationWorld, [self = QPointer(this)](const QVariant& answer) {
           if (!self) return;
           bool ok = false;

@@ -4067,10 +4067,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Entpackt aus %1 · %2 · %3</translation>
     </message>
     <message>
-        <source>A copy of this file is ready for the program your desktop opens it with.</source>
-        <translation>Eine Kopie dieser Datei liegt bereit für das Programm, mit dem Ihr Desktop sie öffnet.</translation>
-    </message>
-    <message>
         <source>Cannot open this file</source>
         <translation>Diese Datei kann nicht geöffnet werden</translation>
     </message>

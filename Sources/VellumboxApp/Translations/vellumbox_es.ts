@@ -4067,10 +4067,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Extraído de %1 · %2 · %3</translation>
     </message>
     <message>
-        <source>A copy of this file is ready for the program your desktop opens it with.</source>
-        <translation>Hay una copia de este archivo lista para el programa con el que su escritorio lo abre.</translation>
-    </message>
-    <message>
         <source>Cannot open this file</source>
         <translation>No se puede abrir este archivo</translation>
     </message>

@@ -4067,10 +4067,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Extrait de %1 · %2 · %3</translation>
     </message>
     <message>
-        <source>A copy of this file is ready for the program your desktop opens it with.</source>
-        <translation>Une copie de ce fichier est prête pour le programme avec lequel votre bureau l’ouvre.</translation>
-    </message>
-    <message>
         <source>Cannot open this file</source>
         <translation>Impossible d’ouvrir ce fichier</translation>
     </message>

@@ -4067,10 +4067,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Estratto da %1 · %2 · %3</translation>
     </message>
     <message>
-        <source>A copy of this file is ready for the program your desktop opens it with.</source>
-        <translation>Una copia di questo file è pronta per il programma con cui il desktop lo apre.</translation>
-    </message>
-    <message>
         <source>Cannot open this file</source>
         <translation>Impossibile aprire questo file</translation>
     </message>

@@ -316,12 +316,19 @@ const ContainerEntry* ContainerPreviewView::entryOf(const QListWidgetItem* item)
 }
 
 void ContainerPreviewView::contextMenu(const QPoint& at) {
-  const ContainerEntry* entry = entryOf(list_->itemAt(at));
+  QListWidgetItem* item = list_->itemAt(at);
+  const ContainerEntry* entry = entryOf(item);
   if (!entry) return;
   QMenu menu(this);
   if (entry->extractable) {
     menu.addAction(tr("Save…"), this, [this, entry] { save(*entry); });
-    menu.addAction(tr("Preview"), this, [this, path = entry->path] { select(path); });
+    // As a click on the row: the row is selected, and the selection shows the member.
+    menu.addAction(tr("Preview"), this, [this, item, path = entry->path] {
+      if (list_->currentItem() == item)
+        select(path);
+      else
+        list_->setCurrentItem(item);
+    });
   }
   menu.addAction(tr("Copy Name"), this, [path = entry->path] { QApplication::clipboard()->setText(qtext(path)); });
   menu.exec(list_->viewport()->mapToGlobal(at));

@@ -28,6 +28,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
+#include "VellumboxApp/Views/Previews/PreviewView.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
 
 namespace vb {
@@ -90,7 +91,7 @@ QLabel* text(const QString& content, int pointSize, const QColor& colour, QWidge
 }
 
 // The sheet of a file unpacked from a TNEF attachment: what it is and where it came from,
-// saving it from the bytes in memory, and its written copy for the desktop's program.
+// saving it from the bytes in memory, and its written copy shown by the preview that suits it.
 // "Save…" of an unpacked file: written from the bytes the pane holds where the user chose,
 // while the pane still shows its message. A failure is reported, so nobody believes a file
 // is there that is not.
@@ -154,19 +155,12 @@ void showEmbeddedFile(QWidget* window, ReadingModel& model, std::int64_t message
   divider->setFrameShape(QFrame::HLine);
   column->addWidget(divider);
 
-  auto* body = new QVBoxLayout;
-  body->setAlignment(Qt::AlignCenter);
-  body->setSpacing(8);
   if (copy) {
-    auto* note = new QLabel(AttachmentStrip::tr("A copy of this file is ready for the program your desktop opens it with."), sheet);
-    note->setWordWrap(true);
-    note->setAlignment(Qt::AlignCenter);
-    auto* open = new QPushButton(AttachmentStrip::tr("Open With Default Application"), sheet);
-    open->setObjectName(QStringLiteral("open"));
-    body->addWidget(note, 0, Qt::AlignHCenter);
-    body->addWidget(open, 0, Qt::AlignHCenter);
-    QObject::connect(open, &QPushButton::clicked, sheet, [path = *copy] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    column->addWidget(new FilePreviewView(*copy, file.mimeType, 0, model.effectiveImagePolicy().openLinksEnabled, sheet), 1);
   } else {
+    auto* body = new QVBoxLayout;
+    body->setAlignment(Qt::AlignCenter);
+    body->setSpacing(8);
     auto* title = new QLabel(AttachmentStrip::tr("Cannot open this file"), sheet);
     QFont titleFont = title->font();
     titleFont.setPointSize(titleFont.pointSize() + 4);
@@ -175,8 +169,8 @@ void showEmbeddedFile(QWidget* window, ReadingModel& model, std::int64_t message
     title->setObjectName(QStringLiteral("unavailable"));
     body->addWidget(title, 0, Qt::AlignHCenter);
     body->addWidget(new QLabel(AttachmentStrip::tr("It could not be written out for preview."), sheet), 0, Qt::AlignHCenter);
+    column->addLayout(body, 1);
   }
-  column->addLayout(body, 1);
 
   QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
   QObject::connect(save, &QPushButton::clicked, sheet,

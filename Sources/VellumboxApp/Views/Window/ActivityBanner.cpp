@@ -56,10 +56,10 @@ ActivityBanner::ActivityBanner(AppModel& model, QWidget* parent) : QFrame(parent
   row->addWidget(cancel_, 0, Qt::AlignVCenter);
   connect(cancel_, &QPushButton::clicked, this, [this] { model_.cancelActivity(); });
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Period)}) {
-    auto* shortcut = new QShortcut(keys, parent, [this] {
-      if (cancel_->isVisible()) model_.cancelActivity();
-    });
+    auto* shortcut = new QShortcut(keys, parent, [this] { model_.cancelActivity(); });
     shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setEnabled(false);
+    cancelKeys_.push_back(shortcut);
   }
 
   parent->installEventFilter(this);
@@ -69,12 +69,17 @@ ActivityBanner::ActivityBanner(AppModel& model, QWidget* parent) : QFrame(parent
 
 void ActivityBanner::update() {
   const std::optional<ActivityState>& activity = model_.activity();
+  for (QShortcut* keys : cancelKeys_) keys->setEnabled(activity && activity->canCancel);
   if (!activity) {
     hide();
     return;
   }
   title_->setText(qtext(activity->title));
-  detail_->setText(qtext(activity->detail));
+  // One line, cut to the bar's width: a long detail never widens the card past the window.
+  const QString detail = qtext(activity->detail);
+  const QString shown = detail_->fontMetrics().elidedText(detail, Qt::ElideRight, progress_->width());
+  detail_->setText(shown);
+  detail_->setToolTip(shown == detail ? QString() : detail);
   detail_->setVisible(!activity->detail.empty());
   if (activity->isIndeterminate) {
     progress_->setRange(0, 0);

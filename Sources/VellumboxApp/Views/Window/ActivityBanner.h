@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QFrame>
 
+#include <vector>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 
 namespace vb {
 
@@ -35,6 +38,9 @@ class ActivityBanner final : public QFrame {
   QLabel* detail_;
   QProgressBar* progress_;
   QPushButton* cancel_;
+  // Escape and Ctrl+., bound only while there is a job to cancel: otherwise the keys stay
+  // with the window's other controls.
+  std::vector<QShortcut*> cancelKeys_;
 };
 
 }  // namespace vb

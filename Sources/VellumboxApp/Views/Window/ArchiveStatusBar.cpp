@@ -10,6 +10,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Window/ArchiveSummaryView.h"
@@ -130,6 +131,7 @@ void ArchiveStatusBar::update() {
     readOnly_->setToolTip(model_.readOnlyExplanation());
     const bool manual = manifest->policy.disposalPolicy == DisposalPolicy::manualApproval;
     disposal_->setText(manual ? tr("manual disposal") : tr("never deletes"));
+    disposal_->setToolTip(qtext(disposalExplanation(manifest->policy.disposalPolicy)));
     disposal_->setStyleSheet(manual ? QStringLiteral("color: #d9730d;") : QString());
     disposal_->setForegroundRole(QPalette::PlaceholderText);
   }

@@ -6836,5 +6836,53 @@ Mehr über die Anwendung: </translation>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>Die Datenbank %1$@ wurde nicht geöffnet: Sie hat die Einstellung %2$@ nicht übernommen (%3$@). Ohne sie könnte ein Absturz bestätigte Änderungen verlieren oder gelöschte Daten in der Datei lesbar lassen. Nichts wurde verändert.</translation>
     </message>
+    <message>
+        <source>%@ — cancelled; nothing was changed</source>
+        <translation>%@ — abgebrochen; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>Tagging “%@”…</source>
+        <translation>Wird mit „%@“ markiert…</translation>
+    </message>
+    <message>
+        <source>Removing the tag “%@”…</source>
+        <translation>Tag „%@“ wird entfernt…</translation>
+    </message>
+    <message>
+        <source>Renaming the tag “%@”…</source>
+        <translation>Tag „%@“ wird umbenannt…</translation>
+    </message>
+    <message>
+        <source>Deleting the tag “%@”…</source>
+        <translation>Tag „%@“ wird gelöscht…</translation>
+    </message>
+    <message>
+        <source>Saving the smart folder “%@”…</source>
+        <translation>Intelligenter Ordner „%@“ wird gesichert…</translation>
+    </message>
+    <message>
+        <source>Deleting the smart folder “%@”…</source>
+        <translation>Intelligenter Ordner „%@“ wird gelöscht…</translation>
+    </message>
+    <message>
+        <source>Changing what opening a message may fetch…</source>
+        <translation>Was beim Öffnen einer Nachricht geladen werden darf, wird geändert…</translation>
+    </message>
+    <message>
+        <source>Saving the collection schedule…</source>
+        <translation>Zeitplan für das Abholen wird gesichert…</translation>
+    </message>
+    <message>
+        <source>Renaming the account…</source>
+        <translation>Konto wird umbenannt…</translation>
+    </message>
+    <message>
+        <source>Merging duplicate accounts…</source>
+        <translation>Doppelte Konten werden zusammengeführt…</translation>
+    </message>
+    <message>
+        <source>Removing the account “%@”…</source>
+        <translation>Konto „%@“ wird entfernt…</translation>
+    </message>
 </context>
 </TS>

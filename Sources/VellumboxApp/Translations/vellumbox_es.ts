@@ -6836,5 +6836,53 @@ Más sobre la aplicación: </translation>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>La base de datos %1$@ no se abrió: no aceptó el ajuste %2$@ (%3$@). Sin él, un fallo podría perder cambios confirmados o dejar legibles en el archivo datos eliminados. No se ha cambiado nada.</translation>
     </message>
+    <message>
+        <source>%@ — cancelled; nothing was changed</source>
+        <translation>%@ — cancelado; no se ha cambiado nada</translation>
+    </message>
+    <message>
+        <source>Tagging “%@”…</source>
+        <translation>Etiquetando «%@»…</translation>
+    </message>
+    <message>
+        <source>Removing the tag “%@”…</source>
+        <translation>Quitando la etiqueta «%@»…</translation>
+    </message>
+    <message>
+        <source>Renaming the tag “%@”…</source>
+        <translation>Renombrando la etiqueta «%@»…</translation>
+    </message>
+    <message>
+        <source>Deleting the tag “%@”…</source>
+        <translation>Eliminando la etiqueta «%@»…</translation>
+    </message>
+    <message>
+        <source>Saving the smart folder “%@”…</source>
+        <translation>Guardando la carpeta inteligente «%@»…</translation>
+    </message>
+    <message>
+        <source>Deleting the smart folder “%@”…</source>
+        <translation>Eliminando la carpeta inteligente «%@»…</translation>
+    </message>
+    <message>
+        <source>Changing what opening a message may fetch…</source>
+        <translation>Cambiando lo que puede descargar la apertura de un mensaje…</translation>
+    </message>
+    <message>
+        <source>Saving the collection schedule…</source>
+        <translation>Guardando la programación de la recogida…</translation>
+    </message>
+    <message>
+        <source>Renaming the account…</source>
+        <translation>Renombrando la cuenta…</translation>
+    </message>
+    <message>
+        <source>Merging duplicate accounts…</source>
+        <translation>Combinando las cuentas duplicadas…</translation>
+    </message>
+    <message>
+        <source>Removing the account “%@”…</source>
+        <translation>Eliminando la cuenta «%@»…</translation>
+    </message>
 </context>
 </TS>

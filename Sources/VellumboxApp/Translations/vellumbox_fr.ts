@@ -6836,5 +6836,53 @@ En savoir plus sur l’application : </translation>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>La base de données %1$@ n’a pas été ouverte : elle n’a pas accepté le réglage %2$@ (%3$@). Sans lui, un plantage pourrait perdre des modifications validées ou laisser des données supprimées lisibles dans le fichier. Rien n’a été modifié.</translation>
     </message>
+    <message>
+        <source>%@ — cancelled; nothing was changed</source>
+        <translation>%@ — annulé ; rien n’a été modifié</translation>
+    </message>
+    <message>
+        <source>Tagging “%@”…</source>
+        <translation>Ajout de l’étiquette « %@ »…</translation>
+    </message>
+    <message>
+        <source>Removing the tag “%@”…</source>
+        <translation>Retrait de l’étiquette « %@ »…</translation>
+    </message>
+    <message>
+        <source>Renaming the tag “%@”…</source>
+        <translation>Renommage de l’étiquette « %@ »…</translation>
+    </message>
+    <message>
+        <source>Deleting the tag “%@”…</source>
+        <translation>Suppression de l’étiquette « %@ »…</translation>
+    </message>
+    <message>
+        <source>Saving the smart folder “%@”…</source>
+        <translation>Enregistrement du dossier intelligent « %@ »…</translation>
+    </message>
+    <message>
+        <source>Deleting the smart folder “%@”…</source>
+        <translation>Suppression du dossier intelligent « %@ »…</translation>
+    </message>
+    <message>
+        <source>Changing what opening a message may fetch…</source>
+        <translation>Modification de ce que l’ouverture d’un message peut charger…</translation>
+    </message>
+    <message>
+        <source>Saving the collection schedule…</source>
+        <translation>Enregistrement du planning de collecte…</translation>
+    </message>
+    <message>
+        <source>Renaming the account…</source>
+        <translation>Renommage du compte…</translation>
+    </message>
+    <message>
+        <source>Merging duplicate accounts…</source>
+        <translation>Fusion des comptes en double…</translation>
+    </message>
+    <message>
+        <source>Removing the account “%@”…</source>
+        <translation>Suppression du compte « %@ »…</translation>
+    </message>
 </context>
 </TS>

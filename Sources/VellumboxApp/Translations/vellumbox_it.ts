@@ -6836,5 +6836,53 @@ Maggiori informazioni sull’applicazione: </translation>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>Il database %1$@ non è stato aperto: non ha accettato l’impostazione %2$@ (%3$@). Senza di essa un arresto anomalo potrebbe perdere modifiche confermate o lasciare leggibili nel file dati cancellati. Nulla è stato modificato.</translation>
     </message>
+    <message>
+        <source>%@ — cancelled; nothing was changed</source>
+        <translation>%@ — annullato; non è stato modificato nulla</translation>
+    </message>
+    <message>
+        <source>Tagging “%@”…</source>
+        <translation>Assegnazione dell’etichetta «%@»…</translation>
+    </message>
+    <message>
+        <source>Removing the tag “%@”…</source>
+        <translation>Rimozione dell’etichetta «%@»…</translation>
+    </message>
+    <message>
+        <source>Renaming the tag “%@”…</source>
+        <translation>Ridenominazione dell’etichetta «%@»…</translation>
+    </message>
+    <message>
+        <source>Deleting the tag “%@”…</source>
+        <translation>Eliminazione dell’etichetta «%@»…</translation>
+    </message>
+    <message>
+        <source>Saving the smart folder “%@”…</source>
+        <translation>Salvataggio della cartella intelligente «%@»…</translation>
+    </message>
+    <message>
+        <source>Deleting the smart folder “%@”…</source>
+        <translation>Eliminazione della cartella intelligente «%@»…</translation>
+    </message>
+    <message>
+        <source>Changing what opening a message may fetch…</source>
+        <translation>Modifica di ciò che l’apertura di un messaggio può scaricare…</translation>
+    </message>
+    <message>
+        <source>Saving the collection schedule…</source>
+        <translation>Salvataggio della pianificazione della raccolta…</translation>
+    </message>
+    <message>
+        <source>Renaming the account…</source>
+        <translation>Ridenominazione dell’account…</translation>
+    </message>
+    <message>
+        <source>Merging duplicate accounts…</source>
+        <translation>Unione degli account duplicati…</translation>
+    </message>
+    <message>
+        <source>Removing the account “%@”…</source>
+        <translation>Rimozione dell’account «%@»…</translation>
+    </message>
 </context>
 </TS>

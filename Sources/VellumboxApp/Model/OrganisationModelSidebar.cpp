@@ -50,7 +50,8 @@ void OrganisationModel::refreshCounters() {
       [this](BackgroundOutcome<Stamped<ArchiveSession::Counters>> outcome) {
         if (alertedFailure(window_, outcome)) return;
         window_.session()->setCounters(std::move(outcome.value->value), outcome.value->generation);
-      }, ReadConnection::figures);
+      },
+      ReadConnection::figures);
 }
 
 void OrganisationModel::refreshDiskUsage() {
@@ -70,7 +71,8 @@ void OrganisationModel::refreshDiskUsage() {
       [this](BackgroundOutcome<Stamped<ArchiveSession::DiskFigures>> outcome) {
         if (!outcome.succeeded()) return;
         window_.session()->setDiskFigures(std::move(outcome.value->value), outcome.value->generation);
-      }, ReadConnection::figures);
+      },
+      ReadConnection::figures);
 }
 
 }  // namespace vb

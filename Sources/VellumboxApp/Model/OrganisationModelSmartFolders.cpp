@@ -119,7 +119,8 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
             [this, id = saved.id](const BackgroundOutcome<Stamped<SmartFolderCount>>& outcome) {
               if (!outcome.succeeded()) return;
               window_.session()->setSmartFolderCounts({{id, outcome.value->value}}, outcome.value->generation);
-            }, ReadConnection::figures);
+            },
+            ReadConnection::figures);
         window_.setSelection(SidebarSelection::smartFolder(saved.id));
         // The count's status text, when it arrives, replaces the confirmation.
         window_.search().reloadMessagesThen([this, saved] {
@@ -161,7 +162,8 @@ void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
                 : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: %@ messages")),
                                          {folder.name, countLabel(count)});
         window_.setStatusLine(qtext(text));
-      }, ReadConnection::figures);
+      },
+      ReadConnection::figures);
 }
 
 }  // namespace vb

@@ -33,7 +33,8 @@ void OrganisationModel::loadStatsAndTimeline() {
         Stamped<ArchiveSession::Totals>& figures = **outcome.value;
         window_.session()->setTotals(std::move(figures.value), figures.generation);
         window_.search().applyLiveSearchDefault();
-      }, ReadConnection::figures);
+      },
+      ReadConnection::figures);
 }
 
 void OrganisationModel::loadCachedSmartFolderCounts() {
@@ -59,7 +60,8 @@ void OrganisationModel::loadCachedSmartFolderCounts() {
         if (outcome.succeeded()) window_.session()->setSmartFolderCounts(outcome.value->value, outcome.value->generation);
         // The recount follows the cached wave, so that it never arrives before it.
         refreshSmartFolderCounts(false);
-      }, ReadConnection::figures);
+      },
+      ReadConnection::figures);
 }
 
 void OrganisationModel::refreshSmartFolderCounts(bool force) {
@@ -98,7 +100,8 @@ void OrganisationModel::refreshSmartFolderCounts(bool force) {
       [this, ticket](const BackgroundOutcome<Stamped<std::map<std::string, SmartFolderCount>>>& outcome) {
         if (!countTask_.finish(ticket) || !outcome.succeeded()) return;
         window_.session()->setSmartFolderCounts(outcome.value->value, outcome.value->generation);
-      }, ReadConnection::figures);
+      },
+      ReadConnection::figures);
 }
 
 }  // namespace vb

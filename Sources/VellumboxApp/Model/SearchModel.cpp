@@ -295,7 +295,8 @@ void SearchModel::countMatchesThen(const SearchQuery& query, unsigned long long 
         }
         const auto& [counted, elapsed] = *outcome.value;
         publishSearchTotals(counted.total, counted.isExact, pageElapsed + elapsed, std::move(then));
-      }, ReadConnection::figures);
+      },
+      ReadConnection::figures);
 }
 
 void SearchModel::reportSearchFailure(const std::exception_ptr& failure) {

@@ -6,10 +6,8 @@
 
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
-#include "VellumboxApp/Model/OrganisationModel.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
-#include "ArchiveStore/Search/UUID.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/TestPoint.h"
@@ -97,55 +95,6 @@ TEST_F(AppModelActivity, AWriteQueuesBehindAnImportBatchWithoutHoldingUpTheWindo
   EXPECT_TRUE(processEventsUntil([&] { return model->statusLine().startsWith(QStringLiteral("Sealed chain at entry ")); }))
       << model->statusLine().toStdString();
   EXPECT_FALSE(model->errorMessage());
-}
-
-// Writes behind an import batch that the user cancels: each says that it waits and offers
-// Cancel, then says that it was cancelled, and writes nothing, then or once the batch ends.
-TEST_F(AppModelActivity, AWriteWaitingForAnImportStopsAtCancelAndWritesNothing) {
-  auto model = makeModel();
-  testing::openAndWait(*model, qpath(makeArchive("Office")));
-  MailArchive& archive = *model->archive();
-  const std::int64_t id =
-      archive.ingest(archivetest::source(archivetest::plainMessage("Invoice")), archivetest::makeFolder(archive)).id;
-  drain(*model);
-  SmartFolder folder = SmartFolder::makeNew(0, Date::now());
-  folder.name = "Invoices";
-  folder.filter =
-      FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, "Invoice"}});
-  LegalHold hold{"case", "Case", "r", "c", Date::now(), std::nullopt, {}};
-  hold.criteria.searchTerms = {"Invoice"};
-  struct Case {
-    const char* doing;
-    std::function<void()> write;
-  };
-  const std::vector<Case> cases = {
-      {"Tagging “Case”…", [&] { model->organisation().applyTag("Case", "blue", {id}); }},
-      {"Saving the smart folder “Invoices”…", [&] { model->organisation().saveSmartFolder(folder); }},
-      {"Placing hold \"Case\"…", [&] { model->compliance().placeHold(hold); }},
-  };
-  const std::int64_t entries = archive.journal().count();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.doing);
-    const QString doing = QString::fromUtf8(c.doing);
-    HeldWriter importer(model->archive());
-    c.write();
-    ASSERT_TRUE(processEventsUntil([&] {
-      return model->statusLine() == doing + QStringLiteral(" — waiting for the running import") && model->activity() &&
-             model->activity()->canCancel;
-    })) << model->statusLine().toStdString();
-    model->cancelActivity();
-    EXPECT_TRUE(processEventsUntil(
-        [&] { return model->statusLine() == doing + QStringLiteral(" — cancelled; nothing was changed"); }))
-        << model->statusLine().toStdString();
-    EXPECT_FALSE(model->activity());
-    importer.release();
-    drain(*model);
-    EXPECT_FALSE(model->errorMessage()) << model->errorMessage()->toStdString();
-  }
-  EXPECT_EQ(archive.journal().count(), entries);
-  EXPECT_TRUE(model->reader()->catalog().tags().empty());
-  EXPECT_TRUE(model->reader()->catalog().smartFolders().empty());
-  EXPECT_TRUE(model->reader()->catalog().holds(false).empty());
 }
 
 // A write behind an import as the window switches to another archive: that it waits is

@@ -15,6 +15,7 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
+#include "ArchiveStore/Search/UUID.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/TestPoint.h"
@@ -242,45 +243,65 @@ TEST_F(AppModelCompliance, CancelStopsARebuildWaitingForAnImport) {
   EXPECT_EQ(model->archive()->catalog().stats().messages, 4);
 }
 
-// Erasing, saving a note and saving an account behind an import batch: each says that it
-// waits, and Cancel gives it up with nothing changed.
-TEST_F(AppModelCompliance, WritesOfTheReadingPaneAndAccountsWaitBehindAnImportAndCancel) {
+// Writes of the window behind an import batch: each says that it waits and offers Cancel,
+// and Cancel gives it up with nothing changed, saying so, then or once the batch ends.
+TEST_F(AppModelCompliance, WritesOfTheWindowWaitBehindAnImportAndCancel) {
   drain(*model);
   ASSERT_FALSE(model->accounts().accounts().empty());
   const AccountRow account = model->accounts().accounts().front();
+  SmartFolder folder = SmartFolder::makeNew(0, Date::now());
+  folder.name = "Invoices";
+  folder.filter =
+      FilterNode::allOf({FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, "Invoice"}});
+  LegalHold hold{"case", "Case", "r", "c", Date::now(), std::nullopt, {}};
+  hold.criteria.searchTerms = {"Invoice"};
   struct Case {
-    QString waiting;
+    QString doing;
     std::function<void()> start;
   };
   const std::vector<Case> cases = {
-      {QStringLiteral("Erasing message %1… — waiting for the running import").arg(ids[0]),
+      {QStringLiteral("Erasing message %1…").arg(ids[0]),
        [&] {
          model->setSelectedMessageIDs({ids[0]});
          model->reading().eraseSelectedMessage(QStringLiteral("Request of the data subject"), QStringLiteral("Anna"));
        }},
-      {QStringLiteral("Saving the note… — waiting for the running import"),
+      {QStringLiteral("Saving the note…"),
        [&] { model->reading().addNote(ids[1], QStringLiteral("Checked"), model.get(), [] {}); }},
-      {QStringLiteral("Saving the account… — waiting for the running import"),
+      {QStringLiteral("Saving the account…"),
        [&] {
          AccountDraft draft = AccountDraft::loaded(account);
          draft.label = "Renamed";
          model->accounts().saveAccountDraft(account, draft);
        }},
+      {QStringLiteral("Tagging “Case”…"), [&] { model->organisation().applyTag("Case", "blue", {ids[0]}); }},
+      {QStringLiteral("Saving the smart folder “Invoices”…"), [&] { model->organisation().saveSmartFolder(folder); }},
+      {QStringLiteral("Placing hold \"Case\"…"), [&] { model->compliance().placeHold(hold); }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.waiting.toStdString());
+    SCOPED_TRACE(c.doing.toStdString());
     const std::size_t entries = journalActions(*model->archive()).size();
     HeldWriter importer(model->archive());
     c.start();
-    EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == c.waiting; })) << model->statusLine().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] {
+      return model->statusLine() == c.doing + QStringLiteral(" — waiting for the running import") &&
+             model->activity() && model->activity()->canCancel;
+    })) << model->statusLine().toStdString();
     model->cancelActivity();
-    EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return model->statusLine() == c.doing + QStringLiteral(" — cancelled; nothing was changed"); }))
+        << model->statusLine().toStdString();
+    EXPECT_FALSE(model->activity());
     importer.release();
     drain(*model);
-    EXPECT_NE(model->statusLine(), c.waiting);
+    EXPECT_FALSE(model->errorMessage()) << model->errorMessage()->toStdString();
     EXPECT_EQ(journalActions(*model->archive()).size(), entries);
-    model->dismissError();
   }
+  const Catalog& catalog = model->archive()->catalog();
+  EXPECT_FALSE(catalog.message(ids[0])->erased);
+  EXPECT_TRUE(catalog.notes(ids[1]).empty());
+  EXPECT_TRUE(catalog.tags().empty());
+  EXPECT_TRUE(catalog.smartFolders().empty());
+  EXPECT_TRUE(catalog.holds(false).empty());
 }
 
 TEST_F(AppModelCompliance, VerificationStoresItsReportAndReportsADamagedPack) {

@@ -106,6 +106,12 @@ struct DraftSaved {
   Stamped<std::vector<AccountRow>> accounts;
 };
 
+// What removing an account did, and why its saved sign-in could not be forgotten.
+struct RemovedAccount {
+  AccountManagement::AccountRemoval removal;
+  std::optional<QString> forgetFailure;
+};
+
 // How far a merge of duplicate accounts came.
 struct MergeRun {
   std::int64_t merged = 0;
@@ -115,14 +121,15 @@ struct MergeRun {
 // Renames the account in the archive (which trims the name and refuses a blank one or
 // another account's) and reports in the status line or the error alert.
 void startRename(WindowContext& app, std::int64_t id, const std::string& name) {
-  runOnArchive(
-      app,
+  writeToArchive(
+      app, filledText(VB_TRANSLATE("Vellumbox", "Renaming the account…")),
       [id, name, generations = sharedStateGenerations(app)](MailArchive& archive, const ArchiveReader& reader) {
         Renamed renamed{AccountManagement(archive).renameAccount(id, name), {}};
         renamed.accounts = accountsOrNone(reader, *generations);
         return renamed;
       },
       [&app](const BackgroundOutcome<Renamed>& outcome) {
+        if (wasCancelled(outcome)) return;
         try {
           const Renamed& renamed = outcome.get();
           landAccounts(app, renamed.accounts);
@@ -166,9 +173,9 @@ void AccountsModel::renameAccount(const AccountRow& account, const QString& name
 
 void AccountsModel::mergeDuplicateAccounts() {
   if (!window_.archive()) return;
-  runOnArchive(
-      window_,
-      [](MailArchive& archive, const ArchiveReader&) {
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Merging duplicate accounts…")),
+      [](MailArchive& archive, const ArchiveReader&, PatientWrite& patient) {
         AccountManagement accounts(archive);
         // A failing search is thrown: nothing was merged then.
         const std::vector<std::vector<AccountRow>> groups = accounts.duplicateAccounts();
@@ -176,7 +183,13 @@ void AccountsModel::mergeDuplicateAccounts() {
         for (const std::vector<AccountRow>& group : groups) {
           try {
             for (std::size_t other = 1; other < group.size(); ++other)
-              accounts.mergeAccount(group[other].id, group.front().id);
+              patient([&] { accounts.mergeAccount(group[other].id, group.front().id); });
+          } catch (const OperationCancelled&) {
+            // Cancelled before the first merge, nothing was changed; after it, the merges
+            // done stay and are told as a failure.
+            if (run.merged == 0) throw;
+            run.failure = failureText(OperationCancelled(OperationCancelled::Kind::cancelled));
+            return run;
           } catch (const std::exception& error) {
             run.failure = failureText(error);
             return run;
@@ -186,6 +199,7 @@ void AccountsModel::mergeDuplicateAccounts() {
         return run;
       },
       [this](const BackgroundOutcome<MergeRun>& outcome) {
+        if (wasCancelled(outcome)) return;
         try {
           const MergeRun& run = outcome.get();
           if (run.failure) {
@@ -225,15 +239,24 @@ void AccountsModel::commitRemoveAccount() {
   setRemovingAccount(std::nullopt);
   setRemovalEffect(std::nullopt);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
-  runOnArchive(
-      window_,
-      [account, services](MailArchive& archive, const ArchiveReader&) {
-        AccountCredentials(services->secrets(), services->oauth()).forget(account.host, account.username);
-        return AccountManagement(archive).removeAccount(account.id, currentUserName());
-      },
-      [this, account](const BackgroundOutcome<AccountManagement::AccountRemoval>& outcome) {
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Removing the account “%@”…"), {account.name}),
+      [account, services](MailArchive& archive, const ArchiveReader&, PatientWrite& patient) {
+        // The sign-in is forgotten once the account is gone: a removal cancelled while it
+        // waits leaves the account able to collect.
+        RemovedAccount removed{patient([&] { return AccountManagement(archive).removeAccount(account.id, currentUserName()); }),
+                               std::nullopt};
         try {
-          const AccountManagement::AccountRemoval& removal = outcome.get();
+          AccountCredentials(services->secrets(), services->oauth()).forget(account.host, account.username);
+        } catch (const std::exception& error) {
+          removed.forgetFailure = failureText(error);
+        }
+        return removed;
+      },
+      [this, account](const BackgroundOutcome<RemovedAccount>& outcome) {
+        if (wasCancelled(outcome)) return;
+        try {
+          const AccountManagement::AccountRemoval& removal = outcome.get().removal;
           const QString summary =
               removal.kind == AccountManagement::AccountRemoval::Kind::deletesTheRow
                   ? filledText(VB_TRANSLATE("Vellumbox", "Removed the account “%@”"), {account.name})
@@ -242,6 +265,7 @@ void AccountsModel::commitRemoveAccount() {
                                       removal.messages, {account.name, FormatterCache::shared().count(removal.messages)});
           announceChange(window_, ArchiveChange::everything());
           window_.refreshAllKeepingStatus(summary);
+          if (outcome.value->forgetFailure) window_.setErrorMessage(*outcome.value->forgetFailure);
         } catch (const std::exception& error) {
           window_.setErrorMessage(failureText(error));
         }
@@ -251,14 +275,15 @@ void AccountsModel::commitRemoveAccount() {
 void AccountsModel::updateAccount(const AccountRow& account, const SyncSettings& settings) {
   if (!window_.archive()) return;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
-  runOnArchive(
-      window_,
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Saving the account…")),
       [account, settings, services, generations = sharedStateGenerations(window_)](MailArchive& archive,
                                                                                    const ArchiveReader& reader) {
         storeConnection(archive, *services, account, settings);
         return accountsOrNone(reader, *generations);
       },
       [this](const BackgroundOutcome<Stamped<std::vector<AccountRow>>>& outcome) {
+        if (wasCancelled(outcome)) return;
         try {
           landAccounts(window_, outcome.get());
         } catch (const std::exception& error) {
@@ -275,27 +300,30 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
       label.empty() || label == account.name ? std::nullopt : std::optional<std::string>(label);
   const SyncSettings settings = draft.settings(account);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
-  // Each of the two writes waits its turn behind an import as writeToArchive's do, inside
-  // the draft's turn among the saves.
-  const QString doing = filledText(VB_TRANSLATE("Vellumbox", "Saving the account…"));
-  const WriteStatus status(window_, doing);
-  runOnArchive(
-      window_,
-      [account, newName, settings, services, patient = PatientWrite(window_, doing),
-       turn = DraftSaveOrder::shared().nextTurn(),
-       generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) mutable {
+  // Each of the two writes waits its turn behind an import on its own, inside the draft's
+  // turn among the saves.
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Saving the account…")),
+      [account, newName, settings, services, turn = DraftSaveOrder::shared().nextTurn(),
+       generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader,
+                                                      PatientWrite& patient) {
         return DraftSaveOrder::shared().inTurn(turn, [&] {
           // Both writes are tried, one after the other, and the first failure is told.
           DraftSaved saved;
           if (newName) {
             try {
               saved.renamedTo = patient([&] { return AccountManagement(archive).renameAccount(account.id, *newName); });
+            } catch (const OperationCancelled&) {
+              throw;  // nothing was changed
             } catch (const std::exception& error) {
               saved.failure = failureText(error);
             }
           }
           try {
             patient([&] { storeConnection(archive, *services, account, settings); });
+          } catch (const OperationCancelled&) {
+            if (!saved.renamedTo) throw;  // nothing was changed
+            saved.failure = failureText(OperationCancelled(OperationCancelled::Kind::cancelled));
           } catch (const std::exception& error) {
             if (!saved.failure) saved.failure = failureText(error);
           }
@@ -303,8 +331,8 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
           return saved;
         });
       },
-      [this, status](const BackgroundOutcome<DraftSaved>& outcome) {
-        status.finished(window_);
+      [this](const BackgroundOutcome<DraftSaved>& outcome) {
+        if (wasCancelled(outcome)) return;
         try {
           const DraftSaved& saved = outcome.get();
           landAccounts(window_, saved.accounts);

@@ -36,16 +36,12 @@ struct Kickstart {
 void AccountsModel::applySyncSchedule(const SyncSchedule& schedule) {
   if (!window_.archive()) return;
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
-  runOnArchive(
-      window_,
-      [schedule, services](MailArchive& archive, const ArchiveReader&) {
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Saving the collection schedule…")),
+      [schedule, services](MailArchive& archive, const ArchiveReader&, PatientWrite& patient) {
+        // Refused or cancelled, it is told by the outcome: nothing was changed then.
+        patient([&] { archive.setSyncSchedule(schedule, currentUserName()); });
         Applied applied;
-        try {
-          archive.setSyncSchedule(schedule, currentUserName());
-        } catch (const std::exception& error) {
-          applied.error = failureText(error);
-          return applied;
-        }
         JobScheduler scheduler = services->scheduler();
         const std::string archiveID = archive.manifest().archiveID;
         if (schedule.enabled) {
@@ -57,6 +53,9 @@ void AccountsModel::applySyncSchedule(const SyncSchedule& schedule) {
             SyncSchedule off = schedule;
             off.enabled = false;
             try {
+              // Waits as long as it takes: the archive holds the writer lock only briefly
+              // between import batches, and this must not be given up.
+              const MailArchive::WaitAtMost untilDone(std::nullopt);
               archive.setSyncSchedule(off, currentUserName());
             } catch (const std::exception&) {
               // The installation's failure is the one reported just below.
@@ -75,6 +74,7 @@ void AccountsModel::applySyncSchedule(const SyncSchedule& schedule) {
         return applied;
       },
       [this](const BackgroundOutcome<Applied>& outcome) {
+        if (wasCancelled(outcome)) return;
         try {
           const Applied& applied = outcome.get();
           if (applied.error) window_.setErrorMessage(*applied.error);

@@ -13,6 +13,10 @@ QString waitingForImportStatus(const QString& what) {
   return filledText(VB_TRANSLATE("Vellumbox", "%@ — waiting for the running import"), {utf8(what)});
 }
 
+QString cancelledWriteStatus(const QString& what) {
+  return filledText(VB_TRANSLATE("Vellumbox", "%@ — cancelled; nothing was changed"), {utf8(what)});
+}
+
 void AppModel::beginActivity(const QString& title, bool indeterminate) {
   // A fresh token: work of an earlier job keeps its own, cancelled or not.
   cancelFlag_ = CancellationToken();
@@ -34,7 +38,8 @@ void AppModel::updateActivity(const std::string& activityID, double fraction, co
 }
 
 void AppModel::cancelActivity() {
-  cancelFlag_.cancel();
+  // A write's waiting banner stops the waiting writes, never a job that runs without one.
+  if (!activity_ || !activity_->isWaitingWrite) cancelFlag_.cancel();
   waitingWrites_.cancel();
   waitingWrites_ = CancellationToken();
 }

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Search/UUID.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
@@ -43,11 +45,19 @@ class JournalLengthAfterWork {
   std::int64_t& length_;
 };
 
-// The journal's length as the work found it is handed to the session too, so that every
-// view's audit log learns of the entries a write of any view added.
+// Which of the session's read connections a read of the window uses: pages, the shown
+// message, lists and settings on the main one; counts and figures on their own, so that no
+// page or shown message ever waits behind a long count.
+enum class ReadConnection { pages, figures };
+
+// The one way a window reads its archive (its writes go through writeToArchive, which runs
+// here too): `work(archive, reader)` runs on the pool with the archive and the chosen read
+// connection. The journal's length as the work found it is handed to the session too, so
+// that every view's audit log learns of the entries a write of any view added.
 template <class Work, class Done>
-void runOnArchiveReading(WindowContext& model, std::shared_ptr<const ArchiveReader> reader, Work work, Done done) {
+void runOnArchive(WindowContext& model, Work work, Done done, ReadConnection on = ReadConnection::pages) {
   std::shared_ptr<MailArchive> archive = model.archive();
+  std::shared_ptr<const ArchiveReader> reader = on == ReadConnection::pages ? model.reader() : model.figuresReader();
   if (!archive || !reader) return;
   const auto journalLength = std::make_shared<std::int64_t>(0);
   runInBackground(
@@ -104,26 +114,16 @@ void landRead(WindowContext& model, const Stamped<Value>& read, Land land) {
   land(read.value, read.generation);
 }
 
-// Reads pages, the shown message, lists and settings on the session's main connection.
-template <class Work, class Done>
-void runOnArchive(WindowContext& model, Work work, Done done) {
-  runOnArchiveReading(model, model.reader(), std::move(work), std::move(done));
-}
-
-// Counts and figures on the session's connection for them, so that no page or shown
-// message ever waits behind a long count.
-template <class Work, class Done>
-void runFiguresOnArchive(WindowContext& model, Work work, Done done) {
-  runOnArchiveReading(model, model.figuresReader(), std::move(work), std::move(done));
-}
-
 // Shows the failure of a piece of work in the window's alert, in plain words; whether it
-// failed.
+// failed. A write the user cancelled has said so on the status line (writeToArchive) and
+// raises no alert.
 template <class Outcome>
 bool alertedFailure(WindowContext& model, const Outcome& outcome) {
   if (outcome.succeeded()) return false;
   try {
     outcome.get();
+  } catch (const OperationCancelled& cancelled) {
+    if (cancelled.kind != OperationCancelled::Kind::cancelled) model.setErrorMessage(qtext(localised(cancelled)));
   } catch (const std::exception& error) {
     model.setErrorMessage(qtext(localised(error)));
   } catch (...) {
@@ -132,69 +132,113 @@ bool alertedFailure(WindowContext& model, const Outcome& outcome) {
   return true;
 }
 
+// Whether a piece of work ended because the user cancelled it.
+template <class Outcome>
+bool wasCancelled(const Outcome& outcome) {
+  if (outcome.succeeded()) return false;
+  try {
+    outcome.get();
+  } catch (const OperationCancelled& cancelled) {
+    return cancelled.kind == OperationCancelled::Kind::cancelled;
+  } catch (...) {
+  }
+  return false;
+}
+
 // How long a write from the window waits for the writer lock at one go. An import holds
 // the lock for a whole batch; the write then says on the status line that it waits, and
-// tries again until it gets its turn or the window lets go of the archive.
+// tries again until it gets its turn, the window lets go of the archive or its Cancel is
+// pressed.
 inline constexpr std::chrono::milliseconds windowWritePatience{250};
 
 // "<what> — waiting for the running import", in the interface language.
 QString waitingForImportStatus(const QString& what);
+// "<what> — cancelled; nothing was changed", in the interface language.
+QString cancelledWriteStatus(const QString& what);
 
-// The worker's side of a write of the window: runs a write with the bounded wait for the
-// writer lock, and again while the writer is busy, until it gets its turn. The status line
-// says once that the write waits. It gives up, throwing ArchiveError::busy and changing
-// nothing, once the window lets go of the archive or its Cancel is pressed. Made on the
-// main thread; called on the pool, where a copy of it serves one write after the other.
+// The worker's side of a write of the window (writeToArchive): runs a write with the
+// bounded wait for the writer lock, and again while the writer is busy, until it gets its
+// turn. Once it waits, the window says so on its status line and, unless a job of the
+// window is in view already, in a banner whose Cancel stops the write. It gives up, throwing
+// OperationCancelled and changing nothing, once the window lets go of the archive or its
+// Cancel is pressed. Made on the main thread; called on the pool, where one write may try
+// several writes with it, one after the other.
 class PatientWrite {
  public:
-  PatientWrite(WindowContext& model, QString doing)
+  PatientWrite(WindowContext& model, QString doing, std::string bannerID)
       : model_(&model),
         shown_(model.archive()),
         doing_(std::move(doing)),
+        bannerID_(std::move(bannerID)),
         stop_(model.archiveWork()),
         cancel_(model.waitingWrites()) {}
 
   template <class Write>
   auto operator()(Write&& write) -> decltype(write()) {
     for (;;) {
+      if (stop_.isCancelled() || cancel_.isCancelled())
+        throw OperationCancelled(OperationCancelled::Kind::cancelled);
       try {
         const MailArchive::WaitAtMost patience(windowWritePatience);
         return write();
       } catch (const ArchiveError& error) {
-        if (error.kind() != ArchiveError::Kind::busy || stop_.isCancelled() || cancel_.isCancelled()) throw;
-        if (told_) continue;
-        told_ = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [model = model_, shown = shown_, doing = doing_] {
-              if (model && stillShows(*model, shown)) model->setStatusLine(waitingForImportStatus(doing));
-            },
-            Qt::QueuedConnection);
+        if (error.kind() != ArchiveError::Kind::busy) throw;
+        if (!told_) tellItWaits();
       }
     }
   }
 
  private:
+  void tellItWaits() {
+    told_ = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [model = model_, shown = shown_, doing = doing_, id = bannerID_] {
+          if (!model || !stillShows(*model, shown)) return;
+          const QString waiting = waitingForImportStatus(doing);
+          model->setStatusLine(waiting);
+          if (model->activity()) return;
+          ActivityState banner;
+          banner.id = id;
+          banner.startedAt = Date::now();
+          banner.title = utf8(waiting);
+          banner.canCancel = true;
+          banner.isWaitingWrite = true;
+          model->setActivity(banner);
+        },
+        Qt::QueuedConnection);
+  }
+
   QPointer<WindowContext> model_;
-  // The archive the write is for: the status says nothing about it once the window shows
-  // another.
+  // The archive the write is for: the window says nothing about it once it shows another.
   std::weak_ptr<MailArchive> shown_;
   QString doing_;
+  std::string bannerID_;
   CancellationToken stop_;
   CancellationToken cancel_;
   bool told_ = false;
 };
 
-// The main thread's side of a write of the window that reports as writeToArchive's does:
-// puts `doing` on the status line, and once the write has handed back its outcome, puts
-// back what the status line said before, unless something newer has been said meanwhile.
-// What the write did is for its caller to say then; a failure is told by its alert.
+// The main thread's side of a write of the window: puts `doing` on the status line, and once
+// the write has handed back its outcome, takes down its waiting banner and puts back what
+// the status line said before, unless something newer has been said meanwhile; a write the
+// user cancelled says so instead. What the write did is for its caller to say then; a
+// failure is told by its alert.
 class WriteStatus {
  public:
-  WriteStatus(WindowContext& model, QString doing) : doing_(std::move(doing)), before_(model.statusLine()) {
+  WriteStatus(WindowContext& model, QString doing)
+      : doing_(std::move(doing)), before_(model.statusLine()), bannerID_(UUID::random().uuidString()) {
     model.setStatusLine(doing_);
   }
-  void finished(WindowContext& model) const {
+  const QString& doing() const { return doing_; }
+  const std::string& bannerID() const { return bannerID_; }
+  template <class Outcome>
+  void finished(WindowContext& model, const Outcome& outcome) const {
+    if (model.activity() && model.activity()->id == bannerID_) model.setActivity(std::nullopt);
+    if (wasCancelled(outcome)) {
+      model.setStatusLine(cancelledWriteStatus(doing_));
+      return;
+    }
     const QString shown = model.statusLine();
     if (shown == doing_ || shown == waitingForImportStatus(doing_)) model.setStatusLine(before_);
   }
@@ -202,23 +246,31 @@ class WriteStatus {
  private:
   QString doing_;
   QString before_;
+  std::string bannerID_;
 };
 
-// A write of the window: `write(archive, reader)` runs on the pool, never on the main
-// thread, and never waits for the writer lock for longer than windowWritePatience at a
-// time (PatientWrite). `doing` is the status line while it runs; `done` as for runOnArchive.
+// The one way a window writes to its archive. `write` runs on the pool, never on the main
+// thread, and never waits for the writer lock for longer than windowWritePatience at a time
+// (PatientWrite): `write(archive, reader)` is tried again as a whole while the writer is
+// busy; `write(archive, reader, patient)` runs once and passes each of its writes through
+// `patient` itself, for work between writes that must not be repeated. `doing` is the
+// status line while it runs. `done` runs as for runOnArchive, with the outcome; a write
+// the user cancelled hands back OperationCancelled, having changed nothing.
 template <class Write, class Done>
 void writeToArchive(WindowContext& model, const QString& doing, Write write, Done done) {
   if (!model.archive()) return;
   const WriteStatus status(model, doing);
   runOnArchive(
       model,
-      [write = std::move(write), patient = PatientWrite(model, doing)](MailArchive& archive,
-                                                                      const ArchiveReader& reader) mutable {
-        return patient([&] { return write(archive, reader); });
+      [write = std::move(write), patient = PatientWrite(model, doing, status.bannerID())](
+          MailArchive& archive, const ArchiveReader& reader) mutable {
+        if constexpr (std::is_invocable_v<Write&, MailArchive&, const ArchiveReader&, PatientWrite&>)
+          return write(archive, reader, patient);
+        else
+          return patient([&] { return write(archive, reader); });
       },
       [&model, status, done = std::move(done)](auto outcome) mutable {
-        status.finished(model);
+        status.finished(model, outcome);
         done(std::move(outcome));
       });
 }

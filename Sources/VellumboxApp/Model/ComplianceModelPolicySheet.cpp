@@ -31,7 +31,10 @@ void ComplianceModel::savePolicyDraft(const PolicyDraft& draft) {
   writeToArchive(
       window_, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
       [path = draft.duplicateCopyPath()](MailArchive& archive, const ArchiveReader&) { archive.setDuplicateCopyPath(path); },
-      [this](const BackgroundOutcome<void>&) { window_.reloadSettings(); });
+      [this](const BackgroundOutcome<void>& outcome) {
+        alertedFailure(window_, outcome);
+        window_.reloadSettings();
+      });
   const auto [secondCopy, procedure] = draft.changedFacts();
   recordOrganisationalFacts(secondCopy, procedure);
 }

@@ -32,10 +32,10 @@ auto handBack(QObject* receiver, Done done) {
 }  // namespace
 
 void OrganisationModel::loadDuplicateFiles(std::int64_t limit, QObject* receiver, DuplicateFilesDone done) {
-  runFiguresOnArchive(
+  runOnArchive(
       window_,
       [limit](MailArchive&, const ArchiveReader& reader) { return reader.catalog().duplicateAttachments(2, limit); },
-      handBack<std::vector<Catalog::DuplicateFile>>(receiver, std::move(done)));
+      handBack<std::vector<Catalog::DuplicateFile>>(receiver, std::move(done)), ReadConnection::figures);
 }
 
 void OrganisationModel::loadAttachmentCarriers(const std::string& contentHash, std::int64_t limit, QObject* receiver,
@@ -49,12 +49,12 @@ void OrganisationModel::loadAttachmentCarriers(const std::string& contentHash, s
 }
 
 void OrganisationModel::loadTopSenders(std::int64_t limit, QObject* receiver, SendersDone done) {
-  runFiguresOnArchive(
+  runOnArchive(
       window_,
       [limit](MailArchive& archive, const ArchiveReader& reader) {
         return ArchiveBrowsing(archive, reader.catalog()).topSenders(limit);
       },
-      handBack<std::vector<ArchiveBrowsing::SenderCount>>(receiver, std::move(done)));
+      handBack<std::vector<ArchiveBrowsing::SenderCount>>(receiver, std::move(done)), ReadConnection::figures);
 }
 
 }  // namespace vb

@@ -34,7 +34,7 @@ void OrganisationModel::refreshCounters() {
   if (!window_.archive()) return;
   std::vector<std::int64_t> accountIDs;
   for (const AccountRow& account : window_.accounts().accounts()) accountIDs.push_back(account.id);
-  runFiguresOnArchive(
+  runOnArchive(
       window_,
       [accountIDs, generations = sharedStateGenerations(window_)](MailArchive&, const ArchiveReader& reader) {
         const Catalog& catalog = reader.catalog();
@@ -50,11 +50,12 @@ void OrganisationModel::refreshCounters() {
       [this](BackgroundOutcome<Stamped<ArchiveSession::Counters>> outcome) {
         if (alertedFailure(window_, outcome)) return;
         window_.session()->setCounters(std::move(outcome.value->value), outcome.value->generation);
-      });
+      },
+      ReadConnection::figures);
 }
 
 void OrganisationModel::refreshDiskUsage() {
-  runFiguresOnArchive(
+  runOnArchive(
       window_,
       [generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
         return generations->stamp([&] {
@@ -70,7 +71,8 @@ void OrganisationModel::refreshDiskUsage() {
       [this](BackgroundOutcome<Stamped<ArchiveSession::DiskFigures>> outcome) {
         if (!outcome.succeeded()) return;
         window_.session()->setDiskFigures(std::move(outcome.value->value), outcome.value->generation);
-      });
+      },
+      ReadConnection::figures);
 }
 
 }  // namespace vb

@@ -96,27 +96,22 @@ QString OrganisationModel::noUsableRulesMessage() { return qtext(localised(Smart
 
 void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
   if (!window_.archive()) return;
-  runOnArchive(
-      window_,
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Saving the smart folder “%@”…"), {folder.name}),
       [folder, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
         SavedFolder result{ArchiveOrganisation(archive).saveSmartFolder(folder), {}};
         result.folders = smartFoldersOrNone(reader, *generations);
         return result;
       },
       [this](const BackgroundOutcome<SavedFolder>& outcome) {
-        try {
-          outcome.get();
-        } catch (const std::exception& error) {
-          window_.setErrorMessage(qtext(localised(error)));
-          return;
-        }
+        if (alertedFailure(window_, outcome)) return;
         const SmartFolder saved = outcome.value->saved;
         const Stamped<std::vector<SmartFolder>>& folders = outcome.value->folders;
         landSmartFolders(window_, folders, saved.id);
         // The sidebar's count comes at once: the confirmation below waits for the folder's
         // list, and a list the window asks for meanwhile (the sidebar answering the new
         // selection, say) replaces that reload and drops what was to follow it.
-        runFiguresOnArchive(
+        runOnArchive(
             window_,
             [saved, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
               return freshCount(archive, reader, *generations, saved);
@@ -124,7 +119,8 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
             [this, id = saved.id](const BackgroundOutcome<Stamped<SmartFolderCount>>& outcome) {
               if (!outcome.succeeded()) return;
               window_.session()->setSmartFolderCounts({{id, outcome.value->value}}, outcome.value->generation);
-            });
+            },
+            ReadConnection::figures);
         window_.setSelection(SidebarSelection::smartFolder(saved.id));
         // The count's status text, when it arrives, replaces the confirmation.
         window_.search().reloadMessagesThen([this, saved] {
@@ -136,27 +132,22 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
 
 void OrganisationModel::deleteSmartFolder(const SmartFolder& folder) {
   if (!window_.archive()) return;
-  runOnArchive(
-      window_,
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Deleting the smart folder “%@”…"), {folder.name}),
       [id = folder.id, generations = sharedStateGenerations(window_)](MailArchive& archive,
                                                                       const ArchiveReader& reader) {
         ArchiveOrganisation(archive).deleteSmartFolder(id);
         return smartFoldersOrNone(reader, *generations);
       },
       [this, id = folder.id](const BackgroundOutcome<Stamped<std::vector<SmartFolder>>>& outcome) {
-        try {
-          outcome.get();
-        } catch (const std::exception& error) {
-          window_.setErrorMessage(qtext(localised(error)));
-          return;
-        }
+        if (alertedFailure(window_, outcome)) return;
         landSmartFolders(window_, *outcome.value, id);
       });
 }
 
 void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
   if (!window_.archive()) return;
-  runFiguresOnArchive(
+  runOnArchive(
       window_,
       [folder, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
         return freshCount(archive, reader, *generations, folder);
@@ -171,7 +162,8 @@ void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
                 : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: %@ messages")),
                                          {folder.name, countLabel(count)});
         window_.setStatusLine(qtext(text));
-      });
+      },
+      ReadConnection::figures);
 }
 
 }  // namespace vb

@@ -12,7 +12,7 @@ void OrganisationModel::loadStatsAndTimeline() {
   statsTask_.cancel();
   if (!window_.archive()) return;
   const TaskHandle::Ticket ticket = statsTask_.start();
-  runFiguresOnArchive(
+  runOnArchive(
       window_,
       [cancel = ticket.cancel, generations = sharedStateGenerations(window_)](MailArchive& archive,
                                                                               const ArchiveReader& reader) {
@@ -33,12 +33,13 @@ void OrganisationModel::loadStatsAndTimeline() {
         Stamped<ArchiveSession::Totals>& figures = **outcome.value;
         window_.session()->setTotals(std::move(figures.value), figures.generation);
         window_.search().applyLiveSearchDefault();
-      });
+      },
+      ReadConnection::figures);
 }
 
 void OrganisationModel::loadCachedSmartFolderCounts() {
   if (!window_.archive() || smartFolders().empty()) return;
-  runFiguresOnArchive(
+  runOnArchive(
       window_,
       [folders = smartFolders(), generations = sharedStateGenerations(window_)](MailArchive& archive,
                                                                                 const ArchiveReader& reader) {
@@ -59,14 +60,15 @@ void OrganisationModel::loadCachedSmartFolderCounts() {
         if (outcome.succeeded()) window_.session()->setSmartFolderCounts(outcome.value->value, outcome.value->generation);
         // The recount follows the cached wave, so that it never arrives before it.
         refreshSmartFolderCounts(false);
-      });
+      },
+      ReadConnection::figures);
 }
 
 void OrganisationModel::refreshSmartFolderCounts(bool force) {
   if (!window_.archive() || smartFolders().empty()) return;
   countTask_.cancel();
   const TaskHandle::Ticket ticket = countTask_.start();
-  runFiguresOnArchive(
+  runOnArchive(
       window_,
       [force, folders = smartFolders(), cancel = ticket.cancel, generations = sharedStateGenerations(window_)](
           MailArchive& archive, const ArchiveReader& reader) {
@@ -98,7 +100,8 @@ void OrganisationModel::refreshSmartFolderCounts(bool force) {
       [this, ticket](const BackgroundOutcome<Stamped<std::map<std::string, SmartFolderCount>>>& outcome) {
         if (!countTask_.finish(ticket) || !outcome.succeeded()) return;
         window_.session()->setSmartFolderCounts(outcome.value->value, outcome.value->generation);
-      });
+      },
+      ReadConnection::figures);
 }
 
 }  // namespace vb

@@ -32,18 +32,6 @@ std::vector<std::int64_t> idsOf(const std::vector<MessageRow>& rows) {
   return ids;
 }
 
-// Sets the error alert from a failed change; true when the change succeeded.
-template <class Value>
-bool succeeded(WindowContext& model, const BackgroundOutcome<Value>& outcome) {
-  try {
-    outcome.get();
-    return true;
-  } catch (const std::exception& error) {
-    model.setErrorMessage(qtext(localised(error)));
-    return false;
-  }
-}
-
 }  // namespace
 
 void OrganisationModel::landTags(const Stamped<std::vector<ArchiveTag>>& tags) {
@@ -67,8 +55,8 @@ void OrganisationModel::commitNewTag() {
 void OrganisationModel::applyTag(const std::string& name, const std::string& colour,
                                  const std::vector<std::int64_t>& ids) {
   if (!window_.archive() || ids.empty()) return;
-  runOnArchive(
-      window_,
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Tagging “%@”…"), {name}),
       [name, colour, ids, generations = sharedStateGenerations(window_)](MailArchive& archive,
                                                                          const ArchiveReader& reader) {
         TagChange change{ArchiveOrganisation(archive).applyTag(name, colour, ids, currentUserName()), {}};
@@ -76,7 +64,7 @@ void OrganisationModel::applyTag(const std::string& name, const std::string& col
         return change;
       },
       [this, ids](const BackgroundOutcome<TagChange>& outcome) {
-        if (!succeeded(window_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         const auto count = static_cast<std::int64_t>(ids.size());
         announceChange(window_, ArchiveChange{{ids.begin(), ids.end()}, {}, false, false, false, false});
         landTags(outcome.value->tags);
@@ -91,14 +79,14 @@ void OrganisationModel::applyTag(const std::string& name, const std::string& col
 
 void OrganisationModel::removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids) {
   if (!window_.archive() || ids.empty()) return;
-  runOnArchive(
-      window_,
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Removing the tag “%@”…"), {tag.name}),
       [tag, ids, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).removeTag(tag, ids, currentUserName());
         return tagsOrNone(reader, *generations);
       },
       [this, ids](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
-        if (!succeeded(window_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         announceChange(window_, ArchiveChange{{ids.begin(), ids.end()}, {}, false, false, false, false});
         landTags(*outcome.value);
         refreshTagsForSelection();
@@ -147,15 +135,15 @@ void OrganisationModel::commitRenameTag() {
 
 void OrganisationModel::renameTag(const ArchiveTag& tag, const std::string& name, const std::string& colour) {
   if (!window_.archive()) return;
-  runOnArchive(
-      window_,
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Renaming the tag “%@”…"), {tag.name}),
       [tag, name, colour, generations = sharedStateGenerations(window_)](MailArchive& archive,
                                                                          const ArchiveReader& reader) {
         ArchiveOrganisation(archive).renameTag(tag, name, colour);
         return tagsOrNone(reader, *generations);
       },
       [this](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
-        if (!succeeded(window_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         // Every message that carries the tag shows it under its new name, or no longer.
         announceChange(window_, ArchiveChange{{}, {}, true, true, false, false});
         landTags(*outcome.value);
@@ -165,14 +153,14 @@ void OrganisationModel::renameTag(const ArchiveTag& tag, const std::string& name
 
 void OrganisationModel::deleteTag(const ArchiveTag& tag) {
   if (!window_.archive()) return;
-  runOnArchive(
-      window_,
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Deleting the tag “%@”…"), {tag.name}),
       [tag, generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader) {
         ArchiveOrganisation(archive).deleteTag(tag, currentUserName());
         return tagsOrNone(reader, *generations);
       },
       [this](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
-        if (!succeeded(window_, outcome)) return;
+        if (alertedFailure(window_, outcome)) return;
         // Every message that carries the tag shows it under its new name, or no longer.
         announceChange(window_, ArchiveChange{{}, {}, true, true, false, false});
         landTags(*outcome.value);

@@ -172,12 +172,7 @@ void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QStrin
       window_, filledText(VB_TRANSLATE("Vellumbox", "Erasing message %@…"), {std::to_string(id)}),
       [id, reason, requester](MailArchive& archive, const ArchiveReader&) { archive.eraseMessage(id, reason, requester); },
       [this, id](const BackgroundOutcome<void>& outcome) {
-        try {
-          outcome.get();
-        } catch (const std::exception& error) {
-          window_.setErrorMessage(qtext(localised(error)));
-          return;
-        }
+        if (alertedFailure(window_, outcome)) return;
         announceChange(window_, ArchiveChange{{}, {id}, false, false, true, false});
         // Set once the refresh is done: the list's own status text would replace it.
         window_.refreshAllThen([this, id] {

@@ -23,18 +23,15 @@ void ReadingModel::setSenderImagePolicy(bool gravatar, bool bimi, bool remoteCon
                                     bool followsAppDefault, const QString& authorisedBy, const QString& reason,
                                     std::function<void(bool stored)> done) {
   const std::string name = utf8(authorisedBy), why = utf8(reason);
-  runOnArchive(
-      window_,
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Changing what opening a message may fetch…")),
       [=](MailArchive& archive, const ArchiveReader& reader) {
         archive.setSenderImagePolicy(gravatar, bimi, remoteContent, openLinks, followsAppDefault, name, why);
         return ArchiveSession::Settings::readFrom(archive, reader);
       },
       [this, followsAppDefault, fetches = gravatar || bimi || remoteContent,
        done = std::move(done)](BackgroundOutcome<ArchiveSession::Settings> outcome) {
-        try {
-          outcome.get();
-        } catch (const std::exception& error) {
-          window_.setErrorMessage(qtext(localised(error)));
+        if (alertedFailure(window_, outcome)) {
           if (done) done(false);
           return;
         }

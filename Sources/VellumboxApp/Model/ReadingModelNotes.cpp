@@ -24,12 +24,7 @@ void changeNote(WindowContext& model, std::int64_t messageID, QObject* receiver,
       model, filledText(VB_TRANSLATE("Vellumbox", "Saving the note…")),
       [change = std::move(change)](MailArchive& archive, const ArchiveReader&) { change(archive); },
       [&model, messageID, guard = QPointer<QObject>(receiver), done = std::move(done)](const BackgroundOutcome<void>& outcome) {
-        try {
-          outcome.get();
-        } catch (const std::exception& error) {
-          model.setErrorMessage(qtext(localised(error)));
-          return;
-        }
+        if (alertedFailure(model, outcome)) return;
         announceChange(model, ArchiveChange{{messageID}, {}, false, false, false, true});
         if (guard && done) done();
       });

@@ -278,7 +278,7 @@ void SearchModel::reload(std::function<void()> then, int pages) {
 
 void SearchModel::countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
                                 std::function<void()> then) {
-  runFiguresOnArchive(
+  runOnArchive(
       app_, [query, cancel = app_.archiveWork()](MailArchive&, const ArchiveReader& reader) {
         const auto start = std::chrono::steady_clock::now();
         const ArchiveSearch::Count counted = reader.count(query, cancel);
@@ -295,7 +295,8 @@ void SearchModel::countMatchesThen(const SearchQuery& query, unsigned long long 
         }
         const auto& [counted, elapsed] = *outcome.value;
         publishSearchTotals(counted.total, counted.isExact, pageElapsed + elapsed, std::move(then));
-      });
+      },
+      ReadConnection::figures);
 }
 
 void SearchModel::reportSearchFailure(const std::exception_ptr& failure) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Foundation/Log.h"
 #include "VellumboxApp/Support/Branding.h"
 
 namespace vb::toolbarlayout {
@@ -117,5 +118,7 @@ void enforce(std::vector<std::string>& items, bool hasSplitView) {
   searchLast(items);
   groupSpaces(items);
 }
+
+void note(const std::string& message) { log::info("toolbar", message); }
 
 }  // namespace vb::toolbarlayout

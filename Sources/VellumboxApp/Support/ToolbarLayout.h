@@ -38,4 +38,7 @@ std::vector<std::string> defaultItems();
 // "archive" and "view" nothing after that.
 void enforce(std::vector<std::string>& items, bool hasSplitView);
 
+// A line in the "toolbar" log category.
+void note(const std::string& message);
+
 }  // namespace vb::toolbarlayout

@@ -42,6 +42,8 @@ struct ActivityState {
   double fraction = 0;  // 0 to 1
   bool isIndeterminate = true;
   bool canCancel = false;
+  // Shown for a write waiting for the writer lock: its Cancel stops the waiting writes only.
+  bool isWaitingWrite = false;
   bool finished = false;
   std::optional<std::string> failure;
 

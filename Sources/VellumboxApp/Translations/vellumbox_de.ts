@@ -7265,5 +7265,53 @@ Und davor: %2$@</translation>
             <numerusform>%1$@ neue Nachrichten aus %2$@ Ordnern eingesammelt — %3$@ geladen, gespeichert als %4$@ · %5$@ Nachr./s, %6$@/s</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%@ — cancelled; nothing was changed</source>
+        <translation>%@ — abgebrochen; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>Tagging “%@”…</source>
+        <translation>Wird mit „%@“ markiert…</translation>
+    </message>
+    <message>
+        <source>Removing the tag “%@”…</source>
+        <translation>Tag „%@“ wird entfernt…</translation>
+    </message>
+    <message>
+        <source>Renaming the tag “%@”…</source>
+        <translation>Tag „%@“ wird umbenannt…</translation>
+    </message>
+    <message>
+        <source>Deleting the tag “%@”…</source>
+        <translation>Tag „%@“ wird gelöscht…</translation>
+    </message>
+    <message>
+        <source>Saving the smart folder “%@”…</source>
+        <translation>Intelligenter Ordner „%@“ wird gesichert…</translation>
+    </message>
+    <message>
+        <source>Deleting the smart folder “%@”…</source>
+        <translation>Intelligenter Ordner „%@“ wird gelöscht…</translation>
+    </message>
+    <message>
+        <source>Changing what opening a message may fetch…</source>
+        <translation>Was beim Öffnen einer Nachricht geladen werden darf, wird geändert…</translation>
+    </message>
+    <message>
+        <source>Saving the collection schedule…</source>
+        <translation>Zeitplan für das Abholen wird gesichert…</translation>
+    </message>
+    <message>
+        <source>Renaming the account…</source>
+        <translation>Konto wird umbenannt…</translation>
+    </message>
+    <message>
+        <source>Merging duplicate accounts…</source>
+        <translation>Doppelte Konten werden zusammengeführt…</translation>
+    </message>
+    <message>
+        <source>Removing the account “%@”…</source>
+        <translation>Konto „%@“ wird entfernt…</translation>
+    </message>
 </context>
 </TS>

@@ -7265,5 +7265,53 @@ Y antes: %2$@</translation>
             <numerusform>%1$@ mensajes nuevos recogidos de %2$@ carpetas — %3$@ descargados, almacenados como %4$@ · %5$@ msj/s, %6$@/s</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%@ — cancelled; nothing was changed</source>
+        <translation>%@ — cancelado; no se ha cambiado nada</translation>
+    </message>
+    <message>
+        <source>Tagging “%@”…</source>
+        <translation>Etiquetando «%@»…</translation>
+    </message>
+    <message>
+        <source>Removing the tag “%@”…</source>
+        <translation>Quitando la etiqueta «%@»…</translation>
+    </message>
+    <message>
+        <source>Renaming the tag “%@”…</source>
+        <translation>Renombrando la etiqueta «%@»…</translation>
+    </message>
+    <message>
+        <source>Deleting the tag “%@”…</source>
+        <translation>Eliminando la etiqueta «%@»…</translation>
+    </message>
+    <message>
+        <source>Saving the smart folder “%@”…</source>
+        <translation>Guardando la carpeta inteligente «%@»…</translation>
+    </message>
+    <message>
+        <source>Deleting the smart folder “%@”…</source>
+        <translation>Eliminando la carpeta inteligente «%@»…</translation>
+    </message>
+    <message>
+        <source>Changing what opening a message may fetch…</source>
+        <translation>Cambiando lo que puede descargar la apertura de un mensaje…</translation>
+    </message>
+    <message>
+        <source>Saving the collection schedule…</source>
+        <translation>Guardando la programación de la recogida…</translation>
+    </message>
+    <message>
+        <source>Renaming the account…</source>
+        <translation>Renombrando la cuenta…</translation>
+    </message>
+    <message>
+        <source>Merging duplicate accounts…</source>
+        <translation>Combinando las cuentas duplicadas…</translation>
+    </message>
+    <message>
+        <source>Removing the account “%@”…</source>
+        <translation>Eliminando la cuenta «%@»…</translation>
+    </message>
 </context>
 </TS>

@@ -7265,5 +7265,53 @@ Et avant cela : %2$@</translation>
             <numerusform>%1$@ nouveaux messages collectés dans %2$@ dossiers — %3$@ téléchargés, stockés en %4$@ · %5$@ msg/s, %6$@/s</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%@ — cancelled; nothing was changed</source>
+        <translation>%@ — annulé ; rien n’a été modifié</translation>
+    </message>
+    <message>
+        <source>Tagging “%@”…</source>
+        <translation>Ajout de l’étiquette « %@ »…</translation>
+    </message>
+    <message>
+        <source>Removing the tag “%@”…</source>
+        <translation>Retrait de l’étiquette « %@ »…</translation>
+    </message>
+    <message>
+        <source>Renaming the tag “%@”…</source>
+        <translation>Renommage de l’étiquette « %@ »…</translation>
+    </message>
+    <message>
+        <source>Deleting the tag “%@”…</source>
+        <translation>Suppression de l’étiquette « %@ »…</translation>
+    </message>
+    <message>
+        <source>Saving the smart folder “%@”…</source>
+        <translation>Enregistrement du dossier intelligent « %@ »…</translation>
+    </message>
+    <message>
+        <source>Deleting the smart folder “%@”…</source>
+        <translation>Suppression du dossier intelligent « %@ »…</translation>
+    </message>
+    <message>
+        <source>Changing what opening a message may fetch…</source>
+        <translation>Modification de ce que l’ouverture d’un message peut charger…</translation>
+    </message>
+    <message>
+        <source>Saving the collection schedule…</source>
+        <translation>Enregistrement du planning de collecte…</translation>
+    </message>
+    <message>
+        <source>Renaming the account…</source>
+        <translation>Renommage du compte…</translation>
+    </message>
+    <message>
+        <source>Merging duplicate accounts…</source>
+        <translation>Fusion des comptes en double…</translation>
+    </message>
+    <message>
+        <source>Removing the account “%@”…</source>
+        <translation>Suppression du compte « %@ »…</translation>
+    </message>
 </context>
 </TS>

@@ -7265,5 +7265,53 @@ E prima ancora: %2$@</translation>
             <numerusform>%1$@ nuovi messaggi raccolti da %2$@ cartelle — %3$@ scaricati, archiviati come %4$@ · %5$@ msg/s, %6$@/s</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%@ — cancelled; nothing was changed</source>
+        <translation>%@ — annullato; non è stato modificato nulla</translation>
+    </message>
+    <message>
+        <source>Tagging “%@”…</source>
+        <translation>Assegnazione dell’etichetta «%@»…</translation>
+    </message>
+    <message>
+        <source>Removing the tag “%@”…</source>
+        <translation>Rimozione dell’etichetta «%@»…</translation>
+    </message>
+    <message>
+        <source>Renaming the tag “%@”…</source>
+        <translation>Ridenominazione dell’etichetta «%@»…</translation>
+    </message>
+    <message>
+        <source>Deleting the tag “%@”…</source>
+        <translation>Eliminazione dell’etichetta «%@»…</translation>
+    </message>
+    <message>
+        <source>Saving the smart folder “%@”…</source>
+        <translation>Salvataggio della cartella intelligente «%@»…</translation>
+    </message>
+    <message>
+        <source>Deleting the smart folder “%@”…</source>
+        <translation>Eliminazione della cartella intelligente «%@»…</translation>
+    </message>
+    <message>
+        <source>Changing what opening a message may fetch…</source>
+        <translation>Modifica di ciò che l’apertura di un messaggio può scaricare…</translation>
+    </message>
+    <message>
+        <source>Saving the collection schedule…</source>
+        <translation>Salvataggio della pianificazione della raccolta…</translation>
+    </message>
+    <message>
+        <source>Renaming the account…</source>
+        <translation>Ridenominazione dell’account…</translation>
+    </message>
+    <message>
+        <source>Merging duplicate accounts…</source>
+        <translation>Unione degli account duplicati…</translation>
+    </message>
+    <message>
+        <source>Removing the account “%@”…</source>
+        <translation>Rimozione dell’account «%@»…</translation>
+    </message>
 </context>
 </TS>

@@ -13,7 +13,6 @@
 #include <QWidgetAction>
 #include <algorithm>
 
-#include "Foundation/Log.h"
 
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
@@ -269,7 +268,7 @@ QString ArchiveToolbar::itemTitle(const std::string& identifier) {
   return found == titles.end() ? qtext(identifier) : tr(found->second);
 }
 
-void ArchiveToolbar::note(const std::string& message) { log::info("toolbar", message); }
+void ArchiveToolbar::note(const std::string& message) { toolbarlayout::note(message); }
 
 void ArchiveToolbar::attachToColumns(QSplitter* columns) {
   columns_ = columns;

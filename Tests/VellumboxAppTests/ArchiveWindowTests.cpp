@@ -598,5 +598,27 @@ TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {
   EXPECT_FALSE(application_.consumeBlankWindowRequest());  // used once, by that window
 }
 
+TEST_F(ArchiveWindowTest, FocusLinkBringsAShownWindowForwardAndOpensNothing) {
+  ArchiveWindow* minimised = openWindow();
+  minimised->showMinimized();
+  ArchiveWindow* shown = openWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(application_.raiseWindow(), shown);
+
+  shown->hide();
+  EXPECT_EQ(application_.raiseWindow(), nullptr);
+
+  // The sign-in page's link reaches a running program as an argument of a later start.
+  ArchiveWindow* other = openWindow();
+  minimised->showNormal();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(minimised));
+  other->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+  other->showMinimized();
+  application_.openArchives({QStringLiteral("vellumbox://focus/?from=page")});
+  EXPECT_TRUE(QTest::qWaitForWindowActive(minimised));
+  EXPECT_EQ(application_.takePendingArchive(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vb

@@ -27,7 +27,8 @@ class MXLookup {
   // reply; preferences are not kept. The empty list at once for a domain without a dot,
   // beginning with a dot, longer than a DNS name can be, or holding a control character.
   static std::vector<std::string> exchangers(std::string_view domain, double timeout, const Options& options = {});
-  // The exchanger names of one raw MX reply, as above; none for a reply c-ares refuses.
+  // The exchanger names of one raw MX reply, as above, record by record: a record that
+  // cannot be read is passed over, and a reply cut short keeps the names before the cut.
   static std::vector<std::string> exchangersInReply(const unsigned char* answer, int length);
   // The first name that lies under one of Microsoft's or Google's exchanger domains names
   // the provider (Microsoft's tested first on each name); nothing when none does.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "SyncEngine/SignIn/AppLink.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/InterfaceLanguage.h"
@@ -59,9 +60,23 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
     QMetaObject::invokeMethod(
         qApp, [link = qtext(url)] { QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode)); }, Qt::QueuedConnection);
   });
+  // The browser handing a sign-in back, or its page asking for the program, brings the
+  // window forward; where the desktop refuses to hand over the focus, the window asks
+  // for attention instead.
+  CollectionServices::bringForwardWith([this] {
+    QMetaObject::invokeMethod(
+        qApp,
+        [this] {
+          if (ArchiveWindow* window = raiseWindow()) QApplication::alert(window);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
-Application::~Application() { CollectionServices::useClientIDsOf(nullptr); }
+Application::~Application() {
+  CollectionServices::bringForwardWith(nullptr);
+  CollectionServices::useClientIDsOf(nullptr);
+}
 
 ArchiveWindow* Application::openBlankWindow() {
   ArchiveWindow* window = openWindow(std::nullopt);
@@ -92,8 +107,14 @@ bool Application::consumeBlankWindowRequest() {
 
 void Application::openArchives(const QStringList& paths) {
   QStringList archives;
-  for (const QString& path : paths)
-    if (QFileInfo(path).suffix() == QStringLiteral("vellumbox")) archives << path;
+  bool focus = false;
+  for (const QString& path : paths) {
+    if (AppLink::isFocus(utf8(path)))
+      focus = true;
+    else if (QFileInfo(path).suffix() == QStringLiteral("vellumbox"))
+      archives << path;
+  }
+  if (focus) raiseWindow();
   if (archives.isEmpty()) return;
   pending_ << archives;
   QTimer::singleShot(handOverDelayMilliseconds, &handOver_, [this] {
@@ -104,6 +125,17 @@ void Application::openArchives(const QStringList& paths) {
         openWindow(ArchiveRef{utf8(QUrl::fromLocalFile(*path).toString()), 0});
     }
   });
+}
+
+ArchiveWindow* Application::raiseWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = dynamic_cast<ArchiveWindow*>(widget);
+    if (!window || !window->isVisible() || window->isMinimized()) continue;
+    window->raise();
+    window->activateWindow();
+    return window;
+  }
+  return nullptr;
 }
 
 std::optional<QString> Application::takePendingArchive() {

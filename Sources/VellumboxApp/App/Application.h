@@ -44,8 +44,12 @@ class Application {
 
   // Archives handed to the program (a later start, the file manager): only folders named
   // "*.vellumbox" count; each goes to a window that settles within 0.9 seconds, or else to
-  // the window model that most recently settled or changed its archive.
+  // the window model that most recently settled or changed its archive. A focus link
+  // among them ("vellumbox://focus", from the sign-in page) brings a window forward.
   void openArchives(const QStringList& paths);
+  // Brings the first shown, not minimised archive window to the front and makes it the
+  // active one; none when there is no such window.
+  ArchiveWindow* raiseWindow();
   std::optional<QString> takePendingArchive();
   AppModel* shared() const;
   void setShared(AppModel* model);

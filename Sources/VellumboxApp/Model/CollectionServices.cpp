@@ -18,6 +18,7 @@ namespace {
 std::mutex servicesMutex;
 std::shared_ptr<CollectionServices> replacement;
 std::function<void(const std::string&)> desktopBrowser = &OAuthMailAccount::openInDefaultBrowser;
+std::function<void()> desktopRaise;
 
 }  // namespace
 
@@ -47,6 +48,11 @@ void CollectionServices::openBrowserWith(std::function<void(const std::string& u
   desktopBrowser = std::move(open);
 }
 
+void CollectionServices::bringForwardWith(std::function<void()> raise) {
+  std::lock_guard<std::mutex> lock(servicesMutex);
+  desktopRaise = std::move(raise);
+}
+
 std::shared_ptr<CollectionServices> CollectionServices::desktop() {
   static const std::shared_ptr<CollectionServices> services = [] {
     OAuthMailAccount::Environment signIns;
@@ -57,6 +63,14 @@ std::shared_ptr<CollectionServices> CollectionServices::desktop() {
         open = desktopBrowser;
       }
       open(url);
+    };
+    signIns.bringForward = [] {
+      std::function<void()> raise;
+      {
+        std::lock_guard<std::mutex> lock(servicesMutex);
+        raise = desktopRaise;
+      }
+      if (raise) raise();
     };
     return std::make_shared<CollectionServices>(std::make_shared<SecretServiceStore>(), std::make_shared<ProcessRunner>(),
                                                 JobScheduler::Locations::ofCurrentUser(),

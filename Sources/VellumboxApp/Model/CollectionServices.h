@@ -37,11 +37,16 @@ class CollectionServices {
 
   // The real services: the Secret Service on the session bus, `systemctl --user` and the
   // current user's unit folder, this program as what the jobs start, sign-ins in the
-  // browser that openBrowserWith() named (xdg-open until then).
+  // browser that openBrowserWith() named (xdg-open until then), the application brought
+  // forward by what bringForwardWith() named.
   static std::shared_ptr<CollectionServices> desktop();
   // How the desktop services open a sign-in page; called once at start-up, before any
   // window uses the services. `open` is called from worker threads.
   static void openBrowserWith(std::function<void(const std::string& url)> open);
+  // How the desktop services bring the application forward when the browser hands a
+  // sign-in back or its page asks for the application; null does nothing. `raise` is
+  // called from worker threads.
+  static void bringForwardWith(std::function<void()> raise);
   // The set in use: the desktop's unless replaced.
   static std::shared_ptr<CollectionServices> shared();
   // Replaces the set in use; null goes back to the desktop's. Main thread, while no work

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QFileInfo>
 
+#include "SyncEngine/SignIn/AppLink.h"
 #include "SyncEngine/Unattended/HandoffSignal.h"
 #include "VellumboxApp/Model/HeadlessCollection.h"
 
@@ -41,7 +42,9 @@ bool RunningInstance::becomeTheRunningInstance(const QStringList& archivePaths) 
     return true;
   }
   QStringList absolute;
-  for (const QString& path : archivePaths) absolute << QFileInfo(path).absoluteFilePath();
+  // The focus link is no path: it goes over as it came.
+  for (const QString& path : archivePaths)
+    absolute << (AppLink::isFocus(path.toStdString()) ? path : QFileInfo(path).absoluteFilePath());
   QDBusMessage call = QDBusMessage::createMethodCall(text(serviceName), text(HandoffSignal::objectPath),
                                                      text(HandoffSignal::interface), QStringLiteral("open"));
   call << absolute;

@@ -20,8 +20,8 @@ class RunningInstance final : public QObject {
   ~RunningInstance() override;
 
   // True when this process is now the running instance (or there is no session bus to
-  // share one on). Otherwise hands `archivePaths` (made absolute) to the running instance
-  // and returns false; the caller then ends.
+  // share one on). Otherwise hands `archivePaths` (made absolute; a focus link as it is)
+  // to the running instance and returns false; the caller then ends.
   bool becomeTheRunningInstance(const QStringList& archivePaths);
 
  public slots:

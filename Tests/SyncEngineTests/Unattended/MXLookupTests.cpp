@@ -53,6 +53,31 @@ TEST_F(MXLookupTest, NamesThatCannotBeDomainsAreNotAsked) {
   EXPECT_EQ(dns.questions.load(), 0);
 }
 
+TEST(MXReply, AnUnreadableRecordOrACutReplyKeepsTheExchangersReadSoFar) {
+  auto record = [](std::string data) {
+    return std::string("\xC0\x0C\x00\x0F\x00\x01\x00\x00\x00\x3C", 10) + static_cast<char>(0) +
+           static_cast<char>(data.size()) + data;
+  };
+  const std::string header("\x12\x34\x81\x80\x00\x01\x00\x04\x00\x00\x00\x00", 12);
+  const std::string question("\x01" "a\x07" "example\x00\x00\x0F\x00\x01", 15);
+  const std::string reply = header + question + record(std::string("\x00\x0A\x02" "mx\xC0\x0C", 7)) +
+                            record(std::string("\x00\x14\xC0\xFF", 4)) +  // points past itself
+                            record(std::string("\x00\x1E\x04" "MX-B\xC0\x0C", 9)) +
+                            std::string("\xC0\x0C\x00", 3);  // the fourth record is cut off
+  const auto* bytes = reinterpret_cast<const unsigned char*>(reply.data());
+  EXPECT_EQ(MXLookup::exchangersInReply(bytes, static_cast<int>(reply.size())),
+            (std::vector<std::string>{"mx.a.example", "mx-b.a.example"}));
+  // Cut inside the second record: the first stays.
+  EXPECT_EQ(MXLookup::exchangersInReply(bytes, static_cast<int>(header.size() + question.size() + 19 + 5)),
+            (std::vector<std::string>{"mx.a.example"}));
+
+  std::string refused = reply;
+  refused[3] = '\x83';  // NXDOMAIN
+  EXPECT_TRUE(MXLookup::exchangersInReply(reinterpret_cast<const unsigned char*>(refused.data()),
+                                          static_cast<int>(refused.size()))
+                  .empty());
+}
+
 TEST(MXProvider, SuffixesMatchWholeLabelsInAnyCase) {
   using P = MXLookup::Provider;
   struct Case {

@@ -303,6 +303,28 @@ TEST_F(PortableExportTest, TheBudgetCutsBodiesToAnExcerptAndAnUnreadableMessageL
   EXPECT_EQ(bodies.find(std::string(401, 'x')), std::string::npos);
 }
 
+TEST_F(PortableExportTest, AnAttachmentThatCannotBeReadIsCountedNotPassedOver) {
+  // Large enough to be kept apart from the message, as a blob of its own.
+  store(multipartMessage("Kept", base64Body(6000, 7), "kept.pdf"), inbox_, "INBOX", {}, Date{1700000000});
+  store(multipartMessage("Damaged", base64Body(6000, 8), "damaged.pdf"), inbox_, "INBOX", {}, Date{1700000001});
+  // A damaged catalog row: the attachment points at a blob record that is not where it says.
+  // The message itself still reads whole from its own record.
+  changeCatalogFile(archive_->folder(), [&](Catalog& catalog) {
+    SQLiteDatabase& db = catalog.db();
+    db.execute("CREATE TEMP TABLE moved AS SELECT * FROM blob WHERE id = (SELECT blob_id FROM attachment "
+               "WHERE filename = 'damaged.pdf')");
+    db.execute("UPDATE moved SET id = 9999, hash = 'elsewhere', pack_offset = 999999999");
+    db.execute("INSERT INTO blob SELECT * FROM moved");
+    db.execute("UPDATE attachment SET blob_id = 9999 WHERE filename = 'damaged.pdf'");
+  });
+  const fs::path destination = scratch_.path() / "export";
+  const PortableExport::Result result = PortableExport(*archive_).exportPortable(SearchQuery(), destination, options());
+  EXPECT_EQ(result.messages, 2);
+  EXPECT_EQ(result.attachments, 1);
+  EXPECT_EQ(result.unreadableAttachments, 1);
+  EXPECT_EQ(filesBelow(destination / "attachments").size(), 1u);
+}
+
 TEST_F(PortableExportTest, AnArchiveOpenedReadOnlyExportsWithoutAJournalEntry) {
   store(plainMessage("One"), inbox_, "INBOX", {MessageFlag::seen}, Date{1700000000});
   const fs::path folder = archive_->folder();

@@ -564,12 +564,16 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
   EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("nestedBody"))->text().startsWith(QStringLiteral("Subject:")));
 }
 
-TEST(NestedMessage, OneTakingFarMoreThanItsSizeToReadShowsItsSourceOnly) {
+TEST(NestedMessage, OneTakingFarMoreThanItsSizeToReadKeepsItsHeaderAndSource) {
   // Fifty thousand empty parts: four bytes each, far more for the tree they make.
-  Bytes raw = "Subject: parts\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+  Bytes raw = "Subject: parts\r\nFrom: \"Ann Lee\" <ann@example.org>\r\nMessage-ID: <p@example.org>\r\n"
+              "Content-Type: multipart/mixed; boundary=b\r\n\r\n";
   for (int i = 0; i < 50'000; ++i) raw += "--b\n";
   const NestedMessagePreview preview = NestedMessagePreview::read(raw);
-  EXPECT_EQ(preview.subject, "(no subject)");
+  EXPECT_EQ(preview.subject, "parts");
+  EXPECT_EQ(preview.from, "Ann Lee <ann@example.org>");
+  EXPECT_EQ(preview.messageID, "p@example.org");
+  EXPECT_EQ(preview.attachments, "");
   EXPECT_EQ(preview.text, "(no text content)");
   EXPECT_EQ(preview.source, raw.substr(0, PreviewText::limit));
 }

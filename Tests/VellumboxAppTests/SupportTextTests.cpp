@@ -245,6 +245,9 @@ TEST(ExportReport, TheStatusLineNamesEveryFigureTheExportReturned) {
   single.messages = 2;
   single.attachments = 1;
   EXPECT_EQ(exportreport::portableLine(single, std::nullopt), "Portable export: 2 messages, 1 attachment");
+  single.unreadableAttachments = 1;
+  EXPECT_EQ(exportreport::portableLine(single, std::nullopt),
+            "Portable export: 2 messages, 1 attachment, attachment files that could not be read: 1");
   EXPECT_EQ(exportreport::portableCancelledLine(1, "Mail portable"),
             "The export was cancelled after 1 message: Mail portable holds what was written and is marked incomplete");
   result.truncated = true;

@@ -156,6 +156,8 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
             // A file that cannot be written stops the export, as a message file does.
             portablefiles::createNew(destination / "attachments" / name, *content);
             ++result.attachments;
+          } else {
+            ++result.unreadableAttachments;
           }
         }
       }

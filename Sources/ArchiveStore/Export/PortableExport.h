@@ -95,6 +95,8 @@ class PortableExport {
     bool recordedInJournal = true;
     // Rows the query matched whose stored content could not be read (erased, damaged).
     std::int64_t skipped = 0;
+    // Attachment files the messages name whose content could not be read: not written.
+    std::int64_t unreadableAttachments = 0;
   };
 
   // After every query row, also a skipped one.

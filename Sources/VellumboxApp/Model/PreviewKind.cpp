@@ -10,6 +10,7 @@
 
 #include "Foundation/HelperProcess.h"
 #include "Foundation/Unicode.h"
+#include "MailCore/ByteScanner.h"
 #include "MailCore/Charset.h"
 #include "MailCore/DateParser.h"
 #include "MailCore/HTMLText.h"
@@ -75,17 +76,26 @@ std::string nestedMessageText(const ParsedMessage& message, WorkMeter& meter) {
 NestedMessagePreview NestedMessagePreview::read(Bytes data) {
   NestedMessagePreview preview;
   preview.source = data.substr(0, PreviewText::limit);
+  const auto split = splitHeaderAndBody(data);
+  Bytes header(split ? split->header : ByteView(data));
   WorkMeter reading("the attached message", data.size());
   try {
     readFields(ParsedMessage(std::move(data), reading), reading, preview);
   } catch (const WorkMeter::Exhausted&) {
-    // A message that takes far more to read than its size is shown as written only.
+    // A message whose parts take far more to read than its size still shows its header
+    // fields, read from the header alone, and its source.
     preview = NestedMessagePreview{.subject = "(no subject)", .text = "(no text content)", .source = preview.source};
+    WorkMeter headerReading("the attached message's header", header.size());
+    try {
+      readHeaderFields(ParsedMessage(std::move(header), headerReading), preview);
+    } catch (const WorkMeter::Exhausted&) {
+      // A header too costly on its own leaves the fallbacks above.
+    }
   }
   return preview;
 }
 
-void NestedMessagePreview::readFields(const ParsedMessage& message, WorkMeter& reading, NestedMessagePreview& preview) {
+void NestedMessagePreview::readHeaderFields(const ParsedMessage& message, NestedMessagePreview& preview) {
   preview.subject = message.subject();
   if (preview.subject.empty()) preview.subject = "(no subject)";
   preview.from = joined(message.from());
@@ -94,6 +104,10 @@ void NestedMessagePreview::readFields(const ParsedMessage& message, WorkMeter& r
   if (const auto date = message.date())
     preview.date = MailDate::format(*date, MailDate::TimeZone::named(utf8(QString::fromUtf8(QTimeZone::systemTimeZoneId()))));
   preview.messageID = message.messageID().value_or("");
+}
+
+void NestedMessagePreview::readFields(const ParsedMessage& message, WorkMeter& reading, NestedMessagePreview& preview) {
+  readHeaderFields(message, preview);
   const auto attachments = message.attachments(reading);
   if (!attachments.empty()) {
     std::string names;

@@ -34,11 +34,12 @@ struct NestedMessagePreview {
   std::string text;         // nestedMessageText()
   std::string source;       // the start of the message as written, at most PreviewText's limit
 
-  // Read under a meter sized from the bytes; one that runs out leaves the fields empty and
-  // shows the source alone.
+  // Read under a meter sized from the bytes; one that runs out keeps the header fields, read
+  // from the header alone, and shows no text, no attachments line and the source.
   static NestedMessagePreview read(Bytes data);
 
  private:
+  static void readHeaderFields(const ParsedMessage& message, NestedMessagePreview& preview);
   static void readFields(const ParsedMessage& message, WorkMeter& reading, NestedMessagePreview& preview);
 };
 

@@ -60,6 +60,9 @@ std::string portableLine(const PortableExport::Result& result, const std::option
         VB_TRANSLATE("Vellumbox", " — some bodies are only in the .eml files, raise the inline budget to include them"));
   if (result.skipped > 0)
     line += filled(VB_TRANSLATE("Vellumbox", ", %@ could not be exported"), {count(result.skipped)});
+  if (result.unreadableAttachments > 0)
+    line += filled(VB_TRANSLATE("Vellumbox", ", attachment files that could not be read: %@"),
+                   {count(result.unreadableAttachments)});
   if (!result.recordedInJournal) line += dot + notRecorded();
   if (zip)
     line += dot + filled(VB_TRANSLATE("Vellumbox", "%@ is %@ (%@ of the folder)"),

@@ -1787,6 +1787,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>, %@ konnten nicht exportiert werden</translation>
     </message>
     <message>
+        <source>, attachment files that could not be read: %@</source>
+        <translation>, nicht lesbare Anhangsdateien: %@</translation>
+    </message>
+    <message>
         <source>, %@ not mail (see Settings ▸ General)</source>
         <translation>, %@ keine E-Mail (siehe Einstellungen ▸ Allgemein)</translation>
     </message>

@@ -1787,6 +1787,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>, %@ no se pudieron exportar</translation>
     </message>
     <message>
+        <source>, attachment files that could not be read: %@</source>
+        <translation>, archivos adjuntos no legibles: %@</translation>
+    </message>
+    <message>
         <source>, %@ not mail (see Settings ▸ General)</source>
         <translation>, %@ no son correo (ver Ajustes ▸ General)</translation>
     </message>

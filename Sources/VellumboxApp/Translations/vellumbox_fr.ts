@@ -1787,6 +1787,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>, %@ n’ont pas pu être exportés</translation>
     </message>
     <message>
+        <source>, attachment files that could not be read: %@</source>
+        <translation>, fichiers joints illisibles : %@</translation>
+    </message>
+    <message>
         <source>, %@ not mail (see Settings ▸ General)</source>
         <translation>, %@ non-courriels (voir Réglages ▸ Général)</translation>
     </message>

@@ -1787,6 +1787,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>, %@ non è stato possibile esportarli</translation>
     </message>
     <message>
+        <source>, attachment files that could not be read: %@</source>
+        <translation>, file allegati non leggibili: %@</translation>
+    </message>
+    <message>
         <source>, %@ not mail (see Settings ▸ General)</source>
         <translation>, %@ non sono e-mail (vedi Impostazioni ▸ Generali)</translation>
     </message>

@@ -30,7 +30,7 @@ class LoopbackHTTPS {
   struct Answer {
     std::string contentType;
     std::string body;
-    std::string location;  // not empty: a 302 to there
+    std::string location{};  // not empty: a 302 to there
     bool hangs = false;
   };
 

@@ -85,7 +85,9 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
 // named as the import reports the message: where it came from and which one it is.
 WorkMeter readingMeter(const SourceMessage& source) {
   std::string name = source.originPath.value_or("the message");
-  if (source.sourceIdentifier && name.find(*source.sourceIdentifier) == std::string::npos)
+  if (source.ordinal)
+    name += ", message " + std::to_string(*source.ordinal);
+  else if (source.sourceIdentifier && name.find(*source.sourceIdentifier) == std::string::npos)
     name += ", message " + *source.sourceIdentifier;
   return WorkMeter(std::move(name), source.raw.size());
 }

@@ -44,17 +44,15 @@ Bytes farApartEvents(int events) {
   return text + "END:VCALENDAR\r\n";
 }
 
-std::string exhaustedText(const WorkMeter& meter) { return WorkMeter::Exhausted(meter.input(), meter.limit()).what(); }
-
-// The inspection's note once the meter ran out, also when that happened while unpacking
-// its members; nothing when everything was read.
+// The inspection's note once the meter ran out, or the reason a member that could not be
+// paid for gives; nothing when everything was read.
 std::optional<std::string> inspectAndUnpack(const Bytes& bytes, const std::string& name) {
   const ContainerWork work = Containers::containerWork(name, bytes.size());
   const ContainerInspection inspection = Containers::inspect(bytes, name, work);
+  if (work->isSpent()) return inspection.note;
   for (const ContainerEntry& entry : inspection.entries)
-    if (entry.extractable && !entry.extract()) break;
-  if (!work->isSpent()) return std::nullopt;
-  return inspection.note.value_or(exhaustedText(*work));
+    if (entry.extractable && !entry.extract()) return entry.extractionStop().value_or("no reason given");
+  return std::nullopt;
 }
 
 template <class Read>

@@ -26,4 +26,11 @@ std::uint64_t of(const std::vector<T>& list) {
   return block(list.capacity() * sizeof(T));
 }
 
+// What one more element costs a vector: the block it grows into when it is full (to twice
+// its length), else nothing.
+template <class T>
+std::uint64_t growth(const std::vector<T>& list) {
+  return list.size() < list.capacity() ? 0 : block(std::max<std::size_t>(1, 2 * list.capacity()) * sizeof(T));
+}
+
 }  // namespace vb::heapcost

@@ -107,27 +107,20 @@ std::vector<DelimitedText::Row> DelimitedText::parseRows(std::string_view text, 
   bool quoted = false;
   // Each list is charged the block it grows into before it grows; rows are given the
   // length of the row before them, so a table of even rows keeps no spare room.
-  auto growing = [&meter](auto& list) {
-    if (list.size() < list.capacity()) return;
-    const std::size_t capacity = std::max<std::size_t>(1, 2 * list.capacity());
-    meter.charge(heapcost::block(capacity * sizeof(list[0])));
-    list.reserve(capacity);
-  };
   std::size_t lastRowLength = 0;
   auto endField = [&] {
     if (fields.empty() && lastRowLength > 0) {
       meter.charge(heapcost::block(lastRowLength * sizeof(std::string)));
       fields.reserve(lastRowLength);
     }
-    growing(fields);
-    meter.charge(heapcost::of(field));
+    meter.charge(heapcost::growth(fields) + heapcost::of(field));
     fields.push_back(std::move(field));
     field.clear();
   };
   auto endRow = [&] {
     endField();
     if (!(fields.size() == 1 && fields[0].empty())) {
-      growing(rows);
+      meter.charge(heapcost::growth(rows));
       lastRowLength = fields.size();
       rows.push_back(std::move(fields));
     }

@@ -95,7 +95,7 @@ class ImportError : public TranslatableError {
 // "X-Vellumbox-Missing-Attachment" header each.
 struct MissingAttachment {
   struct Reason {
-    enum class Kind { byReference, unreadable, embeddedObject, tooLarge, notInArchive };
+    enum class Kind { byReference, unreadable, embeddedObject, tooLarge, notInArchive, beyondBound };
     Kind kind = Kind::unreadable;
     std::optional<std::string> path;  // only for byReference
 
@@ -104,6 +104,8 @@ struct MissingAttachment {
     static Reason embeddedObject() { return {Kind::embeddedObject, std::nullopt}; }
     static Reason tooLarge() { return {Kind::tooLarge, std::nullopt}; }
     static Reason notInArchive() { return {Kind::notInArchive, std::nullopt}; }
+    // Unpacking it would take more than the source's size can account for.
+    static Reason beyondBound() { return {Kind::beyondBound, std::nullopt}; }
 
     std::string text() const;
     friend bool operator==(const Reason& a, const Reason& b) {

@@ -207,20 +207,14 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
   return MailAddress(std::move(displayName), join(addressChars, begin, end), group);
 }
 
-std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value) {
-  WorkMeter unmetered("an address list", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
-  return parseList(value, unmetered);
-}
+namespace {
 
-std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value, WorkMeter& meter) {
+// The list, the decoding charged to `meter` and what it keeps to `kept`.
+std::vector<MailAddress> parsedList(std::string_view value, WorkMeter& meter, WorkMeter& kept) {
   std::vector<MailAddress> result;
-  if (!value || unicode::trimmed(*value).empty()) return result;
-  // What the list keeps, within the caller's meter: a few times the value, and room for
-  // the longest lists people write.
-  WorkMeter kept(meter.input(), value->size(), listBudget, meter);
   // The whole value is decoded first, so separators that decoding yields take part.
-  meter.charge(value->size());
-  const std::string decoded = RFC2047::decode(*value);
+  meter.charge(value.size());
+  const std::string decoded = RFC2047::decode(value);
   kept.charge(heapcost::of(decoded));
   // Room for one address per item, at most one more than the separators.
   const auto items = static_cast<std::size_t>(std::count_if(decoded.begin(), decoded.end(), [](char c) {
@@ -247,13 +241,31 @@ std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view
         return;
       }
     }
-    if (auto address = parseSingle(token, group)) {
+    if (auto address = AddressParser::parseSingle(token, group)) {
       kept.charge(heapcost::growth(result) + (address->displayName ? heapcost::of(*address->displayName) : 0) +
                   heapcost::of(address->address) + (address->group ? heapcost::of(*address->group) : 0));
       result.push_back(std::move(*address));
     }
   });
   return result;
+}
+
+}  // namespace
+
+std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value) {
+  if (!value || unicode::trimmed(*value).empty()) return {};
+  WorkMeter unmetered("an address list", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+  return parsedList(*value, unmetered, unmetered);
+}
+
+std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value, WorkMeter& meter) {
+  if (!value || unicode::trimmed(*value).empty()) return {};
+  // What the list keeps, within the caller's meter: a few times the value, and room for
+  // the longest lists people write. A meter without a limit (a stored message read back)
+  // sets none here either.
+  if (meter.limit() == UINT64_MAX) return parsedList(*value, meter, meter);
+  WorkMeter kept(meter.input(), value->size(), listBudget, meter);
+  return parsedList(*value, meter, kept);
 }
 
 }  // namespace vb

@@ -49,7 +49,7 @@ struct AddressParser {
   // As parseList(value), the decoding charged to the meter and every address kept charged
   // at what it takes on the heap, before it is made, to a meter of listBudget (sized from
   // the value) under it: a list of millions of short addresses takes far more than its
-  // bytes. Throws WorkMeter::Exhausted.
+  // bytes. A meter without a limit sets none. Throws WorkMeter::Exhausted.
   static std::vector<MailAddress> parseList(std::optional<std::string_view> value, WorkMeter& meter);
   static constexpr WorkMeter::Budget listBudget{.factor = 4, .allowance = std::uint64_t{1} << 20};
 

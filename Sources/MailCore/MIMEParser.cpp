@@ -9,8 +9,11 @@ bool isMessageType(const std::string& value) { return value == "message/rfc822" 
 }  // namespace
 
 std::shared_ptr<MIMEPart> MIMEParser::parse(ByteView raw, WorkMeter& meter) {
+  // A meter without a limit (a stored message read back) sets none for the tree either:
+  // what was stored is read whole.
   WorkMeter tree(meter.input(), raw.size(), treeBudget, meter);
-  auto root = parsePart(raw, ByteRange{0, raw.size()}, 0, nullptr, meter, tree);
+  const bool bounded = meter.limit() != UINT64_MAX;
+  auto root = parsePart(raw, ByteRange{0, raw.size()}, 0, nullptr, meter, bounded ? tree : meter);
   root->setSection(root->contentType().mediaType() == "multipart" ? "" : "1");
   assignSections(*root);
   return root;

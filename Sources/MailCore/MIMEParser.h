@@ -28,7 +28,7 @@ struct MIMEParser {
       heapcost::block(sizeof(MIMEPart) + 16) + heapcost::block(32) + heapcost::block(96);
   // What the tree may keep, within the caller's meter: a few times the message. Scanning
   // a body again for each level of nesting is work; keeping thousands of tiny parts or
-  // header lines is memory, which stops sooner.
+  // header lines is memory, which stops sooner. A meter without a limit sets none here.
   static constexpr WorkMeter::Budget treeBudget{.factor = 4, .allowance = std::uint64_t{1} << 20};
 
   // The root part of `raw`, every part numbered. The ranges count from raw's first byte.

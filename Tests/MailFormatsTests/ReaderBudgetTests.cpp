@@ -192,6 +192,9 @@ TEST(ReaderBudget, PeakMemoryStaysWithinASmallMultipleOfTheMessage) {
                   whole ? "read whole" : "stopped");
       if (scale == 1) EXPECT_TRUE(whole);
       EXPECT_LE(peak, bound(raw.size()));
+      // A message once stored is read back whole, whatever it holds.
+      WorkMeter unlimited("a stored message", 0, {.factor = 0, .allowance = UINT64_MAX});
+      EXPECT_NO_THROW(readAsIngestDoes(raw, unlimited));
     }
 }
 

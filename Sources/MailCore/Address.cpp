@@ -1,5 +1,8 @@
 #include "MailCore/Address.h"
 
+#include <algorithm>
+
+#include "Foundation/HeapCost.h"
 #include "MailCore/RFC2047.h"
 #include "Foundation/Unicode.h"
 
@@ -49,13 +52,17 @@ std::string MailAddress::formatted() const {
   return address;
 }
 
-std::vector<std::string> AddressParser::splitTopLevel(std::string_view text) {
-  std::vector<std::string> tokens;
+namespace {
+
+// Hands each token of splitTopLevel() to `take` as it is cut, so that a list of millions
+// of items is never held as a list of strings.
+template <class Take>
+void forEachTopLevel(std::string_view text, Take&& take) {
   std::string current;
   bool escaped = false, quoted = false;
   int angle = 0, comment = 0;
   auto emit = [&] {
-    tokens.push_back(std::move(current));
+    take(std::move(current));
     current.clear();
     escaped = quoted = false;
     angle = comment = 0;
@@ -96,7 +103,14 @@ std::vector<std::string> AddressParser::splitTopLevel(std::string_view text) {
     }
     return true;
   });
-  tokens.push_back(std::move(current));
+  take(std::move(current));
+}
+
+}  // namespace
+
+std::vector<std::string> AddressParser::splitTopLevel(std::string_view text) {
+  std::vector<std::string> tokens;
+  forEachTopLevel(text, [&](std::string&& token) { tokens.push_back(std::move(token)); });
   return tokens;
 }
 
@@ -193,33 +207,65 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
   return MailAddress(std::move(displayName), join(addressChars, begin, end), group);
 }
 
-std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value) {
+namespace {
+
+// The list, the decoding charged to `meter` and what it keeps to `kept`.
+std::vector<MailAddress> parsedList(std::string_view value, WorkMeter& meter, WorkMeter& kept) {
   std::vector<MailAddress> result;
-  if (!value || unicode::trimmed(*value).empty()) return result;
   // The whole value is decoded first, so separators that decoding yields take part.
-  const std::string decoded = RFC2047::decode(*value);
+  meter.charge(value.size());
+  const std::string decoded = RFC2047::decode(value);
+  kept.charge(heapcost::of(decoded));
+  // Room for one address per item, at most one more than the separators.
+  const auto items = static_cast<std::size_t>(std::count_if(decoded.begin(), decoded.end(), [](char c) {
+                       return c == ',' || c == ';' || c == ':';
+                     })) + 1;
+  kept.charge(heapcost::block(items * sizeof(MailAddress)));
+  result.reserve(items);
   std::optional<std::string> group;
-  for (const std::string& raw : splitTopLevel(decoded)) {
+  forEachTopLevel(decoded, [&](std::string&& raw) {
     std::string token = unicode::trimmed(raw);
-    if (token.empty()) continue;
+    if (token.empty()) return;
     if (endsWithCharacter(token, ":")) {
       group = unicode::trimmed(std::string_view(token).substr(0, token.size() - 1));
-      continue;
+      return;
     }
     if (token == ";") {
       group.reset();
-      continue;
+      return;
     }
     if (endsWithCharacter(token, ";")) {
       token = unicode::trimmed(std::string_view(token).substr(0, token.size() - 1));
       if (token.empty()) {
         group.reset();
-        continue;
+        return;
       }
     }
-    if (auto address = parseSingle(token, group)) result.push_back(std::move(*address));
-  }
+    if (auto address = AddressParser::parseSingle(token, group)) {
+      kept.charge(heapcost::growth(result) + (address->displayName ? heapcost::of(*address->displayName) : 0) +
+                  heapcost::of(address->address) + (address->group ? heapcost::of(*address->group) : 0));
+      result.push_back(std::move(*address));
+    }
+  });
   return result;
+}
+
+}  // namespace
+
+std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value) {
+  if (!value || unicode::trimmed(*value).empty()) return {};
+  WorkMeter unmetered("an address list", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+  return parsedList(*value, unmetered, unmetered);
+}
+
+std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value, WorkMeter& meter) {
+  if (!value || unicode::trimmed(*value).empty()) return {};
+  // What the list keeps, within the caller's meter: a few times the value, and room for
+  // the longest lists people write. A meter without a limit (a stored message read back)
+  // sets none here either.
+  if (meter.limit() == UINT64_MAX) return parsedList(*value, meter, meter);
+  WorkMeter kept(meter.input(), value->size(), listBudget, meter);
+  return parsedList(*value, meter, kept);
 }
 
 }  // namespace vb

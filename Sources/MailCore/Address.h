@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Foundation/WorkMeter.h"
+
 namespace vb {
 
 // One address with its display name and the RFC 5322 group it was listed in.
@@ -44,6 +46,12 @@ struct AddressParser {
   // (RFC 2047) before it is split. Never fails: unreadable items are dropped, except
   // that an item inside a group yields an entry with an empty address.
   static std::vector<MailAddress> parseList(std::optional<std::string_view> value);
+  // As parseList(value), the decoding charged to the meter and every address kept charged
+  // at what it takes on the heap, before it is made, to a meter of listBudget (sized from
+  // the value) under it: a list of millions of short addresses takes far more than its
+  // bytes. A meter without a limit sets none. Throws WorkMeter::Exhausted.
+  static std::vector<MailAddress> parseList(std::optional<std::string_view> value, WorkMeter& meter);
+  static constexpr WorkMeter::Budget listBudget{.factor = 4, .allowance = std::uint64_t{1} << 20};
 
   // One list item, in the given group.
   static std::optional<MailAddress> parseSingle(std::string_view item, const std::optional<std::string>& group);

@@ -1,5 +1,6 @@
 #include "MailCore/Header.h"
 
+#include "Foundation/HeapCost.h"
 #include "MailCore/ByteScanner.h"
 #include "MailCore/Charset.h"
 #include "MailCore/RFC2047.h"
@@ -19,6 +20,22 @@ HeaderSet::HeaderSet(std::vector<HeaderField> fields) {
 void HeaderSet::append(HeaderField field) {
   index_[field.lowercasedName()].push_back(fields_.size());
   fields_.push_back(std::move(field));
+}
+
+std::uint64_t HeaderSet::appendCost(const HeaderField& field, const std::string& lowercasedName) const {
+  std::uint64_t cost = heapcost::of(field.name) + heapcost::of(field.rawValue) + heapcost::growth(fields_);
+  const auto positions = index_.find(lowercasedName);
+  if (positions == index_.end()) {
+    // A node holding the name and its list of positions, the name's text, a first
+    // position, and the buckets, which grow with the nodes.
+    using Node = std::pair<const std::string, std::vector<std::size_t>>;
+    cost += heapcost::block(sizeof(Node) + 2 * sizeof(void*)) + heapcost::of(lowercasedName) +
+            heapcost::block(sizeof(std::size_t));
+    if (index_.size() >= index_.bucket_count()) cost += heapcost::block(2 * index_.bucket_count() * sizeof(void*));
+  } else {
+    cost += heapcost::growth(positions->second);
+  }
+  return cost;
 }
 
 const std::vector<std::size_t>* HeaderSet::positions(std::string_view name) const {
@@ -83,16 +100,33 @@ ByteView trimLatin1(ByteView bytes) {
 }  // namespace
 
 HeaderSet HeaderSet::parse(ByteView bytes) {
+  WorkMeter unmetered("a header", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+  return parse(bytes, unmetered);
+}
+
+HeaderSet HeaderSet::parse(ByteView bytes, WorkMeter& meter) {
   HeaderSet set;
   std::optional<std::string> pendingName;
   Bytes pendingValue;
   auto complete = [&] {
-    // Values: UTF-8, else Windows-1252, else one character per byte (Charset's chain).
-    if (pendingName) set.append(HeaderField(std::move(*pendingName), Charset::decode(pendingValue)));
+    if (pendingName) {
+      // Values: UTF-8, else Windows-1252, else one character per byte (Charset's chain).
+      HeaderField field(std::move(*pendingName), Charset::decode(pendingValue));
+      meter.charge(set.appendCost(field, field.lowercasedName()));
+      set.append(std::move(field));
+    }
     pendingName.reset();
     pendingValue.clear();
   };
-  for (ByteView line : splitLines(bytes)) {
+  // Line by line, without a list of them: a header of millions of short lines would
+  // take more for that list than for its bytes.
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    const std::size_t next = end == ByteView::npos ? bytes.size() : end + 1;
+    if (end == ByteView::npos) end = bytes.size();
+    if (end > start && bytes[end - 1] == '\r') --end;
+    const ByteView line = bytes.substr(start, end - start);
+    start = next;
     if (line.empty()) continue;  // the caller hands over the header block only
     if (line[0] == ASCII::tab || line[0] == ASCII::space) {
       pendingValue.append(line);  // continuation, leading white space included

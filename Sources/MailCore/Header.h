@@ -2,6 +2,7 @@
 // Header fields and header sets: the header block of a message or of a MIME part, in
 // the order the fields stand, with case-insensitive lookup by name. Parsing never fails.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -36,6 +38,8 @@ class HeaderSet {
   std::size_t size() const { return fields_.size(); }
 
   void append(HeaderField field);
+  // What appending the field would add to the heap, spare room of the lists included.
+  std::uint64_t appendCost(const HeaderField& field, const std::string& lowercasedName) const;
 
   // The raw value of the first field with that name (any case); nullopt when none.
   std::optional<std::string> operator[](std::string_view name) const;
@@ -47,6 +51,9 @@ class HeaderSet {
 
   // Any bytes to a header set; lines that are not fields become "X-Invalid-Header".
   static HeaderSet parse(ByteView bytes);
+  // As parse(bytes), each field charged to the meter at what it and its place in the set
+  // take on the heap, before the set grows by it. Throws WorkMeter::Exhausted.
+  static HeaderSet parse(ByteView bytes, WorkMeter& meter);
   // name ":" rawValue CR LF for each field; no blank line at the end.
   Bytes serialized() const;
 

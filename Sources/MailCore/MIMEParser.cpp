@@ -1,5 +1,7 @@
 #include "MailCore/MIMEParser.h"
 
+#include "Foundation/HeapCost.h"
+
 namespace vb {
 
 namespace {
@@ -7,7 +9,11 @@ bool isMessageType(const std::string& value) { return value == "message/rfc822" 
 }  // namespace
 
 std::shared_ptr<MIMEPart> MIMEParser::parse(ByteView raw, WorkMeter& meter) {
-  auto root = parsePart(raw, ByteRange{0, raw.size()}, 0, nullptr, meter);
+  // A meter without a limit (a stored message read back) sets none for the tree either:
+  // what was stored is read whole.
+  WorkMeter tree(meter.input(), raw.size(), treeBudget, meter);
+  const bool bounded = meter.limit() != UINT64_MAX;
+  auto root = parsePart(raw, ByteRange{0, raw.size()}, 0, nullptr, meter, bounded ? tree : meter);
   root->setSection(root->contentType().mediaType() == "multipart" ? "" : "1");
   assignSections(*root);
   return root;
@@ -15,6 +21,12 @@ std::shared_ptr<MIMEPart> MIMEParser::parse(ByteView raw, WorkMeter& meter) {
 
 std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, int depth,
                                                 const std::shared_ptr<MIMEPart>& parent, WorkMeter& meter) {
+  return parsePart(raw, range, depth, parent, meter, meter);
+}
+
+std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, int depth,
+                                                const std::shared_ptr<MIMEPart>& parent, WorkMeter& meter,
+                                                WorkMeter& tree) {
   range.upperBound = std::min(range.upperBound, raw.size());
   range.lowerBound = std::min(range.lowerBound, range.upperBound);
   const ByteView bytes = raw.substr(range.lowerBound, range.size());
@@ -25,8 +37,10 @@ std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, i
     headerBlock = split->header;
     bodyStart = split->bodyStart;
   }
-  // The search for the blank line read up to the body; the fields keep the header.
-  meter.charge(partCost + bodyStart + headerBlock.size());
+  // The search for the blank line read up to the body; the fields are charged as they
+  // are kept.
+  meter.charge(bodyStart);
+  tree.charge(partCost);
   // A body part of a multipart that begins with a line end has no header fields
   // (RFC 2046): that line end is the blank line, and everything after it is body.
   // Searching for the first blank line alone would read the body's first paragraph as
@@ -41,7 +55,7 @@ std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, i
     bodyStart = leadingLineEnd;
   }
   auto part = std::make_shared<MIMEPart>(
-      HeaderSet::parse(headerBlock), range,
+      HeaderSet::parse(headerBlock, tree), range,
       ByteRange{range.lowerBound, range.lowerBound + headerBlock.size()},
       ByteRange{range.lowerBound + bodyStart, range.upperBound});
   // Before anything reads the content type: a digest's untyped parts are messages.
@@ -52,10 +66,12 @@ std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, i
     const auto boundary = type.boundary();
     if (type.mediaType() == "multipart" && boundary && !boundary->empty()) {
       meter.charge(part->bodyRange().size());
-      for (const ByteRange& sub : splitMultipart(raw, part->bodyRange(), *boundary))
-        part->appendChild(parsePart(raw, sub, depth + 1, part, meter));
+      const std::vector<ByteRange> parts = splitMultipart(raw, part->bodyRange(), *boundary);
+      // The lists of delimiter lines and parts the split made, and the children's list.
+      tree.charge(heapcost::of(parts) * 4);
+      for (const ByteRange& sub : parts) part->appendChild(parsePart(raw, sub, depth + 1, part, meter, tree));
     } else if (isMessageType(type.value) && !part->bodyRange().empty()) {
-      part->appendChild(parsePart(raw, part->bodyRange(), depth + 1, part, meter));
+      part->appendChild(parsePart(raw, part->bodyRange(), depth + 1, part, meter, tree));
     }
   }
   return part;

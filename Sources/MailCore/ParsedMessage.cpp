@@ -5,6 +5,7 @@
 #include "MailCore/DateParser.h"
 #include "MailCore/HTMLText.h"
 #include "MailCore/MIMEParser.h"
+#include "Foundation/HeapCost.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/Unicode.h"
 
@@ -68,9 +69,16 @@ ParsedMessage::ParsedMessage(Bytes raw) : raw_(std::make_shared<const Bytes>(std
 
 std::string ParsedMessage::subject() const { return headers().decoded("subject").value_or(""); }
 
-std::vector<MailAddress> ParsedMessage::addresses(std::string_view field) const {
+std::vector<MailAddress> ParsedMessage::addresses(std::string_view field, WorkMeter* meter) const {
   const auto value = headers()[field];
-  return AddressParser::parseList(value ? std::optional<std::string_view>(*value) : std::nullopt);
+  const auto text = value ? std::optional<std::string_view>(*value) : std::nullopt;
+  return meter ? AddressParser::parseList(text, *meter) : AddressParser::parseList(text);
+}
+
+std::uint64_t AttachmentRef::heldBytes() const {
+  const auto optional = [](const std::optional<std::string>& text) { return text ? heapcost::of(*text) : 0; };
+  return sizeof(AttachmentRef) + optional(filename) + heapcost::of(mimeType) + heapcost::of(section) +
+         optional(contentID) + heapcost::of(contentHash) + heapcost::of(encodedHash);
 }
 
 std::vector<MailAddress> ParsedMessage::from() const { return addresses("from"); }
@@ -218,6 +226,7 @@ std::vector<AttachmentRef> ParsedMessage::attachments(WorkMeter& meter) const {
     ref.isInline = (disposition && disposition->value == "inline") || ref.contentID.has_value();
     ref.contentHash = sha256Hex(decoded);
     ref.encodedHash = sha256Hex(encoded);
+    meter.charge(heapcost::growth(out) + ref.heldBytes() - sizeof(AttachmentRef));
     out.push_back(std::move(ref));
   });
   return out;

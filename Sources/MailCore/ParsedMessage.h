@@ -8,6 +8,7 @@
 // from the message, made afresh for the construction and for each such call. They throw
 // WorkMeter::Exhausted, naming the meter's input, when the message takes more.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ struct AttachmentRef {
   std::string contentHash;  // SHA-256 of the decoded bytes, lower-case hex
   std::string encodedHash;  // SHA-256 of the transfer-encoded body bytes, lower-case hex
 
+  // What the reference and its texts take on the heap.
+  std::uint64_t heldBytes() const;
+
   friend bool operator==(const AttachmentRef&, const AttachmentRef&) = default;
 };
 
@@ -63,6 +67,12 @@ class ParsedMessage {
   std::vector<MailAddress> to() const;
   std::vector<MailAddress> cc() const;
   std::vector<MailAddress> bcc() const;
+  // The same lists with the parsing charged to the meter (WorkMeter::Exhausted).
+  std::vector<MailAddress> from(WorkMeter& meter) const { return addresses("from", &meter); }
+  std::vector<MailAddress> replyTo(WorkMeter& meter) const { return addresses("reply-to", &meter); }
+  std::vector<MailAddress> to(WorkMeter& meter) const { return addresses("to", &meter); }
+  std::vector<MailAddress> cc(WorkMeter& meter) const { return addresses("cc", &meter); }
+  std::vector<MailAddress> bcc(WorkMeter& meter) const { return addresses("bcc", &meter); }
   std::optional<Date> date() const;
   std::optional<std::string> messageID() const;
   std::optional<std::string> inReplyTo() const;
@@ -95,7 +105,7 @@ class ParsedMessage {
   static constexpr std::size_t indexFallbackLimit = 1'048'576;
 
  private:
-  std::vector<MailAddress> addresses(std::string_view field) const;
+  std::vector<MailAddress> addresses(std::string_view field, WorkMeter* meter = nullptr) const;
   // The default budget for this message, named "the message".
   WorkMeter defaultMeter() const { return WorkMeter("the message", raw_->size()); }
   std::optional<std::string> identifier(std::string_view field) const;

@@ -548,9 +548,7 @@ TEST_F(ImportTest, AMessageTakingFarMoreThanItsSizeFailsAloneNamingItsPlace) {
   parts += "--b--\n";
   const std::vector<std::string> mails{plainMessage("One", "Line\n", "\n"), parts, plainMessage("Three", "Bye\n", "\n")};
   std::string mbox;
-  std::vector<std::size_t> offsets;
   for (const std::string& m : mails) {
-    offsets.push_back(mbox.size());
     mbox += "From sender@example.org Tue Nov 14 10:00:00 2023\n" + m + "\n";
   }
   const auto path = scratch_.path() / "Parts.mbox";
@@ -559,7 +557,8 @@ TEST_F(ImportTest, AMessageTakingFarMoreThanItsSizeFailsAloneNamingItsPlace) {
   EXPECT_EQ(summary.added, 2);
   EXPECT_EQ(summary.failed, 1);
   ASSERT_EQ(summary.failures.size(), 1u);
-  EXPECT_NE(summary.failures[0].text().find(path.string() + ", message " + std::to_string(offsets[1]) +
+  // Named by its place in the file, not by the byte offset of its From line.
+  EXPECT_NE(summary.failures[0].text().find(path.string() + ", message 2" +
                                             ": stopped reading: it takes more than "),
             std::string::npos)
       << summary.failures[0].text();

@@ -9,6 +9,7 @@
 #include "Foundation/Base64.h"
 #include "MailCore/ParsedMessage.h"
 #include "MailCore/RemoteContent.h"
+#include "Support/PeakHeap.h"
 
 namespace vb {
 namespace {
@@ -269,6 +270,26 @@ TEST(PrintHTML, LargePicturesAreScaledAndWrittenAsJPEG) {
   EXPECT_EQ(MessageReport::forPrinting(progressive, "image/jpeg").bytes, progressive);
   EXPECT_EQ(MessageReport::forPrinting(blackJPEG(false), "image/jpeg").mediaType, "image/jpeg");
   EXPECT_EQ(dimensions(MessageReport::forPrinting(blackJPEG(false), "image/jpeg").bytes), std::make_pair(1400, 1400));
+
+  // A 1×1 picture whose damaged image data make the next chunk announce 0xFE92EF00 bytes
+  // (the picture_scaler fuzz target's regression): past 512 KiB, it once cost 30 seconds
+  // and a gigabyte before it was left as given. A message of four of them is printed at
+  // once, each picture as given.
+  const Bytes damaged = Bytes("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00"
+                              "\x00\x00\x90\x77\x53\xDE\x00\x00\x00\x06IDAT\x78\x9C\x63\xF8\xCF\xC0\x86\x33\x2F"
+                              "\xC9\xFE\x92\xEF\x00IDAT",
+                              59) +
+                        Bytes(524288, '\0');
+  const std::string four = R"~(<img src="cid:a"><img src="cid:b"><img src="cid:c"><img src="cid:d">)~";
+  const std::string message = relatedMessage(four, {{"a", damaged}, {"b", damaged}, {"c", damaged}, {"d", damaged}});
+  std::string page;
+  const std::uint64_t peak = testing::peakMemoryOf(
+      [&] { page = MessageReport::embeddingInlineImages(four, ParsedMessage(message), message, 8 << 20); });
+  EXPECT_EQ(page, R"(<img src="data:image/png;base64,)" + base64Of(damaged) + R"(">)" +
+                         R"(<img src="data:image/png;base64,)" + base64Of(damaged) + R"(">)" +
+                         R"(<img src="data:image/png;base64,)" + base64Of(damaged) + R"(">)" +
+                         R"(<img src="data:image/png;base64,)" + base64Of(damaged) + R"(">)");
+  EXPECT_LT(peak, 6 * message.size() + (std::uint64_t{8} << 20)) << peak;
 
   // What cannot be read, or would not get smaller, stays as given.
   const Bytes garbage(600000, 'x');

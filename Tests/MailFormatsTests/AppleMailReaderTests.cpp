@@ -9,6 +9,7 @@
 #include "ImportTestSupport.h"
 #include "MailFormats/Import/AppleMailReader.h"
 #include "MailFormats/Import/EMLX.h"
+#include "MailFormats/Import/SourceDetector.h"
 
 extern char** environ;
 
@@ -288,6 +289,24 @@ TEST(AppleMailReader, WalksTheStoreWithMailboxPathsFlagsAndIdentifiers) {
 
   // Stopping on the first message reads no further file.
   EXPECT_EQ(walk(reader, 1).messages.size(), 1u);
+}
+
+TEST(AppleMailReader, ASingleChosenFileKeepsOnlyItsMessage) {
+  ScratchFolder folder("applemail-single");
+  const fs::path chosen = folder.write("9.emlx", emlx(kMessage, xmlPlist("<key>flags</key><integer>1</integer>"
+                                                                          "<key>date-received</key><integer>1700000000</integer>")));
+  // A file named so that holds a plain message is taken as it is.
+  const fs::path plain = folder.write("plain.emlx", kMessage);
+  for (const auto& [file, flags, date] : {std::tuple{chosen, MessageFlagSet{F::seen}, std::optional(Date{1700000000})},
+                                          std::tuple{plain, MessageFlagSet{}, std::optional<Date>()}}) {
+    SCOPED_TRACE(file.string());
+    auto result = walk(*SourceDetector::importer(file));
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0].raw, kMessage);
+    EXPECT_EQ(result.messages[0].flags, flags);
+    if (date) EXPECT_EQ(result.messages[0].internalDate, date);
+    EXPECT_TRUE(result.unreadable.empty());
+  }
 }
 
 TEST(AppleMailReader, NoMessageFilesIsUnsupported) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "MailFormats/Outlook/OlmMessage.h"
 #include "MailFormats/Outlook/OlmReader.h"
 #include "Support/ScratchFolder.h"
@@ -153,46 +155,97 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-TEST_F(OlmReaderTests, AttachmentBudgetsHoldPerMessageAndPerWalk) {
+TEST_F(OlmReaderTests, AttachmentsBeyondTheWalksBoundAreNamedForWhatTheyAre) {
   // A member listed as 1 GiB (its data never read), and 1 MiB of zeros that four messages
   // name: with a walk allowance of 2.5 MiB the first two messages carry it, the others name
-  // it as too large, and none is dropped.
+  // it as more than the archive accounts for, and none is dropped.
   const std::string huge = "com.microsoft.__Attachments/huge.bin";
   const std::string zeros = "com.microsoft.__Attachments/zeros.bin";
+  const std::string larger = "com.microsoft.__Attachments/larger.bin";
   std::vector<testing::ZipMember> members{
       {.name = huge, .data = "tiny", .claimedSize = 1'073'741'824},
       {.name = zeros, .data = Bytes(1 << 20, '\0')},
+      {.name = larger, .data = "tiny", .claimedSize = 2'147'483'648},
   };
   for (int i = 1; i <= 4; ++i)
     members.push_back({.name = "com.microsoft.__Messages/message_" + std::to_string(i) + ".xml",
-                       .data = messageXML(attachmentList(i == 1 ? std::vector{huge, zeros} : std::vector{zeros}))});
+                       .data = messageXML(attachmentList(i == 1 ? std::vector{huge, zeros, larger} : std::vector{zeros}))});
   const auto path = folder_.write("budget.olm", testing::buildZip(members));
   const auto raws = [&](OLMReader::ReadBudget budget) {
     std::vector<Bytes> out;
     OLMReader(path, budget).forEachMessage([&](SourceMessage&& m) { out.push_back(std::move(m.raw)); return true; });
     return out;
   };
-  const std::string tooLarge = "; larger than 1 GB, not read";
+  const std::string beyond = "; unpacks to more than the archive file's size can account for, not read";
   const auto walked = raws({.walkAllowance = 5 << 19, .walkFactor = 0});
   ASSERT_EQ(walked.size(), 4u);
-  EXPECT_EQ(occurrences(walked[0], "\"huge.bin\"" + tooLarge), 1u);
+  EXPECT_EQ(occurrences(walked[0], "\"huge.bin\"" + beyond), 1u);
+  // Only a member above 1 GiB is too large as such.
+  EXPECT_EQ(occurrences(walked[0], "\"larger.bin\"; larger than 1 GB, not read"), 1u);
   for (std::size_t i = 0; i < walked.size(); ++i) {
     EXPECT_EQ(occurrences(walked[i], "filename=\"zeros.bin\""), i < 2 ? 1u : 0u) << i;
-    EXPECT_EQ(occurrences(walked[i], "\"zeros.bin\"" + tooLarge), i < 2 ? 0u : 1u) << i;
+    EXPECT_EQ(occurrences(walked[i], "\"zeros.bin\"" + beyond), i < 2 ? 0u : 1u) << i;
   }
   // One message naming the member three times pays for each copy.
   members.push_back({.name = "com.microsoft.__Messages/message_5.xml",
                      .data = messageXML(attachmentList({zeros, zeros, zeros}))});
   testing::ScratchFolder again("olm-again");
   OLMReader thrice(again.write("thrice.olm", testing::buildZip({members[1], members.back()})),
-                   {.perMessage = 5 << 19});
+                   {.walkAllowance = 5 << 19, .walkFactor = 0});
   std::vector<Bytes> out;
   thrice.forEachMessage([&](SourceMessage&& m) { out.push_back(std::move(m.raw)); return true; });
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(occurrences(out[0], "filename=\"zeros.bin\""), 2u);
-  EXPECT_EQ(occurrences(out[0], "\"zeros.bin\"" + tooLarge), 1u);
-  // The default budget of a message is far below the 1 GiB a member may have.
-  EXPECT_LT(OLMReader::ReadBudget{}.perMessage, OLMReader::maximumAttachmentBytes / 4);
+  EXPECT_EQ(occurrences(out[0], "\"zeros.bin\"" + beyond), 1u);
+}
+
+TEST_F(OlmReaderTests, AnAttachmentOfHundredsOfMegabytesIsCarriedWhole) {
+  // 200 MiB of zeros, stored: the archive is written sparse, so it costs no disk. Such an
+  // attachment was once named as larger than 1 GB and left out.
+  constexpr std::size_t size = std::size_t{200} << 20;
+  const std::string big = "com.microsoft.__Attachments/big.bin";
+  std::uint32_t crc = crc32(0, nullptr, 0);
+  const Bytes megabyte(1 << 20, '\0');
+  for (std::size_t i = 0; i < size / megabyte.size(); ++i)
+    crc = static_cast<std::uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(megabyte.data()), megabyte.size()));
+  // The member's data left out, and put back as a hole before the central directory.
+  const Bytes zip = testing::buildZip(
+      {{.name = "com.microsoft.__Messages/message_1.xml", .data = messageXML(attachmentList({big}))},
+       {.name = big, .method = 0, .crc = crc, .claimedSize = size, .claimedCompressed = size}});
+  const std::size_t end = zip.size() - 22;
+  const std::uint32_t directory = static_cast<std::uint32_t>(static_cast<unsigned char>(zip[end + 16])) |
+                                  static_cast<std::uint32_t>(static_cast<unsigned char>(zip[end + 17])) << 8 |
+                                  static_cast<std::uint32_t>(static_cast<unsigned char>(zip[end + 18])) << 16 |
+                                  static_cast<std::uint32_t>(static_cast<unsigned char>(zip[end + 19])) << 24;
+  Bytes rest = zip.substr(directory);
+  const std::uint32_t moved = directory + static_cast<std::uint32_t>(size);
+  for (int i = 0; i < 4; ++i) rest[rest.size() - 22 + 16 + i] = static_cast<char>(moved >> (8 * i));
+  const auto path = folder_.path() / "large.olm";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(file);
+  std::fwrite(zip.data(), 1, directory, file);
+  std::fseek(file, static_cast<long>(size), SEEK_CUR);
+  std::fwrite(rest.data(), 1, rest.size(), file);
+  std::fclose(file);
+
+  std::vector<Bytes> raws;
+  std::vector<std::string> reports;
+  OLMReader(path).forEachMessage([&](SourceMessage&& m) { raws.push_back(std::move(m.raw)); return true; },
+                                 [&](const std::string& line) { reports.push_back(line); });
+  EXPECT_TRUE(reports.empty());
+  ASSERT_EQ(raws.size(), 1u);
+  const Bytes& raw = raws[0];
+  EXPECT_EQ(raw.find("X-Vellumbox-Missing-Attachment"), std::string::npos);
+  const std::size_t body = raw.find("filename=\"big.bin\"\r\n\r\n");
+  ASSERT_NE(body, std::string::npos);
+  const std::size_t start = body + std::string("filename=\"big.bin\"\r\n\r\n").size();
+  const std::size_t stop = raw.find("\r\n--", start);
+  // Every byte there: 76 characters of base64 a line, the last ending in the one "="
+  // that 200 MiB (two bytes past a multiple of three) leaves.
+  const std::size_t lines = (size + 56) / 57;
+  EXPECT_EQ(stop - start, (size + 2) / 3 * 4 + 2 * lines);
+  EXPECT_EQ(raw.find_first_not_of("A\r\n", start), stop - 3);
+  EXPECT_EQ(raw.substr(stop - 3, 3), "=\r\n");
 }
 
 TEST_F(OlmReaderTests, MessageTextsAreReadOnceAndCountAgainstTheWalk) {

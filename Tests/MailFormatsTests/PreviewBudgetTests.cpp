@@ -10,6 +10,7 @@
 #include "MailFormats/Attachments/Containers.h"
 #include "MailFormats/Preview/DelimitedText.h"
 #include "MailFormats/Preview/ICalendar.h"
+#include "Support/PeakHeap.h"
 #include "ZipTestSupport.h"
 
 namespace vb {
@@ -43,17 +44,15 @@ Bytes farApartEvents(int events) {
   return text + "END:VCALENDAR\r\n";
 }
 
-std::string exhaustedText(const WorkMeter& meter) { return WorkMeter::Exhausted(meter.input(), meter.limit()).what(); }
-
-// The inspection's note once the meter ran out, also when that happened while unpacking
-// its members; nothing when everything was read.
+// The inspection's note once the meter ran out, or the reason a member that could not be
+// paid for gives; nothing when everything was read.
 std::optional<std::string> inspectAndUnpack(const Bytes& bytes, const std::string& name) {
   const ContainerWork work = Containers::containerWork(name, bytes.size());
   const ContainerInspection inspection = Containers::inspect(bytes, name, work);
+  if (work->isSpent()) return inspection.note;
   for (const ContainerEntry& entry : inspection.entries)
-    if (entry.extractable && !entry.extract()) break;
-  if (!work->isSpent()) return std::nullopt;
-  return inspection.note.value_or(exhaustedText(*work));
+    if (entry.extractable && !entry.extract()) return entry.extractionStop().value_or("no reason given");
+  return std::nullopt;
 }
 
 template <class Read>
@@ -112,6 +111,64 @@ TEST(PreviewBudget, ScaleOneIsReadWholeAndScaleSixteenStopsNamingTheInput) {
     EXPECT_TRUE(message->starts_with(route.name + ": stopped reading: it takes more than ")) << *message;
     EXPECT_TRUE(message->ends_with(" bytes of work, more than its size can account for")) << *message;
   }
+}
+
+// Lines of 16,384 one-digit fields: each field a string of its own in the table. The
+// digits vary, so that a ZIP archive keeps them at a fifth of their size or so.
+Bytes wideTable(int scale) {
+  Bytes text;
+  std::uint32_t random = 1;
+  for (int line = 0; line < 8 * scale; ++line)
+    for (int i = 0; i < 16384; ++i) {
+      random = random * 1103515245 + 12345;
+      text += static_cast<char>('0' + (random >> 16) % 10);
+      text += i + 1 < 16384 ? ',' : '\n';
+    }
+  return text;
+}
+
+// The table preview of a file, as the preview runs it; whether it was shown.
+bool previewTable(ByteView bytes, const std::string& name) {
+  try {
+    WorkMeter meter(name, bytes.size(), DelimitedText::workBudget);
+    return DelimitedText::parse(bytes, std::nullopt, meter).has_value();
+  } catch (const WorkMeter::Exhausted&) {
+    return false;
+  }
+}
+
+TEST(PreviewBudget, PeakMemoryStaysWithinASmallMultipleOfWhatIsRead) {
+  // What a preview may hold for an input of `size` bytes it reads (for a member of a
+  // container, the member): at 64 MB, no more than 512 MB.
+  const auto bound = [](std::size_t size) { return 6 * static_cast<std::uint64_t>(size) + (std::uint64_t{32} << 20); };
+  struct Shape {
+    const char* name;
+    std::function<std::pair<bool, std::size_t>(int scale)> read;  // shown whole; bytes read
+  };
+  const std::vector<Shape> shapes{
+      {"wide table",
+       [](int scale) {
+         const Bytes table = wideTable(scale);
+         return std::pair(previewTable(table, "wide.csv"), table.size());
+       }},
+      {"wide table in a ZIP archive",
+       [](int scale) {
+         const Bytes zip = testing::buildZip({{.name = "wide.csv", .data = wideTable(scale)}});
+         const ContainerWork work = Containers::containerWork("wide.zip", zip.size());
+         const ContainerInspection inspection = Containers::inspect(zip, "wide.zip", work);
+         const std::optional<Bytes> member = inspection.entries.at(0).extract();
+         return std::pair(member && previewTable(*member, "wide.csv"), member ? member->size() : 0);
+       }},
+  };
+  for (const Shape& shape : shapes)
+    for (const int scale : {1, 16}) {
+      SCOPED_TRACE(std::string(shape.name) + " ×" + std::to_string(scale));
+      std::pair<bool, std::size_t> read;
+      const std::uint64_t peak = testing::peakMemoryOf([&] { read = shape.read(scale); });
+      std::printf("%-30s ×%-2d %9zu bytes read, peak %6.1f MB\n", shape.name, scale, read.second, peak / 1e6);
+      if (scale == 1) EXPECT_TRUE(read.first);
+      EXPECT_LE(peak, bound(read.second));
+    }
 }
 
 }  // namespace

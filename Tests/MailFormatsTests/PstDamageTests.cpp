@@ -200,7 +200,7 @@ TEST(PstDamageTests, MessagesSharingOneAttachmentStayWithinTheWalksTotal) {
   EXPECT_LT(bounded, 8 * size);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), "sharing.pst, message " + std::to_string(0x200024 + 0x20 * 59) +
-                                ": damaged: sharing.pst: stopped reading: it takes more than " + std::to_string(4 * size) +
+                                ": sharing.pst: stopped reading: it takes more than " + std::to_string(4 * size) +
                                 " bytes of work, more than its size can account for");
   EXPECT_EQ(bounded / (all / 60) + reports.size(), 60u);
 

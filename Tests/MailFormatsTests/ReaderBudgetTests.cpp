@@ -12,6 +12,7 @@
 #include "MailFormats/Outlook/CompressedRTF.h"
 #include "MailFormats/Outlook/TNEF.h"
 #include "RtfStreams.h"
+#include "Support/PeakHeap.h"
 #include "TnefWriter.h"
 
 namespace vb {
@@ -76,6 +77,7 @@ Bytes sharedStringList(std::size_t count) {
 std::size_t readAsIngestDoes(ByteView raw, WorkMeter& meter) {
   const ParsedMessage message(Bytes(raw), meter);
   const std::size_t attachments = message.attachments(meter).size();
+  for (const auto& list : {message.from(meter), message.to(meter), message.cc(meter)}) EXPECT_LE(list.size(), raw.size());
   message.plainTextBody(meter);
   message.htmlBody(meter);
   message.allTextForIndexing(meter);
@@ -131,11 +133,69 @@ TEST(ReaderBudget, OrdinaryInputReadsWholeAndSixteenTimesItStopsNamingTheInput) 
       reader.read(grown, meter);
       ADD_FAILURE() << "read whole: " << meter.used() << " of " << meter.limit();
     } catch (const WorkMeter::Exhausted& exhausted) {
-      EXPECT_EQ(exhausted.what(), std::string(reader.input) + ": stopped reading: it takes more than " +
-                                      std::to_string(meter.limit()) +
-                                      " bytes of work, more than its size can account for");
+      // The limit named is the one that stopped it: the meter's, or the tighter one of
+      // what a reader keeps.
+      const std::string text = exhausted.what();
+      EXPECT_TRUE(text.starts_with(std::string(reader.input) + ": stopped reading: it takes more than ")) << text;
+      EXPECT_TRUE(text.ends_with(" bytes of work, more than its size can account for")) << text;
     }
   }
+}
+
+// A message of `count` parts of 57 bytes, each an attachment.
+Bytes tinyParts(std::size_t count) {
+  Bytes raw = "Subject: parts\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+  for (std::size_t i = 0; i < count; ++i) raw += "--b\r\nContent-Type: application/octet-stream\r\n\r\nxxxxxxxx\r\n";
+  return raw + "--b--\r\n";
+}
+
+Bytes headerLines(std::size_t count) {
+  Bytes raw;
+  for (std::size_t i = 0; i < count; ++i) raw += "X-A: 1\r\n";
+  return raw + "\r\nbody\r\n";
+}
+
+// One To field of `count` addresses of 14 bytes.
+Bytes addresses(std::size_t count) {
+  Bytes raw = "Subject: many\r\nTo: ";
+  char address[16];
+  for (std::size_t i = 0; i < count; ++i) {
+    std::snprintf(address, sizeof address, "u%05zu@ex.ch, ", i % 100'000);
+    raw += address;
+  }
+  return raw + "\r\n\r\nbody\r\n";
+}
+
+TEST(ReaderBudget, PeakMemoryStaysWithinASmallMultipleOfTheMessage) {
+  // What reading a message may hold: at 64 MB, no more than 512 MB.
+  const auto bound = [](std::size_t size) { return 6 * static_cast<std::uint64_t>(size) + (std::uint64_t{8} << 20); };
+  const std::vector<std::pair<const char*, std::function<Bytes(int scale)>>> shapes{
+      {"tiny parts", [](int scale) { return tinyParts(1024 * scale); }},
+      {"header lines", [](int scale) { return headerLines(4096 * scale); }},
+      {"addresses", [](int scale) { return addresses(8192 * scale); }},
+  };
+  for (const auto& [shape, make] : shapes)
+    for (const int scale : {1, 16}) {
+      const std::string name = shape;
+      SCOPED_TRACE(name + " ×" + std::to_string(scale));
+      const Bytes raw = make(scale);
+      bool whole = false;
+      const std::uint64_t peak = testing::peakMemoryOf([&] {
+        WorkMeter meter(name, raw.size());
+        try {
+          readAsIngestDoes(raw, meter);
+          whole = true;
+        } catch (const WorkMeter::Exhausted&) {
+        }
+      });
+      std::printf("%-14s ×%-2d %9zu bytes, peak %6.1f MB, %s\n", shape, scale, raw.size(), peak / 1e6,
+                  whole ? "read whole" : "stopped");
+      if (scale == 1) EXPECT_TRUE(whole);
+      EXPECT_LE(peak, bound(raw.size()));
+      // A message once stored is read back whole, whatever it holds.
+      WorkMeter unlimited("a stored message", 0, {.factor = 0, .allowance = UINT64_MAX});
+      EXPECT_NO_THROW(readAsIngestDoes(raw, unlimited));
+    }
 }
 
 TEST(ReaderBudget, LargeOrdinaryMailStaysWellInsideTheDefaultBudget) {

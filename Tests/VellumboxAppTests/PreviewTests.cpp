@@ -166,6 +166,8 @@ zipped(here + '/hostile.zip', [('../../escaped.txt', 'out'), ('/absolute.txt', '
                                ('a/../../b.txt', 'bee'), ('same/x.txt', 'first'), ('other/x.txt', 'second')])
 zipped(here + '/looks-like.pdf', [('inside.txt', 'zip after all')])
 zipped(here + '/letter.docx', [('word/document.xml', '<w/>')])
+with zipfile.ZipFile(here + '/zeros.zip', 'w', zipfile.ZIP_DEFLATED) as z:
+    for name in ('a.bin', 'b.bin'): z.writestr(name, bytes(3 << 20))
 for name, form in (('ustar.tar', tarfile.USTAR_FORMAT), ('pax.tar', tarfile.PAX_FORMAT)):
     with tarfile.open(here + '/' + name, 'w', format=form) as t:
         for member, data in (('notes/' + 'long-name-' * (12 if form == tarfile.PAX_FORMAT else 1) + '.txt', b'tar text'),
@@ -641,6 +643,23 @@ TEST_F(PreviewFiles, HostileMemberNamesNeverBecomePaths) {
     }
     EXPECT_FALSE(QFileInfo::exists(folder)) << "the private folder outlived its view";
   }
+}
+
+TEST_F(PreviewFiles, AMemberTheListingCannotPayForSaysWhy) {
+  // Two members of 3 MiB of zeros in a few kilobytes: the listing's work pays for one.
+  const auto bytes = std::make_shared<const Bytes>(readAll(file("zeros.zip")));
+  ContainerPreviewView view(bytes, QStringLiteral("zeros.zip"), 0, false, nullptr);
+  QTRY_VERIFY(!view.isLoading());
+  const auto* note = view.findChild<QLabel*>(QStringLiteral("containerNote"));
+  EXPECT_FALSE(note->isVisibleTo(&view));
+  view.select(std::string("a.bin"));
+  settle();
+  view.select(std::string("b.bin"));
+  settle();
+  const QString said = view.findChild<QLabel*>(QStringLiteral("emptyDescription"))->text();
+  EXPECT_TRUE(said.startsWith(QStringLiteral("The member could not be extracted. zeros.zip: stopped reading: "))) << qPrintable(said);
+  EXPECT_TRUE(note->isVisibleTo(&view));
+  EXPECT_TRUE(note->text().startsWith(QStringLiteral("zeros.zip: stopped reading: "))) << qPrintable(note->text());
 }
 
 TEST_F(PreviewFiles, SavedMembersAreWrittenWholeOrNotAtAll) {

@@ -21,6 +21,7 @@
 #include "MailFormats/Outlook/TNEF.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "MailCore/ByteScanner.h"
+#include "Foundation/HeapCost.h"
 #include "Foundation/Log.h"
 #include "MailCore/RFC2047.h"
 #include "Foundation/SHA256.h"
@@ -44,23 +45,65 @@ std::string joined(const std::vector<std::string>& pieces, std::string_view sepa
   return out;
 }
 
-std::string formattedList(const std::vector<MailAddress>& addresses) {
+// The addresses written out, ", " between them; each piece and the whole charged to the
+// meter before they are made.
+std::string formattedList(const std::vector<MailAddress>& addresses, WorkMeter& meter) {
   std::vector<std::string> pieces;
-  for (const MailAddress& a : addresses) pieces.push_back(a.formatted());
+  meter.charge(heapcost::block(addresses.size() * sizeof(std::string)));
+  pieces.reserve(addresses.size());
+  std::uint64_t length = 0;
+  for (const MailAddress& a : addresses) {
+    pieces.push_back(a.formatted());
+    meter.charge(heapcost::of(pieces.back()));
+    length += pieces.back().size() + 2;
+  }
+  meter.charge(heapcost::block(length));
   return joined(pieces, ", ");
 }
 
-// Every correspondent's lower-cased address and display name, each once, sorted.
-std::string participantsText(const ParsedMessage& parsed) {
-  std::set<std::string> set;
-  auto add = [&](const MailAddress& a) {
-    if (!a.address.empty()) set.insert(unicode::nfc(unicode::lowercased(a.address)));
-    if (a.displayName && !a.displayName->empty()) set.insert(unicode::nfc(unicode::lowercased(*a.displayName)));
+// The address lists the catalog keeps of a message, each read once. A list too long to
+// keep within its bound is left out of the catalog (the message itself is stored whole);
+// a message that takes more than its own bound still fails.
+struct Correspondents {
+  std::vector<MailAddress> from, replyTo, to, cc, bcc;
+};
+
+Correspondents correspondentsOf(const ParsedMessage& parsed, WorkMeter& meter) {
+  const auto kept = [&](const char* field, auto read) -> std::vector<MailAddress> {
+    try {
+      return read();
+    } catch (const WorkMeter::Exhausted& spent) {
+      if (meter.isSpent()) throw;
+      log::warning("import", std::string("the ") + field + " addresses are left out of the catalog: " + spent.what());
+      return {};
+    }
   };
-  auto from = parsed.from();
-  if (!from.empty()) add(from.front());
-  for (const auto& list : {parsed.replyTo(), parsed.to(), parsed.cc(), parsed.bcc()})
-    for (const MailAddress& a : list) add(a);
+  return {kept("From", [&] { return parsed.from(meter); }), kept("Reply-To", [&] { return parsed.replyTo(meter); }),
+          kept("To", [&] { return parsed.to(meter); }), kept("Cc", [&] { return parsed.cc(meter); }),
+          kept("Bcc", [&] { return parsed.bcc(meter); })};
+}
+
+// Every correspondent's lower-cased address and display name, each once, sorted. The set
+// and the text are charged to the meter as they grow.
+std::string participantsText(const Correspondents& people, WorkMeter& meter) {
+  std::set<std::string> set;
+  std::uint64_t length = 0;
+  auto keep = [&](const std::string& text) {
+    std::string folded = unicode::nfc(unicode::lowercased(text));
+    if (set.contains(folded)) return;
+    // A tree node around the string, and the string's own block.
+    meter.charge(heapcost::block(sizeof(std::string) + 32) + heapcost::of(folded));
+    length += folded.size() + 1;
+    set.insert(std::move(folded));
+  };
+  auto add = [&](const MailAddress& a) {
+    if (!a.address.empty()) keep(a.address);
+    if (a.displayName && !a.displayName->empty()) keep(*a.displayName);
+  };
+  if (!people.from.empty()) add(people.from.front());
+  for (const auto* list : {&people.replyTo, &people.to, &people.cc, &people.bcc})
+    for (const MailAddress& a : *list) add(a);
+  meter.charge(heapcost::block(set.size() * sizeof(std::string)) + heapcost::block(length));
   return joined(std::vector<std::string>(set.begin(), set.end()), " ");
 }
 
@@ -85,7 +128,9 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
 // named as the import reports the message: where it came from and which one it is.
 WorkMeter readingMeter(const SourceMessage& source) {
   std::string name = source.originPath.value_or("the message");
-  if (source.sourceIdentifier && name.find(*source.sourceIdentifier) == std::string::npos)
+  if (source.ordinal)
+    name += ", message " + std::to_string(*source.ordinal);
+  else if (source.sourceIdentifier && name.find(*source.sourceIdentifier) == std::string::npos)
     name += ", message " + *source.sourceIdentifier;
   return WorkMeter(std::move(name), source.raw.size());
 }
@@ -214,7 +259,10 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   }
 
   for (const AttachmentRef& a : p.attachments)
-    if (static_cast<std::int64_t>(a.encodedSize) < threshold) p.inlineAttachments.push_back(a);
+    if (static_cast<std::int64_t>(a.encodedSize) < threshold) {
+      reading.charge(heapcost::growth(p.inlineAttachments) + a.heldBytes() - sizeof(AttachmentRef));
+      p.inlineAttachments.push_back(a);
+    }
 
   // Envelope.
   EnvelopeFields& e = p.envelope;
@@ -222,16 +270,16 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   e.threadKey = threadKey(parsed);
   e.subject = parsed.headers().decoded("subject").value_or("");
   e.subjectNormalized = unicode::lowercased(parsed.normalizedSubject());
-  auto from = parsed.from();
-  if (!from.empty()) {
-    const MailAddress& first = from.front();
+  const Correspondents people = correspondentsOf(parsed, reading);
+  if (!people.from.empty()) {
+    const MailAddress& first = people.from.front();
     e.fromName = first.displayName;
     e.fromAddress = unicode::lowercased(first.address);
     e.fromDomain = first.domain();
   }
-  e.toAddresses = formattedList(parsed.to());
-  e.ccAddresses = formattedList(parsed.cc());
-  e.participants = participantsText(parsed);
+  e.toAddresses = formattedList(people.to, reading);
+  e.ccAddresses = formattedList(people.cc, reading);
+  e.participants = participantsText(people, reading);
   e.sentAt = parsed.date();
   if (!e.sentAt) e.sentAt = source.internalDate;
   e.inReplyTo = parsed.inReplyTo();
@@ -243,9 +291,14 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   p.attachmentNames = attachmentNames(parsed, p.attachments, reading);
   if (settings.policy.indexAttachmentText) p.attachmentText = attachmentText(parsed, p.attachments);
 
+  // The fields decoded, and the rows made of them: twice what the fields take.
   std::vector<std::pair<std::string, std::string>> headers;
-  for (const HeaderField& field : parsed.headers().fields())
+  reading.charge(2 * heapcost::block(parsed.headers().size() * sizeof(std::pair<std::string, std::string>)));
+  headers.reserve(parsed.headers().size());
+  for (const HeaderField& field : parsed.headers().fields()) {
     headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
+    reading.charge(2 * (heapcost::of(headers.back().first) + heapcost::of(headers.back().second)));
+  }
   p.headerRows = Catalog::headerRows(headers);
   std::string attachmentIndex = p.attachmentNames;
   if (!p.attachmentText.text.empty()) attachmentIndex += "\n" + p.attachmentText.text;
@@ -635,12 +688,12 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
                                                         std::optional<Date> internalDate,
                                                         const RetentionClass& retentionClass,
                                                         std::optional<Date> expiry, WorkMeter& meter) {
-  auto from = parsed.from();
+  const Correspondents people = correspondentsOf(parsed, meter);
   std::optional<std::string> fromName, fromAddress, fromDomain;
-  if (!from.empty()) {
-    fromName = from.front().displayName;
-    fromAddress = unicode::lowercased(from.front().address);
-    fromDomain = from.front().domain();
+  if (!people.from.empty()) {
+    fromName = people.from.front().displayName;
+    fromAddress = unicode::lowercased(people.from.front().address);
+    fromDomain = people.from.front().domain();
   }
   auto date = parsed.date();
   auto references = parsed.references();
@@ -655,9 +708,9 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
       .fromName = fromName,
       .fromAddress = fromAddress,
       .fromDomain = fromDomain,
-      .toAddresses = formattedList(parsed.to()),
-      .ccAddresses = formattedList(parsed.cc()),
-      .participants = participantsText(parsed),
+      .toAddresses = formattedList(people.to, meter),
+      .ccAddresses = formattedList(people.cc, meter),
+      .participants = participantsText(people, meter),
       .sentAt = date ? date : internalDate,
       .internalAt = internalDate ? internalDate : date,
       .size = static_cast<std::int64_t>(parsed.raw().size()),

@@ -36,6 +36,7 @@ bool vipsReady() {
     }
     vips_block_untrusted_set(TRUE);
     vips_cache_set_max(0);
+    vips_cache_set_max_mem(0);
     vips_concurrency_set(1);
     return true;
   }();
@@ -90,6 +91,39 @@ double decodedBytes(VipsImage* header, ByteView bytes) {
     decoded /= shrink * shrink;
   }
   return decoded;
+}
+
+// The loaders give up on the first error in a picture instead of reading on past it:
+// what a damaged picture would still make is not worth the work it can cost.
+constexpr const char* loaderOptions = "fail_on=error";
+
+// The most one chunk of a PNG other than its image data may announce: what libpng allows
+// such a chunk by default.
+constexpr std::uint32_t mostPNGChunkBytes = 8'000'000;
+
+std::uint32_t bigEndian32(ByteView bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+// Whether a PNG's chunks, from its signature to its end chunk, each announce a length
+// within the limits of the PNG format and of libpng and lie within the bytes. A damaged
+// chunk can announce gigabytes, which a decoder set to read on past errors then tries to
+// read and allocate. Bytes that are no PNG pass: their loaders have limits of their own.
+bool chunksFit(ByteView picture) {
+  constexpr std::string_view signature = "\x89PNG\r\n\x1A\n";
+  if (!picture.starts_with(signature)) return true;
+  for (std::size_t at = signature.size(); picture.size() - at >= 12;) {
+    const std::uint32_t length = bigEndian32(picture, at);
+    const std::string_view type = picture.substr(at + 4, 4);
+    if (length > 0x7FFF'FFFF || length > picture.size() - at - 12) return false;
+    if (type != "IDAT" && length > mostPNGChunkBytes) return false;
+    if (type == "IEND") return true;
+    at += 12 + length;
+  }
+  return false;  // cut short before its end
 }
 
 // Characters that may continue a content ID: "cid:logo" must not be taken for the start of "cid:logo2".
@@ -149,15 +183,16 @@ MessageReport::PrintablePicture MessageReport::forPrinting(Bytes bytes, std::str
     vips_error_clear();
     return PrintablePicture{std::move(bytes), std::move(mediaType)};
   };
+  if (!chunksFit(bytes)) return unchanged();
   {
     // Reading the header only decodes no pixels.
-    ImageReference header{vips_image_new_from_buffer(bytes.data(), bytes.size(), "", nullptr)};
+    ImageReference header{vips_image_new_from_buffer(bytes.data(), bytes.size(), loaderOptions, nullptr)};
     if (!header.image) return unchanged();
     if (decodedBytes(header.image, bytes) > mostDecodedBytes) return unchanged();
   }
   ImageReference thumbnail;
   if (vips_thumbnail_buffer(bytes.data(), bytes.size(), &thumbnail.image, longerSide, "height", longerSide, "size",
-                            VIPS_SIZE_DOWN, nullptr) != 0)
+                            VIPS_SIZE_DOWN, "option_string", loaderOptions, nullptr) != 0)
     return unchanged();
   ImageReference flattened;
   VipsImage* opaque = thumbnail.image;

@@ -58,11 +58,13 @@ std::vector<ContainerEntry> entries(ByteView bytes, const ContainerWork& work) {
       // A member that overlaps one listed before it stays listed, but gives nothing.
       const bool own = !record.member.damaged && ranges.take(record.member);
       const ZipReader::Member& member = record.member;
-      if (own && member.uncompressedSize <= Containers::maximumUnpackedBytes)
+      if (own && member.uncompressedSize <= Containers::maximumUnpackedBytes) {
+        entry.work = work;
         entry.extractor = Containers::charged(work, static_cast<std::uint64_t>(member.uncompressedSize),
                                               [archive, member] { return ZipReader::readMember(*archive, member); });
-      else
+      } else {
         entry.extractor = [] { return std::optional<Bytes>(); };
+      }
     }
     result.push_back(std::move(entry));
     return true;
@@ -216,6 +218,7 @@ std::vector<ContainerEntry> entries(std::shared_ptr<const Bytes> archive, const 
     if (modified >= 1) entry.modified = Date::fromSecondsSince1970(static_cast<double>(modified));
     entry.extractable = !entry.isDirectory;
     if (entry.extractable) {
+      entry.work = work;
       entry.extractor = Containers::charged(work, size, [archive, dataStart, size]() -> std::optional<Bytes> {
         return Bytes(ByteView(*archive).substr(dataStart, size));
       });

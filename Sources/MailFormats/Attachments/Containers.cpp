@@ -101,6 +101,7 @@ ContainerInspection unwrapSingleStream(std::shared_ptr<const Bytes> unpacked, Co
   entry.size = static_cast<std::int64_t>(unpacked->size());
   entry.extractable = true;
   entry.extractor = Containers::charged(work, unpacked->size(), [unpacked] { return std::optional<Bytes>(*unpacked); });
+  entry.work = work;
   ContainerInspection result{outer, {}, std::nullopt};
   result.entries.push_back(std::move(entry));
   return result;
@@ -124,6 +125,11 @@ bool isReadable(ContainerKind kind) {
 }
 
 std::string ContainerEntry::name() const { return lastComponent(path); }
+
+std::optional<std::string> ContainerEntry::extractionStop() const {
+  if (!work || !work->isSpent()) return std::nullopt;
+  return exhaustedNote(*work);
+}
 
 double ContainerEntry::ratio() const {
   return size < 1 ? 1.0 : static_cast<double>(compressedSize) / static_cast<double>(size);

@@ -60,6 +60,7 @@ struct ContainerEntry {
   std::optional<Date> modified{};
   bool extractable = false;
   Extractor extractor{};  // absent unless extractable; one call at a time (they share a meter)
+  std::shared_ptr<WorkMeter> work{};  // the meter the extractor charges
 
   const std::string& id() const { return path; }
   // The last path component.
@@ -70,6 +71,9 @@ struct ContainerEntry {
   bool isMetadata() const;
   // The member's bytes; nothing without an extractor or when they cannot be produced.
   std::optional<Bytes> extract() const { return extractor ? extractor() : std::nullopt; }
+  // The meter's message when extract() gave nothing because the work ran out; nothing
+  // when it did not.
+  std::optional<std::string> extractionStop() const;
 };
 
 struct ContainerInspection {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "Foundation/Base64.h"
 #include "MailCore/TransferEncoding.h"
 
 namespace vb {
@@ -10,6 +11,24 @@ namespace vb {
 namespace {
 
 constexpr std::string_view crlf = "\r\n";
+
+// Base64 in lines of 76 characters (57 bytes each), each ended by CR LF.
+constexpr std::size_t wrappedBase64Length(std::size_t bytes) {
+  return base64::encodedLength(bytes) + (bytes + 56) / 57 * crlf.size();
+}
+
+// Written straight into the message, without a copy of the encoding beside it.
+void appendWrappedBase64(Bytes& out, ByteView data) {
+  std::size_t at = out.size();
+  out.resize(at + wrappedBase64Length(data.size()));
+  for (std::size_t from = 0; from < data.size(); from += 57) {
+    const ByteView line = data.substr(from, 57);
+    base64::encodeInto(line, out.data() + at);
+    at += base64::encodedLength(line.size());
+    out[at++] = '\r';
+    out[at++] = '\n';
+  }
+}
 
 bool isFieldName(std::string_view name) {
   if (name.empty()) return false;
@@ -31,8 +50,22 @@ std::string quotedParameter(std::string_view value) {
 
 }  // namespace
 
-Bytes MIMEBuilder::build() const {
+Bytes MIMEBuilder::build() const& { return assemble(nullptr); }
+
+Bytes MIMEBuilder::build() && { return assemble(&attachments); }
+
+Bytes MIMEBuilder::assemble(std::vector<Attachment>* releasing) const {
+  // Room for the whole message at once, so that large attachments are not copied again
+  // each time it grows: the encoded attachments, and more than the texts can take.
+  std::size_t room = 4096;
+  for (const auto& [name, value] : headers) room += name.size() + 3 * value.size() + 16;
+  for (const auto* text : {&plainBody, &htmlBody}) room += *text ? 3 * (*text)->size() + (*text)->size() / 8 + 256 : 0;
+  for (const Attachment& attachment : attachments)
+    room += wrappedBase64Length(attachment.data.size()) + 2 * attachment.data.size() / 998 +
+            4 * (attachment.filename.size() + attachment.mimeType.size() + attachment.contentID.value_or("").size()) +
+            512;
   Bytes out;
+  out.reserve(room);
   for (const auto& [name, value] : headers) {
     if (value.empty() || !isFieldName(name)) continue;
     out += name + ": " + encodeHeader(value) + std::string(crlf);
@@ -47,10 +80,11 @@ Bytes MIMEBuilder::build() const {
   out += "--" + mixed + std::string(crlf);
   bodyParts(out);
   out += crlf;
-  for (const auto& attachment : attachments) {
+  for (std::size_t i = 0; i < attachments.size(); ++i) {
     out += "--" + mixed + std::string(crlf);
-    attachmentPart(out, attachment);
+    attachmentPart(out, attachments[i]);
     out += crlf;
+    if (releasing) Bytes().swap((*releasing)[i].data);
   }
   out += "--" + mixed + "--\r\n";
   return out;
@@ -103,7 +137,7 @@ void MIMEBuilder::attachmentPart(Bytes& out, const Attachment& attachment) const
     out += attachment.data;
     if (!attachment.data.ends_with(crlf)) out += crlf;
   } else {
-    out += ContentTransferDecoder::encodeBase64Wrapped(attachment.data, 76);
+    appendWrappedBase64(out, attachment.data);
   }
 }
 

@@ -40,7 +40,10 @@ struct MIMEBuilder {
   std::string boundarySeed = "vellumbox";
 
   // The message. Never fails.
-  Bytes build() const;
+  Bytes build() const&;
+  // The same message, each attachment's bytes let go once they are written into it: an
+  // attachment is never held twice beside its encoding.
+  Bytes build() &&;
 
   // CR and LF become blanks; text with any non-ASCII character becomes one encoded word
   // "=?UTF-8?B?…?=".
@@ -62,6 +65,9 @@ struct MIMEBuilder {
   static void textPart(Bytes& out, std::string_view contentType, std::string_view text,
                        const std::optional<std::string>& boundary);
   void attachmentPart(Bytes& out, const Attachment& attachment) const;
+  // The message; with `releasing`, the attachments (this builder's own) are emptied as
+  // they are written.
+  Bytes assemble(std::vector<Attachment>* releasing) const;
 };
 
 }  // namespace vb

@@ -12,6 +12,7 @@
 
 #include "Foundation/FileIO.h"
 #include "Foundation/WorkMeter.h"
+#include "MailFormats/Import/EMLX.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/MboxReader.h"
 #include "MailFormats/Outlook/OutlookMessageFile.h"
@@ -212,6 +213,10 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       std::optional<OutlookMessage> rebuilt;
       try {
         rebuilt = outlookRebuilder_(raw);
+      } catch (const WorkMeter::Exhausted& exhausted) {
+        // Reading stopped at its bound; nothing says the file is damaged.
+        report(file, exhausted.what());
+        continue;
       } catch (const std::exception& error) {
         report(file, std::string("a damaged Outlook message (") + error.what() + ")");
         continue;
@@ -226,6 +231,26 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         continue;
       }
       // A compound file that holds no Outlook message: imported as it is.
+    }
+
+    if (lowerASCII(fileName).ends_with(".emlx")) {
+      // An Apple Mail file chosen on its own: its count line and property list are no
+      // part of the message. A file of that name in no such layout is taken as it is.
+      WorkMeter reading(file.string(), raw.size());
+      std::optional<EMLX::Parsed> parsed;
+      try {
+        parsed = EMLX::parse(raw, reading);
+      } catch (const WorkMeter::Exhausted& exhausted) {
+        if (unreadable) unreadable(exhausted.what());  // it names the file already
+        continue;
+      }
+      if (parsed) {
+        SourceMessage message(std::move(parsed->message), folderPath, std::move(parsed->flags),
+                              parsed->dateReceived ? parsed->dateReceived : modified, fileName, file.string(),
+                              MessageOrigin::received, std::nullopt);
+        if (!body(std::move(message))) return;
+        continue;
+      }
     }
 
     SourceMessage message(std::move(raw), folderPath, {}, modified, fileName, file.string(), MessageOrigin::received,

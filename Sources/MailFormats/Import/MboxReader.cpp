@@ -310,6 +310,7 @@ void MboxReader::forEachMessage(const Body& body) const {
   std::deque<Entry> undecided;
   std::size_t undecidedBytes = 0;
   bool stopped = false;
+  std::int64_t handedOn = 0;
 
   // Builds and hands on one entry; false when the walk must stop.
   auto finish = [&](Entry entry, bool trimBlankLine) -> bool {
@@ -325,6 +326,7 @@ void MboxReader::forEachMessage(const Body& body) const {
     auto date = fromLineDate(entry.fromLine);
     SourceMessage m(std::move(message), folderPath_, std::move(flags), date, std::to_string(entry.fromOffset),
                     originPath, MessageOrigin::received, std::nullopt);
+    m.ordinal = ++handedOn;
     return body(std::move(m));
   };
   auto decide = [&](bool blank) {
@@ -407,8 +409,10 @@ void MboxReader::forEachMessage(const Body& body) const {
     decide(true);
   } else if (!pending.empty()) {
     // No From_ line at all: the whole file is one message, exactly as it is.
-    body(SourceMessage(std::move(pending), folderPath_, {}, std::nullopt, "0", originPath, MessageOrigin::received,
-                       std::nullopt));
+    SourceMessage whole(std::move(pending), folderPath_, {}, std::nullopt, "0", originPath, MessageOrigin::received,
+                        std::nullopt);
+    whole.ordinal = 1;
+    body(std::move(whole));
   }
 }
 

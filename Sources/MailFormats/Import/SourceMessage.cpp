@@ -72,6 +72,7 @@ std::string MissingAttachment::Reason::text() const {
     case Kind::embeddedObject: return "an embedded OLE object, not converted";
     case Kind::tooLarge: return "larger than 1 GB, not read";
     case Kind::notInArchive: return "not found in the archive file";
+    case Kind::beyondBound: return "unpacks to more than the archive file's size can account for, not read";
   }
   return {};
 }

@@ -3,6 +3,7 @@
 // with what its source knew about it. Plus the flag and origin vocabulary, the import
 // errors and the note of an attachment a rebuilt message could not carry.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,6 +52,9 @@ struct SourceMessage {
   std::optional<std::string> originPath;         // readable locator, used to name the message in reports
   MessageOrigin origin = MessageOrigin::received;
   std::optional<std::string> reconstructedFrom;  // "pst", "ost", "olm", "msg" for rebuilt messages
+  // Its place in the source, from 1, where the identifier is no number a person counts
+  // by (an mbox file's byte offsets); it names the message in reports.
+  std::optional<std::int64_t> ordinal;
 
   SourceMessage(Bytes raw, std::string folderPath, MessageFlagSet flags, std::optional<Date> internalDate,
                 std::optional<std::string> sourceIdentifier, std::optional<std::string> originPath,
@@ -91,7 +95,7 @@ class ImportError : public TranslatableError {
 // "X-Vellumbox-Missing-Attachment" header each.
 struct MissingAttachment {
   struct Reason {
-    enum class Kind { byReference, unreadable, embeddedObject, tooLarge, notInArchive };
+    enum class Kind { byReference, unreadable, embeddedObject, tooLarge, notInArchive, beyondBound };
     Kind kind = Kind::unreadable;
     std::optional<std::string> path;  // only for byReference
 
@@ -100,6 +104,8 @@ struct MissingAttachment {
     static Reason embeddedObject() { return {Kind::embeddedObject, std::nullopt}; }
     static Reason tooLarge() { return {Kind::tooLarge, std::nullopt}; }
     static Reason notInArchive() { return {Kind::notInArchive, std::nullopt}; }
+    // Unpacking it would take more than the source's size can account for.
+    static Reason beyondBound() { return {Kind::beyondBound, std::nullopt}; }
 
     std::string text() const;
     friend bool operator==(const Reason& a, const Reason& b) {

@@ -253,7 +253,7 @@ Bytes OLMMessage::message(std::vector<MIMEBuilder::Attachment> attachmentsToCarr
       time = std::to_string(*seconds);
     builder.boundarySeed = MIMEBuilder::stableSeed({subject, time, fromAddress.empty() ? senderAddress : fromAddress});
   }
-  return builder.build();
+  return std::move(builder).build();
 }
 
 }  // namespace vb

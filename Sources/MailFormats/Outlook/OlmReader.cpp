@@ -172,9 +172,12 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         }
         std::vector<MIMEBuilder::Attachment> carried;
         std::vector<MissingAttachment> missing;
-        WorkMeter attachmentWork(archiveName + ", " + entry.name, 0,
-                                 {.factor = 0, .allowance = static_cast<std::uint64_t>(budget_.perMessage)}, walk);
-        // A member that several references name is unpacked once per message.
+        // Each attachment is unpacked once and moved into the message; a member that
+        // several references name is kept for the references still to come.
+        std::unordered_map<std::string, std::size_t> namings;
+        for (const auto& ref : message->attachments)
+          if (ref.path)
+            if (auto member = resolve(*ref.path)) ++namings[*member];
         std::unordered_map<std::string, Bytes> unpacked;
         for (const auto& ref : message->attachments) {
           if (!ref.path) {
@@ -193,28 +196,38 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
           }
           std::string filename = ref.name.value_or(lastComponentOf(*member));
           if (filename.empty()) filename = "attachment";
+          const std::size_t laterNamings = --namings[*member];
           const std::int64_t size = index.members().at(*member).uncompressedSize;
-          if (size > maximumAttachmentBytes || !attachmentWork.fits(static_cast<std::uint64_t>(size))) {
+          if (size > maximumAttachmentBytes) {
             missing.push_back({filename, MissingAttachment::Reason::tooLarge()});
             continue;
           }
-          auto cached = unpacked.find(*member);
-          if (cached == unpacked.end()) {
-            auto bytes = index.data(*member, maximumAttachmentBytes);
-            if (!bytes) {
+          if (!walk.fits(static_cast<std::uint64_t>(size))) {
+            missing.push_back({filename, MissingAttachment::Reason::beyondBound()});
+            continue;
+          }
+          Bytes bytes;
+          if (auto kept = unpacked.find(*member); kept != unpacked.end()) {
+            bytes = laterNamings > 0 ? kept->second : std::move(kept->second);
+            if (laterNamings == 0) unpacked.erase(kept);
+          } else {
+            auto read = index.data(*member, maximumAttachmentBytes);
+            if (!read) {
               missing.push_back({filename, MissingAttachment::Reason::unreadable()});
               continue;
             }
-            cached = unpacked.emplace(*member, std::move(*bytes)).first;
+            if (laterNamings > 0) unpacked.emplace(*member, *read);
+            bytes = std::move(*read);
           }
-          attachmentWork.charge(static_cast<std::uint64_t>(size));
+          walk.charge(static_cast<std::uint64_t>(size));
           std::optional<std::string> contentID;
           if (ref.contentID && message->htmlBody.find("cid:" + *ref.contentID) != std::string::npos)
             contentID = ref.contentID;
           const bool isInline = contentID.has_value();
           std::string type = ref.contentType ? *ref.contentType : mimeType(filename);
-          carried.emplace_back(std::move(filename), std::move(type), std::move(contentID), isInline, cached->second);
+          carried.emplace_back(std::move(filename), std::move(type), std::move(contentID), isInline, std::move(bytes));
         }
+        unpacked.clear();
         MessageFlagSet flags;
         if (message->isRead) flags.insert(MessageFlag::seen);
         const std::optional<Date> internalDate = message->sent ? message->sent : message->received;

@@ -27,12 +27,11 @@ class OLMReader : public MessageImporter {
   static constexpr std::int64_t maximumMessageBytes = 134'217'728;
   static constexpr std::int64_t maximumAttachmentBytes = 1'073'741'824;
 
-  // What a walk may unpack; attachments beyond are named as too large in their message,
-  // message texts beyond are reported as unreadable.
+  // What a walk may unpack; attachments beyond are named in their message as more than the
+  // archive can account for, message texts beyond are reported as unreadable.
   struct ReadBudget {
-    // All attachments of one message together, each counted as often as it is named.
-    std::int64_t perMessage = 134'217'728;
-    // All message texts and attachments of one walk together: this much, plus
+    // All message texts and attachments of one walk together, each attachment counted as
+    // often as it is named: this much, plus
     // `walkFactor` times the archive's size. Far more than a real archive unpacks to, and
     // far less than a small archive naming one huge member from many places would cost.
     std::int64_t walkAllowance = 33'554'432;

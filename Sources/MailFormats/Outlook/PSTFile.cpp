@@ -113,6 +113,12 @@ PSTFile::Failure PSTFile::Failure::damaged(const std::string& text) {
   return f;
 }
 
+PSTFile::Failure PSTFile::Failure::outOfBound(const std::string& text) {
+  Failure f(Kind::outOfBound, text);
+  f.detail = text;
+  return f;
+}
+
 PSTFile::Failure PSTFile::Failure::notAPST() { return Failure(Kind::notAPST, "not a PST or OST file"); }
 
 PSTFile::PSTFile(Bytes data) : owned_(std::move(data)) {
@@ -266,12 +272,13 @@ std::optional<Bytes> PSTFile::inflate(ByteView bytes, std::int64_t size) {
 
 void PSTFile::ReadBudget::charge(std::uint64_t cost, std::uint64_t bytes) {
   if (cost > costLeft_) throw Failure::damaged("more blocks are read than the file holds");
-  if (bytes > maximumBudgetBytes - bytes_) throw Failure::damaged("the data read for one message come to more than 256 MB");
+  if (bytes > maximumBudgetBytes - bytes_)
+    throw Failure::outOfBound("the data read for one message come to more than 256 MB");
   if (walk_) {
     try {
       walk_->charge(bytes);
     } catch (const WorkMeter::Exhausted& spent) {
-      throw Failure::damaged(spent.what());
+      throw Failure::outOfBound(spent.what());
     }
   }
   costLeft_ -= cost;

@@ -35,18 +35,20 @@ class PSTFile {
   // contexts). what() is the description the import error carries.
   class Failure : public std::runtime_error {
    public:
-    enum class Kind { unsupportedEncoding, damaged, notAPST };
+    enum class Kind { unsupportedEncoding, damaged, outOfBound, notAPST };
 
     // "the file uses encoding method <n>, which is not one this reads"
     static Failure unsupportedEncoding(std::uint8_t method);
     // "damaged: <text>"
     static Failure damaged(const std::string& text);
+    // The text as it stands: reading stopped at a bound of work or size, not at damage.
+    static Failure outOfBound(const std::string& text);
     // "not a PST or OST file"
     static Failure notAPST();
 
     Kind kind;
     std::uint8_t method = 0;  // for unsupportedEncoding
-    std::string detail;       // for damaged
+    std::string detail;       // for damaged and outOfBound
 
    private:
     Failure(Kind kind, const std::string& description) : std::runtime_error(description), kind(kind) {}

@@ -329,7 +329,7 @@ void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     if (total.isSpent()) {
       // Parts of it may have been left out without a trace (recipients that fail are
       // dropped): nothing is handed on half.
-      report(walk.where + ": " + PSTFile::Failure::damaged(WorkMeter::Exhausted(total.input(), total.limit()).what()).what());
+      report(walk.where + ": " + WorkMeter::Exhausted(total.input(), total.limit()).what());
       continue;
     }
     for (const auto& line : walk.reports) report(line);

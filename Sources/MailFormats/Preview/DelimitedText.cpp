@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Foundation/HeapCost.h"
 #include "Foundation/Unicode.h"
 #include "MailCore/Charset.h"
 #include "MailFormats/Preview/FloatLiteral.h"
@@ -104,18 +105,26 @@ std::vector<DelimitedText::Row> DelimitedText::parseRows(std::string_view text, 
   Row fields;
   std::string field;
   bool quoted = false;
+  // Each list is charged the block it grows into before it grows; rows are given the
+  // length of the row before them, so a table of even rows keeps no spare room.
+  std::size_t lastRowLength = 0;
   auto endField = [&] {
-    meter.charge(sizeof(std::string) + field.size());
+    if (fields.empty() && lastRowLength > 0) {
+      meter.charge(heapcost::block(lastRowLength * sizeof(std::string)));
+      fields.reserve(lastRowLength);
+    }
+    meter.charge(heapcost::growth(fields) + heapcost::of(field));
     fields.push_back(std::move(field));
     field.clear();
   };
   auto endRow = [&] {
     endField();
     if (!(fields.size() == 1 && fields[0].empty())) {
-      meter.charge(sizeof(Row));
+      meter.charge(heapcost::growth(rows));
+      lastRowLength = fields.size();
       rows.push_back(std::move(fields));
     }
-    fields.clear();
+    fields = Row();
   };
   bool quoteInQuotes = false;  // a quote inside a quoted field: doubled, or the field's end
   forEachCharacter(text, [&](std::string_view c) {

@@ -6,7 +6,7 @@
 //
 // Parsing works under the work meter the caller hands in: the decoded text, the lines
 // scanned for the delimiter (four times, once per candidate) and every field and row kept
-// are charged. When it runs out, parsing stops with WorkMeter::Exhausted.
+// are charged, at what they take on the heap. When it runs out, parsing stops with WorkMeter::Exhausted.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,8 +23,10 @@ struct DelimitedText {
 
   static constexpr std::size_t rowLimit = 5000;
   // A field costs its string even when empty, so a table of one-digit numbers keeps some
-  // twenty times its size: the budget leaves room for that.
-  static constexpr WorkMeter::Budget workBudget{.factor = 32, .allowance = std::uint64_t{1} << 20};
+  // sixteen times its size. The rows kept are few (rowLimit), so an ordinary table fits the
+  // allowance; a file of far more fields a line than rows stops instead of filling the
+  // memory with them.
+  static constexpr WorkMeter::Budget workBudget{.factor = 4, .allowance = std::uint64_t{16} << 20};
 
   char32_t delimiter = U',';
   std::vector<Row> rows;            // data rows, the header row not among them

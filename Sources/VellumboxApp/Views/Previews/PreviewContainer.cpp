@@ -254,10 +254,22 @@ void ContainerPreviewView::select(const std::optional<std::string>& path) {
       if (!found->extractable)
         innerFailure_ = tr("This member is stored with a method the app cannot read, or it is encrypted.");
       else if (innerPath_ = materialise(*found); innerPath_.isEmpty())
-        innerFailure_ = tr("The member could not be extracted.");
+        innerFailure_ = extractionFailure(*found);
     }
   }
   showInner();
+}
+
+QString ContainerPreviewView::extractionFailure(const ContainerEntry& entry) {
+  const std::optional<std::string> stop = entry.extractionStop();
+  if (!stop) return tr("The member could not be extracted.");
+  // The listing and its members share one budget of work: once spent, the listing says so.
+  if (!inspection_.note) {
+    inspection_.note = *stop;
+    note_->setText(qtext(translated(*stop)));
+    note_->setVisible(true);
+  }
+  return tr("The member could not be extracted.") + QLatin1Char(' ') + qtext(translated(*stop));
 }
 
 void ContainerPreviewView::showInner() {

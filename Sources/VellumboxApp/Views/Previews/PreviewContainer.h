@@ -54,6 +54,8 @@ class ContainerPreviewView : public QWidget {
   void fillList();
   void showInner();
   void save(const ContainerEntry& entry);
+  // Why a member gave no bytes, in the words shown for it.
+  QString extractionFailure(const ContainerEntry& entry);
   void contextMenu(const QPoint& at);
   const ContainerEntry* entryOf(const QListWidgetItem* item) const;
 

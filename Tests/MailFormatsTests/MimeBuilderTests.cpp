@@ -97,6 +97,31 @@ TEST(MIMEBuilder, EmbeddedMessagesAndTheirFallback) {
   EXPECT_NE(message.find("Content-Type: application/octet-stream; name=\"b.eml\""), std::string::npos);
 }
 
+// Types and content IDs come from the files being read; line breaks in them must not make
+// header lines or parts of their own.
+TEST(MIMEBuilder, ReadTypesAndIDsStayInTheirLine) {
+  MIMEBuilder builder;
+  builder.boundarySeed = "seed";
+  builder.plainBody = "body";
+  builder.attachments = {
+      {"a.txt", "text/plain\r\n\r\n------=_Vellumbox_seed_mix\r\nContent-Type: text/html", "x\r\nBcc: e@x>y", true,
+       "payload"},
+      {"b.txt", "", "\r\n<>", false, "b"}};
+  auto message = builder.build();
+  EXPECT_NE(message.find("Content-Type: application/octet-stream; name=\"a.txt\"\r\n"), std::string::npos);
+  EXPECT_NE(message.find("Content-ID: <xBcc: e@xy>\r\n"), std::string::npos);
+  EXPECT_NE(message.find("Content-Type: application/octet-stream; name=\"b.txt\"\r\n"), std::string::npos);
+  EXPECT_EQ(message.find("Content-ID: <>"), std::string::npos);
+  EXPECT_EQ(message.find("text/html"), std::string::npos);
+
+  ParsedMessage parsed(message);
+  EXPECT_EQ(parsed.plainTextBody(), "body");
+  auto attachments = parsed.attachments();
+  ASSERT_EQ(attachments.size(), 2u);
+  EXPECT_EQ(attachments[0].filename, "a.txt");
+  EXPECT_EQ(attachments[0].decodedSize, 7u);
+}
+
 TEST(MIMEBuilder, AttachmentsReadBackThroughTheMailModel) {
   MIMEBuilder builder;
   builder.headers = {{"From", "a@example.org"}, {"Subject", "Bericht \u00FCber Q1"}};

@@ -48,6 +48,22 @@ std::string quotedParameter(std::string_view value) {
   return out;
 }
 
+// Media types and content IDs come from the files being read: one with a control byte could
+// start header lines or a part of its own, so such a type is not carried and such an ID loses
+// those bytes (and angle brackets, which would end it early).
+bool isPlainHeaderText(std::string_view value) {
+  for (unsigned char c : value)
+    if (c < 0x20 || c >= 0x7F) return false;
+  return !value.empty();
+}
+
+std::string contentIDText(std::string_view id) {
+  std::string out;
+  for (unsigned char c : id)
+    if (c >= 0x20 && c != 0x7F && c != '<' && c != '>') out.push_back(static_cast<char>(c));
+  return out;
+}
+
 }  // namespace
 
 Bytes MIMEBuilder::build() const& { return assemble(nullptr); }
@@ -120,7 +136,7 @@ void MIMEBuilder::attachmentPart(Bytes& out, const Attachment& attachment) const
   for (char& c : lowerType)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   std::optional<std::string> embedding;
-  std::string type = attachment.mimeType;
+  std::string type = isPlainHeaderText(attachment.mimeType) ? attachment.mimeType : "application/octet-stream";
   if (lowerType == "message/rfc822") {
     if (attachment.data.find(boundary()) == Bytes::npos) embedding = embeddable(attachment.data);
     if (!embedding) type = "application/octet-stream";
@@ -130,8 +146,8 @@ void MIMEBuilder::attachmentPart(Bytes& out, const Attachment& attachment) const
   out += "Content-Transfer-Encoding: " + embedding.value_or("base64") + std::string(crlf);
   out += std::string("Content-Disposition: ") + (attachment.isInline ? "inline" : "attachment") +
          "; filename=" + name + std::string(crlf);
-  if (attachment.contentID && !attachment.contentID->empty())
-    out += "Content-ID: <" + *attachment.contentID + ">\r\n";
+  if (const std::string id = attachment.contentID ? contentIDText(*attachment.contentID) : ""; !id.empty())
+    out += "Content-ID: <" + id + ">\r\n";
   out += crlf;
   if (embedding) {
     out += attachment.data;

@@ -1212,6 +1212,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Letzter Lauf %1 – fehlgeschlagen</translation>
     </message>
     <message>
+        <source>Last run %1 — failed; last success %2</source>
+        <translation>Letzter Lauf %1 – fehlgeschlagen; letzter Erfolg %2</translation>
+    </message>
+    <message>
         <source>Saved the message as .eml to %@</source>
         <translation>Nachricht als .eml in %@ gesichert</translation>
     </message>

@@ -1212,6 +1212,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Última ejecución %1 — fallida</translation>
     </message>
     <message>
+        <source>Last run %1 — failed; last success %2</source>
+        <translation>Última ejecución %1 — fallida; último éxito %2</translation>
+    </message>
+    <message>
         <source>Saved the message as .eml to %@</source>
         <translation>Mensaje guardado como .eml en %@</translation>
     </message>

@@ -1212,6 +1212,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Dernière exécution %1 — échouée</translation>
     </message>
     <message>
+        <source>Last run %1 — failed; last success %2</source>
+        <translation>Dernière exécution %1 — échouée ; dernier succès %2</translation>
+    </message>
+    <message>
         <source>Saved the message as .eml to %@</source>
         <translation>Message enregistré en .eml dans %@</translation>
     </message>

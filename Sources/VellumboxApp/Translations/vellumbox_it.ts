@@ -1212,6 +1212,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Ultima esecuzione %1 — non riuscita</translation>
     </message>
     <message>
+        <source>Last run %1 — failed; last success %2</source>
+        <translation>Ultima esecuzione %1 — non riuscita; ultimo successo %2</translation>
+    </message>
+    <message>
         <source>Saved the message as .eml to %@</source>
         <translation>Messaggio salvato come .eml in %@</translation>
     </message>

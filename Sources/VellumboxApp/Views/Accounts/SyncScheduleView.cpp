@@ -263,8 +263,11 @@ void SyncScheduleView::updateStatusLines() {
   runLine_->setVisible(lastRun.has_value());
   if (lastRun) {
     const QString when = qtext(Format::fullDate(lastRun));
-    runLine_->setText(succeeded ? QStringLiteral("\u2714 ") + tr("Last run %1 — succeeded").arg(when)
-                                : QStringLiteral("\u2716 ") + tr("Last run %1 — failed").arg(when));
+    // After a failure the last success says how long the archive has gone without new mail.
+    QString text = succeeded     ? tr("Last run %1 — succeeded").arg(when)
+                   : lastSuccess ? tr("Last run %1 — failed; last success %2").arg(when, qtext(Format::fullDate(lastSuccess)))
+                                 : tr("Last run %1 — failed").arg(when);
+    runLine_->setText((succeeded ? QStringLiteral("\u2714 ") : QStringLiteral("\u2716 ")) + text);
     paint(runLine_, succeeded ? successColour : failureColour);
   }
   const std::optional<std::string> failure = lastRun && !succeeded ? record->lastFailure : std::nullopt;

@@ -120,7 +120,8 @@ TEST(LinkedPictures, TheJournalKeepsABoundedRecordOfWhatAMessageNames) {
   EXPECT_EQ(list[0]["reason"].get<std::string>().size(), LinkedPictures::journalledCharacters);
   EXPECT_EQ(list.back(), nlohmann::json({{"more", 5}}));
   const std::vector<LinkedPictures::Fetched> fetched{{message, address, address, 7, std::string(64, 'b')}};
-  EXPECT_LT(LinkedPictures::journalText(fetched).size(), 1000u);
+  // The address and where its redirect led, each cut to its bound.
+  EXPECT_LT(LinkedPictures::journalText(fetched).size(), 1500u);
 }
 
 }  // namespace

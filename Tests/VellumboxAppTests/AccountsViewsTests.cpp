@@ -19,6 +19,7 @@
 #include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxApp/Views/Sheets/RestoreSheet.h"
 #include "VellumboxApp/Views/Accounts/SyncScheduleView.h"
+#include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
 namespace {
@@ -110,6 +111,14 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
   EXPECT_FALSE(child<QPushButton>(view, "apply")->isEnabled());
   EXPECT_TRUE(child<QPushButton>(view, "runNow")->isEnabled());
   EXPECT_TRUE(child<QLabel>(view, "hasNotRun")->isVisible());
+
+  // The help link shows the article on scheduled collection.
+  QPushButton* help = child<QPushButton>(view, "howThisWorks");
+  ASSERT_TRUE(help->isVisible());
+  help->click();
+  HelpWindow* helpWindow = HelpWindow::open(QString());
+  EXPECT_EQ(helpWindow->selection(), QStringLiteral("scheduled-collection"));
+  helpWindow->close();
 
   // Hourly hides the time but keeps it in the draft; an edit is pending until applied.
   child<QComboBox>(view, "interval")->setCurrentIndex(0);

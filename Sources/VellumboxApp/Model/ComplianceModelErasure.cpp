@@ -28,7 +28,10 @@ void ComplianceModel::reviewErasure(const QString& participant) {
     setErasureReview(std::nullopt);
     return;
   }
+  // The review of someone else stays neither on screen nor erasable while this one runs.
+  setErasureReview(std::nullopt);
   const unsigned long long generation = erasureReviews_.next();
+  setReviewingErasure(true);
   SearchQuery query;
   query.participant = utf8(participant);
   query.limit = 1000000;

@@ -15,6 +15,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
 
@@ -133,9 +134,7 @@ SyncScheduleView::SyncScheduleView(AccountsModel& model, QWidget* parent) : QWid
   connect(interval_, &QComboBox::currentIndexChanged, this, &SyncScheduleView::update);
   connect(time_, &QTimeEdit::timeChanged, this, &SyncScheduleView::update);
   connect(weekday_, &QComboBox::currentIndexChanged, this, &SyncScheduleView::update);
-  connect(help_, &QPushButton::clicked, this, [this] {
-    if (onHelpRequested) onHelpRequested(QStringLiteral("scheduled-collection"));
-  });
+  connect(help_, &QPushButton::clicked, this, [] { HelpWindow::open(QStringLiteral("scheduled-collection")); });
   connect(runNow_, &QPushButton::clicked, this, [this] { model_.runScheduledCollectionNow(); });
   connect(apply_, &QPushButton::clicked, this, [this] {
     model_.applySyncSchedule(draft());
@@ -220,7 +219,6 @@ void SyncScheduleView::update() {
   form_->setRowVisible(time_, on && interval != SyncSchedule::Interval::hourly);
   form_->setRowVisible(weekday_, on && interval == SyncSchedule::Interval::weekly);
   readOnly_->setVisible(model_.window().openedReadOnly());
-  help_->setVisible(static_cast<bool>(onHelpRequested));
   const bool pending = changed();
   notApplied_->setVisible(pending);
   apply_->setEnabled(pending && !model_.window().openedReadOnly());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimeEdit>
 
 #include "ArchiveStore/Search/AccountManagement.h"
@@ -146,6 +147,24 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
   child<QCheckBox>(view, "enabled")->setChecked(false);
   EXPECT_TRUE(child<QLabel>(view, "readOnlyNotice")->isVisible());
   EXPECT_TRUE(child<QLabel>(view, "notApplied")->isVisible());
+  EXPECT_FALSE(child<QPushButton>(view, "apply")->isEnabled());
+}
+
+TEST_F(AccountsViews, ReturnAppliesAnEditedScheduleAsTheScreensDefaultButton) {
+  open([](MailArchive&) {});
+  AccountsView accounts(model->accounts(), nullptr);
+  SyncScheduleView& view = *accounts.scheduleView();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return model->accounts().scheduleRecord().has_value(); }));
+  accounts.show();
+  QCheckBox* enabled = child<QCheckBox>(view, "enabled");
+  // The hidden time picker still makes the draft; Return in any control applies it.
+  child<QTimeEdit>(view, "time")->setTime(QTime(5, 15));
+  ASSERT_TRUE(child<QPushButton>(view, "apply")->isEnabled());
+  QTest::keyClick(enabled, Qt::Key_Return);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return model->archive()->syncSchedule().hour == 5; }));
+  EXPECT_EQ(model->archive()->syncSchedule().minute, 15);
+  EXPECT_FALSE(model->archive()->syncSchedule().enabled);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return !view.changed(); }));
   EXPECT_FALSE(child<QPushButton>(view, "apply")->isEnabled());
 }
 

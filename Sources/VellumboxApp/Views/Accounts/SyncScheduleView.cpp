@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -151,6 +152,15 @@ SyncScheduleView::SyncScheduleView(AccountsModel& model, QWidget* parent) : QWid
   // Another archive in the window: its schedule, unless edits are pending.
   connect(&model_.window(), &WindowContext::archiveChanged, this, &SyncScheduleView::load);
   load();
+}
+
+void SyncScheduleView::keyPressEvent(QKeyEvent* event) {
+  // The screen is no dialog, so its default button does not answer Return by itself.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && apply_->isEnabled()) {
+    apply_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 SyncSchedule SyncScheduleView::draft() const {

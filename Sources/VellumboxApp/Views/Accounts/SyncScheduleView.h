@@ -38,6 +38,10 @@ class SyncScheduleView final : public QWidget {
   // The weekday's name in the interface language; 1 is Sunday, clamped to 1…7.
   static QString weekdayName(int weekday);
 
+ protected:
+  // Return or Enter that no control took presses "Apply", the screen's default button.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   // Asks for the timer's state, the sign-ins' readability and the archive's schedule.
   void load();

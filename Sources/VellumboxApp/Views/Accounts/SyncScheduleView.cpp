@@ -108,12 +108,16 @@ SyncScheduleView::SyncScheduleView(AccountsModel& model, QWidget* parent) : QWid
   hasNotRun_->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(hasNotRun_);
 
-  auto* buttons = new QHBoxLayout();
+  // The link has a line of its own, so that the buttons fit the column in every language.
+  auto* helpRow = new QHBoxLayout();
   help_ = new QPushButton(tr("How this works…"), this);
   help_->setObjectName(QStringLiteral("howThisWorks"));
   help_->setFlat(true);
   help_->setCursor(Qt::PointingHandCursor);
-  buttons->addWidget(help_);
+  helpRow->addWidget(help_);
+  helpRow->addStretch(1);
+  column->addLayout(helpRow);
+  auto* buttons = new QHBoxLayout();
   notApplied_ = caption(this, "notApplied");
   notApplied_->setText(QStringLiteral("\u26A0 ") + tr("Not applied yet"));
   notApplied_->setWordWrap(false);

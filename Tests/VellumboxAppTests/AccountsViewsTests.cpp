@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimeEdit>
 
 #include "ArchiveStore/Search/AccountManagement.h"
@@ -19,6 +20,7 @@
 #include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxApp/Views/Sheets/RestoreSheet.h"
 #include "VellumboxApp/Views/Accounts/SyncScheduleView.h"
+#include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
 namespace {
@@ -111,6 +113,14 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
   EXPECT_TRUE(child<QPushButton>(view, "runNow")->isEnabled());
   EXPECT_TRUE(child<QLabel>(view, "hasNotRun")->isVisible());
 
+  // The help link shows the article on scheduled collection.
+  QPushButton* help = child<QPushButton>(view, "howThisWorks");
+  ASSERT_TRUE(help->isVisible());
+  help->click();
+  HelpWindow* helpWindow = HelpWindow::open(QString());
+  EXPECT_EQ(helpWindow->selection(), QStringLiteral("scheduled-collection"));
+  helpWindow->close();
+
   // Hourly hides the time but keeps it in the draft; an edit is pending until applied.
   child<QComboBox>(view, "interval")->setCurrentIndex(0);
   EXPECT_FALSE(child<QTimeEdit>(view, "time")->isVisible());
@@ -137,6 +147,24 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
   child<QCheckBox>(view, "enabled")->setChecked(false);
   EXPECT_TRUE(child<QLabel>(view, "readOnlyNotice")->isVisible());
   EXPECT_TRUE(child<QLabel>(view, "notApplied")->isVisible());
+  EXPECT_FALSE(child<QPushButton>(view, "apply")->isEnabled());
+}
+
+TEST_F(AccountsViews, ReturnAppliesAnEditedScheduleAsTheScreensDefaultButton) {
+  open([](MailArchive&) {});
+  AccountsView accounts(model->accounts(), nullptr);
+  SyncScheduleView& view = *accounts.scheduleView();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return model->accounts().scheduleRecord().has_value(); }));
+  accounts.show();
+  QCheckBox* enabled = child<QCheckBox>(view, "enabled");
+  // The hidden time picker still makes the draft; Return in any control applies it.
+  child<QTimeEdit>(view, "time")->setTime(QTime(5, 15));
+  ASSERT_TRUE(child<QPushButton>(view, "apply")->isEnabled());
+  QTest::keyClick(enabled, Qt::Key_Return);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return model->archive()->syncSchedule().hour == 5; }));
+  EXPECT_EQ(model->archive()->syncSchedule().minute, 15);
+  EXPECT_FALSE(model->archive()->syncSchedule().enabled);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return !view.changed(); }));
   EXPECT_FALSE(child<QPushButton>(view, "apply")->isEnabled());
 }
 

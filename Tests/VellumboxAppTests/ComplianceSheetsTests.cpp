@@ -157,8 +157,11 @@ TEST_F(ComplianceSheets, ErasureSheetReviewsAndErasesWithTheConfirmationWord) {
     EXPECT_FALSE(erase->isEnabled());
     child<QLineEdit>(&sheet, "confirmation")->setText(QStringLiteral(" DISPOSE "));
     EXPECT_TRUE(erase->isEnabled());
-    // A new review asks for the word again.
+    // A new review asks for the word again, and leaves nothing to erase while it runs.
     review->click();
+    EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("reviewing")), nullptr);
+    EXPECT_EQ(sheet.findChild<QListWidget*>(QStringLiteral("erasable")), nullptr);
+    EXPECT_FALSE(erase->isEnabled());
     testing::drain(*model);
     EXPECT_TRUE(child<QLineEdit>(&sheet, "confirmation")->text().isEmpty());
     EXPECT_FALSE(erase->isEnabled());

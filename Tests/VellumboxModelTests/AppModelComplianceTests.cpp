@@ -465,6 +465,57 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   EXPECT_TRUE(model->archive()->catalog().message(ids[2])->erased);
 }
 
+TEST_F(AppModelCompliance, ANewErasureReviewLeavesNothingOfTheFormerOneToErase) {
+  model->compliance().reviewErasure(QStringLiteral("bob@example.com"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->compliance().erasureReview().has_value(); }));
+  ASSERT_EQ(model->compliance().erasureReview()->erasableCount, 3);
+
+  // Someone else is asked for: until that review is in, the one of bob is gone, and an
+  // approval given meanwhile erases nothing.
+  model->compliance().reviewErasure(QStringLiteral("nobody@example.org"));
+  EXPECT_FALSE(model->compliance().erasureReview());
+  EXPECT_TRUE(model->compliance().reviewingErasure());
+  model->compliance().eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("DISPOSE"));
+  ASSERT_TRUE(processEventsUntil([&] { return !model->compliance().reviewingErasure(); }));
+  drain(*model);
+  ASSERT_TRUE(model->compliance().erasureReview());
+  EXPECT_EQ(model->compliance().erasureReview()->erasableCount, 0);
+  for (const std::int64_t id : ids) EXPECT_FALSE(model->archive()->catalog().message(id)->erased);
+}
+
+TEST_F(AppModelCompliance, AnotherArchiveInTheWindowStartsWithoutTheResultsOfTheFormer) {
+  ComplianceModel& compliance = model->compliance();
+  compliance.reviewRetention(false);
+  compliance.findGaps();
+  compliance.reviewErasure(QStringLiteral("bob@example.com"));
+  ASSERT_TRUE(processEventsUntil([&] {
+    return compliance.retentionPreview() && compliance.gapReport() && compliance.erasureReview();
+  }));
+  runToEnd([&] { compliance.runVerification(false); });
+  ASSERT_TRUE(compliance.report());
+
+  const std::filesystem::path other = scratch / "Other.vellumbox";
+  archivetest::createArchive(other, CompressionEffort::balanced, true)->close();
+  // Work for the archive let go of hands nothing back: its busy flags must not stay up.
+  compliance.reviewRetention(false);
+  compliance.findGaps();
+  ASSERT_TRUE(openAndWait(*model, qpath(other)));
+  drain(*model);
+  EXPECT_FALSE(compliance.report());
+  EXPECT_FALSE(compliance.retentionPreview());
+  EXPECT_FALSE(compliance.reviewingRetention());
+  EXPECT_FALSE(compliance.retentionReviewNote());
+  EXPECT_FALSE(compliance.gapReport());
+  EXPECT_FALSE(compliance.findingGaps());
+  EXPECT_FALSE(compliance.erasureReview());
+  EXPECT_FALSE(compliance.reviewingErasure());
+
+  // Approving a disposal now acts on no review of the former archive.
+  compliance.disposeReviewed(QStringLiteral("Dora"), QStringLiteral("Expired"), QStringLiteral("DISPOSE"));
+  drain(*model);
+  EXPECT_FALSE(model->errorMessage());
+}
+
 TEST_F(AppModelCompliance, ARetentionReviewIsJournalledOnlyWhenAPersonAsks) {
   const std::size_t entries = journalActions(*model->archive()).size();
   const QString status = model->statusLine();

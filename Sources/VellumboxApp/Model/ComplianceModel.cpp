@@ -41,7 +41,29 @@ QString verificationStatus(const ComplianceReport& report) {
 }  // namespace
 
 ComplianceModel::ComplianceModel(WindowContext& window) : window_(window) {
+  connect(&window_, &WindowContext::archiveChanged, this, &ComplianceModel::forgetArchiveResults);
   connect(&window_, &WindowContext::archiveChanged, this, &ComplianceModel::followSession);
+}
+
+// A review, report or check of the archive shown before says nothing about the next one:
+// a disposal or erasure would act on its message ids in the wrong archive. Work still
+// running for the old archive hands nothing back, so its busy flags are let down here.
+void ComplianceModel::forgetArchiveResults() {
+  setReport(std::nullopt);
+  auditLoads_.invalidate();
+  if (loadingAuditLog_) {
+    loadingAuditLog_ = false;
+    emit loadingAuditLogChanged();
+  }
+  setAuditEntries({});
+  setSelectedAuditEntry(std::nullopt);
+  setRetentionPreview(std::nullopt);
+  setReviewingRetention(false);
+  setRetentionReviewNote(std::nullopt);
+  erasureParticipant_.clear();
+  setErasureReview(std::nullopt);
+  setGapReport(std::nullopt);
+  setFindingGaps(false);
 }
 
 const std::vector<LegalHold>& ComplianceModel::holds() const {
@@ -116,6 +138,13 @@ void ComplianceModel::setErasureReview(std::optional<ErasureReview> value) {
   erasureReviews_.invalidate();
   erasureReview_ = std::move(value);
   emit erasureReviewChanged();
+  setReviewingErasure(false);
+}
+
+void ComplianceModel::setReviewingErasure(bool value) {
+  if (reviewingErasure_ == value) return;
+  reviewingErasure_ = value;
+  emit reviewingErasureChanged();
 }
 
 void ComplianceModel::setGapReport(std::optional<GapReport> value) {

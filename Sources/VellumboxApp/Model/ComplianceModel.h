@@ -93,6 +93,9 @@ class ComplianceModel final : public QObject {
   void setRetentionReviewNote(std::optional<QString> value);
   const std::optional<ErasureReview>& erasureReview() const { return erasureReview_; }
   void setErasureReview(std::optional<ErasureReview> value);
+  // True from an erasure review's start until its result is shown; meanwhile no review is
+  // held, so nothing can be erased on the strength of the one before.
+  bool reviewingErasure() const { return reviewingErasure_; }
   const std::optional<GapReport>& gapReport() const { return gapReport_; }
   void setGapReport(std::optional<GapReport> value);
   bool findingGaps() const { return findingGaps_; }
@@ -173,12 +176,16 @@ class ComplianceModel final : public QObject {
   void reviewingRetentionChanged();
   void retentionReviewNoteChanged();
   void erasureReviewChanged();
+  void reviewingErasureChanged();
   void gapReportChanged();
   void findingGapsChanged();
 
  private:
   // Follows the holds and the journal of the session the window now shows.
   void followSession();
+  // Drops what was worked out about the archive the window showed before.
+  void forgetArchiveResults();
+  void setReviewingErasure(bool value);
 
   WindowContext& window_;
   QPointer<ArchiveSession> followed_;
@@ -197,6 +204,7 @@ class ComplianceModel final : public QObject {
   bool reviewingRetention_ = false;
   std::optional<QString> retentionReviewNote_{};
   std::optional<ErasureReview> erasureReview_{};
+  bool reviewingErasure_ = false;
   QString erasureParticipant_;
   std::optional<GapReport> gapReport_{};
   HoldCriteria holdStart_;

@@ -23,12 +23,12 @@ bool blankForErasure(const QString& text) {
 }  // namespace
 
 void ComplianceModel::reviewErasure(const QString& participant) {
+  // The review of someone else stays neither on screen nor erasable while this one runs.
+  setErasureReview(std::nullopt);
   // Only whether anything is left decides; the search gets the text as typed.
-  if (!window_.archive() || blankForErasure(participant)) {
-    setErasureReview(std::nullopt);
-    return;
-  }
+  if (!window_.archive() || blankForErasure(participant)) return;
   const unsigned long long generation = erasureReviews_.next();
+  setReviewingErasure(true);
   SearchQuery query;
   query.participant = utf8(participant);
   query.limit = 1000000;

@@ -3,7 +3,7 @@
 // the evidence an examiner checks.
 #include "VellumboxApp/Model/ExportModel.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -70,8 +70,9 @@ SearchQuery ExportModel::exportQuery(ExportScope scope) {
 }
 
 QString ExportModel::newExportFolder(const QString& folder, const QString& kind) const {
+  // The UTC date, like the name proposed for a control report.
   const QString base = qtext(ExportNaming::sanitised(utf8(window_.archiveName()))) + QLatin1Char(' ') +
-                       QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(' ') + kind;
+                       QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate) + QLatin1Char(' ') + kind;
   const QDir inside(folder);
   QString name = base;
   for (int number = 2; QFileInfo::exists(inside.filePath(name)); ++number)

@@ -62,6 +62,7 @@ bool shootComplianceSheets(vb::ScreenshotSession& session) {
     auto* participant = sheet->findChild<QLineEdit*>(QStringLiteral("participant"));
     participant->setText(vb::qtext(address));
     sheet->findChild<QPushButton*>(QStringLiteral("review"))->click();
+    vb::ScreenshotSession::settle([&] { return !model.compliance().reviewingErasure(); });
     if (auto* confirmation = sheet->findChild<QLineEdit*>(QStringLiteral("confirmation")))
       confirmation->setText(QStringLiteral("dispose"));
     shot &= drawn(session, sheet, QStringLiteral("ErasureRequestSheet"));

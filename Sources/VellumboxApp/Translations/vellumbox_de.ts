@@ -3100,6 +3100,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Nichts gefunden</translation>
     </message>
     <message>
+        <source>Reviewing…</source>
+        <translation>Wird durchgesehen …</translation>
+    </message>
+    <message>
         <source>No message in this archive involves that address.</source>
         <translation>Keine Nachricht in diesem Archiv betrifft diese Adresse.</translation>
     </message>

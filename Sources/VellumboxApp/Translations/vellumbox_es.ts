@@ -3100,6 +3100,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>No se encontró nada</translation>
     </message>
     <message>
+        <source>Reviewing…</source>
+        <translation>Revisando…</translation>
+    </message>
+    <message>
         <source>No message in this archive involves that address.</source>
         <translation>Ningún mensaje de este archivo tiene que ver con esa dirección.</translation>
     </message>

@@ -3100,6 +3100,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Rien trouvé</translation>
     </message>
     <message>
+        <source>Reviewing…</source>
+        <translation>Examen en cours…</translation>
+    </message>
+    <message>
         <source>No message in this archive involves that address.</source>
         <translation>Aucun message de cette archive ne concerne cette adresse.</translation>
     </message>

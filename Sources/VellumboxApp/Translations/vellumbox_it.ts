@@ -3100,6 +3100,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Nessun risultato</translation>
     </message>
     <message>
+        <source>Reviewing…</source>
+        <translation>Esame in corso…</translation>
+    </message>
+    <message>
         <source>No message in this archive involves that address.</source>
         <translation>Nessun messaggio di questo archivio riguarda questo indirizzo.</translation>
     </message>

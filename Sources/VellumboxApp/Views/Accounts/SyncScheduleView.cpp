@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
 
@@ -106,12 +108,16 @@ SyncScheduleView::SyncScheduleView(AccountsModel& model, QWidget* parent) : QWid
   hasNotRun_->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(hasNotRun_);
 
-  auto* buttons = new QHBoxLayout();
+  // The link has a line of its own, so that the buttons fit the column in every language.
+  auto* helpRow = new QHBoxLayout();
   help_ = new QPushButton(tr("How this works…"), this);
   help_->setObjectName(QStringLiteral("howThisWorks"));
   help_->setFlat(true);
   help_->setCursor(Qt::PointingHandCursor);
-  buttons->addWidget(help_);
+  helpRow->addWidget(help_);
+  helpRow->addStretch(1);
+  column->addLayout(helpRow);
+  auto* buttons = new QHBoxLayout();
   notApplied_ = caption(this, "notApplied");
   notApplied_->setText(QStringLiteral("\u26A0 ") + tr("Not applied yet"));
   notApplied_->setWordWrap(false);
@@ -133,9 +139,7 @@ SyncScheduleView::SyncScheduleView(AccountsModel& model, QWidget* parent) : QWid
   connect(interval_, &QComboBox::currentIndexChanged, this, &SyncScheduleView::update);
   connect(time_, &QTimeEdit::timeChanged, this, &SyncScheduleView::update);
   connect(weekday_, &QComboBox::currentIndexChanged, this, &SyncScheduleView::update);
-  connect(help_, &QPushButton::clicked, this, [this] {
-    if (onHelpRequested) onHelpRequested(QStringLiteral("scheduled-collection"));
-  });
+  connect(help_, &QPushButton::clicked, this, [] { HelpWindow::open(QStringLiteral("scheduled-collection")); });
   connect(runNow_, &QPushButton::clicked, this, [this] { model_.runScheduledCollectionNow(); });
   connect(apply_, &QPushButton::clicked, this, [this] {
     model_.applySyncSchedule(draft());
@@ -152,6 +156,15 @@ SyncScheduleView::SyncScheduleView(AccountsModel& model, QWidget* parent) : QWid
   // Another archive in the window: its schedule, unless edits are pending.
   connect(&model_.window(), &WindowContext::archiveChanged, this, &SyncScheduleView::load);
   load();
+}
+
+void SyncScheduleView::keyPressEvent(QKeyEvent* event) {
+  // The screen is no dialog, so its default button does not answer Return by itself.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && apply_->isEnabled()) {
+    apply_->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 SyncSchedule SyncScheduleView::draft() const {
@@ -220,7 +233,6 @@ void SyncScheduleView::update() {
   form_->setRowVisible(time_, on && interval != SyncSchedule::Interval::hourly);
   form_->setRowVisible(weekday_, on && interval == SyncSchedule::Interval::weekly);
   readOnly_->setVisible(model_.window().openedReadOnly());
-  help_->setVisible(static_cast<bool>(onHelpRequested));
   const bool pending = changed();
   notApplied_->setVisible(pending);
   apply_->setEnabled(pending && !model_.window().openedReadOnly());

@@ -6,7 +6,6 @@
 // nothing is stored before "Apply", and every effect goes through the window model.
 #include <QCoreApplication>
 #include <QWidget>
-#include <functional>
 
 #include "VellumboxApp/Model/AccountsModel.h"
 
@@ -39,9 +38,9 @@ class SyncScheduleView final : public QWidget {
   // The weekday's name in the interface language; 1 is Sunday, clamped to 1…7.
   static QString weekdayName(int weekday);
 
-  // "How this works…" asks for the help article "scheduled-collection"; the button shows
-  // only while this is set.
-  std::function<void(const QString& article)> onHelpRequested;
+ protected:
+  // Return or Enter that no control took presses "Apply", the screen's default button.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Asks for the timer's state, the sign-ins' readability and the archive's schedule.

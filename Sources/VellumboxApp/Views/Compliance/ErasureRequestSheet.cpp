@@ -122,6 +122,7 @@ ErasureRequestSheet::ErasureRequestSheet(ComplianceModel& model, QWidget* parent
             Qt::SingleShotConnection);
   }
   connect(&model_, &ComplianceModel::erasureReviewChanged, this, &ErasureRequestSheet::showReview);
+  connect(&model_, &ComplianceModel::reviewingErasureChanged, this, &ErasureRequestSheet::showReview);
   showReview();
 }
 
@@ -154,7 +155,13 @@ void ErasureRequestSheet::showReview() {
   const std::optional<ErasureReview>& review = model_.erasureReview();
   // A review that matched nothing at all has nothing to decide on either.
   if (!review || review->erasableCount + review->heldBackCount + review->alreadyErasedCount == 0) {
-    if (reviewed_) {
+    if (model_.reviewingErasure()) {
+      QLabel* reviewing = styledLabel(tr("Reviewing…"), TextStyle::callout, true, reviewArea_);
+      reviewing->setObjectName(QStringLiteral("reviewing"));
+      reviewing->setAlignment(Qt::AlignCenter);
+      reviewing->setFixedHeight(160);
+      area->addWidget(reviewing);
+    } else if (reviewed_) {
       auto* nothing = new QWidget(reviewArea_);
       nothing->setObjectName(QStringLiteral("nothingFound"));
       nothing->setFixedHeight(160);

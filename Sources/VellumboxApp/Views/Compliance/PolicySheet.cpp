@@ -292,7 +292,7 @@ QWidget* PolicySheet::regimesTab() {
   auto* pathRow = new QFormLayout();
   duplicatePath_ = new QLineEdit(draft_.duplicatePath, page);
   duplicatePath_->setObjectName(QStringLiteral("duplicatePath"));
-  duplicatePath_->setPlaceholderText(QStringLiteral("/Volumes/Backup/mail-archive"));
+  duplicatePath_->setPlaceholderText(QStringLiteral("/media/backup/mail-archive"));
   pathRow->addRow(tr("Where the second copy lives"), duplicatePath_);
   duplicate->addLayout(pathRow);
   duplicate->addWidget(styledLabel(tr("Rule 17a-4(f)(3)(iii) requires a duplicate stored separately from the original."),

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "MailCore/ByteScanner.h"
 #include "Foundation/Unicode.h"
@@ -245,33 +246,59 @@ std::optional<std::string> Charset::decodeStrictly(ByteView bytes, const Encodin
   return std::nullopt;
 }
 
-std::optional<std::string> Charset::decodeWithRegistry(ByteView bytes, std::string_view label) {
+namespace {
+
+// The wider charsets tried after a label's own: GB 2312 text often holds GBK or GB 18030
+// characters, Big5 text Hong Kong characters.
+std::vector<std::string> widerCharsets(const std::string& normalized) {
+  if (normalized == "gb2312" || normalized == "gb_2312-80" || normalized == "csgb2312" || normalized == "euc-cn")
+    return {"gbk", "gb18030"};
+  if (normalized == "big5") return {"big5-hkscs"};
+  return {};
+}
+
+// C1 controls (U+0080…U+009F) or private-use characters (U+E000…U+F8FF) in valid UTF-8.
+// Neither GB 2312 nor Big5 has C1 controls, yet their converters hand bytes outside the
+// charset back as such stand-ins (0x81 0x40, GBK's 丂, as U+0081 and "@") instead of
+// refusing them, which would keep the wider charset from ever being tried.
+bool hasStandIns(std::string_view utf8) {
+  for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const auto next = static_cast<unsigned char>(utf8[i + 1]);
+    if ((b == 0xC2 && next >= 0x80 && next <= 0x9F) || b == 0xEE || (b == 0xEF && next >= 0x80 && next <= 0xA3))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> Charset::decodeWithLabel(ByteView bytes, std::string_view label) {
   const std::string normalized = normalizedLabel(label);
-  std::vector<std::string> candidates{normalized};
-  if (normalized == "gb2312" || normalized == "gb_2312-80" || normalized == "csgb2312" || normalized == "euc-cn") {
-    candidates.emplace_back("gbk");
-    candidates.emplace_back("gb18030");
-  } else if (normalized == "big5") {
-    candidates.emplace_back("big5-hkscs");
+  const std::vector<std::string> wider = widerCharsets(normalized);
+  // The label's own encoding, then the registry's reading of the label itself, then the
+  // wider charsets. Where wider ones exist, a reading with stand-ins is kept only when
+  // none of them reads the bytes without any.
+  std::vector<Encoding> candidates;
+  if (auto own = encoding(label)) candidates.push_back(std::move(*own));
+  if (auto found = registryEncoding(normalized)) candidates.push_back(std::move(*found));
+  for (const std::string& name : wider) {
+    if (auto found = registryEncoding(name)) candidates.push_back(std::move(*found));
   }
-  for (const std::string& candidate : candidates) {
-    auto encoding = registryEncoding(candidate);
-    if (!encoding) continue;
-    auto text = decodeStrictly(bytes, *encoding);
-    if (!text) continue;
-    if (!text->empty() || bytes.empty()) return text;
+  std::optional<std::string> withStandIns;
+  for (const Encoding& candidate : candidates) {
+    auto text = decodeStrictly(bytes, candidate);
+    // An empty text from non-empty bytes (a lone byte-order mark) counts as a failure.
+    if (!text || (text->empty() && !bytes.empty())) continue;
+    if (wider.empty() || !hasStandIns(*text)) return text;
+    if (!withStandIns) withStandIns = std::move(text);
   }
-  return std::nullopt;
+  return withStandIns;
 }
 
 std::string Charset::decode(ByteView bytes, const std::optional<std::string_view>& charset) {
   if (charset) {
-    if (auto encoding = Charset::encoding(*charset)) {
-      auto text = decodeStrictly(bytes, *encoding);
-      // An empty text from non-empty bytes (a lone byte-order mark) counts as a failure.
-      if (text && (!text->empty() || bytes.empty())) return std::move(*text);
-    }
-    if (auto text = decodeWithRegistry(bytes, *charset)) return std::move(*text);
+    if (auto text = decodeWithLabel(bytes, *charset)) return std::move(*text);
   }
   if (unicode::isValidUTF8(bytes)) return std::string(bytes);
   // Windows-1252 never fails under our rule for its undefined bytes, so the last step

@@ -51,7 +51,8 @@ struct Charset {
   static std::string normalizedLabel(std::string_view label);
 
  private:
-  static std::optional<std::string> decodeWithRegistry(ByteView bytes, std::string_view label);
+  // The label's readings in order; nullopt when none reads the bytes.
+  static std::optional<std::string> decodeWithLabel(ByteView bytes, std::string_view label);
 };
 
 }  // namespace vb

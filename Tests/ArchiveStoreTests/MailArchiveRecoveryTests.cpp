@@ -39,6 +39,7 @@ struct MessageState {
   std::int64_t id = 0;
   std::string hash;
   std::string bytesDigest;
+  std::optional<std::string> snippet;
   std::vector<std::tuple<std::string, std::string, std::string, std::optional<std::int64_t>>> mailboxes;
   std::vector<std::string> holds;
   std::vector<std::pair<std::string, std::string>> notes;
@@ -46,7 +47,8 @@ struct MessageState {
   std::int64_t blobAttachments = 0;
   friend bool operator==(const MessageState&, const MessageState&) = default;
   friend void PrintTo(const MessageState& s, std::ostream* os) {
-    *os << "{id " << s.id << ", bytes " << s.bytesDigest.substr(0, 12) << ", mailboxes "
+    *os << "{id " << s.id << ", bytes " << s.bytesDigest.substr(0, 12) << ", snippet "
+        << ::testing::PrintToString(s.snippet) << ", mailboxes "
         << ::testing::PrintToString(s.mailboxes) << ", holds " << ::testing::PrintToString(s.holds) << ", notes "
         << ::testing::PrintToString(s.notes) << ", attachments " << s.attachmentRows << "/" << s.blobAttachments << "}";
   }
@@ -54,10 +56,11 @@ struct MessageState {
 
 std::map<std::string, MessageState> stateOf(MailArchive& archive) {
   std::map<std::string, MessageState> out;
-  for (const Row& row : archive.catalog().select("SELECT id, sha256 FROM message ORDER BY id")) {
+  for (const Row& row : archive.catalog().select("SELECT id, sha256, snippet FROM message ORDER BY id")) {
     MessageState s;
     s.id = *row.integer("id");
     s.hash = *row.string("sha256");
+    s.snippet = row.string("snippet");
     s.bytesDigest = sha256Hex(archive.rawMessage(s.id));
     for (const Catalog::Membership& m : archive.catalog().membership(s.id, true))
       s.mailboxes.emplace_back(m.account, m.folder, m.flags, m.uid);

@@ -47,6 +47,9 @@ TEST(Charset, DecodesThroughTableRegistryAndFallbacks) {
       // GB 2312 labels get GBK and GB 18030 as second and third tries.
       {"gb2312", "\xC4\xE3\xBA\xC3", "你好"},
       {"gb2312", "\xB0\x40", "癅"},  // GBK only
+      // A lead byte GB 2312 lacks: its converter hands back U+0081 and "@" for it.
+      {"gb2312", "\x81\x40", "丂"},
+      {"big5", "\x87\x40", "䏰"},  // Hong Kong only; plain Big5 gives a private-use character
       // Quoted labels are not cleaned up here; the chain still reads the bytes.
       {"\"utf-8\"", "\xC3\xA4", "ä"},
       {"\"utf-8\"", "\xE4", "ä"},

@@ -697,8 +697,8 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
   }
   auto date = parsed.date();
   auto references = parsed.references();
-  std::string snippet = unicode::prefixCharacters(parsed.plainTextBody(meter), 280);
-  std::replace(snippet.begin(), snippet.end(), '\n', ' ');
+  // The same snippet the ingest stored, so a rebuilt catalog lists messages as before.
+  std::string snippet = collapsedForPreview(parsed.plainTextBody(meter), 400);
   return Catalog::MessageInsert{
       .sha256 = hash,
       .messageID = parsed.messageID(),

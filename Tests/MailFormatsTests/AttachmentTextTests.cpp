@@ -216,6 +216,17 @@ TEST(AttachmentTextTests, PdfReaderThatRunsOutOfTimeOrWritesTooMuchIsStopped) {
     EXPECT_EQ(text->substr(0, 6), "y\ny\ny\n");
   }
   {
+    // Pages written before the reader crashed or ran out of time are kept.
+    ScopedVariable reader("VELLUMBOX_PDFTEXT",
+                          fakeReader(folder, "crashes", "printf 'page one\\n'; kill -SEGV $$").string());
+    EXPECT_EQ(PdfText::extract(textPdf(1)), "page one\n");
+  }
+  {
+    ScopedVariable reader("VELLUMBOX_PDFTEXT",
+                          fakeReader(folder, "stalls", "printf 'page one\\ncaf\\303'; exec sleep 60").string());
+    EXPECT_EQ(PdfText::extract(textPdf(1), {.timeLimit = std::chrono::milliseconds(300)}), "page one\ncaf\uFFFD");
+  }
+  {
     // A reader that ends without reading its input: what it said stands, and this
     // process is not ended by a broken pipe.
     ScopedVariable reader("VELLUMBOX_PDFTEXT", fakeReader(folder, "ignores", "echo done").string());

@@ -39,7 +39,7 @@ TEST(CompressedRTF, HeaderTypesSizesAndDamage) {
   Bytes wrongCRC = lzfuLiterals(rtf);
   wrongCRC[12] ^= 0x55;
   Bytes truncated = lzfuLiterals(rtf);
-  truncated.resize(truncated.size() - 6);  // the end marker and the last literals
+  truncated.resize(truncated.size() - 7);  // the end marker and the second run of literals
   Bytes hugeSize = lzfuLiterals(rtf, /*endMarker=*/false);
   hugeSize[4] = hugeSize[5] = hugeSize[6] = hugeSize[7] = '\xFF';
 
@@ -50,13 +50,15 @@ TEST(CompressedRTF, HeaderTypesSizesAndDamage) {
   };
   const std::vector<Case> cases = {
       {"stored, cut to its size", rtfHeader(6, "MELA") + "{\\rtf1}trailing", "{\\rtf1"},
-      {"stored, shorter than its size", rtfHeader(60, "MELA") + "{\\rtf1}", std::nullopt},
+      {"stored, shorter than its size", rtfHeader(60, "MELA") + "{\\rtf1}", "{\\rtf1}"},
+      {"stored, nothing after the header", rtfHeader(60, "MELA"), std::nullopt},
       {"unknown type", rtfHeader(6, std::string(4, '\0')) + "{\\rtf1}", std::nullopt},
       {"fifteen bytes", Bytes(15, 'L'), std::nullopt},
       {"wrong CRC", wrongCRC, rtf},
       {"raw size 0", rtfHeader(0, "LZFu") + Bytes(1, '\0') + "abcdefgh", std::nullopt},
-      {"cut short", truncated, std::nullopt},
-      {"size far beyond the input", hugeSize, std::nullopt},
+      {"cut short: what was made so far", truncated, rtf.substr(0, 8)},
+      {"cut before any byte", rtfHeader(40, "LZFu") + Bytes(1, '\x01') + Bytes(1, '\x00'), std::nullopt},
+      {"size far beyond the input", hugeSize, rtf},
       {"not UTF-8: Windows-1252", lzfuLiterals("{\\f0 \xE9}"), "{\\f0 \xC3\xA9}"},
   };
   for (const Case& c : cases) {

@@ -5,11 +5,13 @@
 #include <cstdint>
 
 #include "Foundation/HelperProcess.h"
+#include "Foundation/Unicode.h"
 
 namespace vb::PdfText {
 namespace {
 
 constexpr int exitOpened = 0;
+constexpr int exitNotAPdf = 3;
 
 const helperprocess::Program& reader() {
   static const helperprocess::Program program{"vellumbox-pdftext", "VELLUMBOX_PDFTEXT", VB_PDFTEXT_BUILD_PATH, "import",
@@ -34,8 +36,11 @@ std::optional<std::string> extract(ByteView pdf, const Limits& limits) {
       pdf, limits.timeLimit, enough);
   if (!finished) return std::nullopt;
   if (finished->output.size() >= enough) return std::move(finished->output);
-  if (!finished->outputEnded || finished->exitStatus != exitOpened) return std::nullopt;
-  return std::move(finished->output);
+  if (finished->outputEnded && finished->exitStatus == exitOpened) return std::move(finished->output);
+  // A reader that crashed, gave up or ran out of time on a later page keeps the text of the
+  // pages it wrote; its last page may be cut mid-character.
+  if (finished->output.empty() || finished->exitStatus == exitNotAPdf) return std::nullopt;
+  return unicode::repairUTF8(finished->output);
 }
 
 }  // namespace vb::PdfText

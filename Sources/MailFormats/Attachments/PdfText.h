@@ -26,7 +26,8 @@ struct Limits {
 
 // Each page's text followed by a line feed; pages without text add nothing. Nothing
 // when the bytes cannot be opened as a PDF (also when locked by a password), or the
-// reader crashed, ran out of memory or time, or could not be found or started.
+// reader could not be found or started, or crashed or ran out of memory or time before
+// it wrote any text; after that, the text it wrote.
 std::optional<std::string> extract(ByteView pdf, const Limits& limits = {});
 
 }  // namespace vb::PdfText

@@ -37,10 +37,8 @@ std::optional<std::string> CompressedRTF::decompress(ByteView data, WorkMeter& m
   const std::uint32_t type = readUInt32(data, 8);
   const ByteView payload = data.substr(headerSize);
 
-  if (type == storedType) {
-    if (payload.size() < rawSize) return std::nullopt;
-    return decodeRTFBytes(payload.substr(0, rawSize), meter);
-  }
+  // A cut-short or damaged body still gives the RTF read so far: losing it all would hide the rest.
+  if (type == storedType) return decodeRTFBytes(payload.substr(0, rawSize), meter);
   if (type != compressedType) return std::nullopt;
 
   std::array<char, dictionarySize> dictionary{};
@@ -55,7 +53,7 @@ std::optional<std::string> CompressedRTF::decompress(ByteView data, WorkMeter& m
     write = (write + 1) % dictionarySize;
   };
   std::size_t in = 0;
-  bool complete = false;
+  bool complete = false;  // the end marker or RAWSIZE reached
   while (!complete && in < payload.size() && out.size() < rawSize) {
     const auto control = static_cast<std::uint8_t>(payload[in++]);
     for (int bit = 0; bit < 8 && !complete; ++bit) {
@@ -86,11 +84,7 @@ std::optional<std::string> CompressedRTF::decompress(ByteView data, WorkMeter& m
       }
     }
   }
-  if (out.size() >= rawSize) {
-    complete = true;
-    out.resize(rawSize);
-  }
-  if (!complete) return std::nullopt;
+  if (out.size() > rawSize) out.resize(rawSize);
   return decodeRTFBytes(out, meter);
 }
 

@@ -31,10 +31,9 @@ inline constexpr std::string_view initialDictionary =
     "\\fdecor MS Sans SerifSymbolArialTimes New RomanCourier{\\colortbl\\red0\\green0\\blue0\r\n\\par "
     "\\pard\\plain\\f0\\fs20\\b\\i\\u\\tab\\tx";
 
-// The RTF text, or nullopt: for fewer than 16 bytes, an unknown COMPTYPE, and for a
-// stream that ends before it produced RAWSIZE bytes without its end marker (a cut or
-// damaged stream gives no text rather than part of one). Output beyond RAWSIZE is cut
-// off. Bytes are read as UTF-8, else Windows-1252. Every byte made and the text are
+// The RTF text, or nullopt: for fewer than 16 bytes, an unknown COMPTYPE, and when
+// nothing was produced. A stream that ends before RAWSIZE bytes and its end marker gives
+// the text made so far. Output beyond RAWSIZE is cut off. Bytes are read as UTF-8, else Windows-1252. Every byte made and the text are
 // charged to the meter; throws only WorkMeter::Exhausted, and gives no text then.
 std::optional<std::string> decompress(ByteView data, WorkMeter& meter);
 

@@ -364,7 +364,12 @@ void MessageDetailView::showMessage(const MessageDetail& detail) {
   replaceWidget(pageLayout_, provenance_, provenanceSection(detail));
   showBody(detail);
   // The same message shown again keeps its notes section, and a note being written there.
-  if (another) replaceWidget(pageLayout_, notes_, new MessageNotesView(model_, detail.row.id, scroll_->widget()));
+  if (another) {
+    replaceWidget(pageLayout_, notes_, new MessageNotesView(model_, detail.row.id, scroll_->widget()));
+    // Another message is read from its top: hiding the parts replaced above can hand the
+    // keyboard focus to the notes at the page's end, and the page would scroll there.
+    scroll_->verticalScrollBar()->setValue(0);
+  }
 }
 
 bool MessageDetailView::eventFilter(QObject* watched, QEvent* event) {

@@ -29,6 +29,18 @@ const QString fileList = QStringLiteral("text/uri-list");
 
 std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The log's word on each file of a drag: its name when the drop carries it, the message
+// that has none otherwise.
+template <class Planned>
+void noteDragged(const std::vector<Planned>& files, const std::set<QString>& carried) {
+  for (const Planned& file : files) {
+    if (carried.contains(file.path))
+      log::info("drag", "dragging " + localPath(file.path).filename().string());
+    else if (file.ofMessage)
+      log::error("drag", "no file for message " + std::to_string(file.key.second));
+  }
+}
+
 // While a drop waits for its files: the user's input is dropped, so that nothing changes
 // under the drop, but Escape ends the wait.
 class DropWait final : public QObject {
@@ -155,6 +167,7 @@ DraggedFiles* DragExport::messages(const Source& source, const std::vector<Messa
   for (const MessageRow& row : rows) {
     if (row.erased) continue;
     Planned file = plan(written_, Key{source.archivePath, row.id}, dragFileName(row.subject));
+    file.ofMessage = true;
     file.write = [row](MailArchive& archive, const QString& path) {
       return writeEmlFile(path, archive.rawMessage(row), row.sentAt);
     };
@@ -190,6 +203,9 @@ DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& wr
       missing.push_back(file);
   }
   if (missing.empty()) {
+    std::set<QString> carried;
+    for (const Planned& file : files) carried.insert(file.path);
+    noteDragged(files, carried);
     data->setReady(inPlace);
     return data;
   }
@@ -221,11 +237,15 @@ DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& wr
           if (const auto entry = written.find(file.key); entry != written.end() && entry->second == file.path)
             written.erase(entry);
         }
-        if (!data) return;
-        QList<QUrl> carried;
+        std::set<QString> carried;
         for (const Planned& file : files)
-          if (file.inPlace || done.contains(file.path)) carried << QUrl::fromLocalFile(file.path);
-        data->setReady(carried);
+          if (file.inPlace || done.contains(file.path)) carried.insert(file.path);
+        noteDragged(files, carried);
+        if (!data) return;
+        QList<QUrl> urls;
+        for (const Planned& file : files)
+          if (carried.contains(file.path)) urls << QUrl::fromLocalFile(file.path);
+        data->setReady(urls);
       });
   return data;
 }

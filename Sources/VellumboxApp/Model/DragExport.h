@@ -120,6 +120,7 @@ class DragExport final : public QObject {
     QString path;
     bool inPlace = false;
     std::function<bool(MailArchive& archive, const QString& path)> write;
+    bool ofMessage = false;  // a message's .eml, not an attachment
   };
   // The path of the file of `key` in `written`, or a free one for `name`.
   Planned plan(std::map<Key, QString>& written, Key key, const std::string& name);

@@ -19,6 +19,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/ToolbarLayout.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
@@ -285,10 +286,13 @@ std::vector<std::string> ArchiveToolbar::items() const {
 }
 
 void ArchiveToolbar::setItems(std::vector<std::string> wanted) {
+  const Date began = Date::now();
   const std::vector<std::string> kept = arranged(std::move(wanted));
-  if (kept == items()) return;
-  showItems(kept);
-  model_.preferences().setValue(prefkey::toolbarItems, kept);
+  if (kept != items()) {
+    showItems(kept);
+    model_.preferences().setValue(prefkey::toolbarItems, kept);
+  }
+  BootTiming::accumulate("toolbar upkeep", began);
 }
 
 std::vector<std::string> ArchiveToolbar::arranged(std::vector<std::string> wanted) const {

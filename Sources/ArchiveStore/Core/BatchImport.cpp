@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -24,6 +25,8 @@ namespace {
 // count first.
 constexpr std::size_t preparedAheadPerWorker = 32;
 constexpr std::int64_t preparedAheadBytes = 16ll << 20;
+// Blocks from this size up are mapped on their own and unmapped when freed.
+constexpr int largeBlockBytes = 1 << 20;
 // How far the source is read ahead of the preparation, on a thread of its own.
 constexpr std::size_t readAheadMessages = 64;
 constexpr std::int64_t readAheadBytes = 16ll << 20;
@@ -92,8 +95,14 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   // Malloc's arena limit is left alone: the C library fixes it for the process's life the
   // first time a thread looks for an arena after it is set, so an import cannot give it
   // back, and a window's main thread would share the workers' arenas for ever after (and
-  // wait for a worker preempted mid-allocation). What the workers' arenas keep is given
-  // back as the import grows (giveBackFreedMemory) and once it ends.
+  // wait for a worker preempted mid-allocation). What keeps the workers' arenas small is
+  // a fixed threshold for mapping blocks of their own: by default it rises to the largest
+  // block freed so far (up to 32 MiB), after which every worker's arena keeps message-sized
+  // blocks; at the "smallest" effort that took an import 80 MiB past its bound. Large
+  // blocks now go back to the system when freed, at no cost in speed that shows. The rest
+  // is given back as the import grows (giveBackFreedMemory) and once it ends.
+  static std::once_flag largeBlocksMapped;
+  std::call_once(largeBlocksMapped, [] { mallopt(M_MMAP_THRESHOLD, largeBlockBytes); });
   // Whether an item is mail is decided by the worker that prepares it, off the committing
   // thread: what is not comes back unprepared, and only then is it looked at again there.
   preparation_ = std::make_unique<PreparationPipeline>(

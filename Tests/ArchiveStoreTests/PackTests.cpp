@@ -287,6 +287,22 @@ TEST_F(PackStoreTest, APackCutShortUnderItsMappingFailsOnlyTheRecordsPastTheCut)
   EXPECT_EQ(store.read(locs[0]).payload, payloadOf(page, 0));
 }
 
+// Looking for a record magic copies a window at a time: a magic across two windows, and
+// one that ends the file, are found; one cut off by the file's end is not.
+TEST_F(PackStoreTest, FindingAMagicAcrossCopyWindows) {
+  const std::size_t window = 1 << 20;
+  Bytes bytes(3 * window, 'x');
+  bytes.replace(window - 2, 4, "VBR1");
+  bytes.replace(bytes.size() - 4, 4, "VBR1");
+  fs::create_directories(packs());
+  const fs::path path = packs() / "search";
+  fileio::writeFileAtomically(path, bytes + "VBR");
+  const auto pack = MappedPack::open(path);
+  EXPECT_EQ(pack->find("VBR1", 0), window - 2);
+  EXPECT_EQ(pack->find("VBR1", window - 1), bytes.size() - 4);
+  EXPECT_EQ(pack->find("VBR1", bytes.size() - 3), std::nullopt);
+}
+
 TEST_F(PackStoreTest, SealHashesAndProtects) {
   PackStore store(packs(), 1 << 20, false);
   store.append(payloadOf(10000, 9), 10000, RecordFlags{}, 0, 1);

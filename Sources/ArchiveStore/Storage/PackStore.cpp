@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include "ArchiveStore/Storage/Deflate.h"
 #include "Foundation/GuardedCopy.h"
@@ -181,7 +182,8 @@ std::optional<std::size_t> MappedPack::find(std::string_view needle, std::size_t
   // A window at a time, each overlapping the last by less than a needle, so that a match
   // across two windows is found and no copy grows with the pack.
   constexpr std::size_t window = 1 << 20;
-  if (needle.empty() || needle.size() > window) throw std::invalid_argument("needle of " + std::to_string(needle.size()) + " bytes");
+  if (needle.empty() || needle.size() > window)
+    throw std::invalid_argument("cannot look for " + std::to_string(needle.size()) + " bytes");
   Bytes bytes;
   while (from < size_ && needle.size() <= size_ - from) {
     const std::size_t length = std::min(window, size_ - from);

@@ -3,6 +3,8 @@
 // damaged key store is not mistaken for an erasure.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <set>
 
 #include "ArchiveStore/Storage/PackStore.h"
@@ -96,6 +98,32 @@ TEST(DamagedArchive, AReadNeverReturnsAnotherMessagesBytes) {
     }
     EXPECT_EQ(archive.rawMessage(ids[1]), plainMessage("m1"));
   }
+}
+
+// A sealed pack loses its end while the archive has it mapped (a disk that drops pages, a
+// truncation): the messages past the cut fail with a read error naming the pack, the
+// program goes on, and the other messages still read.
+TEST(DamagedArchive, APackCutShortUnderItsMappingFailsOnlyTheMessagesPastTheCut) {
+  ScratchFolder scratch;
+  const auto stored = fillWormArchive(scratch.archive());
+  MailArchive archive(scratch.archive(), true);
+  for (const auto& [id, original] : stored) ASSERT_EQ(archive.rawMessage(id), original) << id;
+  const fs::path pack = scratch.archive() / "packs/00000001.pack";
+  setImmutableFlag(pack, false);
+  fs::permissions(pack, fs::perms::owner_write, fs::perm_options::add);
+  fs::resize_file(pack, static_cast<std::uintmax_t>(::sysconf(_SC_PAGESIZE)));
+
+  std::size_t unreadable = 0;
+  for (const auto& [id, original] : stored) {
+    try {
+      EXPECT_EQ(archive.rawMessage(id), original) << id;
+    } catch (const std::exception& e) {
+      ++unreadable;
+      EXPECT_EQ(std::string(e.what()), "cannot read " + pack.string() + ": Input/output error");
+    }
+  }
+  EXPECT_GE(unreadable, 1u);
+  EXPECT_LT(unreadable, stored.size());
 }
 
 // One changed digest in a catalog row: the message's own key opened under the master key,

@@ -257,8 +257,50 @@ TEST_F(PackStoreTest, CacheKeepsSixPacksAndMapsOutliveEviction) {
   auto held = store.mappedPack(1);
   for (int id = 1; id <= 7; ++id) EXPECT_EQ(store.read(locs[id - 1]).payload, "pack " + std::to_string(id));
   // The buffer of pack 1 was evicted from the cache but is still valid for its holder.
-  EXPECT_EQ(held->bytes().substr(36, 6), "pack 1");
+  EXPECT_EQ(held->copy(36, 6), "pack 1");
   EXPECT_EQ(store.read(locs[7]).payload, "pack 8");
+}
+
+// A pack cut short while it is mapped (a truncation, a sector the disk loses): the records
+// past the cut fail with the read error naming the pack, the ones before it still read,
+// and the process lives on.
+TEST_F(PackStoreTest, APackCutShortUnderItsMappingFailsOnlyTheRecordsPastTheCut) {
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  PackStore store(packs(), 1 << 20, false);
+  std::vector<PackLocation> locs;
+  for (unsigned i = 0; i < 4; ++i) locs.push_back(store.append(payloadOf(page, i), 0, RecordFlags{}, 0, 1));
+  store.append("current", 0, RecordFlags{}, 0, 2);
+  ASSERT_EQ(store.read(locs[3]).payload, payloadOf(page, 3));  // pack 1 is mapped and cached
+  ASSERT_TRUE(store.mappedPack(1)->isMapped());
+  ASSERT_EQ(::truncate(store.packPath(1).c_str(), static_cast<off_t>(2 * page)), 0);
+
+  EXPECT_EQ(store.read(locs[0]).payload, payloadOf(page, 0));
+  for (std::size_t i = 1; i < locs.size(); ++i) {
+    try {
+      store.read(locs[i]);
+      ADD_FAILURE() << "record " << i << " read past the cut";
+    } catch (const fileio::IOError& e) {
+      EXPECT_EQ(e.errorNumber(), EIO);
+      EXPECT_EQ(std::string(e.what()), "cannot read " + store.packPath(1).string() + ": Input/output error");
+    }
+  }
+  EXPECT_EQ(store.read(locs[0]).payload, payloadOf(page, 0));
+}
+
+// Looking for a record magic copies a window at a time: a magic across two windows, and
+// one that ends the file, are found; one cut off by the file's end is not.
+TEST_F(PackStoreTest, FindingAMagicAcrossCopyWindows) {
+  const std::size_t window = 1 << 20;
+  Bytes bytes(3 * window, 'x');
+  bytes.replace(window - 2, 4, "VBR1");
+  bytes.replace(bytes.size() - 4, 4, "VBR1");
+  fs::create_directories(packs());
+  const fs::path path = packs() / "search";
+  fileio::writeFileAtomically(path, bytes + "VBR");
+  const auto pack = MappedPack::open(path);
+  EXPECT_EQ(pack->find("VBR1", 0), window - 2);
+  EXPECT_EQ(pack->find("VBR1", window - 1), bytes.size() - 4);
+  EXPECT_EQ(pack->find("VBR1", bytes.size() - 3), std::nullopt);
 }
 
 TEST_F(PackStoreTest, SealHashesAndProtects) {

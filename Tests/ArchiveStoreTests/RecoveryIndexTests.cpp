@@ -134,6 +134,26 @@ TEST_F(RecoveryIndexTest, MissingFileAndVisitorErrors) {
   EXPECT_EQ(seen, 2);
 }
 
+// The index is read a part at a time: lines that straddle two parts read whole, and an
+// index that cannot be read gives what came before instead of an exception.
+TEST_F(RecoveryIndexTest, LongIndexesReadWholeAndUnreadableOnesGiveNothing) {
+  std::string text;
+  int lines = 0;
+  for (; text.size() < 2'500'000; ++lines)
+    text += "m\t" + std::to_string(lines) + "\th\t" + std::string(lines % 97, 'f') + "\ta\t\t\t\tr\t\n";
+  writeRaw(text + "m\t-1\tcut");
+  const auto entries = readAll();
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(lines));
+  for (int i = 0; i < lines; ++i) {
+    ASSERT_EQ(entries[static_cast<std::size_t>(i)].offset, i);
+    ASSERT_EQ(entries[static_cast<std::size_t>(i)].folder.size(), static_cast<std::size_t>(i % 97));
+  }
+
+  fs::remove(dir / "00000003.idx");
+  fs::create_directory(dir / "00000003.idx");  // opens, but every read fails
+  EXPECT_EQ(RecoveryIndex::read(pack, [](const RecoveryIndex::Entry&) { FAIL(); }), 0);
+}
+
 TEST_F(RecoveryIndexTest, AHalfWrittenLineIsCutBeforeNewLinesAreAdded) {
   writeRaw("m\t1\th1\tf\ta\t\t\t\tr\t\nm\t2\th2\tf\ta\t\t\t\tr\t0\textra-bytes-of-a-cut");
   {

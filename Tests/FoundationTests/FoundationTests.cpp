@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/GuardedCopy.h"
 #include "Foundation/LocalizedMessage.h"
 #include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
@@ -225,6 +230,32 @@ TEST(FileIO, TheUmaskIsNeverWidened) {
     ASSERT_EQ(::stat((scratch.path() / name).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
   }
+}
+
+// A file cut short under its mapping: copying the lost page fails, on any thread and as
+// often as it happens, while the pages still in the file copy as before.
+TEST(GuardedCopy, ABusErrorFailsTheCopyNotTheProcess) {
+  vb::testing::ScratchFolder scratch("guarded-copy");
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const auto path = scratch.path() / "mapped";
+  fileio::writeFileAtomically(path, Bytes(page, 'a') + Bytes(page, 'b'));
+  fileio::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(fd);
+  void* address = ::mmap(nullptr, 2 * page, PROT_READ, MAP_SHARED, fd.get(), 0);
+  ASSERT_NE(address, MAP_FAILED);
+  const auto* mapped = static_cast<const char*>(address);
+  Bytes out(page, '\0');
+  ASSERT_TRUE(guardedCopy(out.data(), mapped + page, page));
+  EXPECT_EQ(out, Bytes(page, 'b'));
+
+  ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(page)), 0);
+  for (int attempt = 0; attempt < 2; ++attempt) EXPECT_FALSE(guardedCopy(out.data(), mapped + page, 1)) << attempt;
+  bool onAnotherThread = true;
+  std::thread([&] { onAnotherThread = guardedCopy(out.data(), mapped + page + 10, 10); }).join();
+  EXPECT_FALSE(onAnotherThread);
+  EXPECT_TRUE(guardedCopy(out.data(), mapped, page));
+  EXPECT_EQ(out, Bytes(page, 'a'));
+  ::munmap(address, 2 * page);
 }
 
 TEST(Log, ControlCharactersCannotStartALineOfTheirOwn) {

@@ -23,25 +23,32 @@ namespace {
 // The offsets of the records of one pack, found by following the record headers from the
 // file header on. Where a header is damaged the walk looks for the next record magic, so
 // that one bad record does not hide those behind it; a candidate counts only when the
-// pack store reads it back with a matching CRC.
-std::vector<std::int64_t> recordOffsets(ByteView pack) {
+// pack store reads it back with a matching CRC. Where the pack cannot be read further
+// (a disk error) the walk ends with the records found before it.
+std::vector<std::int64_t> recordOffsets(const MappedPack& pack, std::int64_t packID) {
   std::vector<std::int64_t> offsets;
   const auto size = static_cast<std::int64_t>(pack.size());
-  const std::string_view text(pack.data(), pack.size());
   std::int64_t offset = PackStore::fileHeaderSize;
-  while (offset + PackStore::headerSize <= size) {
-    if (text.substr(static_cast<std::size_t>(offset), PackStore::recordMagic.size()) == PackStore::recordMagic) {
-      const std::int64_t length = readLE32(pack.data() + offset + packRecordLayout::payloadLength.offset);
-      const std::int64_t next = offset + PackStore::headerSize + length;
-      if (length <= PackStore::maxRecordSize && next <= size) {
-        offsets.push_back(offset);
-        offset = next;
-        continue;
+  try {
+    while (offset + PackStore::headerSize <= size) {
+      char header[PackStore::headerSize];
+      pack.copy(static_cast<std::size_t>(offset), sizeof header, header);
+      if (std::string_view(header, PackStore::recordMagic.size()) == PackStore::recordMagic) {
+        const std::int64_t length = readLE32(header + packRecordLayout::payloadLength.offset);
+        const std::int64_t next = offset + PackStore::headerSize + length;
+        if (length <= PackStore::maxRecordSize && next <= size) {
+          offsets.push_back(offset);
+          offset = next;
+          continue;
+        }
       }
+      const std::optional<std::size_t> found = pack.find(PackStore::recordMagic, static_cast<std::size_t>(offset) + 1);
+      if (!found) break;
+      offset = static_cast<std::int64_t>(*found);
     }
-    const std::size_t found = text.find(PackStore::recordMagic, static_cast<std::size_t>(offset) + 1);
-    if (found == std::string_view::npos) break;
-    offset = static_cast<std::int64_t>(found);
+  } catch (const fileio::IOError& e) {
+    log::warning("archive", "pack " + std::to_string(packID) + " is walked up to byte " + std::to_string(offset) +
+                                " only: " + e.what());
   }
   return offsets;
 }
@@ -78,7 +85,7 @@ std::optional<Catalog::BlobEntry> CatalogRebuild::recoverBlob(const std::string&
     for (std::int64_t packID : *search.packIDs) {
       try {
         std::shared_ptr<const MappedPack> pack = archive_.packs_->mappedPack(packID);
-        for (std::int64_t offset : recordOffsets(pack->bytes()))
+        for (std::int64_t offset : recordOffsets(*pack, packID))
           if (archive_.packs_->read(PackLocation{packID, offset, 0, 0}).flags.contains(RecordFlags::blob))
             (search.named->count({packID, offset, -1}) ? named : unnamed).emplace_back(packID, offset);
       } catch (const std::exception& e) {
@@ -146,7 +153,7 @@ std::int64_t CatalogRebuild::recoverUnnamedRecords(const std::vector<std::int64_
       log::warning("archive", "pack " + std::to_string(packID) + " cannot be walked: " + e.what());
       continue;
     }
-    for (std::int64_t offset : recordOffsets(pack->bytes()))
+    for (std::int64_t offset : recordOffsets(*pack, packID))
       if (!named.count({packID, offset, -1})) unnamed.push_back({packID, offset});
   }
   if (unnamed.empty()) return 0;

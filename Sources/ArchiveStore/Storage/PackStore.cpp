@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include "ArchiveStore/Storage/Deflate.h"
+#include "Foundation/GuardedCopy.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
 
@@ -137,6 +139,7 @@ std::shared_ptr<const MappedPack> MappedPack::open(const fs::path& path) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throwErrno("cannot stat", path);
   std::shared_ptr<MappedPack> pack(new MappedPack());
+  pack->path_ = path;
   const auto size = static_cast<std::size_t>(st.st_size);
   if (size == 0) return pack;
   if (isLocalFileSystem(fd.get())) {
@@ -148,15 +151,49 @@ std::shared_ptr<const MappedPack> MappedPack::open(const fs::path& path) {
       return pack;
     }
   }
-  pack->copy_.resize(size);
-  preadAll(fd.get(), pack->copy_.data(), size, 0, path);
-  pack->data_ = pack->copy_.data();
+  pack->inMemory_.resize(size);
+  preadAll(fd.get(), pack->inMemory_.data(), size, 0, path);
+  pack->data_ = pack->inMemory_.data();
   pack->size_ = size;
   return pack;
 }
 
 MappedPack::~MappedPack() {
   if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+}
+
+void MappedPack::copy(std::size_t offset, std::size_t length, char* destination) const {
+  if (offset > size_ || length > size_ - offset)
+    throw std::out_of_range("bytes " + std::to_string(offset) + "+" + std::to_string(length) + " outside " +
+                            path_.string());
+  if (!guardedCopy(destination, data_ + offset, length)) {
+    errno = EIO;
+    throwErrno("cannot read", path_);
+  }
+}
+
+Bytes MappedPack::copy(std::size_t offset, std::size_t length) const {
+  Bytes out(length, '\0');
+  copy(offset, length, out.data());
+  return out;
+}
+
+std::optional<std::size_t> MappedPack::find(std::string_view needle, std::size_t from) const {
+  // A window at a time, each overlapping the last by less than a needle, so that a match
+  // across two windows is found and no copy grows with the pack.
+  constexpr std::size_t window = 1 << 20;
+  if (needle.empty() || needle.size() > window)
+    throw std::invalid_argument("cannot look for " + std::to_string(needle.size()) + " bytes");
+  Bytes bytes;
+  while (from < size_ && needle.size() <= size_ - from) {
+    const std::size_t length = std::min(window, size_ - from);
+    bytes.resize(length);
+    copy(from, length, bytes.data());
+    if (const std::size_t at = bytes.find(needle); at != Bytes::npos) return from + at;
+    if (length < window) break;
+    from += length - (needle.size() - 1);
+  }
+  return std::nullopt;
 }
 
 PackStore::PackStore(fs::path directory, std::int64_t maxPackBytes, bool readOnly)
@@ -283,13 +320,13 @@ std::shared_ptr<const MappedPack> PackStore::mappedPack(std::int64_t packID) {
 
 PackStore::RawRecord PackStore::read(const PackLocation& location) {
   const auto pack = mappedPack(location.packID);
-  const ByteView data = pack->bytes();
-  const auto size = static_cast<std::int64_t>(data.size());
+  const auto size = static_cast<std::int64_t>(pack->size());
   const std::int64_t offset = location.offset;
   if (offset < 0 || size < headerSize || offset > size - headerSize)
     throw PackError::corruptRecord("offset " + std::to_string(offset) + " past end of pack " +
                                    std::to_string(location.packID));
-  const char* h = data.data() + offset;
+  char h[headerSize];
+  pack->copy(static_cast<std::size_t>(offset), sizeof h, h);
   namespace layout = packRecordLayout;
   if (ByteView(h + layout::magic.offset, layout::magic.size) != recordMagic)
     throw PackError::corruptRecord("bad record magic in pack " + std::to_string(location.packID) +
@@ -302,10 +339,9 @@ PackStore::RawRecord PackStore::read(const PackLocation& location) {
   const std::uint32_t crc = readLE32(h + layout::crc32.offset);
   if (length > size - offset - headerSize)
     throw PackError::corruptRecord("record runs past end of pack " + std::to_string(location.packID));
-  const ByteView payload = data.substr(static_cast<std::size_t>(offset + headerSize),
-                                       static_cast<std::size_t>(length));
-  if (Deflate::crc32(payload) != crc) throw PackError::checksumMismatch(location.packID, offset);
-  record.payload = Bytes(payload);
+  // Summed from the copy: what was checked is what is returned.
+  record.payload = pack->copy(static_cast<std::size_t>(offset + headerSize), static_cast<std::size_t>(length));
+  if (Deflate::crc32(record.payload) != crc) throw PackError::checksumMismatch(location.packID, offset);
   return record;
 }
 

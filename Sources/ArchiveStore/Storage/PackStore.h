@@ -21,21 +21,35 @@ namespace vb {
 
 // The whole bytes of one pack file, memory-mapped on a local file system and read into
 // memory elsewhere. Shared: a reader keeps it alive after it left the cache.
+// Bytes leave it only by copy: a mapped file can lose pages under the mapping (cut short,
+// a sector the disk cannot read), and touching those must fail one read, not end the
+// process.
 class MappedPack {
  public:
+  // Throws IOError when the file cannot be opened or (where it is read into memory) read.
   static std::shared_ptr<const MappedPack> open(const std::filesystem::path& path);
   ~MappedPack();
   MappedPack(const MappedPack&) = delete;
   MappedPack& operator=(const MappedPack&) = delete;
-  ByteView bytes() const { return {data_, size_}; }
+  // The file's size when it was opened.
+  std::size_t size() const { return size_; }
   bool isMapped() const { return mapped_; }
+  // Copies `length` bytes from `offset` on, which must lie within size(). Throws IOError
+  // "cannot read <path>: Input/output error" when the file no longer holds them, as a
+  // failed read of the file would.
+  void copy(std::size_t offset, std::size_t length, char* destination) const;
+  Bytes copy(std::size_t offset, std::size_t length) const;
+  // Where `needle` next occurs at or after `from`; nothing when it does not. Throws like
+  // copy().
+  std::optional<std::size_t> find(std::string_view needle, std::size_t from) const;
 
  private:
   MappedPack() = default;
+  std::filesystem::path path_;
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   bool mapped_ = false;
-  Bytes copy_;
+  Bytes inMemory_;
 };
 
 // One field of a record header: where it starts, counted from the record's first byte,

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ArchiveStore/Storage/PackStore.h"
+#include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 
@@ -195,55 +195,76 @@ void RecoveryIndex::close() {
   if (handle_) handle_->reset();
 }
 
+namespace {
+
+enum class LineReading { entry, skipped, unreadable };
+
+// One complete line, without its line feed.
+LineReading readLine(std::string_view raw, RecoveryIndex::Entry& e) {
+  using Kind = RecoveryIndex::Kind;
+  const std::string text = unicode::repairUTF8(raw);
+  const std::vector<std::string_view> f = splitTabs(text);
+  const std::optional<Kind> kind = RecoveryIndex::kindFromRaw(f[0]);
+  const std::optional<std::int64_t> offset = f.size() > 2 ? parseSigned(f[1]) : std::nullopt;
+  if (!kind || !offset) return text.empty() ? LineReading::skipped : LineReading::unreadable;
+  e.kind = *kind;
+  e.offset = *offset;
+  e.hash = std::string(f[2]);
+  if (*kind == Kind::message) {
+    if (f.size() < 9) return LineReading::unreadable;
+    e.folder = RecoveryIndex::unescape(f[3]);
+    e.account = RecoveryIndex::unescape(f[4]);
+    e.uid = parseSigned(f[5]);
+    e.flags = RecoveryIndex::unescape(f[6]);
+    if (auto seconds = parseFiniteDouble(f[7])) e.internalDate = Date{*seconds};
+    e.retentionClass = RecoveryIndex::unescape(f[8]);
+    if (f.size() > 9) e.blockMember = parseSigned(f[9]);
+    if (f.size() > 10) e.messageID = parseSigned(f[10]);
+  } else {
+    if (f.size() < 6) return LineReading::unreadable;
+    if (!f[3].empty()) e.contentHash = std::string(f[3]);
+    e.encodedSize = parseSigned(f[4]).value_or(0);
+    if (!f[5].empty()) e.recipe = RecoveryIndex::unescape(f[5]);
+  }
+  return LineReading::entry;
+}
+
+}  // namespace
+
 std::int64_t RecoveryIndex::read(const fs::path& packPath, const std::function<void(const Entry&)>& visit) {
-  std::shared_ptr<const MappedPack> file;
-  try {
-    file = MappedPack::open(indexPath(packPath));
-  } catch (const std::exception&) {
+  const fs::path path = indexPath(packPath);
+  fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) {
+    if (errno != ENOENT) log::warning("archive", fileio::IOError::fromErrno("cannot open " + path.string()).what());
     return 0;
   }
+  // Read a part at a time with plain reads, never mapped: a disk error then fails the read
+  // instead of raising a bus error, and memory stays bounded by the longest line.
+  constexpr std::size_t chunkSize = 1 << 20;
   std::int64_t unreadable = 0;
-  const std::string_view data = file->bytes();
-  std::size_t start = 0;
-  while (start < data.size()) {
-    const std::size_t lf = data.find('\n', start);
-    if (lf == std::string_view::npos) break;  // a last line cut short
-    const std::string text = unicode::repairUTF8(data.substr(start, lf - start));
-    start = lf + 1;
-    const std::vector<std::string_view> f = splitTabs(text);
-    const std::optional<Kind> kind = kindFromRaw(f[0]);
-    const std::optional<std::int64_t> offset = f.size() > 2 ? parseSigned(f[1]) : std::nullopt;
-    if (!kind || !offset) {
-      if (!text.empty()) ++unreadable;
-      continue;
+  Bytes pending;  // lines not yet complete
+  std::int64_t at = 0;
+  for (;;) {
+    Bytes chunk;
+    try {
+      chunk = fileio::readAt(fd.get(), at, chunkSize, path.string());
+    } catch (const fileio::IOError& e) {
+      log::warning("archive", std::string(e.what()) + "; the lines after byte " + std::to_string(at) + " are not read");
+      return unreadable;
     }
-    Entry e;
-    e.kind = *kind;
-    e.offset = *offset;
-    e.hash = std::string(f[2]);
-    if (*kind == Kind::message) {
-      if (f.size() < 9) {
-        ++unreadable;
-        continue;
+    if (chunk.empty()) break;  // what is pending is a last line cut short
+    at += static_cast<std::int64_t>(chunk.size());
+    pending += chunk;
+    std::size_t start = 0;
+    for (std::size_t lf; (lf = pending.find('\n', start)) != Bytes::npos; start = lf + 1) {
+      Entry e;
+      switch (readLine(std::string_view(pending).substr(start, lf - start), e)) {
+        case LineReading::entry: visit(e); break;
+        case LineReading::unreadable: ++unreadable; break;
+        case LineReading::skipped: break;
       }
-      e.folder = unescape(f[3]);
-      e.account = unescape(f[4]);
-      e.uid = parseSigned(f[5]);
-      e.flags = unescape(f[6]);
-      if (auto seconds = parseFiniteDouble(f[7])) e.internalDate = Date{*seconds};
-      e.retentionClass = unescape(f[8]);
-      if (f.size() > 9) e.blockMember = parseSigned(f[9]);
-      if (f.size() > 10) e.messageID = parseSigned(f[10]);
-    } else {
-      if (f.size() < 6) {
-        ++unreadable;
-        continue;
-      }
-      if (!f[3].empty()) e.contentHash = std::string(f[3]);
-      e.encodedSize = parseSigned(f[4]).value_or(0);
-      if (!f[5].empty()) e.recipe = unescape(f[5]);
     }
-    visit(e);
+    pending.erase(0, start);
   }
   return unreadable;
 }

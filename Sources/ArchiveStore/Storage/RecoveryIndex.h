@@ -76,8 +76,8 @@ class RecoveryIndex {
 
   // Calls visit for every valid complete line in file order and returns the number of
   // complete lines that could not be read (damaged, not a torn last line, which a crash
-  // leaves). A missing or unreadable file gives no entries; only the visitor's exception
-  // ends the read early.
+  // leaves). A missing file, or one that cannot be opened, gives no entries; a read error
+  // (logged) ends the read with the lines before it. Only the visitor's exception is thrown.
   static std::int64_t read(const std::filesystem::path& packPath,
                            const std::function<void(const Entry&)>& visit);
 

@@ -1,17 +1,14 @@
 #include "MailFormats/Outlook/PSTFile.h"
 
 #include <fcntl.h>
-#include <setjmp.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
-#include <mutex>
 
 #include "CZlibShim/vbz.h"
+#include "Foundation/GuardedCopy.h"
 #include "MailFormats/Outlook/PSTCipher.h"
 
 namespace vb {
@@ -46,41 +43,6 @@ PageLayout pageLayout(bool ansi, int pageSize) {
   if (ansi) return {496, 496, 1, 498, 499};
   if (pageSize == 4096) return {4056, 4056, 2, 4060, 4061};
   return {488, 488, 1, 490, 491};
-}
-
-// A bus error inside a guarded copy (the mapped file was cut short under us) jumps back
-// to the copy, which then fails; any other bus error goes to the default action.
-thread_local sigjmp_buf* busErrorJump = nullptr;
-
-void onBusError(int, siginfo_t*, void*) {
-  if (busErrorJump != nullptr) siglongjmp(*busErrorJump, 1);
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(SIGBUS, &fallback, nullptr);  // returning re-runs the access, which now ends the process
-}
-
-void installBusErrorHandler() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    struct sigaction action {};
-    action.sa_sigaction = onBusError;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO;
-    sigaction(SIGBUS, &action, nullptr);
-  });
-}
-
-bool guardedCopy(char* destination, const char* source, std::size_t length) {
-  sigjmp_buf jump;
-  if (sigsetjmp(jump, 1) != 0) {
-    busErrorJump = nullptr;
-    return false;
-  }
-  busErrorJump = &jump;
-  std::memcpy(destination, source, length);
-  busErrorJump = nullptr;
-  return true;
 }
 
 std::string decimal(std::uint64_t value) { return std::to_string(value); }
@@ -146,7 +108,6 @@ PSTFile::PSTFile(const std::filesystem::path& path) {
     ::madvise(address, size_, MADV_RANDOM);
     mapping_ = std::make_unique<Mapping>(address, size_);
     base_ = mapping_->bytes();
-    installBusErrorHandler();
   }
   ::close(fd);
   open();

@@ -380,8 +380,9 @@ TEST_F(HtmlMessageViewTest, ContextMenuOfALinkKeepsToTheLinkPolicy) {
   selection->close();
 
   evaluate(QStringLiteral("window.getSelection().removeAllRanges()"));
-  EXPECT_FALSE(menuOn("other"));
-  EXPECT_EQ(paneMenus, 1);
+  click("other", Qt::RightButton);
+  EXPECT_TRUE(spinUntil([&] { return paneMenus == 1; }, 5000));
+  for (QMenu* menu : body->findChildren<QMenu*>(QStringLiteral("bodyMenu"))) EXPECT_FALSE(menu->isVisible());
 }
 
 TEST(HtmlMessageDocument, WrapsTheMessageUnderThePolicyInForce) {

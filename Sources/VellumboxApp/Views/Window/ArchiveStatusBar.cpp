@@ -15,6 +15,7 @@
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Window/ArchiveSummaryView.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -111,7 +112,11 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
     auto* label = new QLabel(sizes_);
     label->setObjectName(QString::fromLatin1(name));
     label->setForegroundRole(QPalette::WindowText);  // not the button's text role
-    if (symbol) pair->addWidget(symbolLabel(symbol, tintColour(AuditTint::secondary, this), 12, sizes_));
+    if (symbol) {
+      auto* picture = new QLabel(sizes_);
+      picture->setPixmap(sidebarSymbol(symbol, style()).pixmap(QSize(14, 14), devicePixelRatioF()));
+      pair->addWidget(picture);
+    }
     pair->addWidget(label);
     figures->addLayout(pair);
     return label;

@@ -3,7 +3,8 @@
 // only): with remote content off nothing of a message reaches the server — pictures, style
 // sheets, fonts, CSS pictures, srcset, prefetch, frames, refresh, form posts and clicked
 // links; with it on, pictures and style sheets load and still nothing else does. Inline
-// pictures come from the message; a hostile message runs nothing.
+// pictures come from the message; a hostile message runs nothing; a link's context menu
+// keeps to the link policy.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -316,16 +317,20 @@ TEST_F(HtmlMessageViewTest, ContextMenuOfALinkKeepsToTheLinkPolicy) {
   const std::string written = "https://example.org/a b?q=1";
   const std::string html = "<p><a id=\"link\" href=\"" + written + "\">the offer</a></p>"
                            "<p id=\"words\">plain words</p><p id=\"other\">more words</p>";
+  // The body inside a page whose menu is the message's, as in the reading pane.
+  QWidget pane;
+  pane.setContextMenuPolicy(Qt::CustomContextMenu);
   int paneMenus = 0;
-  struct PaneMenus : QObject {
-    int& count;
-    explicit PaneMenus(int& c) : count(c) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::ContextMenu) ++count;
-      return false;
-    }
-  } paneMenu(paneMenus);
-  body->installEventFilter(&paneMenu);
+  QObject::connect(&pane, &QWidget::customContextMenuRequested, [&paneMenus] { ++paneMenus; });
+  body->setParent(&pane);
+  const struct GiveBack {
+    MessageBodyView* body;
+    ~GiveBack() { body->setParent(nullptr); }
+  } giveBack{body.get()};
+  new QVBoxLayout(&pane);
+  pane.layout()->addWidget(body.get());
+  pane.resize(700, 480);
+  pane.show();
   const auto titles = [](QMenu* menu) {
     QStringList names;
     for (QAction* item : menu->actions()) names << (item->isSeparator() ? QStringLiteral("|") : item->text());

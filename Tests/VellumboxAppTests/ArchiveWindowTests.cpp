@@ -37,6 +37,7 @@
 #include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxApp/Views/Window/ArchiveCommands.h"
 #include "VellumboxApp/Views/Window/ArchiveStatusBar.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Reading/MessageNotesView.h"
 #include "VellumboxApp/Views/Window/ArchiveToolbar.h"
 #include "VellumboxApp/Views/Window/ToolbarCustomizeDialog.h"
@@ -104,7 +105,7 @@ TEST_F(ArchiveWindowTest, BlankWindowOffersOnlyNewAndOpen) {
   EXPECT_EQ(statusLine(window), QStringLiteral("Open or create an archive to begin."));
   EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("sizes"))->isVisible());
   const auto states = enabling(window);
-  EXPECT_EQ(states.size(), 33u);
+  EXPECT_EQ(states.size(), 34u);
   for (const auto& [name, enabled] : states) EXPECT_EQ(enabled, alwaysEnabled.count(name) == 1) << utf8(name);
 }
 
@@ -397,9 +398,24 @@ TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
   window->model().setStats(stats);
   auto* sizes = window->findChild<QToolButton*>(QStringLiteral("sizes"));
   EXPECT_TRUE(sizes->isVisible());
-  EXPECT_TRUE(sizes->text().contains(QStringLiteral("saved"))) << utf8(sizes->text());
-  sizes->click();
+  // The figures sit on a flat button: the saved figure alone is green.
+  auto* saved = sizes->findChild<QLabel*>(QStringLiteral("saved"));
+  EXPECT_TRUE(saved->isVisible());
+  EXPECT_TRUE(saved->text().startsWith(QStringLiteral("saved "))) << utf8(saved->text());
+  EXPECT_EQ(saved->palette().color(saved->foregroundRole()), statuscolour::green);
+  const auto* count = sizes->findChild<QLabel*>(QStringLiteral("messageCount"));
+  EXPECT_EQ(count->text(), QStringLiteral("1,200"));
+  EXPECT_NE(count->palette().color(count->foregroundRole()), statuscolour::green);
+  EXPECT_EQ(sizes->accessibleName(), QStringLiteral("1,200 messages, ") +
+                                         sizes->findChild<QLabel*>(QStringLiteral("onDisk"))->text() +
+                                         QStringLiteral(", ") + saved->text());
+  EXPECT_GE(sizes->width(), sizes->layout()->sizeHint().width());
+  QTest::mouseClick(saved, Qt::LeftButton);
   EXPECT_EQ(window->model().selection().kind, SidebarSelection::Kind::compliance);
+  // Records as large as the originals save nothing.
+  stats.originalBytes = stats.storedBytes + stats.blobStoredBytes;
+  window->model().setStats(stats);
+  EXPECT_FALSE(saved->isVisible());
   // The disposal wording explains itself.
   auto* disposal = window->findChild<QLabel*>(QStringLiteral("disposal"));
   EXPECT_EQ(disposal->text(), QStringLiteral("never deletes"));
@@ -515,14 +531,31 @@ TEST_F(ArchiveWindowTest, SheetOpensFromTheModelAndClosingClearsIt) {
   EXPECT_EQ(window->model().sheet(), std::nullopt);
 }
 
-TEST_F(ArchiveWindowTest, ComplianceSheetsOpenFromTheModel) {
+// Each opens from the model, and those with a menu item from that item too.
+TEST_F(ArchiveWindowTest, ComplianceSheetsOpenFromTheModelAndTheirMenuItems) {
   ArchiveWindow* window = openWindow();
   testing::openAndWait(window->model(), makeArchive("Sheets"));
-  for (const auto& [which, name] : {std::pair{AppSheet::controlReport, "ControlReportSheet"},
-                                    std::pair{AppSheet::erasureRequest, "ErasureRequestSheet"},
-                                    std::pair{AppSheet::gaps, "GapsSheet"}, std::pair{AppSheet::newHold, "NewHoldSheet"},
-                                    std::pair{AppSheet::policy, "PolicySheet"}}) {
-    window->model().setSheet(which);
+  const struct {
+    AppSheet which;
+    const char* name;
+    const char* command;
+  } cases[] = {{AppSheet::controlReport, "ControlReportSheet", "controlReport"},
+               {AppSheet::erasureRequest, "ErasureRequestSheet", "erasureRequest"},
+               {AppSheet::gaps, "GapsSheet", "findGaps"},
+               {AppSheet::newHold, "NewHoldSheet", nullptr},
+               {AppSheet::policy, "PolicySheet", nullptr},
+               {AppSheet::retention, "RetentionSheet", "retentionReview"}};
+  for (const auto& [which, name, command] : cases) {
+    if (command) {
+      QAction* item = nullptr;
+      for (QAction* action : window->commands()->commands())
+        if (action->objectName() == QLatin1String(command)) item = action;
+      ASSERT_TRUE(item && item->isEnabled()) << command;
+      item->trigger();
+      EXPECT_EQ(window->model().sheet(), which) << command;
+    } else {
+      window->model().setSheet(which);
+    }
     QDialog* sheet = window->shownSheet();
     ASSERT_NE(sheet, nullptr) << name;
     EXPECT_EQ(sheet->objectName(), QString::fromLatin1(name));

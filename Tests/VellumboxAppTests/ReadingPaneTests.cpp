@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ArchiveStore/Search/SearchQueryParser.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Foundation/StrictBase64.h"
 #include "MailFormatsTests/TnefWriter.h"
@@ -83,7 +84,7 @@ class ReadingPane : public ::testing::Test {
   archivetest::ScratchFolder scratch;
   MemoryPreferenceStore preferences;
   std::unique_ptr<AppModel> model;
-  std::int64_t html = 0, tnef = 0, plain = 0, erased = 0;
+  std::int64_t html = 0, tnef = 0, plain = 0, erased = 0, quoted = 0;
 
   void drain() { EXPECT_TRUE(testing::settle(model->threadPool(), {.deferredDeletes = true})); }
 
@@ -95,6 +96,10 @@ class ReadingPane : public ::testing::Test {
       tnef = archive->ingest(source(tnefMessage()), inbox).id;
       plain = archive->ingest(source(archivetest::plainMessage("Plain words", "Dear Ann,\r\nall well.\r\n")), inbox).id;
       erased = archive->ingest(source(archivetest::plainMessage("Secret")), inbox).id;
+      quoted = archive->ingest(source("From: \"Ann (Legal)\" <\"ann smith\"@example.org>\r\nTo: bob@example.com\r\n"
+                                      "Subject: Quoted\r\nMessage-ID: <quoted@example.org>\r\n\r\nHi\r\n"),
+                               inbox)
+                   .id;
       archive->eraseMessage(erased, "request", "dpo");
       LegalHold hold;
       hold.id = "h1";
@@ -362,6 +367,24 @@ TEST_F(ReadingPane, TheDataSubjectItemReviewsTheAddress) {
   ASSERT_TRUE(review);
   EXPECT_EQ(review->erasableIDs, (std::vector<std::int64_t>{plain}));
   EXPECT_TRUE(sheet.findChild<QWidget*>(QStringLiteral("summary")));
+}
+
+// An address the search field would otherwise split (a blank in a quoted local part)
+// reaches the search field as one term that searches exactly that address.
+TEST_F(ReadingPane, TheAddressMenuSearchesTheWholeAddress) {
+  MessageDetailView pane(model->reading(), nullptr);
+  pane.show();
+  const std::string address = readingpane::senderAddress(*show(quoted)).value_or("");
+  ASSERT_NE(address.find(' '), std::string::npos) << address;
+  QAction* exportItem = nullptr;
+  for (QAction* item : pane.findChild<QToolButton*>(QStringLiteral("senderChip"))->menu()->actions())
+    if (item->text() == QStringLiteral("Export This Correspondence\u2026")) exportItem = item;
+  ASSERT_TRUE(exportItem);
+  exportItem->trigger();
+  EXPECT_EQ(model->sheet(), AppSheet::exportMessages);
+  const SearchQuery query = SearchQueryParser::parse(utf8(model->search().searchText()));
+  EXPECT_EQ(query.participant, address) << utf8(model->search().searchText());
+  EXPECT_FALSE(query.text);
 }
 
 TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {

@@ -7,11 +7,13 @@
 #include <set>
 #include <stdexcept>
 
+#include "ArchiveStore/Search/SearchQueryParser.h"
 #include "Foundation/Bytes.h"
 #include "VellumboxApp/Support/ArchiveRef.h"
 #include "VellumboxApp/Support/AuditActionPresentation.h"
 #include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Support/ExportReport.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/HexBytes.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -258,6 +260,42 @@ TEST(ExportReport, TheStatusLineNamesEveryFigureTheExportReturned) {
   EXPECT_EQ(exportreport::portableLine(result, zip),
             "Portable export: 5 messages, 2 attachments \u2014 some bodies are only in the .eml files, raise the inline "
             "budget to include them \u00B7 Mail portable.zip is 2 kB (25.0 % of the folder)");
+}
+
+// What a menu writes into the search field searches the address, name or file name it was
+// given, read by the search field's own parser: one participant rule, no free words.
+TEST(SearchTerms, TheSearchFieldReadsBackTheValue) {
+  const auto participantOf = [](const std::string& term) -> std::optional<std::string> {
+    const SearchQuery query = SearchQueryParser::parse(term);
+    if (query.text) return std::nullopt;
+    if (!query.filter) return query.participant;
+    const FilterNode* node = &*query.filter;
+    while (node->group() && node->group()->children.size() == 1) node = &node->group()->children.front();
+    if (!node->rule() || node->rule()->field != FilterField::participant) return std::nullopt;
+    return node->rule()->value;
+  };
+  const struct {
+    std::string value;
+    std::string term;
+  } cases[] = {
+      {"anna@example.org", "participant:anna@example.org"},
+      {"Quarterly report.pdf", "participant:\"Quarterly report.pdf\""},
+      {"M\xC3\xBCller (Legal)", "participant:\"M\xC3\xBCller (Legal)\""},
+      {"(legal)@example.org", "participant:\"(legal)@example.org\""},
+      {"\"ann smith\"@example.org", "participant:\"ann smith\"@example.org"},
+      {"Anna \"Ann\" Smith", "participant:\"Anna \"Ann\" Smith\""},
+      {"\"quoted\"", "participant:\"\"quoted\"\""},
+      {"a\"b c", "participant:a\"b c"},
+  };
+  for (const auto& c : cases) {
+    const std::string term = filtertext::searchTerm("participant", c.value);
+    EXPECT_EQ(term, c.term) << c.value;
+    EXPECT_EQ(participantOf(term), c.value) << term;
+  }
+  // Blanks on both sides of a lone quote cannot be written whole: a piece of the value is
+  // searched, which still finds every message holding it.
+  const std::string term = filtertext::searchTerm("participant", "a b\"c d");
+  EXPECT_EQ(participantOf(term), "a b") << term;
 }
 
 }  // namespace

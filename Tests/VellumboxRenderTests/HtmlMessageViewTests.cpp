@@ -3,13 +3,17 @@
 // only): with remote content off nothing of a message reaches the server — pictures, style
 // sheets, fonts, CSS pictures, srcset, prefetch, frames, refresh, form posts and clicked
 // links; with it on, pictures and style sheets load and still nothing else does. Inline
-// pictures come from the message; a hostile message runs nothing.
+// pictures come from the message; a hostile message runs nothing; a link's context menu
+// keeps to the link policy.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QClipboard>
 #include <QImage>
+#include <QMenu>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -145,7 +149,7 @@ class HtmlMessageViewTest : public ::testing::Test {
   }
 
   // A click of the mouse in the middle of the element, as a reader makes it.
-  void click(const char* id) {
+  void click(const char* id, Qt::MouseButton button = Qt::LeftButton) {
     const QVariantList rect =
         evaluate(QStringLiteral("(function (e) { var r = e.getBoundingClientRect(); return [r.left + r.width / 2,"
                                 " r.top + r.height / 2]; })(document.getElementById('%1'))")
@@ -157,7 +161,21 @@ class HtmlMessageViewTest : public ::testing::Test {
     const QPoint at(static_cast<int>(rect[0].toDouble()), static_cast<int>(rect[1].toDouble()));
     QTest::mouseMove(surface, at);
     QCoreApplication::processEvents();
-    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    QTest::mouseClick(surface, button, {}, at);
+  }
+
+  // The body's own menu after a right click on the element, or none within a few seconds.
+  QMenu* menuOn(const char* id) {
+    click(id, Qt::RightButton);
+    QMenu* shown = nullptr;
+    spinUntil(
+        [&] {
+          for (QMenu* menu : body->findChildren<QMenu*>(QStringLiteral("bodyMenu")))
+            if (menu->isVisible()) shown = menu;
+          return shown != nullptr;
+        },
+        5000);
+    return shown;
   }
 
   // Requests reach the server in order per connection only; a picture loaded with remote
@@ -289,6 +307,87 @@ TEST_F(HtmlMessageViewTest, HeightFollowsTheContentBothWays) {
   show("<p>short</p>", false);
   QTest::qWait(600);
   EXPECT_LT(heights.back(), 200);
+}
+
+// A right click on a link offers "Copy Link", which copies the destination the message
+// wrote, and "Open Link" only while links may open; nothing that opens a window, downloads
+// or navigates the page. A selection gets the engine's Copy; anywhere else the pane's own
+// menu opens.
+TEST_F(HtmlMessageViewTest, ContextMenuOfALinkKeepsToTheLinkPolicy) {
+  const std::string written = "https://example.org/a b?q=1";
+  const std::string html = "<p><a id=\"link\" href=\"" + written + "\">the offer</a></p>"
+                           "<p id=\"words\">plain words</p><p id=\"other\">more words</p>";
+  // The body inside a page whose menu is the message's, as in the reading pane.
+  QWidget pane;
+  pane.setContextMenuPolicy(Qt::CustomContextMenu);
+  int paneMenus = 0;
+  QObject::connect(&pane, &QWidget::customContextMenuRequested, [&paneMenus] { ++paneMenus; });
+  body->setParent(&pane);
+  const struct GiveBack {
+    MessageBodyView* body;
+    ~GiveBack() { body->setParent(nullptr); }
+  } giveBack{body.get()};
+  new QVBoxLayout(&pane);
+  pane.layout()->addWidget(body.get());
+  pane.resize(700, 480);
+  pane.show();
+  const auto titles = [](QMenu* menu) {
+    QStringList names;
+    for (QAction* item : menu->actions()) names << (item->isSeparator() ? QStringLiteral("|") : item->text());
+    return names.join(QLatin1Char(','));
+  };
+  const QList<QWebEnginePage::WebAction> neverOffered = {
+      QWebEnginePage::OpenLinkInThisWindow, QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::OpenLinkInNewTab,
+      QWebEnginePage::CopyLinkToClipboard,  QWebEnginePage::DownloadLinkToDisk,  QWebEnginePage::Back,
+      QWebEnginePage::Forward,              QWebEnginePage::Reload,              QWebEnginePage::SavePage,
+      QWebEnginePage::ViewSource,           QWebEnginePage::InspectElement};
+
+  for (const bool links : {false, true}) {
+    show(html + (links ? "<p>links open</p>" : ""), false, links);
+    QMenu* menu = menuOn("link");
+    ASSERT_TRUE(menu) << "no menu on the link, links " << links;
+    const QList<QAction*> items = menu->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_FALSE(items.front()->isSeparator()) << titles(menu).toStdString();
+    EXPECT_FALSE(items.back()->isSeparator()) << titles(menu).toStdString();
+    for (int i = 1; i < items.size(); ++i)
+      EXPECT_FALSE(items[i]->isSeparator() && items[i - 1]->isSeparator()) << titles(menu).toStdString();
+    for (const QWebEnginePage::WebAction left : neverOffered) EXPECT_FALSE(items.contains(page->action(left))) << left;
+    auto* open = menu->findChild<QAction*>(QStringLiteral("openLink"));
+    EXPECT_EQ(open != nullptr && items.contains(open), links) << titles(menu).toStdString();
+    auto* copy = menu->findChild<QAction*>(QStringLiteral("copyLink"));
+    ASSERT_TRUE(copy && items.contains(copy)) << titles(menu).toStdString();
+    EXPECT_EQ(copy->text(), QStringLiteral("Copy Link"));
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->text().toStdString(), written);
+    ASSERT_EQ(copied->urls().size(), 1);
+    EXPECT_EQ(copied->urls().front().toEncoded().toStdString(), "https://example.org/a%20b?q=1");
+    if (open) {
+      open->trigger();
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(QUrl(QString::fromStdString(opened.front())), QUrl(QStringLiteral("https://example.org/a%20b?q=1")));
+    }
+    menu->close();
+  }
+  EXPECT_TRUE(heldBack.empty());
+  EXPECT_EQ(paneMenus, 0);
+
+  evaluate(QStringLiteral("window.getSelection().selectAllChildren(document.getElementById('words'))"));
+  QMenu* selection = menuOn("words");
+  ASSERT_TRUE(selection);
+  EXPECT_TRUE(selection->actions().contains(page->action(QWebEnginePage::Copy))) << titles(selection).toStdString();
+  EXPECT_FALSE(selection->findChild<QAction*>(QStringLiteral("copyLink")));
+  for (const QWebEnginePage::WebAction left : neverOffered)
+    EXPECT_FALSE(selection->actions().contains(page->action(left))) << left;
+  selection->close();
+
+  evaluate(QStringLiteral("window.getSelection().removeAllRanges()"));
+  click("other", Qt::RightButton);
+  EXPECT_TRUE(spinUntil([&] { return paneMenus == 1; }, 5000));
+  for (QMenu* menu : body->findChildren<QMenu*>(QStringLiteral("bodyMenu"))) EXPECT_FALSE(menu->isVisible());
 }
 
 TEST(HtmlMessageDocument, WrapsTheMessageUnderThePolicyInForce) {

@@ -3,11 +3,17 @@
 #include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QChildEvent>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -155,6 +161,17 @@ class MessagePage final : public QWebEnginePage {
   std::function<void(const std::string& name)> revealAnchor;
   std::function<void(const std::string& destination)> heldBack;
 
+  // A link as the message wrote it, not its held-back form; a place in the page as "#name".
+  std::string writtenDestination(const QUrl& link) const {
+    if (link.hasFragment() && link.adjusted(QUrl::RemoveFragment) == address)
+      return "#" + link.fragment(QUrl::FullyEncoded).toStdString();
+    const std::string read = link.toString().toStdString();
+    return HeldBackLinks::destination(link.toEncoded().toStdString(), linkDestinations).value_or(read);
+  }
+
+  // A link opened from its menu goes the way of a click on it.
+  void openLink(const QUrl& link) { acceptNavigationRequest(link, NavigationTypeLinkClicked, true); }
+
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     // The page's own address plays the part of the blank document the policy expects.
@@ -182,6 +199,84 @@ class MessagePage final : public QWebEnginePage {
         return false;
     }
     return false;
+  }
+};
+
+// The body's own menu. On a link: "Open Link" only while links may open, and "Copy Link"
+// with the destination the message wrote; on a selection or a picture: the engine's items.
+// Items that would open another window, download, save or navigate the page are left out:
+// the pane refuses all of that anyway. Anywhere else the pane's message menu opens, as on
+// the rest of the page.
+class MessageWebView final : public QWebEngineView {
+ public:
+  using QWebEngineView::QWebEngineView;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+    if (!request) return;
+    const QUrl link = request->linkUrl();
+    if (link.isEmpty() && request->selectedText().isEmpty() &&
+        request->mediaType() == QWebEngineContextMenuRequest::MediaTypeNone) {
+      if (QWidget* above = parentWidget()) {
+        QContextMenuEvent forwarded(QContextMenuEvent::Mouse, above->mapFromGlobal(event->globalPos()),
+                                    event->globalPos());
+        QCoreApplication::sendEvent(above, &forwarded);
+      }
+      return;
+    }
+    auto* shown = static_cast<MessagePage*>(page());
+    QMenu* menu = createStandardContextMenu();
+    menu->setObjectName(QStringLiteral("bodyMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QWebEnginePage::WebAction left :
+         {QWebEnginePage::OpenLinkInThisWindow, QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::OpenLinkInNewTab,
+          QWebEnginePage::OpenLinkInNewBackgroundTab, QWebEnginePage::CopyLinkToClipboard,
+          QWebEnginePage::DownloadLinkToDisk, QWebEnginePage::DownloadImageToDisk, QWebEnginePage::DownloadMediaToDisk,
+          QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::Stop, QWebEnginePage::Reload,
+          QWebEnginePage::ReloadAndBypassCache, QWebEnginePage::SavePage, QWebEnginePage::ViewSource,
+          QWebEnginePage::InspectElement})
+      menu->removeAction(shown->action(left));
+    if (!link.isEmpty()) {
+      QAction* first = menu->actions().value(0);
+      if (shown->opensLinks) {
+        QAction* open = new QAction(QCoreApplication::translate("Vellumbox", openLinkTitle), menu);
+        open->setObjectName(QStringLiteral("openLink"));
+        connect(open, &QAction::triggered, this, [page = QPointer(shown), link] {
+          if (page) page->openLink(link);
+        });
+        menu->insertAction(first, open);
+      }
+      QAction* copy = new QAction(QCoreApplication::translate("Vellumbox", copyLinkTitle), menu);
+      copy->setObjectName(QStringLiteral("copyLink"));
+      connect(copy, &QAction::triggered, this, [written = shown->writtenDestination(link)] { copyLink(written); });
+      menu->insertAction(first, copy);
+      if (first) menu->insertSeparator(first);
+    }
+    tidySeparators(menu);
+    menu->popup(event->globalPos());
+  }
+
+ private:
+  static void copyLink(const std::string& written) {
+    auto* data = new QMimeData;
+    data->setText(qText(written));
+    if (const std::optional<URLParts> parsed = HeldBackLinks::url(written); parsed && parsed->scheme)
+      data->setUrls({QUrl::fromEncoded(QByteArray::fromStdString(parsed->text))});
+    QGuiApplication::clipboard()->setMimeData(data);
+  }
+
+  // No separator first, last or beside another.
+  static void tidySeparators(QMenu* menu) {
+    QAction* previous = nullptr;
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator() && (!previous || previous->isSeparator())) {
+        menu->removeAction(item);
+        continue;
+      }
+      previous = item;
+    }
+    if (previous && previous->isSeparator()) menu->removeAction(previous);
   }
 };
 
@@ -216,11 +311,10 @@ class WebMessageBodyView final : public MessageBodyView {
     s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
 
-    view_ = new QWebEngineView(this);
+    view_ = new MessageWebView(this);
     page_ = new MessagePage(profile_, view_);
     page_->setBackgroundColor(Qt::white);
     view_->setPage(page_);
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

@@ -6,7 +6,8 @@
 // ("vb-inline:" + row id + "/" + Content-ID), a request filter that lets through only those
 // and, when the user allowed remote content, https pictures, style sheets and fonts, and
 // every navigation decided by the link policy (PaneNavigation). A link the policy lets out
-// goes to the desktop (http, https, mailto) without a shell.
+// goes to the desktop (http, https, mailto) without a shell. A link's context menu copies
+// the destination the message wrote and opens the link only where a click would.
 //
 // This header keeps Qt WebEngine out of those who include it.
 #include <QUrl>

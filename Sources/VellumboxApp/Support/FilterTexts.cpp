@@ -1,5 +1,11 @@
 #include "VellumboxApp/Support/FilterTexts.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "ArchiveStore/Search/SearchError.h"
+#include "ArchiveStore/Search/SearchTokens.h"
+
 #include "VellumboxApp/Support/Localisation.h"
 
 namespace vb::filtertext {
@@ -105,9 +111,42 @@ std::string described(const FilterNode& filter) {
   return "(" + joined + ")";
 }
 
+namespace {
+
+// Whether the search field reads `term` back as one key:value word holding exactly `value`,
+// in the keyword language and, should a bracket send it there, in the boolean one.
+bool readsBackAs(const std::string& term, std::string_view key, std::string_view value) {
+  try {
+    const std::vector<std::string> words = searchtokens::splitPreservingQuotes(term);
+    if (words.size() != 1) return false;
+    const std::string& word = words.front();
+    // The boolean language splits brackets off a word that holds no quote.
+    if (word.find_first_of("()") != std::string::npos && word.find('"') == std::string::npos) return false;
+    return searchtokens::unquote(std::string_view(word).substr(key.size() + 1)) == value;
+  } catch (const SearchError&) {
+    return false;
+  }
+}
+
+std::string wrapped(std::string_view key, std::string_view value) {
+  return std::string(key) + ":\"" + std::string(value) + "\"";
+}
+
+}  // namespace
+
 std::string searchTerm(std::string_view key, std::string_view value) {
-  const bool quoted = value.find(' ') != std::string_view::npos;
-  return std::string(key) + ":" + (quoted ? "\"" : "") + std::string(value) + (quoted ? "\"" : "");
+  const std::string bare = std::string(key) + ":" + std::string(value);
+  if (readsBackAs(bare, key, value)) return bare;
+  if (std::string quoted = wrapped(key, value); readsBackAs(quoted, key, value)) return quoted;
+  // The field has no escape for a quote: when neither form keeps the value whole, the
+  // longest stretch without one is searched, which still finds every message with the value.
+  std::string_view longest;
+  for (std::size_t start = 0; start <= value.size();) {
+    const std::size_t end = std::min(value.find('"', start), value.size());
+    if (end - start > longest.size()) longest = value.substr(start, end - start);
+    start = end + 1;
+  }
+  return wrapped(key, longest);
 }
 
 }  // namespace vb::filtertext

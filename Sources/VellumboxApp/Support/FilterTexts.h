@@ -21,8 +21,9 @@ std::string matchLabel(FilterNode::Match match);
 // The tree on one line: each rule as field, operator and value as stored; the rules of a
 // group joined by "and" or "or", a group of several in brackets, a "none" group negated.
 std::string described(const FilterNode& filter);
-// "key:value" for the search field, the value in double quotes when it holds a blank, so
-// that "filename:Quarterly report.pdf" stays one term instead of a key and a free word.
+// "key:value" for the search field, read back as exactly that value: in double quotes when
+// it holds a blank, a bracket or quotes, so that "filename:Quarterly report.pdf" stays one
+// term instead of a key and a free word.
 std::string searchTerm(std::string_view key, std::string_view value);
 
 }  // namespace vb::filtertext

@@ -1,7 +1,7 @@
 // The compliance and policy sheets over the sample archive: the control report, an
-// erasure request under review, the completeness check, a new legal hold, the policy
-// sheet's five tabs (one with its warning about disposal without encryption) and the
-// class and rule editors.
+// erasure request under review, the completeness check, the retention review, a new legal
+// hold, the policy sheet's five tabs (one with its warning about disposal without
+// encryption) and the class and rule editors.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -73,6 +73,11 @@ bool shootComplianceSheets(vb::ScreenshotSession& session) {
   written &= withSheet(session, vb::AppSheet::gaps, [&](QDialog* sheet) {
     vb::ScreenshotSession::settle([&] { return !model.compliance().findingGaps(); });
     return drawn(session, sheet, QStringLiteral("GapsSheet"));
+  });
+
+  written &= withSheet(session, vb::AppSheet::retention, [&](QDialog* sheet) {
+    vb::ScreenshotSession::settle([&] { return !model.compliance().reviewingRetention(); });
+    return drawn(session, sheet, QStringLiteral("RetentionSheet"));
   });
 
   written &= withSheet(session, vb::AppSheet::policy, [&](QDialog* dialog) {

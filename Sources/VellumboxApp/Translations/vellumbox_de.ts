@@ -442,6 +442,10 @@
         <translation>Kontrollbericht …</translation>
     </message>
     <message>
+        <source>Retention Review…</source>
+        <translation>Aufbewahrungsprüfung …</translation>
+    </message>
+    <message>
         <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
         <translation>Eine Kontrolle durchführen und einen datierten Bericht zur Unterschrift erstellen (GeBüV Art. 10 Abs. 1)</translation>
     </message>
@@ -5007,6 +5011,10 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Copy Link</source>
         <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Link öffnen</translation>
     </message>
     <message>
         <source>Open Myself</source>

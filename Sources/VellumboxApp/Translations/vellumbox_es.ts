@@ -442,6 +442,10 @@
         <translation>Informe de control…</translation>
     </message>
     <message>
+        <source>Retention Review…</source>
+        <translation>Revisión de la conservación…</translation>
+    </message>
+    <message>
         <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
         <translation>Realizar un control y redactar un informe fechado para firmar (GeBüV art. 10 apdo. 1)</translation>
     </message>
@@ -5007,6 +5011,10 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Copy Link</source>
         <translation>Copiar enlace</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Abrir enlace</translation>
     </message>
     <message>
         <source>Open Myself</source>

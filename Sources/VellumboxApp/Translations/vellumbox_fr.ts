@@ -442,6 +442,10 @@
         <translation>Rapport de contrôle…</translation>
     </message>
     <message>
+        <source>Retention Review…</source>
+        <translation>Examen de la conservation…</translation>
+    </message>
+    <message>
         <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
         <translation>Effectuer un contrôle et rédiger un rapport daté à signer (OelDI art. 10 al. 1)</translation>
     </message>
@@ -5007,6 +5011,10 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>Copy Link</source>
         <translation>Copier le lien</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Ouvrir le lien</translation>
     </message>
     <message>
         <source>Open Myself</source>

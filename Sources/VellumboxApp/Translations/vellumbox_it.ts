@@ -442,6 +442,10 @@
         <translation>Rapporto di controllo…</translation>
     </message>
     <message>
+        <source>Retention Review…</source>
+        <translation>Revisione della conservazione…</translation>
+    </message>
+    <message>
         <source>Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)</source>
         <translation>Eseguire un controllo e redigere un rapporto datato da firmare (OelDI art. 10 cpv. 1)</translation>
     </message>
@@ -5007,6 +5011,10 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>Copy Link</source>
         <translation>Copia link</translation>
+    </message>
+    <message>
+        <source>Open Link</source>
+        <translation>Apri link</translation>
     </message>
     <message>
         <source>Open Myself</source>

@@ -11,8 +11,14 @@
 #include <string>
 
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
+
+// The pane's own items in the context menu of a link in the body; the web engine's other
+// items keep the engine's titles.
+inline constexpr const char* openLinkTitle = VB_TRANSLATE("Vellumbox", "Open Link");
+inline constexpr const char* copyLinkTitle = VB_TRANSLATE("Vellumbox", "Copy Link");
 
 struct MessageBodyContent {
   std::string html;

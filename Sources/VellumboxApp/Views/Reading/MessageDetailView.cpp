@@ -33,6 +33,7 @@
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
@@ -550,7 +551,7 @@ QWidget* MessageDetailView::contactChip(const QString& label, const std::string&
                   [this, address] { model_.window().copyToPasteboard(qtext(address), qtext(address)); });
   menu->addSeparator();
   menu->addAction(tr("Export This Correspondence\u2026"), this, [this, address] {
-    model_.window().search().setSearchText(qtext("participant:" + address));
+    model_.window().search().setSearchText(qtext(filtertext::searchTerm("participant", address)));
     model_.window().setSheet(AppSheet::exportMessages);
   });
   if (model_.window().archiveShredsContent()) {
@@ -561,7 +562,7 @@ QWidget* MessageDetailView::contactChip(const QString& label, const std::string&
   if (const std::optional<std::string> domain = readingpane::contactDomain(address)) {
     menu->addAction(tr("Show All Mail with %1").arg(qtext(*domain)), this, [this, domain = *domain] {
       model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-      model_.window().search().setSearchText(qtext("participant:" + domain));
+      model_.window().search().setSearchText(qtext(filtertext::searchTerm("participant", domain)));
       model_.window().search().reloadMessages();
     });
   }

@@ -82,6 +82,7 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   add(archive, "seal", tr("Seal Audit Chain Now"), Rule::needsArchive, [this] { model_.compliance().sealNow(); });
   add(archive, "controlReport", tr("Control Report…"), Rule::needsArchive, sheet(AppSheet::controlReport))
       ->setToolTip(tr("Run a control and write a dated report for signature (GeBüV Art. 10 Abs. 1)"));
+  add(archive, "retentionReview", tr("Retention Review…"), Rule::needsArchive, sheet(AppSheet::retention));
   archive->addSeparator();
   add(archive, "findGaps", tr("Find Gaps…"), Rule::needsArchive, sheet(AppSheet::gaps))
       ->setToolTip(tr("Looks for mail the archive should hold and does not"));

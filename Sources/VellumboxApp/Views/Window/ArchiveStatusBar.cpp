@@ -13,7 +13,9 @@
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Window/ArchiveSummaryView.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -97,9 +99,33 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
   showWritten_->setText(tr("Show in Folder"));
   showWritten_->setVisible(false);
   connect(showWritten_, &QToolButton::clicked, this, [this] { reveal_(writtenFile_); });
+  // A flat button holding a row of labels, so that the saved figure can be green.
   sizes_ = new QToolButton(this);
   sizes_->setObjectName(QStringLiteral("sizes"));
   sizes_->setAutoRaise(true);
+  auto* figures = new QHBoxLayout(sizes_);
+  figures->setContentsMargins(4, 1, 4, 1);
+  figures->setSpacing(10);
+  const auto figure = [this, figures](const char* name, const char* symbol) {
+    auto* pair = new QHBoxLayout();
+    pair->setSpacing(3);
+    auto* label = new QLabel(sizes_);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setForegroundRole(QPalette::WindowText);  // not the button's text role
+    if (symbol) {
+      auto* picture = new QLabel(sizes_);
+      picture->setPixmap(sidebarSymbol(symbol, style()).pixmap(QSize(14, 14), devicePixelRatioF()));
+      pair->addWidget(picture);
+    }
+    pair->addWidget(label);
+    figures->addLayout(pair);
+    return label;
+  };
+  messageCount_ = figure("messageCount", "envelope");
+  onDisk_ = figure("onDisk", "internaldrive");
+  saved_ = figure("saved", nullptr);
+  colourText(saved_, statuscolour::green);
+  for (QLabel* label : sizes_->findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
   connect(sizes_, &QToolButton::clicked, this,
           [this] { model_.setSelection(SidebarSelection::plain(SidebarSelection::Kind::compliance)); });
 
@@ -145,11 +171,16 @@ void ArchiveStatusBar::update() {
   const std::int64_t records = recordBytes(stats);
   const std::int64_t saved = stats.originalBytes - records;
   const std::int64_t onDisk = model_.organisation().diskUsage() ? model_.organisation().diskUsage()->total() : records;
-  QString figures = countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), stats.messages) +
-                    QStringLiteral("   ") + bytes(onDisk);
-  if (saved >= 1) figures += QStringLiteral("   ") + tr("saved %1").arg(bytes(saved));
-  sizes_->setText(figures);
+  messageCount_->setText(qtext(FormatterCache::shared().count(stats.messages)));
+  onDisk_->setText(bytes(onDisk));
+  saved_->setText(tr("saved %1").arg(bytes(saved)));
+  saved_->setVisible(saved >= 1);
+  QString spoken = countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), stats.messages) +
+                   QStringLiteral(", ") + onDisk_->text();
+  if (saved >= 1) spoken += QStringLiteral(", ") + saved_->text();
+  sizes_->setAccessibleName(spoken);
   sizes_->setToolTip(diskHelp(stats, model_.organisation().diskUsage()));
+  sizes_->setMinimumSize(sizes_->layout()->sizeHint());
 }
 
 }  // namespace vb

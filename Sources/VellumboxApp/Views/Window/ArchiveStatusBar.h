@@ -43,6 +43,9 @@ class ArchiveStatusBar final : public QWidget {
   QString writtenFile_;
   QString writtenFileStatus_;  // the status line the offer belongs to
   QToolButton* sizes_;
+  QLabel* messageCount_;
+  QLabel* onDisk_;
+  QLabel* saved_;
 };
 
 }  // namespace vb

@@ -71,6 +71,7 @@ constexpr std::array symbols{
     Symbol{"slider.horizontal.3", "preferences-other", QStyle::SP_FileDialogDetailedView},
     Symbol{"line.3.horizontal.decrease.circle", "view-filter", QStyle::SP_FileDialogListView},
     Symbol{"envelope", "mail-message", QStyle::SP_FileDialogInfoView},
+    Symbol{"internaldrive", "drive-harddisk", QStyle::SP_DriveHDIcon},
     Symbol{"checkmark.circle", "emblem-default", QStyle::SP_DialogApplyButton},
     Symbol{"checkmark.circle.fill", "emblem-default", QStyle::SP_DialogApplyButton},
     Symbol{"checkmark.seal.fill", "emblem-default", QStyle::SP_DialogApplyButton},

@@ -147,16 +147,24 @@ TEST_F(BootTimingLines, MarksMeasuresAndHandOffs) {
 }
 
 TEST_F(BootTimingLines, TotalsLargestFirstAndTheWatchdog) {
-  BootTiming::reportTotals();
-  EXPECT_TRUE(lines.empty());
+  // The totals are the process's: windows of other tests may have added to them already,
+  // so these are named for this test alone.
   const Date now = Date::now();
-  BootTiming::accumulate("toolbar upkeep", Date::fromSecondsSince1970(now.secondsSince1970 - 0.002));
-  BootTiming::accumulate("layout", Date::fromSecondsSince1970(now.secondsSince1970 - 0.5));
-  BootTiming::accumulate("toolbar upkeep", Date::fromSecondsSince1970(now.secondsSince1970 - 0.002));
+  BootTiming::accumulate("short test work", Date::fromSecondsSince1970(now.secondsSince1970 - 0.002));
+  BootTiming::accumulate("long test work", Date::fromSecondsSince1970(now.secondsSince1970 - 0.5));
+  BootTiming::accumulate("short test work", Date::fromSecondsSince1970(now.secondsSince1970 - 0.002));
   BootTiming::reportTotals();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(event(0).rfind("layout: 1 calls, ", 0), 0u) << event(0);
-  EXPECT_EQ(event(1).rfind("toolbar upkeep: 2 calls, ", 0), 0u) << event(1);
+  const auto lineOf = [&](const std::string& name) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (event(i).rfind(name + ": ", 0) == 0) return i;
+    return lines.size();
+  };
+  const std::size_t longer = lineOf("long test work");
+  const std::size_t shorter = lineOf("short test work");
+  ASSERT_LT(longer, shorter);
+  ASSERT_LT(shorter, lines.size());
+  EXPECT_EQ(event(longer).rfind("long test work: 1 calls, ", 0), 0u) << event(longer);
+  EXPECT_EQ(event(shorter).rfind("short test work: 2 calls, ", 0), 0u) << event(shorter);
 
   lines.clear();
   BootTiming::Watchdog watchdog(1.0, Date::fromSecondsSince1970(100.0));

@@ -361,21 +361,13 @@ void RetentionView::openMenu(const QPoint& at) {
     }
 }
 
-RetentionSheet::RetentionSheet(ComplianceModel& model, QWidget* parent) : QDialog(parent) {
+RetentionSheet::RetentionSheet(ComplianceModel& model, QWidget* parent)
+    : SheetChrome({.title = tr("Retention"), .subtitle = {}, .confirmTitle = tr("Close"), .onConfirm = [] {}}, parent) {
   setObjectName(QStringLiteral("RetentionSheet"));
+  // Wider and taller than the other sheets: the review's summary and list need the room.
+  setFixedWidth(720);
   resize(720, 640);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 12);
-  column->addWidget(new RetentionView(model, this), 1);
-  auto* done = new QPushButton(tr("Done"), this);
-  done->setObjectName(QStringLiteral("done"));
-  done->setDefault(true);
-  connect(done, &QPushButton::clicked, this, &QDialog::accept);
-  auto* buttons = new QHBoxLayout();
-  buttons->setContentsMargins(12, 0, 12, 0);
-  buttons->addStretch(1);
-  buttons->addWidget(done);
-  column->addLayout(buttons);
+  contentLayout()->addWidget(new RetentionView(model, this), 1);
 }
 
 }  // namespace vb

@@ -10,6 +10,7 @@
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Views/Compliance/DisposalSheet.h"
+#include "VellumboxApp/Views/Sheets/SheetChrome.h"
 
 class QLabel;
 class QProgressBar;
@@ -61,9 +62,7 @@ class RetentionView final : public QWidget {
 };
 
 // The retention review in a sheet of its own, for the window's retention command.
-class RetentionSheet final : public QDialog {
-  Q_DECLARE_TR_FUNCTIONS(Vellumbox)
-
+class RetentionSheet final : public SheetChrome {
  public:
   RetentionSheet(ComplianceModel& model, QWidget* parent);
 };

@@ -15,6 +15,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTimer>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -127,6 +131,7 @@ class PreviewFiles : public ::testing::Test {
     png.save(qtext((folder / "picture.png").string()), "PNG");
     write(folder / "rotated.jpg", rotatedJpeg());
     write(folder / "notes.md", "# Minutes\n\nSee [the agenda](#agenda) and **bold** words.\n\n## Agenda\n\n- one\n");
+    write(folder / "site.md", "[Our site](https://example.org/x)\n");
     write(folder / "greeting.txt", std::string("\xFF\xFE", 2) + std::string("G\0r\0\xFC\0\xDF\0e\0", 10));
     write(folder / "page.html", "<html><body><script>alert(1)</script>Hi</body></html>");
     write(folder / "table.csv", "Name,Comment\r\n\"Smith, Anna\",\"said \"\"hi\"\"\"\r\nBob,plain\r\n");
@@ -252,6 +257,46 @@ TEST_F(PreviewFiles, MarkdownPagesOpenWebLinksOnlyWhenAllowed) {
     EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("Minutes")));
     for (const char* link : {"#agenda", "https://example.org/x", "file:///etc/passwd", "ftp://example.org/"})
       emit page->anchorClicked(QUrl(QString::fromLatin1(link)));
+  }
+  setDefaultApplicationOpener({});
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
+}
+
+// A link's menu: Qt's "Copy Link Location", and "Open Link" only while links may open, going
+// where a click goes.
+TEST_F(PreviewFiles, AMarkdownLinksMenuOpensItOnlyWhenAllowed) {
+  std::vector<QUrl> opened;
+  setDefaultApplicationOpener([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  for (const bool opensLinks : {false, true}) {
+    SCOPED_TRACE(opensLinks);
+    std::unique_ptr<QWidget> preview(
+        makeMarkdownPreview(MarkdownPreview::read(file("site.md")), PreviewText::read(file("site.md")), opensLinks, nullptr));
+    preview->resize(400, 200);
+    preview->show();
+    settle();
+    auto* page = preview->findChild<QTextBrowser*>(QStringLiteral("markdownPage"));
+    ASSERT_TRUE(page);
+    std::optional<QPoint> onLink;
+    for (int y = 0; y < page->viewport()->height() && !onLink; y += 2)
+      for (int x = 0; x < page->viewport()->width() && !onLink; x += 2)
+        if (!page->anchorAt(QPoint(x, y)).isEmpty()) onLink = QPoint(x, y);
+    ASSERT_TRUE(onLink);
+    QStringList titles;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_TRUE(menu);
+      for (QAction* action : menu->actions()) titles << action->text();
+      if (!menu->actions().isEmpty() && menu->actions().first()->text() == QStringLiteral("Open Link"))
+        menu->actions().first()->trigger();
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, *onLink, page->viewport()->mapToGlobal(*onLink));
+    QApplication::sendEvent(page->viewport(), &event);
+    EXPECT_TRUE(titles.join(QLatin1Char('|')).contains(QStringLiteral("Link Location"))) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(titles.contains(QStringLiteral("Open Link")), opensLinks);
   }
   setDefaultApplicationOpener({});
   EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});

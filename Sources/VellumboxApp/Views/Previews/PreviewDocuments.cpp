@@ -1,6 +1,8 @@
 #include "VellumboxApp/Views/Previews/PreviewDocuments.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -8,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPdfDocument>
@@ -63,6 +66,20 @@ class MarkdownPage : public QTextBrowser {
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { follow(url); });
   }
   QVariant loadResource(int, const QUrl&) override { return {}; }
+
+ protected:
+  // A link's menu keeps Qt's "Copy Link Location" (the link as the page wrote it) and, while
+  // links may open, offers "Open Link", which goes where a click goes.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    const QString link = anchorAt(event->pos());
+    if (!link.isEmpty() && opensLinks_) {
+      auto* open = new QAction(Texts::tr("Open Link"), menu.get());
+      connect(open, &QAction::triggered, this, [this, link] { follow(QUrl(link)); });
+      menu->insertAction(menu->actions().value(0), open);
+    }
+    menu->exec(event->globalPos());
+  }
 
  private:
   void follow(const QUrl& url) {

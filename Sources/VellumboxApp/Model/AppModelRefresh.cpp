@@ -5,10 +5,8 @@
 #include <QTimer>
 #include <utility>
 
-#include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
-#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 
@@ -61,12 +59,7 @@ void AppModel::reloadChanged() {
 }
 
 void AppModel::reloadSettings() {
-  runOnArchive(
-      *this,
-      [](MailArchive& archive, const ArchiveReader& reader) { return ArchiveSession::Settings::readFrom(archive, reader); },
-      [this](BackgroundOutcome<ArchiveSession::Settings> outcome) {
-        if (outcome.value && session_) session_->setSettings(std::move(*outcome.value));
-      });
+  if (session_) session_->reloadSettings();
 }
 
 void AppModel::refreshLists(std::function<void()> then, bool keepRows) {

@@ -96,6 +96,14 @@ void ArchiveSession::setSettings(Settings settings) {
   emit settingsChanged();
 }
 
+void ArchiveSession::reloadSettings() {
+  runOnSession(
+      *this, this, [](MailArchive& archive, const ArchiveReader& reader) { return Settings::readFrom(archive, reader); },
+      [this](BackgroundOutcome<Settings> outcome) {
+        if (outcome.succeeded()) setSettings(std::move(*outcome.value));
+      });
+}
+
 void ArchiveSession::reload() {
   expectMainThread(*this);
   if (reloadQueued_) return;
@@ -105,12 +113,7 @@ void ArchiveSession::reload() {
       [this] {
         reloadQueued_ = false;
         ++reloadsStarted_;
-        runOnSession(
-            *this, this,
-            [](MailArchive& archive, const ArchiveReader& reader) { return Settings::readFrom(archive, reader); },
-            [this](BackgroundOutcome<Settings> outcome) {
-              if (outcome.succeeded()) setSettings(std::move(*outcome.value));
-            });
+        reloadSettings();
         organisation_->reload();
         compliance_->reload();
         accounts_->reload();

@@ -156,6 +156,8 @@ class ArchiveSession final : public QObject {
   const Settings& settings() const { return settings_; }
   // What a pool read found, or a view stored; every view learns of it.
   void setSettings(Settings settings);
+  // Reads the settings again on the session's pool (a view stored one).
+  void reloadSettings();
 
   // Taken by every read of the shared state, for work on a pool to hold on to.
   const std::shared_ptr<Generations>& generations() const { return generations_; }

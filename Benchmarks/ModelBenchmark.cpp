@@ -57,6 +57,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -698,7 +699,7 @@ int main(int argc, char** argv) {
   bool counted = false;
   QObject::connect(&model.organisation(), &OrganisationModel::accountMessageCountsChanged, [&] { counted = true; });
   const auto counting = Clock::now();
-  model.organisation().refreshCounters();
+  model.session()->organisation().refreshCounters();
   runUntil([&] { return counted; });
   std::cout << "sidebar counters: " << millisecondsSince(counting) << " ms; main thread "
             << watch.takePhase() << "\n";
@@ -711,7 +712,12 @@ int main(int argc, char** argv) {
     other.open(qtext(url.string()));
     runUntil([&] { return !other.isOpening(); });
     runUntil([&] { return !other.search().messages().empty() && other.reading().detail(); });
-    runUntil([&] { return other.threadPool().activeThreadCount() == 0 && model.threadPool().activeThreadCount() == 0; });
+    // No work of either window or of the archive's session left running.
+    const auto idle = [&] {
+      return other.threadPool().activeThreadCount() == 0 && model.threadPool().activeThreadCount() == 0 &&
+             model.session()->threadPool().activeThreadCount() == 0;
+    };
+    runUntil(idle);
     const std::int64_t shown = other.reading().detail()->row.id;
     std::optional<Clock::time_point> announced, listed, paned;
     const QMetaObject::Connection announcing =
@@ -762,7 +768,7 @@ int main(int argc, char** argv) {
                 << " ms, then to the other window's list and pane "
                 << formatFixed(std::chrono::duration<double, std::milli>(last - *announced).count(), 1)
                 << " ms (target: under 100 ms)\n";
-      runUntil([&] { return other.threadPool().activeThreadCount() == 0 && model.threadPool().activeThreadCount() == 0; });
+      runUntil(idle);
     }
     QObject::disconnect(announcing);
     other.close();
@@ -811,7 +817,7 @@ int main(int argc, char** argv) {
            (void)model.reading().storedImagePolicy();
            (void)model.reading().imagePolicyNeedsAuthorisation();
          }},
-        {"the sidebar's counts", [&] { model.organisation().refreshCounters(); }},
+        {"the sidebar's counts", [&] { model.session()->organisation().refreshCounters(); }},
         {"the scheduled collection's hand-off", [&] { model.accounts().collectScheduled(); }},
     };
     int rounds = 0;

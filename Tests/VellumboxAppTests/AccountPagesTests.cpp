@@ -31,6 +31,7 @@
 #include "VellumboxApp/Views/Accounts/ConnectionReport.h"
 #include "VellumboxApp/Views/Accounts/MailboxPicker.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 
 namespace vb {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(AccountPages, AnAccountsStateFollowsItsKindSignInAndLastCollection) {
 TEST_F(AccountPages, TheListShowsCollectedAccountsFirstWithTheirStateAndCount) {
   open(severalAccounts);
   model->accounts().setExpiredSignIns({"anna@gone.example"});
-  model->organisation().setAccountMessageCounts({{account("Work").id, 12345}, {account("Fresh").id, 0}});
+  model->session()->organisation().setCounters({0, 0, {{account("Work").id, 12345}, {account("Fresh").id, 0}}});
   AccountsView view(model->accounts(), nullptr);
 
   std::vector<std::string> shown;

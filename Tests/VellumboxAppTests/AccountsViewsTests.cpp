@@ -37,8 +37,7 @@ class AccountsViews : public ::testing::Test {
     model = std::make_unique<AppModel>(preferences);
     testing::openAndWait(*model, qtext(scratch.archive().string()));
     ASSERT_TRUE(model->archive());
-    model->threadPool().waitForDone();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testing::drain(*model));
   }
   template <class Widget>
   static Widget* child(QWidget& parent, const char* name) {

@@ -23,6 +23,7 @@
 #include "ModelDrain.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -323,7 +324,7 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
   EXPECT_FALSE(model->activity());
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Imported 3 messages, 0 already held — ")))
       << utf8(model->statusLine());
-  EXPECT_EQ(model->stats().messages, 3);
+  EXPECT_EQ(model->organisation().stats().messages, 3);
   const auto imported = std::find_if(model->accounts().accounts().begin(), model->accounts().accounts().end(),
                                     [](const AccountRow& account) { return account.kind == "mbox"; });
   ASSERT_NE(imported, model->accounts().accounts().end());
@@ -338,7 +339,7 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
   drain();
   EXPECT_EQ(model->statusLine(),
             QStringLiteral("All 3 of its messages are already in the archive; nothing new was stored."));
-  EXPECT_EQ(model->stats().messages, 3);
+  EXPECT_EQ(model->organisation().stats().messages, 3);
 }
 
 TEST_F(ArchiveSheets, ImportIntoAReadOnlyArchiveStartsNothing) {

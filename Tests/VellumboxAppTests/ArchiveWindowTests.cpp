@@ -44,6 +44,7 @@
 #include "VellumboxApp/Support/ToolbarLayout.h"
 #include "VellumboxApp/Views/List/SearchToolbarField.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 
 namespace vb {
 namespace {
@@ -395,7 +396,7 @@ TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
   ArchiveWindow* window = openWindow();
   ASSERT_TRUE(testing::openAndWait(window->model(), makeArchive("Sizes")));
   ASSERT_TRUE(testing::drain(window->model()));
-  window->model().setStats(stats);
+  window->model().session()->organisation().setTotals({stats, {}});
   auto* sizes = window->findChild<QToolButton*>(QStringLiteral("sizes"));
   EXPECT_TRUE(sizes->isVisible());
   // The figures sit on a flat button: the saved figure alone is green.

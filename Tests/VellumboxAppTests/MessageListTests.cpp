@@ -30,6 +30,7 @@
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageListView.h"
 #include "VellumboxApp/Views/List/MessageRowDelegate.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 
 namespace vb {
 namespace {
@@ -178,7 +179,7 @@ TEST_F(MessageListTest, RowsShowBeforeTheArchivesStatisticsArrive) {
   openArchive([](MailArchive& archive) { storeMany(archive, 3); });
   showList();
   // A large archive's statistics come after its first page; until then they count nothing.
-  model->setStats({});
+  model->session()->organisation().setTotals({});
   auto* body = view->findChild<QStackedWidget*>();
   EXPECT_EQ(body->currentWidget()->objectName(), QStringLiteral("messageList"));
   EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("resultHeader"))->isVisible());

@@ -351,7 +351,7 @@ TEST_F(ModelLists, SidebarCountsFollowAnImport) {
   EXPECT_EQ(sections.front().messageCount, 15);
   ASSERT_EQ(sections.front().folders.size(), 2u);
   EXPECT_EQ(sections.front().folders.front().path, "Archive");
-  EXPECT_EQ(model->stats().messages, 15);
+  EXPECT_EQ(model->organisation().stats().messages, 15);
 
   // The same message in both mailboxes counts once in the account's exact figure.
   MailArchive& archive = *model->archive();
@@ -366,7 +366,7 @@ TEST_F(ModelLists, SidebarCountsFollowAnImport) {
   ASSERT_EQ(sections.size(), 1u);
   EXPECT_EQ(model->organisation().accountMessageCounts().at(sections.front().account.id), 18);
   EXPECT_EQ(sections.front().messageCount, 18);
-  EXPECT_EQ(model->stats().messages, 18);
+  EXPECT_EQ(model->organisation().stats().messages, 18);
   EXPECT_EQ(model->search().totalMatches(), 18);
   EXPECT_TRUE(model->organisation().diskUsage());
 }
@@ -377,7 +377,7 @@ TEST_F(ModelLists, JumpToAMessageInAnotherMailbox) {
     store(archive, makeFolder(archive, "INBOX"), 0, 5, "Inbox");
     elsewhere = archive.ingest(source(plainMessage(50, "")), makeFolder(archive, "Sent")).id;
   });
-  model->setSelection(SidebarSelection::folder(model->folders().front().id));
+  model->setSelection(SidebarSelection::folder(model->organisation().folders().front().id));
   model->search().setSearchText(QStringLiteral("Inbox"));
   model->search().reloadMessages();
   drain();

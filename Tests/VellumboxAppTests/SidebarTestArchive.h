@@ -11,6 +11,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxAppTests/ModelDrain.h"
 
 namespace vb::sidebartest {
@@ -55,7 +56,7 @@ class SidebarArchive {
   void drain() { vb::testing::drain(*model); }
 
   std::int64_t folderID(const std::string& path) const {
-    for (const FolderRow& folder : model->folders())
+    for (const FolderRow& folder : model->organisation().folders())
       if (folder.path == path) return folder.id;
     return -1;
   }

@@ -10,6 +10,7 @@
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxModelTests/ChildProcess.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
@@ -322,7 +323,7 @@ TEST_F(AppModelOpening, FillsTheSidebarAndKeepsTheSelectedAccountWhileItExists) 
   testing::openAndWait(*model, qpath(office));
   drain(*model);
   ASSERT_EQ(model->accounts().accounts().size(), 2u);
-  EXPECT_EQ(model->folders().size(), 2u);
+  EXPECT_EQ(model->organisation().folders().size(), 2u);
   EXPECT_EQ(model->accounts().selectedAccountID(), model->accounts().accounts().front().id);
   model->accounts().setSelectedAccountID(model->accounts().accounts().back().id);
   model->refreshAll();

@@ -16,6 +16,7 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
 namespace vb::testing {
@@ -81,11 +82,21 @@ class SharedSession : public ModelTest {
     return hold;
   }
 
-  // Delivers the hand-backs of `view`'s finished work, and those alone.
+  // Delivers the hand-backs of `view`'s finished work, and those alone: its reads' and, through
+  // the session, its writes'.
   static void deliverHandBacksOf(AppModel& view) {
     view.threadPool().waitForDone();
-    for (QFutureWatcherBase* watcher : view.findChildren<QFutureWatcherBase*>())
-      QCoreApplication::sendPostedEvents(watcher);
+    QList<QFutureWatcherBase*> watchers = view.findChildren<QFutureWatcherBase*>();
+    watchers += view.session()->findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly);
+    for (QFutureWatcherBase* watcher : watchers) QCoreApplication::sendPostedEvents(watcher);
+  }
+  // An mbox file of `subjects` in the scratch folder.
+  std::filesystem::path mboxOf(const std::string& name, const std::vector<const char*>& subjects) {
+    const std::filesystem::path mbox = scratch / name;
+    std::ofstream out(mbox, std::ios::binary);
+    for (const char* subject : subjects)
+      out << "From anna@example.org Tue Nov 14 10:00:00 2023\n" << plainMessage(subject, "Hello.\n", "\n") << "\n";
+    return mbox;
   }
 
   std::filesystem::path folder;
@@ -103,7 +114,6 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
     void (OrganisationModel::*organisationSignal)();
     void (AccountsModel::*accountsSignal)();
     void (ComplianceModel::*complianceSignal)();
-    void (AppModel::*windowSignal)();
   };
   std::string smartFolderID;
   // The second window shows its audit log: it follows the journal from then on.
@@ -123,7 +133,7 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
          return second->organisation().smartFolders().size() == 1 && counts.contains(smartFolderID) &&
                 counts.at(smartFolderID).count == 2;
        },
-       &OrganisationModel::smartFoldersChanged, nullptr, nullptr, nullptr},
+       &OrganisationModel::smartFoldersChanged, nullptr, nullptr},
       {"an account added",
        [&] {
          first->archive()->upsertAccount("Private", "imap", "imap.example.net", "bob", std::nullopt);
@@ -133,11 +143,11 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
          const auto& accounts = second->accounts().accounts();
          return std::any_of(accounts.begin(), accounts.end(), [](const AccountRow& row) { return row.name == "Private"; });
        },
-       nullptr, &AccountsModel::accountsChanged, nullptr, nullptr},
+       nullptr, &AccountsModel::accountsChanged, nullptr},
       {"a hold placed, and the held-message count",
        [&] { first->compliance().placeHold(hold()); },
        [&] { return second->compliance().holds().size() == 1 && second->organisation().heldMessageCount() == 2; },
-       &OrganisationModel::heldMessageCountChanged, nullptr, nullptr, nullptr},
+       &OrganisationModel::heldMessageCountChanged, nullptr, nullptr},
       // Neither window reads the log: the first one's write alone tells the second.
       {"an audit-log entry",
        [&] { first->organisation().applyTag("Case", "blue", {ids[2]}); },
@@ -145,7 +155,7 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
          const auto& entries = second->compliance().auditEntries();
          return entries.size() > entriesBefore && entries.front().action == AuditAction::tagApplied;
        },
-       nullptr, nullptr, &ComplianceModel::auditEntriesChanged, nullptr},
+       nullptr, nullptr, &ComplianceModel::auditEntriesChanged},
       {"a message stored, and the totals and timeline",
        [&] {
          first->archive()->ingest(source(plainMessage("Late invoice")), makeFolder(*first->archive()));
@@ -154,9 +164,9 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
        [&] {
          std::int64_t perYear = 0;
          for (const OrganisationModel::YearCount& year : second->organisation().yearHistogram()) perYear += year.count;
-         return second->stats().messages == 5 && perYear == 5 && second->organisation().diskUsage();
+         return second->organisation().stats().messages == 5 && perYear == 5 && second->organisation().diskUsage();
        },
-       nullptr, nullptr, nullptr, &AppModel::statsChanged},
+       &OrganisationModel::statsChanged, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,8 +175,7 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
     QMetaObject::Connection connection =
         c.organisationSignal ? QObject::connect(&second->organisation(), c.organisationSignal, count)
         : c.accountsSignal   ? QObject::connect(&second->accounts(), c.accountsSignal, count)
-        : c.complianceSignal ? QObject::connect(&second->compliance(), c.complianceSignal, count)
-                             : QObject::connect(second.get(), c.windowSignal, count);
+                             : QObject::connect(&second->compliance(), c.complianceSignal, count);
     c.change();
     EXPECT_TRUE(settle(first->threadPool(), {[&] { return c.secondShowsIt(); }, false, 5000}));
     EXPECT_GT(told, 0);
@@ -178,12 +187,7 @@ TEST_F(SharedSession, WhatOneWindowReadsShowsInTheOther) {
 // views of that message's files, without the second window asking.
 TEST_F(SharedSession, WhatOneWindowWritesShowsInTheOthersListAndPane) {
   const std::int64_t outlook = ids[3];
-  const std::filesystem::path mbox = scratch / "more.mbox";
-  {
-    std::ofstream out(mbox, std::ios::binary);
-    for (const char* subject : {"Late invoice", "Minutes"})
-      out << "From anna@example.org Tue Nov 14 10:00:00 2023\n" << plainMessage(subject, "Hello.\n", "\n") << "\n";
-  }
+  const std::filesystem::path mbox = mboxOf("more.mbox", {"Late invoice", "Minutes"});
   second->setSelectedMessageIDs({outlook});
   ASSERT_TRUE(drain(*second));
   ASSERT_TRUE(second->reading().detail());
@@ -212,7 +216,7 @@ TEST_F(SharedSession, WhatOneWindowWritesShowsInTheOthersListAndPane) {
       {"an import",
        [&] { first->setup().importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt); },
        [&] {
-         return second->stats().messages == static_cast<std::int64_t>(ids.size()) + 2 &&
+         return second->organisation().stats().messages == static_cast<std::int64_t>(ids.size()) + 2 &&
                 second->search().messages().size() == ids.size() + 2 && listed() && shown();
        }},
       {"a tag on the shown message",
@@ -302,7 +306,7 @@ TEST_F(SharedSession, AFailedReadIsShownAsAnErrorNotAsEmpty) {
   for (AppModel* view : {first.get(), second.get()}) {
     EXPECT_EQ(view->organisation().tags().size(), 1u);
     EXPECT_EQ(view->organisation().heldMessageCount(), 2);
-    EXPECT_EQ(view->stats().messages, static_cast<std::int64_t>(ids.size()));
+    EXPECT_EQ(view->organisation().stats().messages, static_cast<std::int64_t>(ids.size()));
   }
 }
 
@@ -357,6 +361,9 @@ TEST_F(SharedSession, ASelectionDeletedInTheOtherWindowFallsBackToAllMail) {
 // them: what it read is older and must not replace what the changes read.
 TEST_F(SharedSession, AReloadThatReadBeforeAChangeNeverReplacesIt) {
   first->refreshAll();
+  // The session's reload starts and reads; what it read is not handed back yet.
+  QCoreApplication::sendPostedEvents(first->session().get());
+  first->session()->threadPool().waitForDone();
   first->threadPool().waitForDone();
 
   second->compliance().placeHold(hold());
@@ -375,6 +382,65 @@ TEST_F(SharedSession, AReloadThatReadBeforeAChangeNeverReplacesIt) {
     ASSERT_FALSE(view->accounts().accounts().empty());
     EXPECT_EQ(view->accounts().accounts().front().name, "Renamed");
   }
+}
+
+// A write or import of the first window that hands back after the window closed, or let go
+// of the archive, still reaches the second window: its list and counts show the change.
+TEST_F(SharedSession, WorkThatEndsAfterItsWindowClosedShowsInTheOther) {
+  const std::filesystem::path mbox = mboxOf("late.mbox", {"Late invoice", "Minutes", "Agenda"});
+  struct Case {
+    const char* what;
+    std::function<void(AppModel&)> start;
+    bool destroyWindow;  // else the window lets go of the archive and lives on
+    std::function<bool()> secondShowsIt;
+  };
+  const std::vector<Case> cases = {
+      {"a hold placed, the window closed", [&](AppModel& view) { view.compliance().placeHold(hold()); }, true,
+       [&] { return second->compliance().holds().size() == 1 && second->organisation().heldMessageCount() == 2; }},
+      {"a tag applied, the archive let go of",
+       [&](AppModel& view) { view.organisation().applyTag("Late", "red", {ids[2]}); }, false,
+       [&] { return second->organisation().tags().size() == 1; }},
+      {"an import, the window closed",
+       [&](AppModel& view) { view.setup().importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt); }, true,
+       [&] {
+         return second->organisation().stats().messages == static_cast<std::int64_t>(ids.size()) + 3 &&
+                second->search().messages().size() == ids.size() + 3;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<AppModel> leaving = makeModel();
+    leaving->setWantsAdditionalView(true);
+    ASSERT_TRUE(openAndWait(*leaving, qpath(folder)));
+    ASSERT_TRUE(drain(*leaving));
+    ASSERT_TRUE(drain(*second));
+    c.start(*leaving);
+    // The work ends on the pool; its hand-back comes once the window is gone.
+    leaving->threadPool().waitForDone();
+    if (c.destroyWindow)
+      leaving.reset();
+    else
+      leaving->close();
+    EXPECT_TRUE(settle(second->threadPool(), {[&] { return c.secondShowsIt(); }, false, 10000}));
+    if (leaving) leaving.reset();
+  }
+}
+
+// One change that both windows must show is read once for the archive, not once per window.
+TEST_F(SharedSession, AChangeIsReloadedOnceForAllWindows) {
+  const std::filesystem::path mbox = mboxOf("once.mbox", {"Once"});
+  ArchiveSession& session = *first->session();
+  const std::uint64_t reloadsBefore = session.reloadsStarted();
+  int totalsLanded = 0;
+  QObject::connect(&session.organisation(), &SessionOrganisation::totalsChanged, [&] { ++totalsLanded; });
+  // The import announces what it changed and reloads its own window: one reload between them.
+  first->setup().importSource(qpath(mbox), QStringLiteral("Once"), std::nullopt);
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(drain(*second));
+  EXPECT_EQ(second->organisation().stats().messages, static_cast<std::int64_t>(ids.size()) + 1);
+  EXPECT_EQ(second->search().messages().size(), ids.size() + 1);
+  EXPECT_EQ(session.reloadsStarted() - reloadsBefore, 1u);
+  EXPECT_EQ(totalsLanded, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "SyncEngine/SignIn/MailService.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
+#include "VellumboxApp/Model/SessionAccounts.h"
 
 namespace vb {
 
@@ -18,14 +19,14 @@ AccountsModel::AccountsModel(WindowContext& window) : window_(window) {
 
 void AccountsModel::followSession() {
   if (followed_) disconnect(followed_, nullptr, this, nullptr);
-  followed_ = window_.session().get();
+  followed_ = window_.session() ? &window_.session()->accounts() : nullptr;
   if (followed_) {
-    connect(followed_, &ArchiveSession::accountsChanged, this, [this] {
+    connect(followed_, &SessionAccounts::accountsChanged, this, [this] {
       emit accountsChanged();
       keepSelectedAccount();
+      checkProviderSignIns();
     });
-    connect(followed_, &ArchiveSession::duplicateAccountGroupsChanged, this,
-            &AccountsModel::duplicateAccountGroupsChanged);
+    connect(followed_, &SessionAccounts::duplicateGroupsChanged, this, &AccountsModel::duplicateAccountGroupsChanged);
   }
   emit accountsChanged();
   emit duplicateAccountGroupsChanged();
@@ -40,24 +41,12 @@ void AccountsModel::dropScheduledCollection() {
 
 const std::vector<AccountRow>& AccountsModel::accounts() const {
   static const std::vector<AccountRow> none;
-  return window_.session() ? window_.session()->accounts() : none;
-}
-
-void AccountsModel::setAccounts(std::vector<AccountRow> value) {
-  expectMainThread(*this);
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
-    session->setAccounts(std::move(value), session->generations()->next());
+  return followed_ ? followed_->accounts() : none;
 }
 
 const std::vector<std::vector<AccountRow>>& AccountsModel::duplicateAccountGroups() const {
   static const std::vector<std::vector<AccountRow>> none;
-  return window_.session() ? window_.session()->duplicateAccountGroups() : none;
-}
-
-void AccountsModel::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value) {
-  expectMainThread(*this);
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
-    session->setDuplicateAccountGroups(std::move(value), session->generations()->next());
+  return followed_ ? followed_->duplicateGroups() : none;
 }
 
 void AccountsModel::setSelectedAccountID(std::optional<std::int64_t> value) {
@@ -148,11 +137,6 @@ std::vector<AccountRow> AccountsModel::imapAccounts() const {
 std::optional<LocalizedMessage> AccountsModel::serviceName(const AccountRow& account) {
   const std::optional<MailService> service = MailService::detected(account.username.value_or(""));
   return service ? std::optional<LocalizedMessage>(service->name()) : std::nullopt;
-}
-
-void AccountsModel::accountsReloaded() {
-  keepSelectedAccount();
-  checkProviderSignIns();
 }
 
 void AccountsModel::keepSelectedAccount() {

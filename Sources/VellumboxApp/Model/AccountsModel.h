@@ -1,10 +1,11 @@
 #pragma once
-// The accounts of one archive window and collecting their mail: the archive's accounts and
-// the account prompts, collecting an account now, the saved sign-ins and the connection
-// test, the collection schedule with this computer's timer, and the scheduled collection
-// handed to the window. The window's model owns it for the window's life; it reaches the
-// open archive, the window's activity, the status line and the error alert through its
-// WindowContext, and every collection runs as the window's job.
+// The accounts of one archive window and collecting their mail: the archive's accounts (the
+// session's, SessionAccounts.h, forwarded here) and the account prompts, collecting an
+// account now, the saved sign-ins and the connection test, the collection schedule with
+// this computer's timer, and the scheduled collection handed to the window. The window's
+// model owns it for the window's life; it reaches the open archive, the window's activity,
+// the status line and the error alert through its WindowContext, and every collection runs
+// as the window's job.
 //
 // Every property notifies its readers through its change signal on every write. Secrets,
 // OAuth sign-ins and the timer come from CollectionServices; every lookup, server session
@@ -47,6 +48,7 @@ namespace vb {
 
 // The account detail pane's editable copy of one account (AccountDraft.h).
 struct AccountDraft;
+class SessionAccounts;
 
 class AccountsModel final : public QObject {
   Q_OBJECT
@@ -61,8 +63,8 @@ class AccountsModel final : public QObject {
     std::optional<std::string> lastFailure;
   };
 
-  Q_PROPERTY(std::vector<AccountRow> accounts READ accounts WRITE setAccounts NOTIFY accountsChanged)
-  Q_PROPERTY(std::vector<std::vector<AccountRow>> duplicateAccountGroups READ duplicateAccountGroups WRITE setDuplicateAccountGroups NOTIFY duplicateAccountGroupsChanged)
+  Q_PROPERTY(std::vector<AccountRow> accounts READ accounts NOTIFY accountsChanged)
+  Q_PROPERTY(std::vector<std::vector<AccountRow>> duplicateAccountGroups READ duplicateAccountGroups NOTIFY duplicateAccountGroupsChanged)
   Q_PROPERTY(std::optional<std::int64_t> selectedAccountID READ selectedAccountID WRITE setSelectedAccountID NOTIFY selectedAccountIDChanged)
   Q_PROPERTY(std::set<std::string> expiredSignIns READ expiredSignIns WRITE setExpiredSignIns NOTIFY expiredSignInsChanged)
   Q_PROPERTY(std::optional<AccountRow> renamingAccount READ renamingAccount WRITE setRenamingAccount NOTIFY renamingAccountChanged)
@@ -96,9 +98,7 @@ class AccountsModel final : public QObject {
   // The archive's accounts and those among them that are one mailbox: the session's,
   // shared with every view of the archive (none while no archive is open).
   const std::vector<AccountRow>& accounts() const;
-  void setAccounts(std::vector<AccountRow> value);
   const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const;
-  void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> value);
   const std::optional<std::int64_t>& selectedAccountID() const { return selectedAccountID_; }
   void setSelectedAccountID(std::optional<std::int64_t> value);
   const std::set<std::string>& expiredSignIns() const { return expiredSignIns_; }
@@ -131,10 +131,6 @@ class AccountsModel final : public QObject {
   std::vector<AccountRow> imapAccounts() const;
   // The name of the mail service the account's address belongs to, when it is a known one.
   static std::optional<LocalizedMessage> serviceName(const AccountRow& account);
-  // After the window's accounts were reloaded: keeps the selected account while it is still
-  // there (else the first, or none), and asks the saved OAuth sign-ins whether they expired.
-  void accountsReloaded();
-
   // ---- Collecting now (AccountsModelCollection.cpp).
   // True when mail may be added to the open archive; otherwise sets the read-only error
   // ("Archive is open read-only" with the window's readOnlyExplanation()).
@@ -260,7 +256,9 @@ class AccountsModel final : public QObject {
   void isListingRestoreMailboxesChanged();
 
  private:
-  // Follows the accounts of the session the window now shows.
+  // Follows the accounts of the session the window now shows: as they land, keeps the
+  // selected account while it is still there and asks the saved OAuth sign-ins whether
+  // they expired.
   void followSession();
   // Keeps the selected account while it is still there, else selects the first or none.
   void keepSelectedAccount();
@@ -273,7 +271,7 @@ class AccountsModel final : public QObject {
   static void forgetScheduledCollection(const QString& key);
 
   WindowContext& window_;
-  QPointer<ArchiveSession> followed_;
+  QPointer<SessionAccounts> followed_;
   std::optional<std::int64_t> selectedAccountID_{};
   std::set<std::string> expiredSignIns_{};
   std::optional<AccountRow> renamingAccount_{};

@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AccountDraft.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/SessionAccounts.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -33,7 +34,7 @@ Stamped<std::vector<AccountRow>> accountsOrNone(const ArchiveReader& reader, Arc
 
 void landAccounts(WindowContext& window, const Stamped<std::vector<AccountRow>>& accounts) {
   landRead(window, accounts, [&window](const auto& rows, std::uint64_t generation) {
-    window.session()->setAccounts(rows, generation);
+    window.session()->accounts().setAccounts(rows, generation);
   });
 }
 

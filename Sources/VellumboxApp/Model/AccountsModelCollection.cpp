@@ -12,6 +12,7 @@
 #include "SyncEngine/IMAPArchiveSync.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -132,8 +133,8 @@ void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& cr
   const std::shared_ptr<MailArchive> archive = window_.archive();
   const CancellationToken cancel = window_.cancelFlag();
   const std::string name = utf8(accountName);
-  runInBackground(
-      window_.threadPool(), this,
+  runArchiveJob(
+      window_,
       [model = QPointer<AccountsModel>(this), archive, server, credentials, name, scope, cancel, activityID] {
         GivenCredentials given(credentials);
         IMAPArchiveSync sync(*archive, server, given, name);

@@ -6,6 +6,7 @@
 #include "SyncEngine/Transfer/MessageRestore.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/CollectionServices.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/MainThread.h"
@@ -137,8 +138,8 @@ void AccountsModel::commitRestore() {
   window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Restoring to %@"), {target->account.name}), false);
   const ActivityProgress progress(window_, window_.activity()->id);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
-  runInBackground(
-      window_.threadPool(), this,
+  runArchiveJob(
+      window_,
       [services, archive, target = *target, rows = restoringMessages_, mailbox, progress,
        cancel = window_.cancelFlag()]() -> std::optional<MessageRestore::Outcome> {
         const std::optional<IMAPCredentials> credentials = restoreCredentials(*services, target.settings);

@@ -63,9 +63,8 @@ void AccountsModel::collectScheduledNow() {
   const std::shared_ptr<MailArchive> archive = window_.archive();
   const CancellationToken cancel = window_.cancelFlag();
   const CollectionChoices choices = CollectionChoices::of(window_.preferences());
-  runInBackground(
-      window_.threadPool(), this,
-      [archive, cancel, choices] { return HeadlessCollection::collectUnattended(*archive, cancel, choices); },
+  runArchiveJob(
+      window_, [archive, cancel, choices] { return HeadlessCollection::collectUnattended(*archive, cancel, choices); },
       [this, key](const BackgroundOutcome<ScheduledCollection::Outcome>& outcome) {
         QString summary;
         try {

@@ -56,11 +56,6 @@ class AppModel final : public WindowContext {
   Q_PROPERTY(bool openedReadOnly READ openedReadOnly WRITE setOpenedReadOnly NOTIFY openedReadOnlyChanged)
   Q_PROPERTY(std::optional<QString> lockNotice READ lockNotice WRITE setLockNotice NOTIFY lockNoticeChanged)
   Q_PROPERTY(bool wantsAdditionalView READ wantsAdditionalView WRITE setWantsAdditionalView NOTIFY wantsAdditionalViewChanged)
-  // Archive overview data
-  Q_PROPERTY(Catalog::Stats stats READ stats WRITE setStats NOTIFY statsChanged)
-  // Sidebar data
-  Q_PROPERTY(std::vector<std::string> headerNames READ headerNames WRITE setHeaderNames NOTIFY headerNamesChanged)
-  Q_PROPERTY(std::vector<FolderRow> folders READ folders WRITE setFolders NOTIFY foldersChanged)
   // Message list and search
   Q_PROPERTY(SidebarSelection selection READ selection WRITE setSelection NOTIFY selectionChanged)
   // Selection and reading
@@ -184,9 +179,9 @@ class AppModel final : public WindowContext {
   void close();
   // Why the open archive is read-only, in the interface language.
   QString readOnlyExplanation() const override;
-  // Reloads the fields derived from the open archive (AppModelRefresh.cpp); nothing
-  // without an archive. The quick catalog reads run here; the slow figures are loaded in
-  // the background by the operations it starts.
+  // Reloads what the window shows of the open archive (AppModelRefresh.cpp): its list, and
+  // through the session what every view of the archive shares (ArchiveSession::reload);
+  // nothing without an archive.
   void refreshAll() override;
   // refreshAll, and `then` once the reloaded message list is shown (it sets the status line).
   void refreshAllThen(std::function<void()> then) override;
@@ -236,14 +231,6 @@ class AppModel final : public WindowContext {
   void setLockNotice(std::optional<QString> value);
   bool wantsAdditionalView() const { return wantsAdditionalView_; }
   void setWantsAdditionalView(bool value);
-  // Archive overview data
-  const Catalog::Stats& stats() const override;
-  void setStats(Catalog::Stats value) override;
-  // Sidebar data
-  const std::vector<std::string>& headerNames() const override { return headerNames_; }
-  void setHeaderNames(std::vector<std::string> value);
-  const std::vector<FolderRow>& folders() const override { return folders_; }
-  void setFolders(std::vector<FolderRow> value);
   // Message list and search
   const SidebarSelection& selection() const override { return selection_; }
   void setSelection(SidebarSelection value) override;
@@ -291,10 +278,10 @@ class AppModel final : public WindowContext {
   // result is dropped when the window shows another archive by then, or when a newer
   // request of the same kind replaced it.
 
-  // Starts everything of the lists that a (re)load of the archive refreshes; `then` runs
-  // once the message list has arrived. `keepRows` reads again as many rows as the list
-  // holds, instead of its first page, so that a reload the window did not ask for leaves
-  // the rows the user scrolled to and the selection among them.
+  // Reloads the window's message list; `then` runs once it has arrived. `keepRows` reads
+  // again as many rows as the list holds, instead of its first page, so that a reload the
+  // window did not ask for leaves the rows the user scrolled to and the selection among
+  // them. What the archive's views share is the session's to reload.
   void refreshLists(std::function<void()> then = {}, bool keepRows = false);
 
   // Copying (AppModel.cpp): puts the text on the clipboard through the window's hook;
@@ -329,10 +316,6 @@ class AppModel final : public WindowContext {
   void reloadSettings() override;
 
  private:
-  // Reloads of the sidebar's lists (refreshAll): only the newest one's result is shown.
-  RequestGeneration sidebarReloads_;
-  // refreshAllThen, keeping the list's rows (refreshLists).
-  void reloadShown(std::function<void()> then, bool keepRows);
 
   // What a write in this window or another changed in the archive (ArchiveSession::changed):
   // erased messages leave at once; what another window wrote is reloaded once the events
@@ -403,10 +386,6 @@ class AppModel final : public WindowContext {
   bool openedReadOnly_ = false;
   std::optional<QString> lockNotice_{};
   bool wantsAdditionalView_ = false;
-  // Archive overview data
-  // Sidebar data
-  std::vector<std::string> headerNames_{};
-  std::vector<FolderRow> folders_{};
   // Message list and search
   SidebarSelection selection_{};
   // Selection and reading

@@ -23,6 +23,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -266,11 +267,11 @@ void AppModel::setArchive(std::shared_ptr<ArchiveSession> session, const QString
     // Work still running holds the old archive, and with it its lock: reads and the
     // window's job (an import keeps what it has committed) are asked to stop, and waited
     // for a moment, so that the archive is usually closed once the window has let go of
-    // it. A job that takes longer ends on its own; what it and the reads hand back
-    // belongs to the archive let go of and is dropped.
+    // it. A job that takes longer ends on its own; what the reads hand back belongs to the
+    // archive let go of and is dropped, and the session announces the job once it ends.
     stopWork(letGoPatience);
     archiveWork_ = CancellationToken();
-    // The job let go of may have written, and will never say so: the other windows reload.
+    // The job let go of may have written already: the other windows show that now.
     if (activity_) session_->announce(ArchiveChange::everything(), this);
     if (activity_) setActivity(std::nullopt);
     disconnect(session_.get(), nullptr, this, nullptr);
@@ -288,12 +289,14 @@ void AppModel::setArchive(std::shared_ptr<ArchiveSession> session, const QString
       refreshAll();
     });
     connect(session_.get(), &ArchiveSession::settingsChanged, this, &AppModel::imagePolicyChanged);
-    connect(session_.get(), &ArchiveSession::totalsChanged, this, &AppModel::statsChanged);
     connect(session_.get(), &ArchiveSession::changed, this, &AppModel::showChange);
+    // A read of what the views share failed: what they show stays as it was, and says why.
+    connect(session_.get(), &ArchiveSession::loadFailed, this, [this](const QString& message) { setErrorMessage(message); });
+    connect(&session_->organisation(), &SessionOrganisation::totalsChanged, search_.get(),
+            &SearchModel::applyLiveSearchDefault);
   }
   openOwnReader();
   emit archiveChanged();
-  emit statsChanged();
 }
 
 void AppModel::openOwnReader() {
@@ -313,7 +316,6 @@ void AppModel::openOwnReader() {
 void AppModel::stopWork(std::chrono::milliseconds patience) {
   archiveWork_.cancel();
   cancelFlag_.cancel();
-  organisation_->cancelFigures();
   reading_->cancelDetail();
   threadPool_->waitForDone(static_cast<int>(patience.count()));
   accounts_->dropScheduledCollection();

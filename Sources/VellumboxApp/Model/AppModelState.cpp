@@ -31,31 +31,6 @@ void AppModel::setWantsAdditionalView(bool value) {
   emit wantsAdditionalViewChanged();
 }
 
-const Catalog::Stats& AppModel::stats() const {
-  static const Catalog::Stats none;
-  return session_ ? session_->totals().stats : none;
-}
-
-void AppModel::setStats(Catalog::Stats value) {
-  expectMainThread(*this);
-  if (!session_) return;
-  ArchiveSession::Totals changed = session_->totals();
-  changed.stats = std::move(value);
-  session_->setTotals(std::move(changed), session_->generations()->next());
-}
-
-void AppModel::setHeaderNames(std::vector<std::string> value) {
-  expectMainThread(*this);
-  headerNames_ = std::move(value);
-  emit headerNamesChanged();
-}
-
-void AppModel::setFolders(std::vector<FolderRow> value) {
-  expectMainThread(*this);
-  folders_ = std::move(value);
-  emit foldersChanged();
-}
-
 void AppModel::setSelection(SidebarSelection value) {
   expectMainThread(*this);
   selection_ = std::move(value);

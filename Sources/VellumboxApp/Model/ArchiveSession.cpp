@@ -1,9 +1,12 @@
 #include "VellumboxApp/Model/ArchiveSession.h"
 
 
+#include <chrono>
 #include <exception>
 #include <string>
 #include <utility>
+
+#include <QMetaObject>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
@@ -11,10 +14,16 @@
 #include "Foundation/Log.h"
 #include "VellumboxApp/Model/MainThread.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SessionAccounts.h"
+#include "VellumboxApp/Model/SessionCompliance.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 
 namespace vb {
 
 namespace {
+
+// How long a session that goes waits for its cancelled reads before it lets go of them.
+constexpr std::chrono::milliseconds readsPatience{250};
 
 template <class Value, class Read>
 void readInto(Value& value, const char* what, Read read) {
@@ -55,9 +64,25 @@ ArchiveSession::Settings ArchiveSession::Settings::readFrom(const MailArchive& a
 }
 
 ArchiveSession::ArchiveSession(std::shared_ptr<MailArchive> archive, Readers readers, Settings settings)
-    : archive_(std::move(archive)), readers_(std::move(readers)), settings_(std::move(settings)) {}
+    : archive_(std::move(archive)),
+      readers_(std::move(readers)),
+      settings_(std::move(settings)),
+      threadPool_(std::make_unique<QThreadPool>()),
+      organisation_(std::make_unique<SessionOrganisation>(*this)),
+      compliance_(std::make_unique<SessionCompliance>(*this)),
+      accounts_(std::make_unique<SessionAccounts>(*this)) {}
 
-ArchiveSession::~ArchiveSession() { readers_ = Readers{}; }
+ArchiveSession::~ArchiveSession() {
+  // Reads still running are of no use now: asked to stop and given a moment, so that the
+  // archive is usually closed once the session is gone, then left to end on the pool, which
+  // outlives the session; what they would hand back goes with the models.
+  organisation_.reset();
+  compliance_.reset();
+  accounts_.reset();
+  threadPool_->waitForDone(static_cast<int>(readsPatience.count()));
+  retirePool(std::move(threadPool_));
+  readers_ = Readers{};
+}
 
 void ArchiveSession::renewReaders(Readers readers) {
   expectMainThread(*this);
@@ -71,79 +96,37 @@ void ArchiveSession::setSettings(Settings settings) {
   emit settingsChanged();
 }
 
-void ArchiveSession::setHolds(std::vector<LegalHold> holds, std::uint64_t generation) {
-  expectMainThread(*this);
-  if (holds_.land(std::move(holds), generation)) emit holdsChanged();
+void ArchiveSession::reloadSettings() {
+  runOnSession(
+      *this, this, [](MailArchive& archive, const ArchiveReader& reader) { return Settings::readFrom(archive, reader); },
+      [this](BackgroundOutcome<Settings> outcome) {
+        if (outcome.succeeded()) setSettings(std::move(*outcome.value));
+      });
 }
 
-void ArchiveSession::setTags(std::vector<ArchiveTag> tags, std::uint64_t generation) {
+void ArchiveSession::reload() {
   expectMainThread(*this);
-  if (tags_.land(std::move(tags), generation)) emit tagsChanged();
-}
-
-void ArchiveSession::setSmartFolders(std::vector<SmartFolder> folders, std::uint64_t generation) {
-  expectMainThread(*this);
-  if (smartFolders_.land(std::move(folders), generation)) emit smartFoldersChanged();
-}
-
-void ArchiveSession::setSmartFolderCounts(const std::map<std::string, SmartFolderCount>& counts,
-                                          std::uint64_t generation) {
-  expectMainThread(*this);
-  bool changed = false;
-  for (const auto& [id, count] : counts) {
-    std::uint64_t& landed = smartFolderCountGenerations_[id];
-    if (generation < landed) continue;
-    landed = generation;
-    smartFolderCounts_[id] = count;
-    changed = true;
-  }
-  if (changed) emit smartFolderCountsChanged();
-}
-
-void ArchiveSession::forgetSmartFolderCount(const std::string& id, std::uint64_t generation) {
-  expectMainThread(*this);
-  std::uint64_t& landed = smartFolderCountGenerations_[id];
-  if (generation < landed) return;
-  landed = generation;
-  if (smartFolderCounts_.erase(id) != 0) emit smartFolderCountsChanged();
-}
-
-void ArchiveSession::setTotals(Totals totals, std::uint64_t generation) {
-  expectMainThread(*this);
-  if (totals_.land(std::move(totals), generation)) emit totalsChanged();
-}
-
-void ArchiveSession::setDiskFigures(DiskFigures figures, std::uint64_t generation) {
-  expectMainThread(*this);
-  if (diskFigures_.land(std::move(figures), generation)) emit diskFiguresChanged();
-}
-
-void ArchiveSession::setCounters(Counters counters, std::uint64_t generation) {
-  expectMainThread(*this);
-  if (counters_.land(std::move(counters), generation)) emit countersChanged();
-}
-
-void ArchiveSession::setAccounts(std::vector<AccountRow> accounts, std::uint64_t generation) {
-  expectMainThread(*this);
-  if (accounts_.land(std::move(accounts), generation)) emit accountsChanged();
-}
-
-void ArchiveSession::setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> groups,
-                                               std::uint64_t generation) {
-  expectMainThread(*this);
-  if (duplicateAccountGroups_.land(std::move(groups), generation)) emit duplicateAccountGroupsChanged();
-}
-
-void ArchiveSession::setJournalLength(std::int64_t length) {
-  expectMainThread(*this);
-  if (length <= journalLength_) return;
-  journalLength_ = length;
-  emit journalGrew();
+  if (reloadQueued_) return;
+  reloadQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        reloadQueued_ = false;
+        ++reloadsStarted_;
+        reloadSettings();
+        organisation_->reload();
+        compliance_->reload();
+        accounts_->reload();
+      },
+      Qt::QueuedConnection);
 }
 
 void ArchiveSession::announce(const ArchiveChange& change, const QObject* origin) {
   expectMainThread(*this);
-  if (!change.empty()) emit changed(change, origin);
+  if (change.empty()) return;
+  // Rows of single messages alone changed: no list or figure shared among the views moved.
+  if (change.anyMessage || change.organisation || change.counts || !change.erased.empty()) reload();
+  emit changed(change, origin);
 }
 
 }  // namespace vb

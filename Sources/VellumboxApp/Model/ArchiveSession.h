@@ -1,27 +1,32 @@
 #pragma once
 // One open archive as every view of it in this process shares it: the archive, the read
 // connections all of its views read through, the archive's own settings that views show
-// (read on a pool, never on the main thread), and what the views show of it: its legal
-// holds, tags, smart folders and their counts, accounts, its totals, timeline and disk
-// usage, the sidebar's counts and how long its audit journal has grown. A change that one
-// view reads shows in every view at once. A catalog rebuild in any view renews the read
+// (read on a pool, never on the main thread), and one model per concern of what the views
+// show of it, which reads that state once for all of them: how the archive is organised
+// and what it holds (SessionOrganisation.h), its legal holds and audit journal
+// (SessionCompliance.h) and its accounts (SessionAccounts.h). A change that one view
+// reads shows in every view at once. A catalog rebuild in any view renews the read
 // connections of all of them at once; reads still running finish on the connection they
 // hold.
 //
-// Reads of that state run on a pool and land here in whatever order they finish. Each
-// read takes a generation from generations() as it starts, and what it found replaces a
-// part of the state only when no read of that part that started later has landed before
-// it: a slow reload never puts an older list back over a newer one.
+// Reads of that state run on the session's own pool and land in whatever order they
+// finish. Each read takes a generation from generations() as it starts, and what it found
+// replaces a part of the state only when no read of that part that started later has
+// landed before it: a slow reload never puts an older list back over a newer one.
 //
-// After every write the session says what changed (ArchiveChange): every view of the
-// archive reloads what it shows of it, and an erased message leaves every view at once.
+// After every write the session is told what changed (ArchiveChange): it reads the state
+// the change touched again, once for all views, and every view of the archive reloads what
+// it shows of its own (its list, its shown message); an erased message leaves every view
+// at once. A write or job that goes on after its window closed is still announced here.
 //
 // Lives on the main thread and is used there only; the archive and the readers it hands
 // out are for work on a pool. The registry of open archives (OpenArchives.h) shares one
 // session among the views of an archive; a view that opened an archive read-only beside
-// another process has a session of its own.
+// another process has a session of its own. Going, it cancels its reads, waits a moment
+// for them at most and leaves them to end on their own on its pool.
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -39,13 +44,22 @@
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
 #include "ArchiveStore/Search/SenderImagePolicy.h"
-#include "Compliance/LegalHold.h"
 #include "VellumboxApp/Model/ArchiveChange.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
 class ArchiveReader;
 class MailArchive;
+class SessionAccounts;
+class SessionCompliance;
+class SessionOrganisation;
+
+// Which of the session's read connections a read uses: pages, the shown message, lists and
+// settings on the main one; counts and figures on their own, so that no page or shown
+// message ever waits behind a long count.
+enum class ReadConnection { pages, figures };
 
 // A part of a session's shared state as one read found it, with the generation that read
 // took as it started.
@@ -114,6 +128,8 @@ class ArchiveSession final : public QObject {
   class Generations {
    public:
     std::uint64_t next() { return ++last_; }
+    // `given`, or for a value set without a read, a generation newer than every read so far.
+    std::uint64_t orNext(std::optional<std::uint64_t> given) { return given ? *given : next(); }
     // What `read()` found, under a generation taken just before it starts.
     template <class Read>
     auto stamp(Read read) -> Stamped<decltype(read())> {
@@ -123,30 +139,6 @@ class ArchiveSession final : public QObject {
 
    private:
     std::atomic<std::uint64_t> last_{0};
-  };
-
-  // Messages per year, for the timeline.
-  struct YearCount {
-    int year = 0;
-    std::int64_t count = 0;
-    friend bool operator==(const YearCount&, const YearCount&) = default;
-  };
-  // The archive's totals and its messages per year.
-  struct Totals {
-    Catalog::Stats stats;
-    std::vector<YearCount> timeline;
-  };
-  // The archive's disk usage and its attachments by kind.
-  struct DiskFigures {
-    std::optional<DiskUsage> usage;
-    std::vector<FileTypeBreakdown> attachmentTypes;
-  };
-  // The sidebar's counts of messages.
-  struct Counters {
-    std::int64_t heldMessages = 0;
-    std::int64_t expiredMessages = 0;
-    // Messages per account id.
-    std::map<std::int64_t, std::int64_t> perAccount;
   };
 
   ArchiveSession(std::shared_ptr<MailArchive> archive, Readers readers, Settings settings);
@@ -164,62 +156,38 @@ class ArchiveSession final : public QObject {
   const Settings& settings() const { return settings_; }
   // What a pool read found, or a view stored; every view learns of it.
   void setSettings(Settings settings);
+  // Reads the settings again on the session's pool (a view stored one).
+  void reloadSettings();
 
-  // Taken by every read of the state below, for work on a pool to hold on to.
+  // Taken by every read of the shared state, for work on a pool to hold on to.
   const std::shared_ptr<Generations>& generations() const { return generations_; }
 
-  // The state below as the newest read of each part found it; each setter takes what a
-  // read found under a generation (see SharedState::land) and tells every view when it
-  // took it. A value a view sets itself, read from nowhere, is newer than every read.
+  // The models of the archive's concerns, shared by every view of it.
+  SessionOrganisation& organisation() const { return *organisation_; }
+  SessionCompliance& compliance() const { return *compliance_; }
+  SessionAccounts& accounts() const { return *accounts_; }
 
-  // The archive's legal holds, active and released.
-  const std::vector<LegalHold>& holds() const { return holds_.value(); }
-  void setHolds(std::vector<LegalHold> holds, std::uint64_t generation);
-  const std::vector<ArchiveTag>& tags() const { return tags_.value(); }
-  void setTags(std::vector<ArchiveTag> tags, std::uint64_t generation);
-  const std::vector<SmartFolder>& smartFolders() const { return smartFolders_.value(); }
-  void setSmartFolders(std::vector<SmartFolder> folders, std::uint64_t generation);
-  // The counts beside the smart folders, by folder id; each folder's count is a part of
-  // its own. `counts` replaces the counts of the folders it names.
-  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return smartFolderCounts_; }
-  void setSmartFolderCounts(const std::map<std::string, SmartFolderCount>& counts, std::uint64_t generation);
-  // Forgets a folder's count (the folder was saved anew or deleted) unless a count read
-  // later than `generation` has landed.
-  void forgetSmartFolderCount(const std::string& id, std::uint64_t generation);
-  const Totals& totals() const { return totals_.value(); }
-  void setTotals(Totals totals, std::uint64_t generation);
-  const DiskFigures& diskFigures() const { return diskFigures_.value(); }
-  void setDiskFigures(DiskFigures figures, std::uint64_t generation);
-  const Counters& counters() const { return counters_.value(); }
-  void setCounters(Counters counters, std::uint64_t generation);
-  const std::vector<AccountRow>& accounts() const { return accounts_.value(); }
-  void setAccounts(std::vector<AccountRow> accounts, std::uint64_t generation);
-  const std::vector<std::vector<AccountRow>>& duplicateAccountGroups() const { return duplicateAccountGroups_.value(); }
-  void setDuplicateAccountGroups(std::vector<std::vector<AccountRow>> groups, std::uint64_t generation);
-  // How many entries the audit journal held when the newest work of any view on the
-  // archive ended (a write that journalled, a read of the log). The journal only grows, so
-  // the highest count is the newest.
-  std::int64_t journalLength() const { return journalLength_; }
-  void setJournalLength(std::int64_t length);
+  // The pool the session's reads run on; it outlives the session while they still run.
+  QThreadPool& threadPool() { return *threadPool_; }
 
-  // Tells every view of the archive what a write changed; `origin`, the view that wrote,
-  // reloads what it shows by itself. Main thread only.
+  // Reads again everything the views show of the archive that is shared among them: the
+  // settings and the state of every concern model. Asked for several times before the
+  // main thread gets back to it (a write announced and its window reloading), it reads
+  // once.
+  void reload();
+  // How many reloads the session has started.
+  std::uint64_t reloadsStarted() const { return reloadsStarted_; }
+
+  // Tells every view of the archive what a write changed, and reads again what the change
+  // touched of the shared state; `origin`, the view that wrote, reloads what it shows by
+  // itself (none: the view is gone, and every view reloads). Main thread only.
   void announce(const ArchiveChange& change, const QObject* origin);
 
  signals:
   void readersRenewed();
   void settingsChanged();
-  void holdsChanged();
-  void tagsChanged();
-  void smartFoldersChanged();
-  void smartFolderCountsChanged();
-  void totalsChanged();
-  void diskFiguresChanged();
-  void countersChanged();
-  void accountsChanged();
-  void duplicateAccountGroupsChanged();
-  // The journal holds entries that some views may not show yet.
-  void journalGrew();
+  // A read of the shared state failed; what every view shows of it stays as it was.
+  void loadFailed(const QString& message);
   // A write changed the archive (announce). `origin` is only to compare with, never to use.
   void changed(const vb::ArchiveChange& change, const QObject* origin);
 
@@ -229,18 +197,51 @@ class ArchiveSession final : public QObject {
   Readers readers_;
   Settings settings_;
   std::shared_ptr<Generations> generations_ = std::make_shared<Generations>();
-  SharedState<std::vector<LegalHold>> holds_;
-  SharedState<std::vector<ArchiveTag>> tags_;
-  SharedState<std::vector<SmartFolder>> smartFolders_;
-  std::map<std::string, SmartFolderCount> smartFolderCounts_;
-  // The generation of each folder's count, or of its forgetting; kept after forgetting.
-  std::map<std::string, std::uint64_t> smartFolderCountGenerations_;
-  SharedState<Totals> totals_;
-  SharedState<DiskFigures> diskFigures_;
-  SharedState<Counters> counters_;
-  SharedState<std::vector<AccountRow>> accounts_;
-  SharedState<std::vector<std::vector<AccountRow>>> duplicateAccountGroups_;
-  std::int64_t journalLength_ = 0;
+  std::unique_ptr<QThreadPool> threadPool_;
+  std::unique_ptr<SessionOrganisation> organisation_;
+  std::unique_ptr<SessionCompliance> compliance_;
+  std::unique_ptr<SessionAccounts> accounts_;
+  bool reloadQueued_ = false;
+  std::uint64_t reloadsStarted_ = 0;
 };
+
+// What `read()` found under a generation of the session's shared state taken just before
+// it starts, or why it failed.
+template <class Read>
+auto stampedRead(ArchiveSession::Generations& generations, Read read) -> Stamped<decltype(read())> {
+  Stamped<decltype(read())> stamped{{}, generations.next(), std::nullopt};
+  try {
+    stamped.value = read();
+  } catch (const std::exception& error) {
+    stamped.failure = localised(error);
+  }
+  return stamped;
+}
+
+// Lands what a load of the session found through `land(value, generation)`; a load that
+// failed lands nothing, so that no view shows an empty list or a zero for it, and the
+// session says why.
+template <class Value, class Land>
+void landLoaded(ArchiveSession& session, Stamped<Value>& read, Land land) {
+  if (read.failure)
+    emit session.loadFailed(QString::fromStdString(*read.failure));
+  else
+    land(std::move(read.value), read.generation);
+}
+
+// Runs `work(archive, reader)` on the session's pool with its archive and the chosen read
+// connection; `done` runs on the main thread with the outcome, unless `receiver`, one of the
+// session's models, is gone by then. Nothing runs without an archive.
+template <class Work, class Done>
+void runOnSession(ArchiveSession& session, QObject* receiver, Work work, Done done,
+                  ReadConnection on = ReadConnection::pages) {
+  std::shared_ptr<MailArchive> archive = session.archive();
+  std::shared_ptr<const ArchiveReader> reader = on == ReadConnection::pages ? session.reader() : session.figuresReader();
+  if (!archive || !reader) return;
+  runInBackground(
+      session.threadPool(), receiver,
+      [archive, reader, work = std::move(work)]() mutable -> decltype(auto) { return work(*archive, *reader); },
+      std::move(done));
+}
 
 }  // namespace vb

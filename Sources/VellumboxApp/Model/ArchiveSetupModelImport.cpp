@@ -5,6 +5,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "MailFormats/Import/SourceDetector.h"
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -116,8 +117,8 @@ void ArchiveSetupModel::importSource(const QString& path, const QString& account
   options.reindexDuplicates = true;
   options.archivesFilesThatAreNotMail = readBool(window_.preferences(), prefkey::archivesFilesThatAreNotMail);
   const CancellationToken cancel = window_.cancelFlag();
-  runInBackground(
-      window_.threadPool(), this,
+  runArchiveJob(
+      window_,
       [=] {
         const std::unique_ptr<MessageImporter> importer = SourceDetector::importer(source, kind);
         const std::int64_t estimate = importer->estimatedCount();

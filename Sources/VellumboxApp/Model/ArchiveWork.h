@@ -1,7 +1,8 @@
 #pragma once
 // Engine work of a window on the archive it shows: `work` runs on the window's thread pool
 // with the archive and one of the session's read connections; `done` runs on the main
-// thread with the outcome, unless the window is gone or shows another archive by then.
+// thread with the outcome, unless the window is gone or shows another archive by then. What
+// a write or job changed is announced to the other views of the archive even then.
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -18,6 +20,7 @@
 #include "ArchiveStore/Search/UUID.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
+#include "VellumboxApp/Model/SessionCompliance.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -45,35 +48,79 @@ class JournalLengthAfterWork {
   std::int64_t& length_;
 };
 
-// Which of the session's read connections a read of the window uses: pages, the shown
-// message, lists and settings on the main one; counts and figures on their own, so that no
-// page or shown message ever waits behind a long count.
-enum class ReadConnection { pages, figures };
-
-// The one way a window reads its archive (its writes go through writeToArchive, which runs
-// here too): `work(archive, reader)` runs on the pool with the archive and the chosen read
-// connection. The journal's length as the work found it is handed to the session too, so
-// that every view's audit log learns of the entries a write of any view added.
-template <class Work, class Done>
-void runOnArchive(WindowContext& model, Work work, Done done, ReadConnection on = ReadConnection::pages) {
+// Runs `work(archive, reader)` on the window's pool and hands its outcome to `done` on the
+// main thread while the window still shows the archive the work started on, and otherwise
+// to `orphaned(session, outcome)` with that archive's session, as long as the session and
+// `receiver` are there (a hand-back to the window goes with it). The journal's
+// length as the work found it is handed to the session too, so that every view's audit
+// log learns of the entries a write of any view added.
+template <class Work, class Done, class Orphaned>
+void runOnArchiveHandingBack(WindowContext& model, QObject* receiver, Work work, Done done, Orphaned orphaned,
+                             ReadConnection on) {
   std::shared_ptr<MailArchive> archive = model.archive();
   std::shared_ptr<const ArchiveReader> reader = on == ReadConnection::pages ? model.reader() : model.figuresReader();
-  if (!archive || !reader) return;
+  if (!archive || !reader || !model.session()) return;
   const auto journalLength = std::make_shared<std::int64_t>(0);
   runInBackground(
-      model.threadPool(), &model,
+      model.threadPool(), receiver,
       [archive, reader, journalLength, work = std::move(work)]() mutable -> decltype(auto) {
         const JournalLengthAfterWork noted(*archive, *journalLength);
         return work(*archive, *reader);
       },
       // Only weakly: a hand-back still queued must not keep an archive the window let go of
       // (and its lock) open.
-      [&model, shown = std::weak_ptr<MailArchive>(archive), journalLength, done = std::move(done)](auto outcome) mutable {
-        if (!stillShows(model, shown)) return;
-        const QPointer<WindowContext> window(&model);
+      [window = QPointer<WindowContext>(&model), session = QPointer<ArchiveSession>(model.session().get()),
+       shown = std::weak_ptr<MailArchive>(archive), journalLength, done = std::move(done),
+       orphaned = std::move(orphaned)](auto outcome) mutable {
+        if (!window || !stillShows(*window, shown)) {
+          if (!session) return;
+          session->compliance().setJournalLength(*journalLength);
+          orphaned(*session, outcome);
+          return;
+        }
         done(std::move(outcome));
         // After `done`: an audit log that this very work loaded is current already.
-        if (window && stillShows(*window, shown)) window->session()->setJournalLength(*journalLength);
+        if (session) session->compliance().setJournalLength(*journalLength);
+      });
+}
+
+// The one way a window reads its archive (its writes go through writeToArchive): `work(archive,
+// reader)` runs on the pool with the archive and the chosen read connection; what it found is
+// dropped once the window is gone or shows another archive.
+template <class Work, class Done>
+void runOnArchive(WindowContext& model, Work work, Done done, ReadConnection on = ReadConnection::pages) {
+  runOnArchiveHandingBack(model, &model, std::move(work), std::move(done), [](ArchiveSession&, const auto&) {}, on);
+}
+
+// What a write that succeeded after its window closed may have changed: anything, and the
+// content of the messages its value says it erased.
+template <class Outcome>
+ArchiveChange changedByOrphanedWrite(const Outcome& outcome) {
+  ArchiveChange change = ArchiveChange::everything();
+  if constexpr (requires { outcome.value->erased; })
+    change.erased.insert(outcome.value->erased.begin(), outcome.value->erased.end());
+  return change;
+}
+
+// Runs a job of the window (an import, a collection, a compliance job) on the window's pool;
+// `done` runs on the main thread with its outcome while the window still shows the archive
+// the job began on. A job that goes on after its window closed or let go of the archive may
+// still write (an import keeps what it has committed): once it ends, however it ends, the
+// archive's session announces that it may have changed anything, so that the other views
+// of the archive reload.
+template <class Work, class Done>
+void runArchiveJob(WindowContext& model, Work work, Done done) {
+  const std::shared_ptr<ArchiveSession>& session = model.session();
+  if (!session) return;
+  runInBackground(
+      model.threadPool(), session.get(), std::move(work),
+      [window = QPointer<WindowContext>(&model), session = session.get(),
+       shown = std::weak_ptr<MailArchive>(session->archive()), done = std::move(done)](auto outcome) mutable {
+        // The session is the receiver: it is still there.
+        if (window && stillShows(*window, shown))
+          done(std::move(outcome));
+        else
+          session->announce(ArchiveChange::everything(), nullptr);
       });
 }
 
@@ -87,19 +134,6 @@ inline void announceChange(WindowContext& model, const ArchiveChange& change) {
 // (ArchiveSession::Generations); null while the window shows no archive, when no work runs.
 inline std::shared_ptr<ArchiveSession::Generations> sharedStateGenerations(const WindowContext& model) {
   return model.session() ? model.session()->generations() : nullptr;
-}
-
-// What `read()` found under a generation of the session's shared state taken just before
-// it starts, or why it failed.
-template <class Read>
-auto stampedRead(ArchiveSession::Generations& generations, Read read) -> Stamped<decltype(read())> {
-  Stamped<decltype(read())> stamped{{}, generations.next(), std::nullopt};
-  try {
-    stamped.value = read();
-  } catch (const std::exception& error) {
-    stamped.failure = localised(error);
-  }
-  return stamped;
 }
 
 // Lands what a read of the shared state found through `land(value, generation)`. A read
@@ -255,13 +289,16 @@ class WriteStatus {
 // busy; `write(archive, reader, patient)` runs once and passes each of its writes through
 // `patient` itself, for work between writes that must not be repeated. `doing` is the
 // status line while it runs. `done` runs as for runOnArchive, with the outcome; a write
-// the user cancelled hands back OperationCancelled, having changed nothing.
+// the user cancelled hands back OperationCancelled, having changed nothing. A write that
+// succeeds after its window closed or let go of the archive is announced to the other
+// views of the archive as `changeIfOrphaned`, by default as changedByOrphanedWrite says.
 template <class Write, class Done>
-void writeToArchive(WindowContext& model, const QString& doing, Write write, Done done) {
-  if (!model.archive()) return;
+void writeToArchive(WindowContext& model, const QString& doing, Write write, Done done,
+                    std::optional<ArchiveChange> changeIfOrphaned = std::nullopt) {
+  if (!model.archive() || !model.session()) return;
   const WriteStatus status(model, doing);
-  runOnArchive(
-      model,
+  runOnArchiveHandingBack(
+      model, model.session().get(),
       [write = std::move(write), patient = PatientWrite(model, doing, status.bannerID())](
           MailArchive& archive, const ArchiveReader& reader) mutable {
         if constexpr (std::is_invocable_v<Write&, MailArchive&, const ArchiveReader&, PatientWrite&>)
@@ -272,7 +309,11 @@ void writeToArchive(WindowContext& model, const QString& doing, Write write, Don
       [&model, status, done = std::move(done)](auto outcome) mutable {
         status.finished(model, outcome);
         done(std::move(outcome));
-      });
+      },
+      [changeIfOrphaned = std::move(changeIfOrphaned)](ArchiveSession& session, const auto& outcome) {
+        if (outcome.succeeded()) session.announce(changeIfOrphaned.value_or(changedByOrphanedWrite(outcome)), nullptr);
+      },
+      ReadConnection::pages);
 }
 
 }  // namespace vb

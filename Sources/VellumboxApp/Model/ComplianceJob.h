@@ -18,8 +18,9 @@
 #include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/CancellationToken.h"
-#include "VellumboxApp/Model/WindowContext.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -123,9 +124,8 @@ void runComplianceJob(WindowContext& model, const QString& title, bool indetermi
   model.beginActivity(title, indeterminate);
   const ActivityProgress progress(model, model.activity()->id);
   const CancellationToken cancel = model.cancelFlag();
-  runInBackground(
-      model.threadPool(), &model,
-      [archive, progress, cancel, work = std::move(work)]() mutable { return work(*archive, progress, cancel); },
+  runArchiveJob(
+      model, [archive, progress, cancel, work = std::move(work)]() mutable { return work(*archive, progress, cancel); },
       [&model, succeeded = std::move(succeeded)](const auto& outcome) mutable {
         endJob(model, outcome, succeeded);
       });

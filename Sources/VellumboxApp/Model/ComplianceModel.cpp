@@ -13,6 +13,7 @@
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
+#include "VellumboxApp/Model/SessionCompliance.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -68,22 +69,16 @@ void ComplianceModel::forgetArchiveResults() {
 
 const std::vector<LegalHold>& ComplianceModel::holds() const {
   static const std::vector<LegalHold> none;
-  return window_.session() ? window_.session()->holds() : none;
-}
-
-void ComplianceModel::setHolds(std::vector<LegalHold> value) {
-  expectMainThread(*this);
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
-    session->setHolds(std::move(value), session->generations()->next());
+  return followed_ ? followed_->holds() : none;
 }
 
 void ComplianceModel::followSession() {
   if (followed_) disconnect(followed_, nullptr, this, nullptr);
-  followed_ = window_.session().get();
+  followed_ = window_.session() ? &window_.session()->compliance() : nullptr;
   shownJournalLength_ = 0;
   if (followed_) {
-    connect(followed_, &ArchiveSession::holdsChanged, this, &ComplianceModel::holdsChanged);
-    connect(followed_, &ArchiveSession::journalGrew, this, [this] {
+    connect(followed_, &SessionCompliance::holdsChanged, this, &ComplianceModel::holdsChanged);
+    connect(followed_, &SessionCompliance::journalGrew, this, [this] {
       if (auditLimit_ && followed_->journalLength() > shownJournalLength_) loadAuditLog(*auditLimit_);
     });
   }

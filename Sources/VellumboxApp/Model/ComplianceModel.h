@@ -1,9 +1,10 @@
 #pragma once
-// The compliance screens of one archive window: the legal holds, the last compliance
-// report, the audit log, the retention review and disposal, the erasure review, the
-// completeness check, the control report and the policy sheet. The window's model owns
-// it for the window's life; it reaches the open archive, the activity, the status line and
-// the error alert through its WindowContext.
+// The compliance screens of one archive window: the legal holds (the session's,
+// SessionCompliance.h, forwarded here), the last compliance report, the audit log, the
+// retention review and disposal, the erasure review, the completeness check, the control
+// report and the policy sheet. The window's model owns it for the window's life; it
+// reaches the open archive, the activity, the status line and the error alert through its
+// WindowContext.
 //
 // Every property notifies its readers through its change signal on every write. Engine work
 // runs on the window's thread pool and hands its result back to the main thread, where it
@@ -40,11 +41,12 @@ namespace vb {
 
 // The retention policy sheet's working copy (PolicyDraft.h).
 struct PolicyDraft;
+class SessionCompliance;
 
 class ComplianceModel final : public QObject {
   Q_OBJECT
 
-  Q_PROPERTY(std::vector<LegalHold> holds READ holds WRITE setHolds NOTIFY holdsChanged)
+  Q_PROPERTY(std::vector<LegalHold> holds READ holds NOTIFY holdsChanged)
   Q_PROPERTY(std::optional<ComplianceReport> report READ report WRITE setReport NOTIFY reportChanged)
   Q_PROPERTY(std::vector<AuditEntry> auditEntries READ auditEntries WRITE setAuditEntries NOTIFY auditEntriesChanged)
   Q_PROPERTY(std::optional<AuditEntry> selectedAuditEntry READ selectedAuditEntry WRITE setSelectedAuditEntry NOTIFY selectedAuditEntryChanged)
@@ -69,7 +71,6 @@ class ComplianceModel final : public QObject {
   // The legal holds of the open archive, active and released: the session's, shared with
   // every view of the archive (none while no archive is open).
   const std::vector<LegalHold>& holds() const;
-  void setHolds(std::vector<LegalHold> value);
   // The window's last integrity verification.
   const std::optional<ComplianceReport>& report() const { return report_; }
   void setReport(std::optional<ComplianceReport> value);
@@ -188,7 +189,7 @@ class ComplianceModel final : public QObject {
   void setReviewingErasure(bool value);
 
   WindowContext& window_;
-  QPointer<ArchiveSession> followed_;
+  QPointer<SessionCompliance> followed_;
 
   std::optional<ComplianceReport> report_{};
   std::vector<AuditEntry> auditEntries_{};

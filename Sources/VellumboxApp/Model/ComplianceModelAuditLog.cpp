@@ -97,7 +97,7 @@ void ComplianceModel::loadAuditLog(std::int64_t limit) {
         if (!outcome.value) return;
         shownJournalLength_ = outcome.value->journalLength;
         setAuditEntries(std::move(outcome.value->entries));
-        window_.session()->setJournalLength(shownJournalLength_);
+        window_.session()->compliance().setJournalLength(shownJournalLength_);
       });
 }
 

@@ -4,8 +4,8 @@
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
-#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/SessionCompliance.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -19,7 +19,7 @@ Stamped<std::vector<LegalHold>> allHolds(MailArchive& archive, ArchiveSession::G
 
 void landHolds(WindowContext& window, const Stamped<std::vector<LegalHold>>& holds) {
   landRead(window, holds, [&window](const auto& value, std::uint64_t generation) {
-    window.session()->setHolds(value, generation);
+    window.session()->compliance().setHolds(value, generation);
   });
 }
 
@@ -43,7 +43,6 @@ void ComplianceModel::placeHold(const LegalHold& hold) {
         landHolds(window_, holds);
         // Which messages the hold covers, or covered, the other windows read again.
         announceChange(window_, ArchiveChange{{}, {}, true, true, true, false});
-        window_.organisation().refreshCounters();
       });
 }
 
@@ -62,7 +61,6 @@ void ComplianceModel::releaseHold(const LegalHold& hold, const QString& reason) 
         landHolds(window_, *outcome.value);
         // Which messages the hold covers, or covered, the other windows read again.
         announceChange(window_, ArchiveChange{{}, {}, true, true, true, false});
-        window_.organisation().refreshCounters();
         window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
       });
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "VellumboxApp/Model/ArchiveSession.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
@@ -14,23 +15,32 @@ OrganisationModel::OrganisationModel(WindowContext& window) : window_(window) {
   connect(&window_, &WindowContext::archiveChanged, this, &OrganisationModel::followSession);
 }
 
+const SessionOrganisation& OrganisationModel::shared() const {
+  return window_.session() ? window_.session()->organisation() : SessionOrganisation::none();
+}
+
 void OrganisationModel::followSession() {
   if (followed_) disconnect(followed_, nullptr, this, nullptr);
-  followed_ = window_.session().get();
+  followed_ = window_.session() ? &window_.session()->organisation() : nullptr;
   if (followed_) {
     // Only a list that landed can tell that the selection is gone: one that has not arrived
     // yet since the archive opened must not undo a selection made meanwhile.
-    for (auto changed : {&ArchiveSession::tagsChanged, &ArchiveSession::smartFoldersChanged})
+    for (auto changed : {&SessionOrganisation::tagsChanged, &SessionOrganisation::smartFoldersChanged})
       connect(followed_, changed, this, &OrganisationModel::leaveVanishedSelection);
-    connect(followed_, &ArchiveSession::tagsChanged, this, &OrganisationModel::tagsChanged);
-    connect(followed_, &ArchiveSession::smartFoldersChanged, this, &OrganisationModel::smartFoldersChanged);
-    connect(followed_, &ArchiveSession::smartFolderCountsChanged, this, &OrganisationModel::smartFolderCountsChanged);
-    connect(followed_, &ArchiveSession::countersChanged, this, &OrganisationModel::countersChanged);
-    connect(followed_, &ArchiveSession::totalsChanged, this, &OrganisationModel::yearHistogramChanged);
-    connect(followed_, &ArchiveSession::diskFiguresChanged, this, &OrganisationModel::diskFiguresChanged);
+    connect(followed_, &SessionOrganisation::foldersChanged, this, &OrganisationModel::foldersChanged);
+    connect(followed_, &SessionOrganisation::headerNamesChanged, this, &OrganisationModel::headerNamesChanged);
+    connect(followed_, &SessionOrganisation::tagsChanged, this, &OrganisationModel::tagsChanged);
+    connect(followed_, &SessionOrganisation::smartFoldersChanged, this, &OrganisationModel::smartFoldersChanged);
+    connect(followed_, &SessionOrganisation::smartFolderCountsChanged, this,
+            &OrganisationModel::smartFolderCountsChanged);
+    connect(followed_, &SessionOrganisation::countersChanged, this, &OrganisationModel::countersChanged);
+    connect(followed_, &SessionOrganisation::totalsChanged, this, &OrganisationModel::totalsChanged);
+    connect(followed_, &SessionOrganisation::diskFiguresChanged, this, &OrganisationModel::diskFiguresChanged);
   }
-  emit yearHistogramChanged();
+  totalsChanged();
   diskFiguresChanged();
+  emit foldersChanged();
+  emit headerNamesChanged();
   emit tagsChanged();
   emit smartFoldersChanged();
   emit smartFolderCountsChanged();
@@ -39,7 +49,7 @@ void OrganisationModel::followSession() {
 
 void OrganisationModel::leaveVanishedSelection() {
   const SidebarSelection& selection = window_.selection();
-  const ArchiveSession& session = *followed_;
+  const SessionOrganisation& session = *followed_;
   using Kind = SidebarSelection::Kind;
   const bool vanished =
       (selection.kind == Kind::tag &&
@@ -53,6 +63,11 @@ void OrganisationModel::leaveVanishedSelection() {
   window_.search().reloadMessages();
 }
 
+void OrganisationModel::totalsChanged() {
+  emit statsChanged();
+  emit yearHistogramChanged();
+}
+
 void OrganisationModel::diskFiguresChanged() {
   emit diskUsageChanged();
   emit attachmentTypesChanged();
@@ -64,96 +79,8 @@ void OrganisationModel::countersChanged() {
   emit expiredCountChanged();
 }
 
-const ArchiveSession::Counters& OrganisationModel::counters() const {
-  static const ArchiveSession::Counters none;
-  return window_.session() ? window_.session()->counters() : none;
-}
-
-void OrganisationModel::setCounters(ArchiveSession::Counters counters) {
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
-    session->setCounters(std::move(counters), session->generations()->next());
-}
-
-void OrganisationModel::cancelFigures() {
-  statsTask_.cancel();
-  countTask_.cancel();
-}
-
-const ArchiveSession::DiskFigures& OrganisationModel::diskFigures() const {
-  static const ArchiveSession::DiskFigures none;
-  return window_.session() ? window_.session()->diskFigures() : none;
-}
-
-void OrganisationModel::setDiskFigures(ArchiveSession::DiskFigures figures) {
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
-    session->setDiskFigures(std::move(figures), session->generations()->next());
-}
-
-void OrganisationModel::setDiskUsage(std::optional<DiskUsage> value) {
-  expectMainThread(*this);
-  ArchiveSession::DiskFigures changed = diskFigures();
-  changed.usage = std::move(value);
-  setDiskFigures(std::move(changed));
-}
-
-void OrganisationModel::setAttachmentTypes(std::vector<FileTypeBreakdown> value) {
-  expectMainThread(*this);
-  ArchiveSession::DiskFigures changed = diskFigures();
-  changed.attachmentTypes = std::move(value);
-  setDiskFigures(std::move(changed));
-}
-
-const std::vector<OrganisationModel::YearCount>& OrganisationModel::yearHistogram() const {
-  static const std::vector<YearCount> none;
-  return window_.session() ? window_.session()->totals().timeline : none;
-}
-
-void OrganisationModel::setYearHistogram(std::vector<YearCount> value) {
-  expectMainThread(*this);
-  const std::shared_ptr<ArchiveSession>& session = window_.session();
-  if (!session) return;
-  ArchiveSession::Totals changed = session->totals();
-  changed.timeline = std::move(value);
-  session->setTotals(std::move(changed), session->generations()->next());
-}
-
-const std::vector<ArchiveTag>& OrganisationModel::tags() const {
-  static const std::vector<ArchiveTag> none;
-  return window_.session() ? window_.session()->tags() : none;
-}
-
-void OrganisationModel::setTags(std::vector<ArchiveTag> value) {
-  expectMainThread(*this);
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
-    session->setTags(std::move(value), session->generations()->next());
-}
-
-const std::vector<SmartFolder>& OrganisationModel::smartFolders() const {
-  static const std::vector<SmartFolder> none;
-  return window_.session() ? window_.session()->smartFolders() : none;
-}
-
-void OrganisationModel::setSmartFolders(std::vector<SmartFolder> value) {
-  expectMainThread(*this);
-  if (const std::shared_ptr<ArchiveSession>& session = window_.session())
-    session->setSmartFolders(std::move(value), session->generations()->next());
-}
-
-const std::map<std::string, SmartFolderCount>& OrganisationModel::smartFolderCounts() const {
-  static const std::map<std::string, SmartFolderCount> none;
-  return window_.session() ? window_.session()->smartFolderCounts() : none;
-}
-
-void OrganisationModel::setSmartFolderCounts(std::map<std::string, SmartFolderCount> value) {
-  expectMainThread(*this);
-  const std::shared_ptr<ArchiveSession>& session = window_.session();
-  if (!session) return;
-  const std::uint64_t generation = session->generations()->next();
-  std::vector<std::string> dropped;
-  for (const auto& [id, count] : session->smartFolderCounts())
-    if (!value.contains(id)) dropped.push_back(id);
-  for (const std::string& id : dropped) session->forgetSmartFolderCount(id, generation);
-  session->setSmartFolderCounts(value, generation);
+void OrganisationModel::refreshSmartFolderCounts(bool force) {
+  if (followed_) followed_->refreshSmartFolderCounts(force);
 }
 
 void OrganisationModel::setEditingSmartFolder(std::optional<SmartFolder> value) {
@@ -166,27 +93,6 @@ void OrganisationModel::setSmartFolderSeed(std::optional<FilterNode> value) {
   expectMainThread(*this);
   smartFolderSeed_ = std::move(value);
   emit smartFolderSeedChanged();
-}
-
-void OrganisationModel::setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value) {
-  expectMainThread(*this);
-  ArchiveSession::Counters changed = counters();
-  changed.perAccount = std::move(value);
-  setCounters(std::move(changed));
-}
-
-void OrganisationModel::setHeldMessageCount(std::int64_t value) {
-  expectMainThread(*this);
-  ArchiveSession::Counters changed = counters();
-  changed.heldMessages = value;
-  setCounters(std::move(changed));
-}
-
-void OrganisationModel::setExpiredCount(std::int64_t value) {
-  expectMainThread(*this);
-  ArchiveSession::Counters changed = counters();
-  changed.expiredMessages = value;
-  setCounters(std::move(changed));
 }
 
 void OrganisationModel::setContactSummary(std::optional<Catalog::ContactSummary> value) {

@@ -1,10 +1,13 @@
 #pragma once
-// How one archive window organises and surveys its archive: the tags and their sheets, the
-// smart folders and their counts, the sidebar's figures (messages per year and account,
-// held and expired messages, the disk usage), one correspondent's summary, jumping to a
-// message, and the browsing screens' reads (duplicate files, frequent senders). The
-// window's AppModel owns it for the window's life; it reaches the open archive, the
-// message list, the status line and the error alert through its WindowContext.
+// How one archive window organises and surveys its archive: the tag sheets and the tags of
+// the shown message, the smart folder being edited, one correspondent's summary, jumping
+// to a message, the writes that tag and file messages, and the browsing screens' reads
+// (duplicate files, frequent senders). What the window shows of the archive's organisation
+// and figures (tags, smart folders and their counts, mailboxes, totals, timeline, disk
+// usage, the sidebar's counts) is the session's (SessionOrganisation.h), read once for all
+// views of the archive; this model forwards it. The window's AppModel owns it for the
+// window's life; it reaches the open archive, the message list, the status line and the
+// error alert through its WindowContext.
 //
 // Every property notifies its readers through its change signal on every change. Engine work
 // runs on the window's thread pool and hands its result back to the main thread, where it
@@ -12,7 +15,6 @@
 //
 // One class over several files, each with the operations of one concern:
 //   state                                            OrganisationModel.cpp
-//   the archive's totals and smart-folder counts     OrganisationModelStatistics.cpp
 //   smart folders, tags                              OrganisationModelSmartFolders.cpp,
 //                                                    OrganisationModelTags.cpp
 //   sidebar figures, contacts and jumping            OrganisationModelSidebar.cpp,
@@ -35,6 +37,7 @@
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/WindowContext.h"
 
@@ -46,7 +49,7 @@ class OrganisationModel final : public QObject {
 
  public:
   // Messages per year, for the timeline.
-  using YearCount = ArchiveSession::YearCount;
+  using YearCount = SessionOrganisation::YearCount;
   // A mailbox that holds messages of the correspondent shown.
   struct ContactFolder {
     std::string path;
@@ -61,18 +64,21 @@ class OrganisationModel final : public QObject {
   };
 
   // Archive overview data
-  Q_PROPERTY(std::optional<DiskUsage> diskUsage READ diskUsage WRITE setDiskUsage NOTIFY diskUsageChanged)
-  Q_PROPERTY(std::vector<FileTypeBreakdown> attachmentTypes READ attachmentTypes WRITE setAttachmentTypes NOTIFY attachmentTypesChanged)
-  Q_PROPERTY(std::vector<YearCount> yearHistogram READ yearHistogram WRITE setYearHistogram NOTIFY yearHistogramChanged)
+  Q_PROPERTY(Catalog::Stats stats READ stats NOTIFY statsChanged)
+  Q_PROPERTY(std::optional<DiskUsage> diskUsage READ diskUsage NOTIFY diskUsageChanged)
+  Q_PROPERTY(std::vector<FileTypeBreakdown> attachmentTypes READ attachmentTypes NOTIFY attachmentTypesChanged)
+  Q_PROPERTY(std::vector<YearCount> yearHistogram READ yearHistogram NOTIFY yearHistogramChanged)
   // Sidebar data
-  Q_PROPERTY(std::vector<ArchiveTag> tags READ tags WRITE setTags NOTIFY tagsChanged)
-  Q_PROPERTY(std::vector<SmartFolder> smartFolders READ smartFolders WRITE setSmartFolders NOTIFY smartFoldersChanged)
-  Q_PROPERTY(std::map<std::string, SmartFolderCount> smartFolderCounts READ smartFolderCounts WRITE setSmartFolderCounts NOTIFY smartFolderCountsChanged)
+  Q_PROPERTY(std::vector<FolderRow> folders READ folders NOTIFY foldersChanged)
+  Q_PROPERTY(std::vector<std::string> headerNames READ headerNames NOTIFY headerNamesChanged)
+  Q_PROPERTY(std::vector<ArchiveTag> tags READ tags NOTIFY tagsChanged)
+  Q_PROPERTY(std::vector<SmartFolder> smartFolders READ smartFolders NOTIFY smartFoldersChanged)
+  Q_PROPERTY(std::map<std::string, SmartFolderCount> smartFolderCounts READ smartFolderCounts NOTIFY smartFolderCountsChanged)
   Q_PROPERTY(std::optional<SmartFolder> editingSmartFolder READ editingSmartFolder WRITE setEditingSmartFolder NOTIFY editingSmartFolderChanged)
   Q_PROPERTY(std::optional<FilterNode> smartFolderSeed READ smartFolderSeed WRITE setSmartFolderSeed NOTIFY smartFolderSeedChanged)
-  Q_PROPERTY(std::map<std::int64_t, std::int64_t> accountMessageCounts READ accountMessageCounts WRITE setAccountMessageCounts NOTIFY accountMessageCountsChanged)
-  Q_PROPERTY(std::int64_t heldMessageCount READ heldMessageCount WRITE setHeldMessageCount NOTIFY heldMessageCountChanged)
-  Q_PROPERTY(std::int64_t expiredCount READ expiredCount WRITE setExpiredCount NOTIFY expiredCountChanged)
+  Q_PROPERTY(std::map<std::int64_t, std::int64_t> accountMessageCounts READ accountMessageCounts NOTIFY accountMessageCountsChanged)
+  Q_PROPERTY(std::int64_t heldMessageCount READ heldMessageCount NOTIFY heldMessageCountChanged)
+  Q_PROPERTY(std::int64_t expiredCount READ expiredCount NOTIFY expiredCountChanged)
   // The correspondent shown
   Q_PROPERTY(std::optional<Catalog::ContactSummary> contactSummary READ contactSummary WRITE setContactSummary NOTIFY contactSummaryChanged)
   Q_PROPERTY(std::vector<ContactFolder> contactFolders READ contactFolders WRITE setContactFolders NOTIFY contactFoldersChanged)
@@ -97,29 +103,23 @@ class OrganisationModel final : public QObject {
   // The overview's and the sidebar's data but for the smart-folder editor's are the
   // session's, shared with every view of the archive (none while no archive is open).
   // Archive overview data
-  const std::optional<DiskUsage>& diskUsage() const { return diskFigures().usage; }
-  void setDiskUsage(std::optional<DiskUsage> value);
-  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return diskFigures().attachmentTypes; }
-  void setAttachmentTypes(std::vector<FileTypeBreakdown> value);
-  const std::vector<YearCount>& yearHistogram() const;
-  void setYearHistogram(std::vector<YearCount> value);
+  const Catalog::Stats& stats() const { return shared().totals().stats; }
+  const std::optional<DiskUsage>& diskUsage() const { return shared().diskFigures().usage; }
+  const std::vector<FileTypeBreakdown>& attachmentTypes() const { return shared().diskFigures().attachmentTypes; }
+  const std::vector<YearCount>& yearHistogram() const { return shared().totals().timeline; }
   // Sidebar data
-  const std::vector<ArchiveTag>& tags() const;
-  void setTags(std::vector<ArchiveTag> value);
-  const std::vector<SmartFolder>& smartFolders() const;
-  void setSmartFolders(std::vector<SmartFolder> value);
-  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const;
-  void setSmartFolderCounts(std::map<std::string, SmartFolderCount> value);
+  const std::vector<FolderRow>& folders() const { return shared().folders(); }
+  const std::vector<std::string>& headerNames() const { return shared().headerNames(); }
+  const std::vector<ArchiveTag>& tags() const { return shared().tags(); }
+  const std::vector<SmartFolder>& smartFolders() const { return shared().smartFolders(); }
+  const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return shared().smartFolderCounts(); }
   const std::optional<SmartFolder>& editingSmartFolder() const { return editingSmartFolder_; }
   void setEditingSmartFolder(std::optional<SmartFolder> value);
   const std::optional<FilterNode>& smartFolderSeed() const { return smartFolderSeed_; }
   void setSmartFolderSeed(std::optional<FilterNode> value);
-  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return counters().perAccount; }
-  void setAccountMessageCounts(std::map<std::int64_t, std::int64_t> value);
-  std::int64_t heldMessageCount() const { return counters().heldMessages; }
-  void setHeldMessageCount(std::int64_t value);
-  std::int64_t expiredCount() const { return counters().expiredMessages; }
-  void setExpiredCount(std::int64_t value);
+  const std::map<std::int64_t, std::int64_t>& accountMessageCounts() const { return shared().counters().perAccount; }
+  std::int64_t heldMessageCount() const { return shared().counters().heldMessages; }
+  std::int64_t expiredCount() const { return shared().counters().expiredMessages; }
   // The correspondent shown
   const std::optional<Catalog::ContactSummary>& contactSummary() const { return contactSummary_; }
   void setContactSummary(std::optional<Catalog::ContactSummary> value);
@@ -147,15 +147,8 @@ class OrganisationModel final : public QObject {
   // window shows another archive by then, or when a newer request of the same kind
   // replaced it.
 
-  // Asks the totals and the smart-folder recount still running to stop early.
-  void cancelFigures();
-
-  // The archive's totals and smart-folder counts (OrganisationModelStatistics.cpp). The
-  // totals go to the window's stats.
-  void loadStatsAndTimeline();
-  // Counts from the catalog's cache (stale ones too), then the background recount of the
-  // folders whose content changed.
-  void loadCachedSmartFolderCounts();
+  // Recounts the smart folders of the archive whose content changed, or all of them
+  // (`force`), for every view of it.
   void refreshSmartFolderCounts(bool force);
 
   // Smart folders (OrganisationModelSmartFolders.cpp).
@@ -192,10 +185,8 @@ class OrganisationModel final : public QObject {
                         std::function<void(std::set<std::int64_t>)> done) const;
 
   // Sidebar figures (OrganisationModelSidebar.cpp). One section per account with
-  // non-empty mailboxes, from the window's folders and accounts in memory.
+  // non-empty mailboxes, from the archive's folders and accounts in memory.
   std::vector<MailboxSection> mailboxSections() const;
-  void refreshCounters();
-  void refreshDiskUsage();
 
   // Contacts and jumping (OrganisationModelContacts.cpp).
   void showContact(const std::string& address);
@@ -218,10 +209,13 @@ class OrganisationModel final : public QObject {
 
  signals:
   // Archive overview data
+  void statsChanged();
   void diskUsageChanged();
   void attachmentTypesChanged();
   void yearHistogramChanged();
   // Sidebar data
+  void foldersChanged();
+  void headerNamesChanged();
   void tagsChanged();
   void smartFoldersChanged();
   void smartFolderCountsChanged();
@@ -249,17 +243,16 @@ class OrganisationModel final : public QObject {
   // Shows All Mail when the sidebar's selected tag or smart folder is no longer in the
   // archive's list, as it has just landed (deleted in this view or another).
   void leaveVanishedSelection();
+  void totalsChanged();
   void countersChanged();
   void diskFiguresChanged();
   // What a read after a change of tags found.
   void landTags(const Stamped<std::vector<ArchiveTag>>& tags);
-  const ArchiveSession::Counters& counters() const;
-  void setCounters(ArchiveSession::Counters counters);
-  const ArchiveSession::DiskFigures& diskFigures() const;
-  void setDiskFigures(ArchiveSession::DiskFigures figures);
+  // The session's state this model forwards; empty while no archive is open.
+  const SessionOrganisation& shared() const;
 
   WindowContext& window_;
-  QPointer<ArchiveSession> followed_;
+  QPointer<SessionOrganisation> followed_;
 
   // Sidebar data
   std::optional<SmartFolder> editingSmartFolder_{};
@@ -277,9 +270,6 @@ class OrganisationModel final : public QObject {
   QString newTagName_{};
   QString newTagColour_ = QStringLiteral("blue");
 
-  // The totals' load and the smart-folder recount, one at a time each.
-  TaskHandle statsTask_;
-  TaskHandle countTask_;
   // Lookups of the shown message's tags: only the newest one's result is shown.
   RequestGeneration selectionTagRequests_;
 };

@@ -5,6 +5,7 @@
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -26,8 +27,8 @@ Stamped<std::vector<SmartFolder>> smartFoldersOrNone(const ArchiveReader& reader
 // Lands the folders a change read, and forgets the count of the folder it saved or deleted.
 void landSmartFolders(WindowContext& window, const Stamped<std::vector<SmartFolder>>& folders, const std::string& changed) {
   landRead(window, folders, [&window, &changed](const auto& value, std::uint64_t generation) {
-    window.session()->setSmartFolders(value, generation);
-    window.session()->forgetSmartFolderCount(changed, generation);
+    window.session()->organisation().setSmartFolders(value, generation);
+    window.session()->organisation().forgetSmartFolderCount(changed, generation);
   });
 }
 
@@ -118,7 +119,7 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
             },
             [this, id = saved.id](const BackgroundOutcome<Stamped<SmartFolderCount>>& outcome) {
               if (!outcome.succeeded()) return;
-              window_.session()->setSmartFolderCounts({{id, outcome.value->value}}, outcome.value->generation);
+              window_.session()->organisation().setSmartFolderCounts({{id, outcome.value->value}}, outcome.value->generation);
             },
             ReadConnection::figures);
         window_.setSelection(SidebarSelection::smartFolder(saved.id));
@@ -155,7 +156,7 @@ void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
       [this, folder](const BackgroundOutcome<Stamped<SmartFolderCount>>& outcome) {
         if (!outcome.succeeded()) return;
         const SmartFolderCount& count = outcome.value->value;
-        window_.session()->setSmartFolderCounts({{folder.id, count}}, outcome.value->generation);
+        window_.session()->organisation().setSmartFolderCounts({{folder.id, count}}, outcome.value->generation);
         const std::string text =
             count.count == 1
                 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: one message")), {folder.name})

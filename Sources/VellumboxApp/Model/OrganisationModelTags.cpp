@@ -7,6 +7,7 @@
 #include "MailCore/LocalHostName.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -36,7 +37,7 @@ std::vector<std::int64_t> idsOf(const std::vector<MessageRow>& rows) {
 
 void OrganisationModel::landTags(const Stamped<std::vector<ArchiveTag>>& tags) {
   landRead(window_, tags, [this](const auto& value, std::uint64_t generation) {
-    window_.session()->setTags(value, generation);
+    window_.session()->organisation().setTags(value, generation);
   });
 }
 

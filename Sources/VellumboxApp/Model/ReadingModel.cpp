@@ -180,7 +180,8 @@ void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QStrin
               filledText(VB_TRANSLATE("Vellumbox", "Message %@ erased — content key destroyed, pack bytes and audit chain untouched"),
                          {std::to_string(id)}));
         });
-      });
+      },
+      ArchiveChange{{}, {id}, false, false, true, false});
 }
 
 SenderImagePolicy ReadingModel::effectiveImagePolicy() const {

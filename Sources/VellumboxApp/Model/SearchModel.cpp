@@ -390,8 +390,10 @@ void SearchModel::loadMoreIfNeeded(const MessageRow& currentItem) {
 }
 
 void SearchModel::applyLiveSearchDefault() {
+  if (!app_.session()) return;
   // The shared rule stores false at most once, while the preference was never set.
-  if (!vb::applyLiveSearchDefault(app_.preferences(), app_.stats().messages) && liveSearch_) setLiveSearch(false);
+  const std::int64_t messages = app_.session()->organisation().totals().stats.messages;
+  if (!vb::applyLiveSearchDefault(app_.preferences(), messages) && liveSearch_) setLiveSearch(false);
 }
 
 void SearchModel::refreshMailboxLabels() {

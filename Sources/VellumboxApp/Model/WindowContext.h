@@ -86,12 +86,6 @@ class WindowContext : public QObject {
   virtual AccountsModel& accounts() const = 0;
   virtual ReadingModel& reading() const = 0;
 
-  // The archive's overview and sidebar lists as the window last read them.
-  virtual const Catalog::Stats& stats() const = 0;
-  virtual void setStats(Catalog::Stats value) = 0;
-  virtual const std::vector<std::string>& headerNames() const = 0;
-  virtual const std::vector<FolderRow>& folders() const = 0;
-
   // The sidebar's choice, the list's selected rows and the message the reading pane shows.
   virtual const SidebarSelection& selection() const = 0;
   virtual void setSelection(SidebarSelection value) = 0;
@@ -144,9 +138,6 @@ class WindowContext : public QObject {
   void archiveChanged();
   void archiveNameChanged();
   void openedReadOnlyChanged();
-  void statsChanged();
-  void headerNamesChanged();
-  void foldersChanged();
   void selectionChanged();
   void selectedMessageIDsChanged();
   void selectedMessageIDChanged();

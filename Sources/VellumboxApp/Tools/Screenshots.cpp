@@ -40,6 +40,7 @@
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveToolbar.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
   // background.
   vb::ScreenshotSession::settle([&] {
     vb::AppModel& model = window->model();
-    return model.stats().messages > 0 && model.reading().detail() && model.threadPool().activeThreadCount() == 0;
+    return model.organisation().stats().messages > 0 && model.reading().detail() && model.threadPool().activeThreadCount() == 0;
   });
   written &= session.write(window, QStringLiteral("ArchiveWindow-open"));
 

@@ -6,6 +6,8 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/SessionAccounts.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Accounts/AccountDetailView.h"
 #include "VellumboxApp/Views/Accounts/AccountsView.h"
@@ -42,6 +44,14 @@ std::vector<vb::IMAPFolder> sampleFolders() {
 }
 
 // A standalone widget drawn at a width, on the window's background.
+// Shows `counts` as the messages per account in every view of the archive.
+void showAccountMessageCounts(vb::AppModel& model, std::map<std::int64_t, std::int64_t> counts) {
+  vb::SessionOrganisation& shared = model.session()->organisation();
+  vb::SessionOrganisation::Counters counters = shared.counters();
+  counters.perAccount = std::move(counts);
+  shared.setCounters(std::move(counters));
+}
+
 bool saveAlone(vb::ScreenshotSession& session, QWidget* widget, int width, const QString& name) {
   QWidget frame;
   auto* column = new QVBoxLayout(&frame);
@@ -74,12 +84,12 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
   vb::AccountRow imported = sampleAccount(9004, "Old Thunderbird", "thunderbird", std::nullopt, std::nullopt, std::nullopt);
   imported.sourcePath = "/home/anna/.thunderbird/k2l3.default-release/Mail/Local Folders/Archives.sbd";
   shown.push_back(imported);
-  model.accounts().setAccounts(shown);
+  model.session()->accounts().setAccounts(shown);
   std::map<std::int64_t, std::int64_t> shownCounts = counts;
   shownCounts[9001] = 48213;
   shownCounts[9002] = 1207;
   shownCounts[9004] = 311;
-  model.organisation().setAccountMessageCounts(shownCounts);
+  showAccountMessageCounts(model, shownCounts);
   model.accounts().setExpiredSignIns({"anna.meier@gmail.com"});
   model.setSelection(vb::SidebarSelection::plain(vb::SidebarSelection::Kind::accounts));
   model.accounts().setSelectedAccountID(9001);
@@ -102,12 +112,12 @@ bool shootAccountPages(vb::ScreenshotSession& session) {
     vb::ScreenshotSession::settle();
     written &= session.write(detail, QStringLiteral("AccountDetailView-imported"));
   }
-  model.accounts().setAccounts({});
+  model.session()->accounts().setAccounts({});
   vb::ScreenshotSession::settle();
   written &= session.write(window, QStringLiteral("AccountsView-empty"));
 
-  model.accounts().setAccounts(accounts);
-  model.organisation().setAccountMessageCounts(counts);
+  model.session()->accounts().setAccounts(accounts);
+  showAccountMessageCounts(model, counts);
   model.accounts().setExpiredSignIns(expired);
   model.setSelection(previous);
   vb::ScreenshotSession::settle();

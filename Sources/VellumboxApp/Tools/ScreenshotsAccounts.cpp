@@ -12,6 +12,7 @@
 #include "VellumboxApp/Views/Accounts/AccountsView.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Accounts/SyncScheduleView.h"
+#include "VellumboxApp/Model/SessionAccounts.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool shootAccounts(vb::ScreenshotSession& session) {
   office.name = "Office";
   office.kind = "imap";
   withIMAP.push_back(office);
-  model.accounts().setAccounts(withIMAP);
+  model.session()->accounts().setAccounts(withIMAP);
   const std::vector<vb::MessageRow>& listed = model.search().messages();
   std::vector<vb::MessageRow> chosen(listed.begin(), listed.begin() + std::min<std::size_t>(3, listed.size()));
   model.accounts().beginRestore(chosen);
@@ -77,7 +78,7 @@ bool shootAccounts(vb::ScreenshotSession& session) {
     sheet->reject();
     vb::ScreenshotSession::settle();
   }
-  model.accounts().setAccounts(accounts);
+  model.session()->accounts().setAccounts(accounts);
   return written;
 }
 

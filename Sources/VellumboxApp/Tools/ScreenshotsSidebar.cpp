@@ -12,6 +12,7 @@
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Window/SidebarView.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ bool shootSidebar(vb::ScreenshotSession& session) {
                                     rule(Field::sentDate, Op::inLastDays, "90")}));
   const vb::SmartFolder large = folder("Large attachments", "paperclip",
                                        vb::FilterNode::allOf({rule(Field::hasAttachment, Op::isTrue, "")}));
-  model.organisation().setSmartFolders({invoices, large});
-  model.organisation().setSmartFolderCounts({{invoices.id, vb::SmartFolderCount{42, true, vb::Date::now(), 0, false}},
-                                             {large.id, vb::SmartFolderCount{1280, true, vb::Date::now(), 0, true}}});
-  model.organisation().setTags({vb::ArchiveTag{1, "Contract", "blue", {}, 12},
-                                vb::ArchiveTag{2, "Tax 2024", "green", {}, 1340},
-                                vb::ArchiveTag{3, "Urgent", "red", {}, 0}});
+  vb::SessionOrganisation& shared = model.session()->organisation();
+  shared.setSmartFolders({invoices, large});
+  shared.setSmartFolderCounts({{invoices.id, vb::SmartFolderCount{42, true, vb::Date::now(), 0, false}},
+                              {large.id, vb::SmartFolderCount{1280, true, vb::Date::now(), 0, true}}});
+  shared.setTags({vb::ArchiveTag{1, "Contract", "blue", {}, 12}, vb::ArchiveTag{2, "Tax 2024", "green", {}, 1340},
+                  vb::ArchiveTag{3, "Urgent", "red", {}, 0}});
   vb::ScreenshotSession::settle();
   written &= session.write(sidebar, QStringLiteral("SidebarView-organised"));
 
@@ -82,9 +83,9 @@ bool shootSidebar(vb::ScreenshotSession& session) {
     written &= session.write(&start, QStringLiteral("SidebarView-start"));
   }
 
-  model.organisation().setSmartFolders(folders);
-  model.organisation().setSmartFolderCounts(counts);
-  model.organisation().setTags(tags);
+  shared.setSmartFolders(folders);
+  shared.setSmartFolderCounts(counts);
+  shared.setTags(tags);
   model.organisation().setEditingSmartFolder(std::nullopt);
   model.organisation().setSmartFolderSeed(std::nullopt);
   vb::ScreenshotSession::settle();

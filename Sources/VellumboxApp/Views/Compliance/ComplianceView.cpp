@@ -21,6 +21,7 @@
 #include "VellumboxApp/Views/Common/FlowLayout.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 namespace vb {
 
@@ -98,7 +99,7 @@ ComplianceView::ComplianceView(ComplianceModel& model, QWidget* parent) : QWidge
   column->addWidget(scroller_, 1);
   connect(&model_, &ComplianceModel::reportChanged, this, &ComplianceView::rebuild);
   connect(&model_.window(), &WindowContext::archiveChanged, this, &ComplianceView::rebuild);
-  connect(&model_.window(), &WindowContext::statsChanged, this, &ComplianceView::rebuild);
+  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, &ComplianceView::rebuild);
   rebuild();
 }
 

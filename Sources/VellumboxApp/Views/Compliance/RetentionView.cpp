@@ -21,6 +21,7 @@
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 namespace vb {
 
@@ -110,8 +111,8 @@ RetentionView::RetentionView(ComplianceModel& model, QWidget* parent) : QWidget(
   for (auto signal : {&ComplianceModel::retentionPreviewChanged, &ComplianceModel::reviewingRetentionChanged,
                       &ComplianceModel::retentionReviewNoteChanged})
     connect(&model_, signal, this, &RetentionView::rebuild);
-  for (auto signal : {&WindowContext::archiveChanged, &WindowContext::statsChanged})
-    connect(&model_.window(), signal, this, &RetentionView::rebuild);
+  connect(&model_.window(), &WindowContext::archiveChanged, this, &RetentionView::rebuild);
+  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, &RetentionView::rebuild);
   rebuild();
 }
 

@@ -224,9 +224,10 @@ MessageListView::MessageListView(SearchModel& model, QWidget* parent) : QWidget(
   column->addWidget(body_, 1);
   setFocusProxy(list_);
 
-  for (auto change : {&WindowContext::archiveChanged, &WindowContext::statsChanged, &WindowContext::selectionChanged,
-                      &WindowContext::foldersChanged})
+  for (auto change : {&WindowContext::archiveChanged, &WindowContext::selectionChanged})
     connect(&model_.window(), change, this, [this] { refresh(); });
+  for (auto change : {&OrganisationModel::statsChanged, &OrganisationModel::foldersChanged})
+    connect(&model_.window().organisation(), change, this, [this] { refresh(); });
   for (auto change : {&SearchModel::messagesChanged, &SearchModel::totalMatchesChanged,
                       &SearchModel::totalIsExactChanged, &SearchModel::searchElapsedChanged,
                       &SearchModel::usedFullTextChanged})
@@ -255,7 +256,7 @@ QString MessageListView::headline() const {
   using Kind = SidebarSelection::Kind;
   switch (selection.kind) {
     case Kind::folder:
-      for (const FolderRow& folder : model_.window().folders())
+      for (const FolderRow& folder : model_.window().organisation().folders())
         if (folder.id == selection.number) return qtext(folder.path);
       return tr("Mailbox");
     case Kind::contact: return qtext(selection.text);
@@ -276,7 +277,7 @@ QString MessageListView::resultText() const {
 void MessageListView::refresh() {
   // The statistics of a large archive arrive after its first page: until then their count
   // is 0, and a list that has rows is not the list of an empty archive.
-  const bool emptyArchive = model_.window().archive() && model_.window().stats().messages == 0 && model_.messages().empty();
+  const bool emptyArchive = model_.window().archive() && model_.window().organisation().stats().messages == 0 && model_.messages().empty();
   header_->setVisible(!emptyArchive);
   if (contactHeader_) {
     const bool contact = !emptyArchive && model_.window().selection().kind == SidebarSelection::Kind::contact &&

@@ -66,8 +66,9 @@ ContextDetailView::ContextDetailView(ComplianceModel& model, QWidget* parent) : 
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
   column->addWidget(scroller_);
-  for (auto signal : {&WindowContext::selectionChanged, &WindowContext::archiveChanged, &WindowContext::statsChanged})
+  for (auto signal : {&WindowContext::selectionChanged, &WindowContext::archiveChanged})
     connect(&model_.window(), signal, this, &ContextDetailView::rebuild);
+  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, &ContextDetailView::rebuild);
   for (auto signal : {&OrganisationModel::heldMessageCountChanged, &OrganisationModel::expiredCountChanged})
     connect(&model_.window().organisation(), signal, this, &ContextDetailView::rebuild);
   for (auto signal : {&ComplianceModel::selectedAuditEntryChanged, &ComplianceModel::auditEntriesChanged,

@@ -248,8 +248,9 @@ MessageDetailView::MessageDetailView(ReadingModel& model, QWidget* parent)
 
   // Another archive may show a message of the same id: its notes are others.
   connect(&model_.window(), &WindowContext::archiveChanged, this, [this] { shownRowID_ = -1; });
-  for (auto signal : {&WindowContext::archiveChanged, &WindowContext::statsChanged, &WindowContext::imagePolicyChanged})
+  for (auto signal : {&WindowContext::archiveChanged, &WindowContext::imagePolicyChanged})
     connect(&model_.window(), signal, this, [this] { refresh(); });
+  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, [this] { refresh(); });
   for (auto signal : {&ReadingModel::detailChanged, &ReadingModel::loadingRowChanged, &ReadingModel::showHTMLChanged,
                       &ReadingModel::showAllHeadersChanged})
     connect(&model_, signal, this, [this] { refresh(); });
@@ -336,7 +337,7 @@ QWidget* MessageDetailView::emptyState() {
   };
   if (!model_.window().archive()) {
     addTitle(tr("No archive open"), tr("Create or open an archive to begin."));
-  } else if (model_.window().stats().messages == 0) {
+  } else if (model_.window().organisation().stats().messages == 0) {
     addTitle(tr("%1 is empty").arg(model_.window().archiveName()),
              tr("Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received."));
     auto* sync = new QPushButton(symbol("view-refresh", QStyle::SP_BrowserReload, this), tr("Sync an IMAP Account\u2026"), state);

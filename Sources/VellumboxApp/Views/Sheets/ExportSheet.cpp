@@ -22,6 +22,7 @@
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/ExportFileNameSection.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 
 namespace vb {
 
@@ -283,7 +284,7 @@ ExportSheet::ExportSheet(ExportModel& model, QWidget* parent)
   });
   // The counts follow the window while the sheet is open.
   connect(&model_.window().search(), &SearchModel::totalMatchesChanged, this, &ExportSheet::fillScopes);
-  connect(&model_.window(), &WindowContext::statsChanged, this, &ExportSheet::fillScopes);
+  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, &ExportSheet::fillScopes);
   connect(&model_.window().search(), &SearchModel::messagesChanged, this, &ExportSheet::update);
   update();
 }
@@ -298,7 +299,7 @@ void ExportSheet::fillScopes() {
                           static_cast<int>(ExportScope::selection));
   scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(model_.window().search().totalMatches()))),
                         static_cast<int>(ExportScope::currentView));
-  scopePicker_->addItem(tr("The whole archive (%1)").arg(qtext(format.count(model_.window().stats().messages))),
+  scopePicker_->addItem(tr("The whole archive (%1)").arg(qtext(format.count(model_.window().organisation().stats().messages))),
                         static_cast<int>(ExportScope::everything));
   scopePicker_->setCurrentIndex(scopePicker_->findData(static_cast<int>(scope_)));
 }

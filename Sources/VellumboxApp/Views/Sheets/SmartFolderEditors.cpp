@@ -245,7 +245,7 @@ std::vector<std::string> RuleEditor::suggestions(FilterField field, const Organi
   switch (field) {
     case FilterField::folder: {
       std::set<std::string> names;
-      for (const FolderRow& folder : model.window().folders()) names.insert(folder.displayName());
+      for (const FolderRow& folder : model.folders()) names.insert(folder.displayName());
       offered.assign(names.begin(), names.end());
       break;
     }
@@ -257,7 +257,7 @@ std::vector<std::string> RuleEditor::suggestions(FilterField field, const Organi
       break;
     case FilterField::flag: offered = {"\\Seen", "\\Answered", "\\Flagged", "\\Draft", "\\Deleted"}; break;
     case FilterField::header:
-      for (const std::string& name : model.window().headerNames()) offered.push_back(name + ": ");
+      for (const std::string& name : model.headerNames()) offered.push_back(name + ": ");
       break;
     default: break;
   }

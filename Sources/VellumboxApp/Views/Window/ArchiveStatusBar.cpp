@@ -138,9 +138,9 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
   row->addSpacing(12);
   row->addWidget(sizes_);
 
-  for (auto signal : {&AppModel::archiveChanged, &AppModel::openedReadOnlyChanged, &AppModel::statusLineChanged,
-                      &AppModel::statsChanged})
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::openedReadOnlyChanged, &AppModel::statusLineChanged})
     connect(&model_, signal, this, &ArchiveStatusBar::update);
+  connect(&model_.organisation(), &OrganisationModel::statsChanged, this, &ArchiveStatusBar::update);
   connect(&model_.organisation(), &OrganisationModel::diskUsageChanged, this, &ArchiveStatusBar::update);
   update();
 }
@@ -166,7 +166,7 @@ void ArchiveStatusBar::update() {
   showWritten_->setToolTip(writtenFile_);
   showWritten_->setVisible(!writtenFile_.isEmpty() && model_.statusLine() == writtenFileStatus_);
 
-  const Catalog::Stats& stats = model_.stats();
+  const Catalog::Stats& stats = model_.organisation().stats();
   sizes_->setVisible(stats.messages >= 1);
   const std::int64_t records = recordBytes(stats);
   const std::int64_t saved = stats.originalBytes - records;

@@ -103,8 +103,9 @@ ArchiveSummaryView::ArchiveSummaryView(AppModel& model, QWidget* parent) : QScro
       rebuild();
     });
   };
-  for (const auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged, &AppModel::statsChanged})
+  for (const auto signal : {&AppModel::archiveChanged, &AppModel::archiveNameChanged})
     connect(&model_, signal, this, later);
+  connect(&model_.organisation(), &OrganisationModel::statsChanged, this, later);
   for (const auto signal : {&AccountsModel::accountsChanged, &AccountsModel::duplicateAccountGroupsChanged,
                             &AccountsModel::expiredSignInsChanged})
     connect(&model_.accounts(), signal, this, later);
@@ -150,7 +151,7 @@ void ArchiveSummaryView::rebuild() {
 }
 
 void ArchiveSummaryView::addFigures(QVBoxLayout* column, QWidget* page) {
-  const Catalog::Stats& stats = model_.stats();
+  const Catalog::Stats& stats = model_.organisation().stats();
   const std::int64_t mail = stats.originalBytes;
   const std::int64_t stored = stats.storedBytes + stats.blobStoredBytes;
   const SpaceSaved saved = spaceSaved(stats);

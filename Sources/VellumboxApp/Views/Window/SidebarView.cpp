@@ -133,8 +133,8 @@ SidebarView::SidebarView(AppModel& model, std::function<void()> chooseAndOpenArc
     }
   });
 
-  for (auto signal : {&AppModel::archiveChanged, &AppModel::foldersChanged})
-    connect(&model_, signal, this, &SidebarView::scheduleRebuild);
+  connect(&model_, &AppModel::archiveChanged, this, &SidebarView::scheduleRebuild);
+  connect(&model_.organisation(), &OrganisationModel::foldersChanged, this, &SidebarView::scheduleRebuild);
   for (auto signal : {&AccountsModel::accountsChanged, &AccountsModel::expiredSignInsChanged})
     connect(&model_.accounts(), signal, this, &SidebarView::scheduleRebuild);
   for (auto signal : {&OrganisationModel::accountMessageCountsChanged, &OrganisationModel::smartFoldersChanged,

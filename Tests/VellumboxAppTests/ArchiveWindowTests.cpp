@@ -415,7 +415,7 @@ TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
   EXPECT_EQ(window->model().selection().kind, SidebarSelection::Kind::compliance);
   // Records as large as the originals save nothing.
   stats.originalBytes = stats.storedBytes + stats.blobStoredBytes;
-  window->model().setStats(stats);
+  window->model().session()->organisation().setTotals({stats, {}});
   EXPECT_FALSE(saved->isVisible());
   // The disposal wording explains itself.
   auto* disposal = window->findChild<QLabel*>(QStringLiteral("disposal"));

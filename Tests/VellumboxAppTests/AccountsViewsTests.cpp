@@ -98,7 +98,7 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
     daily.minute = 30;
     archive.setSyncSchedule(daily, "test");
   });
-  AccountsView accounts(model->accounts(), nullptr);
+  AccountsView accounts(model->accounts(), model->organisation(), nullptr);
   SyncScheduleView& view = *accounts.scheduleView();
   ASSERT_TRUE(testing::processEventsUntil([&] { return model->accounts().scheduleRecord().has_value(); }));
   EXPECT_EQ(child<QLabel>(accounts, "automaticCollectionHeading")->text(), QStringLiteral("Automatic collection"));
@@ -152,7 +152,7 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
 
 TEST_F(AccountsViews, ReturnAppliesAnEditedScheduleAsTheScreensDefaultButton) {
   open([](MailArchive&) {});
-  AccountsView accounts(model->accounts(), nullptr);
+  AccountsView accounts(model->accounts(), model->organisation(), nullptr);
   SyncScheduleView& view = *accounts.scheduleView();
   ASSERT_TRUE(testing::processEventsUntil([&] { return model->accounts().scheduleRecord().has_value(); }));
   accounts.show();
@@ -175,7 +175,7 @@ TEST_F(AccountsViews, TheScheduleScreenShowsARunThatFailedOnceTheStatusLineTells
     hourly.interval = SyncSchedule::Interval::hourly;
     archive.setSyncSchedule(hourly, "test");
   });
-  AccountsView accounts(model->accounts(), nullptr);
+  AccountsView accounts(model->accounts(), model->organisation(), nullptr);
   SyncScheduleView& view = *accounts.scheduleView();
   accounts.show();
   ASSERT_TRUE(testing::processEventsUntil([&] { return child<QLabel>(view, "hasNotRun")->isVisible(); }));

@@ -30,6 +30,7 @@
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageListView.h"
 #include "VellumboxApp/Views/List/MessageRowDelegate.h"
+#include "VellumboxApp/Views/Window/WindowColumns.h"
 
 namespace vb {
 namespace {
@@ -50,7 +51,7 @@ class MessageListTest : public listtest::ListFixture {
   void showList() {
     window = std::make_unique<QWidget>();
     window->resize(460, 700);
-    view = new MessageListView(model->search(), window.get());
+    view = new MessageListView(messageActions(*model), window.get());
     view->resize(460, 700);
     window->show();
     drain();

@@ -40,7 +40,8 @@ QString verificationStatus(const ComplianceReport& report) {
 
 }  // namespace
 
-ComplianceModel::ComplianceModel(WindowContext& window) : window_(window) {
+ComplianceModel::ComplianceModel(WindowContext& window, OrganisationModel& organisation)
+    : window_(window), organisation_(organisation) {
   connect(&window_, &WindowContext::archiveChanged, this, &ComplianceModel::forgetArchiveResults);
   connect(&window_, &WindowContext::archiveChanged, this, &ComplianceModel::followSession);
 }

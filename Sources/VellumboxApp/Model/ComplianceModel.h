@@ -41,6 +41,8 @@ namespace vb {
 // The retention policy sheet's working copy (PolicyDraft.h).
 struct PolicyDraft;
 
+class OrganisationModel;
+
 class ComplianceModel final : public QObject {
   Q_OBJECT
 
@@ -59,7 +61,8 @@ class ComplianceModel final : public QObject {
   Q_PROPERTY(bool findingGaps READ findingGaps WRITE setFindingGaps NOTIFY findingGapsChanged)
 
  public:
-  explicit ComplianceModel(WindowContext& window);
+  // Needs the window's sidebar counts, which a placed or released hold changes.
+  ComplianceModel(WindowContext& window, OrganisationModel& organisation);
   ComplianceModel(const ComplianceModel&) = delete;
   ComplianceModel& operator=(const ComplianceModel&) = delete;
 
@@ -188,6 +191,7 @@ class ComplianceModel final : public QObject {
   void setReviewingErasure(bool value);
 
   WindowContext& window_;
+  OrganisationModel& organisation_;
   QPointer<ArchiveSession> followed_;
 
   std::optional<ComplianceReport> report_{};

@@ -43,7 +43,7 @@ void ComplianceModel::placeHold(const LegalHold& hold) {
         landHolds(window_, holds);
         // Which messages the hold covers, or covered, the other windows read again.
         announceChange(window_, ArchiveChange{{}, {}, true, true, true, false});
-        window_.organisation().refreshCounters();
+        organisation_.refreshCounters();
       });
 }
 
@@ -62,7 +62,7 @@ void ComplianceModel::releaseHold(const LegalHold& hold, const QString& reason) 
         landHolds(window_, *outcome.value);
         // Which messages the hold covers, or covered, the other windows read again.
         announceChange(window_, ArchiveChange{{}, {}, true, true, true, false});
-        window_.organisation().refreshCounters();
+        organisation_.refreshCounters();
         window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Released hold \"%@\""), {utf8(name)}));
       });
 }

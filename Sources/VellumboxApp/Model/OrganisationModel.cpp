@@ -10,7 +10,8 @@
 
 namespace vb {
 
-OrganisationModel::OrganisationModel(WindowContext& window) : window_(window) {
+OrganisationModel::OrganisationModel(WindowContext& window, AccountsModel& accounts, SearchModel& search)
+    : window_(window), accounts_(accounts), search_(search) {
   connect(&window_, &WindowContext::archiveChanged, this, &OrganisationModel::followSession);
 }
 
@@ -50,7 +51,7 @@ void OrganisationModel::leaveVanishedSelection() {
                     [&](const SmartFolder& folder) { return folder.id == selection.text; }));
   if (!vanished) return;
   window_.setSelection(SidebarSelection{});
-  window_.search().reloadMessages();
+  search_.reloadMessages();
 }
 
 void OrganisationModel::diskFiguresChanged() {

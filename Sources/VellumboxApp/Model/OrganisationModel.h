@@ -41,6 +41,9 @@
 namespace vb {
 
 
+class AccountsModel;
+class SearchModel;
+
 class OrganisationModel final : public QObject {
   Q_OBJECT
 
@@ -87,7 +90,9 @@ class OrganisationModel final : public QObject {
   Q_PROPERTY(QString newTagColour READ newTagColour WRITE setNewTagColour NOTIFY newTagColourChanged)
 
  public:
-  explicit OrganisationModel(WindowContext& window);
+  // Needs the window's accounts (the sidebar's list of them) and its message list, which
+  // showing a contact, a tag or a smart folder fills.
+  OrganisationModel(WindowContext& window, AccountsModel& accounts, SearchModel& search);
   OrganisationModel(const OrganisationModel&) = delete;
   OrganisationModel& operator=(const OrganisationModel&) = delete;
 
@@ -194,6 +199,9 @@ class OrganisationModel final : public QObject {
   // Sidebar figures (OrganisationModelSidebar.cpp). One section per account with
   // non-empty mailboxes, from the window's folders and accounts in memory.
   std::vector<MailboxSection> mailboxSections() const;
+  // The archive's accounts, which the sidebar groups mailboxes under and a smart folder's
+  // rule can name.
+  const std::vector<AccountRow>& accounts() const;
   void refreshCounters();
   void refreshDiskUsage();
 
@@ -259,6 +267,8 @@ class OrganisationModel final : public QObject {
   void setDiskFigures(ArchiveSession::DiskFigures figures);
 
   WindowContext& window_;
+  AccountsModel& accounts_;
+  SearchModel& search_;
   QPointer<ArchiveSession> followed_;
 
   // Sidebar data

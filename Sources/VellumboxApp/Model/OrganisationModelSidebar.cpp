@@ -15,7 +15,7 @@ std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSection
   for (const FolderRow& folder : window_.folders())
     if (folder.messageCount > 0) groups[folder.accountID].push_back(folder);
   std::vector<MailboxSection> sections;
-  for (const AccountRow& account : window_.accounts().accounts()) {
+  for (const AccountRow& account : accounts_.accounts()) {
     auto group = groups.find(account.id);
     if (group == groups.end() || group->second.empty()) continue;
     MailboxSection section{account, std::move(group->second), 0};
@@ -30,10 +30,12 @@ std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSection
   return sections;
 }
 
+const std::vector<AccountRow>& OrganisationModel::accounts() const { return accounts_.accounts(); }
+
 void OrganisationModel::refreshCounters() {
   if (!window_.archive()) return;
   std::vector<std::int64_t> accountIDs;
-  for (const AccountRow& account : window_.accounts().accounts()) accountIDs.push_back(account.id);
+  for (const AccountRow& account : accounts_.accounts()) accountIDs.push_back(account.id);
   runOnArchive(
       window_,
       [accountIDs, generations = sharedStateGenerations(window_)](MailArchive&, const ArchiveReader& reader) {

@@ -32,7 +32,7 @@ void OrganisationModel::loadStatsAndTimeline() {
         if (!statsTask_.finish(ticket) || alertedFailure(window_, outcome) || !*outcome.value) return;
         Stamped<ArchiveSession::Totals>& figures = **outcome.value;
         window_.session()->setTotals(std::move(figures.value), figures.generation);
-        window_.search().applyLiveSearchDefault();
+        search_.applyLiveSearchDefault();
       },
       ReadConnection::figures);
 }

@@ -296,7 +296,7 @@ QWidget* ComplianceView::checks(const ComplianceReport& report, QWidget* parent)
         auto* button = new QPushButton(action->title, row);
         button->setObjectName(QStringLiteral("remedyButton"));
         connect(button, &QPushButton::clicked, this,
-                [this, perform = action->perform] { perform(model_.window()); });
+                [this, perform = action->perform] { perform(model_); });
         texts->addWidget(button, 0, Qt::AlignLeft);
       }
     if (check.remedy()) {

@@ -255,7 +255,7 @@ class AttachmentPreviewSheet final : public QDialog {
                             refresh();
                           });
     // Without an archive nothing is read: the sheet says there is nothing to preview.
-    if (!model_.window().archive()) preparing_ = false;
+    if (!model_.window().hasArchive()) preparing_ = false;
     refresh();
   }
 

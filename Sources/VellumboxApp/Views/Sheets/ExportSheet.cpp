@@ -91,13 +91,14 @@ std::optional<ExportFormat> ExportSheet::formatOf(ExportChoice choice) {
   return std::nullopt;
 }
 
-ExportSheet::ExportSheet(ExportModel& model, QWidget* parent)
+ExportSheet::ExportSheet(ExportModel& model, const SearchModel& search, QWidget* parent)
     : SheetChrome({.title = tr("Export"),
                    .subtitle = tr("Messages are written out byte-for-byte as received, with an index an examiner can read without "
                       "this app."),
                    .confirmTitle = tr("Export"), .onConfirm = [this] { confirm(); }},
                   parent),
-      model_(model) {
+      model_(model),
+      search_(search) {
   setObjectName(QStringLiteral("ExportSheet"));
   PreferenceStore& preferences = model_.window().preferences();
   choice_ = choiceFromRaw(readString(preferences, prefkey::exportFormat)).value_or(ExportChoice::portable);
@@ -282,9 +283,9 @@ ExportSheet::ExportSheet(ExportModel& model, QWidget* parent)
     update();
   });
   // The counts follow the window while the sheet is open.
-  connect(&model_.window().search(), &SearchModel::totalMatchesChanged, this, &ExportSheet::fillScopes);
+  connect(&search_, &SearchModel::totalMatchesChanged, this, &ExportSheet::fillScopes);
   connect(&model_.window(), &WindowContext::statsChanged, this, &ExportSheet::fillScopes);
-  connect(&model_.window().search(), &SearchModel::messagesChanged, this, &ExportSheet::update);
+  connect(&search_, &SearchModel::messagesChanged, this, &ExportSheet::update);
   update();
 }
 
@@ -296,7 +297,7 @@ void ExportSheet::fillScopes() {
   if (selected > 0)
     scopePicker_->addItem(countedText("The %1 selected", VB_TRANSLATE_N("Vellumbox", "The %1 selected"), selected),
                           static_cast<int>(ExportScope::selection));
-  scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(model_.window().search().totalMatches()))),
+  scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(search_.totalMatches()))),
                         static_cast<int>(ExportScope::currentView));
   scopePicker_->addItem(tr("The whole archive (%1)").arg(qtext(format.count(model_.window().stats().messages))),
                         static_cast<int>(ExportScope::everything));
@@ -344,7 +345,7 @@ void ExportSheet::update() {
   noFetchNote_->setVisible(!fetches);
   attachments_->setVisible(pdf);
   fileNames_->setVisible(pdf || choice_ == ExportChoice::eml);
-  const std::vector<MessageRow>& rows = model_.window().search().messages();
+  const std::vector<MessageRow>& rows = search_.messages();
   fileNames_->setSample(rows.empty() ? std::nullopt : std::optional(rows.front()), pdf ? "pdf" : "eml");
   portable_->setVisible(choice_ == ExportChoice::portable);
   zipNote_->setVisible(zip_->isChecked());

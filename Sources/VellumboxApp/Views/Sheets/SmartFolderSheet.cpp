@@ -212,7 +212,7 @@ void SmartFolderSheet::schedulePreview() {
 
 void SmartFolderSheet::runPreview() {
   const unsigned long long generation = previews_.next();
-  if (!model_.window().archive()) {
+  if (!model_.window().hasArchive()) {
     preview_.reset();
     breakdown_.clear();
     updateFooter();

@@ -185,9 +185,8 @@ class AppModel final : public WindowContext {
   QString readOnlyExplanation() const override;
   // Reloads the fields derived from the open archive (AppModelRefresh.cpp); nothing
   // without an archive. The quick catalog reads run here; the slow figures are loaded in
-  // the background by the operations it starts.
-  void refreshAll() override;
-  // refreshAll, and `then` once the reloaded message list is shown (it sets the status line).
+  // the background by the operations it starts. `then` runs once the reloaded message list
+  // is shown (it sets the status line); refreshAll() is this without it.
   void refreshAllThen(std::function<void()> then) override;
   // Sets the status line and reloads everything: the reloaded list writes its count
   // there, and `status` is then put back, unless a later command or job has said

@@ -73,8 +73,6 @@ SidebarLists readSidebarLists(const MailArchive& archive, const ArchiveReader& r
 
 }  // namespace
 
-void AppModel::refreshAll() { refreshAllThen({}); }
-
 void AppModel::refreshAllKeepingStatus(QString status) {
   setStatusLine(status);
   keptStatusLineVersion_ = statusLineVersion_;

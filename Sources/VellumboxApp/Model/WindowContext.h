@@ -124,7 +124,7 @@ class WindowContext : public QObject {
 
   // Reloads what the window shows from the open archive; `then` runs once the reloaded
   // list is shown; a kept status is put back over the reloaded list's count.
-  virtual void refreshAll() = 0;
+  void refreshAll() { refreshAllThen({}); }
   virtual void refreshAllThen(std::function<void()> then) = 0;
   virtual void refreshAllKeepingStatus(QString status) = 0;
   // Reads the archive's own settings again into the session.

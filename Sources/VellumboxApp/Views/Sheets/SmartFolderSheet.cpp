@@ -218,7 +218,7 @@ void SmartFolderSheet::runPreview() {
     updateFooter();
     return;
   }
-  previewSmartFolder(model_.window(), FilterNode(root_), previewCap, breakdownLimit, this,
+  previewSmartFolder(model_, FilterNode(root_), previewCap, breakdownLimit, this,
                      [this, generation](std::optional<SmartFolderPreview> preview) {
                        if (!previews_.isCurrent(generation)) return;
                        if (preview) {

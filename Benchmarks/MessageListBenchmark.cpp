@@ -26,6 +26,7 @@
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageListView.h"
+#include "VellumboxApp/Views/Window/WindowColumns.h"
 
 using namespace vb;
 using Clock = std::chrono::steady_clock;
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
   waitUntil([&] { return !model.search().messages().empty(); });
   QWidget window;
   window.resize(460, 900);
-  auto* view = new MessageListView(model.search(), &window);
+  auto* view = new MessageListView(messageActions(model), &window);
   view->resize(460, 900);
   window.show();
   QApplication::processEvents();

@@ -804,7 +804,7 @@ int main(int argc, char** argv) {
          [&] {
            if (const auto& detail = model.reading().detail()) {
              (void)model.reading().effectiveImagePolicy();
-             (void)senderImage(model, qtext(detail->row.fromAddress.value_or("")));
+             (void)senderImage(model.reading(), qtext(detail->row.fromAddress.value_or("")));
            }
          }},
         {"open the policy sheet",

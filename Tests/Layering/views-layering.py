@@ -8,7 +8,11 @@ listing:
     header AppModel.h, in whatever way it was reached (angle brackets, a relative path, a
     header that includes it);
   - a file under Views that includes an engine header itself; engine types reach a view
-    through the model header that hands them out.
+    through the model header that hands them out;
+  - a file under Views outside Views/Window that names, through the window (`window()`, or
+    a WindowContext it holds), another concern's model or the archive, its session or its
+    readers: a view is given the models it acts on and asks whether an archive is open.
+    Read from the file's own text without its comments and string literals.
 
 Usage: views-layering.py <source root> <build folder> [<ninja>]
 """
@@ -19,6 +23,12 @@ import sys
 
 ENGINE = ("ArchiveStore", "MailFormats", "MailCore", "IMAPKit", "SyncEngine", "Compliance", "Foundation")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)
+# What a view outside the window's own may not have the window hand it.
+REACHED = r"(search|organisation|exports|compliance|accounts|reading|archive|session|reader|figuresReader)"
+THROUGH_WINDOW = re.compile(r"\bwindow\s*\(\s*\)\s*(?:\.|->)\s*" + REACHED + r"\s*\(")
+# A name the file gives the window: a WindowContext reference or pointer, or one bound to window().
+WINDOW_NAME = re.compile(r"\bWindowContext\s*(?:const\s*)?[&*]\s*(\w+)|\bauto\s*(?:const\s*)?[&*]\s*(\w+)\s*=\s*[^;]*?\bwindow\s*\(\s*\)\s*;")
+CODE_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.DOTALL)
 
 
 def translation_units(build, ninja):
@@ -58,6 +68,26 @@ def includes_of(path, deps):
     return found
 
 
+def code_of(path):
+    """The file's text with comments and string and character literals blanked out."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as file:
+            text = file.read()
+    except OSError:
+        return ""
+    return CODE_NOISE.sub(lambda match: " " if match.group(0).startswith("/") else '""', text)
+
+
+def reaches_through_window(path):
+    """What `path` names through the window that a view outside the window's own may not."""
+    code = code_of(path)
+    found = {match.group(1) for match in THROUGH_WINDOW.finditer(code)}
+    for match in WINDOW_NAME.finditer(code):
+        name = re.escape(match.group(1) or match.group(2))
+        found.update(hit.group(1) for hit in re.finditer(r"\b" + name + r"\s*(?:\.|->)\s*" + REACHED + r"\s*\(", code))
+    return sorted(found)
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
@@ -78,6 +108,9 @@ def main():
             for included in includes_of(view_file, known):
                 if included.startswith(engine):
                     offences.add(f"{view_file}: includes the engine header {included}")
+            if not view_file.startswith(window):
+                for name in reaches_through_window(view_file):
+                    offences.add(f"{view_file}: reaches {name}() through the window instead of being given it")
         if not source.startswith(window) and window_model in known:
             via = [dep for dep in deps if dep.startswith(views) and window_model in includes_of(dep, known)]
             offences.add(f"{source}: reads the window model AppModel.h (included by {', '.join(via) or 'a model header'})")
@@ -89,7 +122,7 @@ def main():
         print("\n".join(sorted(offences)))
         sys.exit(1)
     print(f"{view_units} view translation units read no engine header of their own and, outside the window's "
-          "views, not the window model.")
+          "views, neither the window model nor another concern or the archive through the window.")
 
 
 if __name__ == "__main__":

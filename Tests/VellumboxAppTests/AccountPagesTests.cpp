@@ -139,7 +139,7 @@ TEST_F(AccountPages, TheListShowsCollectedAccountsFirstWithTheirStateAndCount) {
   open(severalAccounts);
   model->accounts().setExpiredSignIns({"anna@gone.example"});
   model->session()->organisation().setCounters({0, 0, {{account("Work").id, 12345}, {account("Fresh").id, 0}}});
-  AccountsView view(model->accounts(), nullptr);
+  AccountsView view(model->accounts(), model->organisation(), nullptr);
 
   std::vector<std::string> shown;
   for (const AccountRow& row : view.shownAccounts()) shown.push_back(row.name);
@@ -173,7 +173,7 @@ TEST_F(AccountPages, TheListShowsCollectedAccountsFirstWithTheirStateAndCount) {
 
 TEST_F(AccountPages, TheBarAndMenusActOnTheSelectedAccountOnly) {
   open(severalAccounts);
-  AccountsView view(model->accounts(), nullptr);
+  AccountsView view(model->accounts(), model->organisation(), nullptr);
   auto* remove = child<QToolButton>(view, QStringLiteral("removeAccount"));
   auto* collect = child<QToolButton>(view, QStringLiteral("collectAccount"));
   model->accounts().setSelectedAccountID(std::nullopt);
@@ -206,7 +206,7 @@ TEST_F(AccountPages, TheBarAndMenusActOnTheSelectedAccountOnly) {
 
 TEST_F(AccountPages, AnArchiveWithoutAccountsInvitesTheFirst) {
   open([](MailArchive&) {});
-  AccountsView view(model->accounts(), nullptr);
+  AccountsView view(model->accounts(), model->organisation(), nullptr);
   EXPECT_TRUE(child<QWidget>(view, QStringLiteral("noAccounts"))->isVisibleTo(&view));
   EXPECT_TRUE(child<QWidget>(view, QStringLiteral("SyncScheduleView"))->isVisibleTo(&view));
   EXPECT_FALSE(child<QToolButton>(view, QStringLiteral("removeAccount"))->isEnabled());
@@ -235,7 +235,7 @@ class AccountDetail : public AccountPages {
     QTest::keyClicks(edit, text);
   }
   void makePane() {
-    pane = std::make_unique<AccountDetailView>(model->accounts(), nullptr);
+    pane = std::make_unique<AccountDetailView>(model->accounts(), model->organisation(), nullptr);
     pane->resize(700, 600);
     pane->show();
     QApplication::setActiveWindow(pane.get());

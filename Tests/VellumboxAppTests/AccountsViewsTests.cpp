@@ -97,7 +97,7 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
     daily.minute = 30;
     archive.setSyncSchedule(daily, "test");
   });
-  AccountsView accounts(model->accounts(), nullptr);
+  AccountsView accounts(model->accounts(), model->organisation(), nullptr);
   SyncScheduleView& view = *accounts.scheduleView();
   ASSERT_TRUE(testing::processEventsUntil([&] { return model->accounts().scheduleRecord().has_value(); }));
   EXPECT_EQ(child<QLabel>(accounts, "automaticCollectionHeading")->text(), QStringLiteral("Automatic collection"));
@@ -151,7 +151,7 @@ TEST_F(AccountsViews, TheScheduleScreenLoadsTheSavedScheduleAndMarksEdits) {
 
 TEST_F(AccountsViews, ReturnAppliesAnEditedScheduleAsTheScreensDefaultButton) {
   open([](MailArchive&) {});
-  AccountsView accounts(model->accounts(), nullptr);
+  AccountsView accounts(model->accounts(), model->organisation(), nullptr);
   SyncScheduleView& view = *accounts.scheduleView();
   ASSERT_TRUE(testing::processEventsUntil([&] { return model->accounts().scheduleRecord().has_value(); }));
   accounts.show();
@@ -174,7 +174,7 @@ TEST_F(AccountsViews, TheScheduleScreenShowsARunThatFailedOnceTheStatusLineTells
     hourly.interval = SyncSchedule::Interval::hourly;
     archive.setSyncSchedule(hourly, "test");
   });
-  AccountsView accounts(model->accounts(), nullptr);
+  AccountsView accounts(model->accounts(), model->organisation(), nullptr);
   SyncScheduleView& view = *accounts.scheduleView();
   accounts.show();
   ASSERT_TRUE(testing::processEventsUntil([&] { return child<QLabel>(view, "hasNotRun")->isVisible(); }));

@@ -110,7 +110,7 @@ TEST_F(ArchiveOverview, SummaryShowsTheCatalogsFigures) {
 TEST_F(ArchiveOverview, SendersBelongToTheArchiveOnScreen) {
   openArchive(scratch.archive(), {mail("Anna <anna@example.org>", "a1"), mail("Anna <anna@example.org>", "a2"),
                                   mail("bob@example.org", "b1")});
-  SendersView senders(model->organisation());
+  SendersView senders(model->organisation(), model->search());
   drain();
   ASSERT_EQ(senders.senders().size(), 2u);
   EXPECT_EQ(senders.senders()[0].address, "anna@example.org");
@@ -129,7 +129,7 @@ TEST_F(ArchiveOverview, SendersBelongToTheArchiveOnScreen) {
 
 TEST_F(ArchiveOverview, SenderCommandsNarrowTheListOrHandItToTheExport) {
   openArchive(scratch.archive(), {mail("anna@example.org", "a1"), mail("bob@example.org", "b1")});
-  SendersView senders(model->organisation());
+  SendersView senders(model->organisation(), model->search());
   drain();
   senders.onlyMessagesTheySent("anna@example.org");
   EXPECT_EQ(model->selection(), SidebarSelection::plain(SidebarSelection::Kind::allMail));
@@ -148,7 +148,7 @@ TEST_F(ArchiveOverview, DuplicateFilesListWhatIsStoredOnceForSeveralMessages) {
   openArchive(scratch.archive(), {archivetest::multipartMessage("One", shared, "offer.pdf"),
                                   archivetest::multipartMessage("Two", shared, "offer.pdf"),
                                   archivetest::multipartMessage("Alone", archivetest::base64Body(500, 9), "x.pdf")});
-  DuplicateFilesView view(model->organisation());
+  DuplicateFilesView view(model->organisation(), model->search());
   EXPECT_TRUE(view.loading());
   drain();
   EXPECT_FALSE(view.loading());
@@ -173,7 +173,7 @@ TEST_F(ArchiveOverview, SearchingForAFileNameWithABlankFindsItsCarriers) {
   openArchive(scratch.archive(), {archivetest::multipartMessage("One", shared, "Offer report.pdf"),
                                   archivetest::multipartMessage("Two", shared, "Offer report.pdf"),
                                   archivetest::multipartMessage("Other report.pdf", archivetest::base64Body(500, 9), "Offer.pdf")});
-  DuplicateFilesView view(model->organisation());
+  DuplicateFilesView view(model->organisation(), model->search());
   drain();
   view.searchForFileName("Offer report.pdf");
   drain();
@@ -186,7 +186,7 @@ TEST_F(ArchiveOverview, SearchingForAFileNameWithABlankFindsItsCarriers) {
 
 TEST_F(ArchiveOverview, AnArchiveWithoutSharedFilesShowsTheEmptyPresentation) {
   openArchive(scratch.archive(), {mail("anna@example.org", "a1")});
-  DuplicateFilesView view(model->organisation());
+  DuplicateFilesView view(model->organisation(), model->search());
   drain();
   EXPECT_TRUE(view.duplicates().empty());
   EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("summary"))->isHidden());
@@ -200,8 +200,8 @@ TEST_F(ArchiveOverview, FailedReadsAreToldNotShownAsEmptyLists) {
     catalog.execute("ALTER TABLE attachment RENAME TO attachment_gone");
     catalog.execute("ALTER TABLE message RENAME COLUMN from_addr TO sender_gone");
   }
-  DuplicateFilesView duplicates(model->organisation());
-  SendersView senders(model->organisation());
+  DuplicateFilesView duplicates(model->organisation(), model->search());
+  SendersView senders(model->organisation(), model->search());
   drain();
   EXPECT_FALSE(duplicates.loading());
   EXPECT_TRUE(duplicates.findChild<QWidget*>(QStringLiteral("readFailed"))->isVisibleTo(&duplicates));
@@ -236,7 +236,8 @@ TEST_F(ArchiveOverview, ContactHeaderShowsTheFiguresAndOffersTheDataSubjectReque
     drain();
     ASSERT_TRUE(model->organisation().contactSummary());
     std::vector<OrganisationModel::ContactFolder> folders(8, OrganisationModel::ContactFolder{"INBOX", 1});
-    ContactHeaderView header(model->organisation(), *model->organisation().contactSummary(), folders);
+    ContactHeaderView header(model->organisation(), model->search(), model->compliance(), *model->organisation().contactSummary(),
+                             folders);
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("contactName"))->text(), QStringLiteral("Anna"));
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("figure-messages"))->text(), QStringLiteral("1"));
     EXPECT_EQ(header.findChild<QLabel*>(QStringLiteral("figure-from them"))->text(), QStringLiteral("1"));

@@ -400,7 +400,7 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
   openArchive(3);
   model->setSelectedMessageIDs({});
   {
-    ExportSheet first(model->exports(), nullptr);
+    ExportSheet first(model->exports(), model->search(), model->organisation(), nullptr);
     EXPECT_EQ(first.choice(), ExportSheet::ExportChoice::portable);
     EXPECT_FALSE(first.destination());
     EXPECT_FALSE(confirmEnabled(&first));
@@ -432,7 +432,7 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
     first.setDestination(qtext(scratch.path().string()));
   }
   model->setSelectedMessageIDs({model->search().messages()[0].id, model->search().messages()[1].id});
-  ExportSheet second(model->exports(), nullptr);
+  ExportSheet second(model->exports(), model->search(), model->organisation(), nullptr);
   EXPECT_EQ(second.choice(), ExportSheet::ExportChoice::mbox);
   EXPECT_EQ(second.destination(), qtext(scratch.path().string()));
   EXPECT_EQ(second.scope(), ExportScope::selection);
@@ -441,7 +441,7 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
   EXPECT_EQ(readInteger(preferences, prefkey::exportPortableInlineMB), 10);
   // A fetch an earlier version remembered is not taken over either.
   preferences.setValue(prefkey::exportPDFImages, std::string("includingLinked"));
-  ExportSheet third(model->exports(), nullptr);
+  ExportSheet third(model->exports(), model->search(), model->organisation(), nullptr);
   EXPECT_EQ(child<QComboBox>(&third, "images")->currentIndex(), 0);
 }
 
@@ -452,7 +452,7 @@ TEST_F(ArchiveSheets, ExportingTheSelectionAsEmlFilesThroughTheSheet) {
   preferences.setValue(prefkey::exportFormat, std::string("eml"));
   preferences.setValue(prefkey::exportNamePattern, std::string("{seq} {subject}"));
   model->setSelectedMessageIDs({model->search().messages()[0].id, model->search().messages()[2].id});
-  ExportSheet sheet(model->exports(), nullptr);
+  ExportSheet sheet(model->exports(), model->search(), model->organisation(), nullptr);
   sheet.setDestination(qtext(into.string()));
   QString revealed;
   model->revealWrittenFile = [&](const QString& path) { revealed = path; };

@@ -38,6 +38,7 @@
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
+#include "VellumboxApp/Views/Window/WindowColumns.h"
 #include "VellumboxAppTests/ModelDrain.h"
 
 namespace vb {
@@ -142,7 +143,7 @@ class AttachmentStripTest : public ::testing::Test {
     ASSERT_TRUE(model->archive());
     window = std::make_unique<QWidget>();
     window->resize(900, 700);
-    auto* pane = new MessageDetailView(model->reading(), window.get());
+    auto* pane = new MessageDetailView(messageActions(*model), window.get());
     pane->resize(900, 700);
     window->show();
     drain();

@@ -35,6 +35,7 @@
 #include "VellumboxApp/Views/Compliance/DisposalSheet.h"
 #include "VellumboxApp/Views/Compliance/HoldsView.h"
 #include "VellumboxApp/Views/Compliance/RetentionView.h"
+#include "VellumboxApp/Views/Window/WindowColumns.h"
 
 namespace vb {
 namespace {
@@ -498,7 +499,7 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
 
   // The context pane beside it counts them and flags the hold that covers nothing.
   model->setSelection(SidebarSelection::plain(SidebarSelection::Kind::holds));
-  ContextDetailView pane(model->compliance());
+  ContextDetailView pane(model->compliance(), model->organisation());
   const auto value = [&](const QString& label) {
     for (QLabel* shown : pane.findChildren<QLabel*>(QStringLiteral("value")))
       if (shown->accessibleName() == label) return shown->text();
@@ -512,7 +513,7 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
 
 TEST_F(ComplianceScreens, RetentionReviewDisposesOnlyWithACompleteApproval) {
   openArchive({"Invoice", "Reminder", "Orchard lease"}, expiringPolicy(), hold("Orchard", "Orchard"));
-  RetentionView view(model->compliance());
+  RetentionView view(messageActions(*model));
   view.show();  // no review held: one starts by itself
   ASSERT_TRUE(waitFor([&] { return model->compliance().retentionPreview().has_value(); }));
   EXPECT_FALSE(model->compliance().retentionReviewNote());
@@ -587,7 +588,7 @@ TEST_F(ComplianceScreens, RetentionReviewDisposesOnlyWithACompleteApproval) {
 
 TEST_F(ComplianceScreens, AReportOnlyArchiveOffersNoDisposal) {
   openArchive({"Invoice"}, swissPolicy());
-  RetentionView view(model->compliance());
+  RetentionView view(messageActions(*model));
   view.show();
   // Showing it starts a retention review, whose result rebuilds the view.
   ASSERT_TRUE(testing::settle(model->threadPool(), {.deferredDeletes = true}));
@@ -601,7 +602,7 @@ TEST_F(ComplianceScreens, AReportOnlyArchiveOffersNoDisposal) {
 
 TEST_F(ComplianceScreens, ComplianceStatusShowsChecksAndRemediesClearTheirFindings) {
   openArchive({"Invoice", "Contract"}, swissPolicy());
-  ComplianceView view(model->compliance());
+  ComplianceView view(model->compliance(), model->organisation());
   view.show();
   EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("noReport")), nullptr);
   EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("policyFacts"))->text(),
@@ -664,10 +665,10 @@ TEST_F(ComplianceScreens, RemediesAreChosenByTheWholeCheckName) {
   EXPECT_FALSE(action("seal currency"));
   EXPECT_FALSE(action("Audit chain"));
   EXPECT_EQ(action("Verfahrensdokumentation")->title, action("Second copy recorded")->title);
-  action("Duplicate copy (SEC 17a-4(f)(3)(iii))")->perform(*model);
+  action("Duplicate copy (SEC 17a-4(f)(3)(iii))")->perform(model->compliance());
   EXPECT_EQ(model->policySheetTab(), PolicySheetTab::regimes);
   model->setSheet(std::nullopt);
-  action("Continuous capture")->perform(*model);
+  action("Continuous capture")->perform(model->compliance());
   EXPECT_EQ(model->selection().kind, SidebarSelection::Kind::accounts);
   EXPECT_FALSE(model->sheet());
 }
@@ -675,7 +676,7 @@ TEST_F(ComplianceScreens, RemediesAreChosenByTheWholeCheckName) {
 TEST_F(ComplianceScreens, ContextPaneSumsUpTheAuditLogAndRetention) {
   openArchive({"Invoice", "Reminder"}, expiringPolicy());
   model->setSelection(SidebarSelection::plain(SidebarSelection::Kind::auditLog));
-  ContextDetailView pane(model->compliance());
+  ContextDetailView pane(model->compliance(), model->organisation());
   const auto value = [&](const QString& label) {
     for (QLabel* shown : pane.findChildren<QLabel*>(QStringLiteral("value")))
       if (shown->accessibleName() == label) return shown->text();

@@ -57,7 +57,7 @@ class MessageAnnotationTest : public listtest::ListFixture {
 
 TEST_F(MessageAnnotationTest, NotesAreAddedEditedAndRemovedWithJournalEntries) {
   openWithMessages();
-  MessageNotesView notes(model->reading(), firstID, nullptr);
+  MessageNotesView notes(model->reading(), model->organisation(), model->search(), firstID, nullptr);
   notes.show();
   drain();
   EXPECT_TRUE(notes.notes().empty());
@@ -113,7 +113,7 @@ TEST_F(MessageAnnotationTest, NotesAreAddedEditedAndRemovedWithJournalEntries) {
 // at once beside the message, and the note being written here stays.
 TEST_F(MessageAnnotationTest, ANoteAddedElsewhereShowsAndTheNoteBeingWrittenStays) {
   openWithMessages();
-  MessageNotesView notes(model->reading(), firstID, nullptr);
+  MessageNotesView notes(model->reading(), model->organisation(), model->search(), firstID, nullptr);
   notes.show();
   drain();
   notes.openComposer();
@@ -130,7 +130,7 @@ TEST_F(MessageAnnotationTest, ANoteAddedElsewhereShowsAndTheNoteBeingWrittenStay
 
 TEST_F(MessageAnnotationTest, AFailedNoteKeepsTheComposerAndReportsTheError) {
   openWithMessages();
-  MessageNotesView notes(model->reading(), 987654, nullptr);
+  MessageNotesView notes(model->reading(), model->organisation(), model->search(), 987654, nullptr);
   drain();
   notes.openComposer();
   notes.composerField()->setPlainText(QStringLiteral("For a message that is not there"));
@@ -166,7 +166,7 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
   openWithMessages();
   model->setSelectedMessageIDs({firstID});
   drain();
-  MessageTagsView tags(model->organisation(), firstID, nullptr);
+  MessageTagsView tags(model->organisation(), model->search(), firstID, nullptr);
   tags.resize(300, 60);
   tags.show();
   drain();

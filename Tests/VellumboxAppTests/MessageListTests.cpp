@@ -22,6 +22,7 @@
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "MessageListTestSupport.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/ReadingModel.h"
@@ -31,6 +32,7 @@
 #include "VellumboxApp/Views/List/MessageListView.h"
 #include "VellumboxApp/Views/List/MessageRowDelegate.h"
 #include "VellumboxApp/Model/SessionOrganisation.h"
+#include "VellumboxApp/Views/Window/WindowColumns.h"
 
 namespace vb {
 namespace {
@@ -51,7 +53,7 @@ class MessageListTest : public listtest::ListFixture {
   void showList() {
     window = std::make_unique<QWidget>();
     window->resize(460, 700);
-    view = new MessageListView(model->search(), window.get());
+    view = new MessageListView(messageActions(*model), window.get());
     view->resize(460, 700);
     window->show();
     drain();
@@ -452,6 +454,43 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   EXPECT_EQ(model->selection(), SidebarSelection::contact("bob@example.org"));
   item(*sender, "copySender")->trigger();
   EXPECT_EQ(pasted.back(), QStringLiteral("bob@example.org"));
+}
+
+TEST_F(MessageListTest, AMenuActsOnTheModelsOfItsOwnWindowAlone) {
+  openArchive([](MailArchive& archive) { listtest::put(archive, message(1, "Alpha")); }, true);
+  showList();
+  const SidebarSelection firstSelection = model->selection();
+  archivetest::ScratchFolder otherFolder;
+  {
+    auto archive = archivetest::createArchive(otherFolder.archive(), CompressionEffort::balanced, true);
+    listtest::put(*archive, message(2, "Beta", "Bob <bob@example.org>"));
+    archive->close();
+  }
+  AppModel other(preferences);
+  testing::openAndWait(other, qtext(otherFolder.archive().string()));
+  ASSERT_TRUE(other.archive());
+  QWidget otherWindow;
+  auto* otherList = new MessageListView(messageActions(other), &otherWindow);
+  testing::drain(other);
+  ASSERT_EQ(other.search().messages().size(), 1u);
+  const MessageRow bob = other.search().messages().front();
+
+  std::unique_ptr<QMenu> menu(otherList->list()->contextMenuFor(0));
+  item(*menu, "legalHold")->trigger();
+  EXPECT_EQ(other.sheet(), AppSheet::newHold);
+  EXPECT_EQ(other.compliance().takeHoldStart().pinnedMessageHashes, std::vector<std::string>{bob.sha256});
+  EXPECT_EQ(model->sheet(), std::nullopt);
+  EXPECT_TRUE(model->compliance().takeHoldStart().pinnedMessageHashes.empty());
+  item(*menu, "erase")->trigger();
+  EXPECT_EQ(other.reading().pendingErasure(), bob.id);
+  EXPECT_EQ(model->reading().pendingErasure(), std::nullopt);
+  item(*menu, "showContact")->trigger();
+  testing::drain(other);
+  drain();
+  EXPECT_EQ(other.selection(), SidebarSelection::contact("bob@example.org"));
+  EXPECT_EQ(model->selection(), firstSelection);
+  EXPECT_EQ(model->search().messages().size(), 1u);
+  other.close();
 }
 
 TEST_F(MessageListTest, DraggedMessagesAreWrittenAsFilesInAPrivateFolder) {

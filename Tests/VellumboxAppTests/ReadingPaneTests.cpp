@@ -32,6 +32,7 @@
 #include "VellumboxApp/Support/SenderImageRules.h"
 #include "VellumboxApp/Views/Compliance/ErasureRequestSheet.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
+#include "VellumboxApp/Views/Window/WindowColumns.h"
 
 namespace vb {
 namespace {
@@ -244,7 +245,7 @@ TEST(PaneNavigationDecision, OnlyTheDocumentAnchorsAndAllowedLinksPass) {
 }
 
 TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
-  MessageDetailView pane(model->reading(), nullptr);
+  MessageDetailView pane(messageActions(*model), nullptr);
   pane.resize(760, 900);
   pane.show();
   show(html);
@@ -300,7 +301,7 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
 }
 
 TEST_F(ReadingPane, TheTextSizeSettingSizesTheBody) {
-  MessageDetailView pane(model->reading(), nullptr);
+  MessageDetailView pane(messageActions(*model), nullptr);
   pane.show();
   for (double size : {17.0, 11.0, 40.0}) {
     preferences.setValue(prefkey::messageFontSize, size);
@@ -314,7 +315,7 @@ TEST_F(ReadingPane, TheTextSizeSettingSizesTheBody) {
 TEST_F(ReadingPane, TheHeaderShowsTheSendersPictureWhenPicturesAreAllowed) {
   const QByteArray before = qgetenv("XDG_CACHE_HOME");
   qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(scratch.path().string()));
-  MessageDetailView pane(model->reading(), nullptr);
+  MessageDetailView pane(messageActions(*model), nullptr);
   pane.show();
   const std::filesystem::path folder = scratch.path() / senderimage::cacheSubfolder;
   std::filesystem::create_directories(folder);
@@ -349,7 +350,7 @@ TEST_F(ReadingPane, TheHeaderShowsTheSendersPictureWhenPicturesAreAllowed) {
 // The sender chip's data-subject item starts the erasure review of its address and shows it
 // in the erasure sheet, which opens with that address.
 TEST_F(ReadingPane, TheDataSubjectItemReviewsTheAddress) {
-  MessageDetailView pane(model->reading(), nullptr);
+  MessageDetailView pane(messageActions(*model), nullptr);
   pane.show();
   const std::string address = readingpane::senderAddress(*show(plain)).value_or("");
   ASSERT_FALSE(address.empty());
@@ -372,7 +373,7 @@ TEST_F(ReadingPane, TheDataSubjectItemReviewsTheAddress) {
 // An address the search field would otherwise split (a blank in a quoted local part)
 // reaches the search field as one term that searches exactly that address.
 TEST_F(ReadingPane, TheAddressMenuSearchesTheWholeAddress) {
-  MessageDetailView pane(model->reading(), nullptr);
+  MessageDetailView pane(messageActions(*model), nullptr);
   pane.show();
   const std::string address = readingpane::senderAddress(*show(quoted)).value_or("");
   ASSERT_NE(address.find(' '), std::string::npos) << address;
@@ -388,7 +389,7 @@ TEST_F(ReadingPane, TheAddressMenuSearchesTheWholeAddress) {
 }
 
 TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {
-  MessageDetailView pane(model->reading(), nullptr);
+  MessageDetailView pane(messageActions(*model), nullptr);
   pane.show();
   show(erased);
   EXPECT_FALSE(model->reading().shownMessageErasable());  // held, and erased already

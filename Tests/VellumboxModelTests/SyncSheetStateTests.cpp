@@ -109,7 +109,7 @@ TEST_F(SyncSheetTest, RecognisesTheServiceFromTheAddressOrAsksTheDomainsMailExch
       ::setenv("VELLUMBOX_GOOGLE_CLIENT_ID", "vb-test-client", 1);
     else
       ::unsetenv("VELLUMBOX_GOOGLE_CLIENT_ID");
-    SyncSheetState sheet(*model, quiet());
+    SyncSheetState sheet(model->accounts(), quiet());
     sheet.addressChanged(QString::fromUtf8(c.address));
     EXPECT_EQ(sheet.service().id(), c.service) << c.address;
     EXPECT_EQ(sheet.host, QString::fromUtf8(c.host)) << c.address;
@@ -126,7 +126,7 @@ TEST_F(SyncSheetTest, RecognisesTheServiceFromTheAddressOrAsksTheDomainsMailExch
 }
 
 TEST_F(SyncSheetTest, AServiceChosenByHandHoldsWhileTheDomainStaysAndATypedHostIsKept) {
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   sheet.addressChanged(QStringLiteral("anna@bluewin.ch"));
   sheet.chooseService(MailService::manual());
   EXPECT_TRUE(sheet.service().isManual());
@@ -145,7 +145,7 @@ TEST_F(SyncSheetTest, AnAddressIsReadyWithOneAtBetweenTwoPartsTheSecondWithADot)
       {"anna@firm.ch", true},   {"anna@firm", false},      {"@firm.ch", false},    {"a@b@c.ch", false},
       {"anna@@firm.ch", true},  {"anna@firm.ch@", true},   {" anna@firm.ch ", true}, {"", false},
   };
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   for (const auto& [address, ready] : cases) {
     sheet.set(&SyncSheetState::username, QString::fromUtf8(address));
     EXPECT_EQ(sheet.addressLooksReady(), ready) << '"' << address << '"';
@@ -157,7 +157,7 @@ TEST_F(SyncSheetTest, ThePortFallsBackToTheDefaultOfTheEncryption) {
       {"", true, 993},   {"", false, 143},    {"1143", true, 1143}, {"+143", true, 143},
       {"65536", true, 993}, {"abc", false, 143}, {" 143", true, 993},  {"-1", true, 993},
   };
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   sheet.hostEdited(QStringLiteral("mail.firm.example"));
   for (const auto& [port, tls, expected] : cases) {
     sheet.set(&SyncSheetState::useTLS, tls);
@@ -171,7 +171,7 @@ TEST_F(SyncSheetTest, ThePortFallsBackToTheDefaultOfTheEncryption) {
 }
 
 TEST_F(SyncSheetTest, StepsMoveOnOnlyWhenWhatIsThereCanWork) {
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   sheet.appear();
   EXPECT_EQ(sheet.selectedAccount, SyncSheetState::newAccountTag);
   EXPECT_EQ(sheet.confirmTitle(), QStringLiteral("Continue"));
@@ -226,7 +226,7 @@ TEST_F(SyncSheetTest, StepsMoveOnOnlyWhenWhatIsThereCanWork) {
 }
 
 TEST_F(SyncSheetTest, TheUserNameTheServerAcceptedReplacesTheTypedOne) {
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   sheet.addressChanged(QStringLiteral("anna@firm.example"));
   IMAPConnectionReport accepted = report(true, {folder("INBOX")});
   accepted.acceptedUsername = "anna";
@@ -254,7 +254,7 @@ TEST_F(SyncSheetTest, TheMailboxRuleFollowsTheListingAndTheTicks) {
       {std::vector<IMAPFolder>{folder("Top", false)}, {}, {}, {}, {}, false},
   };
   for (const Case& c : cases) {
-    SyncSheetState sheet(*model, quiet());
+    SyncSheetState sheet(model->accounts(), quiet());
     sheet.addressChanged(QStringLiteral("anna@firm.example"));
     sheet.hostEdited(QStringLiteral("mail.firm.example"));
     sheet.passwordEdited(QStringLiteral("pw"));
@@ -273,17 +273,17 @@ TEST_F(SyncSheetTest, TheMailboxRuleFollowsTheListingAndTheTicks) {
 }
 
 TEST_F(SyncSheetTest, AListingTicksEverySelectableMailboxUnlessSomethingIsTicked) {
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   model->accounts().setConnectionReport(report(true, {folder("INBOX"), folder("Top", false), folder("Top/Sub")}));
   EXPECT_EQ(sheet.selectedFolders, (std::set<std::string>{"INBOX", "Top/Sub"}));
-  SyncSheetState ticked(*model, quiet());
+  SyncSheetState ticked(model->accounts(), quiet());
   ticked.set(&SyncSheetState::selectedFolders, std::set<std::string>{"Elsewhere"});
   model->accounts().setConnectionReport(report(true, {folder("INBOX"), folder("Sent")}));
   EXPECT_EQ(ticked.selectedFolders, std::set<std::string>{"Elsewhere"});
 }
 
 TEST_F(SyncSheetTest, DatesReachTheSettingsOnlyWhenSwitchedOn) {
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   sheet.set(&SyncSheetState::since, QDateTime::fromSecsSinceEpoch(1'700'000'000));
   sheet.set(&SyncSheetState::before, QDateTime::fromSecsSinceEpoch(1'700'000'000));
   EXPECT_FALSE(sheet.settings().since);
@@ -307,7 +307,7 @@ TEST_F(SyncSheetTest, ASavedAccountFillsTheSheetAndANewOneEmptiesIt) {
   drain(*model);
   ASSERT_EQ(model->accounts().imapAccounts().size(), 1u);
   model->accounts().beginEditAccount(model->accounts().imapAccounts().front());
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   sheet.set(&SyncSheetState::selectedFolders, std::set<std::string>{"Kept"});
   sheet.appear();
   EXPECT_FALSE(model->accounts().editingAccountName());
@@ -331,10 +331,10 @@ TEST_F(SyncSheetTest, ASavedAccountFillsTheSheetAndANewOneEmptiesIt) {
   sheet.applyAccount(SyncSheetState::newAccountTag);
   EXPECT_EQ(sheet.excludeFilter, QStringLiteral("Trash, Drafts"));
   preferences.setValue(prefkey::archiveJunk, false);
-  EXPECT_EQ(SyncSheetState(*model, quiet()).excludeFilter, QStringLiteral("Trash, junk, Drafts,Spam"));
+  EXPECT_EQ(SyncSheetState(model->accounts(), quiet()).excludeFilter, QStringLiteral("Trash, junk, Drafts,Spam"));
 
   model->accounts().setEditingAccountName(QStringLiteral("work"));
-  SyncSheetState other(*model, quiet());
+  SyncSheetState other(model->accounts(), quiet());
   other.appear();
   EXPECT_EQ(other.selectedAccount, SyncSheetState::newAccountTag) << "names match exactly";
   EXPECT_FALSE(model->accounts().editingAccountName());
@@ -369,7 +369,7 @@ TEST_F(SyncSheetTest, ARefusedSignInShowsTheApprovalPanelTheAlertOrNothing) {
   };
   for (const Case& c : cases) {
     model->dismissError();
-    SyncSheetState sheet(*model, quiet());
+    SyncSheetState sheet(model->accounts(), quiet());
     sheet.set(&SyncSheetState::username, QString::fromUtf8(c.stem) + QStringLiteral("@firm.example"));
     sheet.signIn(c.provider);
     EXPECT_TRUE(sheet.signingInToGmail);
@@ -388,7 +388,7 @@ TEST_F(SyncSheetTest, ARefusedSignInShowsTheApprovalPanelTheAlertOrNothing) {
 
   // The user gives up in the browser: the sheet says nothing.
   model->dismissError();
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   sheet.set(&SyncSheetState::username, QStringLiteral("deny@firm.example"));
   browser.then = [&](Browser&) { QMetaObject::invokeMethod(&sheet, [&] { sheet.cancelSignIn(); }); };
   sheet.signIn(Provider::google);
@@ -399,7 +399,7 @@ TEST_F(SyncSheetTest, ARefusedSignInShowsTheApprovalPanelTheAlertOrNothing) {
 
   // A provider without a client identifier in this build cannot sign in at all.
   CollectionServices::replace(nullptr);
-  SyncSheetState unconfigured(*model, quiet());
+  SyncSheetState unconfigured(model->accounts(), quiet());
   unconfigured.signIn(Provider::google);
   ASSERT_TRUE(processEventsUntil([&] { return !unconfigured.signingInToGmail; }));
   ASSERT_TRUE(model->errorMessage());
@@ -450,7 +450,7 @@ TEST_F(SyncSheetRoad, APasswordAccountIsCheckedScopedAndCollectedWithThePassword
   deliver(address, "Sent", 1);
   deliver(address, "Trash", 1);
 
-  SyncSheetState sheet(*model, quiet());
+  SyncSheetState sheet(model->accounts(), quiet());
   sheet.appear();
   sheet.addressChanged(qtext(address));
   ASSERT_TRUE(sheet.confirm() == false && sheet.currentStep == Step::signIn);
@@ -510,7 +510,7 @@ TEST_F(SyncSheetRoad, ABrowserSignInIsCheckedWithItsTokenAndCollected) {
   const std::string address = "sheet" + std::to_string(::getpid()) + "@gmail.com";
   deliver(address, "INBOX", 2);
 
-  SyncSheetState sheet(*model, options);
+  SyncSheetState sheet(model->accounts(), options);
   sheet.appear();
   sheet.addressChanged(qtext(address));
   EXPECT_EQ(sheet.service().oauthProvider(), Provider::google);

@@ -55,13 +55,13 @@ AppModel::AppModel(PreferenceStore& preferences, QObject* parent)
       // A value stored from outside the settings' choices is held to their range.
       pageSize_(static_cast<int>(std::clamp<std::int64_t>(readInteger(preferences, prefkey::pageSize), 100, 2000))),
       threadPool_(std::make_unique<QThreadPool>()),
-      compliance_(std::make_unique<ComplianceModel>(*this)),
-      exports_(std::make_unique<ExportModel>(*this)),
-      organisation_(std::make_unique<OrganisationModel>(*this)),
       accounts_(std::make_unique<AccountsModel>(*this)),
-      reading_(std::make_unique<ReadingModel>(*this)),
-      setup_(std::make_unique<ArchiveSetupModel>(*this)),
-      search_(std::make_unique<SearchModel>(*this)) {
+      search_(std::make_unique<SearchModel>(*this)),
+      organisation_(std::make_unique<OrganisationModel>(*this, *accounts_, *search_)),
+      reading_(std::make_unique<ReadingModel>(*this, *organisation_, *search_)),
+      compliance_(std::make_unique<ComplianceModel>(*this)),
+      exports_(std::make_unique<ExportModel>(*this, *search_)),
+      setup_(std::make_unique<ArchiveSetupModel>(*this)) {
   std::lock_guard lock(registryLock);
   registrations.push_back(this);
 }
@@ -89,15 +89,6 @@ AppModel::~AppModel() {
 std::shared_ptr<const ArchiveReader> AppModel::reader() const {
   if (!session_) return nullptr;
   return ownReader_ ? ownReader_ : session_->reader();
-}
-
-std::shared_ptr<const ArchiveReader> AppModel::figuresReader() const {
-  return session_ ? session_->figuresReader() : nullptr;
-}
-
-std::optional<ArchiveManifest> AppModel::manifest() const {
-  if (!session_) return std::nullopt;
-  return session_->settings().manifest;
 }
 
 QString AppModel::archiveFolder() const { return session_ ? qtext(session_->settings().folder.string()) : QString(); }

@@ -45,7 +45,13 @@
 
 namespace vb {
 
+class AccountsModel;
 class ArchiveSetupModel;
+class ComplianceModel;
+class ExportModel;
+class OrganisationModel;
+class ReadingModel;
+class SearchModel;
 
 class AppModel final : public WindowContext {
   Q_OBJECT
@@ -91,12 +97,8 @@ class AppModel final : public WindowContext {
   // The session of the archive open in this window, shared with every other view of it
   // (ArchiveSession.h); null while none is open.
   const std::shared_ptr<ArchiveSession>& session() const override { return session_; }
-  // The archive open in this window, the session's, shared with the background work that
-  // reads or writes it; null while none is open. Only work on a pool touches it.
-  const std::shared_ptr<MailArchive>& archive() const override { return archive_; }
-  // A copy of the open archive's manifest (its name, policy and compression effort) and
-  // its folder, for views that show them; none while no archive is open.
-  std::optional<ArchiveManifest> manifest() const override;
+  // The open archive's folder as its session has it, for views that show it; empty while
+  // none is open.
   QString archiveFolder() const;
   // The window's read connection to the open archive's catalog (never waits for the
   // writer): one of its own, so that a long search in another window of the archive never
@@ -104,8 +106,6 @@ class AppModel final : public WindowContext {
   // until the window's own on the rebuilt catalog is; null while none is open. Background
   // reads capture it.
   std::shared_ptr<const ArchiveReader> reader() const override;
-  // The session's read connection for counts and figures, which a page never waits behind.
-  std::shared_ptr<const ArchiveReader> figuresReader() const override;
   // The folder of the open archive as the window was given it; empty while none is open.
   const QString& archivePath() const override { return archivePath_; }
   // Unique among live models, the smallest free number from 1.
@@ -123,15 +123,14 @@ class AppModel final : public WindowContext {
   // lock at that moment give up; later ones get a fresh token.
   const CancellationToken& waitingWrites() const override { return waitingWrites_; }
   PreferenceStore& preferences() const override { return preferences_; }
-  // The message list and search of this window.
-  SearchModel& search() const override { return *search_; }
-
-  // The models of the window's concerns, each with its own state and change signals.
-  ComplianceModel& compliance() const override { return *compliance_; }
-  ExportModel& exports() const override { return *exports_; }
-  OrganisationModel& organisation() const override { return *organisation_; }
-  AccountsModel& accounts() const override { return *accounts_; }
-  ReadingModel& reading() const override { return *reading_; }
+  // The models of the window's concerns, each with its own state and change signals; the
+  // window hands each view the ones it acts on.
+  SearchModel& search() const { return *search_; }
+  ComplianceModel& compliance() const { return *compliance_; }
+  ExportModel& exports() const { return *exports_; }
+  OrganisationModel& organisation() const { return *organisation_; }
+  AccountsModel& accounts() const { return *accounts_; }
+  ReadingModel& reading() const { return *reading_; }
   // Creating a new archive, importing into the open one and converting it.
   ArchiveSetupModel& setup() const { return *setup_; }
 
@@ -181,9 +180,8 @@ class AppModel final : public WindowContext {
   QString readOnlyExplanation() const override;
   // Reloads what the window shows of the open archive (AppModelRefresh.cpp): its list, and
   // through the session what every view of the archive shares (ArchiveSession::reload);
-  // nothing without an archive.
-  void refreshAll() override;
-  // refreshAll, and `then` once the reloaded message list is shown (it sets the status line).
+  // nothing without an archive. `then` runs once the reloaded message list is shown (it
+  // sets the status line); refreshAll() is this without it.
   void refreshAllThen(std::function<void()> then) override;
   // Sets the status line and reloads everything: the reloaded list writes its count
   // there, and `status` is then put back, unless a later command or job has said
@@ -239,6 +237,7 @@ class AppModel final : public WindowContext {
   void setSelectedMessageIDs(std::set<std::int64_t> value) override;
   const std::optional<std::int64_t>& selectedMessageID() const override { return selectedMessageID_; }
   void setSelectedMessageID(std::optional<std::int64_t> value) override;
+  void loadShownMessage() override;
   // The catalog rebuild's confirmation
   bool confirmRebuildCatalog() const { return confirmRebuildCatalog_; }
   void setConfirmRebuildCatalog(bool value);
@@ -308,9 +307,6 @@ class AppModel final : public WindowContext {
   // activity; the window reads from the rebuilt catalog once it has ended.
   void rebuildCatalog();
 
-  // Whether the open archive's policy erases content by destroying its key.
-  bool archiveShredsContent() const override;
-
   // Reads the archive's own settings again, off the main thread, into the session, which
   // tells every view of the archive (ArchiveSession::settingsChanged).
   void reloadSettings() override;
@@ -355,7 +351,7 @@ class AppModel final : public WindowContext {
 
   PreferenceStore& preferences_;
   std::shared_ptr<ArchiveSession> session_;
-  // The session's archive, kept beside it for the many callers that only ask for it.
+  // The session's archive, kept beside it for the window's own work.
   std::shared_ptr<MailArchive> archive_;
   // The window's own read connection (reader()); declared after the archive, so that it goes first.
   std::shared_ptr<const ArchiveReader> ownReader_;
@@ -371,11 +367,13 @@ class AppModel final : public WindowContext {
   CancellationToken waitingWrites_;
   std::function<void()> raiseHostWindow_;
   std::unique_ptr<QThreadPool> threadPool_;
+  // Each after the ones it is given, so that it also goes before them.
+  const std::unique_ptr<AccountsModel> accounts_;
+  const std::unique_ptr<SearchModel> search_;
+  const std::unique_ptr<OrganisationModel> organisation_;
+  const std::unique_ptr<ReadingModel> reading_;
   const std::unique_ptr<ComplianceModel> compliance_;
   const std::unique_ptr<ExportModel> exports_;
-  const std::unique_ptr<OrganisationModel> organisation_;
-  const std::unique_ptr<AccountsModel> accounts_;
-  const std::unique_ptr<ReadingModel> reading_;
   const std::unique_ptr<ArchiveSetupModel> setup_;
 
   // Background work of the window, one handle per kind.
@@ -412,7 +410,6 @@ class AppModel final : public WindowContext {
   // The window's lists (see the operations above).
   // Writing selectedMessageIDs moves the shown message after the row last added.
   void followSelection(const std::set<std::int64_t>& previous);
-  const std::unique_ptr<SearchModel> search_;
 };
 
 }  // namespace vb

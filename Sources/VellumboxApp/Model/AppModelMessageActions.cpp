@@ -31,8 +31,6 @@ void AppModel::followSelection(const std::set<std::int64_t>& previous) {
   }
 }
 
-bool AppModel::archiveShredsContent() const {
-  return session_ && session_->settings().manifest.policy.cryptoShreddingEnabled;
-}
+void AppModel::loadShownMessage() { reading_->loadDetail(); }
 
 }  // namespace vb

@@ -12,7 +12,6 @@
 
 namespace vb {
 
-void AppModel::refreshAll() { refreshAllThen({}); }
 
 void AppModel::refreshAllKeepingStatus(QString status) {
   setStatusLine(status);

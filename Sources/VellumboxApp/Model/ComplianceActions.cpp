@@ -7,11 +7,11 @@ namespace vb::complianceactions {
 
 namespace {
 
-std::function<void(WindowContext&)> openPolicyOn(PolicySheetTab tab) {
-  return [tab](WindowContext& model) {
+std::function<void(ComplianceModel&)> openPolicyOn(PolicySheetTab tab) {
+  return [tab](ComplianceModel& model) {
     // The sheet takes the tab when it loads, so the tab goes first.
-    model.setPolicySheetTab(tab);
-    model.setSheet(AppSheet::policy);
+    model.window().setPolicySheetTab(tab);
+    model.window().setSheet(AppSheet::policy);
   };
 }
 
@@ -20,8 +20,8 @@ std::function<void(WindowContext&)> openPolicyOn(PolicySheetTab tab) {
 std::optional<ComplianceAction> actionFor(const ComplianceReport::Check& check) {
   const std::string& name = check.name();
   if (name == "Continuous capture")
-    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Set up automatic collection")), [](WindowContext& model) {
-                              model.setSelection(SidebarSelection::plain(SidebarSelection::Kind::accounts));
+    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Set up automatic collection")), [](ComplianceModel& model) {
+                              model.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::accounts));
                             }};
   if (name == "Second copy recorded" || name == "Verfahrensdokumentation")
     return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Record it in the policy")),
@@ -31,9 +31,9 @@ std::optional<ComplianceAction> actionFor(const ComplianceReport::Check& check) 
                             openPolicyOn(PolicySheetTab::regimes)};
   if (name == "Periodic control")
     return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Run a control now")),
-                            [](WindowContext& model) { model.setSheet(AppSheet::controlReport); }};
+                            [](ComplianceModel& model) { model.window().setSheet(AppSheet::controlReport); }};
   if (name == "Seal currency")
-    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Seal now")), [](WindowContext& model) { model.compliance().sealNow(); }};
+    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Seal now")), [](ComplianceModel& model) { model.sealNow(); }};
   return std::nullopt;
 }
 

@@ -10,11 +10,11 @@
 
 namespace vb {
 
-class WindowContext;
+class ComplianceModel;
 
 struct ComplianceAction {
   QString title;  // in the interface language
-  std::function<void(WindowContext&)> perform;
+  std::function<void(ComplianceModel&)> perform;
 };
 
 namespace complianceactions {

@@ -41,7 +41,8 @@ QString verificationStatus(const ComplianceReport& report) {
 
 }  // namespace
 
-ComplianceModel::ComplianceModel(WindowContext& window) : window_(window) {
+ComplianceModel::ComplianceModel(WindowContext& window)
+    : window_(window) {
   connect(&window_, &WindowContext::archiveChanged, this, &ComplianceModel::forgetArchiveResults);
   connect(&window_, &WindowContext::archiveChanged, this, &ComplianceModel::followSession);
 }

@@ -61,6 +61,7 @@ class ComplianceModel final : public QObject {
   Q_PROPERTY(bool findingGaps READ findingGaps WRITE setFindingGaps NOTIFY findingGapsChanged)
 
  public:
+  // Needs the window's sidebar counts, which a placed or released hold changes.
   explicit ComplianceModel(WindowContext& window);
   ComplianceModel(const ComplianceModel&) = delete;
   ComplianceModel& operator=(const ComplianceModel&) = delete;

@@ -53,7 +53,7 @@ struct PortableOutcome {
 
 }  // namespace
 
-ExportModel::ExportModel(WindowContext& window) : window_(window) {}
+ExportModel::ExportModel(WindowContext& window, SearchModel& search) : window_(window), search_(search) {}
 
 SearchQuery ExportModel::exportQuery(ExportScope scope) {
   SearchQuery query;
@@ -61,7 +61,7 @@ SearchQuery ExportModel::exportQuery(ExportScope scope) {
     case ExportScope::selection:
       query.messageIDs = std::vector<std::int64_t>(window_.selectedMessageIDs().begin(), window_.selectedMessageIDs().end());
       break;
-    case ExportScope::currentView: query = window_.search().currentQuery(0); break;
+    case ExportScope::currentView: query = search_.currentQuery(0); break;
     case ExportScope::everything: break;
   }
   // The export journals itself; the query is no search of the user's.

@@ -28,12 +28,14 @@ class DragExport;
 class DraggedFiles;
 class HtmlPdfRenderer;
 struct MessageRow;
+class SearchModel;
 
 class ExportModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit ExportModel(WindowContext& window);
+  // Needs the window's message list: what "this view" and the selection export.
+  ExportModel(WindowContext& window, SearchModel& search);
   ExportModel(const ExportModel&) = delete;
   ExportModel& operator=(const ExportModel&) = delete;
 
@@ -79,6 +81,7 @@ class ExportModel final : public QObject {
 
  private:
   WindowContext& window_;
+  SearchModel& search_;
 };
 
 }  // namespace vb

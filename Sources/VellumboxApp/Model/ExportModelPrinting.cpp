@@ -29,7 +29,7 @@ void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool inclu
   if (!window_.archive()) return;
   std::vector<std::int64_t> chosen = ids;
   if (chosen.empty())
-    for (const MessageRow& row : selectedRows(window_.search().messages(), window_.selectedMessageIDs())) chosen.push_back(row.id);
+    for (const MessageRow& row : selectedRows(search_.messages(), window_.selectedMessageIDs())) chosen.push_back(row.id);
 
   QString destination;
   if (toPrinter) {
@@ -49,7 +49,7 @@ void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool inclu
   std::optional<SearchQuery> query;
   std::string title;
   if (chosen.empty()) {
-    query = window_.search().currentQuery(0);
+    query = search_.currentQuery(0);
     query->limit = PrintableReport::queryLimit;
     title = utf8(window_.archiveName());
   } else {

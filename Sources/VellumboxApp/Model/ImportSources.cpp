@@ -5,16 +5,16 @@
 
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
-#include "VellumboxApp/Model/WindowContext.h"
+#include "VellumboxApp/Model/ArchiveSetupModel.h"
 
 namespace vb {
 
 MailSourceKind recogniseImportSource(const QString& path) { return SourceDetector::detect(utf8(path)); }
 
-void checkImportSource(WindowContext& window, QObject* receiver, const QString& path, MailSourceKind kind,
+void checkImportSource(ArchiveSetupModel& setup, QObject* receiver, const QString& path, MailSourceKind kind,
                        std::function<void(const ImportSourceCheck&)> done) {
   runInBackground(
-      window.threadPool(), receiver,
+      setup.window().threadPool(), receiver,
       [location = std::filesystem::path(utf8(path)), kind] {
         ImportSourceCheck check;
         check.problem = SourceDetector::accessProblem(location);

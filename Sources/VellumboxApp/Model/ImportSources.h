@@ -14,7 +14,7 @@
 
 namespace vb {
 
-class WindowContext;
+class ArchiveSetupModel;
 
 struct ImportSourceCheck {
   // Why the source cannot be read; none when it can.
@@ -25,9 +25,9 @@ struct ImportSourceCheck {
 
 // The kind of source at `path`; unknown when it is none the importers read.
 MailSourceKind recogniseImportSource(const QString& path);
-// Checks access to the source and estimates its size on the window's pool; `done` gets the
-// result on `receiver`'s thread, and not at all once the receiver is gone.
-void checkImportSource(WindowContext& window, QObject* receiver, const QString& path, MailSourceKind kind,
+// Checks access to the source and estimates its size on the pool of `setup`'s window;
+// `done` gets the result on `receiver`'s thread, and not at all once the receiver is gone.
+void checkImportSource(ArchiveSetupModel& setup, QObject* receiver, const QString& path, MailSourceKind kind,
                        std::function<void(const ImportSourceCheck&)> done);
 // The Apple Mail store in ~/Library/Mail, or why there is none to read.
 AppleMailReader::MailStoreStatus locateAppleMailStore();

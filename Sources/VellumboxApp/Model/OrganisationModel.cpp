@@ -11,7 +11,8 @@
 
 namespace vb {
 
-OrganisationModel::OrganisationModel(WindowContext& window) : window_(window) {
+OrganisationModel::OrganisationModel(WindowContext& window, AccountsModel& accounts, SearchModel& search)
+    : window_(window), accounts_(accounts), search_(search) {
   connect(&window_, &WindowContext::archiveChanged, this, &OrganisationModel::followSession);
 }
 
@@ -60,7 +61,7 @@ void OrganisationModel::leaveVanishedSelection() {
                     [&](const SmartFolder& folder) { return folder.id == selection.text; }));
   if (!vanished) return;
   window_.setSelection(SidebarSelection{});
-  window_.search().reloadMessages();
+  search_.reloadMessages();
 }
 
 void OrganisationModel::totalsChanged() {

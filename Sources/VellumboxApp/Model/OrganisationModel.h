@@ -44,6 +44,9 @@
 namespace vb {
 
 
+class AccountsModel;
+class SearchModel;
+
 class OrganisationModel final : public QObject {
   Q_OBJECT
 
@@ -93,7 +96,9 @@ class OrganisationModel final : public QObject {
   Q_PROPERTY(QString newTagColour READ newTagColour WRITE setNewTagColour NOTIFY newTagColourChanged)
 
  public:
-  explicit OrganisationModel(WindowContext& window);
+  // Needs the window's accounts (the sidebar's list of them) and its message list, which
+  // showing a contact, a tag or a smart folder fills.
+  OrganisationModel(WindowContext& window, AccountsModel& accounts, SearchModel& search);
   OrganisationModel(const OrganisationModel&) = delete;
   OrganisationModel& operator=(const OrganisationModel&) = delete;
 
@@ -187,6 +192,9 @@ class OrganisationModel final : public QObject {
   // Sidebar figures (OrganisationModelSidebar.cpp). One section per account with
   // non-empty mailboxes, from the archive's folders and accounts in memory.
   std::vector<MailboxSection> mailboxSections() const;
+  // The archive's accounts, which the sidebar groups mailboxes under and a smart folder's
+  // rule can name.
+  const std::vector<AccountRow>& accounts() const;
 
   // Contacts and jumping (OrganisationModelContacts.cpp).
   void showContact(const std::string& address);
@@ -252,6 +260,8 @@ class OrganisationModel final : public QObject {
   const SessionOrganisation& shared() const;
 
   WindowContext& window_;
+  AccountsModel& accounts_;
+  SearchModel& search_;
   QPointer<SessionOrganisation> followed_;
 
   // Sidebar data

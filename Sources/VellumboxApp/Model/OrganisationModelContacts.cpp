@@ -22,7 +22,7 @@ struct ContactReads {
 
 void OrganisationModel::showContact(const std::string& address) {
   if (!window_.archive() || address.empty()) return;
-  window_.search().setSearchText(QString());
+  search_.setSearchText(QString());
   window_.setSelection(SidebarSelection::contact(utf8(qtext(address).toLower())));
   runOnArchive(
       window_,
@@ -46,7 +46,7 @@ void OrganisationModel::showContact(const std::string& address) {
         setContactSummary(outcome.value->summary);
         setContactFolders(outcome.value->folders);
         const std::int64_t total = outcome.value->summary ? outcome.value->summary->total : 0;
-        window_.search().reloadMessagesThen([this, address, total] {
+        search_.reloadMessagesThen([this, address, total] {
           window_.setStatusLine(
               countedText("%1 message involving %2", VB_TRANSLATE_N("Vellumbox", "%1 messages involving %2"), total)
                   .arg(qtext(address)));
@@ -69,18 +69,18 @@ void OrganisationModel::jumpToMessage(std::int64_t id) {
         if (!outcome.succeeded() || !*outcome.value) return;
         const MessageRow row = **outcome.value;
         const auto listed = [this, id] {
-          return std::any_of(window_.search().messages().begin(), window_.search().messages().end(),
+          return std::any_of(search_.messages().begin(), search_.messages().end(),
                              [&](const MessageRow& r) { return r.id == id; });
         };
         const auto show = [this, row, listed] {
           if (!listed()) {
-            std::vector<MessageRow> rows = window_.search().messages();
+            std::vector<MessageRow> rows = search_.messages();
             rows.insert(rows.begin(), row);
-            window_.search().setMessages(std::move(rows));
+            search_.setMessages(std::move(rows));
           }
           window_.setSelectedMessageID(row.id);
           window_.setSelectedMessageIDs({row.id});
-          window_.reading().loadDetail();
+          window_.loadShownMessage();
           window_.setStatusLine(row.subject.empty() ? filledText(VB_TRANSLATE("Vellumbox", "Showing (no subject)"))
                                                  : filledText(VB_TRANSLATE("Vellumbox", "Showing %@"), {row.subject}));
         };
@@ -89,8 +89,8 @@ void OrganisationModel::jumpToMessage(std::int64_t id) {
           return;
         }
         window_.setSelection(SidebarSelection{});
-        window_.search().setSearchText(QString());
-        window_.search().reloadMessagesThen(show);
+        search_.setSearchText(QString());
+        search_.reloadMessagesThen(show);
       });
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
-#include "VellumboxApp/Model/SessionAccounts.h"
 
 namespace vb {
 
@@ -14,7 +14,7 @@ std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSection
   for (const FolderRow& folder : folders())
     if (folder.messageCount > 0) groups[folder.accountID].push_back(folder);
   std::vector<MailboxSection> sections;
-  for (const AccountRow& account : window_.session()->accounts().accounts()) {
+  for (const AccountRow& account : accounts()) {
     auto group = groups.find(account.id);
     if (group == groups.end() || group->second.empty()) continue;
     MailboxSection section{account, std::move(group->second), 0};
@@ -28,5 +28,7 @@ std::vector<OrganisationModel::MailboxSection> OrganisationModel::mailboxSection
   }
   return sections;
 }
+
+const std::vector<AccountRow>& OrganisationModel::accounts() const { return accounts_.accounts(); }
 
 }  // namespace vb

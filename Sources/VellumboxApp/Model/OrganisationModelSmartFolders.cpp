@@ -124,7 +124,7 @@ void OrganisationModel::saveSmartFolder(const SmartFolder& folder) {
             ReadConnection::figures);
         window_.setSelection(SidebarSelection::smartFolder(saved.id));
         // The count's status text, when it arrives, replaces the confirmation.
-        window_.search().reloadMessagesThen([this, saved] {
+        search_.reloadMessagesThen([this, saved] {
           window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved smart folder “%@”"), {saved.name}));
           refreshSmartFolderCount(saved);
         });

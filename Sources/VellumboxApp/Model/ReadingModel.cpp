@@ -34,7 +34,8 @@ struct DetailLoad {
 
 }  // namespace
 
-ReadingModel::ReadingModel(WindowContext& window) : window_(window) {}
+ReadingModel::ReadingModel(WindowContext& window, OrganisationModel& organisation, const SearchModel& search)
+    : window_(window), organisation_(organisation), search_(search) {}
 
 void ReadingModel::setDetail(std::shared_ptr<const MessageDetail> value) {
   expectMainThread(*this);
@@ -76,7 +77,7 @@ void ReadingModel::cancelDetail() { detailTask_.cancel(); }
 
 void ReadingModel::loadDetail() {
   detailTask_.cancel();
-  window_.organisation().refreshTagsForSelection();
+  organisation_.refreshTagsForSelection();
   const std::optional<std::int64_t> selected = window_.selectedMessageID();
   if (!window_.archive() || !selected) {
     setDetail(nullptr);
@@ -88,7 +89,7 @@ void ReadingModel::loadDetail() {
   if (detail_ && detail_->row.id == id) {
     row = detail_->row;
   } else {
-    const std::vector<MessageRow>& rows = window_.search().messages();
+    const std::vector<MessageRow>& rows = search_.messages();
     const auto listed = std::find_if(rows.begin(), rows.end(), [&](const MessageRow& r) { return r.id == id; });
     if (listed != rows.end()) row = *listed;
   }

@@ -44,6 +44,9 @@ struct MessageDetail;
 struct FileFacts;
 struct ImageMetadata;
 
+class OrganisationModel;
+class SearchModel;
+
 class ReadingModel final : public QObject {
   Q_OBJECT
 
@@ -56,7 +59,9 @@ class ReadingModel final : public QObject {
   Q_PROPERTY(std::optional<std::int64_t> pendingErasure READ pendingErasure WRITE setPendingErasure NOTIFY pendingErasureChanged)
 
  public:
-  explicit ReadingModel(WindowContext& window);
+  // Needs the window's tags of the shown message and its message list, whose rows the
+  // pane shows before their detail is read.
+  ReadingModel(WindowContext& window, OrganisationModel& organisation, const SearchModel& search);
   ReadingModel(const ReadingModel&) = delete;
   ReadingModel& operator=(const ReadingModel&) = delete;
 
@@ -177,6 +182,8 @@ class ReadingModel final : public QObject {
 
  private:
   WindowContext& window_;
+  OrganisationModel& organisation_;
+  const SearchModel& search_;
 
   std::shared_ptr<const MessageDetail> detail_{};
   std::optional<MessageRow> loadingRow_{};

@@ -13,9 +13,9 @@
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
-#include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/QtText.h"
-#include "VellumboxApp/Model/ReadingModel.h"
+#include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -167,19 +167,21 @@ SearchQuery SearchModel::currentQuery(int offset) {
       query.accountID = selection.number;
       break;
     case SidebarSelection::Kind::smartFolder:
-      for (const SmartFolder& folder : app_.organisation().smartFolders())
-        if (folder.id == selection.text) {
-          combineFilter(query, folder.filter);
-          if (blank) proposedSort = folder.sort;
-          break;
-        }
+      if (app_.session())
+        for (const SmartFolder& folder : app_.session()->organisation().smartFolders())
+          if (folder.id == selection.text) {
+            combineFilter(query, folder.filter);
+            if (blank) proposedSort = folder.sort;
+            break;
+          }
       break;
     case SidebarSelection::Kind::tag:
-      for (const ArchiveTag& tag : app_.organisation().tags())
-        if (tag.id == selection.number) {
-          combineFilter(query, FilterCondition{UUID::random(), FilterField::tag, FilterOperator::isEqual, tag.name});
-          break;
-        }
+      if (app_.session())
+        for (const ArchiveTag& tag : app_.session()->organisation().tags())
+          if (tag.id == selection.number) {
+            combineFilter(query, FilterCondition{UUID::random(), FilterField::tag, FilterOperator::isEqual, tag.name});
+            break;
+          }
       break;
     case SidebarSelection::Kind::contact:
       query.participant = selection.text;
@@ -267,7 +269,7 @@ void SearchModel::reload(std::function<void()> then, int pages) {
         if (!shown || !lists(messages_, *shown))
           app_.setSelectedMessageID(messages_.empty() ? std::nullopt : std::optional<std::int64_t>(messages_.front().id));
         if (shown && app_.selectedMessageIDs().empty()) app_.setSelectedMessageIDs({*shown});
-        app_.reading().loadDetail();
+        app_.loadShownMessage();
         if (!countPending_) {
           publishSearchTotals(result.totalMatches, true, result.elapsed, std::move(then));
           return;

@@ -20,7 +20,6 @@
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
-#include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
 
 namespace vb {
@@ -65,8 +64,8 @@ SenderImageService& SenderImageService::shared() {
   return *service;
 }
 
-std::optional<QImage> senderImage(const WindowContext& model, const QString& address) {
-  return SenderImageService::shared().image(address, model.reading().effectiveImagePolicy());
+std::optional<QImage> senderImage(const ReadingModel& model, const QString& address) {
+  return SenderImageService::shared().image(address, model.effectiveImagePolicy());
 }
 
 SenderImageService::SenderImageService(Options options)

@@ -28,7 +28,7 @@ class QNetworkAccessManager;
 
 namespace vb {
 
-class WindowContext;
+class ReadingModel;
 
 class SenderImageService {
  public:
@@ -82,6 +82,6 @@ class SenderImageService {
 
 // The picture of a sender as the window's archive and the settings allow it
 // (effectiveImagePolicy), from the shared service. Main thread only.
-std::optional<QImage> senderImage(const WindowContext& model, const QString& address);
+std::optional<QImage> senderImage(const ReadingModel& model, const QString& address);
 
 }  // namespace vb

@@ -78,19 +78,17 @@ IMAPServer SyncSheetState::providerIMAPServer(MailOAuth::Provider provider) {
   return server;
 }
 
-SyncSheetState::SyncSheetState(WindowContext& model, QObject* parent) : SyncSheetState(model, Options(), parent) {}
+SyncSheetState::SyncSheetState(AccountsModel& accounts, QObject* parent) : SyncSheetState(accounts, Options(), parent) {}
 
-AccountsModel& SyncSheetState::accounts() const { return model_.accounts(); }
-
-SyncSheetState::SyncSheetState(WindowContext& model, Options options, QObject* parent)
-    : QObject(parent), model_(model), options_(std::move(options)) {
+SyncSheetState::SyncSheetState(AccountsModel& accounts, Options options, QObject* parent)
+    : QObject(parent), accounts_(accounts), model_(accounts.window()), options_(std::move(options)) {
   excludeFilter = qtext(newAccountExcludedMailboxes(model_.preferences()));
   const QDateTime now = QDateTime::currentDateTime();
   since = now.addYears(-1);
   if (!since.isValid()) since = now;
   before = now;
-  connect(&model_.accounts(), &AccountsModel::connectionReportChanged, this, &SyncSheetState::connectionReportChanged);
-  connect(&model_.accounts(), &AccountsModel::isTestingConnectionChanged, this, &SyncSheetState::changed);
+  connect(&accounts_, &AccountsModel::connectionReportChanged, this, &SyncSheetState::connectionReportChanged);
+  connect(&accounts_, &AccountsModel::isTestingConnectionChanged, this, &SyncSheetState::changed);
 }
 
 SyncSheetState::~SyncSheetState() {
@@ -114,7 +112,7 @@ MailService SyncSheetState::service() const {
 }
 
 void SyncSheetState::apply(const MailService& chosen) {
-  model_.accounts().clearConnectionReport();
+  accounts_.clearConnectionReport();
   if (const auto server = chosen.server()) {
     host = qtext(server->first);
     port = QString::number(server->second);
@@ -131,9 +129,9 @@ void SyncSheetState::chooseService(const MailService& chosen) {
 
 void SyncSheetState::addressChanged(const QString& address) {
   username = address;
-  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
+  const std::optional<IMAPConnectionReport>& report = accounts_.connectionReport();
   if (!(report && report->acceptedUsername && qtext(*report->acceptedUsername) == address))
-    model_.accounts().clearConnectionReport();
+    accounts_.clearConnectionReport();
   refreshProviderAccount();
   if (!overriddenForDomain.isEmpty() && overriddenForDomain != domain(address)) {
     serviceOverride.reset();
@@ -200,7 +198,7 @@ bool SyncSheetState::showsSignInSection() const {
 }
 
 QString SyncSheetState::confirmTitle() const {
-  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
+  const std::optional<IMAPConnectionReport>& report = accounts_.connectionReport();
   switch (currentStep) {
     case Step::address:
       return filledText(VB_TRANSLATE("Vellumbox", "Continue"));
@@ -259,7 +257,7 @@ QString SyncSheetState::suggestedAccountName() const {
 void SyncSheetState::hostEdited(const QString& value) {
   host = value;
   if (accountName.isEmpty()) accountName = suggestedAccountName();
-  model_.accounts().clearConnectionReport();
+  accounts_.clearConnectionReport();
   emit changed();
 }
 
@@ -267,14 +265,14 @@ void SyncSheetState::tlsSwitched(bool on) {
   if (useTLS == on) return;
   useTLS = on;
   port = on ? QStringLiteral("993") : QStringLiteral("143");
-  model_.accounts().clearConnectionReport();
+  accounts_.clearConnectionReport();
   emit changed();
 }
 
 void SyncSheetState::passwordEdited(const QString& value) {
   if (password == value) return;
   password = value;
-  model_.accounts().clearConnectionReport();
+  accounts_.clearConnectionReport();
   emit changed();
 }
 
@@ -303,12 +301,12 @@ void SyncSheetState::applyAccount(const QString& name) {
     folderFilter.clear();
     excludeFilter = qtext(newAccountExcludedMailboxes(model_.preferences()));
     sinceEnabled = false;
-    model_.accounts().clearConnectionReport();
+    accounts_.clearConnectionReport();
     emit changed();
     return;
   }
   if (!model_.archive()) return;
-  const std::vector<AccountRow> accounts = model_.accounts().imapAccounts();
+  const std::vector<AccountRow> accounts = accounts_.imapAccounts();
   const auto account =
       std::find_if(accounts.begin(), accounts.end(), [&](const AccountRow& row) { return qtext(row.name) == name; });
   if (account == accounts.end()) return;
@@ -327,22 +325,22 @@ void SyncSheetState::applyAccount(const QString& name) {
     if (saved->since) since = momentOf(*saved->since);
   }
   loadStoredPassword();
-  model_.accounts().clearConnectionReport();
+  accounts_.clearConnectionReport();
   emit changed();
 }
 
 void SyncSheetState::appear() {
   restoreLastAccount();
-  model_.accounts().clearConnectionReport();
+  accounts_.clearConnectionReport();
   refreshProviderAccount();
 }
 
 void SyncSheetState::restoreLastAccount() {
   if (!selectedAccount.isEmpty()) return;
-  const std::optional<QString> editing = model_.accounts().editingAccountName();
-  model_.accounts().setEditingAccountName(std::nullopt);
+  const std::optional<QString> editing = accounts_.editingAccountName();
+  accounts_.setEditingAccountName(std::nullopt);
   if (editing) {
-    const std::vector<AccountRow> accounts = model_.accounts().imapAccounts();
+    const std::vector<AccountRow> accounts = accounts_.imapAccounts();
     if (std::any_of(accounts.begin(), accounts.end(), [&](const AccountRow& row) { return qtext(row.name) == *editing; })) {
       selectedAccount = *editing;
       applyAccount(*editing);
@@ -370,7 +368,7 @@ std::optional<MailOAuth::Provider> SyncSheetState::offeredProvider() const {
 bool SyncSheetState::usesProviderAuth() const { return usesProviderSignIn() || offeredProvider().has_value(); }
 
 bool SyncSheetState::checkFailed() const {
-  return model_.accounts().connectionReport() && !model_.accounts().connectionReport()->succeeded;
+  return accounts_.connectionReport() && !accounts_.connectionReport()->succeeded;
 }
 
 void SyncSheetState::applyProviderServer(MailOAuth::Provider provider) {
@@ -437,7 +435,7 @@ void SyncSheetState::takeSignIn(const MailOAuth::Tokens& tokens, MailOAuth::Prov
   applyProviderServer(provider);
   if (!tokens.email) {
     unnamedTokens = tokens;
-    model_.accounts().clearConnectionReport();
+    accounts_.clearConnectionReport();
     return;
   }
   username = qtext(*tokens.email);
@@ -448,7 +446,7 @@ void SyncSheetState::takeSignIn(const MailOAuth::Tokens& tokens, MailOAuth::Prov
   providerAccount = tokens.provider;
   providerAddress = username;
   providerAccountIsPersonal = tokens.isPersonalMicrosoftAccount();
-  model_.accounts().clearConnectionReport();
+  accounts_.clearConnectionReport();
   runConnectionCheck();
 }
 
@@ -467,7 +465,7 @@ void SyncSheetState::signOutOfProvider() {
   providerAccount.reset();
   providerAddress.clear();
   providerAccountIsPersonal = false;
-  model_.accounts().clearConnectionReport();
+  accounts_.clearConnectionReport();
   emit changed();
 }
 
@@ -576,7 +574,7 @@ bool SyncSheetState::canConnect() const {
 }
 
 bool SyncSheetState::canAdd() const {
-  return model_.accounts().connectionReport() && !model_.accounts().isTestingConnection();
+  return accounts_.connectionReport() && !accounts_.isTestingConnection();
 }
 
 bool SyncSheetState::isReachable(Step wanted) const {
@@ -586,7 +584,7 @@ bool SyncSheetState::isReachable(Step wanted) const {
     case Step::signIn:
       return addressLooksReady();
     case Step::mailboxes:
-      return addressLooksReady() && model_.accounts().connectionReport().has_value();
+      return addressLooksReady() && accounts_.connectionReport().has_value();
   }
   return false;
 }
@@ -602,7 +600,7 @@ bool SyncSheetState::confirmDisabled() const {
     case Step::address:
       return !addressLooksReady();
     case Step::signIn:
-      return !canConnect() || model_.accounts().isTestingConnection();
+      return !canConnect() || accounts_.isTestingConnection();
     case Step::mailboxes:
       return !canAdd() || !scopeNamesMailboxes();
   }
@@ -611,7 +609,7 @@ bool SyncSheetState::confirmDisabled() const {
 
 bool SyncSheetState::confirm() {
   if (confirmDisabled()) return false;
-  if (currentStep == Step::signIn && !model_.accounts().connectionReport()) {
+  if (currentStep == Step::signIn && !accounts_.connectionReport()) {
     runConnectionCheck();
     return false;
   }
@@ -625,11 +623,11 @@ bool SyncSheetState::confirm() {
 
 void SyncSheetState::runConnectionCheck() {
   resolveCredentials(
-      [this](IMAPCredentials credentials) { model_.accounts().testConnection(buildServer(), credentials); });
+      [this](IMAPCredentials credentials) { accounts_.testConnection(buildServer(), credentials); });
 }
 
 void SyncSheetState::connectionReportChanged() {
-  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
+  const std::optional<IMAPConnectionReport>& report = accounts_.connectionReport();
   const std::optional<std::string> accepted = report ? report->acceptedUsername : std::nullopt;
   if (accepted != lastAcceptedUsername_) {
     lastAcceptedUsername_ = accepted;
@@ -667,7 +665,7 @@ SyncSettings SyncSheetState::settings() const {
   if (sinceEnabled) settings.since = dateOf(since);
   settings.beforeEnabled = beforeEnabled;
   if (beforeEnabled) settings.before = dateOf(before);
-  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
+  const std::optional<IMAPConnectionReport>& report = accounts_.connectionReport();
   if (!report || report->folders.empty()) {
     settings.includeFolders = splitList(folderFilter);
     settings.excludeFolders = splitList(excludeFilter);
@@ -679,7 +677,7 @@ SyncSettings SyncSheetState::settings() const {
 }
 
 bool SyncSheetState::scopeNamesMailboxes() const {
-  const std::optional<IMAPConnectionReport>& report = model_.accounts().connectionReport();
+  const std::optional<IMAPConnectionReport>& report = accounts_.connectionReport();
   return !report || report->folders.empty() || !selectedFolders.empty();
 }
 
@@ -699,9 +697,9 @@ void SyncSheetState::start() {
         if (toFile) services->oauth().file(*toFile, request.username);
         return resolvedCredentials(*services, request);
       },
-      [model = &model_, name, chosen](const BackgroundOutcome<IMAPCredentials>& outcome) {
+      [model = &model_, accounts = &accounts_, name, chosen](const BackgroundOutcome<IMAPCredentials>& outcome) {
         try {
-          model->accounts().syncIMAP(chosen.server(), outcome.get(), name, chosen.scope(), chosen);
+          accounts->syncIMAP(chosen.server(), outcome.get(), name, chosen.scope(), chosen);
         } catch (const std::exception& error) {
           model->setErrorMessage(failureText(error));
         }

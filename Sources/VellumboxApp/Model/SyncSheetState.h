@@ -61,12 +61,12 @@ class SyncSheetState final : public QObject {
   // The value of the account picker's "New account…" entry; no account is named so.
   static const QString newAccountTag;
 
-  explicit SyncSheetState(WindowContext& model, QObject* parent = nullptr);
-  SyncSheetState(WindowContext& model, Options options, QObject* parent = nullptr);
+  // For the window of `accounts`, which keeps the connection report and runs the collection.
+  explicit SyncSheetState(AccountsModel& accounts, QObject* parent = nullptr);
+  SyncSheetState(AccountsModel& accounts, Options options, QObject* parent = nullptr);
   ~SyncSheetState() override;
 
-  // The window's accounts model, which keeps the connection report and runs the collection.
-  AccountsModel& accounts() const;
+  AccountsModel& accounts() const { return accounts_; }
 
   // --- fields: read freely; write through set() or the operations below ---
   QString host;
@@ -200,6 +200,7 @@ class SyncSheetState final : public QObject {
   void applyProviderServer(MailOAuth::Provider provider);
   void takeSignIn(const MailOAuth::Tokens& tokens, MailOAuth::Provider provider);
 
+  AccountsModel& accounts_;
   WindowContext& model_;
   Options options_;
   CancellationToken signInCancel_;

@@ -5,14 +5,16 @@
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/PreviewSession.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 
 namespace vb {
 
-void previewSmartFolder(WindowContext& model, const FilterNode& filter, std::int64_t countCap, std::int64_t breakdownLimit,
+void previewSmartFolder(OrganisationModel& model, const FilterNode& filter, std::int64_t countCap, std::int64_t breakdownLimit,
                         QObject* receiver, std::function<void(std::optional<SmartFolderPreview>)> done) {
   runOnArchive(
-      model,
+      model.window(),
       [filter, countCap, breakdownLimit](MailArchive& archive, const ArchiveReader&) {
         const ArchiveOrganisation organisation(archive);
         SmartFolderPreview preview{organisation.smartFolderCount(filter, countCap), {}};
@@ -28,11 +30,11 @@ void previewSmartFolder(WindowContext& model, const FilterNode& filter, std::int
       });
 }
 
-void preparePreviewSession(WindowContext& model, std::shared_ptr<PreviewSession> session,
+void preparePreviewSession(ReadingModel& model, std::shared_ptr<PreviewSession> session,
                            std::vector<AttachmentRow> attachments, std::size_t first, QObject* receiver,
                            std::function<void(std::shared_ptr<PreviewSession>)> done) {
   runOnArchive(
-      model,
+      model.window(),
       [session = std::move(session), attachments = std::move(attachments), first](MailArchive& archive,
                                                                                   const ArchiveReader&) {
         session->prepare(attachments, static_cast<std::ptrdiff_t>(first),
@@ -45,10 +47,10 @@ void preparePreviewSession(WindowContext& model, std::shared_ptr<PreviewSession>
       });
 }
 
-void readAttachmentContent(WindowContext& model, const AttachmentRow& attachment, std::int64_t limit, QObject* receiver,
+void readAttachmentContent(ReadingModel& model, const AttachmentRow& attachment, std::int64_t limit, QObject* receiver,
                            std::function<void(std::optional<Bytes>)> done) {
   runOnArchive(
-      model,
+      model.window(),
       [attachment, limit](MailArchive& archive, const ArchiveReader&) -> std::optional<Bytes> {
         if (attachment.sizeDecoded > limit) return std::nullopt;
         return archive.attachmentData(attachment);

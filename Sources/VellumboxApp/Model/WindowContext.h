@@ -1,9 +1,10 @@
 #pragma once
 // What an archive window gives the models of its concerns and their views: the session of
 // the archive it shows with the window's own pool and cancel requests, the window's
-// selection, status line, error alert, sheet and activity, and its other concern models.
-// The window's AppModel implements it; a concern model and the views of one concern see
-// the window only through it, never through AppModel.
+// selection, status line, error alert, sheet and activity. The window's AppModel
+// implements it; a concern model and the views of one concern see the window only through
+// it, never through AppModel. A concern model that needs another concern is given it when
+// the window builds it, and so is a view.
 //
 // Lives on the main thread like the window model; the change signals below are the window
 // model's.
@@ -29,16 +30,10 @@
 
 namespace vb {
 
-class AccountsModel;
 class ArchiveReader;
 class ArchiveSession;
 struct RetentionPolicy;
-class ComplianceModel;
-class ExportModel;
 class MailArchive;
-class OrganisationModel;
-class ReadingModel;
-class SearchModel;
 
 class WindowContext : public QObject {
   Q_OBJECT
@@ -52,10 +47,16 @@ class WindowContext : public QObject {
   // The archive the window shows (ArchiveSession.h). The session, its archive and its
   // readers are null while none is open; only work on a pool touches the archive.
   virtual const std::shared_ptr<ArchiveSession>& session() const = 0;
-  virtual const std::shared_ptr<MailArchive>& archive() const = 0;
+  // What views ask instead of looking at the archive.
+  bool hasArchive() const { return session() != nullptr; }
+  // The session's archive.
+  const std::shared_ptr<MailArchive>& archive() const;
+  // The window's read connection to the catalog (AppModel.h says which).
   virtual std::shared_ptr<const ArchiveReader> reader() const = 0;
-  virtual std::shared_ptr<const ArchiveReader> figuresReader() const = 0;
-  virtual std::optional<ArchiveManifest> manifest() const = 0;
+  // The session's read connection for counts and figures.
+  std::shared_ptr<const ArchiveReader> figuresReader() const;
+  // A copy of the session's manifest (name, policy, compression effort).
+  std::optional<ArchiveManifest> manifest() const;
   // The folder of the open archive as the window was given it; empty while none is open.
   virtual const QString& archivePath() const = 0;
   virtual const QString& archiveName() const = 0;
@@ -63,7 +64,7 @@ class WindowContext : public QObject {
   // Why the open archive is read-only, in the interface language.
   virtual QString readOnlyExplanation() const = 0;
   // Whether the open archive's policy erases content by destroying its key.
-  virtual bool archiveShredsContent() const = 0;
+  bool archiveShredsContent() const;
 
   // The window's pool, on which every engine call of the window runs; it outlives the
   // window while work still runs on it.
@@ -78,13 +79,6 @@ class WindowContext : public QObject {
   // Rows per page of the message list.
   virtual int pageSize() const = 0;
 
-  // The window's other concern models.
-  virtual SearchModel& search() const = 0;
-  virtual ComplianceModel& compliance() const = 0;
-  virtual ExportModel& exports() const = 0;
-  virtual OrganisationModel& organisation() const = 0;
-  virtual AccountsModel& accounts() const = 0;
-  virtual ReadingModel& reading() const = 0;
 
   // The sidebar's choice, the list's selected rows and the message the reading pane shows.
   virtual const SidebarSelection& selection() const = 0;
@@ -93,6 +87,8 @@ class WindowContext : public QObject {
   virtual void setSelectedMessageIDs(std::set<std::int64_t> value) = 0;
   virtual const std::optional<std::int64_t>& selectedMessageID() const = 0;
   virtual void setSelectedMessageID(std::optional<std::int64_t> value) = 0;
+  // Reads the message the reading pane shows (selectedMessageID) again.
+  virtual void loadShownMessage() = 0;
 
   // The status line. Its version grows with every status set; a status kept over a reload
   // is not replaced by that reload's count.
@@ -123,7 +119,7 @@ class WindowContext : public QObject {
 
   // Reloads what the window shows from the open archive; `then` runs once the reloaded
   // list is shown; a kept status is put back over the reloaded list's count.
-  virtual void refreshAll() = 0;
+  void refreshAll() { refreshAllThen({}); }
   virtual void refreshAllThen(std::function<void()> then) = 0;
   virtual void refreshAllKeepingStatus(QString status) = 0;
   // Reads the archive's own settings again into the session.

@@ -104,7 +104,8 @@ bool shootOverview(vb::ScreenshotSession& session) {
     vb::ScreenshotSession::settle([&] { return model.organisation().contactSummary().has_value(); });
   }
   if (model.organisation().contactSummary()) {
-    vb::ContactHeaderView header(model.organisation(), *model.organisation().contactSummary(), model.organisation().contactFolders());
+    vb::ContactHeaderView header(model.organisation(), model.search(), model.compliance(), *model.organisation().contactSummary(),
+                                 model.organisation().contactFolders());
     header.resize(760, header.sizeHint().height());
     header.show();
     vb::ScreenshotSession::settle();

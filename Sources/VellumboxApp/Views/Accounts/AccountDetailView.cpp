@@ -186,7 +186,8 @@ class MailboxListEditor final : public QWidget {
   std::vector<std::string>* entries_ = nullptr;
 };
 
-AccountDetailView::AccountDetailView(AccountsModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+AccountDetailView::AccountDetailView(AccountsModel& model, const OrganisationModel& organisation, QWidget* parent)
+    : QWidget(parent), model_(model), organisation_(organisation) {
   setObjectName(QStringLiteral("AccountDetailView"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -255,7 +256,7 @@ AccountDetailView::AccountDetailView(AccountsModel& model, QWidget* parent) : QW
   });
   connect(&model_, &AccountsModel::selectedAccountIDChanged, this, &AccountDetailView::refresh);
   connect(&model_, &AccountsModel::expiredSignInsChanged, this, &AccountDetailView::showAccount);
-  connect(&model_.window().organisation(), &OrganisationModel::accountMessageCountsChanged, this,
+  connect(&organisation_, &OrganisationModel::accountMessageCountsChanged, this,
           &AccountDetailView::showAccount);
   refresh();
 }
@@ -504,9 +505,9 @@ void AccountDetailView::showAccount() {
   identityForm_->setRowVisible(importedFrom_, imported);
   importedFrom_->setFullText(imported ? qtext(*account.sourcePath) : QString());
 
-  const auto count = model_.window().organisation().accountMessageCounts().find(account.id);
+  const auto count = organisation_.accountMessageCounts().find(account.id);
   messageCount_->setText(qtext(
-      FormatterCache::shared().count(count == model_.window().organisation().accountMessageCounts().end() ? 0 : count->second)));
+      FormatterCache::shared().count(count == organisation_.accountMessageCounts().end() ? 0 : count->second)));
   lastCollected_->setText(account.lastSync ? qtext(Format::fullDate(account.lastSync)) : tr("never"));
   showSignIn(providerSignIn_);
 }

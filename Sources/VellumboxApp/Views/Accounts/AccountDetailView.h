@@ -28,13 +28,16 @@ namespace vb {
 class ElidedLabel;
 class MailboxListEditor;
 
+class OrganisationModel;
+
 class AccountDetailView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
   enum class Tab { identity, signIn, mailboxes, history };
 
-  AccountDetailView(AccountsModel& model, QWidget* parent);
+  // Counts each account's messages as `organisation` has them.
+  AccountDetailView(AccountsModel& model, const OrganisationModel& organisation, QWidget* parent);
   ~AccountDetailView() override;
 
   Tab tab() const;
@@ -61,6 +64,7 @@ class AccountDetailView final : public QWidget {
   QWidget* focusedField() const;
 
   AccountsModel& model_;
+  const OrganisationModel& organisation_;
   AccountDraftSession session_;
   // While the controls are rebuilt or refilled, focus changes and signals save nothing.
   bool quiet_ = false;

@@ -163,7 +163,8 @@ AccountsView::AccountState AccountsView::state(const AccountRow& account, const 
           LocalizedMessage(VB_TRANSLATE("Vellumbox", "Never collected"))};
 }
 
-AccountsView::AccountsView(AccountsModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+AccountsView::AccountsView(AccountsModel& model, const OrganisationModel& organisation, QWidget* parent)
+    : QWidget(parent), model_(model), organisation_(organisation) {
   setObjectName(QStringLiteral("AccountsView"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -244,7 +245,7 @@ AccountsView::AccountsView(AccountsModel& model, QWidget* parent) : QWidget(pare
   });
   connect(&model_, &AccountsModel::accountsChanged, this, &AccountsView::rebuildRows);
   connect(&model_, &AccountsModel::expiredSignInsChanged, this, &AccountsView::rebuildRows);
-  connect(&model_.window().organisation(), &OrganisationModel::accountMessageCountsChanged, this, &AccountsView::rebuildRows);
+  connect(&organisation_, &OrganisationModel::accountMessageCountsChanged, this, &AccountsView::rebuildRows);
   connect(&model_, &AccountsModel::selectedAccountIDChanged, this, &AccountsView::showSelection);
   rebuildRows();
 }
@@ -279,7 +280,7 @@ void AccountsView::rebuildRows() {
     delete item->widget();
     delete item;
   }
-  const std::map<std::int64_t, std::int64_t>& counts = model_.window().organisation().accountMessageCounts();
+  const std::map<std::int64_t, std::int64_t>& counts = organisation_.accountMessageCounts();
   for (const AccountRow& account : shownAccounts()) {
     const auto count = counts.find(account.id);
     auto* row = new AccountRowView(

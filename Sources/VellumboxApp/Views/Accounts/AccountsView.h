@@ -24,6 +24,8 @@ namespace vb {
 
 class SyncScheduleView;
 
+class OrganisationModel;
+
 class AccountsView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
@@ -40,7 +42,8 @@ class AccountsView final : public QWidget {
   // expired sign-ins is expired before it is online.
   static AccountState state(const AccountRow& account, const AccountsModel& accounts);
 
-  AccountsView(AccountsModel& model, QWidget* parent);
+  // Counts each account's messages as `organisation` has them.
+  AccountsView(AccountsModel& model, const OrganisationModel& organisation, QWidget* parent);
   SyncScheduleView* scheduleView() const { return schedule_; }
   // The rows in the order shown: IMAP accounts, then the others, each in the model's order.
   std::vector<AccountRow> shownAccounts() const;
@@ -58,6 +61,7 @@ class AccountsView final : public QWidget {
   void showSelection();
 
   AccountsModel& model_;
+  const OrganisationModel& organisation_;
   SyncScheduleView* schedule_;
   QWidget* rows_;
   QVBoxLayout* rowsLayout_;

@@ -186,7 +186,7 @@ SyncSheet::SyncSheet(AccountsModel& model, QWidget* parent, SyncSheetState::Opti
                    },
                    tr("Back"), [this] { state_->retreat(); }, false},
                   parent),
-      state_(std::make_unique<SyncSheetState>(model.window(), std::move(options))) {
+      state_(std::make_unique<SyncSheetState>(model, std::move(options))) {
   setObjectName(QStringLiteral("SyncSheet"));
   openLink = [](const QString& url) { QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode)); };
 

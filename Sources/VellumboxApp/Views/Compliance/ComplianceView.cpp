@@ -63,7 +63,8 @@ QLabel* sectionHeading(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-ComplianceView::ComplianceView(ComplianceModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+ComplianceView::ComplianceView(ComplianceModel& model, const OrganisationModel& organisation, QWidget* parent)
+    : QWidget(parent), model_(model) {
   setObjectName(QStringLiteral("ComplianceView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +100,7 @@ ComplianceView::ComplianceView(ComplianceModel& model, QWidget* parent) : QWidge
   column->addWidget(scroller_, 1);
   connect(&model_, &ComplianceModel::reportChanged, this, &ComplianceView::rebuild);
   connect(&model_.window(), &WindowContext::archiveChanged, this, &ComplianceView::rebuild);
-  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, &ComplianceView::rebuild);
+  connect(&organisation, &OrganisationModel::statsChanged, this, &ComplianceView::rebuild);
   rebuild();
 }
 
@@ -297,7 +298,7 @@ QWidget* ComplianceView::checks(const ComplianceReport& report, QWidget* parent)
         auto* button = new QPushButton(action->title, row);
         button->setObjectName(QStringLiteral("remedyButton"));
         connect(button, &QPushButton::clicked, this,
-                [this, perform = action->perform] { perform(model_.window()); });
+                [this, perform = action->perform] { perform(model_); });
         texts->addWidget(button, 0, Qt::AlignLeft);
       }
     if (check.remedy()) {

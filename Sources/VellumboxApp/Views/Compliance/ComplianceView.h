@@ -14,12 +14,14 @@ class QVBoxLayout;
 namespace vb {
 
 class ComplianceReport;
+class OrganisationModel;
 
 class ComplianceView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  explicit ComplianceView(ComplianceModel& model, QWidget* parent = nullptr);
+  // Drawn again as the archive's totals change (`organisation`'s).
+  ComplianceView(ComplianceModel& model, const OrganisationModel& organisation, QWidget* parent = nullptr);
 
  private:
   void rebuild();

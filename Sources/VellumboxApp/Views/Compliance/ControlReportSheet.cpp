@@ -85,7 +85,7 @@ ControlReportSheet::ControlReportSheet(ComplianceModel& model, QWidget* parent)
 }
 
 void ControlReportSheet::run() {
-  if (!model_.window().archive()) return;
+  if (!model_.window().hasArchive()) return;
   const std::optional<QString> path = chooseDestination(ComplianceModel::controlReportFileName(Date::now()));
   if (!path) return;
   model_.writeControlReport(*path, draft_.name, unlessEmpty(draft_.role), unlessEmpty(draft_.note));

@@ -59,7 +59,8 @@ QProgressBar* spinner(QWidget* parent) {
 
 }  // namespace
 
-RetentionView::RetentionView(ComplianceModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+RetentionView::RetentionView(const MessageActionModels& models, QWidget* parent)
+    : QWidget(parent), models_(models), model_(models.compliance) {
   setObjectName(QStringLiteral("RetentionView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +113,7 @@ RetentionView::RetentionView(ComplianceModel& model, QWidget* parent) : QWidget(
                       &ComplianceModel::retentionReviewNoteChanged})
     connect(&model_, signal, this, &RetentionView::rebuild);
   connect(&model_.window(), &WindowContext::archiveChanged, this, &RetentionView::rebuild);
-  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, &RetentionView::rebuild);
+  connect(&models_.organisation, &OrganisationModel::statsChanged, this, &RetentionView::rebuild);
   rebuild();
 }
 
@@ -356,19 +357,19 @@ void RetentionView::openMenu(const QPoint& at) {
   const std::int64_t id = item->data(0, messageRole).toLongLong();
   for (const MessageRow& row : model_.retentionPreview()->expired)
     if (row.id == id) {
-      MessageContextMenu menu(model_.window().search(), row, this);
+      MessageContextMenu menu(models_, row, this);
       menu.exec(messages_->viewport()->mapToGlobal(at));
       return;
     }
 }
 
-RetentionSheet::RetentionSheet(ComplianceModel& model, QWidget* parent)
+RetentionSheet::RetentionSheet(const MessageActionModels& models, QWidget* parent)
     : SheetChrome({.title = tr("Retention"), .subtitle = {}, .confirmTitle = tr("Close"), .onConfirm = [] {}}, parent) {
   setObjectName(QStringLiteral("RetentionSheet"));
   // Wider and taller than the other sheets: the review's summary and list need the room.
   setFixedWidth(720);
   resize(720, 640);
-  contentLayout()->addWidget(new RetentionView(model, this), 1);
+  contentLayout()->addWidget(new RetentionView(models, this), 1);
 }
 
 }  // namespace vb

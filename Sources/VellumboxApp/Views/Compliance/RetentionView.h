@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
+#include "VellumboxApp/Views/List/MessageActionModels.h"
 #include "VellumboxApp/Views/Compliance/DisposalSheet.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"
 
@@ -30,7 +31,8 @@ class RetentionView final : public QWidget {
   // Rows drawn under "Kept under a legal hold" at most.
   static constexpr std::size_t heldBackRows = 200;
 
-  explicit RetentionView(ComplianceModel& model, QWidget* parent = nullptr);
+  // Reviews through `models.compliance`; a message's menu acts through all of them.
+  explicit RetentionView(const MessageActionModels& models, QWidget* parent = nullptr);
 
   // Opens the disposal approval with the reason and confirmation emptied.
   void beginDisposal();
@@ -50,6 +52,7 @@ class RetentionView final : public QWidget {
   void fillMessages(const RetentionOutcome& outcome);
   void openMenu(const QPoint& at);
 
+  MessageActionModels models_;
   ComplianceModel& model_;
   DisposalDraft draft_;
   QPointer<DisposalSheet> disposal_;
@@ -64,7 +67,7 @@ class RetentionView final : public QWidget {
 // The retention review in a sheet of its own, for the window's retention command.
 class RetentionSheet final : public SheetChrome {
  public:
-  RetentionSheet(ComplianceModel& model, QWidget* parent);
+  RetentionSheet(const MessageActionModels& models, QWidget* parent);
 };
 
 }  // namespace vb

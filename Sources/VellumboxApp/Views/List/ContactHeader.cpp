@@ -64,9 +64,10 @@ QString ContactHeaderView::period(const Catalog::ContactSummary& summary) {
   return qtext(Format::shortDate(summary.firstSeen) + " \u2013 " + Format::shortDate(summary.lastSeen));
 }
 
-ContactHeaderView::ContactHeaderView(OrganisationModel& model, Catalog::ContactSummary summary,
+ContactHeaderView::ContactHeaderView(OrganisationModel& model, SearchModel& search, ComplianceModel& compliance,
+                                     Catalog::ContactSummary summary,
                                      std::vector<OrganisationModel::ContactFolder> folders, QWidget* parent)
-    : QFrame(parent), model_(model), summary_(std::move(summary)) {
+    : QFrame(parent), model_(model), search_(search), compliance_(compliance), summary_(std::move(summary)) {
   setObjectName(QStringLiteral("ContactHeaderView"));
   setAutoFillBackground(true);
   QPalette shade = palette();
@@ -162,25 +163,25 @@ void ContactHeaderView::fillActions() {
           [this, address] { model_.window().copyToPasteboard(qtext(address), qtext(address)); });
   connect(actions_->addAction(tr("Search Everywhere for This Address")), &QAction::triggered, this, [this, term] {
     model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-    model_.window().search().setSearchText(term);
-    model_.window().search().reloadMessages();
+    search_.setSearchText(term);
+    search_.reloadMessages();
   });
   actions_->addSeparator();
   connect(actions_->addAction(tr("Export This Correspondence…")), &QAction::triggered, this, [this, term] {
-    model_.window().search().setSearchText(term);
+    search_.setSearchText(term);
     model_.window().setSheet(AppSheet::exportMessages);
   });
   connect(actions_->addAction(tr("Place a Legal Hold on This Correspondence…")), &QAction::triggered, this,
           [this, address] {
             HoldCriteria start;
             start.participants.push_back(address);
-            model_.window().compliance().setHoldStart(std::move(start));
+            compliance_.setHoldStart(std::move(start));
             model_.window().setSheet(AppSheet::newHold);
           });
   if (model_.window().archiveShredsContent()) {
     actions_->addSeparator();
     connect(actions_->addAction(tr("Data Subject Request…")), &QAction::triggered, this,
-            [this, address] { model_.window().compliance().requestErasureFor(qtext(address)); });
+            [this, address] { compliance_.requestErasureFor(qtext(address)); });
   }
 }
 

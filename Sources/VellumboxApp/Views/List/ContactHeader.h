@@ -15,12 +15,17 @@ class QMenu;
 
 namespace vb {
 
+class ComplianceModel;
+class SearchModel;
+
 class ContactHeaderView final : public QFrame {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  ContactHeaderView(OrganisationModel& model, Catalog::ContactSummary summary,
-                    std::vector<OrganisationModel::ContactFolder> folders, QWidget* parent = nullptr);
+  // The actions search through `search` and place holds and requests through `compliance`.
+  ContactHeaderView(OrganisationModel& model, SearchModel& search, ComplianceModel& compliance,
+                    Catalog::ContactSummary summary, std::vector<OrganisationModel::ContactFolder> folders,
+                    QWidget* parent = nullptr);
 
   // "?" when the name (or address) has no piece; else the first letters of the first two
   // pieces between blanks, full stops and at signs, in capitals.
@@ -36,6 +41,8 @@ class ContactHeaderView final : public QFrame {
   void fillActions();
 
   OrganisationModel& model_;
+  SearchModel& search_;
+  ComplianceModel& compliance_;
   Catalog::ContactSummary summary_;
   QMenu* actions_;
 };

@@ -37,7 +37,8 @@ QString DuplicateFilesView::summary(const std::vector<Catalog::DuplicateFile>& f
       .arg(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(files.size()))), bytes(saved));
 }
 
-DuplicateFilesView::DuplicateFilesView(OrganisationModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+DuplicateFilesView::DuplicateFilesView(OrganisationModel& model, SearchModel& search, QWidget* parent)
+    : QWidget(parent), model_(model), search_(search) {
   setObjectName(QStringLiteral("DuplicateFilesView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +136,7 @@ DuplicateFilesView::DuplicateFilesView(OrganisationModel& model, QWidget* parent
 }
 
 void DuplicateFilesView::load() {
-  if (!model_.window().archive()) {
+  if (!model_.window().hasArchive()) {
     loading_ = false;
     showList();
     return;
@@ -247,8 +248,8 @@ void DuplicateFilesView::showCarriers() {
 
 void DuplicateFilesView::searchForFileName(const std::string& name) {
   model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-  model_.window().search().setSearchText(qtext(filtertext::searchTerm("filename", name)));
-  model_.window().search().reloadMessages();
+  search_.setSearchText(qtext(filtertext::searchTerm("filename", name)));
+  search_.reloadMessages();
 }
 
 void DuplicateFilesView::openMenu(const QPoint& at) {

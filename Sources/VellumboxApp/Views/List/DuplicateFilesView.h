@@ -17,12 +17,14 @@ class QStackedWidget;
 
 namespace vb {
 
+class SearchModel;
 
 class DuplicateFilesView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  explicit DuplicateFilesView(OrganisationModel& model, QWidget* parent = nullptr);
+  // Shows a file's messages by searching `search`.
+  DuplicateFilesView(OrganisationModel& model, SearchModel& search, QWidget* parent = nullptr);
 
   // Reloads the list in the background; the chosen file stays chosen.
   void load();
@@ -45,6 +47,7 @@ class DuplicateFilesView final : public QWidget {
   void openMenu(const QPoint& at);
 
   OrganisationModel& model_;
+  SearchModel& search_;
   std::vector<Catalog::DuplicateFile> duplicates_;
   std::optional<Catalog::DuplicateFile> selected_;
   std::vector<Catalog::SharedAttachment> carriers_;

@@ -18,8 +18,8 @@
 
 namespace vb {
 
-MessageContextMenu::MessageContextMenu(SearchModel& model, MessageRow message, QWidget* parent)
-    : QMenu(parent), model_(model), message_(std::move(message)) {
+MessageContextMenu::MessageContextMenu(const MessageActionModels& models, MessageRow message, QWidget* parent)
+    : QMenu(parent), models_(models), model_(models.search), message_(std::move(message)) {
   setObjectName(QStringLiteral("MessageContextMenu"));
   build();
 }
@@ -46,7 +46,7 @@ void MessageContextMenu::build() {
   }
   if (!several && message_.fromAddress && !message_.fromAddress->empty()) {
     named(addAction(tr("Show All Mail with %1").arg(qtext(message_.displayFrom())), this,
-                    [this] { model_.window().organisation().showContact(*message_.fromAddress); }),
+                    [this] { models_.organisation.showContact(*message_.fromAddress); }),
           "showContact");
     named(addAction(tr("Show This Conversation"), this,
                     [this] {
@@ -62,21 +62,21 @@ void MessageContextMenu::build() {
   addSeparator();
   QAction* restore = named(addAction(several ? tr("Restore%1 to the Mail Server…").arg(count)
                                              : tr("Restore to the Mail Server…"),
-                                     this, [this] { model_.window().accounts().beginRestore(model_.contextTargets(message_)); }),
+                                     this, [this] { models_.accounts.beginRestore(model_.contextTargets(message_)); }),
                            "restore");
-  restore->setEnabled(!model_.window().accounts().imapAccounts().empty());
+  restore->setEnabled(!models_.accounts.imapAccounts().empty());
   addSeparator();
   named(addAction(several ? tr("Print%1…").arg(count) : tr("Print…"), this,
                   [this] {
                     std::vector<std::int64_t> ids;
                     for (const MessageRow& row : model_.contextTargets(message_)) ids.push_back(row.id);
-                    model_.window().exports().printMessages(ids, true, true);
+                    models_.exports.printMessages(ids, true, true);
                   }),
         "print");
   named(addAction(several ? tr("Save%1 as .eml…").arg(count) : tr("Save as .eml…"), this, [this] { saveAsEML(); }),
         "saveEML");
   named(addAction(several ? tr("Export%1…").arg(count) : tr("Export…"), this,
-                  [this] { model_.window().exports().exportMessages(model_.contextTargets(message_)); }),
+                  [this] { models_.exports.exportMessages(model_.contextTargets(message_)); }),
         "export");
   addSeparator();
   named(addAction(several ? tr("Copy Subjects") : tr("Copy Subject"), this, [this] { copyValues("subject"); }),
@@ -99,7 +99,7 @@ void MessageContextMenu::build() {
                     HoldCriteria start;
                     for (const MessageRow& row : model_.contextTargets(message_))
                       start.pinnedMessageHashes.push_back(row.sha256);
-                    model_.window().compliance().setHoldStart(std::move(start));
+                    models_.compliance.setHoldStart(std::move(start));
                     model_.window().setSheet(AppSheet::newHold);
                   }),
         "legalHold");
@@ -116,25 +116,25 @@ void MessageContextMenu::addTagsMenu(const std::vector<MessageRow>& targets, con
   tags->setObjectName(QStringLiteral("tagsMenu"));
   // Checked once read: which tags the targets carry is read off the main thread.
   std::vector<std::pair<std::int64_t, QPointer<QAction>>> items;
-  for (const ArchiveTag& tag : model_.window().organisation().tags()) {
+  for (const ArchiveTag& tag : models_.organisation.tags()) {
     QAction* item = tags->addAction(
-        qtext(tag.name), this, [this, tag] { model_.window().organisation().toggleTag(tag, model_.contextTargets(message_)); });
+        qtext(tag.name), this, [this, tag] { models_.organisation.toggleTag(tag, model_.contextTargets(message_)); });
     item->setCheckable(true);
     items.emplace_back(tag.id, item);
   }
   if (!items.empty())
-    model_.window().organisation().tagsCarriedByAll(targets, this, [items](const std::set<std::int64_t>& carried) {
+    models_.organisation.tagsCarriedByAll(targets, this, [items](const std::set<std::int64_t>& carried) {
       for (const auto& [id, item] : items)
         if (item) item->setChecked(carried.count(id) > 0);
     });
-  if (!model_.window().organisation().tags().empty()) tags->addSeparator();
-  tags->addAction(tr("New Tag…"), this, [this] { model_.window().organisation().beginNewTag(model_.contextTargets(message_)); })
+  if (!models_.organisation.tags().empty()) tags->addSeparator();
+  tags->addAction(tr("New Tag…"), this, [this] { models_.organisation.beginNewTag(model_.contextTargets(message_)); })
       ->setObjectName(QStringLiteral("newTag"));
 }
 
 void MessageContextMenu::saveAsEML() {
   const std::vector<MessageRow> targets = model_.contextTargets(message_);
-  if (!model_.window().archive() || targets.empty()) return;
+  if (!model_.window().hasArchive() || targets.empty()) return;
   QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
   QString destination;
   if (targets.size() == 1) {
@@ -149,7 +149,7 @@ void MessageContextMenu::saveAsEML() {
   }
   if (destination.isEmpty()) return;
   filepanel::remember(model_.window().preferences(), destination);
-  model_.window().reading().saveMessagesAsEML(targets, destination);
+  models_.reading.saveMessagesAsEML(targets, destination);
 }
 
 void MessageContextMenu::copyValues(const char* which) {
@@ -179,9 +179,9 @@ void MessageContextMenu::erase() {
   // Selecting it usually shows it already; load it only when it is not the shown message.
   if (model_.window().selectedMessageID() != message_.id) {
     model_.window().setSelectedMessageID(message_.id);
-    model_.window().reading().loadDetail();
+    models_.reading.loadDetail();
   }
-  model_.window().reading().setPendingErasure(message_.id);
+  models_.reading.setPendingErasure(message_.id);
 }
 
 }  // namespace vb

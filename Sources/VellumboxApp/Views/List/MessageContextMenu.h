@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Views/List/MessageActionModels.h"
 
 namespace vb {
 
@@ -14,7 +15,7 @@ class MessageContextMenu final : public QMenu {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageContextMenu(SearchModel& model, MessageRow message, QWidget* parent);
+  MessageContextMenu(const MessageActionModels& models, MessageRow message, QWidget* parent);
 
   // "" for one target, " 3 Messages" for three.
   static QString countLabel(std::size_t targets);
@@ -26,6 +27,7 @@ class MessageContextMenu final : public QMenu {
   void copyValues(const char* which);
   void erase();
 
+  MessageActionModels models_;
   SearchModel& model_;
   MessageRow message_;
 };

@@ -72,7 +72,8 @@ QPixmap messageDragPicture(std::optional<std::int64_t> badge, qreal scale) {
   return picture;
 }
 
-MessageList::MessageList(SearchModel& model, QWidget* parent) : QListView(parent), model_(model) {
+MessageList::MessageList(const MessageActionModels& models, QWidget* parent)
+    : QListView(parent), models_(models), model_(models.search) {
   setObjectName(QStringLiteral("messageList"));
   rows_ = new MessageListModel(model_, this);
   delegate_ = new MessageRowDelegate(model_, this);
@@ -137,7 +138,7 @@ DragExport& MessageList::dragExport() {
 QMimeData* MessageList::dragData(int row) {
   const MessageRow* pressed = rows_->message(row);
   if (!pressed) return nullptr;
-  return model_.window().exports().dragData(dragExport(), model_.contextTargets(*pressed));
+  return models_.exports.dragData(dragExport(), model_.contextTargets(*pressed));
 }
 
 void MessageList::startDrag(Qt::DropActions) {
@@ -158,7 +159,7 @@ void MessageList::startDrag(Qt::DropActions) {
 QMenu* MessageList::contextMenuFor(int row) {
   const MessageRow* message = rows_->message(row);
   if (!message) return nullptr;
-  auto* menu = new MessageContextMenu(model_, *message, this);
+  auto* menu = new MessageContextMenu(models_, *message, this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   return menu;
 }
@@ -168,7 +169,8 @@ void MessageList::contextMenuEvent(QContextMenuEvent* event) {
   if (QMenu* menu = contextMenuFor(index.row())) menu->popup(event->globalPos());
 }
 
-MessageListView::MessageListView(SearchModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+MessageListView::MessageListView(const MessageActionModels& models, QWidget* parent)
+    : QWidget(parent), models_(models), model_(models.search) {
   setObjectName(QStringLiteral("MessageListView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -211,7 +213,7 @@ MessageListView::MessageListView(SearchModel& model, QWidget* parent) : QWidget(
   column->addWidget(divider_);
 
   body_ = new QStackedWidget(this);
-  list_ = new MessageList(model_, body_);
+  list_ = new MessageList(models_, body_);
   nothing_ = new QLabel(tr("Nothing matches this view."), body_);
   nothing_->setObjectName(QStringLiteral("emptyState"));
   nothing_->setAlignment(Qt::AlignCenter);
@@ -227,12 +229,12 @@ MessageListView::MessageListView(SearchModel& model, QWidget* parent) : QWidget(
   for (auto change : {&WindowContext::archiveChanged, &WindowContext::selectionChanged})
     connect(&model_.window(), change, this, [this] { refresh(); });
   for (auto change : {&OrganisationModel::statsChanged, &OrganisationModel::foldersChanged})
-    connect(&model_.window().organisation(), change, this, [this] { refresh(); });
+    connect(&models_.organisation, change, this, [this] { refresh(); });
   for (auto change : {&SearchModel::messagesChanged, &SearchModel::totalMatchesChanged,
                       &SearchModel::totalIsExactChanged, &SearchModel::searchElapsedChanged,
                       &SearchModel::usedFullTextChanged})
     connect(&model_, change, this, [this] { refresh(); });
-  connect(&model_.window().organisation(), &OrganisationModel::contactSummaryChanged, this, [this] { refresh(); });
+  connect(&models_.organisation, &OrganisationModel::contactSummaryChanged, this, [this] { refresh(); });
   refresh();
 }
 
@@ -256,7 +258,7 @@ QString MessageListView::headline() const {
   using Kind = SidebarSelection::Kind;
   switch (selection.kind) {
     case Kind::folder:
-      for (const FolderRow& folder : model_.window().organisation().folders())
+      for (const FolderRow& folder : models_.organisation.folders())
         if (folder.id == selection.number) return qtext(folder.path);
       return tr("Mailbox");
     case Kind::contact: return qtext(selection.text);
@@ -277,11 +279,11 @@ QString MessageListView::resultText() const {
 void MessageListView::refresh() {
   // The statistics of a large archive arrive after its first page: until then their count
   // is 0, and a list that has rows is not the list of an empty archive.
-  const bool emptyArchive = model_.window().archive() && model_.window().organisation().stats().messages == 0 && model_.messages().empty();
+  const bool emptyArchive = model_.window().hasArchive() && models_.organisation.stats().messages == 0 && model_.messages().empty();
   header_->setVisible(!emptyArchive);
   if (contactHeader_) {
     const bool contact = !emptyArchive && model_.window().selection().kind == SidebarSelection::Kind::contact &&
-                         model_.window().organisation().contactSummary().has_value();
+                         models_.organisation.contactSummary().has_value();
     contactHeader_->setVisible(contact);
     contactDivider_->setVisible(contact);
   }
@@ -289,7 +291,7 @@ void MessageListView::refresh() {
   title_->setText(headline());
   fullText_->setVisible(model_.usedFullText());
   result_->setText(resultText());
-  if (emptyArchive || (model_.messages().empty() && !model_.window().archive()))
+  if (emptyArchive || (model_.messages().empty() && !model_.window().hasArchive()))
     body_->setCurrentIndex(2);
   else
     body_->setCurrentIndex(model_.messages().empty() ? 1 : 0);

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "VellumboxApp/Views/List/MessageActionModels.h"
+
 class QLabel;
 class QMimeData;
 class QStackedWidget;
@@ -30,7 +32,7 @@ class MessageList final : public QListView {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageList(SearchModel& model, QWidget* parent);
+  MessageList(const MessageActionModels& models, QWidget* parent);
   MessageListModel* rows() const { return rows_; }
   // What a drag of the selected rows (or of `row` alone when it is not selected) carries:
   // their files, written on the pool; erased and unreadable messages give none. None when
@@ -49,6 +51,7 @@ class MessageList final : public QListView {
   void showModelSelection();
   void takeViewSelection();
 
+  MessageActionModels models_;
   SearchModel& model_;
   MessageListModel* rows_;
   MessageRowDelegate* delegate_;
@@ -59,7 +62,7 @@ class MessageListView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageListView(SearchModel& model, QWidget* parent);
+  MessageListView(const MessageActionModels& models, QWidget* parent);
   MessageList* list() const { return list_; }
   // Puts a contact's header above the header bar; it shows while a contact is selected and
   // its summary has arrived. The view takes ownership.
@@ -71,6 +74,7 @@ class MessageListView final : public QWidget {
  private:
   void refresh();
 
+  MessageActionModels models_;
   SearchModel& model_;
   QWidget* contactHeader_ = nullptr;
   QWidget* contactDivider_ = nullptr;

@@ -14,7 +14,8 @@
 
 namespace vb {
 
-SendersView::SendersView(OrganisationModel& model, QWidget* parent) : QListWidget(parent), model_(model) {
+SendersView::SendersView(OrganisationModel& model, SearchModel& search, QWidget* parent)
+    : QListWidget(parent), model_(model), search_(search) {
   setObjectName(QStringLiteral("SendersView"));
   setFrameShape(QFrame::NoFrame);
   setContextMenuPolicy(Qt::CustomContextMenu);
@@ -91,8 +92,8 @@ void SendersView::showAllMail(const std::string& address) {
 
 void SendersView::onlyMessagesTheySent(const std::string& address) {
   model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-  model_.window().search().setSearchText(qtext(filtertext::searchTerm("from", address)));
-  model_.window().search().reloadMessages();
+  search_.setSearchText(qtext(filtertext::searchTerm("from", address)));
+  search_.reloadMessages();
 }
 
 void SendersView::copyAddress(const std::string& address) {
@@ -100,7 +101,7 @@ void SendersView::copyAddress(const std::string& address) {
 }
 
 void SendersView::exportCorrespondence(const std::string& address) {
-  model_.window().search().setSearchText(qtext(filtertext::searchTerm("participant", address)));
+  search_.setSearchText(qtext(filtertext::searchTerm("participant", address)));
   model_.window().setSheet(AppSheet::exportMessages);
 }
 

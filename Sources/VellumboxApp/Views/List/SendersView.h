@@ -12,13 +12,16 @@
 namespace vb {
 
 
+class SearchModel;
+
 class SendersView final : public QListWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
   static constexpr std::int64_t limit = 200;
 
-  explicit SendersView(OrganisationModel& model, QWidget* parent = nullptr);
+  // Shows a sender's mail by searching `search`.
+  SendersView(OrganisationModel& model, SearchModel& search, QWidget* parent = nullptr);
   const std::vector<ArchiveBrowsing::SenderCount>& senders() const { return senders_; }
   // Reads the senders of the archive open now, in the background.
   void load();
@@ -34,6 +37,7 @@ class SendersView final : public QListWidget {
   void openMenu(const QPoint& at);
 
   OrganisationModel& model_;
+  SearchModel& search_;
   std::vector<ArchiveBrowsing::SenderCount> senders_;
 };
 

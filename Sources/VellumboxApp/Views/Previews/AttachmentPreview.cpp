@@ -248,14 +248,14 @@ class AttachmentPreviewSheet final : public QDialog {
   void prepare(std::vector<AttachmentRow> attachments, std::size_t first) {
     auto session = std::make_shared<PreviewSession>();
     preparing_ = true;
-    preparePreviewSession(model_.window(), std::move(session), std::move(attachments), first, this,
+    preparePreviewSession(model_, std::move(session), std::move(attachments), first, this,
                           [this](std::shared_ptr<PreviewSession> prepared) {
                             preparing_ = false;
                             if (prepared) session_ = std::move(prepared);
                             refresh();
                           });
     // Without an archive nothing is read: the sheet says there is nothing to preview.
-    if (!model_.window().archive()) preparing_ = false;
+    if (!model_.window().hasArchive()) preparing_ = false;
     refresh();
   }
 
@@ -401,7 +401,7 @@ void showAttachmentPreview(QWidget* window, ReadingModel& model, std::vector<Att
 
 void openWithDefaultApplication(QWidget* window, ReadingModel& model, const AttachmentRow& attachment) {
   readAttachmentContent(
-      model.window(), attachment, PreviewSession::maximumFileBytes, window,
+      model, attachment, PreviewSession::maximumFileBytes, window,
       [window, attachment, &model](std::optional<Bytes> content) {
         if (!content || content->empty()) {
           model.window().setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "The attachment could not be read."))));

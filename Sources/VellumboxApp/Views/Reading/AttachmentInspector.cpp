@@ -418,7 +418,7 @@ QString AttachmentInfoPanel::senderOf(const MessageDetail& detail) {
 
 void showAttachmentInformation(QWidget* window, ReadingModel& model, std::shared_ptr<const MessageDetail> detail,
                                std::size_t position) {
-  if (!detail || position >= detail->attachments.size() || !model.window().archive()) return;
+  if (!detail || position >= detail->attachments.size() || !model.window().hasArchive()) return;
   const AttachmentRow attachment = detail->attachments[position];
   auto* sheet = new QDialog(window);
   sheet->setObjectName(QStringLiteral("AttachmentInspector"));

@@ -458,10 +458,10 @@ void AttachmentStrip::refresh() {
       auto* tile = new AttachmentTile(model_, detail, at, std::nullopt, row_);
       tile->onPreview = [this, detail, at] {
         // Without an archive there is nothing to read the attachments from.
-        if (model_.window().archive()) previewAttachments(detail->attachments, at);
+        if (model_.window().hasArchive()) previewAttachments(detail->attachments, at);
       };
       tile->onOpen = [this, detail, at] {
-        if (model_.window().archive()) openAttachment(detail->attachments.at(at));
+        if (model_.window().hasArchive()) openAttachment(detail->attachments.at(at));
       };
       tiles_.push_back(tile);
     }

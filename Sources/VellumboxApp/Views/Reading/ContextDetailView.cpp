@@ -58,7 +58,8 @@ class Panel {
 
 }  // namespace
 
-ContextDetailView::ContextDetailView(ComplianceModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+ContextDetailView::ContextDetailView(ComplianceModel& model, const OrganisationModel& organisation, QWidget* parent)
+    : QWidget(parent), model_(model), organisation_(organisation) {
   setObjectName(QStringLiteral("ContextDetailView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -68,9 +69,9 @@ ContextDetailView::ContextDetailView(ComplianceModel& model, QWidget* parent) : 
   column->addWidget(scroller_);
   for (auto signal : {&WindowContext::selectionChanged, &WindowContext::archiveChanged})
     connect(&model_.window(), signal, this, &ContextDetailView::rebuild);
-  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, &ContextDetailView::rebuild);
+  connect(&organisation_, &OrganisationModel::statsChanged, this, &ContextDetailView::rebuild);
   for (auto signal : {&OrganisationModel::heldMessageCountChanged, &OrganisationModel::expiredCountChanged})
-    connect(&model_.window().organisation(), signal, this, &ContextDetailView::rebuild);
+    connect(&organisation_, signal, this, &ContextDetailView::rebuild);
   for (auto signal : {&ComplianceModel::selectedAuditEntryChanged, &ComplianceModel::auditEntriesChanged,
                       &ComplianceModel::holdsChanged})
     connect(&model_, signal, this, &ContextDetailView::rebuild);
@@ -130,7 +131,7 @@ QWidget* ContextDetailView::legalHolds(QWidget* parent) {
   FormatterCache& format = FormatterCache::shared();
   panel.row(tr("Active"), qtext(format.count(static_cast<std::int64_t>(active.size()))));
   panel.row(tr("Released"), qtext(format.count(static_cast<std::int64_t>(model_.holds().size() - active.size()))));
-  panel.row(tr("Messages frozen"), qtext(format.count(model_.window().organisation().heldMessageCount())));
+  panel.row(tr("Messages frozen"), qtext(format.count(organisation_.heldMessageCount())));
   if (active.empty()) {
     panel.note(tr("Nothing is frozen. Messages are disposable once their retention period ends and someone approves "
                   "it."));
@@ -167,7 +168,7 @@ QWidget* ContextDetailView::retention(QWidget* parent) {
     panel.row(tr("On expiry"),
               policy.disposalPolicy == DisposalPolicy::reportOnly ? tr("report only") : tr("manual approval"));
   }
-  panel.row(tr("Past their period"), qtext(FormatterCache::shared().count(model_.window().organisation().expiredCount())));
+  panel.row(tr("Past their period"), qtext(FormatterCache::shared().count(organisation_.expiredCount())));
   panel.note(tr("An elapsed period is permission to dispose, not an instruction. Nothing is ever deleted "
                 "automatically, in any configuration. Disposal takes a named approval and a typed confirmation, and "
                 "each message is re-checked against its holds at that moment."));

@@ -11,11 +11,14 @@ class QScrollArea;
 namespace vb {
 
 
+class OrganisationModel;
+
 class ContextDetailView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  explicit ContextDetailView(ComplianceModel& model, QWidget* parent = nullptr);
+  // Counts held and expired messages as `organisation` has them.
+  ContextDetailView(ComplianceModel& model, const OrganisationModel& organisation, QWidget* parent = nullptr);
 
  private:
   void rebuild();
@@ -25,6 +28,7 @@ class ContextDetailView final : public QWidget {
   QWidget* senders(QWidget* parent);
 
   ComplianceModel& model_;
+  const OrganisationModel& organisation_;
   QScrollArea* scroller_;
 };
 

@@ -170,8 +170,8 @@ QColor MessageDetailView::ink() { return QColor::fromRgbF(0.11f, 0.11f, 0.12f); 
 QColor MessageDetailView::inkSecondary() { return QColor::fromRgbF(0.42f, 0.42f, 0.45f); }
 QColor MessageDetailView::hairline() { return QColor::fromRgbF(0.87f, 0.87f, 0.88f); }
 
-MessageDetailView::MessageDetailView(ReadingModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), eraseRequester_(loginName()) {
+MessageDetailView::MessageDetailView(const MessageActionModels& models, QWidget* parent)
+    : QWidget(parent), models_(models), model_(models.reading), eraseRequester_(loginName()) {
   setObjectName(QStringLiteral("MessageDetailView"));
   stack_ = new QStackedLayout(this);
 
@@ -237,7 +237,7 @@ MessageDetailView::MessageDetailView(ReadingModel& model, QWidget* parent)
   page->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(page, &QWidget::customContextMenuRequested, this, [this, page](const QPoint& at) {
     if (!model_.detail()) return;
-    auto* menu = new MessageContextMenu(model_.window().search(), model_.detail()->row, this);
+    auto* menu = new MessageContextMenu(models_, model_.detail()->row, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(page->mapToGlobal(at));
   });
@@ -250,11 +250,11 @@ MessageDetailView::MessageDetailView(ReadingModel& model, QWidget* parent)
   connect(&model_.window(), &WindowContext::archiveChanged, this, [this] { shownRowID_ = -1; });
   for (auto signal : {&WindowContext::archiveChanged, &WindowContext::imagePolicyChanged})
     connect(&model_.window(), signal, this, [this] { refresh(); });
-  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, [this] { refresh(); });
+  connect(&models_.organisation, &OrganisationModel::statsChanged, this, [this] { refresh(); });
   for (auto signal : {&ReadingModel::detailChanged, &ReadingModel::loadingRowChanged, &ReadingModel::showHTMLChanged,
                       &ReadingModel::showAllHeadersChanged})
     connect(&model_, signal, this, [this] { refresh(); });
-  connect(&model_.window().search(), &SearchModel::messagesChanged, this, [this] { refresh(); });
+  connect(&models_.search, &SearchModel::messagesChanged, this, [this] { refresh(); });
   connect(&model_, &ReadingModel::pendingErasureChanged, this, [this] {
     if (model_.pendingErasure()) askToErase();
   });
@@ -335,9 +335,9 @@ QWidget* MessageDetailView::emptyState() {
     centredText(text(title, 17, palette().color(QPalette::WindowText), state, QFont::DemiBold));
     centredText(text(description, 13, palette().color(QPalette::PlaceholderText), state));
   };
-  if (!model_.window().archive()) {
+  if (!model_.window().hasArchive()) {
     addTitle(tr("No archive open"), tr("Create or open an archive to begin."));
-  } else if (model_.window().organisation().stats().messages == 0) {
+  } else if (models_.organisation.stats().messages == 0) {
     addTitle(tr("%1 is empty").arg(model_.window().archiveName()),
              tr("Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received."));
     auto* sync = new QPushButton(symbol("view-refresh", QStyle::SP_BrowserReload, this), tr("Sync an IMAP Account\u2026"), state);
@@ -346,12 +346,12 @@ QWidget* MessageDetailView::emptyState() {
       button->setMinimumWidth(230);
       column->addWidget(button, 0, Qt::AlignHCenter);
     }
-    connect(sync, &QPushButton::clicked, this, [this] { model_.window().accounts().beginAddAccount(); });
+    connect(sync, &QPushButton::clicked, this, [this] { models_.accounts.beginAddAccount(); });
     connect(import, &QPushButton::clicked, this, [this] { model_.window().setSheet(AppSheet::importSource); });
     column->addSpacing(4);
     centredText(text(tr("The mailbox is opened read-only \u2014 nothing on the server changes."), 11,
                      palette().color(QPalette::PlaceholderText), state));
-  } else if (!model_.window().search().messages().empty()) {
+  } else if (!models_.search.messages().empty()) {
     addTitle(tr("No message selected"), tr("Pick a message to read it."));
   }
   column->addStretch(1);
@@ -367,7 +367,7 @@ void MessageDetailView::showMessage(const MessageDetail& detail) {
   showBody(detail);
   // The same message shown again keeps its notes section, and a note being written there.
   if (another) {
-    replaceWidget(pageLayout_, notes_, new MessageNotesView(model_, detail.row.id, scroll_->widget()));
+    replaceWidget(pageLayout_, notes_, new MessageNotesView(model_, models_.organisation, models_.search, detail.row.id, scroll_->widget()));
     // Another message is read from its top: hiding the parts replaced above can hand the
     // keyboard focus to the notes at the page's end, and the page would scroll there.
     scroll_->verticalScrollBar()->setValue(0);
@@ -398,7 +398,7 @@ void MessageDetailView::dragMessageOut() {
   const MessageRow row = model_.detail()->row;
   // With no archive (or nothing to write, as for an erased message) the drag carries nothing.
   QMimeData* data = nullptr;
-  if (model_.window().archive()) data = model_.window().exports().dragData(DragExport::of(window()), {row});
+  if (model_.window().hasArchive()) data = models_.exports.dragData(DragExport::of(window()), {row});
   if (!data) data = new QMimeData;
   QPointer<QDrag> drag = new QDrag(this);
   drag->setMimeData(data);
@@ -456,7 +456,7 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   picture->setObjectName(QStringLiteral("senderPicture"));
   picture->setPixmap(fallbackPicture(readingpane::senderName(detail), devicePixelRatioF()));
   if (const auto address = readingpane::senderAddress(detail))
-    if (const auto found = senderImage(model_.window(), qtext(*address))) {
+    if (const auto found = senderImage(model_, qtext(*address))) {
       picture->setPixmap(senderPicture(*found, devicePixelRatioF()));
       picture->setToolTip(qtext(*address));
     }
@@ -547,24 +547,24 @@ QWidget* MessageDetailView::contactChip(const QString& label, const std::string&
   if (address.empty()) return chip;
   auto* menu = new QMenu(chip);
   menu->addAction(tr("Show All Mail with %1").arg(qtext(name)), this,
-                  [this, address] { model_.window().organisation().showContact(address); });
+                  [this, address] { models_.organisation.showContact(address); });
   menu->addAction(tr("Copy Address"), this,
                   [this, address] { model_.window().copyToPasteboard(qtext(address), qtext(address)); });
   menu->addSeparator();
   menu->addAction(tr("Export This Correspondence\u2026"), this, [this, address] {
-    model_.window().search().setSearchText(qtext(filtertext::searchTerm("participant", address)));
+    models_.search.setSearchText(qtext(filtertext::searchTerm("participant", address)));
     model_.window().setSheet(AppSheet::exportMessages);
   });
   if (model_.window().archiveShredsContent()) {
     menu->addSeparator();
     menu->addAction(tr("Data Subject Request for %1\u2026").arg(qtext(address)), this,
-                    [this, address] { model_.window().compliance().requestErasureFor(qtext(address)); });
+                    [this, address] { models_.compliance.requestErasureFor(qtext(address)); });
   }
   if (const std::optional<std::string> domain = readingpane::contactDomain(address)) {
     menu->addAction(tr("Show All Mail with %1").arg(qtext(*domain)), this, [this, domain = *domain] {
       model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
-      model_.window().search().setSearchText(qtext(filtertext::searchTerm("participant", domain)));
-      model_.window().search().reloadMessages();
+      models_.search.setSearchText(qtext(filtertext::searchTerm("participant", domain)));
+      models_.search.reloadMessages();
     });
   }
   chip->setMenu(menu);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/List/MessageActionModels.h"
 
 class QLabel;
 class QScrollArea;
@@ -33,7 +34,8 @@ class MessageDetailView : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageDetailView(ReadingModel& model, QWidget* parent);
+  // Shows what `models.reading` read; the message's actions reach the other models.
+  MessageDetailView(const MessageActionModels& models, QWidget* parent);
 
   // Recorded with an erasure from this pane, in the interface language.
   static constexpr const char* defaultEraseReason =
@@ -66,6 +68,7 @@ class MessageDetailView : public QWidget {
   QWidget* loadingState();
   QWidget* contactChip(const QString& label, const std::string& name, const std::string& address, bool sender);
 
+  MessageActionModels models_;
   ReadingModel& model_;
   QStackedLayout* stack_ = nullptr;
   QWidget* loading_ = nullptr;

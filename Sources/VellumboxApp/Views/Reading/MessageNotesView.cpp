@@ -96,13 +96,14 @@ std::optional<QString> editedMarker(const MessageNote& note, Date now) {
   return QCoreApplication::translate("Vellumbox", "edited %1").arg(when);
 }
 
-MessageNotesView::MessageNotesView(ReadingModel& model, std::int64_t messageID, QWidget* parent)
-    : QWidget(parent), model_(model), messageID_(messageID) {
+MessageNotesView::MessageNotesView(ReadingModel& model, OrganisationModel& organisation, SearchModel& search,
+                                   std::int64_t messageID, QWidget* parent)
+    : QWidget(parent), model_(model), organisation_(organisation), search_(search), messageID_(messageID) {
   setObjectName(QStringLiteral("MessageNotesView"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(22, 12, 22, 12);
   column_->setSpacing(8);
-  tags_ = new MessageTagsView(model_.window().organisation(), messageID_, this);
+  tags_ = new MessageTagsView(organisation_, search_, messageID_, this);
   // A note changed in this window or another of the archive: the notes are read again, and
   // a note being written or edited here stays as it is.
   connect(&model_, &ReadingModel::notesChanged, this, [this](std::int64_t id) {
@@ -132,7 +133,7 @@ void MessageNotesView::openComposer() {
 }
 
 void MessageNotesView::add() {
-  if (!model_.window().archive() || draft_.trimmed().isEmpty()) return;
+  if (!model_.window().hasArchive() || draft_.trimmed().isEmpty()) return;
   model_.addNote(messageID_, draft_, this, [this] {
     draft_.clear();
     writing_ = false;
@@ -148,7 +149,7 @@ void MessageNotesView::beginEdit(const MessageNote& note) {
 }
 
 void MessageNotesView::commitEdit() {
-  if (!model_.window().archive() || !editing_ || editText_.trimmed().isEmpty()) return;
+  if (!model_.window().hasArchive() || !editing_ || editText_.trimmed().isEmpty()) return;
   model_.editNote(*editing_, editText_, this, [this] {
     editing_.reset();
     reload();
@@ -156,7 +157,7 @@ void MessageNotesView::commitEdit() {
 }
 
 void MessageNotesView::remove(const MessageNote& note) {
-  if (!model_.window().archive()) return;
+  if (!model_.window().hasArchive()) return;
   model_.removeNote(note, this, [this] { reload(); });
 }
 

@@ -18,11 +18,16 @@ class QVBoxLayout;
 namespace vb {
 
 
+class OrganisationModel;
+class SearchModel;
+
 class MessageNotesView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageNotesView(ReadingModel& model, std::int64_t messageID, QWidget* parent);
+  // The message's tags are kept through `organisation` and shown through `search`.
+  MessageNotesView(ReadingModel& model, OrganisationModel& organisation, SearchModel& search, std::int64_t messageID,
+                   QWidget* parent);
 
   const std::vector<MessageNote>& notes() const { return notes_; }
   bool isWriting() const { return writing_; }
@@ -50,6 +55,8 @@ class MessageNotesView final : public QWidget {
   QPlainTextEdit* noteField(const QString& text, QWidget* parent);
 
   ReadingModel& model_;
+  OrganisationModel& organisation_;
+  SearchModel& search_;
   const std::int64_t messageID_;
   std::vector<MessageNote> notes_;
   bool writing_ = false;

@@ -108,8 +108,8 @@ void TagChip::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(event->globalPos());
 }
 
-MessageTagsView::MessageTagsView(OrganisationModel& model, std::int64_t messageID, QWidget* parent)
-    : QWidget(parent), model_(model), messageID_(messageID) {
+MessageTagsView::MessageTagsView(OrganisationModel& model, SearchModel& search, std::int64_t messageID, QWidget* parent)
+    : QWidget(parent), model_(model), search_(search), messageID_(messageID) {
   setObjectName(QStringLiteral("MessageTagsView"));
   flow_ = new FlowLayout(5, this);
   add_ = new QToolButton(this);
@@ -181,7 +181,7 @@ void MessageTagsView::fillAddMenu() {
 
 void MessageTagsView::open(const ArchiveTag& tag) {
   model_.window().setSelection(SidebarSelection::tag(tag.id));
-  model_.window().search().reloadMessages();
+  search_.reloadMessages();
 }
 
 void MessageTagsView::buildPopover() {

@@ -19,6 +19,7 @@ namespace vb {
 
 class ColourSwatches;
 class FlowLayout;
+class SearchModel;
 
 // One tag: a coloured dot, the name, and while the pointer is over it a × that takes the tag
 // off. A double click shows every message carrying the tag.
@@ -49,7 +50,8 @@ class MessageTagsView final : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
-  MessageTagsView(OrganisationModel& model, std::int64_t messageID, QWidget* parent);
+  // Shows a tag's messages by reloading `search`.
+  MessageTagsView(OrganisationModel& model, SearchModel& search, std::int64_t messageID, QWidget* parent);
 
   QToolButton* addButton() const { return add_; }
   // Opens the new-tag popover with an empty name and "blue" chosen.
@@ -70,6 +72,7 @@ class MessageTagsView final : public QWidget {
   void buildPopover();
 
   OrganisationModel& model_;
+  SearchModel& search_;
   const std::int64_t messageID_;
   FlowLayout* flow_;
   QToolButton* add_;

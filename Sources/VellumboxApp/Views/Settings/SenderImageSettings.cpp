@@ -165,7 +165,7 @@ void SenderImageSettings::showEvent(QShowEvent* event) {
   load();
 }
 
-bool SenderImageSettings::hasArchive() const { return model_ && model_->window().archive(); }
+bool SenderImageSettings::hasArchive() const { return model_ && model_->window().hasArchive(); }
 
 void SenderImageSettings::loadSwitches() {
   const SenderImagePolicy stored = hasArchive() ? model_->storedImagePolicy() : SenderImagePolicy::defaultPolicy();

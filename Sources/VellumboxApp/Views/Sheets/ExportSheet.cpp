@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
@@ -22,7 +23,6 @@
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/ExportFileNameSection.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
-#include "VellumboxApp/Model/OrganisationModel.h"
 
 namespace vb {
 
@@ -92,13 +92,16 @@ std::optional<ExportFormat> ExportSheet::formatOf(ExportChoice choice) {
   return std::nullopt;
 }
 
-ExportSheet::ExportSheet(ExportModel& model, QWidget* parent)
+ExportSheet::ExportSheet(ExportModel& model, const SearchModel& search, const OrganisationModel& organisation,
+                         QWidget* parent)
     : SheetChrome({.title = tr("Export"),
                    .subtitle = tr("Messages are written out byte-for-byte as received, with an index an examiner can read without "
                       "this app."),
                    .confirmTitle = tr("Export"), .onConfirm = [this] { confirm(); }},
                   parent),
-      model_(model) {
+      model_(model),
+      search_(search),
+      organisation_(organisation) {
   setObjectName(QStringLiteral("ExportSheet"));
   PreferenceStore& preferences = model_.window().preferences();
   choice_ = choiceFromRaw(readString(preferences, prefkey::exportFormat)).value_or(ExportChoice::portable);
@@ -283,9 +286,9 @@ ExportSheet::ExportSheet(ExportModel& model, QWidget* parent)
     update();
   });
   // The counts follow the window while the sheet is open.
-  connect(&model_.window().search(), &SearchModel::totalMatchesChanged, this, &ExportSheet::fillScopes);
-  connect(&model_.window().organisation(), &OrganisationModel::statsChanged, this, &ExportSheet::fillScopes);
-  connect(&model_.window().search(), &SearchModel::messagesChanged, this, &ExportSheet::update);
+  connect(&search_, &SearchModel::totalMatchesChanged, this, &ExportSheet::fillScopes);
+  connect(&organisation_, &OrganisationModel::statsChanged, this, &ExportSheet::fillScopes);
+  connect(&search_, &SearchModel::messagesChanged, this, &ExportSheet::update);
   update();
 }
 
@@ -297,9 +300,9 @@ void ExportSheet::fillScopes() {
   if (selected > 0)
     scopePicker_->addItem(countedText("The %1 selected", VB_TRANSLATE_N("Vellumbox", "The %1 selected"), selected),
                           static_cast<int>(ExportScope::selection));
-  scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(model_.window().search().totalMatches()))),
+  scopePicker_->addItem(tr("What this view shows (%1)").arg(qtext(format.count(search_.totalMatches()))),
                         static_cast<int>(ExportScope::currentView));
-  scopePicker_->addItem(tr("The whole archive (%1)").arg(qtext(format.count(model_.window().organisation().stats().messages))),
+  scopePicker_->addItem(tr("The whole archive (%1)").arg(qtext(format.count(organisation_.stats().messages))),
                         static_cast<int>(ExportScope::everything));
   scopePicker_->setCurrentIndex(scopePicker_->findData(static_cast<int>(scope_)));
 }
@@ -345,7 +348,7 @@ void ExportSheet::update() {
   noFetchNote_->setVisible(!fetches);
   attachments_->setVisible(pdf);
   fileNames_->setVisible(pdf || choice_ == ExportChoice::eml);
-  const std::vector<MessageRow>& rows = model_.window().search().messages();
+  const std::vector<MessageRow>& rows = search_.messages();
   fileNames_->setSample(rows.empty() ? std::nullopt : std::optional(rows.front()), pdf ? "pdf" : "eml");
   portable_->setVisible(choice_ == ExportChoice::portable);
   zipNote_->setVisible(zip_->isChecked());

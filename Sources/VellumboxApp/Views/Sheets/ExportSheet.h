@@ -23,6 +23,8 @@ namespace vb {
 
 class ChosenPathRow;
 class ExportFileNameSection;
+class OrganisationModel;
+class SearchModel;
 
 class ExportSheet final : public SheetChrome {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
@@ -35,7 +37,8 @@ class ExportSheet final : public SheetChrome {
   // The writer's format; none for the portable export.
   static std::optional<ExportFormat> formatOf(ExportChoice choice);
 
-  ExportSheet(ExportModel& model, QWidget* parent);
+  // Offers what `search` lists and counts as one of the scopes.
+  ExportSheet(ExportModel& model, const SearchModel& search, const OrganisationModel& organisation, QWidget* parent);
 
   ExportChoice choice() const { return choice_; }
   ExportScope scope() const { return scope_; }
@@ -50,6 +53,8 @@ class ExportSheet final : public SheetChrome {
   void fillScopes();
 
   ExportModel& model_;
+  const SearchModel& search_;
+  const OrganisationModel& organisation_;
   std::optional<QString> destination_;
   ExportChoice choice_ = ExportChoice::portable;
   ExportScope scope_ = ExportScope::currentView;

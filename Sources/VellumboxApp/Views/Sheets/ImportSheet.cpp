@@ -249,7 +249,7 @@ void ImportSheet::apply(const QString& path) {
   state_.estimated = -1;
   state_.counting = true;
   update();
-  checkImportSource(model_.window(), this, path, state_.kind, [this, path](const ImportSourceCheck& check) {
+  checkImportSource(model_, this, path, state_.kind, [this, path](const ImportSourceCheck& check) {
     if (state_.source != path) return;
     state_.access = check.problem;
     state_.estimated = check.estimated;

@@ -250,7 +250,7 @@ std::vector<std::string> RuleEditor::suggestions(FilterField field, const Organi
       break;
     }
     case FilterField::account:
-      for (const AccountRow& account : model.window().accounts().accounts()) offered.push_back(account.name);
+      for (const AccountRow& account : model.accounts()) offered.push_back(account.name);
       break;
     case FilterField::tag:
       for (const ArchiveTag& tag : model.tags()) offered.push_back(tag.name);

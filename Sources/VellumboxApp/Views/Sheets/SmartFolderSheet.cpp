@@ -212,13 +212,13 @@ void SmartFolderSheet::schedulePreview() {
 
 void SmartFolderSheet::runPreview() {
   const unsigned long long generation = previews_.next();
-  if (!model_.window().archive()) {
+  if (!model_.window().hasArchive()) {
     preview_.reset();
     breakdown_.clear();
     updateFooter();
     return;
   }
-  previewSmartFolder(model_.window(), FilterNode(root_), previewCap, breakdownLimit, this,
+  previewSmartFolder(model_, FilterNode(root_), previewCap, breakdownLimit, this,
                      [this, generation](std::optional<SmartFolderPreview> preview) {
                        if (!previews_.isCurrent(generation)) return;
                        if (preview) {

@@ -46,6 +46,7 @@
 #include "VellumboxApp/Views/Sheets/NewTagSheet.h"
 #include "VellumboxApp/Views/List/SearchToolbarField.h"
 #include "VellumboxApp/Views/Window/SidebarView.h"
+#include "VellumboxApp/Views/Window/WindowColumns.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
 #include "VellumboxApp/Views/Accounts/SyncSheet.h"
 #include "VellumboxApp/Views/Compliance/ControlReportSheet.h"
@@ -85,7 +86,7 @@ std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories()
   static std::map<AppSheet, SheetFactory> factories{
       {AppSheet::newArchive, [](AppModel& model, QWidget* window) { return new NewArchiveSheet(model.setup(), window); }},
       {AppSheet::importSource, [](AppModel& model, QWidget* window) { return new ImportSheet(model.setup(), window); }},
-      {AppSheet::exportMessages, [](AppModel& model, QWidget* window) { return new ExportSheet(model.exports(), window); }},
+      {AppSheet::exportMessages, [](AppModel& model, QWidget* window) { return new ExportSheet(model.exports(), model.search(), model.organisation(), window); }},
       {AppSheet::convert, [](AppModel& model, QWidget* window) { return new ConvertSheet(model.setup(), window); }},
       {AppSheet::restore, [](AppModel& model, QWidget* parent) -> QDialog* { return new RestoreSheet(model.accounts(), parent); }},
       {AppSheet::controlReport, [](AppModel& model, QWidget* window) { return new ControlReportSheet(model.compliance(), window); }},
@@ -93,7 +94,7 @@ std::map<AppSheet, ArchiveWindow::SheetFactory>& ArchiveWindow::sheetFactories()
       {AppSheet::gaps, [](AppModel& model, QWidget* window) { return new GapsSheet(model.compliance(), window); }},
       {AppSheet::newHold, [](AppModel& model, QWidget* window) { return new NewHoldSheet(model.compliance(), window); }},
       {AppSheet::policy, [](AppModel& model, QWidget* window) { return new PolicySheet(model.compliance(), window); }},
-      {AppSheet::retention, [](AppModel& model, QWidget* window) { return new RetentionSheet(model.compliance(), window); }},
+      {AppSheet::retention, [](AppModel& model, QWidget* window) { return new RetentionSheet(messageActions(model), window); }},
       {AppSheet::sync, [](AppModel& model, QWidget* window) { return new SyncSheet(model.accounts(), window); }},
       {AppSheet::newTag, [](AppModel& model, QWidget* window) { return makeNewTagSheet(model.organisation(), window); }},
   };

@@ -27,11 +27,12 @@ namespace {
 // A contact's messages: the list with the contact's header above it, made anew whenever the
 // contact's figures arrive.
 QWidget* contactMessages(AppModel& model, QWidget* parent) {
-  auto* list = new MessageListView(model.search(), parent);
+  auto* list = new MessageListView(messageActions(model), parent);
   const auto showHeader = [&model, list] {
     if (!model.organisation().contactSummary()) return;
-    auto* header = new ContactHeaderView(model.organisation(), *model.organisation().contactSummary(),
-                                         model.organisation().contactFolders(), list);
+    auto* header = new ContactHeaderView(model.organisation(), model.search(), model.compliance(),
+                                         *model.organisation().contactSummary(), model.organisation().contactFolders(),
+                                         list);
     list->setContactHeader(header);
   };
   QObject::connect(&model.organisation(), &OrganisationModel::contactSummaryChanged, list, showHeader);
@@ -91,15 +92,15 @@ DetailScreen detailScreenFor(SidebarSelection::Kind kind) {
 
 QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent) {
   switch (screen) {
-    case CentreScreen::compliance: return new ComplianceView(model.compliance(), parent);
+    case CentreScreen::compliance: return new ComplianceView(model.compliance(), model.organisation(), parent);
     case CentreScreen::auditLog: return new AuditLogView(model.compliance(), parent);
     case CentreScreen::holds: return new HoldsView(model.compliance(), parent);
-    case CentreScreen::retention: return new RetentionView(model.compliance(), parent);
-    case CentreScreen::accounts: return new AccountsView(model.accounts(), parent);
-    case CentreScreen::senders: return new SendersView(model.organisation(), parent);
-    case CentreScreen::duplicateFiles: return new DuplicateFilesView(model.organisation(), parent);
+    case CentreScreen::retention: return new RetentionView(messageActions(model), parent);
+    case CentreScreen::accounts: return new AccountsView(model.accounts(), model.organisation(), parent);
+    case CentreScreen::senders: return new SendersView(model.organisation(), model.search(), parent);
+    case CentreScreen::duplicateFiles: return new DuplicateFilesView(model.organisation(), model.search(), parent);
     case CentreScreen::contactMessages: return contactMessages(model, parent);
-    case CentreScreen::messages: return new MessageListView(model.search(), parent);
+    case CentreScreen::messages: return new MessageListView(messageActions(model), parent);
   }
   return nullptr;
 }
@@ -107,11 +108,15 @@ QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent)
 QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent) {
   switch (screen) {
     case DetailScreen::summary: return archiveSummary(model, parent);
-    case DetailScreen::accountDetail: return new AccountDetailView(model.accounts(), parent);
-    case DetailScreen::context: return new ContextDetailView(model.compliance(), parent);
-    case DetailScreen::reading: return new MessageDetailView(model.reading(), parent);
+    case DetailScreen::accountDetail: return new AccountDetailView(model.accounts(), model.organisation(), parent);
+    case DetailScreen::context: return new ContextDetailView(model.compliance(), model.organisation(), parent);
+    case DetailScreen::reading: return new MessageDetailView(messageActions(model), parent);
   }
   return nullptr;
+}
+
+MessageActionModels messageActions(AppModel& model) {
+  return {model.search(), model.organisation(), model.reading(), model.compliance(), model.exports(), model.accounts()};
 }
 
 }  // namespace vb

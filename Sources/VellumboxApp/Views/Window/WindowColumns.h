@@ -4,6 +4,7 @@
 // to the same alternative (two mailboxes, the audit log and the holds), so the view keeps its
 // own state and only its data changes; any other move makes the view anew.
 #include "VellumboxApp/Support/WindowState.h"
+#include "VellumboxApp/Views/List/MessageActionModels.h"
 
 class QWidget;
 
@@ -25,5 +26,8 @@ DetailScreen detailScreenFor(SidebarSelection::Kind kind);
 // The view of an alternative, reading the window's model; its object name is the view's name.
 QWidget* makeCentreScreen(CentreScreen screen, AppModel& model, QWidget* parent);
 QWidget* makeDetailScreen(DetailScreen screen, AppModel& model, QWidget* parent);
+
+// The window's models that acting on a message reaches.
+MessageActionModels messageActions(AppModel& model);
 
 }  // namespace vb

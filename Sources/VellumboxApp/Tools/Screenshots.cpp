@@ -32,6 +32,7 @@
 #include "MailFormats/Import/SyntheticCorpus.h"
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SettingsStore.h"
@@ -200,7 +201,8 @@ int main(int argc, char** argv) {
   // background.
   vb::ScreenshotSession::settle([&] {
     vb::AppModel& model = window->model();
-    return model.organisation().stats().messages > 0 && model.reading().detail() && model.threadPool().activeThreadCount() == 0;
+    return model.organisation().stats().messages > 0 && model.reading().detail() &&
+           model.threadPool().activeThreadCount() == 0 && model.session()->threadPool().activeThreadCount() == 0;
   });
   written &= session.write(window, QStringLiteral("ArchiveWindow-open"));
 

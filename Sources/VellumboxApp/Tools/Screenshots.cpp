@@ -199,11 +199,15 @@ int main(int argc, char** argv) {
   window->model().open(vb::qtext((folder / "Sample.vellumbox").string()));
   // The figures of the status bar, the list's count and the shown message arrive from the
   // background.
-  vb::ScreenshotSession::settle([&] {
+  // The archive's shared figures are read again once the first reads have landed, and the
+  // pane is drawn anew when they land: idle twice over is idle.
+  const auto opened = [&] {
     vb::AppModel& model = window->model();
     return model.organisation().stats().messages > 0 && model.reading().detail() &&
            model.threadPool().activeThreadCount() == 0 && model.session()->threadPool().activeThreadCount() == 0;
-  });
+  };
+  vb::ScreenshotSession::settle(opened);
+  vb::ScreenshotSession::settle(opened);
   written &= session.write(window, QStringLiteral("ArchiveWindow-open"));
 
   for (auto& [name, scene] : scenes()) {

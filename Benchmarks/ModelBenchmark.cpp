@@ -901,8 +901,12 @@ int main(int argc, char** argv) {
 
   // Opening again, now that the archive has the holds placed above: the first page and the
   // detail never wait for the count of held messages.
-  if (WritableWindow reopened = openWritable(preferences, qtext(url.string())); reopened.window)
+  if (WritableWindow reopened = openWritable(preferences, qtext(url.string())); reopened.window) {
+    // The holds are the archive's, read on its own pool after the first page.
+    const auto settled = Clock::now() + std::chrono::seconds(2);
+    runUntil([&] { return !reopened.window->compliance().holds().empty() || Clock::now() > settled; });
     std::cout << "reopened with " << reopened.window->compliance().holds().size()
               << " holds: open to first page and detail " << formatFixed(reopened.toFirstPage, 1) << " ms\n";
+  }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/ReadingModel.h"
@@ -388,6 +389,9 @@ TEST_F(SharedSession, AReloadThatReadBeforeAChangeNeverReplacesIt) {
 // of the archive, still reaches the second window: its list and counts show the change.
 TEST_F(SharedSession, WorkThatEndsAfterItsWindowClosedShowsInTheOther) {
   const std::filesystem::path mbox = mboxOf("late.mbox", {"Late invoice", "Minutes", "Agenda"});
+  const std::filesystem::path exports = scratch / "Exports";
+  std::filesystem::create_directories(exports);
+  std::size_t entriesShown = 0;
   struct Case {
     const char* what;
     std::function<void(AppModel&)> start;
@@ -406,6 +410,16 @@ TEST_F(SharedSession, WorkThatEndsAfterItsWindowClosedShowsInTheOther) {
          return second->organisation().stats().messages == static_cast<std::int64_t>(ids.size()) + 3 &&
                 second->search().messages().size() == ids.size() + 3;
        }},
+      // The export journals itself: the other window's audit log on screen shows the entry.
+      {"an export, the window closed",
+       [&](AppModel& view) {
+         second->compliance().loadAuditLog(500);
+         ASSERT_TRUE(drain(*second));
+         entriesShown = second->compliance().auditEntries().size();
+         view.exports().exportMessages(qpath(exports), ExportFormat::mboxrd, ExportScope::everything, false,
+                                       ExportNaming{"{seq}"}, MessageReport::ImageHandling::included, false);
+       },
+       true, [&] { return second->compliance().auditEntries().size() > entriesShown; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

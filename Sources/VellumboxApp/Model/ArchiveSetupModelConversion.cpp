@@ -38,8 +38,10 @@ void ArchiveSetupModel::convertArchive(const QString& destination, CompressionEf
   const std::optional<std::string> newName = name.isEmpty() ? std::nullopt : std::optional(utf8(name));
   const std::string to = utf8(destination);
   const CancellationToken cancel = window_.cancelFlag();
-  runInBackground(
-      window_.threadPool(), this,
+  // The conversion journals itself in this archive: a window closed meanwhile leaves its
+  // end to be announced to the archive's other windows.
+  runArchiveJob(
+      window_,
       [=] {
         ProgressThrottle throttle;
         return archive->convert(to, effort, newName, currentUserName(),

@@ -16,6 +16,7 @@
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/TransportArchive.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -103,8 +104,8 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
   };
   const QPointer<WindowContext> model(&window_);
   const QString zipping = qtext(translated(VB_TRANSLATE("Vellumbox", "Writing the .zip")));
-  runInBackground(
-      window_.threadPool(), &window_,
+  runArchiveJob(
+      window_,
       [=] {
         PortableOutcome outcome{PortableExport(*archive).exportPortable(query, utf8(target), options, cancel, progress),
                                 std::nullopt};
@@ -166,8 +167,8 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
   const std::shared_ptr<MailArchive> archive = window_.archive();
   const CancellationToken cancel = window_.cancelFlag();
   const auto progress = activityProgress<EvidenceExport::Progress>(&window_, activityID);
-  runInBackground(
-      window_.threadPool(), &window_,
+  runArchiveJob(
+      window_,
       [=]() mutable {
         options.renderHTML = renderer.get();
         return EvidenceExport(*archive).exportMessages(query, utf8(target), options, cancel, progress);

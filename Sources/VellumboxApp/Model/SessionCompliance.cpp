@@ -5,6 +5,7 @@
 
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/AuditJournal.h"
 #include "VellumboxApp/Model/MainThread.h"
 
 namespace vb {
@@ -24,15 +25,22 @@ void SessionCompliance::setJournalLength(std::int64_t length) {
 }
 
 void SessionCompliance::reload() {
+  struct Read {
+    Stamped<std::vector<LegalHold>> holds;
+    std::int64_t journalLength = 0;
+  };
   runOnSession(
       session_, this,
-      [generations = session_.generations()](MailArchive&, const ArchiveReader& reader) {
-        return stampedRead(*generations, [&] { return reader.catalog().holds(false); });
+      [generations = session_.generations()](MailArchive& archive, const ArchiveReader& reader) {
+        return Read{stampedRead(*generations, [&] { return reader.catalog().holds(false); }), archive.journal().count()};
       },
-      [this](BackgroundOutcome<Stamped<std::vector<LegalHold>>> outcome) {
+      [this](BackgroundOutcome<Read> outcome) {
         if (!outcome.succeeded()) return;
-        landLoaded(session_, *outcome.value,
+        landLoaded(session_, outcome.value->holds,
                    [this](std::vector<LegalHold> value, std::uint64_t at) { setHolds(std::move(value), at); });
+        // Work that ended unseen (a job whose window closed) may have journalled: an audit
+        // log on screen reads the new entries.
+        setJournalLength(outcome.value->journalLength);
       });
 }
 

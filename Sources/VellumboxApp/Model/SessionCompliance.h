@@ -30,8 +30,8 @@ class SessionCompliance final : public QObject {
   std::int64_t journalLength() const { return journalLength_; }
   void setJournalLength(std::int64_t length);
 
-  // Reads the holds again; holds that cannot be read stay as they were and the session
-  // says why.
+  // Reads the holds and the journal's length again; holds that cannot be read stay as they
+  // were and the session says why.
   void reload();
 
  signals:

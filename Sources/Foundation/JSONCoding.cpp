@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "Foundation/JSONReading.h"
+#include "Foundation/HeapCost.h"
 #include "Foundation/ISO8601.h"
 
 namespace vb {
@@ -78,7 +79,10 @@ class BoundedBuilder {
   bool number_integer(number_integer_t value) { return put(JSON(value)); }
   bool number_unsigned(number_unsigned_t value) { return put(JSON(value)); }
   bool number_float(number_float_t value, const string_t&) { return put(JSON(value)); }
-  bool string(string_t& value) { return put(JSON(std::move(value))); }
+  bool string(string_t& value) {
+    if (!charge(heapcost::of(value))) return false;
+    return put(JSON(std::move(value)));
+  }
   bool binary(binary_t& value) { return put(JSON::binary(std::move(value))); }
 
   bool start_object(std::size_t) { return open(true); }
@@ -86,6 +90,9 @@ class BoundedBuilder {
     Frame& frame = frames_.back();
     if (frame.members.size() >= limits_.maxKeys)
       return refuse(frames_.size() - 1, "An object holds more than " + std::to_string(limits_.maxKeys) + " keys.");
+    // The member's place among the built object's members, besides the one it takes while read.
+    if (!charge(heapcost::of(key) + heapcost::growth(frame.members) + sizeof(typename decltype(frame.members)::value_type)))
+      return false;
     frame.key = std::move(key);
     return true;
   }
@@ -130,7 +137,20 @@ class BoundedBuilder {
     return true;
   }
 
+  // Counts what a value read takes before it is built; false (the read refused) past the
+  // limit.
+  bool charge(std::size_t bytes) {
+    heapBytes_ += bytes;
+    if (heapBytes_ <= limits_.maxHeapBytes) return true;
+    return refuse(frames_.size(), "The data builds values of more than " + std::to_string(limits_.maxHeapBytes) +
+                                      " bytes.");
+  }
+
   bool put(JSON value) {
+    // A list or object keeps its members in a block of its own; text as charged when read.
+    if (!charge(value.is_array() || value.is_object() ? heapcost::block(sizeof(std::vector<JSON>)) : 0) ||
+        (!frames_.empty() && !frames_.back().isObject && !charge(heapcost::growth(frames_.back().elements))))
+      return false;
     if (frames_.empty()) {
       root_ = std::move(value);
     } else if (Frame& frame = frames_.back(); frame.isObject) {
@@ -177,6 +197,7 @@ class BoundedBuilder {
   }
 
   Limits limits_;
+  std::size_t heapBytes_ = 0;
   std::vector<Frame> frames_;
   JSON root_;
   std::optional<DecodingError> error_;

@@ -21,19 +21,24 @@ std::string path(std::string_view parent, std::size_t index);
 [[noreturn]] void fail(DecodingError::Kind kind, const std::string& codingPath, std::string description);
 
 // What a reader accepts of JSON from a file, a peer or a user. The caps keep a hostile
-// text from exhausting the stack (nesting), the processor (keys) or memory (size); the
-// defaults lie far above anything this program writes.
+// text from exhausting the stack (nesting), the processor (keys) or memory (size of the
+// text, and of the values built from it: a text of empty lists or of one-digit numbers
+// builds a value of dozens of bytes from every two bytes); the defaults lie far above
+// anything this program writes.
 struct Limits {
   std::size_t maxBytes = std::size_t{16} << 20;
   std::size_t maxDepth = 64;   // arrays and objects inside one another
   std::size_t maxKeys = 1000;  // members of one object, repeated keys counted
+  std::size_t maxHeapBytes = std::size_t{256} << 20;  // the blocks the values built take
 };
+
 
 // The value of a JSON text, read in time linear in its length without recursion; an
 // ordered_json keeps the text's key order. A key given twice keeps its first place and
 // its last value. Throws DecodingError(dataCorrupted) when the text is no single JSON
-// value, is longer than limits.maxBytes, nests deeper than limits.maxDepth or holds an
-// object with more than limits.maxKeys members; the coding path says where.
+// value, is longer than limits.maxBytes, nests deeper than limits.maxDepth, holds an
+// object with more than limits.maxKeys members or builds values of more than
+// limits.maxHeapBytes; the coding path says where.
 template <class JSON = json>
 JSON parse(std::string_view text, const Limits& limits = {});
 extern template json parse<json>(std::string_view, const Limits&);

@@ -18,16 +18,10 @@ void from_json(const nlohmann::json& json, ExportNaming& naming) { json.at("patt
 
 // PortableExportReader::Manifest: "reimport-manifest.json" of a portable export, read back.
 
-namespace {
-
-// Exports list one short entry per message; this leaves room for millions of them.
-constexpr std::size_t maximumManifestBytes = std::size_t{1} << 30;
-
-}  // namespace
-
 PortableExportReader::Manifest decodePortableExportManifest(std::string_view text) {
   jsonread::Limits limits;
-  limits.maxBytes = maximumManifestBytes;
+  limits.maxBytes = PortableExportReader::maximumManifestBytes;
+  limits.maxHeapBytes = PortableExportReader::maximumManifestHeapBytes;
   const jsonread::json document = jsonread::parse(text, limits);
   const jsonread::json& top = jsonread::object(document, "", "a portable export manifest");
   const jsonread::json& messages = jsonread::required(top, "messages", "");

@@ -142,7 +142,10 @@ std::optional<std::map<std::string, std::string>> idTokenClaims(std::string_view
 
 IMAPUploader::Manifest IMAPUploader::Manifest::decode(std::string_view text) {
   using jsonread::json;
-  json root = jsonread::parse(text, {.maxBytes = maximumBytes, .maxDepth = 8, .maxKeys = 1000});
+  json root = jsonread::parse(text, {.maxBytes = maximumBytes,
+                                     .maxDepth = 8,
+                                     .maxKeys = 1000,
+                                     .maxHeapBytes = PortableExportReader::maximumManifestHeapBytes});
   const json& object = jsonread::object(root, "", "manifest");
   Manifest manifest;
   manifest.formatVersion = jsonread::requiredInt64(object, "formatVersion", "");

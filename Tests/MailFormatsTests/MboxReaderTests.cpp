@@ -71,9 +71,9 @@ TEST(MboxReader, NamedDialectsChangeOnlyTheQuoting) {
 TEST(MboxReader, CRLFFileSeparatorsNeedNoBlankLine) {
   auto result = walk(MboxReader(importFixture("mboxrd-crlf.mbox"), "Inbox", Variant::automatic));
   ASSERT_EQ(result.messages.size(), 3u);
-  // The file shows at its second separator that it puts no blank line between messages:
-  // the blank line before the first separator is the first message's own.
-  EXPECT_EQ(bodyOf(result.messages[0]), "From one\r\n>From two\r\n>>From three\r\n\r\n");
+  // Each separator is judged on its own: the blank line before the first goes, the
+  // second follows text and takes nothing away.
+  EXPECT_EQ(bodyOf(result.messages[0]), "From one\r\n>From two\r\n>>From three\r\n");
   EXPECT_EQ(result.messages[0].flags, (MessageFlagSet{MessageFlag::seen, MessageFlag::flagged}));
   EXPECT_EQ(result.messages[0].internalDate->secondsSince1970, 1583136000);
   EXPECT_EQ(bodyOf(result.messages[1]), "body ends here\r\n");
@@ -96,12 +96,12 @@ TEST(MboxReader, FullFromLinesSeparateWithoutBlankLines) {
     auto result = walk(MboxReader(dir.write("no-blank-lines.mbox", file)));
     std::vector<std::string> raws;
     for (const auto& m : result.messages) raws.push_back(m.raw);
-    // Once a separator followed text, blank lines are the messages' own and stay.
+    // A blank line at the end of the file is framing, as before a separator.
     EXPECT_EQ(raws, (std::vector<std::string>{
                         "Subject: one" + eol + eol + "text" + eol + "From here on" + eol + "From x Mon, no date" + eol +
                             "From the 1st of May" + eol,
                         "Subject: two" + eol + eol + "body two" + eol,
-                        "Subject: three" + eol + eol + "last" + eol + eol,
+                        "Subject: three" + eol + eol + "last" + eol,
                     }))
         << "line ends " << eol.size();
     ASSERT_EQ(result.messages.size(), 3u);
@@ -109,8 +109,9 @@ TEST(MboxReader, FullFromLinesSeparateWithoutBlankLines) {
   }
 }
 
-// Messages written by Python's mailbox module and by mblaze come back byte for byte, and
-// mblaze's own reader agrees with ours on the file mexport wrote.
+// Messages written by Python's mailbox module come back byte for byte, and so do those
+// mblaze's mexport wrote, but for the one that ends with an empty line: mexport writes no
+// blank line between messages, and that line reads as framing, as Python reads it.
 TEST(MboxReader, ReadsWhatOtherToolsWriteByteForByte) {
   if (::access("/usr/bin/python3", X_OK) != 0 || ::access("/usr/bin/mexport", X_OK) != 0)
     GTEST_SKIP() << "python3 or mblaze is not installed";
@@ -159,9 +160,11 @@ box.flush()
   // mboxo cannot tell a quoted "From " from a written ">From ": that message is left out.
   std::vector<std::string> mboxoOriginals = originals;
   mboxoOriginals.erase(mboxoOriginals.begin() + 2);
+  std::vector<std::string> mexportOriginals = originals;
+  mexportOriginals[1].pop_back();
   for (auto [file, variant, expected] :
        {std::tuple{"mboxrd.mbox", Variant::automatic, originals}, {"mboxrd.mbox", Variant::mboxrd, originals},
-        {"mexport.mbox", Variant::automatic, originals}, {"mexport.mbox", Variant::mboxrd, originals}}) {
+        {"mexport.mbox", Variant::automatic, mexportOriginals}, {"mexport.mbox", Variant::mboxrd, mexportOriginals}}) {
     EXPECT_EQ(raws(walk(MboxReader(dir / file, "x", variant)).messages), expected) << file;
   }
   auto mboxo = raws(walk(MboxReader(dir / "mboxo.mbox", "x", Variant::mboxo)).messages);
@@ -182,9 +185,13 @@ box.flush()
 TEST(MboxReader, ContentLengthOnlyShortensMboxcl2) {
   auto automatic = walk(MboxReader(importFixture("mboxcl2.mbox")));
   ASSERT_EQ(automatic.messages.size(), 2u);
-  // mboxcl2: no unquoting; the length matches the body as written.
+  // mboxcl2 where the length frames the body: no unquoting. A stale length that frames
+  // nothing cuts nothing.
   EXPECT_EQ(bodyOf(automatic.messages[0]), ">From not unquoted\nsecond line\n");
-  EXPECT_EQ(bodyOf(automatic.messages[1]), "012");
+  EXPECT_EQ(bodyOf(automatic.messages[1]), "0123456789\n");
+  auto named = walk(MboxReader(importFixture("mboxcl2.mbox"), "x", Variant::mboxcl2));
+  ASSERT_EQ(named.messages.size(), 2u);
+  EXPECT_EQ(bodyOf(named.messages[1]), "012");
 
   // Read as mboxrd, the stale Content-Length of the second message does not cut its body.
   auto mboxrd = walk(MboxReader(importFixture("mboxcl2.mbox"), "x", Variant::mboxrd));
@@ -241,10 +248,42 @@ TEST(MboxReader, FilesWithoutSeparators) {
   EXPECT_TRUE(walk(MboxReader(dir.write("empty.mbox", ""))).messages.empty());
   // A separator without a line feed at the very end carries nothing.
   EXPECT_TRUE(walk(MboxReader(dir.write("bare.mbox", "From x Thu Jan  1 00:00:00 2020"))).messages.empty());
-  // A file that begins with one line feed has its separator at offset 1.
+  // A file that begins with one line feed has its separator at offset 1; one that begins
+  // with a byte-order mark has it right after the mark, which belongs to no message.
   auto afterLF = walk(MboxReader(dir.write("lf.mbox", "\nFrom x Thu Jan  1 00:00:00 2020\nS: 1\n\nb\n")));
   ASSERT_EQ(afterLF.messages.size(), 1u);
   EXPECT_EQ(afterLF.messages[0].sourceIdentifier, "1");
+  for (const std::string start : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\r\n"}) {
+    auto marked = walk(MboxReader(dir.write("bom.mbox", start + "From x Thu Jan  1 00:00:00 2020\nS: 1\n\nb\n")));
+    ASSERT_EQ(marked.messages.size(), 1u);
+    EXPECT_EQ(marked.messages[0].raw, "S: 1\n\nb\n");
+    EXPECT_EQ(marked.messages[0].sourceIdentifier, std::to_string(start.size()));
+  }
+  const std::string markedPlain = "\xEF\xBB\xBFSubject: plain\n\nx\n";
+  EXPECT_EQ(walk(MboxReader(dir.write("bom-plain", markedPlain))).messages.at(0).raw, markedPlain);
+}
+
+// Mail programs take a blank line before a From_ line for framing wherever it stands: a
+// writer that left it out at one boundary costs the other messages nothing.
+TEST(MboxReader, EachSeparatorTakesAwayOnlyItsOwnBlankLine) {
+  const std::string separator = "From a@example.org Thu Jan  2 00:00:00 2020\n";
+  const std::vector<std::string> messages = {"Subject: 1\n\none\n", "Subject: 2\n\ntwo\n", "Subject: 3\n\nthree\n",
+                                             "Subject: 4\n\nfour\n"};
+  ScratchFolder dir;
+  const auto path = dir.write("mixed.mbox", separator + messages[0] + "\n" + separator + messages[1] + separator +
+                                                messages[2] + "\n" + separator + messages[3] + "\n");
+  std::vector<std::string> read;
+  for (const auto& m : walk(MboxReader(path)).messages) read.push_back(m.raw);
+  EXPECT_EQ(read, messages);
+}
+
+TEST(MboxReader, BeginsLikeMailbox) {
+  const std::pair<std::string, bool> heads[] = {
+      {"From a Thu Jan  1 00:00:00 2020\n", true}, {"\n\r\nFrom a", true},  {"\xEF\xBB\xBF" "From a", true},
+      {"\xEF\xBB\xBF\nFrom a", true},            {" From a", false},         {"From:", false},
+      {"Subject: x\n\nFrom a", false},            {"", false},               {"\xEF\xBB\xBF", false},
+  };
+  for (const auto& [head, expected] : heads) EXPECT_EQ(MboxReader::beginsLikeMailbox(head), expected) << head;
 }
 
 TEST(MboxReader, UnreadableFileFailsBeforeAnyMessage) {
@@ -317,9 +356,11 @@ TEST(MboxReader, Unescape) {
     MboxReader::unescape(m, c.variant);
     EXPECT_EQ(m, c.out) << c.in;
   }
-  EXPECT_EQ(MboxReader::detectVariant("A: b\nContent-Length: 1\n\n>>From x"), Variant::mboxcl2);
-  EXPECT_EQ(MboxReader::detectVariant("Content-Length: 1\n\n>>From x"), Variant::mboxrd);
-  EXPECT_EQ(MboxReader::detectVariant("A: b\n\n>From x"), Variant::mboxo);
+  // A Content-Length header counts only where it framed the message.
+  EXPECT_EQ(MboxReader::detectVariant("A: b\nContent-Length: 1\n\n>>From x", true), Variant::mboxcl2);
+  EXPECT_EQ(MboxReader::detectVariant("A: b\nContent-Length: 1\n\n>>From x", false), Variant::mboxrd);
+  EXPECT_EQ(MboxReader::detectVariant(">>From x\n\n>From y", false), Variant::mboxrd);
+  EXPECT_EQ(MboxReader::detectVariant("A: b\nContent-Length: 9\n\n>From x", false), Variant::mboxo);
 }
 
 TEST(MboxReader, ContentLength) {

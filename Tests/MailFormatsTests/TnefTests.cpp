@@ -104,12 +104,27 @@ TEST(TNEF, DamagedAndUnusualStreams) {
   shortInteger.attachment(TnefWriter::attAttachment,
                           MapiProps().int16(0x0001, 5).unicode(longFilename, u"unread.txt").bytes());
 
+  // A property list whose property count or first value count is patched; past 9,999 the
+  // list is damaged and the title names the file.
+  auto patchedList = [](std::size_t at, std::uint32_t count) {
+    Bytes list = MapiProps().multiString8(0x3001, {"x"}).unicode(longFilename, u"long.txt").bytes();
+    for (int i = 0; i < 4; ++i) list[at + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    TnefWriter w;
+    w.beginAttachment().attachment(TnefWriter::attAttachTitle, withTitle("title.pdf"));
+    w.attachment(TnefWriter::attAttachData, "%PDF");
+    w.attachment(TnefWriter::attAttachment, list);
+    return w.bytes();
+  };
+
   struct Case {
     const char* what;
     Bytes data;
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
+      {"9,999 properties are read", patchedList(0, 9'999), {"long.txt"}},
+      {"10,000 properties are no list", patchedList(0, 10'000), {"title.pdf"}},
+      {"10,000 values end the list", patchedList(8, 10'000), {"title.pdf"}},
       {"length past the end", cutBytes, {"a.txt"}},
       {"wrong checksum", badChecksumBytes, {"attachment-1.bin"}},
       {"title without data", titleOnly.bytes(), {"attachment-1.bin"}},

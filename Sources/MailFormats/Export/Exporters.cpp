@@ -17,6 +17,7 @@
 #include "MailCore/Address.h"
 #include "MailCore/DateParser.h"
 #include "MailFormats/Import/ImportSupport.h"
+#include "MailFormats/Import/MboxReader.h"
 
 namespace vb {
 
@@ -193,11 +194,19 @@ void MboxExporter::write(ByteView raw, const ExportedMessage& message) {
     if (!fd) throw fileio::IOError("cannot open " + path.string() + ": " + std::strerror(errno));
     found = files_.emplace(name, std::move(fd)).first;
   }
+  // Every message is followed by a blank line, which our reader and other mail programs
+  // take away again. It is a bare LF whatever the message's lines end with: readers that
+  // split lines at LF alone (Python's mailbox) see no blank line in a CR LF one and would
+  // leave it in the message. A message without a final line break needs a line break of its
+  // own before that blank line; the mark on its separator line tells our reader to take both.
   const std::string_view end = lineEnd(raw);
+  const bool endsWithLineBreak = raw.ends_with('\n');
   Bytes buffer = separatorLine(raw, message.date);
+  if (!endsWithLineBreak) buffer += MboxReader::noFinalLineBreakMark;
   buffer += end;
   buffer += quote(raw);
-  if (raw.empty() || raw.back() != '\n') buffer += end;
+  if (!endsWithLineBreak) buffer += end;
+  buffer += '\n';
   int fd = found->second.get();
   struct stat before {};
   bool sized = ::fstat(fd, &before) == 0;

@@ -77,16 +77,16 @@ class MboxExporter final : public MessageExporter {
   explicit MboxExporter(std::filesystem::path destination);
   ~MboxExporter() override { finish(); }
 
-  // Appends the "From <sender> <date>" line, the quoted message and, only when the message
-  // does not end with a line break, one of its own, in one write at the file's end. No
-  // blank line follows: our reader and mblaze's then give back the message's bytes as they
-  // were, for LF and CR LF messages alike, and so does Python's mailbox for every message
-  // but an LF one that ends with an empty line, which it takes for the blank line that
-  // frames a message and gives back one line break short. A blank line written for Python
-  // would stay in the message for mblaze (and for ours, in a file where another message
-  // has none), so the writer adds none. Both lines the writer adds end as the message's
-  // first line does. A failed write is cut back so that the file still ends with the last
-  // whole message.
+  // Appends the "From <sender> <date>" line, the quoted message and a blank line, in one
+  // write at the file's end. Mail programs and our reader take the blank line before a
+  // From_ line (or at the end of the file) for framing, so every message that ends with a
+  // line break comes back byte for byte, one that ends with an empty line too. A message
+  // without a final line break gets one more line break before the blank line and
+  // MboxReader::noFinalLineBreakMark on its From_ line, from which our reader gives it
+  // back exactly (other programs, with one line break more). The From_ line ends as the
+  // message's first line does, the blank line is a bare LF (a CR LF one would stay in
+  // the message for readers that split lines at LF). A failed write is cut back so that
+  // the file still ends with the last whole message.
   void write(ByteView raw, const ExportedMessage& message) override;
   // Flushes and closes every file; never fails.
   void finish() override;

@@ -40,13 +40,17 @@ bool accepted(const std::string& name, const std::set<std::string>& extensions) 
   return isMessageNumber(name);
 }
 
+// A folder may hold videos and disk images beside its mail: a file that is no message by
+// name is read whole only up to this size, so that keeping or refusing it stays cheap.
+constexpr off_t otherFileLimit = off_t{64} << 20;
+
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
 // Hidden entries are skipped and hidden folders not entered; symbolic links and special
 // files are left out; no folder is entered twice. A folder that cannot be listed is left
 // out and, when `problems` is given, named there.
-void collect(const fs::path& folder, bool recursive, const std::set<std::string>& extensions, Visited& visited,
-             std::vector<fs::path>& out, std::vector<std::string>* problems) {
+void collect(const fs::path& folder, bool recursive, const std::set<std::string>& extensions, bool otherFiles,
+             Visited& visited, std::vector<fs::path>& out, std::vector<std::string>* problems) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !visited.insert({st.st_dev, st.st_ino}).second) return;
   DIR* dir = ::opendir(folder.c_str());
@@ -67,22 +71,22 @@ void collect(const fs::path& folder, bool recursive, const std::set<std::string>
     }
     if (type == DT_DIR) {
       if (recursive) subfolders.push_back(std::move(child));
-    } else if (type == DT_REG && accepted(name, extensions)) {
+    } else if (type == DT_REG && (otherFiles || accepted(name, extensions))) {
       out.push_back(std::move(child));
     }
   }
   ::closedir(dir);
-  for (const auto& sub : subfolders) collect(sub, recursive, extensions, visited, out, problems);
+  for (const auto& sub : subfolders) collect(sub, recursive, extensions, otherFiles, visited, out, problems);
 }
 
 std::vector<fs::path> listMessageFiles(const fs::path& root, bool recursive, const std::set<std::string>& extensions,
-                                       std::vector<std::string>* problems) {
+                                       bool otherFiles, std::vector<std::string>* problems) {
   struct stat st {};
   if (::stat(root.c_str(), &st) != 0) return {};
   if (!S_ISDIR(st.st_mode)) return {root};
   std::vector<fs::path> out;
   Visited visited;
-  collect(root, recursive, extensions, visited, out, problems);
+  collect(root, recursive, extensions, otherFiles, visited, out, problems);
   std::stable_sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
   return out;
 }
@@ -94,10 +98,12 @@ const std::set<std::string>& EMLReader::messageFileExtensions() {
   return extensions;
 }
 
-EMLReader::EMLReader(fs::path root, bool recursive, std::set<std::string> extensions, OutlookRebuilder rebuilder)
+EMLReader::EMLReader(fs::path root, bool recursive, std::set<std::string> extensions, OtherFiles otherFiles,
+                     OutlookRebuilder rebuilder)
     : root_(std::move(root)),
       recursive_(recursive),
       extensions_(std::move(extensions)),
+      otherFiles_(otherFiles),
       outlookRebuilder_(std::move(rebuilder)) {}
 
 std::string EMLReader::displayName() const {
@@ -116,7 +122,9 @@ std::optional<EMLReader::OutlookMessage> EMLReader::rebuildOutlookMessage(ByteVi
   }
 }
 
-std::vector<fs::path> EMLReader::files() const { return listMessageFiles(root_, recursive_, extensions_, nullptr); }
+std::vector<fs::path> EMLReader::files() const {
+  return listMessageFiles(root_, recursive_, extensions_, otherFiles_ == OtherFiles::handedOn, nullptr);
+}
 
 std::string EMLReader::folder(const fs::path& file) const {
   auto rootParts = importsupport::pathComponents(root_);
@@ -140,7 +148,7 @@ void EMLReader::forEachMessage(const Body& body) const {
 
 void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
   std::vector<std::string> problems;
-  auto list = listMessageFiles(root_, recursive_, extensions_, &problems);
+  auto list = listMessageFiles(root_, recursive_, extensions_, otherFiles_ == OtherFiles::handedOn, &problems);
   if (list.empty()) throw ImportError::unsupported(root_.string());
   auto report = [&](const fs::path& path, const std::string& reason) {
     if (unreadable) unreadable(path.string() + ": " + reason);
@@ -163,15 +171,18 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     // Look at the first bytes before reading on: an mbox file is streamed by the mbox
     // reader, never read whole here.
     Bytes raw;
-    if (auto failure = importsupport::readUpTo(fd.get(), MboxReader::fromMarker.size(), raw)) {
+    if (auto failure = importsupport::readUpTo(fd.get(), MboxReader::mailboxHeadSize, raw)) {
       report(file, *failure);
       continue;
     }
     if (raw.empty()) continue;  // empty file
     const std::string folderPath = folder(file);
     const std::string fileName = file.filename().string();
+    // A file of another kind (a picture, a document) is handed on as it is, for the
+    // archive to keep or to name as no mail.
+    const bool messageFile = file == root_ || accepted(fileName, extensions_);
 
-    if (raw == MboxReader::fromMarker) {
+    if (MboxReader::beginsLikeMailbox(raw)) {
       fd.reset();
       MboxReader mbox(file, folderPath, MboxReader::Variant::automatic);
       bool stop = false, bodyFailed = false;
@@ -197,6 +208,11 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       continue;
     }
 
+    if (!messageFile && status.st_size > otherFileLimit) {
+      report(file, "not a message file, and larger than the " + std::to_string(otherFileLimit >> 20) +
+                       " MiB an import reads of such a file");
+      continue;
+    }
     if (auto readFailure =
             importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)))) {
       report(file, *readFailure);
@@ -205,7 +221,7 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     fd.reset();
     std::optional<Date> modified = importsupport::modificationDate(status);
 
-    if (looksLikeMSG(raw)) {
+    if (messageFile && looksLikeMSG(raw)) {
       if (!outlookRebuilder_) {
         report(file, "an Outlook message file, which cannot be rebuilt without the Outlook reader");
         continue;

@@ -1,7 +1,7 @@
 #pragma once
 // Reads mail kept one message per file: a single file, a folder tree of .eml (and
 // similar) files, an MH folder of numbered files, and Outlook .msg files. A listed file
-// that begins with an mbox "From " line is read as an mbox file, streamed.
+// that begins like an mbox file is read as one, streamed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,8 +34,13 @@ class EMLReader final : public MessageImporter {
   // "eml", "email", "mail", "rfc822", "mime", "txt", "msg".
   static const std::set<std::string>& messageFileExtensions();
 
+  // What becomes of the files of a folder that are not message files by name (pictures,
+  // documents): left out of the listing, or handed on as they are, so that the import
+  // keeps them or names them as no mail and none vanishes unsaid.
+  enum class OtherFiles { leftOut, handedOn };
+
   EMLReader(std::filesystem::path root, bool recursive, std::set<std::string> extensions,
-            OutlookRebuilder outlookRebuilder = rebuildOutlookMessage);
+            OtherFiles otherFiles = OtherFiles::leftOut, OutlookRebuilder outlookRebuilder = rebuildOutlookMessage);
 
   const std::filesystem::path& root() const { return root_; }
   bool recursive() const { return recursive_; }
@@ -60,6 +65,7 @@ class EMLReader final : public MessageImporter {
   std::filesystem::path root_;
   bool recursive_;
   std::set<std::string> extensions_;
+  OtherFiles otherFiles_;
   OutlookRebuilder outlookRebuilder_;
 };
 

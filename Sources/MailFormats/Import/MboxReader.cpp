@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <deque>
 #include <memory>
 
 #include "MailCore/DateParser.h"
@@ -134,13 +133,6 @@ std::optional<std::uint64_t> contentLength(ByteView header) {
   return static_cast<std::uint64_t>(*length);
 }
 
-// Writers that put no blank line between messages and those that do look alike at a From_
-// line after a blank line; the first From_ line after a line of text shows the former.
-// Entries cut before one is seen wait for it, up to a limit; a file that never shows one
-// is read as most writers write, with a blank line after each message.
-constexpr std::size_t undecidedEntryLimit = 16;
-constexpr std::size_t undecidedByteLimit = 64 << 20;
-
 std::string defaultFolderPath(const fs::path& path) {
   std::string name = path.stem().string();
   if (name.empty() || name == "mbox") name = path.parent_path().filename().string();
@@ -173,6 +165,23 @@ MboxReader::MboxReader(fs::path path, std::optional<std::string> folderPath, Var
 
 std::string MboxReader::displayName() const { return "mbox: " + path_.filename().string(); }
 
+bool MboxReader::beginsLikeMailbox(ByteView head) {
+  if (head.starts_with(byteOrderMark)) head.remove_prefix(byteOrderMark.size());
+  head.remove_prefix(std::min(head.find_first_not_of("\r\n"), head.size()));
+  return head.starts_with(fromMarker);
+}
+
+void MboxReader::removeFraming(Bytes& message, ByteView fromLine) {
+  const bool crlf = fromLine.ends_with("\r\n");
+  const ByteView content = fromLine.substr(0, fromLine.size() - (crlf ? 2 : fromLine.ends_with("\n") ? 1 : 0));
+  const std::string_view written = crlf ? "\r\n\n" : "\n\n";
+  if (content.ends_with(noFinalLineBreakMark) && message.ends_with(written)) {
+    message.resize(message.size() - written.size());
+    return;
+  }
+  trimSeparatorLine(message);
+}
+
 void MboxReader::trimSeparatorLine(Bytes& message) {
   if (message.empty() || message.back() != '\n') return;
   std::size_t lastLine = message.size() - 1;
@@ -193,9 +202,9 @@ bool MboxReader::hasFromLineForm(ByteView line) {
   return weekdayFirst && fromLineDate(line).has_value();
 }
 
-MboxReader::Variant MboxReader::detectVariant(ByteView message) {
-  if (message.find("\nContent-Length:") != ByteView::npos) return Variant::mboxcl2;
-  if (message.find("\n>>From ") != ByteView::npos) return Variant::mboxrd;
+MboxReader::Variant MboxReader::detectVariant(ByteView message, bool framedByLength) {
+  if (framedByLength) return Variant::mboxcl2;
+  if (message.starts_with(">>From ") || message.find("\n>>From ") != ByteView::npos) return Variant::mboxrd;
   return Variant::mboxo;
 }
 
@@ -276,6 +285,7 @@ std::optional<Date> MboxReader::fromLineDate(ByteView fromLine) {
   // The bytes are read one per character; only ASCII matters for the date itself.
   std::string_view text = trimmed(fromLine);
   if (text.substr(0, fromMarker.size()) == fromMarker) text.remove_prefix(fromMarker.size());
+  if (text.ends_with(noFinalLineBreakMark)) text.remove_suffix(noFinalLineBreakMark.size());
   std::size_t space = text.find(' ');
   if (space == std::string_view::npos) return std::nullopt;
   std::string_view date = text.substr(space + 1);
@@ -296,31 +306,37 @@ void MboxReader::forEachMessage(const Body& body) const {
     Bytes message;
     Bytes fromLine;
     std::uint64_t fromOffset = 0;
+    bool framedByLength = false;
   };
+  // A byte-order mark some editors put before the first line is no part of the file's mail.
+  std::uint64_t firstLine = 0;
+  if (reader.peek(0, byteOrderMark.size()) == byteOrderMark) {
+    Bytes mark;
+    reader.appendBytes(mark, byteOrderMark.size());
+    firstLine = byteOrderMark.size();
+  }
   Bytes pending;  // the message being cut, or the bytes before the first From_ line
   Bytes fromLine;
   std::uint64_t fromOffset = 0;
   bool inEntry = false;
   bool inHeader = false;
+  bool framedByLength = false;
   bool previousIsBlank = false;
   // Where a Content-Length that framed the last body puts the next From_ line.
   std::optional<std::uint64_t> framedFromLine;
-  // Whether the file puts a blank line between messages; unknown until the file shows it.
-  std::optional<bool> blankSeparated;
-  std::deque<Entry> undecided;
-  std::size_t undecidedBytes = 0;
-  bool stopped = false;
   std::int64_t handedOn = 0;
 
   // Builds and hands on one entry; false when the walk must stop.
-  auto finish = [&](Entry entry, bool trimBlankLine) -> bool {
+  auto finish = [&](Entry entry) -> bool {
     Bytes& message = entry.message;
     if (entry.fromLine.empty() || entry.fromLine.back() != '\n' || message.empty()) return true;
     work.charge(message.size());
-    if (trimBlankLine) trimSeparatorLine(message);
-    Variant dialect = variant_ == Variant::automatic ? detectVariant(message) : variant_;
+    removeFraming(message, entry.fromLine);
+    // A Content-Length decides the dialect only where it framed the message: a stale one,
+    // or one counted before the body's "From " lines were quoted, must not cut the body
+    // or keep its quoting.
+    const Variant dialect = variant_ == Variant::automatic ? detectVariant(message, entry.framedByLength) : variant_;
     unescape(message, dialect);
-    // Only mboxcl2 relies on Content-Length; elsewhere a stale value must not cut a body.
     if (dialect == Variant::mboxcl2) applyContentLength(message);
     MessageFlagSet flags = statusFlags(message);
     auto date = fromLineDate(entry.fromLine);
@@ -329,26 +345,8 @@ void MboxReader::forEachMessage(const Body& body) const {
     m.ordinal = ++handedOn;
     return body(std::move(m));
   };
-  auto decide = [&](bool blank) {
-    if (!blankSeparated) blankSeparated = blank;
-    while (!undecided.empty() && !stopped) {
-      stopped = !finish(std::move(undecided.front()), blank);
-      undecided.pop_front();
-    }
-    undecided.clear();
-    undecidedBytes = 0;
-  };
-  auto cut = [&](Entry entry) {
-    if (blankSeparated) {
-      stopped = !finish(std::move(entry), *blankSeparated);
-      return;
-    }
-    undecidedBytes += entry.message.size();
-    undecided.push_back(std::move(entry));
-    if (undecided.size() >= undecidedEntryLimit || undecidedBytes >= undecidedByteLimit) decide(true);
-  };
 
-  while (!stopped) {
+  while (true) {
     const std::size_t lineStart = pending.size();
     const std::uint64_t lineOffset = reader.offset();
     if (!reader.appendLine(pending)) break;
@@ -358,9 +356,8 @@ void MboxReader::forEachMessage(const Body& body) const {
     bool startsWithMarker = lineLength >= fromMarker.size() && std::memcmp(line, fromMarker.data(), fromMarker.size()) == 0;
     // After a blank line any "From " line separates; elsewhere only one with a sender and
     // a date does, so that a body line that merely begins with the word stays in the body.
-    bool isFromLine = startsWithMarker && (lineOffset == 0 || previousIsBlank || lineOffset == framedFromLine ||
+    bool isFromLine = startsWithMarker && (lineOffset == firstLine || previousIsBlank || lineOffset == framedFromLine ||
                                            hasFromLineForm(ByteView(line, lineLength)));
-    const bool followsText = !previousIsBlank;
     previousIsBlank = isBlankLine(ByteView(line, lineLength));
     if (!isFromLine) {
       if (inHeader && previousIsBlank) {
@@ -376,24 +373,20 @@ void MboxReader::forEachMessage(const Body& body) const {
               reader.appendBytes(pending, *length);
               const Bytes after = reader.peek(end, 2);
               framedFromLine = end + (after.starts_with("\r\n") ? 2 : after.starts_with("\n") ? 1 : 0);
+              framedByLength = true;
               previousIsBlank = *length == 0 || pending.ends_with("\n\n") || pending.ends_with("\n\r\n");
             }
           }
       }
       continue;
     }
-    if (inEntry && followsText) {
-      blankSeparated = false;
-      decide(false);
-      if (stopped) return;
-    }
 
     Bytes separator = pending.substr(lineStart);
     pending.resize(lineStart);
     if (inEntry) {
-      Entry entry{std::move(pending), std::move(fromLine), fromOffset};
+      Entry entry{std::move(pending), std::move(fromLine), fromOffset, framedByLength};
       pending = Bytes();
-      cut(std::move(entry));
+      if (!finish(std::move(entry))) return;
     } else {
       pending = Bytes();  // bytes before the first From_ line belong to no message
     }
@@ -401,14 +394,14 @@ void MboxReader::forEachMessage(const Body& body) const {
     fromOffset = lineOffset;
     inEntry = true;
     inHeader = true;
+    framedByLength = false;
   }
-  if (stopped) return;
 
   if (inEntry) {
-    cut(Entry{std::move(pending), std::move(fromLine), fromOffset});
-    decide(true);
+    finish(Entry{std::move(pending), std::move(fromLine), fromOffset, framedByLength});
   } else if (!pending.empty()) {
     // No From_ line at all: the whole file is one message, exactly as it is.
+    if (firstLine > 0) pending.insert(0, byteOrderMark);
     SourceMessage whole(std::move(pending), folderPath_, {}, std::nullopt, "0", originPath, MessageOrigin::received,
                         std::nullopt);
     whole.ordinal = 1;

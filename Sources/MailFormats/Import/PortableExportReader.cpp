@@ -34,9 +34,14 @@ std::string PortableExportReader::displayName() const {
 }
 
 std::optional<PortableExportReader::Manifest> PortableExportReader::readManifest(const fs::path& root) {
-  Bytes text;
+  int rawFd = -1;
   struct stat status {};
-  if (importsupport::readRegularFile(root / manifestName, true, text, status)) return std::nullopt;
+  if (importsupport::openRegularFile(root / manifestName, true, rawFd, status)) return std::nullopt;
+  fileio::FileDescriptor fd(rawFd);
+  // A text past the bound is refused before it is read.
+  if (status.st_size > static_cast<off_t>(maximumManifestBytes)) return std::nullopt;
+  Bytes text;
+  if (importsupport::readRest(fd.get(), text, static_cast<std::size_t>(status.st_size))) return std::nullopt;
   try {
     return decodePortableExportManifest(text);
   } catch (const DecodingError&) {

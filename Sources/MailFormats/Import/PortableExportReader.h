@@ -18,6 +18,12 @@ namespace vb {
 class PortableExportReader final : public MessageImporter {
  public:
   static constexpr std::string_view manifestName = "reimport-manifest.json";
+  // A manifest is read whole and built as a JSON value before its entries are taken out:
+  // these bound the text and the values built from it (a few hundred bytes per entry), so
+  // that a manifest of hundreds of thousands of messages is read and a larger or hostile
+  // one is refused, both within half a gigabyte.
+  static constexpr std::size_t maximumManifestBytes = std::size_t{96} << 20;
+  static constexpr std::size_t maximumManifestHeapBytes = std::size_t{320} << 20;
 
   struct Manifest {
     struct Entry {

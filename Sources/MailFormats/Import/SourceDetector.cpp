@@ -96,14 +96,14 @@ std::vector<std::string> entryNames(const fs::path& folder) {
   return names;
 }
 
-// Up to the first 8 bytes of a file; nothing when it cannot be opened.
+// The first bytes of a file, as many as the mbox test looks at; nothing when it cannot be opened.
 std::optional<std::string> head(const fs::path& file) {
   int rawFd = -1;
   struct stat status {};
   if (importsupport::openRegularFile(file, true, rawFd, status)) return std::nullopt;
   fileio::FileDescriptor fd(rawFd);
   Bytes bytes;
-  if (importsupport::readUpTo(fd.get(), compoundFileSignature.size(), bytes)) return std::string();  // no bytes
+  if (importsupport::readUpTo(fd.get(), MboxReader::mailboxHeadSize, bytes)) return std::string();  // no bytes
   return bytes;
 }
 
@@ -112,8 +112,8 @@ MailSourceKind detectFile(const fs::path& file) {
   if (PSTReader::looksLikePST(file)) return MailSourceKind::pst;
   auto bytes = head(file);
   if (!bytes) return MailSourceKind::emlFile;
-  if (bytes->compare(0, MboxReader::fromMarker.size(), MboxReader::fromMarker) == 0) return MailSourceKind::mbox;
-  if (*bytes == compoundFileSignature) return MailSourceKind::outlookMessage;
+  if (MboxReader::beginsLikeMailbox(*bytes)) return MailSourceKind::mbox;
+  if (bytes->starts_with(compoundFileSignature)) return MailSourceKind::outlookMessage;
   return MailSourceKind::emlFile;
 }
 
@@ -218,7 +218,8 @@ std::unique_ptr<MessageImporter> SourceDetector::importer(const fs::path& locati
     case MailSourceKind::emlFile:
     case MailSourceKind::outlookMessage:
     case MailSourceKind::outlookMessageFolder:
-      return std::make_unique<EMLReader>(source, true, EMLReader::messageFileExtensions());
+      return std::make_unique<EMLReader>(source, true, EMLReader::messageFileExtensions(),
+                                         EMLReader::OtherFiles::handedOn);
     case MailSourceKind::mhFolder:
       return std::make_unique<EMLReader>(source, false, std::set<std::string>{});
     case MailSourceKind::thunderbirdProfile:

@@ -26,7 +26,7 @@ std::string withoutSbd(std::string component) {
 }
 
 // Thunderbird keeps logs, filter rules and session state beside its mailboxes, under any
-// name. A mailbox file is empty or begins with an mbox separator line; a file that cannot
+// name. A mailbox file is empty or begins as the mbox reader reads one; a file that cannot
 // be opened is kept, so that the walk names it.
 bool mayBeMailbox(const fs::path& file) {
   int rawFd = -1;
@@ -34,8 +34,8 @@ bool mayBeMailbox(const fs::path& file) {
   if (importsupport::openRegularFile(file, true, rawFd, status)) return true;
   fileio::FileDescriptor fd(rawFd);
   Bytes head;
-  if (importsupport::readUpTo(fd.get(), MboxReader::fromMarker.size(), head)) return true;
-  return head.empty() || head == MboxReader::fromMarker;
+  if (importsupport::readUpTo(fd.get(), MboxReader::mailboxHeadSize, head)) return true;
+  return head.empty() || MboxReader::beginsLikeMailbox(head);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ Bytes keptCopy(ByteView data, WorkMeter& meter) {
   return Bytes(data);
 }
 
+constexpr std::uint32_t maximumProperties = 9'999;
+constexpr std::uint32_t maximumValues = 9'999;
+
 struct Properties {
   std::map<std::uint16_t, std::string> texts;
   std::map<std::uint16_t, Bytes> binaries;
@@ -51,8 +54,10 @@ struct Properties {
 Properties mapiProperties(ByteView data, WorkMeter& meter) {
   Properties result;
   if (data.size() < 4) return result;
+  // Outlook writes a few dozen properties and one value each: counts past these bounds
+  // come from a damaged stream, whose values would be read from the wrong places.
   const std::uint32_t count = readUInt32(data, 0);
-  if (count < 1) return result;
+  if (count < 1 || count > maximumProperties) return result;
   std::size_t at = 4;
   auto remaining = [&] { return data.size() - at; };
   auto skipFixed = [&](std::uint64_t width, bool multiple) {
@@ -101,6 +106,10 @@ Properties mapiProperties(ByteView data, WorkMeter& meter) {
         }
         const std::uint32_t values = readUInt32(data, at);
         at += 4;
+        if (values > maximumValues) {
+          readable = false;
+          break;
+        }
         for (std::uint32_t v = 0; v < values && readable; ++v) {
           if (remaining() < 4) {
             readable = false;

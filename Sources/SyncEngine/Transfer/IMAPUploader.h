@@ -14,6 +14,7 @@
 
 #include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPValues.h"
+#include "MailFormats/Import/PortableExportReader.h"
 
 namespace vb {
 
@@ -37,8 +38,8 @@ class IMAPUploader {
     std::string note;
     std::vector<Entry> messages;
 
-    // The largest manifest read: room for millions of entries.
-    static constexpr std::size_t maximumBytes = std::size_t{256} << 20;
+    // The largest manifest read, as the import of a portable export reads it.
+    static constexpr std::size_t maximumBytes = PortableExportReader::maximumManifestBytes;
 
     // Every key required except an entry's internalDate and messageId; other keys are
     // ignored. Throws DecodingError, also for a text over maximumBytes.

@@ -90,8 +90,10 @@ class BoundedBuilder {
     Frame& frame = frames_.back();
     if (frame.members.size() >= limits_.maxKeys)
       return refuse(frames_.size() - 1, "An object holds more than " + std::to_string(limits_.maxKeys) + " keys.");
-    // The member's place among the built object's members, besides the one it takes while read.
-    if (!charge(heapcost::of(key) + heapcost::growth(frame.members) + sizeof(typename decltype(frame.members)::value_type)))
+    // The key's text and the member's place in the built object, besides the room the
+    // list that collects the members grows into while it is read.
+    if (!charge(heapcost::of(key) + heapcost::block(sizeof(typename decltype(frame.members)::value_type))) ||
+        !chargeGrowth(frame, heapcost::growth(frame.members)))
       return false;
     frame.key = std::move(key);
     return true;
@@ -99,12 +101,15 @@ class BoundedBuilder {
   bool end_object() {
     Frame frame = std::move(frames_.back());
     frames_.pop_back();
+    heapBytes_ -= frame.growth;  // the list that collected the members goes with the frame
     return put(objectOf(frame.members));
   }
 
   bool start_array(std::size_t) { return open(false); }
   bool end_array() {
-    JSON array(std::move(frames_.back().elements));
+    Frame& frame = frames_.back();
+    heapBytes_ -= frame.growth - heapcost::of(frame.elements);  // of the blocks it grew through, the last stays
+    JSON array(std::move(frame.elements));
     frames_.pop_back();
     return put(std::move(array));
   }
@@ -128,12 +133,13 @@ class BoundedBuilder {
     std::vector<JSON> elements;
     std::vector<std::pair<std::string, JSON>> members;
     std::string key;  // of the member being read
+    std::size_t growth = 0;  // the blocks its list took while it grew, as charged
   };
 
   bool open(bool isObject) {
     if (frames_.size() >= limits_.maxDepth)
       return refuse(frames_.size(), "The data nests deeper than " + std::to_string(limits_.maxDepth) + " levels.");
-    frames_.push_back(Frame{isObject, {}, {}, {}});
+    frames_.push_back(Frame{isObject, {}, {}, {}, 0});
     return true;
   }
 
@@ -146,10 +152,17 @@ class BoundedBuilder {
                                       " bytes.");
   }
 
+  bool chargeGrowth(Frame& frame, std::size_t bytes) {
+    frame.growth += bytes;
+    return charge(bytes);
+  }
+
   bool put(JSON value) {
-    // A list or object keeps its members in a block of its own; text as charged when read.
-    if (!charge(value.is_array() || value.is_object() ? heapcost::block(sizeof(std::vector<JSON>)) : 0) ||
-        (!frames_.empty() && !frames_.back().isObject && !charge(heapcost::growth(frames_.back().elements))))
+    // A list, an object and a text each keep a block of their own (the text's characters,
+    // when they do not fit in place, a second one, charged when read).
+    const bool ownBlock = value.is_array() || value.is_object() || value.is_string();
+    if (!charge(ownBlock ? heapcost::block(sizeof(string_t)) : 0) ||
+        (!frames_.empty() && !frames_.back().isObject && !chargeGrowth(frames_.back(), heapcost::growth(frames_.back().elements))))
       return false;
     if (frames_.empty()) {
       root_ = std::move(value);

@@ -44,6 +44,9 @@ TEST(JSONReading, RefusesWhatLiesPastItsCapsNamingWhere) {
       {objectWithKeys(1001), {}, "", "An object holds more than 1000 keys."},
       {R"([{"x":{"a":1,"a":2,"a":3}}])", {.maxKeys = 2}, "[0].x", "An object holds more than 2 keys."},
       {R"({"a":"12345678"})", {.maxBytes = 15}, "", "The data is larger than 15 bytes."},
+      // Empty lists cost a block each, however short their text.
+      {"[[],[],[],[]]", {.maxHeapBytes = 200}, "[2]", "The data builds values of more than 200 bytes."},
+      {"[\"" + std::string(40, 'x') + "\"]", {.maxHeapBytes = 40}, "[0]", "The data builds values of more than 40 bytes."},
       {"", {}, "", ""},
       {"{} {}", {}, "", ""},
       {"[1,]", {}, "", ""},

@@ -10,6 +10,7 @@
 #include "MailFormats/Import/EMLReader.h"
 #include "MailFormats/Import/MaildirReader.h"
 #include "MailFormats/Import/MboxFolderReader.h"
+#include "MailFormats/Import/SourceDetector.h"
 
 namespace vb {
 namespace {
@@ -120,6 +121,30 @@ TEST(EMLReader, MHFolderAndSingleFile) {
   ASSERT_EQ(result.messages.size(), 1u);
   EXPECT_EQ(result.messages[0].folderPath, "letter.dat");
   EXPECT_EQ(result.messages[0].sourceIdentifier, "letter.dat");
+}
+
+// A chosen folder's pictures and documents are handed on for the import to keep or to
+// name as no mail; one too large to be read for that is named here. A file that begins
+// like an mbox file, whatever its name, is read as one.
+TEST(EMLReader, AFolderImportHandsOnEveryFile) {
+  ScratchFolder dir;
+  dir.write("a.eml", "Subject: a\n\na\n");
+  dir.write("photo.jpg", "\xFF\xD8\xFF\xE0 jpeg");
+  dir.write("docs/report.pdf", "%PDF-1.4");
+  dir.write("Inbox", "\xEF\xBB\xBF\nFrom a@example.org Thu Jan  1 00:00:00 2020\nSubject: m\n\nm\n");
+  dir.write(".DS_Store", "hidden");
+  fs::resize_file(dir.write("video.mp4", ""), (std::uintmax_t{64} << 20) + 1);
+  const auto importer = SourceDetector::importer(dir.path());
+  EXPECT_EQ(importer->estimatedCount(), 5);
+  auto result = walk(*importer);
+  std::vector<std::string> read;
+  for (const auto& m : result.messages)
+    read.push_back(fs::path(m.originPath.value_or("")).lexically_relative(dir.path()).string() + ": " + m.raw);
+  EXPECT_EQ(read, (std::vector<std::string>{"Inbox: Subject: m\n\nm\n", "a.eml: Subject: a\n\na\n",
+                                            "docs/report.pdf: %PDF-1.4", "photo.jpg: \xFF\xD8\xFF\xE0 jpeg"}));
+  EXPECT_EQ(result.unreadable, std::vector<std::string>{(dir / "video.mp4").string() +
+                                                        ": not a message file, and larger than the 64 MiB an import "
+                                                        "reads of such a file"});
 }
 
 TEST(EMLReader, NothingToReadIsUnsupported) {

@@ -98,12 +98,14 @@ struct Profile {
     folder.write("Mail/Local Folders/Inbox", mbox("in"));
     folder.write("Mail/Local Folders/Inbox.msf", "// <!-- <mdb:mork:z v=\"1.4\"/> -->");
     folder.write("Mail/Local Folders/Inbox.sbd/Projects", mbox("pr"));
+    folder.write("Mail/Local Folders/Drafts", "\r\n" + mbox("dr"));  // edited by hand, a blank line first
     folder.write("Mail/Local Folders/Trash", "");
     folder.write("Mail/Local Folders/filterlog.html", "<html><body></body></html>");
     folder.write("Mail/Local Folders/msgFilterRules.dat", "version=\"9\"\n");
     folder.write("Mail/Local Folders/.hidden", mbox("hi"));
     folder.write("Mail/Local Folders/session.json", "{\"x\":1}");
     folder.write("ImapMail/imap.example.com/INBOX", mbox("im"));
+    folder.write("ImapMail/imap.example.com/Archives", "\xEF\xBB\xBF" + mbox("ar"));  // with a byte-order mark
     folder.write("ImapMail/imap.example.com/INBOX.sbd/Sent", mbox("se"));
     folder.write("ImapMail/imap.example.com/popstate.dat", "x");
   }
@@ -114,15 +116,18 @@ TEST(ThunderbirdReader, ReadsTheMailboxesOfAProfile) {
   ThunderbirdReader reader(profile.folder.path());
   EXPECT_EQ(reader.displayName(), "Thunderbird: " + profile.folder.path().filename().string());
   EXPECT_EQ(listed(reader.mboxFiles(), profile.folder.path()),
-            (std::vector<std::string>{"Mail/Local Folders/Inbox -> Local Folders/Inbox",
+            (std::vector<std::string>{"Mail/Local Folders/Drafts -> Local Folders/Drafts",
+                                      "Mail/Local Folders/Inbox -> Local Folders/Inbox",
                                       "Mail/Local Folders/Inbox.sbd/Projects -> Local Folders/Inbox/Projects",
                                       "Mail/Local Folders/Trash -> Local Folders/Trash",
+                                      "ImapMail/imap.example.com/Archives -> imap.example.com/Archives",
                                       "ImapMail/imap.example.com/INBOX -> imap.example.com/INBOX",
                                       "ImapMail/imap.example.com/INBOX.sbd/Sent -> imap.example.com/INBOX/Sent"}));
   auto result = walk(reader);
   EXPECT_TRUE(result.unreadable.empty());
   EXPECT_EQ(subjectsAndFolders(result.messages),
-            (std::vector<std::string>{"Local Folders/Inbox: in", "Local Folders/Inbox/Projects: pr",
+            (std::vector<std::string>{"Local Folders/Drafts: dr", "Local Folders/Inbox: in",
+                                      "Local Folders/Inbox/Projects: pr", "imap.example.com/Archives: ar",
                                       "imap.example.com/INBOX: im", "imap.example.com/INBOX/Sent: se"}));
 }
 
@@ -151,7 +156,8 @@ TEST(ThunderbirdReader, AnUnreadableMailboxIsNamedAndTheRestIsRead) {
     return out;
   });
   ASSERT_TRUE(text);
-  EXPECT_EQ(*text, "Local Folders/Inbox: in\nimap.example.com/INBOX: im\nimap.example.com/INBOX/Sent: se\n"
+  EXPECT_EQ(*text, "Local Folders/Drafts: dr\nLocal Folders/Inbox: in\nimap.example.com/Archives: ar\n"
+                   "imap.example.com/INBOX: im\nimap.example.com/INBOX/Sent: se\n"
                    "unreadable " + locked.string() + ": Permission denied\n");
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ImportTestSupport.h"
 #include "MailFormats/Import/PortableExportReader.h"
+#include "Support/PeakHeap.h"
 
 namespace vb {
 namespace {
@@ -136,6 +138,49 @@ TEST(PortableExportReader, AManifestThatDoesNotDecodeIsUnsupported) {
   folder.write(std::string(PortableExportReader::manifestName), manifest(""));
   EXPECT_EQ(walkError(PortableExportReader(folder.path()), delivered), "");
   EXPECT_EQ(delivered, 0u);
+}
+
+// A manifest is refused or read within half a gigabyte: 64 MB of empty lists, which once
+// built 24 times their text, is refused; a manifest of 150,000 messages, each entry as the
+// export writes it, is read.
+TEST(PortableExportReader, ManifestsAreReadOrRefusedWithinTheMemoryBound) {
+  constexpr std::uint64_t bound = std::uint64_t{512} << 20;
+  ScratchFolder folder("portable-memory");
+  const fs::path path = folder / std::string(PortableExportReader::manifestName);
+  {
+    std::string text = "{\"messages\": [";
+    while (text.size() < (std::size_t{64} << 20)) text += "[],";
+    text += "[]]}";
+    folder.write(std::string(PortableExportReader::manifestName), text);
+  }
+  std::optional<PortableExportReader::Manifest> read;
+  std::uint64_t peak = testing::peakMemoryOf([&] { read = PortableExportReader::readManifest(folder.path()); });
+  std::printf("64 MB of empty lists: peak %.1f MB\n", peak / 1e6);
+  EXPECT_FALSE(read);
+  EXPECT_LE(peak, bound);
+
+  {
+    std::string text = "{\n  \"formatVersion\": 1,\n  \"messages\": [";
+    char entry[512];
+    for (int i = 0; i < 150'000; ++i) {
+      std::snprintf(entry, sizeof entry,
+                    "%s\n    {\n      \"file\": \"messages/Projects/%06d.eml\",\n      \"flags\": [\n        \"\\\\Seen\"\n      ],\n"
+                    "      \"folder\": \"INBOX/Projects\",\n      \"internalDate\": 1700000000.0,\n"
+                    "      \"messageId\": \"<%06d.1700000000@mail.example.org>\",\n"
+                    "      \"sha256\": \"%064d\",\n      \"size\": 12345\n    }",
+                    i == 0 ? "" : ",", i, i, i);
+      text += entry;
+    }
+    text += "\n  ]\n}\n";
+    folder.write(std::string(PortableExportReader::manifestName), text);
+    std::printf("manifest of 150,000 messages: %zu bytes\n", text.size());
+  }
+  peak = testing::peakMemoryOf([&] { read = PortableExportReader::readManifest(folder.path()); });
+  std::printf("manifest of 150,000 messages: peak %.1f MB\n", peak / 1e6);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->messages.size(), 150'000u);
+  EXPECT_EQ(read->messages.back().file, "messages/Projects/149999.eml");
+  EXPECT_LE(peak, bound);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "MailArchiveTestSupport.h"
+#include "MailFormats/Export/Exporters.h"
 #include "MailFormats/Import/MboxReader.h"
+#include "MailFormats/Import/SourceDetector.h"
 
 namespace vb {
 namespace {
@@ -539,6 +541,69 @@ TEST_F(ImportTest, MboxFileThroughTheReader) {
   EXPECT_EQ(summary.added, 3);
   EXPECT_EQ(summary.failed, 0);
   EXPECT_EQ(archive_->catalog().stats().messages, 3);
+}
+
+// What the archive exports as mbox it takes back as the same messages: importing the
+// export again finds every one a duplicate, whatever its shape. The first message ends
+// with an empty line, which once decided the framing of the whole file.
+TEST_F(ImportTest, AnMboxExportImportedAgainHoldsOnlyDuplicates) {
+  const std::vector<std::string> shapes = {
+      plainMessage("Ends empty", "text\r\n\r\n", "\r\n"),
+      plainMessage("Ends empty LF", "text\n\n", "\n"),
+      plainMessage("Plain", "Line\r\n", "\r\n"),
+      plainMessage("No final line break", "text", "\r\n"),
+      plainMessage("No final line break LF", "text", "\n"),
+      plainMessage("From lines", "From here\n>From there\n>>From further\n", "\n"),
+      plainMessage("Empty body", "", "\r\n"),
+      plainMessage("Blank lines", "a\r\n\r\n\r\nb\r\n", "\r\n"),
+  };
+  std::vector<ListSource::Item> items;
+  for (const std::string& raw : shapes) items.push_back(item(raw, "Work"));
+  ASSERT_EQ(archive_->ingestAll(ListSource(items), options()).added, static_cast<std::int64_t>(shapes.size()));
+
+  MboxExporter writer(scratch_.path() / "export");
+  for (const std::string& raw : shapes) {
+    auto id = archive_->catalog().messageID(sha256Hex(raw));
+    ASSERT_TRUE(id);
+    writer.write(archive_->rawMessage(*id), ExportedMessage("Work", {}, std::nullopt, "", "", "", "", 0));
+  }
+  writer.finish();
+  IngestSummary again = archive_->ingestAll(MboxReader(scratch_.path() / "export/Work.mbox"), options());
+  EXPECT_EQ(again.added, 0);
+  EXPECT_EQ(again.duplicates, static_cast<std::int64_t>(shapes.size()));
+  EXPECT_EQ(archive_->catalog().stats().messages, static_cast<std::int64_t>(shapes.size()));
+}
+
+// A chosen folder's pictures and documents are counted and named as no mail, or kept when
+// files that are not mail are archived; an empty file is named too: none vanishes from
+// the summary.
+TEST_F(ImportTest, AFolderImportCountsOrKeepsItsFilesThatAreNotMail) {
+  const fs::path folder = scratch_.path() / "folder";
+  const std::string mail = plainMessage("Letter", "Hello\n", "\n");
+  fileio::createPrivateDirectories(folder / "scans");
+  fileio::writeFileAtomically(folder / "letter.eml", mail);
+  fileio::writeFileAtomically(folder / "photo.jpg", std::string("\xFF\xD8\xFF\xE0 a picture", 14));
+  fileio::writeFileAtomically(folder / "scans/report.pdf", "%PDF-1.4 a document");
+  fileio::writeFileAtomically(folder / "empty.txt", "");
+  const auto importer = SourceDetector::importer(folder);
+
+  IngestSummary leftAside = archive_->ingestAll(*importer, options());
+  EXPECT_EQ(leftAside.added, 1);
+  EXPECT_EQ(leftAside.notMail, 2);
+  EXPECT_EQ(leftAside.failed, 1);
+  EXPECT_EQ(texts(leftAside.errors),
+            (std::vector<std::string>{(folder / "empty.txt").string() + ": empty or unreadable message",
+                                      (folder / "photo.jpg").string() + ": not a mail message",
+                                      (folder / "scans/report.pdf").string() + ": not a mail message"}));
+
+  auto keeping = options();
+  keeping.archivesFilesThatAreNotMail = true;
+  IngestSummary kept = archive_->ingestAll(*importer, keeping);
+  EXPECT_EQ(kept.added, 2);
+  EXPECT_EQ(kept.duplicates, 1);
+  EXPECT_EQ(kept.notMail, 0);
+  EXPECT_EQ(kept.failed, 1);
+  expectStored({mail, "%PDF-1.4 a document"});
 }
 
 TEST_F(ImportTest, AMessageTakingFarMoreThanItsSizeFailsAloneNamingItsPlace) {

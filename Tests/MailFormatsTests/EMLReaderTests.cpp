@@ -133,15 +133,17 @@ TEST(EMLReader, AFolderImportHandsOnEveryFile) {
   dir.write("docs/report.pdf", "%PDF-1.4");
   dir.write("Inbox", "\xEF\xBB\xBF\nFrom a@example.org Thu Jan  1 00:00:00 2020\nSubject: m\n\nm\n");
   dir.write(".DS_Store", "hidden");
+  dir.write("placeholder.txt", "");
   fs::resize_file(dir.write("video.mp4", ""), (std::uintmax_t{64} << 20) + 1);
   const auto importer = SourceDetector::importer(dir.path());
-  EXPECT_EQ(importer->estimatedCount(), 5);
+  EXPECT_EQ(importer->estimatedCount(), 6);
   auto result = walk(*importer);
   std::vector<std::string> read;
   for (const auto& m : result.messages)
     read.push_back(fs::path(m.originPath.value_or("")).lexically_relative(dir.path()).string() + ": " + m.raw);
   EXPECT_EQ(read, (std::vector<std::string>{"Inbox: Subject: m\n\nm\n", "a.eml: Subject: a\n\na\n",
-                                            "docs/report.pdf: %PDF-1.4", "photo.jpg: \xFF\xD8\xFF\xE0 jpeg"}));
+                                            "docs/report.pdf: %PDF-1.4", "photo.jpg: \xFF\xD8\xFF\xE0 jpeg",
+                                            "placeholder.txt: "}));
   EXPECT_EQ(result.unreadable, std::vector<std::string>{(dir / "video.mp4").string() +
                                                         ": not a message file, and larger than the 64 MiB an import "
                                                         "reads of such a file"});

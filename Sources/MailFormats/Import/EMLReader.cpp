@@ -175,7 +175,9 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       report(file, *failure);
       continue;
     }
-    if (raw.empty()) continue;  // empty file
+    // An empty file is no message; a folder import hands it on all the same, for the
+    // import to name it.
+    if (raw.empty() && otherFiles_ == OtherFiles::leftOut) continue;
     const std::string folderPath = folder(file);
     const std::string fileName = file.filename().string();
     // A file of another kind (a picture, a document) is handed on as it is, for the

@@ -35,8 +35,8 @@ class EMLReader final : public MessageImporter {
   static const std::set<std::string>& messageFileExtensions();
 
   // What becomes of the files of a folder that are not message files by name (pictures,
-  // documents): left out of the listing, or handed on as they are, so that the import
-  // keeps them or names them as no mail and none vanishes unsaid.
+  // documents) and of empty files: left out, or handed on as they are, so that the import
+  // keeps them or names them and none vanishes unsaid.
   enum class OtherFiles { leftOut, handedOn };
 
   EMLReader(std::filesystem::path root, bool recursive, std::set<std::string> extensions,

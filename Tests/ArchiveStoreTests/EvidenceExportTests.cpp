@@ -718,6 +718,7 @@ void removeMessageConsistently(const fs::path& exported) {
     const std::size_t second = text.find("\nFrom ");
     ASSERT_NE(second, std::string::npos);
     std::string first = text.substr(text.find('\n') + 1, second + 1 - (text.find('\n') + 1));
+    first.pop_back();  // the blank line that follows every message
     digest = sha256Hex(first);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text.substr(second + 1);
   } else {
@@ -752,7 +753,7 @@ void removeMessageConsistently(const fs::path& exported) {
 TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage) {
   ASSERT_EQ(archive_
                 ->ingest(source("From: lf@example.org\nSubject: Lines end in LF\nDate: Tue, 14 Nov 2023 10:00:00 +0100\n"
-                                "\nFrom the start of a line\nbody\n"),
+                                "\nFrom the start of a line\nbody without a final line break"),
                          makeFolder(*archive_, "Plain"))
                 .kind,
             IngestOutcome::Kind::stored);

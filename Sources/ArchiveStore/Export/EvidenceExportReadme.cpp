@@ -187,9 +187,13 @@ def candidates(path, data):
         line_end = data.find(b'\n', begin, end)
         body = data[line_end + 1:end] if line_end >= 0 else b''
         body = re.sub(br'(?m)^>(>*From )', br'\1', body)
-        # The writer ends a message that has no final line break with one of its own.
-        cut = 2 if body.endswith(b'\r\n') else 1 if body.endswith(b'\n') else 0
-        entries.append([body, body[:-cut]] if cut else [body])
+        # The writer follows every message with a blank line (a bare LF) and a message that
+        # has no final line break with one of its own first, marking its From line so.
+        if body.endswith(b'\n'):
+            body = body[:-1]
+        if line_end >= 0 and data[begin:line_end].rstrip(b'\r').endswith(b' unterminated'):
+            body = body[:-2] if body.endswith(b'\r\n') else body[:-1] if body.endswith(b'\n') else body
+        entries.append([body])
     return entries
 def messages():
     before, records, record = len(problems), [], None

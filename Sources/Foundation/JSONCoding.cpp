@@ -161,8 +161,9 @@ class BoundedBuilder {
     // A list, an object and a text each keep a block of their own (the text's characters,
     // when they do not fit in place, a second one, charged when read).
     const bool ownBlock = value.is_array() || value.is_object() || value.is_string();
-    if (!charge(ownBlock ? heapcost::block(sizeof(string_t)) : 0) ||
-        (!frames_.empty() && !frames_.back().isObject && !chargeGrowth(frames_.back(), heapcost::growth(frames_.back().elements))))
+    if (!charge(ownBlock ? heapcost::block(sizeof(string_t)) : 0)) return false;
+    if (!frames_.empty() && !frames_.back().isObject &&
+        !chargeGrowth(frames_.back(), heapcost::growth(frames_.back().elements)))
       return false;
     if (frames_.empty()) {
       root_ = std::move(value);

@@ -46,7 +46,8 @@ TEST(JSONReading, RefusesWhatLiesPastItsCapsNamingWhere) {
       {R"({"a":"12345678"})", {.maxBytes = 15}, "", "The data is larger than 15 bytes."},
       // Empty lists cost a block each, however short their text.
       {"[[],[],[],[]]", {.maxHeapBytes = 200}, "[2]", "The data builds values of more than 200 bytes."},
-      {"[\"" + std::string(40, 'x') + "\"]", {.maxHeapBytes = 40}, "[0]", "The data builds values of more than 40 bytes."},
+      {"[\"" + std::string(40, 'x') + "\"]", {.maxHeapBytes = 40}, "[0]",
+       "The data builds values of more than 40 bytes."},
       {"", {}, "", ""},
       {"{} {}", {}, "", ""},
       {"[1,]", {}, "", ""},

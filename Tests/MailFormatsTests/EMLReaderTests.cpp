@@ -200,7 +200,8 @@ TEST(EMLReader, OutlookMessageFiles) {
     EXPECT_EQ(bytes.size(), 600u);
     return EMLReader::OutlookMessage{"Subject: rebuilt\r\n\r\nx\r\n", std::nullopt, true};
   };
-  auto result = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions(), EMLReader::OtherFiles::leftOut, rebuilt));
+  auto result = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions(),
+                               EMLReader::OtherFiles::leftOut, rebuilt));
   ASSERT_EQ(result.messages.size(), 1u);
   const auto& m = result.messages[0];
   EXPECT_EQ(m.raw, "Subject: rebuilt\r\n\r\nx\r\n");
@@ -210,7 +211,8 @@ TEST(EMLReader, OutlookMessageFiles) {
   EXPECT_EQ(m.internalDate->secondsSince1970, 981173106);  // no received time: the file's date
 
   auto notOutlook = [](ByteView) -> std::optional<EMLReader::OutlookMessage> { return std::nullopt; };
-  auto plain = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions(), EMLReader::OtherFiles::leftOut, notOutlook));
+  auto plain = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions(),
+                               EMLReader::OtherFiles::leftOut, notOutlook));
   ASSERT_EQ(plain.messages.size(), 1u);
   EXPECT_EQ(plain.messages[0].raw, compoundFile());
   EXPECT_EQ(plain.messages[0].origin, MessageOrigin::received);
@@ -218,7 +220,8 @@ TEST(EMLReader, OutlookMessageFiles) {
   auto damaged = [](ByteView) -> std::optional<EMLReader::OutlookMessage> {
     throw std::runtime_error("sector chain loops");
   };
-  auto broken = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions(), EMLReader::OtherFiles::leftOut, damaged));
+  auto broken = walk(EMLReader(dir / "mail", true, EMLReader::messageFileExtensions(),
+                               EMLReader::OtherFiles::leftOut, damaged));
   EXPECT_TRUE(broken.messages.empty());
   EXPECT_EQ(broken.unreadable,
             std::vector<std::string>{msg.string() + ": a damaged Outlook message (sector chain loops)"});

@@ -169,8 +169,8 @@ TEST(MboxExporter, RoundTripsByteForByteThroughOurReaderAndPython) {
   const std::vector<std::string> messages = {
       emptyLast, lf(emptyLast), message("plain"), lf(message("plain LF")), unterminated, lf(unterminated),
       message("blank lines", "a\r\n\r\n\r\nb\r\n"), lf(message("blank lines LF", "a\r\n\r\n\r\nb\r\n")), quoting,
-      lf(quoting), separatorLike, lf(separatorLike), emptyBody, lf(emptyBody), message("unterminated quoting", "x\r\nFrom y"),
-      message("last"), lf(message("last LF"))};
+      lf(quoting), separatorLike, lf(separatorLike), emptyBody, lf(emptyBody),
+      message("unterminated quoting", "x\r\nFrom y"), message("last"), lf(message("last LF"))};
   ScratchFolder folder("mbox-roundtrip");
   MboxExporter writer(folder / "out");
   for (const auto& m : messages) writer.write(m, exported("Work"));

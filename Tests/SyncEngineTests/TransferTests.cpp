@@ -157,6 +157,26 @@ TEST_F(TransferTest, UploadRefusesABadManifestBeforeConnecting) {
       EXPECT_EQ(said.find("json.exception"), std::string::npos) << said;
     }
   }
+  // A manifest larger than an import would read is refused unread; one of empty lists,
+  // whose values would take far more than its text, is refused as it is read.
+  std::string emptyLists = R"({"formatVersion":1,"messages":[)";
+  while (emptyLists.size() < (std::size_t{64} << 20)) emptyLists += "[],";
+  emptyLists += "[]]}";
+  fileio::writeFileAtomically(manifestPath, emptyLists);
+  emptyLists = std::string();
+  try {
+    IMAPUploader(manifestPath, nowhere, alice, std::nullopt, false).run(nullptr);
+    ADD_FAILURE() << "a manifest of empty lists was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("The data builds values of more than"), std::string::npos) << e.what();
+  }
+  fs::resize_file(manifestPath, std::uintmax_t{250} << 20);
+  try {
+    IMAPUploader(manifestPath, nowhere, alice, std::nullopt, false).run(nullptr);
+    ADD_FAILURE() << "a manifest of 250 MB was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("nothing was uploaded"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(IMAPUploader::destinationPath("Restored", "INBOX"), "Restored/INBOX");
   EXPECT_EQ(IMAPUploader::destinationPath("", "INBOX"), "INBOX");
   EXPECT_EQ(IMAPUploader::destinationPath("Old/", "INBOX"), "Old//INBOX");

@@ -223,8 +223,10 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
   }
   manifest_ = decoded;
 
-  // The format document is refreshed and the inter-process lock taken.
+  // The inter-process lock is taken before anything is written, so that an open refused
+  // because another process holds the archive leaves every file of it as it was.
   if (!readOnly_) {
+    writeLock_ = std::make_unique<ArchiveLock>(folder_);
     if (manifest_.formatVersion == ArchiveManifest::currentFormatVersion) {
       if (auto document = ArchiveFormatDocument::text()) {
         try {
@@ -236,7 +238,6 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
         }
       }
     }
-    writeLock_ = std::make_unique<ArchiveLock>(folder_);
     lockingUnsupported_ = writeLock_->unsupported();
     lockingUnsupportedReason_ = writeLock_->unsupportedReason();
     removeLeftoverTemporaryFiles();

@@ -62,6 +62,9 @@ const MIMEPart* firstShownPartOfType(const MIMEPart& root, std::string_view valu
 ParsedMessage::ParsedMessage(Bytes raw, WorkMeter& meter)
     : raw_(std::make_shared<const Bytes>(std::move(raw))), root_(MIMEParser::parse(*raw_, meter)) {}
 
+ParsedMessage::ParsedMessage(std::shared_ptr<const Bytes> raw, WorkMeter& meter)
+    : raw_(std::move(raw)), root_(MIMEParser::parse(*raw_, meter)) {}
+
 ParsedMessage::ParsedMessage(Bytes raw) : raw_(std::make_shared<const Bytes>(std::move(raw))) {
   WorkMeter meter = defaultMeter();
   root_ = MIMEParser::parse(*raw_, meter);

@@ -5,8 +5,10 @@
 #include <sys/statvfs.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
+#include <random>
 #include <thread>
 #include <variant>
 
@@ -15,6 +17,7 @@
 #include "Foundation/SQLiteDatabase.h"
 #include "MailArchiveTestSupport.h"
 #include "MailFormats/Import/MboxReader.h"
+#include "Support/PeakHeap.h"
 
 namespace vb {
 namespace {
@@ -562,6 +565,67 @@ TEST_F(ImportTest, AMessageTakingFarMoreThanItsSizeFailsAloneNamingItsPlace) {
                                             ": stopped reading: it takes more than "),
             std::string::npos)
       << summary.failures[0].text();
+}
+
+// A message of about `size` bytes: text lines, or one attachment of random bytes in base64.
+std::string largeMessage(std::size_t size, bool attachment, int number = 0) {
+  std::string raw = "From: big@example.org\r\nSubject: large " + std::to_string(number) + "\r\n";
+  if (!attachment) {
+    raw += "Content-Type: text/plain; charset=utf-8\r\n\r\n";
+    const std::string line = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tem\r\n";
+    raw.reserve(size + line.size());
+    for (std::size_t i = 0; raw.size() < size; ++i) raw += std::to_string(i % 10) + line;
+    return raw;
+  }
+  raw += "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nsee the scan\r\n"
+         "--b\r\nContent-Type: application/octet-stream; name=scan.bin\r\nContent-Transfer-Encoding: base64\r\n"
+         "Content-Disposition: attachment; filename=scan.bin\r\n\r\n";
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::mt19937_64 random(static_cast<std::uint64_t>(size) + static_cast<std::uint64_t>(number));
+  raw.reserve(size + 200);
+  while (raw.size() < size) {
+    for (int i = 0; i < 76; ++i) raw += alphabet[random() % 64];
+    raw += "\r\n";
+  }
+  return raw + "--b--\r\n";
+}
+
+TEST_F(ImportTest, ALargeMessageCostsAtMostThreeTimesItsSize) {
+  // An import holds a message once, plus what one step of its preparation makes of it at
+  // a time (its attachment decoded, a compressed form), plus a fixed amount; a batch of
+  // large messages holds no more than its largest, plus what runs ahead of the commits.
+  struct Row {
+    const char* shape;
+    std::size_t size;
+    int count;
+    bool attachment;
+    bool cryptoShredding;
+  };
+  const std::vector<Row> rows{
+      {"64 MB of text", 64'000'000, 1, false, false},
+      {"64 MB attachment", 64'000'000, 1, true, false},
+      {"64 MB attachment, crypto-shredding", 64'000'000, 1, true, true},
+      {"6 messages of 16 MB", 16'000'000, 6, true, false},
+  };
+  constexpr std::uint64_t constant = std::uint64_t{48} << 20;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shape);
+    ScratchFolder scratch;
+    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, row.cryptoShredding);
+    const auto path = scratch.path() / "Large.mbox";
+    {
+      std::string mbox;
+      for (int i = 0; i < row.count; ++i)
+        mbox += "From big@example.org Tue Nov 14 10:00:00 2023\n" + largeMessage(row.size, row.attachment, i) + "\n";
+      fileio::writeFileAtomically(path, mbox);
+    }
+    const std::uint64_t peak = testing::peakMemoryOf([&] { archive->ingestAll(MboxReader(path), options()); });
+    const std::uint64_t bound = 3 * static_cast<std::uint64_t>(row.size) + constant;
+    std::printf("%-36s peak %6.1f MB, bound %6.1f MB\n", row.shape, static_cast<double>(peak) / 1e6,
+                static_cast<double>(bound) / 1e6);
+    EXPECT_EQ(archive->catalog().stats().messages, row.count);
+    EXPECT_LE(peak, bound);
+  }
 }
 
 TEST(LooksLikeMail, HeaderFieldsInTheFirst64KiB) {

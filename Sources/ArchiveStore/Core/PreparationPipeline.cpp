@@ -150,7 +150,7 @@ void PreparationPipeline::work() {
   }
 }
 
-std::optional<PreparedMessage> PreparationPipeline::prepareTimed(const SourceMessage& source, double& seconds,
+std::optional<PreparedMessage> PreparationPipeline::prepareTimed(SourceMessage& source, double& seconds,
                                                                  std::optional<std::string>& failure) const {
   // CPU time, not wall time: a worker that the system let wait for a core was not busy.
   const double started = threadCPUSeconds();

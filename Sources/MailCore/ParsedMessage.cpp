@@ -288,6 +288,8 @@ std::string ParsedMessage::allTextForIndexing(WorkMeter& meter) const {
     const std::string_view head = unicode::prefixAtSequenceBoundary(decoded, indexFallbackLimit);
     if (unicode::isValidUTF8(head)) texts.emplace_back(head);
   }
+  // One text (a plain message) is handed on as it is: joining it would copy it whole.
+  if (texts.size() == 1) return std::move(texts.front());
   std::string out;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out.push_back('\n');

@@ -112,6 +112,14 @@ std::string participantsText(const Correspondents& people, WorkMeter& meter) {
   return joined(std::vector<std::string>(set.begin(), set.end()), " ");
 }
 
+// The list's preview of a message: its first 400 characters, whitespace collapsed, taken
+// from the start of its text only. Cut by characters over the whole text, a body of tens
+// of megabytes was walked character by character for those 400.
+std::string snippetOf(std::string_view body) {
+  constexpr std::size_t readBytes = std::size_t{256} << 10;
+  return collapsedForPreview(unicode::prefixAtSequenceBoundary(body, readBytes), 400);
+}
+
 // The source identifier as a UID: optional sign, decimal digits, no overflow.
 std::optional<std::int64_t> uidOf(const std::optional<std::string>& identifier) {
   if (!identifier || identifier->empty()) return std::nullopt;
@@ -267,7 +275,7 @@ void MailArchive::prepareTexts(const ParsedMessage& parsed, PreparedMessage& p, 
   e.inReplyTo = parsed.inReplyTo();
   auto references = parsed.references();
   if (!references.empty()) e.references = references.front();
-  e.snippet = collapsedForPreview(parsed.plainTextBody(reading), 400);
+  e.snippet = snippetOf(parsed.plainTextBody(reading));
 
   p.indexBody = unicode::prefixCharacters(parsed.allTextForIndexing(reading), indexBodyLimit);
   p.attachmentNames = attachmentNames(parsed, p.attachments, reading);
@@ -745,7 +753,7 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
   auto date = parsed.date();
   auto references = parsed.references();
   // The same snippet the ingest stored, so a rebuilt catalog lists messages as before.
-  std::string snippet = collapsedForPreview(parsed.plainTextBody(meter), 400);
+  std::string snippet = snippetOf(parsed.plainTextBody(meter));
   return Catalog::MessageInsert{
       .sha256 = hash,
       .messageID = parsed.messageID(),

@@ -85,6 +85,7 @@ class PreparationPipeline {
   std::deque<Slot> slots_;
   std::size_t nextToPrepare_ = 0;  // index into slots_ of the first one no worker has taken
   std::vector<Item> spent_;        // given back, for the next free worker to free
+  std::int64_t spentBytes_ = 0;    // what those still hold of their messages
   std::int64_t bytes_ = 0;
   double preparingSeconds_ = 0;
   bool stopping_ = false;

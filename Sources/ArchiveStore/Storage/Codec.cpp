@@ -299,7 +299,9 @@ std::optional<CompressedRecord> compressedForm(ByteView input, const std::option
     }
     std::optional<Bytes> out;
     if (c == Codec::deflateDictionary) {
-      out = Deflate::compress(input, dictionary, 9);
+      // A stream longer than what is worth keeping is not made: for a large attachment that
+      // does not compress, it and its room would each be the attachment's size again.
+      out = Deflate::compress(input, dictionary, 9, static_cast<std::size_t>(storedAbove * static_cast<double>(n)));
       if (!out || out->empty()) continue;
       deflateRatio = static_cast<double>(out->size()) / static_cast<double>(std::max<std::size_t>(n, 1));
     } else {

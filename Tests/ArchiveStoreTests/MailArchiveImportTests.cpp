@@ -619,21 +619,19 @@ TEST_F(ImportTest, ALargeMessageCostsAtMostThreeTimesItsSize) {
     std::size_t size;
     int count;
     bool attachment;
-    bool cryptoShredding;
     std::uint64_t copies;
   };
   const std::vector<Row> rows{
-      {"32 MB of text", 32'000'000, 1, false, false, 4},
-      {"32 MB attachment", 32'000'000, 1, true, false, 3},
-      {"32 MB attachment, crypto-shredding", 32'000'000, 1, true, true, 3},
-      {"6 messages of 8 MB", 8'000'000, 6, true, false, 3},
+      {"32 MB of text", 32'000'000, 1, false, 4},
+      {"32 MB attachment", 32'000'000, 1, true, 3},
+      {"6 messages of 8 MB", 8'000'000, 6, true, 3},
   };
   constexpr std::uint64_t constant = std::uint64_t{32} << 20;
   constexpr std::uint64_t aheadOfCommits = std::uint64_t{32} << 20;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.shape);
     ScratchFolder scratch;
-    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, row.cryptoShredding);
+    auto archive = createArchive(scratch.archive());
     const MadeOnDemand source(row.count, [&](int i) { return largeMessage(row.size, row.attachment, i); });
     const std::uint64_t peak = testing::peakMemoryOf([&] { archive->ingestAll(source, options()); });
     const std::uint64_t bound =

@@ -48,6 +48,12 @@ inline std::int64_t residentBytes() {
   }
   return resident * ::sysconf(_SC_PAGESIZE);
 }
+// Installs the hooks once for the whole program: a static in the template below would be
+// one per kind of work, and each further pair installed would count every block again.
+inline bool hooksInstalled() {
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(allocated, freed) != 0;
+  return installed;
+}
 }  // namespace peakheap
 
 // Runs `work` and returns the peak of memory it took, in bytes. Without the sanitizer's
@@ -57,8 +63,7 @@ template <class Work>
 std::uint64_t peakMemoryOf(Work&& work) {
   using namespace peakheap;
   if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size) {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(allocated, freed) != 0;
-    if (installed) {
+    if (hooksInstalled()) {
       held = 0;
       peak = 0;
       counting = true;

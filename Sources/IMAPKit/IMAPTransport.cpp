@@ -449,7 +449,12 @@ Bytes IMAPTransport::readLine() {
 // result grows as bytes arrive and no buffer holds them in between.
 Bytes IMAPTransport::readBytes(std::size_t n) {
   const std::size_t buffered = std::min(n, buffer_.size() - taken_);
-  Bytes out(buffer_, taken_, buffered);
+  // Room for the whole literal at once (its size is within the reader's limit): grown as it
+  // arrives, a message of hundreds of megabytes was held twice at each step and kept up to
+  // twice its size. Pages the server never fills are never touched.
+  Bytes out;
+  out.reserve(n);
+  out.append(buffer_, taken_, buffered);
   taken_ += buffered;
   if (out.size() < n && !chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(receiveChunkBytes);
   while (out.size() < n) out.append(chunk_.get(), receive(chunk_.get(), std::min(receiveChunkBytes, n - out.size())));

@@ -62,6 +62,9 @@ const MIMEPart* firstShownPartOfType(const MIMEPart& root, std::string_view valu
 ParsedMessage::ParsedMessage(Bytes raw, WorkMeter& meter)
     : raw_(std::make_shared<const Bytes>(std::move(raw))), root_(MIMEParser::parse(*raw_, meter)) {}
 
+ParsedMessage::ParsedMessage(std::shared_ptr<const Bytes> raw, WorkMeter& meter)
+    : raw_(std::move(raw)), root_(MIMEParser::parse(*raw_, meter)) {}
+
 ParsedMessage::ParsedMessage(Bytes raw) : raw_(std::make_shared<const Bytes>(std::move(raw))) {
   WorkMeter meter = defaultMeter();
   root_ = MIMEParser::parse(*raw_, meter);
@@ -285,6 +288,8 @@ std::string ParsedMessage::allTextForIndexing(WorkMeter& meter) const {
     const std::string_view head = unicode::prefixAtSequenceBoundary(decoded, indexFallbackLimit);
     if (unicode::isValidUTF8(head)) texts.emplace_back(head);
   }
+  // One text (a plain message) is handed on as it is: joining it would copy it whole.
+  if (texts.size() == 1) return std::move(texts.front());
   std::string out;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out.push_back('\n');

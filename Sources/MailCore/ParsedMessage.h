@@ -52,6 +52,8 @@ class ParsedMessage {
   // the bytes.
   ParsedMessage(Bytes raw, WorkMeter& meter);
   explicit ParsedMessage(Bytes raw);
+  // Parses bytes the caller keeps sharing: a large message is not copied to be read.
+  ParsedMessage(std::shared_ptr<const Bytes> raw, WorkMeter& meter);
 
   const Bytes& raw() const { return *raw_; }
   const HeaderSet& headers() const { return root_->headers(); }

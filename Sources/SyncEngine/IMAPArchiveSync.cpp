@@ -449,7 +449,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
   MailArchiveInternals internals(archive_);
   if (!run.preparation)
     run.preparation = std::make_unique<PreparationPipeline>(
-        [internals](const SourceMessage& message) mutable { return internals.prepareOne(message); },
+        [internals](SourceMessage& message) mutable { return internals.prepareTakingBytes(message); },
         preparationWorkers(), std::max(messagesPreparedAhead, 2 * batchSize), bytesPreparedAhead);
   PreparationPipeline& preparation = *run.preparation;
 

@@ -5,8 +5,10 @@
 #include <sys/statvfs.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
+#include <random>
 #include <thread>
 #include <variant>
 
@@ -17,6 +19,7 @@
 #include "MailFormats/Export/Exporters.h"
 #include "MailFormats/Import/MboxReader.h"
 #include "MailFormats/Import/SourceDetector.h"
+#include "Support/PeakHeap.h"
 
 namespace vb {
 namespace {
@@ -627,6 +630,82 @@ TEST_F(ImportTest, AMessageTakingFarMoreThanItsSizeFailsAloneNamingItsPlace) {
                                             ": stopped reading: it takes more than "),
             std::string::npos)
       << summary.failures[0].text();
+}
+
+// A message of about `size` bytes: text lines, or one attachment of random bytes in base64.
+std::string largeMessage(std::size_t size, bool attachment, int number = 0) {
+  std::string raw = "From: big@example.org\r\nSubject: large " + std::to_string(number) + "\r\n";
+  if (!attachment) {
+    raw += "Content-Type: text/plain; charset=utf-8\r\n\r\n";
+    const std::string line = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tem\r\n";
+    raw.reserve(size + line.size());
+    for (std::size_t i = 0; raw.size() < size; ++i) raw += std::to_string(i % 10) + line;
+    return raw;
+  }
+  raw += "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nsee the scan\r\n"
+         "--b\r\nContent-Type: application/octet-stream; name=scan.bin\r\nContent-Transfer-Encoding: base64\r\n"
+         "Content-Disposition: attachment; filename=scan.bin\r\n\r\n";
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::mt19937_64 random(static_cast<std::uint64_t>(size) + static_cast<std::uint64_t>(number));
+  raw.reserve(size + 200);
+  while (raw.size() < size) {
+    for (int i = 0; i < 76; ++i) raw += alphabet[random() % 64];
+    raw += "\r\n";
+  }
+  raw += "--b--\r\n";
+  return raw;
+}
+
+// Makes its messages as they are asked for, so that only the import holds them.
+class MadeOnDemand final : public MessageImporter {
+ public:
+  MadeOnDemand(int count, std::function<Bytes(int)> make) : count_(count), make_(std::move(make)) {}
+  std::string displayName() const override { return "made on demand"; }
+  std::int64_t estimatedCount() const override { return count_; }
+  void forEachMessage(const Body& body) const override { forEachMessage(body, [](const std::string&) {}); }
+  void forEachMessage(const Body& body, const MessageImporter::Unreadable&) const override {
+    for (int i = 0; i < count_; ++i)
+      if (!body(item(make_(i), "INBOX", "made/" + std::to_string(i)))) return;
+  }
+
+ private:
+  int count_;
+  std::function<Bytes(int)> make_;
+};
+
+TEST_F(ImportTest, ALargeMessageCostsAtMostThreeTimesItsSize) {
+  // An import holds a message once, plus what one step of its preparation makes of it at
+  // a time (its attachment decoded, a compressed form), plus a fixed amount. A text body is
+  // still decoded whole for the list's preview and the index: one copy more. A batch adds
+  // what is read ahead of the preparation and prepared ahead of the commits, each up to
+  // 16 MiB or one message larger than that.
+  struct Row {
+    const char* shape;
+    std::size_t size;
+    int count;
+    bool attachment;
+    std::uint64_t copies;
+  };
+  const std::vector<Row> rows{
+      {"32 MB of text", 32'000'000, 1, false, 4},
+      {"32 MB attachment", 32'000'000, 1, true, 3},
+      {"6 messages of 8 MB", 8'000'000, 6, true, 3},
+  };
+  constexpr std::uint64_t constant = std::uint64_t{32} << 20;
+  constexpr std::uint64_t aheadOfCommits = std::uint64_t{32} << 20;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shape);
+    ScratchFolder scratch;
+    auto archive = createArchive(scratch.archive());
+    const MadeOnDemand source(row.count, [&](int i) { return largeMessage(row.size, row.attachment, i); });
+    const std::uint64_t peak = testing::peakMemoryOf([&] { archive->ingestAll(source, options()); });
+    const std::uint64_t bound =
+        row.copies * static_cast<std::uint64_t>(row.size) + constant + (row.count > 1 ? aheadOfCommits : 0);
+    std::printf("%-36s peak %6.1f MB, bound %6.1f MB\n", row.shape, static_cast<double>(peak) / 1e6,
+                static_cast<double>(bound) / 1e6);
+    EXPECT_EQ(archive->catalog().stats().messages, row.count);
+    EXPECT_LE(peak, bound);
+  }
 }
 
 TEST(LooksLikeMail, HeaderFieldsInTheFirst64KiB) {

@@ -4,6 +4,7 @@
 
 #include "MailFormats/Outlook/OlmMessage.h"
 #include "MailFormats/Outlook/OlmReader.h"
+#include "Support/PeakHeap.h"
 #include "Support/ScratchFolder.h"
 #include "ZipTestSupport.h"
 
@@ -156,20 +157,19 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST_F(OlmReaderTests, AttachmentsBeyondTheWalksBoundAreNamedForWhatTheyAre) {
-  // A member listed as 1 GiB (its data never read), and 1 MiB of zeros that four messages
-  // name: with a walk allowance of 2.5 MiB the first two messages carry it, the others name
-  // it as more than the archive accounts for, and none is dropped.
-  const std::string huge = "com.microsoft.__Attachments/huge.bin";
+  // 1 MiB of zeros that four messages name: the first carries it whatever it unpacks to,
+  // each further copy counts against a walk allowance of 2.5 MiB, so the second and third
+  // carry it and the fourth names it as more than the archive accounts for; none is
+  // dropped. A member listed above 1 GiB is too large as such, and never read.
   const std::string zeros = "com.microsoft.__Attachments/zeros.bin";
   const std::string larger = "com.microsoft.__Attachments/larger.bin";
   std::vector<testing::ZipMember> members{
-      {.name = huge, .data = "tiny", .claimedSize = 1'073'741'824},
       {.name = zeros, .data = Bytes(1 << 20, '\0')},
       {.name = larger, .data = "tiny", .claimedSize = 2'147'483'648},
   };
   for (int i = 1; i <= 4; ++i)
     members.push_back({.name = "com.microsoft.__Messages/message_" + std::to_string(i) + ".xml",
-                       .data = messageXML(attachmentList(i == 1 ? std::vector{huge, zeros, larger} : std::vector{zeros}))});
+                       .data = messageXML(attachmentList(i == 1 ? std::vector{zeros, larger} : std::vector{zeros}))});
   const auto path = folder_.write("budget.olm", testing::buildZip(members));
   const auto raws = [&](OLMReader::ReadBudget budget) {
     std::vector<Bytes> out;
@@ -179,24 +179,75 @@ TEST_F(OlmReaderTests, AttachmentsBeyondTheWalksBoundAreNamedForWhatTheyAre) {
   const std::string beyond = "; unpacks to more than the archive file's size can account for, not read";
   const auto walked = raws({.walkAllowance = 5 << 19, .walkFactor = 0});
   ASSERT_EQ(walked.size(), 4u);
-  EXPECT_EQ(occurrences(walked[0], "\"huge.bin\"" + beyond), 1u);
-  // Only a member above 1 GiB is too large as such.
   EXPECT_EQ(occurrences(walked[0], "\"larger.bin\"; larger than 1 GB, not read"), 1u);
   for (std::size_t i = 0; i < walked.size(); ++i) {
-    EXPECT_EQ(occurrences(walked[i], "filename=\"zeros.bin\""), i < 2 ? 1u : 0u) << i;
-    EXPECT_EQ(occurrences(walked[i], "\"zeros.bin\"" + beyond), i < 2 ? 0u : 1u) << i;
+    EXPECT_EQ(occurrences(walked[i], "filename=\"zeros.bin\""), i < 3 ? 1u : 0u) << i;
+    EXPECT_EQ(occurrences(walked[i], "\"zeros.bin\"" + beyond), i < 3 ? 0u : 1u) << i;
   }
-  // One message naming the member three times pays for each copy.
+  // One message naming the member three times pays for each copy after the first.
   members.push_back({.name = "com.microsoft.__Messages/message_5.xml",
                      .data = messageXML(attachmentList({zeros, zeros, zeros}))});
   testing::ScratchFolder again("olm-again");
-  OLMReader thrice(again.write("thrice.olm", testing::buildZip({members[1], members.back()})),
-                   {.walkAllowance = 5 << 19, .walkFactor = 0});
+  OLMReader thrice(again.write("thrice.olm", testing::buildZip({members[0], members.back()})),
+                   {.walkAllowance = 3 << 19, .walkFactor = 0});
   std::vector<Bytes> out;
   thrice.forEachMessage([&](SourceMessage&& m) { out.push_back(std::move(m.raw)); return true; });
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(occurrences(out[0], "filename=\"zeros.bin\""), 2u);
   EXPECT_EQ(occurrences(out[0], "\"zeros.bin\"" + beyond), 1u);
+}
+
+TEST_F(OlmReaderTests, AttachmentsAreCarriedWhateverTheyUnpackToUpToWhatTheArchiveHolds) {
+  // Deflated zeros: a 100 MiB page scan in an archive of about 100 KB is carried whole; a
+  // message with a 600 MiB one, or with 200 MiB named three times, is more than the archive
+  // holds: refused and named before anything is unpacked, and the walk goes on.
+  const std::string scan = "Accounts/a/com.microsoft.__Attachments/scan.tif";
+  const std::string video = "Accounts/a/com.microsoft.__Attachments/video.mov";
+  const std::string half = "Accounts/a/com.microsoft.__Attachments/half.bin";
+  std::vector<testing::ZipMember> members;
+  for (const auto& [name, size] : {std::pair{scan, 100ull << 20}, {video, 600ull << 20}, {half, 200ull << 20}}) {
+    auto [stream, crc] = testing::deflatedZeros(size);
+    members.push_back({.name = name, .data = std::move(stream), .crc = crc, .claimedSize = size, .alreadyDeflated = true});
+  }
+  const auto message = [](const std::string& subject, const std::vector<std::string>& attachments) {
+    return messageXML("<OPFMessageCopySubject>" + subject + "</OPFMessageCopySubject>"
+                      "<OPFMessageCopySentTime>2024-05-06T10:00:00Z</OPFMessageCopySentTime>" +
+                      attachmentList(attachments));
+  };
+  const std::string messages = "Accounts/a/com.microsoft.__Messages/Scans/";
+  members.push_back({.name = messages + "message_1.xml", .data = message("Video", {video})});
+  members.push_back({.name = messages + "message_2.xml", .data = message("Halves", {half, half, half})});
+  members.push_back({.name = messages + "message_3.xml", .data = message("Scan", {scan})});
+  const Bytes archive = testing::buildZip(members);
+  ASSERT_LT(archive.size(), 2'000'000u);
+  const auto path = folder_.write("Scans.olm", archive);
+
+  std::vector<std::string> reports;
+  std::vector<std::string> subjects;
+  std::size_t scanned = 0;
+  const std::uint64_t peak = testing::peakMemoryOf([&] {
+    OLMReader(path).forEachMessage(
+        [&](SourceMessage&& m) {
+          subjects.push_back(m.raw.substr(m.raw.find("Subject: ") + 9, 4));
+          const std::string marker = "filename=\"scan.tif\"\r\n\r\n";
+          const std::size_t start = m.raw.find(marker);
+          if (start != std::string::npos && m.raw.find("X-Vellumbox-Missing-Attachment") == std::string::npos)
+            scanned = m.raw.find("\r\n--", start) - start - marker.size();
+          return true;
+        },
+        [&](const std::string& line) { reports.push_back(line); });
+  });
+  EXPECT_EQ(subjects, std::vector<std::string>{"Scan"});
+  EXPECT_EQ(scanned, MIMEBuilder::encodedLength(100u << 20));
+  const std::string refused = ", more than the 500 MB a message of the archive can hold; its attachments were not read";
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "Scans.olm, Scans, the message \"Video\" of Mon, 6 May 2024 10:00:00 +0000 (" + messages +
+                             "message_1.xml): with its attachments it comes to 860936086 bytes" + refused,
+                         "Scans.olm, Scans, the message \"Halves\" of Mon, 6 May 2024 10:00:00 +0000 (" + messages +
+                             "message_2.xml): with its attachments it comes to 860936094 bytes" + refused}));
+  // The page scan, its encoding in the message, and little else: never the refused ones.
+  std::printf("peak %.1f MB\n", static_cast<double>(peak) / 1e6);
+  EXPECT_LT(peak, 3 * MIMEBuilder::encodedLength(100u << 20));
 }
 
 TEST_F(OlmReaderTests, AnAttachmentOfHundredsOfMegabytesIsCarriedWhole) {

@@ -164,13 +164,13 @@ TEST(PstDamageTests, AttachmentsSharingOneSubnodeCostTheMessageEachCopy) {
   EXPECT_LT(raw.size(), 400'000u);
   EXPECT_NE(raw.find("Subject: sharing"), std::string::npos);
   EXPECT_NE(raw.find("name=\"shared.bin\""), std::string::npos);
-  // Every copy the budget refused is named in the message and reported.
+  // Every copy the budget refused is named in the message and reported, by its own name.
   std::size_t missing = 0;
   for (std::size_t at = 0; (at = raw.find("X-Vellumbox-Missing-Attachment: ", at)) != std::string::npos; ++at) ++missing;
   EXPECT_EQ(missing, 299u);
   ASSERT_EQ(reports.size(), 299u);
   EXPECT_EQ(reports[0],
-            "sharing.pst, message 2097188: attachment \"(no name)\" could not be read: damaged: more blocks are read "
+            "sharing.pst, message 2097188: attachment \"shared.bin\" could not be read: damaged: more blocks are read "
             "than the file holds");
 }
 

@@ -4,10 +4,12 @@
 // Also runs the command-line tools that serve as oracles.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Foundation/Bytes.h"
@@ -51,7 +53,42 @@ struct ZipMember {
   // Only a directory record, pointing at the data of this earlier member (its own data,
   // method and sizes are not used): entries that share one member, as no zip tool writes.
   std::optional<std::size_t> sharingDataOf{};
+  // `data` is the member's raw deflate stream as it stands (with `crc` and `claimedSize`
+  // set): a large member made beforehand without holding what it unpacks to.
+  bool alreadyDeflated = false;
 };
+
+// `size` zero bytes as one raw deflate stream, made a megabyte at a time, and their CRC-32.
+inline std::pair<Bytes, std::uint32_t> deflatedZeros(std::uint64_t size) {
+  z_stream s{};
+  if (deflateInit2(&s, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+  const Bytes megabyte(1 << 20, '\0');
+  Bytes out;
+  char buffer[1 << 16];
+  std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+  for (std::uint64_t done = 0; done < size || s.avail_in > 0;) {
+    if (s.avail_in == 0) {
+      const auto piece = static_cast<uInt>(std::min<std::uint64_t>(megabyte.size(), size - done));
+      s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(megabyte.data()));
+      s.avail_in = piece;
+      crc = static_cast<std::uint32_t>(crc32(crc, s.next_in, piece));
+      done += piece;
+    }
+    s.next_out = reinterpret_cast<Bytef*>(buffer);
+    s.avail_out = sizeof buffer;
+    if (deflate(&s, Z_NO_FLUSH) == Z_STREAM_ERROR) throw std::runtime_error("deflate");
+    out.append(buffer, sizeof buffer - s.avail_out);
+  }
+  for (int result = Z_OK; result != Z_STREAM_END;) {
+    s.next_out = reinterpret_cast<Bytef*>(buffer);
+    s.avail_out = sizeof buffer;
+    result = deflate(&s, Z_FINISH);
+    if (result == Z_STREAM_ERROR) throw std::runtime_error("deflate");
+    out.append(buffer, sizeof buffer - s.avail_out);
+  }
+  deflateEnd(&s);
+  return {std::move(out), crc};
+}
 
 struct ZipOptions {
   std::string comment{};
@@ -64,7 +101,7 @@ inline Bytes buildZip(const std::vector<ZipMember>& members, const ZipOptions& o
   std::vector<std::uint64_t> offsets;
   for (const ZipMember& entry : members) {
     const ZipMember& m = entry.sharingDataOf ? members.at(*entry.sharingDataOf) : entry;
-    const Bytes stored = m.method == 8 ? rawDeflate(m.data) : m.data;
+    const Bytes stored = m.method == 8 && !m.alreadyDeflated ? rawDeflate(m.data) : m.data;
     const std::uint32_t crc = m.crc.value_or(crcOf(m.data));
     const std::uint64_t size = m.claimedSize.value_or(m.data.size());
     const std::uint64_t compressed = m.claimedCompressed.value_or(stored.size());

@@ -106,9 +106,9 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   // Whether an item is mail is decided by the worker that prepares it, off the committing
   // thread: what is not comes back unprepared, and only then is it looked at again there.
   preparation_ = std::make_unique<PreparationPipeline>(
-      [this](const SourceMessage& message) -> std::optional<PreparedMessage> {
+      [this](SourceMessage& message) -> std::optional<PreparedMessage> {
         if (isRefusedAsNotMail(message)) return std::nullopt;
-        return MailArchiveInternals(archive_).prepareOne(message);
+        return MailArchiveInternals(archive_).prepareTakingBytes(message);
       },
       workers, std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
 

@@ -831,7 +831,14 @@ class MailArchive {
 
   // Reached through MailArchiveInternals.
   std::optional<PreparedMessage> prepareOne(const SourceMessage& source);
+  // The same without a copy of the message: its bytes move into the prepared message. A
+  // message that cannot be prepared (nothing, or an exception) keeps them.
+  std::optional<PreparedMessage> prepareTakingBytes(SourceMessage& source);
   std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources);
+  // The catalog's values of a message (envelope, texts, header rows), then its record and
+  // blobs: the bodies decoded for the first are given back before the second is made.
+  void prepareTexts(const ParsedMessage& parsed, PreparedMessage& prepared, WorkMeter& reading);
+  void prepareRecord(const ParsedMessage& parsed, PreparedMessage& prepared, WorkMeter& reading);
   static std::string threadKey(const ParsedMessage& parsed);
   // The names of the attachments and of the files inside their TNEF parts, that reading
   // charged to the message's meter (WorkMeter::Exhausted).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -30,6 +31,10 @@
 #include "Foundation/Unicode.h"
 
 namespace vb {
+
+// Every record of a message the archive takes fits the store's record limit: its
+// literal runs and framing, or one attachment's bytes, compressed, sealed or stored.
+static_assert(SourceMessage::largestArchived + (std::int64_t{1} << 20) <= PackStore::maxRecordSize);
 
 namespace {
 
@@ -105,6 +110,14 @@ std::string participantsText(const Correspondents& people, WorkMeter& meter) {
     for (const MailAddress& a : *list) add(a);
   meter.charge(heapcost::block(set.size() * sizeof(std::string)) + heapcost::block(length));
   return joined(std::vector<std::string>(set.begin(), set.end()), " ");
+}
+
+// The list's preview of a message: its first 400 characters, whitespace collapsed, taken
+// from the start of its text only. Cut by characters over the whole text, a body of tens
+// of megabytes was walked character by character for those 400.
+std::string snippetOf(std::string_view body) {
+  constexpr std::size_t readBytes = std::size_t{256} << 10;
+  return collapsedForPreview(unicode::prefixAtSequenceBoundary(body, readBytes), 400);
 }
 
 // The source identifier as a UID: optional sign, decimal digits, no overflow.
@@ -200,69 +213,46 @@ ExtractedAttachmentText MailArchive::attachmentText(const ParsedMessage& parsed,
 }
 
 std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& source) {
+  SourceMessage copy = source;
+  return prepareTakingBytes(copy);
+}
+
+std::optional<PreparedMessage> MailArchive::prepareTakingBytes(SourceMessage& source) {
   if (source.raw.empty()) return std::nullopt;
+  // Refused before it is parsed: preparing it would hold it several times over, only for
+  // the store to refuse its record.
+  if (static_cast<std::int64_t>(source.raw.size()) > SourceMessage::largestArchived)
+    throw std::length_error("the message is " + std::to_string(source.raw.size()) + " bytes, more than the " +
+                            std::string(SourceMessage::largestArchivedText) + " a message of the archive can hold");
   WorkMeter reading = readingMeter(source);
-  PreparedMessage p(source);
-  const Bytes& raw = p.source.raw;
-  const ParsedMessage parsed(raw, reading);
-  p.hash = sha256Hex(raw);
-  p.attachments = parsed.attachments(reading);
-
-  // Settings snapshot: the dictionary's number travels with its bytes.
-  const ArchiveManifest settings = manifest();
-  const std::int64_t threshold = settings.attachmentExtractionThreshold;
-  const CompressionEffort effort = settings.compressionEffort;
-  auto [dictionaryID, dictionaryBytes] = activeDictionarySnapshot();
-  p.dictionaryID = dictionaryID;
-
-  auto readerVersionFor = [](Codec codec) -> std::int64_t { return codec == Codec::brotli ? 2 : 1; };
-
-  std::vector<const AttachmentRef*> candidates;
-  for (const AttachmentRef& a : p.attachments)
-    if (static_cast<std::int64_t>(a.encodedSize) >= threshold) candidates.push_back(&a);
-  std::stable_sort(candidates.begin(), candidates.end(), [](const AttachmentRef* x, const AttachmentRef* y) {
-    return x->encodedRange.lowerBound < y->encodedRange.lowerBound;
-  });
-
-  std::vector<MessageRecord::Segment> segments;
-  std::size_t cursor = 0;
-  for (const AttachmentRef* r : candidates) {
-    const ByteRange range = r->encodedRange;
-    if (range.lowerBound < cursor) continue;
-    if (range.upperBound > raw.size() || range.upperBound < range.lowerBound) continue;
-    if (cursor < range.lowerBound)
-      segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor, range.lowerBound - cursor)));
-    const ByteView encoded = ByteView(raw).substr(range.lowerBound, range.size());
-    PreparedBlob blob;
-    blob.ref = *r;
-    blob.encodedLength = static_cast<std::int64_t>(encoded.size());
-    std::optional<std::pair<Base64Recipe, Bytes>> analysed = Base64Recipe::analyze(encoded);
-    if (analysed) blob.recipe = analysed->first.toJSON();
-    blob.compressed = Compressor::compress(analysed ? ByteView(analysed->second) : encoded, dictionaryBytes, effort);
-    blob.compressedCRC32 = Deflate::crc32(blob.compressed.payload);
-    blob.dictionaryID = dictionaryID;
-    raiseMinimumReaderVersion(readerVersionFor(blob.compressed.codec));
-    segments.push_back(MessageRecord::Segment::blob(r->encodedHash, blob.encodedLength));
-    p.extracted.push_back(std::move(blob));
-    cursor = range.upperBound;
-  }
-  if (cursor < raw.size()) segments.push_back(MessageRecord::Segment::literal(raw.substr(cursor)));
-
-  p.recordPlain = std::make_shared<const Bytes>(MessageRecord(std::move(segments)).encode());
-  p.forSolidBlock = effort == CompressionEffort::smallest && !settings.policy.cryptoShreddingEnabled;
-  if (p.forSolidBlock) {
-    p.compressed = CompressedRecord{Bytes(), Codec::stored, static_cast<std::int64_t>(p.recordPlain->size())};
-  } else {
-    p.compressed = Compressor::compress(*p.recordPlain, dictionaryBytes, effort);
-    p.compressedCRC32 = Deflate::crc32(p.compressed.payload);
-    raiseMinimumReaderVersion(readerVersionFor(p.compressed.codec));
-  }
-
-  for (const AttachmentRef& a : p.attachments)
-    if (static_cast<std::int64_t>(a.encodedSize) < threshold) {
-      reading.charge(heapcost::growth(p.inlineAttachments) + a.heldBytes() - sizeof(AttachmentRef));
-      p.inlineAttachments.push_back(a);
+  // The bytes are parsed where they lie and move on with the prepared message: a large
+  // message is held once, not once by the source, once by the parse and once prepared.
+  // Whatever stops the preparation hands them back to the source, which reports it.
+  const auto bytes = std::make_shared<Bytes>(std::move(source.raw));
+  struct HandBack {
+    SourceMessage& source;
+    const std::shared_ptr<Bytes>& bytes;
+    bool done = false;
+    ~HandBack() {
+      if (!done) source.raw = std::move(*bytes);
     }
+  } handBack{source, bytes};
+  PreparedMessage p(source);
+  {
+    const ParsedMessage parsed(bytes, reading);
+    prepareTexts(parsed, p, reading);
+    prepareRecord(parsed, p, reading);
+  }
+  p.source.raw = std::move(*bytes);
+  handBack.done = true;
+  return p;
+}
+
+void MailArchive::prepareTexts(const ParsedMessage& parsed, PreparedMessage& p, WorkMeter& reading) {
+  const SourceMessage& source = p.source;
+  const ArchiveManifest settings = manifest();
+  p.hash = sha256Hex(parsed.raw());
+  p.attachments = parsed.attachments(reading);
 
   // Envelope.
   EnvelopeFields& e = p.envelope;
@@ -285,7 +275,7 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   e.inReplyTo = parsed.inReplyTo();
   auto references = parsed.references();
   if (!references.empty()) e.references = references.front();
-  e.snippet = collapsedForPreview(parsed.plainTextBody(reading), 400);
+  e.snippet = snippetOf(parsed.plainTextBody(reading));
 
   p.indexBody = unicode::prefixCharacters(parsed.allTextForIndexing(reading), indexBodyLimit);
   p.attachmentNames = attachmentNames(parsed, p.attachments, reading);
@@ -303,7 +293,72 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
   std::string attachmentIndex = p.attachmentNames;
   if (!p.attachmentText.text.empty()) attachmentIndex += "\n" + p.attachmentText.text;
   p.indexedText = Catalog::indexedText(e.subject, e.participants, p.indexBody, attachmentIndex);
-  return p;
+}
+
+void MailArchive::prepareRecord(const ParsedMessage& parsed, PreparedMessage& p, WorkMeter& reading) {
+  const Bytes& raw = parsed.raw();
+  // Settings snapshot: the dictionary's number travels with its bytes.
+  const ArchiveManifest settings = manifest();
+  const std::int64_t threshold = settings.attachmentExtractionThreshold;
+  const CompressionEffort effort = settings.compressionEffort;
+  auto [dictionaryID, dictionaryBytes] = activeDictionarySnapshot();
+  p.dictionaryID = dictionaryID;
+
+  auto readerVersionFor = [](Codec codec) -> std::int64_t { return codec == Codec::brotli ? 2 : 1; };
+
+  std::vector<const AttachmentRef*> candidates;
+  for (const AttachmentRef& a : p.attachments)
+    if (static_cast<std::int64_t>(a.encodedSize) >= threshold) candidates.push_back(&a);
+  std::stable_sort(candidates.begin(), candidates.end(), [](const AttachmentRef* x, const AttachmentRef* y) {
+    return x->encodedRange.lowerBound < y->encodedRange.lowerBound;
+  });
+
+  // The record's literal runs are read where they lie in the message, not copied out.
+  std::vector<MessageRecord::SegmentView> segments;
+  std::size_t cursor = 0;
+  for (const AttachmentRef* r : candidates) {
+    const ByteRange range = r->encodedRange;
+    if (range.lowerBound < cursor) continue;
+    if (range.upperBound > raw.size() || range.upperBound < range.lowerBound) continue;
+    if (cursor < range.lowerBound)
+      segments.push_back(MessageRecord::SegmentView::literal(ByteView(raw).substr(cursor, range.lowerBound - cursor)));
+    const ByteView encoded = ByteView(raw).substr(range.lowerBound, range.size());
+    PreparedBlob blob;
+    blob.ref = *r;
+    blob.encodedLength = static_cast<std::int64_t>(encoded.size());
+    std::optional<std::pair<Base64Recipe, Bytes>> analysed = Base64Recipe::analyze(encoded);
+    if (analysed) blob.recipe = analysed->first.toJSON();
+    blob.compressed = analysed ? Compressor::compress(std::move(analysed->second), dictionaryBytes, effort)
+                               : Compressor::compress(encoded, dictionaryBytes, effort);
+    analysed.reset();
+    blob.compressedCRC32 = Deflate::crc32(blob.compressed.payload);
+    blob.dictionaryID = dictionaryID;
+    raiseMinimumReaderVersion(readerVersionFor(blob.compressed.codec));
+    segments.push_back(MessageRecord::SegmentView::blob(r->encodedHash, blob.encodedLength));
+    p.extracted.push_back(std::move(blob));
+    cursor = range.upperBound;
+  }
+  if (cursor < raw.size()) segments.push_back(MessageRecord::SegmentView::literal(ByteView(raw).substr(cursor)));
+
+  Bytes record = MessageRecord::encode(segments);
+  p.recordLength = static_cast<std::int64_t>(record.size());
+  p.forSolidBlock = effort == CompressionEffort::smallest && !settings.policy.cryptoShreddingEnabled;
+  if (p.forSolidBlock) {
+    p.recordPlain = std::make_shared<const Bytes>(std::move(record));
+    p.compressed = CompressedRecord{Bytes(), Codec::stored, p.recordLength};
+  } else {
+    // Only the compressed form waits for the commit; a record that does not compress
+    // moves into it rather than being copied.
+    p.compressed = Compressor::compress(std::move(record), dictionaryBytes, effort);
+    p.compressedCRC32 = Deflate::crc32(p.compressed.payload);
+    raiseMinimumReaderVersion(readerVersionFor(p.compressed.codec));
+  }
+
+  for (const AttachmentRef& a : p.attachments)
+    if (static_cast<std::int64_t>(a.encodedSize) < threshold) {
+      reading.charge(heapcost::growth(p.inlineAttachments) + a.heldBytes() - sizeof(AttachmentRef));
+      p.inlineAttachments.push_back(a);
+    }
 }
 
 std::vector<std::optional<PreparedMessage>> MailArchive::prepareBatch(const std::vector<SourceMessage>& sources) {
@@ -418,7 +473,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
 
   const ArchiveManifest settings = manifest();
   const bool crypto = settings.policy.cryptoShreddingEnabled;
-  const bool solid = settings.compressionEffort == CompressionEffort::smallest && !crypto;
+  const bool solid = prepared.forSolidBlock && settings.compressionEffort == CompressionEffort::smallest && !crypto;
   std::int64_t id = -1;
   bool queued = false;
   std::int64_t storedBytes = 0;
@@ -462,7 +517,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       // The prepared sum covers the compressed bytes only; sealed or plain ones are summed here.
       const bool preparedBytes = !crypto && !prepared.forSolidBlock;
       std::int64_t packID = nextPack(static_cast<std::int64_t>(payload.size()) + PackStore::headerSize);
-      location = packs_->append(payload, static_cast<std::int64_t>(prepared.recordPlain->size()), flags,
+      location = packs_->append(payload, prepared.recordLength, flags,
                                 prepared.dictionaryID, packID,
                                 preparedBytes ? prepared.compressedCRC32 : std::nullopt);
       unsynchronizedWrites_ = true;
@@ -698,7 +753,7 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
   auto date = parsed.date();
   auto references = parsed.references();
   // The same snippet the ingest stored, so a rebuilt catalog lists messages as before.
-  std::string snippet = collapsedForPreview(parsed.plainTextBody(meter), 400);
+  std::string snippet = snippetOf(parsed.plainTextBody(meter));
   return Catalog::MessageInsert{
       .sha256 = hash,
       .messageID = parsed.messageID(),

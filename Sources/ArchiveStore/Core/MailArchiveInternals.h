@@ -200,6 +200,11 @@ class MailArchiveInternals {
 
   // Nothing only for a message without bytes. Safe on any thread.
   std::optional<PreparedMessage> prepareOne(const SourceMessage& source) { return archive_.prepareOne(source); }
+  // As prepareOne, moving the message's bytes into the prepared message instead of copying
+  // them; they stay with `source` when it cannot be prepared.
+  std::optional<PreparedMessage> prepareTakingBytes(SourceMessage& source) {
+    return archive_.prepareTakingBytes(source);
+  }
   // Prepares every message at most one thread per core, results in the sources' order; a
   // message whose preparation fails or throws yields nothing (logged). Never throws.
   std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources) {

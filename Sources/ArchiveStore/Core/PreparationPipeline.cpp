@@ -31,6 +31,19 @@ constexpr int preparationNiceness = 5;
 // given back before it takes its next message anyway, so that a wake-up for each item
 // mostly cost the giving thread a system call and a worker a needless turn.
 constexpr std::size_t spentBeforeWaking = 16;
+// Nor more bytes than this: large messages given back at the end of an import, when no
+// worker takes another message, were all held until the pipeline ended.
+constexpr std::int64_t spentBytesBeforeWaking = 4ll << 20;
+
+// What an item given back still holds of its message: the bytes, and their stored forms.
+std::int64_t heldBytes(const PreparationPipeline::Item& item) {
+  auto held = static_cast<std::int64_t>(item.source.raw.size());
+  if (const auto& prepared = item.prepared) {
+    held += static_cast<std::int64_t>(prepared->source.raw.size() + prepared->compressed.payload.size());
+    for (const PreparedBlob& blob : prepared->extracted) held += static_cast<std::int64_t>(blob.compressed.payload.size());
+  }
+  return held;
+}
 
 void lowerThisThreadsPriority() {
   // A thread's own niceness on Linux; a failure leaves it as it was, which only costs speed.
@@ -110,8 +123,9 @@ void PreparationPipeline::giveBack(Item item) {
   bool wake = false;
   {
     std::lock_guard lock(mutex_);
+    spentBytes_ += heldBytes(item);
     spent_.push_back(std::move(item));
-    wake = spent_.size() >= spentBeforeWaking;
+    wake = spent_.size() >= spentBeforeWaking || spentBytes_ >= spentBytesBeforeWaking;
   }
   if (wake) submitted_.notify_one();
 }
@@ -130,6 +144,7 @@ void PreparationPipeline::work() {
     if (!spent_.empty()) {
       std::vector<Item> freeing;
       freeing.swap(spent_);
+      spentBytes_ = 0;
       lock.unlock();
       freeing.clear();
       lock.lock();
@@ -150,7 +165,7 @@ void PreparationPipeline::work() {
   }
 }
 
-std::optional<PreparedMessage> PreparationPipeline::prepareTimed(const SourceMessage& source, double& seconds,
+std::optional<PreparedMessage> PreparationPipeline::prepareTimed(SourceMessage& source, double& seconds,
                                                                  std::optional<std::string>& failure) const {
   // CPU time, not wall time: a worker that the system let wait for a core was not busy.
   const double started = threadCPUSeconds();

@@ -25,12 +25,13 @@ namespace vb {
 
 class PreparationPipeline {
  public:
-  // A message that cannot be prepared yields nothing, or throws to say why.
-  using Prepare = std::function<std::optional<PreparedMessage>(const SourceMessage&)>;
+  // A message that cannot be prepared yields nothing, or throws to say why. A message
+  // prepared may have its bytes moved into the prepared one; one that is not keeps them.
+  using Prepare = std::function<std::optional<PreparedMessage>(SourceMessage&)>;
 
   struct Item {
     // The message as submitted; once it is prepared, without its bytes (the prepared
-    // message carries its own copy of them).
+    // message carries them).
     SourceMessage source;
     std::optional<PreparedMessage> prepared;
     std::optional<std::string> failure;  // what preparing it threw, if it did
@@ -70,7 +71,7 @@ class PreparationPipeline {
 
   void work();
   // Prepares one message, timing it and keeping what it threw; holds no lock.
-  std::optional<PreparedMessage> prepareTimed(const SourceMessage& source, double& seconds,
+  std::optional<PreparedMessage> prepareTimed(SourceMessage& source, double& seconds,
                                               std::optional<std::string>& failure) const;
 
   Prepare prepare_;
@@ -84,6 +85,7 @@ class PreparationPipeline {
   std::deque<Slot> slots_;
   std::size_t nextToPrepare_ = 0;  // index into slots_ of the first one no worker has taken
   std::vector<Item> spent_;        // given back, for the next free worker to free
+  std::int64_t spentBytes_ = 0;    // what those still hold of their messages
   std::int64_t bytes_ = 0;
   double preparingSeconds_ = 0;
   bool stopping_ = false;

@@ -69,14 +69,18 @@ struct PreparedMessage {
   std::string hash;
   std::vector<AttachmentRef> attachments;
   std::vector<PreparedBlob> extracted;
-  // The encoded record, shared with the solid-block queue without a copy on the committing thread.
+  // The encoded record, kept only for a solid block and shared with its queue without a
+  // copy on the committing thread; a record stored alone waits in `compressed` only.
   std::shared_ptr<const Bytes> recordPlain;
+  // The length of the encoded record, before compression.
+  std::int64_t recordLength = 0;
   CompressedRecord compressed;
   // The CRC-32 of `compressed.payload` for its pack record, summed on the preparing thread.
   std::optional<std::uint32_t> compressedCRC32;
   // The record goes into a solid block (effort "smallest" without crypto-shredding), which
   // compresses it with the others: `compressed` is then left empty. Should the settings
-  // change before the commit, the record is stored on its own, uncompressed.
+  // change before the commit, the record is stored on its own, uncompressed; a record
+  // prepared to be stored alone is stored alone.
   bool forSolidBlock = false;
   std::vector<AttachmentRef> inlineAttachments;
   EnvelopeFields envelope;

@@ -266,12 +266,13 @@ std::optional<Bytes> decodeWhole(ByteView payload, Codec codec, std::int64_t exp
   return std::nullopt;
 }
 
-CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary,
-                          CompressionEffort effort) {
+namespace {
+
+// The smallest encoding worth keeping, or nothing when the input is best stored as it is.
+std::optional<CompressedRecord> compressedForm(ByteView input, const std::optional<Bytes>& dictionary,
+                                               CompressionEffort effort) {
   const std::size_t n = input.size();
-  // Copied only when kept: most records are compressed.
-  const auto stored = [&] { return CompressedRecord{Bytes(input), Codec::stored, static_cast<std::int64_t>(n)}; };
-  if (n < minimumCompressedSize) return stored();
+  if (n < minimumCompressedSize) return std::nullopt;
 
   std::vector<Codec> candidates{Codec::deflateDictionary};
   if (n >= smallRecordLimit) {
@@ -298,24 +299,42 @@ CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary
     }
     std::optional<Bytes> out;
     if (c == Codec::deflateDictionary) {
-      out = Deflate::compress(input, dictionary, 9);
+      // A stream longer than what is worth keeping is not made: for a large attachment that
+      // does not compress, it and its room would each be the attachment's size again.
+      out = Deflate::compress(input, dictionary, 9, static_cast<std::size_t>(storedAbove * static_cast<double>(n)));
       if (!out || out->empty()) continue;
       deflateRatio = static_cast<double>(out->size()) / static_cast<double>(std::max<std::size_t>(n, 1));
     } else {
       out = encodeWhole(input, c);
       if (!out || out->empty()) continue;
     }
-    if (out->size() < bestLength) {
+    // An output that would not be kept is let go at once, not held while the next codec
+    // makes its own: for a large attachment that does not compress, both are its size.
+    if (out->size() < bestLength && static_cast<double>(out->size()) <= storedAbove * static_cast<double>(n)) {
       bestLength = out->size();
       best = std::move(out);
       bestCodec = c;
     }
   }
-  if (!best || bestCodec == Codec::stored) return stored();
-  if (static_cast<double>(bestLength) > storedAbove * static_cast<double>(n)) return stored();
+  if (!best || bestCodec == Codec::stored) return std::nullopt;
+  if (static_cast<double>(bestLength) > storedAbove * static_cast<double>(n)) return std::nullopt;
   // The record waits for its commit: it holds its length, not the encoder's worst case.
   best->shrink_to_fit();
   return CompressedRecord{std::move(*best), bestCodec, static_cast<std::int64_t>(n)};
+}
+
+}  // namespace
+
+CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary, CompressionEffort effort) {
+  if (std::optional<CompressedRecord> compressed = compressedForm(input, dictionary, effort)) return std::move(*compressed);
+  // Copied only when kept: most records are compressed.
+  return CompressedRecord{Bytes(input), Codec::stored, static_cast<std::int64_t>(input.size())};
+}
+
+CompressedRecord compress(Bytes&& input, const std::optional<Bytes>& dictionary, CompressionEffort effort) {
+  if (std::optional<CompressedRecord> compressed = compressedForm(input, dictionary, effort)) return std::move(*compressed);
+  const auto length = static_cast<std::int64_t>(input.size());
+  return CompressedRecord{std::move(input), Codec::stored, length};
 }
 
 std::optional<Bytes> decompress(ByteView payload, Codec codec, const std::optional<Bytes>& dictionary,

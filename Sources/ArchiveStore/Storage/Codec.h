@@ -84,6 +84,8 @@ inline constexpr std::int64_t maxDecodedSize = 0xFFFFFFFFLL;
 // nothing gains more than 3 per cent. Never fails.
 CompressedRecord compress(ByteView input, const std::optional<Bytes>& dictionary,
                           CompressionEffort effort);
+// The same, taking the input: bytes that do not compress are kept without a copy.
+CompressedRecord compress(Bytes&& input, const std::optional<Bytes>& dictionary, CompressionEffort effort);
 
 // The decoded bytes, or nothing. A compressed payload decodes only when its stream is
 // complete and yields exactly expectedSize bytes; memory never exceeds expectedSize

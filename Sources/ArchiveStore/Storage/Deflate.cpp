@@ -38,9 +38,10 @@ SparePool<KeptDeflater>& keptDeflaters() {
 
 }  // namespace
 
-std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictionary, int level) {
+std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictionary, int level,
+                              std::size_t maximumLength) {
   if (input.empty()) return Bytes();
-  const std::size_t bound = vbz_deflate_bound(input.size());
+  const std::size_t bound = std::min(vbz_deflate_bound(input.size()), maximumLength);
   const bool withDictionary = dictionary && !dictionary->empty();
   const std::uint8_t* dictionaryBytes = withDictionary ? u8(*dictionary) : nullptr;
   const std::size_t dictionaryLength = withDictionary ? dictionary->size() : 0;

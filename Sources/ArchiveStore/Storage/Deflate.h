@@ -11,9 +11,11 @@ namespace vb::Deflate {
 
 inline constexpr std::size_t maxDictionarySize = 32768;
 
-// The zlib stream of input, or nothing on failure; empty input gives empty bytes.
-std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictionary,
-                              int level = 9);
+// The zlib stream of input, or nothing on failure; empty input gives empty bytes. Nothing
+// too when the stream would be longer than `maximumLength`: a caller that would not keep
+// such a stream has none made, nor room for one.
+std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictionary, int level = 9,
+                              std::size_t maximumLength = SIZE_MAX);
 
 // The decoded bytes, or nothing. Empty input gives empty bytes. Succeeds only when the
 // stream is complete and decodes to exactly expectedSize bytes; a stream that names a

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "ArchiveStore/Storage/PackError.h"
-#include "ArchiveStore/Storage/StorageText.h"
 #include "Foundation/Base64.h"
 
 namespace vb {
@@ -20,7 +19,7 @@ int hexValue(char c) {
 
 // Pairs of hex digits; a pair that is not hex gives 0, a last single digit is ignored;
 // then cut or zero-padded to 32 bytes.
-void appendHashBytes(Bytes& out, const std::string& hash) {
+void appendHashBytes(Bytes& out, std::string_view hash) {
   Bytes raw;
   for (std::size_t i = 0; i + 1 < hash.size() && raw.size() < 32; i += 2) {
     int hi = hexValue(hash[i]), lo = hexValue(hash[i + 1]);
@@ -60,9 +59,24 @@ bool reproduces(const Base64Recipe& recipe, ByteView decoded, ByteView body) {
 
 }  // namespace
 
-bool MessageRecord::fitsFormat() const {
+namespace {
+
+std::vector<MessageRecord::SegmentView> views(const std::vector<MessageRecord::Segment>& segments) {
+  std::vector<MessageRecord::SegmentView> out;
+  out.reserve(segments.size());
+  for (const MessageRecord::Segment& s : segments)
+    out.push_back(s.kind == MessageRecord::Segment::Kind::blob ? MessageRecord::SegmentView::blob(s.hash, s.length)
+                                                               : MessageRecord::SegmentView::literal(s.bytes));
+  return out;
+}
+
+}  // namespace
+
+bool MessageRecord::fitsFormat() const { return fitsFormat(views(segments)); }
+
+bool MessageRecord::fitsFormat(const std::vector<SegmentView>& segments) {
   std::size_t descriptors = 0;
-  for (const Segment& s : segments) {
+  for (const SegmentView& s : segments) {
     if (s.kind == Segment::Kind::blob) {
       if (s.length < 0 || static_cast<std::uint64_t>(s.length) > maxSegmentLength) return false;
       ++descriptors;
@@ -74,13 +88,15 @@ bool MessageRecord::fitsFormat() const {
   return true;
 }
 
-Bytes MessageRecord::encode() const {
-  if (!fitsFormat())
+Bytes MessageRecord::encode() const { return encode(views(segments)); }
+
+Bytes MessageRecord::encode(const std::vector<SegmentView>& segments) {
+  if (!fitsFormat(segments))
     throw std::length_error("message record exceeds 65,535 segments or a 4 GiB segment");
   Bytes table;
-  Bytes literals;
+  std::size_t literalBytes = 0;
   std::uint16_t count = 0;
-  for (const Segment& s : segments) {
+  for (const SegmentView& s : segments) {
     if (s.kind == Segment::Kind::blob) {
       table.push_back('\x01');
       appendLE32(table, static_cast<std::uint32_t>(s.length));
@@ -96,14 +112,17 @@ Bytes MessageRecord::encode() const {
       ++count;
       pos += piece;
     } while (pos < s.bytes.size());
-    literals += s.bytes;
+    literalBytes += s.bytes.size();
   }
+  // The literals go straight into the record: a large message's text is not gathered
+  // into a buffer of its own first.
   Bytes out;
-  out.reserve(3 + table.size() + literals.size());
+  out.reserve(3 + table.size() + literalBytes);
   out.push_back(static_cast<char>(version));
   appendLE16(out, count);
   out += table;
-  out += literals;
+  for (const SegmentView& s : segments)
+    if (s.kind == Segment::Kind::literal) out += s.bytes;
   return out;
 }
 
@@ -174,22 +193,31 @@ Bytes Base64Recipe::encode(ByteView decoded) const {
 
 std::optional<std::pair<Base64Recipe, Bytes>> Base64Recipe::analyze(ByteView body) {
   if (body.size() < 8) return std::nullopt;
-  std::vector<ByteView> lines = storage_text::splitLines(body);
-  if (lines.empty()) return std::nullopt;
+  // The lines are looked at one after another where they lie: a list of them would take a
+  // fifth of a large attachment's size again.
+  std::size_t start = 0;
+  const auto nextLine = [&]() -> std::optional<ByteView> {
+    if (start >= body.size()) return std::nullopt;
+    const std::size_t lf = body.find('\n', start);
+    const std::size_t end = lf == ByteView::npos ? body.size() : lf;
+    ByteView line = body.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start = lf == ByteView::npos ? body.size() : lf + 1;
+    return line;
+  };
   Base64Recipe recipe;
   recipe.leadingWhitespace.clear();
-  std::size_t first = 0;
-  if (lines[0].empty()) {
+  std::optional<ByteView> line = nextLine();
+  if (line->empty()) {
     recipe.leadingWhitespace = body[0] == '\r' ? "\r\n" : "\n";
-    first = 1;
-    if (lines.size() == 1) return std::nullopt;
+    line = nextLine();
+    if (!line) return std::nullopt;
   }
-  const std::size_t L = lines[first].size();
+  const std::size_t L = line->size();
   if (L < 4 || L > 998 || L % 4 != 0) return std::nullopt;
-  for (std::size_t i = first; i < lines.size(); ++i) {
-    const bool last = i + 1 == lines.size();
-    if (last ? lines[i].size() > L : lines[i].size() != L) return std::nullopt;
-  }
+  for (std::optional<ByteView> next = nextLine(); next; line = next, next = nextLine())
+    if (line->size() != L) return std::nullopt;
+  if (line->size() > L) return std::nullopt;
   recipe.lineLength = static_cast<std::int64_t>(L);
   recipe.usesCRLF = body.find("\r\n") != ByteView::npos;
   recipe.trailingNewline = body.back() == '\n';

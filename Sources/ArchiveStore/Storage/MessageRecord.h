@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,17 @@ struct MessageRecord {
     friend bool operator==(const Segment&, const Segment&) = default;
   };
 
+  // A segment whose literal bytes lie elsewhere (in the message the record is cut from).
+  struct SegmentView {
+    Segment::Kind kind = Segment::Kind::literal;
+    ByteView bytes;         // literal only
+    std::string_view hash;  // blob only
+    std::int64_t length = 0;
+
+    static SegmentView literal(ByteView b) { return SegmentView{Segment::Kind::literal, b, {}, 0}; }
+    static SegmentView blob(std::string_view h, std::int64_t len) { return SegmentView{Segment::Kind::blob, {}, h, len}; }
+  };
+
   static constexpr std::uint8_t version = 1;
   // What the binary form can hold.
   static constexpr std::size_t maxDescriptors = 65535;
@@ -42,8 +54,11 @@ struct MessageRecord {
   // descriptors, or a blob length outside 0 … 4 GiB − 1, is refused with
   // std::length_error — never wrapped.
   Bytes encode() const;
+  // The same binary form of segments held elsewhere, written once into its buffer.
+  static Bytes encode(const std::vector<SegmentView>& segments);
   // Whether encode() can write this record.
   bool fitsFormat() const;
+  static bool fitsFormat(const std::vector<SegmentView>& segments);
   // Throws PackError::corruptRecord with "unsupported message record version",
   // "truncated segment table", "truncated blob hash" or "truncated literal run".
   static MessageRecord decode(ByteView bytes);

@@ -66,6 +66,8 @@ std::string contentIDText(std::string_view id) {
 
 }  // namespace
 
+std::size_t MIMEBuilder::encodedLength(std::size_t bytes) { return wrappedBase64Length(bytes); }
+
 Bytes MIMEBuilder::build() const& { return assemble(nullptr); }
 
 Bytes MIMEBuilder::build() && { return assemble(&attachments); }

@@ -53,6 +53,8 @@ struct MIMEBuilder {
   static std::string stableSeed(const std::vector<std::string>& parts);
   // Quoted-printable with CR LF line ends and soft breaks keeping lines within 75 characters.
   static Bytes quotedPrintable(std::string_view text);
+  // The length of an attachment of `bytes` bytes once written in base64 lines.
+  static std::size_t encodedLength(std::size_t bytes);
   // "7bit" or "8bit" when the bytes can travel unencoded as a message part (CR LF lines
   // of at most 998 bytes, no NUL); nothing otherwise.
   static std::optional<std::string> embeddable(ByteView data);

@@ -73,6 +73,9 @@ std::string MissingAttachment::Reason::text() const {
     case Kind::tooLarge: return "larger than 1 GB, not read";
     case Kind::notInArchive: return "not found in the archive file";
     case Kind::beyondBound: return "unpacks to more than the archive file's size can account for, not read";
+    case Kind::beyondMessage:
+      return "with it the message would be larger than the " + std::string(SourceMessage::largestArchivedText) +
+             " the archive holds, not carried";
   }
   return {};
 }

@@ -44,6 +44,12 @@ std::optional<MessageOrigin> messageOriginFromRaw(std::string_view text);
 constexpr bool isOriginal(MessageOrigin origin) { return origin == MessageOrigin::received; }
 
 struct SourceMessage {
+  // The largest message an archive stores (524,288,000 bytes): its record must fit the
+  // store's record limit of 512 MiB with room to spare. A reader that rebuilds messages
+  // refuses a larger one before it builds it.
+  static constexpr std::int64_t largestArchived = std::int64_t{500} << 20;
+  static constexpr std::string_view largestArchivedText = "500 MB";
+
   Bytes raw;                                     // the whole RFC 5322 message, as read or rebuilt
   std::string folderPath;                        // mailbox path, "/" between levels
   MessageFlagSet flags;                          // system flags the source recorded
@@ -95,7 +101,7 @@ class ImportError : public TranslatableError {
 // "X-Vellumbox-Missing-Attachment" header each.
 struct MissingAttachment {
   struct Reason {
-    enum class Kind { byReference, unreadable, embeddedObject, tooLarge, notInArchive, beyondBound };
+    enum class Kind { byReference, unreadable, embeddedObject, tooLarge, notInArchive, beyondBound, beyondMessage };
     Kind kind = Kind::unreadable;
     std::optional<std::string> path;  // only for byReference
 
@@ -106,6 +112,8 @@ struct MissingAttachment {
     static Reason notInArchive() { return {Kind::notInArchive, std::nullopt}; }
     // Unpacking it would take more than the source's size can account for.
     static Reason beyondBound() { return {Kind::beyondBound, std::nullopt}; }
+    // With it the rebuilt message would be larger than the archive holds.
+    static Reason beyondMessage() { return {Kind::beyondMessage, std::nullopt}; }
 
     std::string text() const;
     friend bool operator==(const Reason& a, const Reason& b) {

@@ -71,6 +71,15 @@ class MemberSuffixes {
   std::vector<std::string> reversed_;
 };
 
+// How a refusal names the message: its subject and date, as far as it has them.
+std::string described(const OLMMessage& message) {
+  std::string text = message.subject.empty() ? std::string("a message without subject")
+                                             : "the message \"" + message.subject + "\"";
+  const std::optional<Date> when = message.sent ? message.sent : message.received;
+  if (when) text += " of " + OLMMessage::rfc2822(when);
+  return text;
+}
+
 }  // namespace
 
 OLMReader::OLMReader(std::filesystem::path path) : OLMReader(std::move(path), ReadBudget{}) {}
@@ -148,6 +157,8 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
                  {.factor = static_cast<std::uint64_t>(budget_.walkFactor),
                   .allowance = static_cast<std::uint64_t>(budget_.walkAllowance)});
 
+  std::set<std::string> unpackedOnce;  // the attachment members unpacked so far
+
   auto resolve = [&](const std::string& path) -> std::optional<std::string> {
     if (index.contains(path)) return path;
     return suffixes.find(path);
@@ -170,21 +181,42 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
           unreadable(archiveName + ", " + entry.name + ": not a message this reads");
           return true;
         }
+        const std::string folder = mailbox(entry.name, prefixingAccount);
+        std::vector<std::optional<std::string>> members;
+        members.reserve(message->attachments.size());
+        for (const auto& ref : message->attachments)
+          members.push_back(ref.path ? resolve(*ref.path) : std::nullopt);
+        // What the rebuilt message would come to, told from the directory alone: one the
+        // archive cannot hold is refused before any of its attachments is unpacked.
+        std::uint64_t rebuilt = message->plainBody.size() + message->htmlBody.size();
+        for (const auto& member : members)
+          if (member) {
+            const ZipReader::Member& listed = index.members().at(*member);
+            if (!listed.damaged && listed.uncompressedSize <= maximumAttachmentBytes)
+              rebuilt += MIMEBuilder::encodedLength(static_cast<std::size_t>(listed.uncompressedSize));
+          }
+        if (rebuilt > static_cast<std::uint64_t>(SourceMessage::largestArchived)) {
+          unreadable(archiveName + ", " + folder + ", " + described(*message) + " (" + entry.name +
+                     "): with its attachments it comes to " + std::to_string(rebuilt) + " bytes, more than the " +
+                     std::string(SourceMessage::largestArchivedText) +
+                     " a message of the archive can hold; its attachments were not read");
+          return true;
+        }
         std::vector<MIMEBuilder::Attachment> carried;
         std::vector<MissingAttachment> missing;
         // Each attachment is unpacked once and moved into the message; a member that
         // several references name is kept for the references still to come.
         std::unordered_map<std::string, std::size_t> namings;
-        for (const auto& ref : message->attachments)
-          if (ref.path)
-            if (auto member = resolve(*ref.path)) ++namings[*member];
+        for (const auto& member : members)
+          if (member) ++namings[*member];
         std::unordered_map<std::string, Bytes> unpacked;
-        for (const auto& ref : message->attachments) {
+        for (std::size_t i = 0; i < message->attachments.size(); ++i) {
+          const auto& ref = message->attachments[i];
           if (!ref.path) {
             missing.push_back({ref.name, MissingAttachment::Reason::notInArchive()});
             continue;
           }
-          auto member = resolve(*ref.path);
+          const auto& member = members[i];
           if (!member) {
             std::optional<std::string> name = ref.name;
             if (!name) {
@@ -202,7 +234,10 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
             missing.push_back({filename, MissingAttachment::Reason::tooLarge()});
             continue;
           }
-          if (!walk.fits(static_cast<std::uint64_t>(size))) {
+          // A member's first unpacking is carried whatever it unpacks to: it is a file of its
+          // own. Every further copy, in this message or another, counts against the walk.
+          const bool again = !unpackedOnce.insert(*member).second;
+          if (again && !walk.fits(static_cast<std::uint64_t>(size))) {
             missing.push_back({filename, MissingAttachment::Reason::beyondBound()});
             continue;
           }
@@ -219,7 +254,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
             if (laterNamings > 0) unpacked.emplace(*member, *read);
             bytes = std::move(*read);
           }
-          walk.charge(static_cast<std::uint64_t>(size));
+          if (again) walk.charge(static_cast<std::uint64_t>(size));
           std::optional<std::string> contentID;
           if (ref.contentID && message->htmlBody.find("cid:" + *ref.contentID) != std::string::npos)
             contentID = ref.contentID;
@@ -231,7 +266,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         MessageFlagSet flags;
         if (message->isRead) flags.insert(MessageFlag::seen);
         const std::optional<Date> internalDate = message->sent ? message->sent : message->received;
-        SourceMessage source(message->message(std::move(carried), missing), mailbox(entry.name, prefixingAccount),
+        SourceMessage source(message->message(std::move(carried), missing), folder,
                              std::move(flags), internalDate, entry.name, "olm://" + archiveName + "/" + entry.name,
                              MessageOrigin::reconstructed, std::string("olm"));
         return body(std::move(source));

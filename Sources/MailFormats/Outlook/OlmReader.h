@@ -27,13 +27,17 @@ class OLMReader : public MessageImporter {
   static constexpr std::int64_t maximumMessageBytes = 134'217'728;
   static constexpr std::int64_t maximumAttachmentBytes = 1'073'741'824;
 
-  // What a walk may unpack; attachments beyond are named in their message as more than the
-  // archive can account for, message texts beyond are reported as unreadable.
+  // What a walk may unpack besides each attachment member once; attachments beyond are
+  // named in their message as more than the archive can account for, message texts beyond
+  // are reported as unreadable. An attachment member is carried the first time it is named
+  // whatever it unpacks to (a scan of zeros is a real file): only the size of a message
+  // the archive can hold bounds it, and a message that would come to more is refused,
+  // named, before anything of it is unpacked.
   struct ReadBudget {
-    // All message texts and attachments of one walk together, each attachment counted as
-    // often as it is named: this much, plus
-    // `walkFactor` times the archive's size. Far more than a real archive unpacks to, and
-    // far less than a small archive naming one huge member from many places would cost.
+    // All message texts and every further copy of an attachment of one walk together:
+    // this much, plus `walkFactor` times the archive's size. Far more than a real archive
+    // unpacks to, and far less than a small archive naming one huge member from many
+    // places would cost.
     std::int64_t walkAllowance = 33'554'432;
     std::int64_t walkFactor = 16;
   };

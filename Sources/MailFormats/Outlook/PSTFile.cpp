@@ -234,7 +234,7 @@ std::optional<Bytes> PSTFile::inflate(ByteView bytes, std::int64_t size) {
 void PSTFile::ReadBudget::charge(std::uint64_t cost, std::uint64_t bytes) {
   if (cost > costLeft_) throw Failure::damaged("more blocks are read than the file holds");
   if (bytes > maximumBudgetBytes - bytes_)
-    throw Failure::outOfBound("the data read for one message come to more than 256 MB");
+    throw Failure::outOfBound("the data read for one message come to more than 1 GB");
   if (walk_) {
     try {
       walk_->charge(bytes);

@@ -75,8 +75,9 @@ class PSTFile {
 
   // The largest data tree that is assembled (one gibibyte).
   static constexpr std::uint64_t maximumTreeBytes = std::uint64_t{1} << 30;
-  // The most that the reads charged to one budget may assemble together (256 MiB).
-  static constexpr std::uint64_t maximumBudgetBytes = std::uint64_t{1} << 28;
+  // The most that the reads charged to one budget may assemble together (one gibibyte,
+  // as much as one data tree).
+  static constexpr std::uint64_t maximumBudgetBytes = maximumTreeBytes;
 
   // What the reads for one message (its properties, recipients, attachments and embedded
   // messages) may still cost together. A block costs its stored size (at least a minimal

@@ -31,6 +31,14 @@ constexpr int kMaximumFolderLevels = 32;
 
 bool isNodeType(std::uint32_t nid, std::uint32_t type) { return (nid & 0x1F) == type; }
 
+// What a rebuilt message keeps for its headers and bodies besides its attachments.
+constexpr std::uint64_t kMessageRoom = std::uint64_t{8} << 20;
+
+std::optional<std::string> nameOf(const PSTProperties& attachment) {
+  if (auto name = attachment.text(kAttachLongFilename)) return name;
+  return attachment.text(kAttachFilename);
+}
+
 }  // namespace
 
 // What one store message's walk keeps across its properties, recipients, attachments and
@@ -45,6 +53,8 @@ struct PSTReader::Walk {
   std::string where;  // "<file>, message <nid>"
   PSTFile::ReadBudget budget;
   std::unordered_map<std::uint64_t, Bytes> subnodes;  // by data BID
+  // What the attachments carried so far add to the rebuilt message, base64 encoded.
+  std::uint64_t carriedBytes = 0;
   int embeddedLeft = maximumEmbeddedMessages;
   std::set<std::uint64_t> embeddedSeen;  // data BIDs of the embedded messages rebuilt
   std::vector<std::string> reports;
@@ -228,18 +238,33 @@ PSTReader::Attachments PSTReader::attachments(const PSTFile::SubnodeMap& map, in
   const auto missing = [&](std::optional<std::string> name, MissingAttachment::Reason reason) {
     out.missing.push_back(MissingAttachment{std::move(name), std::move(reason)});
   };
+  // Whether an attachment of `size` bytes still fits a message the archive can hold; one
+  // that does not is named in the message instead, and reported.
+  const auto fitsTheMessage = [&](const std::string& name, std::size_t size) {
+    const std::uint64_t encoded = MIMEBuilder::encodedLength(size);
+    if (walk.carriedBytes + encoded <= static_cast<std::uint64_t>(SourceMessage::largestArchived) - kMessageRoom) {
+      walk.carriedBytes += encoded;
+      return true;
+    }
+    missing(name, MissingAttachment::Reason::beyondMessage());
+    walk.report(name, "is left out: with it the message would be larger than the " +
+                          std::string(SourceMessage::largestArchivedText) + " the archive holds");
+    return false;
+  };
   for (const auto& [nid, ref] : map) {
     if (!isNodeType(nid, 5)) continue;
     PSTProperties props;
     try {
       props = properties(ref, walk);
     } catch (const PSTFile::Failure& failure) {
-      missing(std::nullopt, MissingAttachment::Reason::unreadable());
-      walk.report(std::nullopt, std::string("could not be read: ") + failure.what());
+      // Named by its own name where that can still be read: an attachment left out past
+      // the message's budget is a file the user knows by name.
+      const std::optional<std::string> name = attachmentName(ref);
+      missing(name, MissingAttachment::Reason::unreadable());
+      walk.report(name, std::string("could not be read: ") + failure.what());
       continue;
     }
-    const std::string name =
-        props.text(kAttachLongFilename).value_or(props.text(kAttachFilename).value_or("attachment"));
+    const std::string name = nameOf(props).value_or("attachment");
     // A message nested deeper than this reader carries keeps a marker for each of its
     // attachments, so that nothing disappears without a trace.
     if (depth >= maximumEmbeddingDepth) {
@@ -277,6 +302,7 @@ PSTReader::Attachments PSTReader::attachments(const PSTFile::SubnodeMap& map, in
       }
       std::string filename = rebuilt->subject.value_or(name);
       if (filename.empty()) filename = "message";
+      if (!fitsTheMessage(filename + ".eml", rebuilt->bytes.size())) continue;
       out.carried.push_back(MIMEBuilder::Attachment{filename + ".eml", "message/rfc822", std::nullopt, false,
                                                     std::move(rebuilt->bytes)});
       continue;
@@ -287,12 +313,27 @@ PSTReader::Attachments PSTReader::attachments(const PSTFile::SubnodeMap& map, in
       walk.report(name, "has no data");
       continue;
     }
+    if (!fitsTheMessage(name, bytes->binary()->size())) continue;
     const auto* mimeTag = props.value(kAttachMimeTag);
     std::string type = mimeTag && mimeTag->text() ? *mimeTag->text() : OutlookMediaType::forFilename(name);
-    out.carried.push_back(
-        MIMEBuilder::Attachment{name, std::move(type), contentID, contentID.has_value(), *bytes->binary()});
+    // The data move into the message being built: the properties are not read again.
+    Bytes data = std::move(std::get<PSTProperties::Binary>(props.values.at(kAttachData).content).value);
+    out.carried.push_back(MIMEBuilder::Attachment{name, std::move(type), contentID, contentID.has_value(), std::move(data)});
   }
   return out;
+}
+
+std::optional<std::string> PSTReader::attachmentName(const PSTFile::SubnodeRef& subnode) const {
+  try {
+    PSTFile::ReadBudget budget = file_->newBudget();
+    auto blocks = file_->subnodeBlocks(subnode.data, budget);
+    if (blocks.empty()) return std::nullopt;
+    const PSTHeap heap(std::move(blocks), file_->pageSize() == 4096);
+    // The values kept in subnodes (the data above all) are left out: a name lies in the heap.
+    return nameOf(PSTProperties(heap, [](std::uint32_t) { return Bytes(); }));
+  } catch (const PSTFile::Failure&) {
+    return std::nullopt;
+  }
 }
 
 void PSTReader::forEachMessage(const Body& body) const { forEachMessage(body, nullptr); }

@@ -71,6 +71,10 @@ class PSTReader final : public MessageImporter {
                          std::unordered_map<std::uint32_t, std::string>& names) const;
   std::string folderName(std::uint32_t nid) const;
   Attachments attachments(const PSTFile::SubnodeMap& map, int depth, Walk& walk) const;
+  // The file name of an attachment whose properties could not be read whole, read again
+  // from its own property context without any of its larger values; nothing when even
+  // that fails.
+  std::optional<std::string> attachmentName(const PSTFile::SubnodeRef& subnode) const;
   struct Embedded {
     Bytes bytes;
     std::optional<std::string> subject;  // when the message has a subject property

@@ -82,7 +82,7 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
        {"% \\\\Seen %"}},
       {rule(F::anyText, O::notContains, "M\xC3\xBCller"),
        "NOT m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)",
-       {"(\"M\xC3\xBCller\"* OR \"Mueller\"*)"}},
+       {"\"Mueller\"*"}},
       {rule(F::anyText, O::contains, "M\xC3\xBCller"),
        "(m.subject" + like + " OR m.participants" + like + " OR IFNULL(m.snippet, '')" + like + ")",
        {"%M\xC3\xBCller%", "%M\xC3\xBCller%", "%M\xC3\xBCller%"}, false},

@@ -5677,6 +5677,14 @@ Mehr über die Anwendung: </translation>
         <translation>Neuaufbau des Suchindex abgebrochen — Suchen finden nur die bisher indizierten Nachrichten, bis er neu aufgebaut ist</translation>
     </message>
     <message>
+        <source>Stop rebuilding the search index?</source>
+        <translation>Neuaufbau des Suchindex abbrechen?</translation>
+    </message>
+    <message>
+        <source>Closing the window stops the rebuild of the search index. Until it is rebuilt, searches find only the messages indexed so far; the archive says so when it is opened next.</source>
+        <translation>Wenn Sie das Fenster schließen, wird der Neuaufbau des Suchindex abgebrochen. Bis er neu aufgebaut ist, finden Suchen nur die bisher indizierten Nachrichten; das Archiv weist beim nächsten Öffnen darauf hin.</translation>
+    </message>
+    <message>
         <source>Sealing the chain…</source>
         <translation>Kette wird versiegelt…</translation>
     </message>

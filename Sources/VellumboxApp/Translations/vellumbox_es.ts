@@ -5677,6 +5677,14 @@ Más sobre la aplicación: </translation>
         <translation>Reconstrucción del índice de búsqueda cancelada — las búsquedas solo encuentran los mensajes indexados hasta ahora hasta que se reconstruya</translation>
     </message>
     <message>
+        <source>Stop rebuilding the search index?</source>
+        <translation>¿Detener la reconstrucción del índice de búsqueda?</translation>
+    </message>
+    <message>
+        <source>Closing the window stops the rebuild of the search index. Until it is rebuilt, searches find only the messages indexed so far; the archive says so when it is opened next.</source>
+        <translation>Cerrar la ventana detiene la reconstrucción del índice de búsqueda. Hasta que se reconstruya, las búsquedas solo encuentran los mensajes indexados hasta ahora; el archivo lo indica la próxima vez que se abra.</translation>
+    </message>
+    <message>
         <source>Sealing the chain…</source>
         <translation>Sellando la cadena…</translation>
     </message>

@@ -5677,6 +5677,14 @@ En savoir plus sur l’application : </translation>
         <translation>Reconstruction de l’index de recherche annulée — les recherches ne trouvent que les messages déjà indexés jusqu’à sa reconstruction</translation>
     </message>
     <message>
+        <source>Stop rebuilding the search index?</source>
+        <translation>Arrêter la reconstruction de l’index de recherche ?</translation>
+    </message>
+    <message>
+        <source>Closing the window stops the rebuild of the search index. Until it is rebuilt, searches find only the messages indexed so far; the archive says so when it is opened next.</source>
+        <translation>Fermer la fenêtre arrête la reconstruction de l’index de recherche. Jusqu’à sa reconstruction, les recherches ne trouvent que les messages indexés jusqu’ici ; l’archive le signale à sa prochaine ouverture.</translation>
+    </message>
+    <message>
         <source>Sealing the chain…</source>
         <translation>Scellement de la chaîne…</translation>
     </message>

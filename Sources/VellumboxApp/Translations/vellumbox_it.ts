@@ -5677,6 +5677,14 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Ricostruzione dell’indice di ricerca annullata — le ricerche trovano solo i messaggi indicizzati finora finché non viene ricostruito</translation>
     </message>
     <message>
+        <source>Stop rebuilding the search index?</source>
+        <translation>Interrompere la ricostruzione dell’indice di ricerca?</translation>
+    </message>
+    <message>
+        <source>Closing the window stops the rebuild of the search index. Until it is rebuilt, searches find only the messages indexed so far; the archive says so when it is opened next.</source>
+        <translation>Chiudere la finestra interrompe la ricostruzione dell’indice di ricerca. Finché non viene ricostruito, le ricerche trovano solo i messaggi indicizzati finora; l’archivio lo segnala alla prossima apertura.</translation>
+    </message>
+    <message>
         <source>Sealing the chain…</source>
         <translation>Sigillatura della catena…</translation>
     </message>

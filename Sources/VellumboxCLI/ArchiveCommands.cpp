@@ -47,11 +47,11 @@ void tellInterruptedOperations(const MailArchive& archive) {
   const Catalog& catalog = archive.catalog();
   if (catalog.supportsFTS() && catalog.searchIndexPartial())
     warn("a rebuild of the search index did not finish: the index lacks messages, and searches find only those "
-         "indexed so far; rebuild it (Archive \u25b8 Rebuild Search Index, or \"vellumbox rebuild\")");
+         "indexed so far; rebuild it (Archive \u25b8 Rebuild Search Index, or \u201Cvellumbox rebuild\u201D)");
   else if (catalog.searchIndexOutdated() || catalog.searchIndexUnusable())
     warn("the search index was written by an earlier version: a quoted phrase may find messages whose words are "
          "not side by side, or miss some spellings; rebuild it (Archive \u25b8 Rebuild Search Index, or "
-         "\"vellumbox rebuild\")");
+         "\u201Cvellumbox rebuild\u201D)");
 }
 
 void requireWritable(const MailArchive& archive) {

@@ -230,10 +230,12 @@ TEST_F(ArchiveSearchTest, PhrasesFindEverySpellingOfTheirWordsAndNoOtherWord) {
       {"truncate", "truncate the log"},
       {"trueb", "ein tr\u00fcber Tag"},
   };
-  int minute = 0;
-  for (const auto& [name, body] : bodies)
-    add(name, inbox, "Carl <carl@example.org>", "Note",
-        "Sat, 02 Mar 2024 10:" + std::string(minute < 10 ? "0" : "") + std::to_string(minute++) + ":00 +0000", body);
+  int minute = 10;
+  for (const auto& [name, body] : bodies) {
+    add(name, inbox, "Carl <carl@example.org>", "Note", "Sat, 02 Mar 2024 10:" + std::to_string(minute) + ":00 +0000",
+        body);
+    ++minute;
+  }
   const Names greetings{"umlauts", "spelled", "mixed", "swiss", "nbsp", "hyphen", "decomposed"};
   struct Case {
     std::string text;
@@ -544,8 +546,9 @@ TEST_F(ArchiveSearchTest, PrefixTermsAreListedAsTheIndexsWholeTerms) {
   };
   const Case cases[] = {
       {"\"invoice\"*", "(\"invoice\" OR \"invoiced\" OR \"invoices\")"},
-      // Cut as the index cuts: lower case, without diacritics.
-      {"(\"M\xC3\xBCller\"* OR \"Mueller\"*) AND \"zahl\"*", "((\"muller\") OR (\"mueller\")) AND (\"zahlen\")"},
+      // Cut as the index cuts: lower case, without diacritics; ü is written out there.
+      {"\"MUELLER\"* AND \"Zahl\xC3\xA9\"*", "(\"mueller\") AND (\"zahlen\")"},
+      {"\"M\xC3\xBCller\"* OR \"zahl\"*", "\"muller\" OR (\"zahlen\")"},
       {"\"Z\xC3\xBCrich\"", "\"Z\xC3\xBCrich\""},
       {"{subject} : (\"quart\"*)", "{subject} : ((\"quarterly\"))"},
       // No term begins with it: the token alone matches nothing either.

@@ -172,7 +172,7 @@ TEST(SearchQueryParser, FullTextExpressions) {
       {Mueller, MuellerTerm},
       {Mueller + " Bericht", MuellerTerm + " AND " + prefix("Bericht")},
       {"Stra\xC3\x9F" "e und Weg", prefix("Strasse") + " AND " + prefix("und") + " AND " + prefix("Weg")},
-      {"\"S\xC3\xB8ren \xC3\x85rhus\" \xC3\x86bel\xC3\xB8", "\"Soeren Aarhus\" AND " + prefix("Aebeloe")},
+      {"\"S\xC3\xB8ren \xC3\x85rhus\" \xC3\x86" "bel\xC3\xB8", "\"Soeren Aarhus\" AND " + prefix("Aebeloe")},
       {"neue \"Bauer kommt\"", prefix("neue") + " AND \"Bauer kommt\""},
       {"budget or forecast", prefix("budget") + " OR " + prefix("forecast")},
       {"not invoice", prefix("invoice")},

@@ -99,6 +99,17 @@ TEST_F(ToolTest, AnOperationACrashInterruptedIsToldWhenTheArchiveOpens) {
   EXPECT_FALSE(fs::exists(archivePath / "catalog.sqlite.rebuilding"));
   result = runTool({"seal", archivePath.string()});
   EXPECT_EQ(result.err.find(notice), std::string::npos) << result.err;
+
+  // A search index rebuild that did not finish is told on every opening until it is done.
+  SQLiteDatabase((archivePath / "catalog.sqlite").string(), false, false, "test")
+      .run("INSERT INTO meta(key, value) VALUES('search_index_partial', '1')");
+  for (int opening = 0; opening < 2; ++opening) {
+    result = runTool({"seal", archivePath.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("a rebuild of the search index did not finish: the index lacks messages"),
+              std::string::npos)
+        << result.err;
+  }
 }
 
 // An archive whose catalog is gone does not open, and its error names the repair that

@@ -48,7 +48,7 @@ void tellInterruptedOperations(const MailArchive& archive) {
   if (catalog.supportsFTS() && catalog.searchIndexPartial())
     warn("a rebuild of the search index did not finish: the index lacks messages, and searches find only those "
          "indexed so far; rebuild it (Archive \u25b8 Rebuild Search Index, or \u201Cvellumbox rebuild\u201D)");
-  else if (catalog.searchIndexOutdated() || catalog.searchIndexUnusable())
+  else if (catalog.searchIndexNeedsRebuild())
     warn("the search index was written by an earlier version: a quoted phrase may find messages whose words are "
          "not side by side, or miss some spellings; rebuild it (Archive \u25b8 Rebuild Search Index, or "
          "\u201Cvellumbox rebuild\u201D)");

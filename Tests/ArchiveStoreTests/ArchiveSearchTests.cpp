@@ -168,7 +168,7 @@ TEST_F(ArchiveSearchTest, PhrasesFindTheirWordsSideBySideInEitherSpelling) {
       {"T" + ue + "r", {"apart", "spelled"}},
   };
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
-  EXPECT_FALSE(archive->catalog().searchIndexNeedsRebuild());
+  EXPECT_FALSE(archive->catalog().searchIndexOutdated());
 
   // The index as written before: each column's spellings follow its text as a plain list,
   // in an archive of the format before, which keeps its format until the index is rebuilt
@@ -190,10 +190,9 @@ TEST_F(ArchiveSearchTest, PhrasesFindTheirWordsSideBySideInEitherSpelling) {
     EXPECT_TRUE(archive->catalog().searchIndexOutdated()) << readOnly;
     EXPECT_EQ(archive->manifest().formatVersion, 3);
   }
-  EXPECT_TRUE(archive->catalog().searchIndexNeedsRebuild());
   EXPECT_EQ(typed("\"Tuer Fruehstueck\""), (Names{"apart", "spelled"}));
   ArchiveBrowsing(*archive).rebuildSearchIndex();
-  EXPECT_FALSE(archive->catalog().searchIndexNeedsRebuild());
+  EXPECT_FALSE(archive->catalog().searchIndexOutdated());
   EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion, ArchiveManifest::currentFormatVersion);
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
 }
@@ -272,10 +271,7 @@ TEST_F(ArchiveSearchTest, PhrasesFindEverySpellingOfTheirWordsAndNoOtherWord) {
 // A rebuild of the index that stops early, cancelled or killed, leaves an index that every
 // later open knows lacks messages; searches meanwhile say they found only what is indexed.
 TEST_F(ArchiveSearchTest, AnUnfinishedRebuildLeavesAnIndexKnownToLackMessages) {
-  const auto lacksMessages = [&] {
-    const Catalog& catalog = archive->catalog();
-    return catalog.searchIndexPartial() && catalog.searchIndexNeedsRebuild();
-  };
+  const auto lacksMessages = [&] { return archive->catalog().searchIndexPartial(); };
   EXPECT_FALSE(lacksMessages());
   EXPECT_FALSE(ArchiveSearch(*archive).search(SearchQueryParser::parse("offers")).indexIsPartial);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/ErrorLine.h"
@@ -43,6 +44,14 @@ std::string firstLine(const std::string& text) {
 
 void tellInterruptedOperations(const MailArchive& archive) {
   for (const std::string& notice : archive.interruptedOperationNotices()) warn(firstLine(notice));
+  const Catalog& catalog = archive.catalog();
+  if (catalog.supportsFTS() && catalog.searchIndexPartial())
+    warn("a rebuild of the search index did not finish: the index lacks messages, and searches find only those "
+         "indexed so far; rebuild it (Archive \u25b8 Rebuild Search Index, or \u201Cvellumbox rebuild\u201D)");
+  else if (catalog.searchIndexNeedsRebuild())
+    warn("the search index was written by an earlier version: a quoted phrase may find messages whose words are "
+         "not side by side, or miss some spellings; rebuild it (Archive \u25b8 Rebuild Search Index, or "
+         "\u201Cvellumbox rebuild\u201D)");
 }
 
 void requireWritable(const MailArchive& archive) {

@@ -28,7 +28,8 @@ std::string firstLine(const std::string& text);
 // Who records a change when --by is not given: the login name of the user running the tool.
 std::string loginName();
 // Right after an archive was opened: one line on stderr for each operation a crash had
-// interrupted that the opening completed or undid.
+// interrupted that the opening completed or undid, and one when its search index lacks
+// messages or is in an older layout.
 void tellInterruptedOperations(const MailArchive& archive);
 // Throws, saying why, when the archive opened read-only (a newer format, or a place that
 // cannot be written): for commands that change it, before they try.

@@ -251,13 +251,24 @@ TEST_F(ArchiveOrganisationTest, TagRulesTagNewMailAtIngestAndExistingMailOnReque
   EXPECT_EQ(tagsOf("Invoice March"), Names{"never"});
   EXPECT_EQ(o.applyTagRuleToExisting(tagRule("e", "x", rule(F::subject, O::contains, "nothing like it")), "anna"), 0);
   EXPECT_EQ(o.applyTagRuleToExisting(tagRule("f", "all", FilterNode::allOf({})), "anna"), 5);
+  // Each run is a search of the archive, journalled as one; a filter without a rule is an
+  // empty search, which is not.
+  const std::vector<AuditEntry> searches = entries(AuditAction::searchPerformed);
+  ASSERT_EQ(searches.size(), 2u);
+  for (const AuditEntry& search : searches) EXPECT_EQ(search.subject, "(filters only)");
+  EXPECT_EQ(searches[0].details.at("hits"), "3");
+  EXPECT_EQ(searches[1].details.at("hits"), "0");
 
-  // A matching rule with a blank tag: the message is stored, its rule tags are not.
+  // A matching rule with a blank tag after one that works: the message is stored with the
+  // earlier rule's tag; the broken rule's is missing.
+  o.saveTagRule(tagRule("m", "meals", rule(F::subject, O::contains, "Lunch"), 8), "anna");
   const TagRule blankTag = tagRule("g", " ", rule(F::subject, O::contains, "Lunch"), 9);
   o.saveTagRule(blankTag, "anna");
-  const std::int64_t lunch = ingest("Lunch again");
-  EXPECT_GT(lunch, 0);
-  EXPECT_TRUE(o.tags(lunch).empty());
+  ids["Lunch again"] = ingest("Lunch again");
+  EXPECT_GT(ids.at("Lunch again"), 0);
+  EXPECT_EQ(tagsOf("Lunch again"), Names{"meals"});
+  EXPECT_THROW(o.applyTagRules(ids.at("Lunch"), o.tagRules(), "anna"), TagError);
+  EXPECT_EQ(tagsOf("Lunch"), (Names{"all", "meals"}));
   EXPECT_THROW(o.applyTagRuleToExisting(blankTag, "anna"), TagError);
 
   o.deleteTagRule(o.tagRules()[0], "anna");

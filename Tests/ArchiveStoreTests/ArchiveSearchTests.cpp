@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -7,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
@@ -164,9 +168,11 @@ TEST_F(ArchiveSearchTest, PhrasesFindTheirWordsSideBySideInEitherSpelling) {
       {"T" + ue + "r", {"apart", "spelled"}},
   };
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
-  EXPECT_FALSE(archive->catalog().searchIndexNeedsRebuild());
+  EXPECT_FALSE(archive->catalog().searchIndexOutdated());
 
-  // The index as written before: each column's spellings follow its text as a plain list.
+  // The index as written before: each column's spellings follow its text as a plain list,
+  // in an archive of the format before, which keeps its format until the index is rebuilt
+  // (an earlier version may still write there, in its own layout).
   const std::int64_t apart = ids.at("apart");
   archive.reset();
   changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
@@ -175,12 +181,136 @@ TEST_F(ArchiveSearchTest, PhrasesFindTheirWordsSideBySideInEitherSpelling) {
                      {apart, apartBody + "\ngruesse mueller uebersicht schoen tuer fruehstueck"});
     catalog.removeMeta("search_index_format");
   });
-  archive = std::make_unique<MailArchive>(folder.archive(), false);
-  EXPECT_TRUE(archive->catalog().searchIndexNeedsRebuild());
+  const std::filesystem::path manifestFile = folder.archive() / "archive.json";
+  ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
+  manifest.formatVersion = 3;
+  fileio::writeFileAtomically(manifestFile, manifest.encode());
+  for (const bool readOnly : {true, false}) {
+    archive = std::make_unique<MailArchive>(folder.archive(), readOnly);
+    EXPECT_TRUE(archive->catalog().searchIndexOutdated()) << readOnly;
+    EXPECT_EQ(archive->manifest().formatVersion, 3);
+  }
   EXPECT_EQ(typed("\"Tuer Fruehstueck\""), (Names{"apart", "spelled"}));
   ArchiveBrowsing(*archive).rebuildSearchIndex();
-  EXPECT_FALSE(archive->catalog().searchIndexNeedsRebuild());
+  EXPECT_FALSE(archive->catalog().searchIndexOutdated());
+  EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion, ArchiveManifest::currentFormatVersion);
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+}
+
+// Measured against the messages' text read by hand: a quoted phrase finds exactly the
+// messages where its words stand together in one of their spellings (ä ö ü ß å æ ø or
+// written out, any case, composed or not, joined by a space, a no-break space or a
+// hyphen), and a written-out form finds only the letter it stands for or the same
+// letters: no word that merely lacks an e.
+TEST_F(ArchiveSearchTest, PhrasesFindEverySpellingOfTheirWordsAndNoOtherWord) {
+  const std::pair<const char*, std::string> bodies[] = {
+      {"umlauts", "Viele Gr\u00fc\u00dfe M\u00fcller"},
+      {"spelled", "Viele Gruesse Mueller"},
+      {"mixed", "Gr\u00fc\u00dfe Mueller"},
+      {"swiss", "Gruesse M\u00fcller und Gr\u00fcsse"},
+      {"nbsp", "Gr\u00fc\u00dfe\u00a0Mueller"},
+      {"hyphen", "Gruesse-M\u00fcller"},
+      {"decomposed", "GRU\u0308SSE MU\u0308LLER"},
+      {"apart", "Gr\u00fc\u00dfe an alle, von M\u00fcller."},
+      {"danish", "S\u00f8ren J\u00f8rgensen"},
+      {"aarhus", "Besuch in \u00c5rhus"},
+      {"island", "J\u00f8rgen \u00c6bel\u00f8"},
+      {"nordic-spelled", "Soeren Joergensen"},
+      {"neu", "Die neu Adresse"},
+      {"neue", "Die neue Adresse"},
+      {"baur", "Baur kommt"},
+      {"michal", "Michal Weber"},
+      {"rue", "Rue du Rh\u00f4ne"},
+      {"zeros", "trailing zeros"},
+      {"zeroes", "trailing zeroes"},
+      {"genau", "genau so"},
+      {"five", "Gr\u00fc\u00dfe an J\u00fcrgen M\u00fcller \u00d6sterreich"},
+      {"five-mixed", "Gruesse an J\u00fcrgen Mueller Oesterreich"},
+      {"truncate", "truncate the log"},
+      {"trueb", "ein tr\u00fcber Tag"},
+  };
+  int minute = 10;
+  for (const auto& [name, body] : bodies) {
+    add(name, inbox, "Carl <carl@example.org>", "Note", "Sat, 02 Mar 2024 10:" + std::to_string(minute) + ":00 +0000",
+        body);
+    ++minute;
+  }
+  const Names greetings{"umlauts", "spelled", "mixed", "swiss", "nbsp", "hyphen", "decomposed"};
+  struct Case {
+    std::string text;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"\"Gruesse Mueller\"", greetings},
+      {"\"Gr\u00fc\u00dfe M\u00fcller\"", greetings},
+      {"\"gr\u00fcsse MUELLER\"", greetings},
+      {"\"Gr\u00fc\u00dfe\u00a0Mueller\"", greetings},
+      {"\"Gruesse-M\u00fcller\"", greetings},
+      {"\"Soeren Joergensen\"", {"danish", "nordic-spelled"}},
+      {"\"S\u00f8ren J\u00f8rgensen\"", {"danish", "nordic-spelled"}},
+      {"\"Besuch in Aarhus\"", {"aarhus"}},
+      {"\"Joergen Aebeloe\"", {"island"}},
+      {"\"neue Adresse\"", {"neue"}},
+      {"\"neu Adresse\"", {"neu"}},
+      {"\"Bauer kommt\"", {}},
+      {"\"Michael Weber\"", {}},
+      {"\"due\"", {}},
+      {"\"Rue du Rhone\"", {"rue"}},
+      {"\"zeroes\"", {"zeroes"}},
+      {"\"genaue\"", {}},
+      {"\"Gruesse an Juergen Mueller Oesterreich\"", {"five", "five-mixed"}},
+      {"\"Gr\u00fc\u00dfe an J\u00fcrgen M\u00fcller \u00d6sterreich\"", {"five", "five-mixed"}},
+      // A word alone is a prefix: "true" is the start of "trueber" (trüber) only.
+      {"true", {"trueb"}},
+      {"Aarhus", {"aarhus"}},
+      {"neue", {"neue"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+}
+
+// A rebuild of the index that stops early, cancelled or killed, leaves an index that every
+// later open knows lacks messages; searches meanwhile say they found only what is indexed.
+TEST_F(ArchiveSearchTest, AnUnfinishedRebuildLeavesAnIndexKnownToLackMessages) {
+  const auto lacksMessages = [&] { return archive->catalog().searchIndexPartial(); };
+  EXPECT_FALSE(lacksMessages());
+  EXPECT_FALSE(ArchiveSearch(*archive).search(SearchQueryParser::parse("offers")).indexIsPartial);
+
+  // Cancelled after its first message: that one is written, the rest missing.
+  CancellationToken cancel;
+  ArchiveBrowsing(*archive).rebuildSearchIndex([&](std::int64_t, std::int64_t) { cancel.cancel(); }, cancel);
+  EXPECT_TRUE(lacksMessages());
+  archive = std::make_unique<MailArchive>(folder.archive(), true);
+  EXPECT_TRUE(lacksMessages());
+  const SearchResult partial = ArchiveSearch(*archive).search(SearchQueryParser::parse("offers"));
+  EXPECT_TRUE(partial.indexIsPartial);
+  EXPECT_TRUE(partial.hits.empty());
+
+  // Killed in the middle, in a process of its own.
+  archive.reset();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      MailArchive writer(folder.archive(), false);
+      ArchiveBrowsing(writer).rebuildSearchIndex([](std::int64_t done, std::int64_t) {
+        if (done == 2) ::kill(::getpid(), SIGKILL);
+      });
+    } catch (...) {
+    }
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  archive = std::make_unique<MailArchive>(folder.archive(), false);
+  EXPECT_TRUE(lacksMessages());
+
+  // Finished, it is whole again.
+  ArchiveBrowsing(*archive).rebuildSearchIndex();
+  EXPECT_FALSE(lacksMessages());
+  const SearchResult whole = ArchiveSearch(*archive).search(SearchQueryParser::parse("offers"));
+  EXPECT_FALSE(whole.indexIsPartial);
+  EXPECT_EQ(page(whole), Order{"newsletter"});
 }
 
 // Chinese, Japanese and Korean words are found inside a run of text, and words holding
@@ -412,8 +542,9 @@ TEST_F(ArchiveSearchTest, PrefixTermsAreListedAsTheIndexsWholeTerms) {
   };
   const Case cases[] = {
       {"\"invoice\"*", "(\"invoice\" OR \"invoiced\" OR \"invoices\")"},
-      // Cut as the index cuts: lower case, without diacritics.
-      {"(\"M\xC3\xBCller\"* OR \"Mueller\"*) AND \"zahl\"*", "((\"muller\") OR (\"mueller\")) AND (\"zahlen\")"},
+      // Cut as the index cuts: lower case, without diacritics; ü is written out there.
+      {"\"MUELLER\"* AND \"Zahl\xC3\xA9\"*", "(\"mueller\") AND (\"zahlen\")"},
+      {"\"M\xC3\xBCller\"* OR \"zahl\"*", "\"muller\" OR (\"zahlen\")"},
       {"\"Z\xC3\xBCrich\"", "\"Z\xC3\xBCrich\""},
       {"{subject} : (\"quart\"*)", "{subject} : ((\"quarterly\"))"},
       // No term begins with it: the token alone matches nothing either.

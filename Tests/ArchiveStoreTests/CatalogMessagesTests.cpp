@@ -320,20 +320,22 @@ TEST_F(CatalogMessagesTest, FullTextMatchesWithAndWithoutFolding) {
   struct Case {
     const char* indexed;
     const char* query;
-    bool found;          // the word alone
-    bool foundVariants;  // the word with its query variants
+    bool found;            // the word alone
+    bool foundWrittenOut;  // the word with its umlauts written out, as searches ask
   };
   const Case cases[] = {
       {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "gruesse", true, true},
-      {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "Gr\xC3\xBC\xC3\x9F" "e", true, true},
+      {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "Gr\xC3\xBC\xC3\x9F" "e", false, true},
       {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "zuerich", true, true},
-      {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "zurich", true, true},  // diacritics removed
+      {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "zurich", false, false},  // ü is no u
       {"Die Stra\xC3\x9F" "e", "strasse", true, true},
       {"Treffen in \xC3\x85rhus", "aarhus", true, true},
       {"\xC3\x98resund Br\xC3\xBC" "cke", "oeresund", true, true},
       {"\xC3\x86gir", "aegir", true, true},
-      {"Neue Buecher", "B\xC3\xBC" "cher", false, true},  // only the query side can fold back
+      {"Neue Buecher", "B\xC3\xBC" "cher", false, true},
       {"Die Strasse", "Stra\xC3\x9F" "e", false, true},
+      {"Die neu Adresse", "neue", false, false},
+      {"Rue du Rh\xC3\xB4ne", "rhone", true, true},  // other marks are removed by the tokenizer
       {"Kontoauszug M\xC3\xA4rz", "maerz", true, true},
       {"Kontoauszug M\xC3\xA4rz", "kontoauszug", true, true},
       {"Kontoauszug M\xC3\xA4rz", "april", false, false},
@@ -343,10 +345,10 @@ TEST_F(CatalogMessagesTest, FullTextMatchesWithAndWithoutFolding) {
     std::int64_t id = catalog.insertMessage(sampleInsert("ff" + std::to_string(++n)));
     catalog.indexText(id, "", "", c.indexed, "");
     EXPECT_EQ(finds(id, {c.query}), c.found) << c.indexed << " / " << c.query;
-    EXPECT_EQ(finds(id, GermanFolding::queryVariants(c.query)), c.foundVariants) << c.indexed << " / " << c.query;
+    EXPECT_EQ(finds(id, {GermanFolding::expand(c.query)}), c.foundWrittenOut) << c.indexed << " / " << c.query;
   }
 
-  // Text without foldable letters is stored unchanged; other text gains its variants.
+  // Text without foldable letters is stored unchanged; other text is written out in place.
   std::int64_t plain = catalog.insertMessage(sampleInsert("fe1"));
   catalog.indexText(plain, "Invoice", "bob@example.com", "Kontoauszug", "a.pdf");
   catalog.indexText(plain, "Rechnung", "bob@example.com", "Gr\xC3\xBC\xC3\x9F" "e", "");  // replaces the row
@@ -355,7 +357,7 @@ TEST_F(CatalogMessagesTest, FullTextMatchesWithAndWithoutFolding) {
   if (!catalog.contentlessDelete()) {
     Row row = catalog.db().query("SELECT * FROM message_fts WHERE rowid = ?", {plain}).at(0);
     EXPECT_EQ(row.string("subject"), "Rechnung");
-    EXPECT_EQ(row.string("body"), "Gr\xC3\xBC\xC3\x9F" "e\ngruesse");
+    EXPECT_EQ(row.string("body"), "Gruesse");
   }
   EXPECT_NO_THROW(catalog.optimizeSearchIndex());
 }

@@ -82,7 +82,7 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
        {"% \\\\Seen %"}},
       {rule(F::anyText, O::notContains, "M\xC3\xBCller"),
        "NOT m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)",
-       {"(\"M\xC3\xBCller\"* OR \"Mueller\"*)"}},
+       {"\"Mueller\"*"}},
       {rule(F::anyText, O::contains, "M\xC3\xBCller"),
        "(m.subject" + like + " OR m.participants" + like + " OR IFNULL(m.snippet, '')" + like + ")",
        {"%M\xC3\xBCller%", "%M\xC3\xBCller%", "%M\xC3\xBCller%"}, false},
@@ -154,7 +154,8 @@ TEST_F(SearchCatalogTest, FilterRulesSelectTheRightMessages) {
       {rule(F::subject, O::notContains, "invoice"), allBut({"invoice"})},
       {rule(F::subject, O::isEmpty, ""), {"newsletter"}},
       {rule(F::anyText, O::contains, "M\xC3\xBCller"), {"newsletter"}, Names{}},
-      {rule(F::anyText, O::contains, "Zurich gruesse"), {"invoice"}, Names{}},
+      {rule(F::anyText, O::contains, "Zuerich gruesse"), {"invoice"}, Names{}},
+      {rule(F::anyText, O::contains, "Zurich"), {}},  // ü is written out, never dropped
       {rule(F::anyText, O::contains, "invoice"), {"invoice"}},
       {rule(F::anyText, O::notContains, "invoice"), allBut({"invoice"})},
       {rule(F::from, O::contains, "ANNA"), {"invoice", "erased"}},

@@ -161,7 +161,8 @@ TEST(SearchQueryParser, BooleanTextsGetAFilterAndNothingElse) {
 }
 
 TEST(SearchQueryParser, FullTextExpressions) {
-  const std::string MuellerTerm = "(\"" + Mueller + "\"* OR \"Mueller\"*)";
+  // Umlauts, ß and the Nordic letters are written out as the index writes them.
+  const std::string MuellerTerm = "\"Mueller\"*";
   struct Case {
     std::string text;
     std::optional<std::string> expression;
@@ -170,14 +171,16 @@ TEST(SearchQueryParser, FullTextExpressions) {
       {"report 2024", prefix("report") + " AND " + prefix("2024")},
       {Mueller, MuellerTerm},
       {Mueller + " Bericht", MuellerTerm + " AND " + prefix("Bericht")},
-      {"Stra\xC3\x9F" "e und Weg", "(\"Stra\xC3\x9F" "e\"* OR \"Strasse\"*) AND " + prefix("und") + " AND " + prefix("Weg")},
+      {"Stra\xC3\x9F" "e und Weg", prefix("Strasse") + " AND " + prefix("und") + " AND " + prefix("Weg")},
+      {"\"S\xC3\xB8ren \xC3\x85rhus\" \xC3\x86" "bel\xC3\xB8", "\"Soeren Aarhus\" AND " + prefix("Aebeloe")},
+      {"neue \"Bauer kommt\"", prefix("neue") + " AND \"Bauer kommt\""},
       {"budget or forecast", prefix("budget") + " OR " + prefix("forecast")},
       {"not invoice", prefix("invoice")},
       {"a or", prefix("a")},
       {"a or not b", prefix("a") + " NOT " + prefix("b")},
       {"\"annual report\" final", "\"annual report\" AND " + prefix("final")},
       {"ab\"c d\"", "\"abc d\""},
-      {"\"open " + Mueller, "(\"open " + Mueller + "\" OR \"open Mueller\")"},
+      {"\"open " + Mueller, "\"open Mueller\""},
       {"\"\"", std::nullopt},
       {"and or", std::nullopt},
       {"   ", std::nullopt},

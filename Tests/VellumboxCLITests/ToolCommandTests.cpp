@@ -52,7 +52,7 @@ TEST_F(ToolTest, HelpAndUsageErrors) {
       {{"help", "seal"}, 0, "Usage: vellumbox seal <archive>", ""},
       {{"seal", "--help"}, 0, "Usage: vellumbox seal <archive>", ""},
       {{}, 2, "", "Usage: vellumbox <command>"},
-      {{"--version"}, 0, "vellumbox 1.0 (archive format 3)", ""},
+      {{"--version"}, 0, "vellumbox 1.0 (archive format 4)", ""},
       {{"frobnicate"}, 2, "", "unknown command \"frobnicate\""},
       {{"seal"}, 2, "", "missing <archive>"},
       {{"seal", "a", "b"}, 2, "", "unexpected argument \"b\""},
@@ -99,6 +99,17 @@ TEST_F(ToolTest, AnOperationACrashInterruptedIsToldWhenTheArchiveOpens) {
   EXPECT_FALSE(fs::exists(archivePath / "catalog.sqlite.rebuilding"));
   result = runTool({"seal", archivePath.string()});
   EXPECT_EQ(result.err.find(notice), std::string::npos) << result.err;
+
+  // A search index rebuild that did not finish is told on every opening until it is done.
+  SQLiteDatabase((archivePath / "catalog.sqlite").string(), false, false, "test")
+      .run("INSERT INTO meta(key, value) VALUES('search_index_partial', '1')");
+  for (int opening = 0; opening < 2; ++opening) {
+    result = runTool({"seal", archivePath.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("a rebuild of the search index did not finish: the index lacks messages"),
+              std::string::npos)
+        << result.err;
+  }
 }
 
 // An archive whose catalog is gone does not open, and its error names the repair that

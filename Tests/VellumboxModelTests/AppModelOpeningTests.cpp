@@ -293,22 +293,39 @@ TEST_F(AppModelOpening, TellsOfAnInterruptedMergeTheOpeningRecorded) {
   model->close();
 }
 
-// A search index written before phrases kept to neighbouring words is named on opening.
+// A search index in an older layout, or one whose rebuild did not finish, is named on
+// every opening, read-only too.
 TEST_F(AppModelOpening, SaysWhenTheSearchIndexNeedsARebuild) {
-  const auto folder = makeArchive("Office");
-  {
-    MailArchive archive(folder, false);
-    archive.ingest(archivetest::source(archivetest::plainMessage("Invoice")), archivetest::makeFolder(archive));
-  }
-  SQLiteDatabase((folder / "catalog.sqlite").string(), false, false, "test")
-      .run("DELETE FROM meta WHERE key = 'search_index_format'");
+  struct Case {
+    const char* name;
+    const char* change;
+    bool readOnly;
+    QString says;
+  };
+  const Case cases[] = {
+      {"Outdated", "DELETE FROM meta WHERE key = 'search_index_format'", false,
+       QStringLiteral("Choose Archive ▸ Rebuild Search Index to bring it up to date")},
+      {"Outdated read-only", "DELETE FROM meta WHERE key = 'search_index_format'", true,
+       QStringLiteral("Open the archive for writing and choose Archive ▸ Rebuild Search Index")},
+      {"Partial", "INSERT INTO meta(key, value) VALUES('search_index_partial', '1')", false,
+       QStringLiteral("A rebuild of this archive's search index did not finish")},
+  };
   auto model = makeModel();
-  testing::openAndWait(*model, qpath(folder));
-  ASSERT_TRUE(model->archive());
-  ASSERT_EQ(model->openingNotices().size(), 1);
-  EXPECT_TRUE(model->openingNotices().front().contains(QStringLiteral("Rebuild Search Index")))
-      << model->openingNotices().front().toStdString();
-  model->close();
+  for (const Case& c : cases) {
+    const auto folder = makeArchive(c.name);
+    {
+      MailArchive archive(folder, false);
+      archive.ingest(archivetest::source(archivetest::plainMessage("Invoice")), archivetest::makeFolder(archive));
+    }
+    SQLiteDatabase((folder / "catalog.sqlite").string(), false, false, "test").run(c.change);
+    if (c.readOnly) markWrittenByNewerVersion(folder);
+    testing::openAndWait(*model, qpath(folder));
+    ASSERT_TRUE(model->archive()) << c.name;
+    EXPECT_EQ(model->openedReadOnly(), c.readOnly) << c.name;
+    ASSERT_EQ(model->openingNotices().size(), 1) << c.name;
+    EXPECT_TRUE(model->openingNotices().front().contains(c.says)) << model->openingNotices().front().toStdString();
+    model->close();
+  }
 }
 
 TEST_F(AppModelOpening, FillsTheSidebarAndKeepsTheSelectedAccountWhileItExists) {

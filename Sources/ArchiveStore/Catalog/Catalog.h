@@ -58,8 +58,12 @@ class Catalog final : public CatalogMessages,
   Catalog(const Catalog&) = delete;
   Catalog& operator=(const Catalog&) = delete;
 
-  // Creates message_fts from the first definition SQLite accepts; never throws.
+  // Creates message_fts from the first definition SQLite accepts; never throws. Made over
+  // stored messages, the index counts as partial (searchIndexPartial) until
+  // markSearchIndexWhole.
   void createSearchIndex() noexcept;
+  // Records that message_fts now holds every stored message. Throws the catalog's SQLiteError.
+  void markSearchIndexWhole();
   void optimizeSearchIndex();
   // Gives the file's free pages back to the file system (VACUUM) once they make up a
   // noticeable share of it, as the end of a bulk import leaves them (the index's old
@@ -134,6 +138,8 @@ class Catalog final : public CatalogMessages,
   void addColumnIfMissing(const std::string& table, const std::string& column, const std::string& definition);
   // Whether statements on the existing message_fts work with this SQLite.
   bool searchIndexUsable();
+  // Whether the message table holds a message that is not erased.
+  bool holdsStoredMessages() const;
   // Records that message_fts holds rows of the current format only.
   void markSearchIndexCurrent() noexcept;
   // Reads the tokenizer from message_fts's definition and makes the table that lists its terms.

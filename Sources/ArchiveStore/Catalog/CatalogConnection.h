@@ -82,10 +82,19 @@ class CatalogConnection {
   // SQLite). The catalog then runs without full-text search; the index has to be rebuilt
   // (or the archive opened with a newer SQLite) before it is used again.
   bool searchIndexUnusable() const { return searchIndexUnusable_; }
-  // The index was written before the German-folded spellings stood apart from the text
-  // (a quoted phrase may then match words that are not side by side in the message), or
-  // cannot be used at all: a rebuild of the search index brings it up to date.
-  bool searchIndexNeedsRebuild() const { return searchIndexOutdated_ || searchIndexUnusable_; }
+  // The index was written by an earlier version in an older layout (a quoted phrase may
+  // then match words that are not side by side in the message, or miss a spelling), as
+  // found when the catalog was opened.
+  bool searchIndexOutdated() const { return searchIndexOutdated_; }
+  // The index lacks stored messages: a rebuild of it has not finished (or was cancelled,
+  // failed or killed). Read from the catalog on each call, so that every connection sees
+  // what the writer did since it was opened; false when that read fails (logged).
+  bool searchIndexPartial() const;
+  // The index is outdated, partial or cannot be used at all: a rebuild of the search index
+  // brings it up to date.
+  bool searchIndexNeedsRebuild() const {
+    return searchIndexOutdated_ || searchIndexUnusable_ || (supportsFTS_ && searchIndexPartial());
+  }
   std::int64_t batchDepth() const { return batchDepth_; }
 
   // Settings. metaValue throws the SQLiteError of a read that fails.

@@ -92,27 +92,14 @@ std::string firstCharacters(std::string text, int limit) {
   return unicode::prefixGraphemes(text, static_cast<std::size_t>(limit));
 }
 
-// Each full-text column holds its text with runs of Chinese, Japanese and Korean cut into
-// pairs of characters, followed by the German-folded spellings of its words. Each spelling
-// stands behind a separator word that no search can ask for, so that a phrase never runs
-// from the text into the spellings nor from one spelling to the next: a phrase matches
-// only words that stand together in the message. Both parts are made well-formed here, so
-// that binding the column need not check it again.
+// Each full-text column holds its text with umlauts, ß, å, æ and ø written out (ü as ue,
+// ß as ss) and runs of Chinese, Japanese and Korean cut into pairs of characters. Written
+// out in place, every word keeps its position, so a phrase typed in either spelling
+// matches only words that stand together in the message; and ü stays apart from u, so
+// "neue" never finds "neu". The text is made well-formed here, so that binding the column
+// need not check it again.
 std::string widened(const std::string& text) {
-  std::string clean = mailText(text);
-  std::string variants = mailText(GermanFolding::indexVariants(clean, 4000));
-  std::string indexed = CJKBigrams::spacedPieces(clean);
-  if (variants.empty()) return indexed;
-  const std::string_view separator = CatalogMessages::spellingSeparator;
-  indexed.reserve(indexed.size() + 1 + variants.size() + (separator.size() + 1) * 8);
-  indexed += '\n';
-  indexed += separator;
-  indexed += ' ';
-  for (char c : variants) {
-    indexed += c;
-    if (c == ' ') (indexed += separator) += ' ';
-  }
-  return indexed;
+  return CJKBigrams::spacedPieces(GermanFolding::expand(mailText(text)));
 }
 
 }  // namespace

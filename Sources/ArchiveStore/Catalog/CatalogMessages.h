@@ -107,14 +107,11 @@ class CatalogMessages : public virtual CatalogConnection {
                                 const std::optional<std::string>& contentHash, bool isInline,
                                 const std::string& transferEncoding);
   std::vector<BlobReference> blobReferences(std::int64_t messageID) const;
-  // The word (U+E000, a character for private use) that stands before each German-folded
-  // spelling in the full-text index. Searches never ask for it.
-  static constexpr std::string_view spellingSeparator = "\xEE\x80\x80";
-  // The full-text row, each text widened by its German-folded variants; nothing without
-  // full-text search.
+  // The full-text row, each text with its umlauts and Nordic letters written out; nothing
+  // without full-text search.
   void indexText(std::int64_t messageID, const std::string& subject, const std::string& participants,
                  const std::string& body, const std::string& attachments);
-  // The full-text row's columns as indexText stores them (widened). Needs no catalog, so
+  // The full-text row's columns as indexText stores them. Needs no catalog, so
   // any thread may make them. Only indexedText makes them, so each is well-formed UTF-8.
   class IndexedText {
    public:

@@ -259,10 +259,16 @@ constexpr const char* searchIndexDefinitions[] = {
     ");",
 };
 
-// Set when message_fts is made afresh: its rows are then written with the German-folded
-// spellings standing apart from the text (CatalogMessages::spellingSeparator).
+// Set when message_fts is made afresh: its rows are then written with umlauts and Nordic
+// letters written out in place (CatalogMessages::indexText). Format 2 kept them as a list
+// behind the text; format 1 only as a plain list, which phrases could run into.
 constexpr const char* searchIndexFormatKey = "search_index_format";
-constexpr const char* currentSearchIndexFormat = "2";
+constexpr const char* currentSearchIndexFormat = "3";
+// Present while message_fts lacks messages the catalog holds: from the moment an index is
+// made over stored messages until every one of them was written into it. A rebuild that is
+// cancelled, fails or is killed leaves it behind, so that no later open takes the index
+// for whole.
+constexpr const char* searchIndexPartialKey = "search_index_partial";
 
 }  // namespace
 
@@ -361,8 +367,10 @@ void Catalog::detectSearchCapabilities(bool readOnly) {
     searchIndexUnusable_ = false;
     prepareTermList(definition);
     searchIndexOutdated_ = metaValue(searchIndexFormatKey) != currentSearchIndexFormat;
-    // An empty index holds nothing written the old way.
-    if (searchIndexOutdated_ && !readOnly && db_->query("SELECT rowid FROM message_fts LIMIT 1").empty())
+    // An empty index holds nothing written the old way; over stored messages it is no
+    // whole index either (a rebuild by an earlier version that never finished).
+    if (searchIndexOutdated_ && !readOnly && db_->query("SELECT rowid FROM message_fts LIMIT 1").empty() &&
+        !holdsStoredMessages())
       markSearchIndexCurrent();
   } else {
     // Written by an SQLite whose FTS5 knows options this one does not: every statement on
@@ -416,6 +424,23 @@ void Catalog::markSearchIndexCurrent() noexcept {
   }
 }
 
+bool Catalog::holdsStoredMessages() const {
+  return !db_->query("SELECT id FROM message WHERE erased = 0 LIMIT 1").empty();
+}
+
+bool CatalogConnection::searchIndexPartial() const {
+  try {
+    return metaValue(searchIndexPartialKey).has_value();
+  } catch (const SQLiteError& e) {
+    log::warning("catalog", std::string("whether the full-text index is whole could not be read: ") + e.what());
+    return false;
+  }
+}
+
+void Catalog::markSearchIndexWhole() {
+  if (supportsFTS_) removeMeta(searchIndexPartialKey);
+}
+
 bool Catalog::searchIndexUsable() {
   try {
     db_->query("SELECT rowid FROM message_fts WHERE rowid = 0");
@@ -438,6 +463,14 @@ void Catalog::createSearchIndex() noexcept {
     searchIndexUnusable_ = false;
     prepareTermList(searchIndexDefinitions[i]);
     markSearchIndexCurrent();
+    try {
+      if (holdsStoredMessages()) setMeta(searchIndexPartialKey, "1");
+    } catch (const SQLiteError& e) {
+      // Then the index counts as outdated (markSearchIndexCurrent failed alike) or the
+      // catalog cannot be written at all; either way a rebuild is still offered.
+      searchIndexOutdated_ = true;
+      log::warning("catalog", std::string("the new full-text index could not be marked as partial: ") + e.what());
+    }
     try {
       db_->execute("INSERT INTO message_fts(message_fts, rank) VALUES('automerge', 8)");
     } catch (...) {

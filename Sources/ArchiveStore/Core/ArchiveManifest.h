@@ -11,8 +11,10 @@
 namespace vb {
 
 struct ArchiveManifest {
-  // The archive format this build writes and fully understands.
-  static constexpr std::int64_t currentFormatVersion = 3;
+  // The archive format this build writes and fully understands. Version 4 writes the
+  // full-text index with umlauts and Nordic letters spelled out in place; an archive
+  // is raised to it once its index is in that layout.
+  static constexpr std::int64_t currentFormatVersion = 4;
   static constexpr std::int64_t defaultAttachmentExtractionThreshold = 4096;
   static constexpr std::int64_t defaultDictionaryTrainingSample = 2000;
   static constexpr std::int64_t defaultMaxPackBytes = 1073741824;
@@ -30,7 +32,7 @@ struct ArchiveManifest {
   std::int64_t dictionaryTrainingSample = defaultDictionaryTrainingSample;
   std::int64_t maxPackBytes = defaultMaxPackBytes;
 
-  // A fresh manifest: format 3, reader version 1, a new upper-case UUID, now, this host.
+  // A fresh manifest: the current format, reader version 1, a new upper-case UUID, now, this host.
   static ArchiveManifest makeNew(std::string name, RetentionPolicy policy, CompressionEffort effort);
 
   // The text of "archive.json": pretty-printed, keys sorted (also inside the policy),

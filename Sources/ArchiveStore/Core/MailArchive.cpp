@@ -85,6 +85,35 @@ void MailArchive::writeManifestLocked() {
   fileio::writeFileAtomically(folder_ / "archive.json", text, fileio::privateFileMode);
 }
 
+void MailArchive::refreshFormatDocument() noexcept {
+  if (auto document = ArchiveFormatDocument::text()) {
+    try {
+      auto existing = fileio::readFileIfExists(folder_ / "FORMAT.md");
+      if (!existing || *existing != *document)
+        fileio::writeFileAtomically(folder_ / "FORMAT.md", *document, fileio::privateFileMode);
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("could not refresh FORMAT.md: ") + e.what());
+    }
+  }
+}
+
+void MailArchive::raiseFormatVersionWithSearchIndex() noexcept {
+  if (readOnly_ || catalog_->searchIndexOutdated()) return;
+  {
+    std::lock_guard guard(manifestMutex_);
+    if (manifest_.formatVersion >= ArchiveManifest::currentFormatVersion) return;
+    manifest_.formatVersion = ArchiveManifest::currentFormatVersion;
+    try {
+      writeManifestLocked();
+    } catch (const std::exception& e) {
+      // The raised value stays in memory; the next manifest write stores it.
+      log::warning("archive", std::string("could not rewrite archive.json: ") + e.what());
+      return;
+    }
+  }
+  refreshFormatDocument();
+}
+
 void MailArchive::raiseMinimumReaderVersion(std::int64_t required) noexcept {
   if (readOnly_) return;
   std::lock_guard guard(manifestMutex_);
@@ -227,17 +256,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
   // because another process holds the archive leaves every file of it as it was.
   if (!readOnly_) {
     writeLock_ = std::make_unique<ArchiveLock>(folder_);
-    if (manifest_.formatVersion == ArchiveManifest::currentFormatVersion) {
-      if (auto document = ArchiveFormatDocument::text()) {
-        try {
-          auto existing = fileio::readFileIfExists(folder_ / "FORMAT.md");
-          if (!existing || *existing != *document)
-            fileio::writeFileAtomically(folder_ / "FORMAT.md", *document, fileio::privateFileMode);
-        } catch (const std::exception& e) {
-          log::warning("archive", std::string("could not refresh FORMAT.md: ") + e.what());
-        }
-      }
-    }
+    if (manifest_.formatVersion == ArchiveManifest::currentFormatVersion) refreshFormatDocument();
     lockingUnsupported_ = writeLock_->unsupported();
     lockingUnsupportedReason_ = writeLock_->unsupportedReason();
     removeLeftoverTemporaryFiles();
@@ -274,6 +293,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
       }
     throw ArchiveError::catalogLost(folder_.string());
   }
+  if (!readOnly_ && !forCatalogRebuild) raiseFormatVersionWithSearchIndex();
   if (!readOnly_) {
     if (auto notice = CatalogRebuild(*this).journalInterrupted(interruptedRebuild)) {
       log::warning("archive", *notice);

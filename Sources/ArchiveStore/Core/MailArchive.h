@@ -937,6 +937,13 @@ class MailArchive {
   // Raises the minimum reader version (never lowers it) and rewrites the manifest;
   // a write failure is ignored.
   void raiseMinimumReaderVersion(std::int64_t required) noexcept;
+  // Once the catalog's search index is in the layout this build writes, raises the format
+  // version to the current one (rewriting the manifest and FORMAT.md), so that an earlier
+  // version, which would add rows in its own layout, opens the archive read-only only. An
+  // index still in an older layout leaves the version as it is. A write failure is logged.
+  void raiseFormatVersionWithSearchIndex() noexcept;
+  // Writes FORMAT.md when its text differs from this build's; a failure is logged.
+  void refreshFormatDocument() noexcept;
   void configureTimestampAuthorities();
   // Moves a user and password that an older archive's authority setting carries into the
   // process's credential store, and records the setting without them; leaves the setting

@@ -37,12 +37,14 @@ void MailArchive::applyTagRules(std::int64_t messageID, const PreparedMessage& p
     ArchiveOrganisation organisation(*this);
     const std::vector<TagRule> rules = organisation.activeTagRules();
     if (rules.empty()) return;
-    std::vector<std::string> matched;
     catalog_->indexAlone(messageID, prepared.indexedText);
-    changeOrganisationLocked(
-        organisation.tagRuleApplication(messageID, rules, "rule", matched, TagRuleTarget::newMessageIndexedAlone));
+    organisation.applyTagRulesThrough(messageID, rules, "rule", TagRuleTarget::newMessageIndexedAlone,
+                                      [&](const OrganisationChange& change) {
+                                        writerMutex_.assertHeld();  // held by the commit that calls this
+                                        changeOrganisationLocked(change);
+                                      });
   } catch (const std::exception& e) {
-    // The message stays stored; only its rule tags are missing.
+    // The message stays stored; only the tags of the failed rule and those after it are missing.
     log::warning("archive", "tag rules were not applied to message " + std::to_string(messageID) + ": " + e.what());
   }
 }

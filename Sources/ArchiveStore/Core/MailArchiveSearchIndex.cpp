@@ -15,6 +15,8 @@ void MailArchive::resetSearchIndex() {
     catalog_->db().execute("DROP TABLE IF EXISTS message_fts");
     catalog_->createSearchIndex();
   });
+  // Rows in this build's layout follow: an earlier version must no longer write here.
+  raiseFormatVersionWithSearchIndex();
 }
 
 std::int64_t MailArchive::writeSearchIndex(const std::vector<SearchIndexText>& rows) {
@@ -36,6 +38,8 @@ std::int64_t MailArchive::writeSearchIndex(const std::vector<SearchIndexText>& r
 void MailArchive::finishSearchIndexRebuild(std::int64_t processed) {
   if (isReadOnly()) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
+  // Only now is every message in it; until here any open finds the index partial.
+  catalog_->markSearchIndexWhole();
   catalog_->optimizeSearchIndex();
   journal_->append(AuditAction::integrityVerified, std::string("search-index"),
                    {{"reindexed", std::to_string(processed)}, {"reason", "index rules changed"}});

@@ -138,8 +138,9 @@ class ArchiveOrganisation {
   void saveTagRule(const TagRule& rule, const std::string& by);
   void deleteTagRule(const TagRule& rule, const std::string& by);
   // Tags the message with the tag of every enabled rule whose filter matches it; those tags
-  // in rule order. The tags of all matching rules are applied together or not at all.
-  // Throws the tag application's error (a rule with a blank tag: TagError::nameRequired).
+  // in rule order. Each rule's tag is applied and journalled on its own: a rule that fails
+  // stops the run with its error (a blank tag: TagError::nameRequired), and the tags of the
+  // rules before it stay.
   std::vector<std::string> applyTagRules(std::int64_t messageID, const std::vector<TagRule>& rules,
                                          const std::string& by);
   // Tags every unerased message the rule's filter matches (enabled or not), in one unit,
@@ -155,12 +156,12 @@ class ArchiveOrganisation {
   // of folders, tag links and rules written; the rules read for ingest are dropped.
   void restore(Catalog& into, std::int64_t& smartFolders, std::int64_t& tagLinks, std::int64_t& tagRules) const;
 
-  // The change applyTagRules makes, for callers that already hold the writer lock. A
-  // message being stored may be tested against its own words, once
-  // CatalogMessages::indexAlone holds them.
-  MailArchive::OrganisationChange tagRuleApplication(std::int64_t messageID, const std::vector<TagRule>& rules,
-                                                     const std::string& by, std::vector<std::string>& matched,
-                                                     TagRuleTarget target = TagRuleTarget::storedMessage) const;
+  // What applyTagRules does, each rule's change handed to `apply` (which runs it as one
+  // unit), for callers that already hold the writer lock. A message being stored may be
+  // tested against its own words, once CatalogMessages::indexAlone holds them.
+  std::vector<std::string> applyTagRulesThrough(
+      std::int64_t messageID, const std::vector<TagRule>& rules, const std::string& by, TagRuleTarget target,
+      const std::function<void(const MailArchive::OrganisationChange&)>& apply) const;
 
  private:
   // The connection the smart-folder reads go through.

@@ -1,5 +1,6 @@
 // Tag rules: filters that tag new messages at ingest, or the archived ones on request.
 // Each save is journalled with the rule's whole definition for a rebuilt catalog.
+#include <limits>
 #include <map>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -84,43 +85,38 @@ void ArchiveOrganisation::deleteTagRule(const TagRule& rule, const std::string& 
   });
 }
 
-MailArchive::OrganisationChange ArchiveOrganisation::tagRuleApplication(std::int64_t messageID,
-                                                                        const std::vector<TagRule>& rules,
-                                                                        const std::string& by,
-                                                                        std::vector<std::string>& matched,
-                                                                        TagRuleTarget target) const {
-  return [this, messageID, rules, by, &matched, target](Catalog& catalog) {
-    std::vector<JournalRecord> records;
-    for (const TagRule& rule : rules) {
-      if (!rule.enabled || !ruleMatches(rule, messageID, catalog, target)) continue;
+std::vector<std::string> ArchiveOrganisation::applyTagRulesThrough(
+    std::int64_t messageID, const std::vector<TagRule>& rules, const std::string& by, TagRuleTarget target,
+    const std::function<void(const MailArchive::OrganisationChange&)>& apply) const {
+  std::vector<std::string> matched;
+  for (const TagRule& rule : rules) {
+    if (!rule.enabled) continue;
+    bool matches = false;
+    apply([&](Catalog& catalog) {
+      matches = ruleMatches(rule, messageID, catalog, target);
+      if (!matches) return std::vector<JournalRecord>{};
       ArchiveTag applied;
-      std::vector<JournalRecord> tagged = tagApplication(rule.tag, rule.colour, {messageID}, by, applied)(catalog);
-      records.insert(records.end(), tagged.begin(), tagged.end());
-      matched.push_back(rule.tag);
-    }
-    return records;
-  };
+      return tagApplication(rule.tag, rule.colour, {messageID}, by, applied)(catalog);
+    });
+    if (matches) matched.push_back(rule.tag);
+  }
+  return matched;
 }
 
 std::vector<std::string> ArchiveOrganisation::applyTagRules(std::int64_t messageID, const std::vector<TagRule>& rules,
                                                             const std::string& by) {
-  std::vector<std::string> matched;
-  archive_.changeOrganisation(tagRuleApplication(messageID, rules, by, matched));
-  return matched;
+  return applyTagRulesThrough(messageID, rules, by, TagRuleTarget::storedMessage,
+                              [&](const MailArchive::OrganisationChange& change) { archive_.changeOrganisation(change); });
 }
 
 std::int64_t ArchiveOrganisation::applyTagRuleToExisting(const TagRule& rule, const std::string& by,
                                                          const std::function<void(std::int64_t, std::int64_t)>& progress) {
   if (archive_.isReadOnly()) throw ArchiveError::readOnly();
-  // The matches as a search finds them, newest first, without holding their rows.
+  // The matches as a search finds them, newest first, journalled as that search.
   SearchQuery query;
   query.filter = rule.filter;
-  const ArchiveSearch::Statement statement = ArchiveSearch(archive_).exportQuery(query);
-  std::vector<std::int64_t> ids;
-  archive_.catalog().forEachSelected(statement.sql, statement.params, [&](const Row& row) {
-    if (std::optional<std::int64_t> id = row.integer("id")) ids.push_back(*id);
-    return true;
-  });
+  query.limit = std::numeric_limits<std::int64_t>::max();
+  const std::vector<std::int64_t> ids = ArchiveSearch(archive_).matchingIDs(query);
   if (ids.empty()) return 0;
 
   const auto total = static_cast<std::int64_t>(ids.size());

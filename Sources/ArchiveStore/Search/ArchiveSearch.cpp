@@ -65,6 +65,7 @@ SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationT
 
   SearchResult result;
   result.usedFullText = statement.usesFullText();
+  result.indexIsPartial = result.usedFullText && catalog.searchIndexPartial();
   {
     const CancellationToken limited = cancel.limitedTo(timeLimit);
     limited.throwIfCancelled();
@@ -498,6 +499,17 @@ SearchResult ArchiveSearch::search(std::string_view text, std::int64_t limit, st
 ArchiveSearch::Statement ArchiveSearch::exportQuery(const SearchQuery& query) const {
   const SearchStatement statement = statementFor(catalog_, query);
   return Statement{statement.exportSQL(), statement.parameters()};
+}
+
+std::vector<std::int64_t> ArchiveSearch::matchingIDs(const SearchQuery& query) {
+  const Statement statement = exportQuery(query);
+  std::vector<std::int64_t> ids;
+  catalog_.forEachSelected(statement.sql, statement.params, [&](const Row& row) {
+    if (std::optional<std::int64_t> id = row.integer("id")) ids.push_back(*id);
+    return true;
+  });
+  journal(query, static_cast<std::int64_t>(ids.size()));
+  return ids;
 }
 
 std::vector<std::int64_t> ArchiveSearch::messageIDs(const FilterNode& matching) const {

@@ -87,6 +87,11 @@ class ArchiveSearch {
   };
   Statement exportQuery(const SearchQuery& query) const;
 
+  // The ids of every match of the query, in its order, read through the unpaged statement
+  // without holding the rows; journalled like a search with the number of ids. Throws
+  // SearchError like search and the catalog's SQLiteError.
+  std::vector<std::int64_t> matchingIDs(const SearchQuery& query);
+
   // The ids of every unerased message the filter tree selects, ascending; none when the
   // tree has no usable rule. Throws SearchError for a filter beyond SearchLimits and the
   // catalog's SQLiteError.

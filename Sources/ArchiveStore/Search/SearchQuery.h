@@ -81,6 +81,9 @@ struct SearchResult {
   std::int64_t totalMatches = 0;
   double elapsed = 0;  // seconds
   bool usedFullText = false;
+  // The full-text index the search went through lacks messages (its rebuild has not
+  // finished): the hits are those among the messages indexed so far.
+  bool indexIsPartial = false;
   bool countIsExact = true;
 
   // totalMatches with the grouping of the locale (ICU name; empty for the process's

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "ArchiveStore/Catalog/CJKBigrams.h"
-#include "ArchiveStore/Catalog/CatalogMessages.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 #include "ArchiveStore/Search/SearchError.h"
@@ -184,81 +183,29 @@ bool hasLetterOrDigit(std::string_view word) {
   return false;
 }
 
-// The index's spelling separator never reaches it: no typed phrase can then reach from a
-// message's text into its list of spellings.
 std::string ftsQuoted(std::string_view text) {
   std::string out = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i).starts_with(CatalogMessages::spellingSeparator)) {
-      out += ' ';
-      i += CatalogMessages::spellingSeparator.size() - 1;
-      continue;
-    }
-    if (text[i] == '"') out += '"';
-    out += text[i];
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
   }
   out += '"';
   return out;
 }
 
-// The text as a phrase of the words the index holds for it, Chinese, Japanese and Korean
-// cut into pairs as the index cuts them. Ending in such a run, it may go on in the
+// The text as a phrase of the words the index holds for it: umlauts, ß and the Nordic
+// letters written out as the index writes them (so either spelling finds both, and a
+// written-out form finds only its letter or the same letters), Chinese, Japanese and
+// Korean cut into pairs as the index cuts them. Ending in such a run, it may go on in the
 // message: its last pair (or lone character) then matches as a prefix. Indexes written
 // before runs were cut hold each run whole, which the text as typed still finds.
-std::string phrase(std::string_view text, bool prefix) {
+std::string phraseTerm(std::string_view typed, bool prefix) {
+  const std::string text = GermanFolding::expand(typed);
   const std::string pieces = CJKBigrams::queryPieces(text);
   std::string term = ftsQuoted(pieces);
   if (prefix || CJKBigrams::endsInPairedRun(text)) term += '*';
   if (pieces == text) return term;
   return "(" + term + " OR " + ftsQuoted(text) + (prefix ? "*" : "") + ")";
-}
-
-// Each spelling as a phrase, alternatives in brackets.
-std::string spellingsTerm(const std::vector<std::string>& spellings, bool prefix) {
-  std::string term;
-  for (std::size_t i = 0; i < spellings.size(); ++i) {
-    if (i) term += " OR ";
-    term += phrase(spellings[i], prefix);
-  }
-  return spellings.size() > 1 ? "(" + term + ")" : term;
-}
-
-void addSpelling(std::vector<std::string>& spellings, std::string spelling) {
-  if (std::find(spellings.begin(), spellings.end(), spelling) == spellings.end())
-    spellings.push_back(std::move(spelling));
-}
-
-// The spellings a word can stand in the message with: as typed, written out (ä as ae, ß as
-// ss) and written back (ae as ä, ss as ß or not), whichever way it was typed.
-std::vector<std::string> wordSpellings(std::string_view word) {
-  std::vector<std::string> spellings = GermanFolding::queryVariants(word);
-  for (std::string& contraction : GermanFolding::contractions(GermanFolding::expand(word)))
-    addSpelling(spellings, std::move(contraction));
-  return spellings;
-}
-
-// A phrase matches only words side by side in the message's text, where the index holds
-// each word as written (its other spellings stand apart): so every spelling of each word
-// is combined with every spelling of the others. Beyond `most` combinations the phrase is
-// taken in one spelling throughout.
-std::vector<std::string> phraseSpellings(std::string_view text) {
-  constexpr std::size_t most = 32;
-  std::vector<std::string> phrases{std::string()};
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(start, end - start);
-    const std::vector<std::string> spellings = wordSpellings(word);
-    if (phrases.size() * spellings.size() > most) return wordSpellings(text);
-    std::vector<std::string> longer;
-    longer.reserve(phrases.size() * spellings.size());
-    for (const std::string& head : phrases)
-      for (const std::string& spelling : spellings) longer.push_back(head + (start > 0 ? " " : "") + spelling);
-    phrases = std::move(longer);
-    start = end + 1;
-  }
-  return phrases;
 }
 
 struct Term {
@@ -275,10 +222,10 @@ class TermList {
   void prefix(const std::string& word) {
     const std::string upper = unicode::uppercased(word);
     if (upper == "AND" || upper == "OR" || upper == "NOT") return add({upper, true});
-    if (hasLetterOrDigit(word)) add({spellingsTerm(GermanFolding::queryVariants(word), true)});
+    if (hasLetterOrDigit(word)) add({phraseTerm(word, true)});
   }
   void phrase(const std::string& text) {
-    if (hasLetterOrDigit(text)) add({spellingsTerm(phraseSpellings(text), false)});
+    if (hasLetterOrDigit(text)) add({phraseTerm(text, false)});
   }
 
   std::optional<std::string> assemble() const {

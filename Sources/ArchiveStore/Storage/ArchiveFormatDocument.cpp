@@ -5,7 +5,7 @@ namespace {
 
 constexpr std::string_view formatText = R"FORMAT(# Vellumbox archive format
 
-This folder is a Vellumbox mail archive (format version 3). Everything needed to read
+This folder is a Vellumbox mail archive (format version 4). Everything needed to read
 the stored messages back is in this folder and described below; no part of it depends
 on the program that wrote it. All integers in binary structures are unsigned and
 little-endian unless stated otherwise. Hashes written as text are lower-case
@@ -18,7 +18,7 @@ hexadecimal SHA-256 digests (64 characters).
 | `archive.json` | the manifest: archive ID (upper-case UUID), name, creation time, retention policy, compression effort, attachment extraction threshold, dictionary training sample size, maximum pack size, `formatVersion` and `minimumReaderVersion`; JSON, pretty-printed with sorted keys |
 | `FORMAT.md` | this description |
 | `lock` | the inter-process write lock and a JSON record of the process holding it |
-| `catalog.sqlite` | the SQLite catalog (messages, headers, mailboxes, attachments, blobs, dictionaries, tags, notes, holds, full-text index); it can be rebuilt from `packs/`, `dict/` and the journal |
+| `catalog.sqlite` | the SQLite catalog (messages, headers, mailboxes, attachments, blobs, dictionaries, tags, notes, holds, full-text index); it can be rebuilt from `packs/`, `dict/` and the journal. Format 4 writes the full-text index with ä ö ü ß å æ ø spelled out in place (ae oe ue ss aa ae oe) |
 | `packs/%08d.pack` | append-only pack files holding every stored record |
 | `packs/%08d.idx` | the recovery index beside each pack |
 | `dict/%05d.dict` | preset dictionaries of the deflate codec, raw bytes |

@@ -55,6 +55,8 @@ OpenedArchive openArchiveFolder(const QString& target, std::shared_ptr<MailArchi
     }
     opened.readers = ArchiveSession::Readers::of(*opened.archive);
     opened.settings = ArchiveSession::Settings::readFrom(*opened.archive, *opened.readers.pages);
+    opened.searchIndexPartial =
+        opened.archive->catalog().supportsFTS() && opened.archive->catalog().searchIndexPartial();
   } catch (...) {
     // The readers go before the archive they read through.
     opened.readers = {};

@@ -27,6 +27,8 @@ struct OpenedArchive {
   // Another process writes to it: it was opened read-only, beside the registry.
   bool lockedElsewhere = false;
   std::optional<std::string> holder;
+  // Its search index lacks messages: a rebuild of it did not finish.
+  bool searchIndexPartial = false;
   // Set, and no archive, when it could not be opened.
   std::exception_ptr failure;
 };

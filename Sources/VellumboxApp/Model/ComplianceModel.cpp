@@ -238,6 +238,12 @@ void ComplianceModel::rebuildSearchIndex() {
                                  VB_TRANSLATE_N("Vellumbox", "Search index rebuilt over %@ messages"), indexed,
                                  {FormatterCache::shared().count(indexed)});
       });
+  if (window_.activity()) searchIndexRebuild_ = window_.activity()->id;
+}
+
+bool ComplianceModel::rebuildingSearchIndex() const {
+  const std::optional<ActivityState>& activity = window_.activity();
+  return activity && !activity->finished && activity->id == searchIndexRebuild_;
 }
 
 void ComplianceModel::sealNow() {

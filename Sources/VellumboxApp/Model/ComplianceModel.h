@@ -118,6 +118,9 @@ class ComplianceModel final : public QObject {
   void runVerification(bool deep);
   void sealNow();
   void rebuildSearchIndex();
+  // The window's running job is a search index rebuild: closing the window would stop it
+  // and leave an index that lacks messages.
+  bool rebuildingSearchIndex() const;
   void adoptKeychainKeys();
 
   // Erasure of what is held about one person (ComplianceModelErasure.cpp; the outcome
@@ -191,6 +194,8 @@ class ComplianceModel final : public QObject {
 
   WindowContext& window_;
   QPointer<SessionCompliance> followed_;
+  // The activity of the last search index rebuild this window started.
+  std::string searchIndexRebuild_;
 
   std::optional<ComplianceReport> report_{};
   std::vector<AuditEntry> auditEntries_{};

@@ -57,12 +57,14 @@ bool lists(const std::vector<MessageRow>& rows, std::int64_t id) {
   return std::any_of(rows.begin(), rows.end(), [&](const MessageRow& row) { return row.id == id; });
 }
 
-QString statusText(std::int64_t total, bool exact, double elapsed, bool usedFullText) {
+QString statusText(std::int64_t total, bool exact, double elapsed, bool usedFullText, bool indexIsPartial) {
   // A total that is not exact is a lower bound: always more than one.
   QString text = exact ? countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), total)
                        : filledText(VB_TRANSLATE("Vellumbox", "%@+ messages"), {FormatterCache::shared().count(total)});
   text += qtext(" · " + formatFixed(elapsed * 1000, 0) + " ms");
   if (usedFullText) text += qtext(" · " + translated(VB_TRANSLATE("Vellumbox", "full text")));
+  // A rebuild of the index that did not finish: the list is not every match.
+  if (indexIsPartial) text += qtext(" · " + translated(VB_TRANSLATE("Vellumbox", "searching the messages indexed so far")));
   return text;
 }
 
@@ -257,6 +259,7 @@ void SearchModel::reload(std::function<void()> then, int pages) {
         setTotalMatches(result.totalMatches);
         setTotalIsExact(result.countIsExact);
         setUsedFullText(result.usedFullText);
+        indexIsPartial_ = result.indexIsPartial;
         // The page's own time until the count adds its share.
         setSearchElapsed(result.elapsed);
         setLastSearchMilliseconds(static_cast<int>(result.elapsed * 1000));
@@ -315,7 +318,7 @@ void SearchModel::publishSearchTotals(std::int64_t total, bool exact, double ela
   setSearchElapsed(elapsed);
   setLastSearchMilliseconds(static_cast<int>(elapsed * 1000));
   if (app_.statusLineVersion() == statusLineAtReload_ && !app_.statusLineKept())
-    app_.setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_));
+    app_.setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_, indexIsPartial_));
   // Room for every row the count promises, taken now: growing the list page by page would
   // move all rows loaded so far to fresh memory now and then, a pause the scrolling user
   // feels. The room is address space only until rows fill it.

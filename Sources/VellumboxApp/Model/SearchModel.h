@@ -156,6 +156,8 @@ class SearchModel final : public QObject {
   bool totalIsExact_ = true;
   double searchElapsed_ = 0;
   bool usedFullText_ = false;
+  // The last search went through a search index that lacks messages.
+  bool indexIsPartial_ = false;
   int loadedPage_ = 0;
   bool isLoadingMore_ = false;
   bool recordNextSearch_ = false;

@@ -466,6 +466,14 @@
         <translation>Der Suchindex dieses Archivs stammt von einer früheren Version: Eine Wortgruppe in Anführungszeichen kann Nachrichten finden, in denen die Wörter nicht nebeneinander stehen. Wählen Sie Archiv ▸ Suchindex neu aufbauen, um ihn zu aktualisieren; die Nachrichten selbst bleiben unberührt.</translation>
     </message>
     <message>
+        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far. Choose Archive ▸ Rebuild Search Index to complete it; the messages themselves are not touched.</source>
+        <translation>Ein Neuaufbau des Suchindex dieses Archivs wurde nicht abgeschlossen: Dem Index fehlen Nachrichten, und Suchen finden nur die bisher indizierten. Wählen Sie Archiv ▸ Suchindex neu aufbauen, um ihn zu vervollständigen; die Nachrichten selbst bleiben unberührt.</translation>
+    </message>
+    <message>
+        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side, or miss some spellings. Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
+        <translation>Der Suchindex dieses Archivs stammt von einer früheren Version: Eine Wortgruppe in Anführungszeichen kann Nachrichten finden, in denen die Wörter nicht nebeneinander stehen, oder manche Schreibweisen übersehen. Öffnen Sie das Archiv zum Schreiben und wählen Sie Archiv ▸ Suchindex neu aufbauen, um ihn zu aktualisieren.</translation>
+    </message>
+    <message>
         <source>Import Keys from the Keyring…</source>
         <translation>Schlüssel aus dem Schlüsselbund importieren …</translation>
     </message>
@@ -743,6 +751,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>full text</source>
         <translation>Volltext</translation>
+    </message>
+    <message>
+        <source>searching the messages indexed so far</source>
+        <translation>nur in den bisher indizierten Nachrichten gesucht</translation>
     </message>
     <message>
         <source>%@: one message</source>
@@ -5663,6 +5675,14 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
         <translation>Neuaufbau des Suchindex abgebrochen — Suchen finden nur die bisher indizierten Nachrichten, bis er neu aufgebaut ist</translation>
+    </message>
+    <message>
+        <source>Stop rebuilding the search index?</source>
+        <translation>Neuaufbau des Suchindex abbrechen?</translation>
+    </message>
+    <message>
+        <source>Closing the window stops the rebuild of the search index. Until it is rebuilt, searches find only the messages indexed so far; the archive says so when it is opened next.</source>
+        <translation>Wenn Sie das Fenster schließen, wird der Neuaufbau des Suchindex abgebrochen. Bis er neu aufgebaut ist, finden Suchen nur die bisher indizierten Nachrichten; das Archiv weist beim nächsten Öffnen darauf hin.</translation>
     </message>
     <message>
         <source>Sealing the chain…</source>

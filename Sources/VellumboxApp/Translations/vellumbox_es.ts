@@ -466,6 +466,14 @@
         <translation>El índice de búsqueda de este archivo lo escribió una versión anterior: una frase entre comillas puede encontrar mensajes cuyas palabras no están juntas. Elija Archivo ▸ Reconstruir el índice de búsqueda para actualizarlo; los mensajes en sí no se tocan.</translation>
     </message>
     <message>
+        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far. Choose Archive ▸ Rebuild Search Index to complete it; the messages themselves are not touched.</source>
+        <translation>La reconstrucción del índice de búsqueda de este archivo no terminó: al índice le faltan mensajes y las búsquedas solo encuentran los indexados hasta ahora. Elija Archivo ▸ Reconstruir el índice de búsqueda para completarlo; los mensajes en sí no se tocan.</translation>
+    </message>
+    <message>
+        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side, or miss some spellings. Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
+        <translation>El índice de búsqueda de este archivo lo escribió una versión anterior: una frase entre comillas puede encontrar mensajes cuyas palabras no están juntas, o pasar por alto algunas grafías. Abra el archivo para escritura y elija Archivo ▸ Reconstruir el índice de búsqueda para actualizarlo.</translation>
+    </message>
+    <message>
         <source>Import Keys from the Keyring…</source>
         <translation>Importar claves del llavero…</translation>
     </message>
@@ -743,6 +751,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>full text</source>
         <translation>texto completo</translation>
+    </message>
+    <message>
+        <source>searching the messages indexed so far</source>
+        <translation>buscando en los mensajes indexados hasta ahora</translation>
     </message>
     <message>
         <source>%@: one message</source>
@@ -5663,6 +5675,14 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
         <translation>Reconstrucción del índice de búsqueda cancelada — las búsquedas solo encuentran los mensajes indexados hasta ahora hasta que se reconstruya</translation>
+    </message>
+    <message>
+        <source>Stop rebuilding the search index?</source>
+        <translation>¿Detener la reconstrucción del índice de búsqueda?</translation>
+    </message>
+    <message>
+        <source>Closing the window stops the rebuild of the search index. Until it is rebuilt, searches find only the messages indexed so far; the archive says so when it is opened next.</source>
+        <translation>Cerrar la ventana detiene la reconstrucción del índice de búsqueda. Hasta que se reconstruya, las búsquedas solo encuentran los mensajes indexados hasta ahora; el archivo lo indica la próxima vez que se abra.</translation>
     </message>
     <message>
         <source>Sealing the chain…</source>

@@ -466,6 +466,14 @@
         <translation>L’index de recherche de cette archive a été écrit par une version antérieure : une expression entre guillemets peut trouver des messages dont les mots ne se suivent pas. Choisissez Archive ▸ Reconstruire l’index de recherche pour le mettre à jour ; les messages eux-mêmes ne sont pas modifiés.</translation>
     </message>
     <message>
+        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far. Choose Archive ▸ Rebuild Search Index to complete it; the messages themselves are not touched.</source>
+        <translation>La reconstruction de l’index de recherche de cette archive ne s’est pas terminée : il manque des messages à l’index, et les recherches ne trouvent que ceux indexés jusqu’ici. Choisissez Archive ▸ Reconstruire l’index de recherche pour le compléter ; les messages eux-mêmes ne sont pas modifiés.</translation>
+    </message>
+    <message>
+        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side, or miss some spellings. Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
+        <translation>L’index de recherche de cette archive a été écrit par une version antérieure : une expression entre guillemets peut trouver des messages dont les mots ne se suivent pas, ou manquer certaines graphies. Ouvrez l’archive en écriture et choisissez Archive ▸ Reconstruire l’index de recherche pour le mettre à jour.</translation>
+    </message>
+    <message>
         <source>Import Keys from the Keyring…</source>
         <translation>Importer les clés du trousseau…</translation>
     </message>
@@ -743,6 +751,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>full text</source>
         <translation>texte intégral</translation>
+    </message>
+    <message>
+        <source>searching the messages indexed so far</source>
+        <translation>recherche dans les messages indexés jusqu’ici</translation>
     </message>
     <message>
         <source>%@: one message</source>
@@ -5663,6 +5675,14 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
         <translation>Reconstruction de l’index de recherche annulée — les recherches ne trouvent que les messages déjà indexés jusqu’à sa reconstruction</translation>
+    </message>
+    <message>
+        <source>Stop rebuilding the search index?</source>
+        <translation>Arrêter la reconstruction de l’index de recherche ?</translation>
+    </message>
+    <message>
+        <source>Closing the window stops the rebuild of the search index. Until it is rebuilt, searches find only the messages indexed so far; the archive says so when it is opened next.</source>
+        <translation>Fermer la fenêtre arrête la reconstruction de l’index de recherche. Jusqu’à sa reconstruction, les recherches ne trouvent que les messages indexés jusqu’ici ; l’archive le signale à sa prochaine ouverture.</translation>
     </message>
     <message>
         <source>Sealing the chain…</source>

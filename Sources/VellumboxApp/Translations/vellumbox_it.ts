@@ -466,6 +466,14 @@
         <translation>L’indice di ricerca di questo archivio è stato scritto da una versione precedente: una frase tra virgolette può trovare messaggi in cui le parole non sono una accanto all’altra. Scegli Archivio ▸ Ricostruisci indice di ricerca per aggiornarlo; i messaggi stessi non vengono toccati.</translation>
     </message>
     <message>
+        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far. Choose Archive ▸ Rebuild Search Index to complete it; the messages themselves are not touched.</source>
+        <translation>La ricostruzione dell’indice di ricerca di questo archivio non è terminata: all’indice mancano dei messaggi e le ricerche trovano solo quelli indicizzati finora. Scegli Archivio ▸ Ricostruisci indice di ricerca per completarlo; i messaggi stessi non vengono toccati.</translation>
+    </message>
+    <message>
+        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side, or miss some spellings. Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
+        <translation>L’indice di ricerca di questo archivio è stato scritto da una versione precedente: una frase tra virgolette può trovare messaggi in cui le parole non sono una accanto all’altra, o perdere alcune grafie. Apri l’archivio in scrittura e scegli Archivio ▸ Ricostruisci indice di ricerca per aggiornarlo.</translation>
+    </message>
+    <message>
         <source>Import Keys from the Keyring…</source>
         <translation>Importa chiavi dal portachiavi…</translation>
     </message>
@@ -743,6 +751,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>full text</source>
         <translation>testo completo</translation>
+    </message>
+    <message>
+        <source>searching the messages indexed so far</source>
+        <translation>ricerca nei messaggi indicizzati finora</translation>
     </message>
     <message>
         <source>%@: one message</source>
@@ -5663,6 +5675,14 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
         <translation>Ricostruzione dell’indice di ricerca annullata — le ricerche trovano solo i messaggi indicizzati finora finché non viene ricostruito</translation>
+    </message>
+    <message>
+        <source>Stop rebuilding the search index?</source>
+        <translation>Interrompere la ricostruzione dell’indice di ricerca?</translation>
+    </message>
+    <message>
+        <source>Closing the window stops the rebuild of the search index. Until it is rebuilt, searches find only the messages indexed so far; the archive says so when it is opened next.</source>
+        <translation>Chiudere la finestra interrompe la ricostruzione dell’indice di ricerca. Finché non viene ricostruito, le ricerche trovano solo i messaggi indicizzati finora; l’archivio lo segnala alla prossima apertura.</translation>
     </message>
     <message>
         <source>Sealing the chain…</source>

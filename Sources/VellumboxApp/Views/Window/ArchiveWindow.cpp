@@ -24,6 +24,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -284,6 +285,16 @@ void ArchiveWindow::settle(bool patient) {
 }
 
 void ArchiveWindow::closeEvent(QCloseEvent* event) {
+  // Closing (also by Quit) stops the job; a stopped index rebuild leaves searches short.
+  if (model_->compliance().rebuildingSearchIndex() &&
+      QMessageBox::question(this, tr("Stop rebuilding the search index?"),
+                            tr("Closing the window stops the rebuild of the search index. Until it is rebuilt, "
+                               "searches find only the messages indexed so far; the archive says so when it is "
+                               "opened next."),
+                            QMessageBox::Close | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Close) {
+    event->ignore();
+    return;
+  }
   model_->close();
   QMainWindow::closeEvent(event);
 }

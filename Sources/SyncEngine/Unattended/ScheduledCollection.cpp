@@ -80,8 +80,12 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
                               [&storedSoFar](const AccountCollection::Counts& counts) { storedSoFar = counts.stored; });
       outcome.stored += counts.stored;
       outcome.report.push_back(name + ": " + std::to_string(counts.stored) + " stored, " +
-                               std::to_string(counts.duplicates) + " already held");
+                               std::to_string(counts.duplicates) + " already held" +
+                               (counts.notArchived.empty()
+                                    ? std::string()
+                                    : ", " + std::to_string(counts.notArchived.size()) + " not archived"));
       for (const std::string& folder : counts.failedFolders) fail(name, folder);
+      for (const std::string& message : counts.notArchived) fail(name, message);
     } catch (const std::exception& error) {
       outcome.stored += storedSoFar;
       fail(name, errorLine(error) + (storedSoFar > 0 ? "; the " + std::to_string(storedSoFar) +

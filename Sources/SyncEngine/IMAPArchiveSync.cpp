@@ -140,20 +140,14 @@ IMAPArchiveSync::IMAPArchiveSync(MailArchive& archive, IMAPServer server, Collec
                                  std::string accountName)
     : archive_(archive), server_(std::move(server)), credentials_(credentials), accountName_(std::move(accountName)) {}
 
-IMAPArchiveSync::~IMAPArchiveSync() {
-  if (logout_.joinable()) logout_.join();
-}
+IMAPArchiveSync::~IMAPArchiveSync() = default;
 
 std::int64_t IMAPArchiveSync::packBytes() const { return archive_.packs().bytesAppended(); }
 
 void IMAPArchiveSync::logoutLater(std::unique_ptr<IMAPClient> client) {
-  if (logout_.joinable()) logout_.join();
-  try {
-    logout_ = std::thread([session = std::move(client)]() noexcept { session->logout(); });
-  } catch (const std::system_error& e) {
-    // No thread to spare: the session is dropped, which closes the connection.
-    log::warning("collection", std::string("logging out without a thread: ") + e.what());
-  }
+  std::vector<std::unique_ptr<IMAPClient>> sessions;
+  sessions.push_back(std::move(client));
+  logout_.start(std::move(sessions));
 }
 
 SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToken& cancel,

@@ -63,6 +63,7 @@
 #include "Foundation/CancellationToken.h"
 #include "Foundation/ProgressThrottle.h"
 #include "IMAPKit/IMAPClient.h"
+#include "SyncEngine/BackgroundLogout.h"
 #include "SyncEngine/CollectionCredentials.h"
 #include "SyncEngine/SyncProgress.h"
 #include "SyncEngine/SyncScope.h"
@@ -145,7 +146,7 @@ class IMAPArchiveSync {
   bool reconnect(std::unique_ptr<IMAPClient>& client, const IMAPCredentials& credentials, Run& run);
   // Counts a failed mailbox and notes its reason.
   void failFolder(const IMAPFolder& folder, const std::string& reason, Run& run);
-  // Logs out on a thread of its own; the destructor waits for it.
+  // Logs out on a thread of its own (logout_); the destructor waits for it.
   void logoutLater(std::unique_ptr<IMAPClient> client);
   std::int64_t packBytes() const;
 
@@ -155,7 +156,7 @@ class IMAPArchiveSync {
   std::string accountName_;
   ReconnectPolicy reconnectPolicy_;
   std::chrono::milliseconds progressInterval_ = ProgressThrottle::defaultInterval;
-  std::thread logout_;
+  BackgroundLogout logout_;
 };
 
 }  // namespace vb

@@ -648,12 +648,15 @@ std::string plainMessage(int n) {
   return "Message-ID: <" + std::to_string(n) + "@example.org>\r\nSubject: Plain " + std::to_string(n) + "\r\n\r\nbody\r\n";
 }
 
-// A message the server sent and the archive refused (here an empty one) is named with its
+// A message the server sent and the run refused (here its answer) is named with its
 // mailbox, UID and reason, in the run's figures and in "sync.finished", never as one the
 // server did not send. The run that uses up its last attempt says it gives up; later runs
 // no longer ask, the account still lists it as given up, and asking again brings it back.
 TEST(CollectionOfRefusedMessages, AreNamedAndTheLastAttemptSaysItGivesUp) {
-  testing::FakeIMAPServer server({{"INBOX", {plainMessage(1), "", plainMessage(3)}}});
+  testing::FakeIMAPServer server({{"INBOX", {plainMessage(1), plainMessage(2), plainMessage(3)}}});
+  server.answerBodyWith(2, "{18446744073709551616}\r\n");
+  const std::string reason =
+      "The server sent something unexpected: the server announced 18446744073709551616 bytes in one piece";
   archivetest::ScratchFolder scratch;
   std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
   const auto finished = [&] {
@@ -668,8 +671,8 @@ TEST(CollectionOfRefusedMessages, AreNamedAndTheLastAttemptSaysItGivesUp) {
   const SyncProgress first = collectFrom(*archive, server.server(), notes);
   EXPECT_EQ(first.stored, 2);
   EXPECT_EQ(first.failed, 1);
-  EXPECT_EQ(first.notArchived, (std::vector<NotArchivedMessage>{{"INBOX", 2, "empty message", false}}));
-  EXPECT_EQ(first.notArchived[0].line(), "NOT ARCHIVED INBOX/2: empty message");
+  EXPECT_EQ(first.notArchived, (std::vector<NotArchivedMessage>{{"INBOX", 2, reason, false}}));
+  EXPECT_EQ(first.notArchived.at(0).line(), "NOT ARCHIVED INBOX/2: " + reason);
   EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("did not send"))));
   EXPECT_EQ(finished(), "INBOX/2");
 
@@ -687,7 +690,7 @@ TEST(CollectionOfRefusedMessages, AreNamedAndTheLastAttemptSaysItGivesUp) {
   const SyncProgress last = collectFrom(*archive, server.server(), notes);
   ASSERT_EQ(last.notArchived.size(), 1u);
   EXPECT_TRUE(last.notArchived[0].givenUp);
-  EXPECT_THAT(last.notArchived[0].line(), StartsWith("NOT ARCHIVED INBOX/2: empty message \u2014 given up after 10"));
+  EXPECT_THAT(last.notArchived[0].line(), StartsWith("NOT ARCHIVED INBOX/2: " + reason + " \u2014 given up after 10"));
   EXPECT_EQ(finished(), "INBOX/2 (given up)");
 
   const SyncProgress later = collectFrom(*archive, server.server(), notes);
@@ -699,7 +702,7 @@ TEST(CollectionOfRefusedMessages, AreNamedAndTheLastAttemptSaysItGivesUp) {
   EXPECT_EQ(AccountManagement(*archive).askAgainForGivenUp(account), 1);
   EXPECT_TRUE(archive->catalog().givenUpUIDs(account).empty());
   const SyncProgress again = collectFrom(*archive, server.server(), notes);
-  EXPECT_EQ(again.notArchived, (std::vector<NotArchivedMessage>{{"INBOX", 2, "empty message", false}}));
+  EXPECT_EQ(again.notArchived, (std::vector<NotArchivedMessage>{{"INBOX", 2, reason, false}}));
 }
 
 // A server that trickles a message a byte at a time never falls silent long enough for a

@@ -14,6 +14,7 @@
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/SystemdUnitText.h"
 #include "Compliance/CheckNames.h"
+#include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/FileIO.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
@@ -347,14 +348,17 @@ TEST_F(ToolScheduleTest, SyncNamesEachFailedMailboxWithItsReasonAndExitsWithOne)
   EXPECT_NE(reading.lastScheduledFailure().value_or("").find("Work: Locked: EXAMINE failed"), std::string::npos);
 }
 
-// A message the server sent and the archive refused fails the run: one line names its
+// A message the server sent and the run refused fails the run: one line names its
 // mailbox, UID and reason, the run is journalled as failed and is no success; the run of
 // its last attempt says that it is given up.
 TEST_F(ToolScheduleTest, SyncNamesAMessageItDidNotStoreAndSaysWhenItGivesUp) {
   const auto message = [](int n) {
     return "Message-ID: <" + std::to_string(n) + "@example.org>\r\nSubject: M" + std::to_string(n) + "\r\n\r\nbody\r\n";
   };
-  testing::FakeIMAPServer server({{"INBOX", {message(1), "", message(3)}}});
+  testing::FakeIMAPServer server({{"INBOX", {message(1), message(2), message(3)}}});
+  server.answerBodyWith(2, "{18446744073709551616}\r\n");
+  const std::string line = "Work: NOT ARCHIVED INBOX/2: The server sent something unexpected: the server announced "
+                           "18446744073709551616 bytes in one piece";
   {
     MailArchive open(archive);
     open.upsertAccount("Work", "imap", "127.0.0.1", "anna", std::nullopt);
@@ -379,7 +383,7 @@ TEST_F(ToolScheduleTest, SyncNamesAMessageItDidNotStoreAndSaysWhenItGivesUp) {
   auto result = sync();
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.out.find("Work: 2 stored, 0 already held, 1 not archived\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("Work: NOT ARCHIVED INBOX/2: empty message\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(line + "\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("2 new messages, with failures\n"), std::string::npos) << result.out;
   EXPECT_EQ(lastResult(), "failed");
   EXPECT_FALSE(MailArchive(archive, true).lastScheduledSuccess());
@@ -396,8 +400,7 @@ TEST_F(ToolScheduleTest, SyncNamesAMessageItDidNotStoreAndSaysWhenItGivesUp) {
   }
   result = sync();
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("Work: NOT ARCHIVED INBOX/2: empty message \u2014 given up after 10 attempts"),
-            std::string::npos)
+  EXPECT_NE(result.out.find(line + " \u2014 given up after 10 attempts"), std::string::npos)
       << result.out;
   EXPECT_EQ(lastResult(), "failed");
 }

@@ -160,7 +160,7 @@ class CatalogMailboxes : public virtual CatalogConnection {
   struct GivenUpUID {
     std::string folder;
     std::int64_t uid = 0;
-    Date missedAt = 0;  // when it was missed last
+    Date missedAt{};  // when it was missed last
     friend bool operator==(const GivenUpUID&, const GivenUpUID&) = default;
   };
   std::vector<GivenUpUID> givenUpUIDs(std::int64_t accountID) const;

@@ -158,7 +158,7 @@ std::vector<CatalogMailboxes::GivenUpUID> CatalogMailboxes::givenUpUIDs(std::int
                                    "ORDER BY f.path, p.uid",
                                    {accountID, maximumFetchAttempts}))
     result.push_back(GivenUpUID{row.string("path").value_or(""), row.integer("uid").value_or(0),
-                                row.real("missed_at").value_or(0)});
+                                Date{row.real("missed_at").value_or(0)}});
   return result;
 }
 

@@ -40,6 +40,16 @@ struct IMAPArchiveSync::Run {
   std::map<std::string, std::set<std::int64_t>> refusedUIDs{};
   std::int64_t refusals = 0;
 
+  // Names a message the archive does not hold after the run, once, however often a
+  // mailbox collected again in this run asked for it.
+  void notArchived(const std::string& folder, std::int64_t uid, const std::string& reason) {
+    for (NotArchivedMessage& known : state.notArchived)
+      if (known.folder == folder && known.uid == uid) {
+        known.reason = reason;
+        return;
+      }
+    state.notArchived.push_back(NotArchivedMessage{folder, uid, reason});
+  }
   bool cancelled() const { return cancel.isCancelled(); }
   void report() const {
     if (progress) progress(state);
@@ -422,7 +432,7 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
   std::set<std::int64_t> missing;
   for (std::int64_t uid : uids)
     if (!result.arrived.contains(uid)) missing.insert(uid);
-  // Recorded as missed when they were refused.
+  // Those refused were recorded as missed already, when they were refused.
   std::set_difference(missing.begin(), missing.end(), recordedMissing.begin(), recordedMissing.end(),
                       std::inserter(result.missing, result.missing.end()));
 
@@ -526,7 +536,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
           ++state.failed;
           state.note = syncnote::messageRefused(outcome.error);
           refused.missing.insert(uid);
-          state.notArchived.push_back(NotArchivedMessage{folder.path, uid, outcome.error});
+          run.notArchived(folder.path, uid, outcome.error);
           break;
       }
       ++state.messagesInFolder;
@@ -609,7 +619,7 @@ void IMAPArchiveSync::refuseMessage(const IMAPFolder& folder, std::int64_t folde
   ++run.state.messagesInFolder;
   const std::string reason = IMAPError::lineFor(refusal);
   run.state.note = syncnote::messageRefused(folder.path + ", UID " + std::to_string(uid) + ": " + reason);
-  run.state.notArchived.push_back(NotArchivedMessage{folder.path, uid, reason});
+  run.notArchived(folder.path, uid, reason);
   run.report();
   MailArchive::CollectedFolder refused;
   refused.folderID = folderID;

@@ -94,6 +94,13 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
     }
   }
 
+  // Stopped (by the user, or by the timer at its time limit): what it did not reach was
+  // not collected, which is no success.
+  if (cancel.isCancelled()) {
+    outcome.failures.push_back(stoppedLine);
+    outcome.report.push_back(stoppedLine);
+    log::warning("scheduled-collection", stoppedLine);
+  }
   std::optional<std::string> detail;
   if (!outcome.succeeded()) {
     std::string joined;

@@ -86,6 +86,9 @@ class ScheduledCollection {
   };
 
   static constexpr const char* noAccountLine = "no IMAP account is configured";
+  // The failure line of a run stopped before it ended.
+  static constexpr const char* stoppedLine =
+      "the run was stopped before it ended (cancelled, or its time limit ran out)";
   // What the failure line of a run that could not be recorded begins with.
   static constexpr const char* recordFailureName = "the run could not be recorded";
 
@@ -100,7 +103,8 @@ class ScheduledCollection {
   // list cannot be read (nothing recorded); single accounts, and a run that cannot be
   // recorded (a full disk), only ever become lines of the outcome, which still counts
   // every message stored. `cancel` is handed to each account's
-  // collection and checked before each account; a cancelled run is still recorded.
+  // collection and checked before each account; a cancelled run is still recorded, as
+  // failed with stoppedLine.
   Outcome run(MailArchive& archive, const CancellationToken& cancel = {});
 
  private:

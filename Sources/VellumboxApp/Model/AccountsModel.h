@@ -156,6 +156,8 @@ class AccountsModel final : public QObject {
   // selection or the accounts change. They stay listed until the user asks for them again.
   const std::vector<Catalog::GivenUpUID>& givenUpMessages() const { return givenUpMessages_; }
   void setGivenUpMessages(std::vector<Catalog::GivenUpUID> value);
+  // "INBOX, UID 2 — last tried <date>", the mailbox's control characters made visible.
+  static QString givenUpLine(const Catalog::GivenUpUID& message);
   void loadGivenUpMessages();
   // The next collection of the account asks the server again for every message listed in
   // givenUpMessages; the status line says how many, the alert why it could not.

@@ -10,6 +10,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Search/AccountManagement.h"
+#include "Foundation/Unicode.h"
 #include "SyncEngine/IMAPArchiveSync.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
@@ -199,6 +200,12 @@ void AccountsModel::showCollectionProgress(const std::string& activityID, const 
 }  // namespace vb
 
 namespace vb {
+
+QString AccountsModel::givenUpLine(const Catalog::GivenUpUID& message) {
+  return filledText(VB_TRANSLATE("Vellumbox", "%1$@, UID %2$@ \u2014 last tried %3$@"),
+                    {unicode::withVisibleControls(message.folder, false), std::to_string(message.uid),
+                     Format::fullDate(message.missedAt)});
+}
 
 void AccountsModel::loadGivenUpMessages() {
   const unsigned long long generation = givenUpReads_.next();

@@ -482,7 +482,8 @@ TEST_F(SyncSheetRoad, APasswordAccountIsCheckedScopedAndCollectedWithThePassword
 
   ASSERT_TRUE(processEventsUntil([&] { return model->statusLine().startsWith(QStringLiteral("Synced 3 new")); }, 30000))
       << model->statusLine().toStdString() << " / " << model->errorMessage().value_or(QString()).toStdString();
-  const std::string name = address;
+  // Named after the address and its server: the same address on another server is another account.
+  const std::string name = address + "@localhost";
   const SyncSettings saved = savedSettings(name);
   EXPECT_EQ(saved.exactFolders, (std::vector<std::string>{"INBOX", "Sent"}));
   EXPECT_EQ(SecretServiceStore().password("localhost", address, false), "secret");

@@ -432,6 +432,7 @@ QWidget* AccountDetailView::historyPage() {
   askRow->addStretch(1);
   givenUpLayout->addLayout(askRow);
   form->addRow(tr("Not archived"), givenUp_);
+  historyForm_ = form;
   connect(askAgain_, &QPushButton::clicked, this, [this] {
     if (session_.account()) model_.askAgainForGivenUp(*session_.account());
   });
@@ -539,8 +540,7 @@ void AccountDetailView::showAccount() {
 
 void AccountDetailView::showGivenUp() {
   const std::vector<Catalog::GivenUpUID>& givenUp = model_.givenUpMessages();
-  QFormLayout* form = qobject_cast<QFormLayout*>(givenUp_->parentWidget()->layout());
-  if (form) form->setRowVisible(givenUp_, !givenUp.empty());
+  historyForm_->setRowVisible(givenUp_, !givenUp.empty());
   QString text = tr("The server listed these messages and every collection failed to store them; collections no "
                     "longer ask for them.");
   for (const Catalog::GivenUpUID& message : givenUp) text += QLatin1Char('\n') + AccountsModel::givenUpLine(message);

@@ -106,6 +106,7 @@ class AccountDetailView final : public QWidget {
 
   QLabel* messageCount_;
   QLabel* lastCollected_;
+  QFormLayout* historyForm_;
   QWidget* givenUp_;
   QLabel* givenUpList_;
   QPushButton* askAgain_;

@@ -29,6 +29,26 @@ std::string oneLine(std::string_view message) {
   return line;
 }
 
+std::string readableLine(std::string_view message) {
+  std::string joined;
+  joined.reserve(message.size());
+  bool inBreak = false;
+  for (char c : message) {
+    if (c == '\r' || c == '\n') {
+      while (!joined.empty() && (joined.back() == ' ' || joined.back() == '\t')) joined.pop_back();
+      inBreak = true;
+      continue;
+    }
+    if (inBreak) {
+      if (c == ' ' || c == '\t') continue;
+      if (!joined.empty()) joined += ' ';
+      inBreak = false;
+    }
+    joined += c;
+  }
+  return oneLine(joined);
+}
+
 void write(Level level, std::string_view category, std::string_view message) {
   static std::once_flag opened;
   std::call_once(opened, [] { openlog("vellumbox", LOG_PID, LOG_USER); });

@@ -12,6 +12,9 @@ enum class Level { debug, info, warning, error };
 // so that text from outside (a user name, a server's answer) cannot start a line of its
 // own or steer a terminal where the line is read. write() applies it to every message.
 std::string oneLine(std::string_view message);
+// For a line a person reads: the lines of a longer text joined by one blank each (blanks
+// around the break dropped), other control characters escaped as oneLine does.
+std::string readableLine(std::string_view message);
 
 void write(Level level, std::string_view category, std::string_view message);
 inline void debug(std::string_view category, std::string_view message) { write(Level::debug, category, message); }

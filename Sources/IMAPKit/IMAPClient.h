@@ -84,6 +84,9 @@ class IMAPClient {
   // True once a send or a read failed: the session is out of step with the server and
   // every later command fails with notConnected. A new session must be made.
   bool connectionLost() const { return transport_.isLost(); }
+  // The connection was given up because the server sent too little to make progress
+  // (IMAPTransport::minimumProgressBytes).
+  bool connectionStalled() const { return transport_.isStalled(); }
   std::int64_t bytesReceived() const { return transport_.bytesReceived(); }
   std::int64_t bytesSent() const { return transport_.bytesSent(); }
 

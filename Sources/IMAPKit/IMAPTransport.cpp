@@ -320,6 +320,8 @@ void IMAPTransport::sendLine(std::string_view line, std::optional<std::string_vi
 void IMAPTransport::send(ByteView bytes) {
   if (fd_ < 0 || closed_) throw IMAPError::notConnected();
   bytesSent_ += static_cast<std::int64_t>(bytes.size());
+  progressWaitedMs_ = 0;
+  progressBytes_ = 0;
   std::size_t offset = 0;
   std::int64_t deadlineMs = deadline();
   const char* purpose = " took no data for ";
@@ -369,6 +371,7 @@ void IMAPTransport::sendAll(ByteView bytes, std::size_t offset, std::int64_t dea
 // One receive into `into` (at most `capacity` bytes); the number of bytes received.
 std::size_t IMAPTransport::receive(char* into, std::size_t capacity) {
   if (fd_ < 0 || closed_) throw IMAPError::notConnected();
+  const std::int64_t startedMs = nowMs();
   std::int64_t deadlineMs = deadline();
   const char* purpose = " accepted the connection but sent nothing for ";
   std::size_t received = 0;
@@ -409,7 +412,25 @@ std::size_t IMAPTransport::receive(char* into, std::size_t capacity) {
     throw;
   }
   bytesReceived_ += static_cast<std::int64_t>(received);
+  checkProgress(nowMs() - startedMs, received);
   return received;
+}
+
+void IMAPTransport::checkProgress(std::int64_t waitedMs, std::size_t received) {
+  progressWaitedMs_ += waitedMs;
+  progressBytes_ += static_cast<std::int64_t>(received);
+  const double windowMs = server_.timeout * 1000.0;
+  if (!std::isfinite(windowMs) || windowMs <= 0 || static_cast<double>(progressWaitedMs_) < windowMs) return;
+  if (progressBytes_ < minimumProgressBytes) {
+    const std::int64_t bytes = progressBytes_;
+    const std::int64_t seconds = (progressWaitedMs_ + 500) / 1000;
+    stalled_ = true;
+    abandon();
+    throw IMAPError::timedOut(server_.host + ", which sent " + std::to_string(bytes) + " bytes in " +
+                              std::to_string(seconds) + " seconds \u2014 too slow to go on");
+  }
+  progressWaitedMs_ = 0;
+  progressBytes_ = 0;
 }
 
 // One receive, appended to the buffer. The bytes already taken from its front are let go

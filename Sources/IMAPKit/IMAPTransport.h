@@ -3,7 +3,11 @@
 // plain, lines and counted blocks out of a receive buffer, byte counters and a trace.
 //
 // Every wait (connect, TLS handshake, each receive, each send) is bounded by the server's
-// `timeout` and polls the cancellation token at least ten times a second. TLS checks
+// `timeout` and polls the cancellation token at least ten times a second. Silence is not
+// the only way a server stops making progress: one that trickles a byte now and then
+// never lets a single wait run out. So, while the answer to one command is read, every
+// `timeout` seconds spent waiting must bring at least minimumProgressBytes, or the
+// connection is given up as stalled (isStalled()). TLS checks
 // the chain against the system trust store (SSL_CERT_FILE and SSL_CERT_DIR are honoured)
 // and the host name, and sends the host name as SNI, unless the server's
 // allowUntrustedCertificate opts out of the check.
@@ -24,6 +28,7 @@ class IMAPTransport : public IMAPByteSource {
  public:
   static constexpr std::size_t maximumLineBytes = 1'048'576;
   static constexpr std::size_t receiveChunkBytes = 262'144;
+  static constexpr std::int64_t minimumProgressBytes = 1024;
   // Called with one line without its ending; true for what the client sends. Sent lines
   // come with their secret already replaced; received lines are cut to 512 bytes.
   using TraceHandler = std::function<void(std::string_view line, bool sent)>;
@@ -44,6 +49,7 @@ class IMAPTransport : public IMAPByteSource {
   // does this itself, since the byte stream is out of step from then on.
   void abandon() noexcept;
   bool isLost() const { return lost_; }
+  bool isStalled() const { return stalled_; }
 
   // Traces the line (every occurrence of a non-empty secret replaced by six bullets), then
   // sends it with CR LF. Throws as send().
@@ -51,8 +57,8 @@ class IMAPTransport : public IMAPByteSource {
   // Throws notConnected, connectionFailed (the system's words), timedOut or cancelled.
   void send(ByteView bytes);
   // Throws notConnected, connectionFailed ("server closed the connection" at the end of
-  // the stream), timedOut, cancelled, or protocolViolation when more than maximumLineBytes
-  // arrive without a line end.
+  // the stream), timedOut (silence, or too little progress), cancelled, or
+  // protocolViolation when more than maximumLineBytes arrive without a line end.
   Bytes readLine() override;
   Bytes readBytes(std::size_t n) override;
 
@@ -75,6 +81,9 @@ class IMAPTransport : public IMAPByteSource {
   void startTLS(std::int64_t deadlineMs);
   std::int64_t deadline() const;
   [[noreturn]] void throwTimeout(const char* purpose) const;
+  // After a receive that took `waitedMs`: gives the connection up when the time waited for
+  // this command's answer adds up to the time-out with too few bytes in it.
+  void checkProgress(std::int64_t waitedMs, std::size_t received);
 
   IMAPServer server_;
   CancellationToken cancel_;
@@ -88,6 +97,11 @@ class IMAPTransport : public IMAPByteSource {
   std::unique_ptr<char[]> chunk_;  // what one receive lands in
   std::int64_t bytesReceived_ = 0;
   std::int64_t bytesSent_ = 0;
+  bool stalled_ = false;
+  // Time spent waiting for the current answer since the last look at its progress, and
+  // the bytes that arrived in it; both start again with each command sent.
+  std::int64_t progressWaitedMs_ = 0;
+  std::int64_t progressBytes_ = 0;
 };
 
 // The whole seconds of a time-out as the texts show them (fraction dropped; 0 when the

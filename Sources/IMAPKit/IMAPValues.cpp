@@ -154,7 +154,7 @@ std::string IMAPError::plainDescription() const {
 }
 
 std::string IMAPError::lineFor(const std::exception& error) {
-  if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return log::oneLine(imap->plainDescription());
+  if (const auto* imap = dynamic_cast<const IMAPError*>(&error)) return log::readableLine(imap->plainDescription());
   return errorLine(error);
 }
 

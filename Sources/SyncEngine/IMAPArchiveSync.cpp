@@ -40,6 +40,16 @@ struct IMAPArchiveSync::Run {
   std::map<std::string, std::set<std::int64_t>> refusedUIDs{};
   std::int64_t refusals = 0;
 
+  // Names a message the archive does not hold after the run, once, however often a
+  // mailbox collected again in this run asked for it.
+  void notArchived(const std::string& folder, std::int64_t uid, const std::string& reason) {
+    for (NotArchivedMessage& known : state.notArchived)
+      if (known.folder == folder && known.uid == uid) {
+        known.reason = reason;
+        return;
+      }
+    state.notArchived.push_back(NotArchivedMessage{folder, uid, reason});
+  }
   bool cancelled() const { return cancel.isCancelled(); }
   void report() const {
     if (progress) progress(state);
@@ -108,6 +118,16 @@ class MailboxDownload final : public MessageImporter {
   mutable std::atomic<std::int64_t> refusedUID_{0};  // set on the downloading thread
 };
 
+// The first messages not archived, as "INBOX/2 (given up)"; "…" says there were more.
+std::string notArchivedDetail(const std::vector<NotArchivedMessage>& messages) {
+  constexpr std::size_t named = 20;
+  std::string text;
+  for (std::size_t i = 0; i < messages.size() && i < named; ++i)
+    text += (i ? ", " : "") + log::oneLine(messages[i].folder) + "/" + std::to_string(messages[i].uid) +
+            (messages[i].givenUp ? " (given up)" : "");
+  return messages.size() > named ? text + ", \u2026" : text;
+}
+
 // Logs out when the run leaves, whichever way, once the session is signed in.
 class LogoutOnExit {
  public:
@@ -130,20 +150,14 @@ IMAPArchiveSync::IMAPArchiveSync(MailArchive& archive, IMAPServer server, Collec
                                  std::string accountName)
     : archive_(archive), server_(std::move(server)), credentials_(credentials), accountName_(std::move(accountName)) {}
 
-IMAPArchiveSync::~IMAPArchiveSync() {
-  if (logout_.joinable()) logout_.join();
-}
+IMAPArchiveSync::~IMAPArchiveSync() = default;
 
 std::int64_t IMAPArchiveSync::packBytes() const { return archive_.packs().bytesAppended(); }
 
 void IMAPArchiveSync::logoutLater(std::unique_ptr<IMAPClient> client) {
-  if (logout_.joinable()) logout_.join();
-  try {
-    logout_ = std::thread([session = std::move(client)]() noexcept { session->logout(); });
-  } catch (const std::system_error& e) {
-    // No thread to spare: the session is dropped, which closes the connection.
-    log::warning("collection", std::string("logging out without a thread: ") + e.what());
-  }
+  std::vector<std::unique_ptr<IMAPClient>> sessions;
+  sessions.push_back(std::move(client));
+  logout_.start(std::move(sessions));
 }
 
 SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToken& cancel,
@@ -239,6 +253,12 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
         run.report();
         break;
       }
+      // A server that sends too little to make progress ends the run, in its own name:
+      // signing in again would only start the same trickle over, for every mailbox left.
+      if (client->connectionStalled()) {
+        for (; next < chosen.size(); ++next) failFolder(chosen[next], IMAPError::lineFor(e), run);
+        break;
+      }
       // Collected again on a new session, from where it stopped: after a message whose
       // answer was refused, without that message; after a lost connection, as it was.
       if (run.refusals != refusalsBefore) {
@@ -258,12 +278,14 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
     ++next;
   }
 
-  archive_.finishCollection(accountID, accountName_,
-                            {{"folders", std::to_string(run.state.foldersDone)},
-                             {"stored", std::to_string(run.state.stored)},
-                             {"duplicates", std::to_string(run.state.duplicates)},
-                             {"failed", std::to_string(run.state.failed)},
-                             {"bytes_in", std::to_string(run.state.bytesIn)}});
+  std::map<std::string, std::string> finished{{"folders", std::to_string(run.state.foldersDone)},
+                                              {"stored", std::to_string(run.state.stored)},
+                                              {"duplicates", std::to_string(run.state.duplicates)},
+                                              {"failed", std::to_string(run.state.failed)},
+                                              {"bytes_in", std::to_string(run.state.bytesIn)}};
+  // The journal names what the run did not store, not only how many.
+  if (!run.state.notArchived.empty()) finished["not_archived"] = notArchivedDetail(run.state.notArchived);
+  archive_.finishCollection(accountID, accountName_, finished);
   run.state.bytesOut = packBytes() - run.packsAtStart;
   return run.state;
 }
@@ -410,6 +432,7 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
   std::set<std::int64_t> missing;
   for (std::int64_t uid : uids)
     if (!result.arrived.contains(uid)) missing.insert(uid);
+  // Those refused were recorded as missed already, when they were refused.
   std::set_difference(missing.begin(), missing.end(), recordedMissing.begin(), recordedMissing.end(),
                       std::inserter(result.missing, result.missing.end()));
 
@@ -425,8 +448,10 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
   }
 
   const Catalog::MembershipReconciliation reconciliation = archive_.finishCollectedFolder(result);
-  if (!missing.empty()) {
-    state.note = syncnote::notSent(path, static_cast<std::int64_t>(missing.size()));
+  // Messages the server sent and the archive or the client refused are named as such,
+  // never as ones the server did not send.
+  if (!result.missing.empty()) {
+    state.note = syncnote::notSent(path, static_cast<std::int64_t>(result.missing.size()));
     run.report();
   }
   if (serverListedNothing) {
@@ -511,6 +536,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
           ++state.failed;
           state.note = syncnote::messageRefused(outcome.error);
           refused.missing.insert(uid);
+          run.notArchived(folder.path, uid, outcome.error);
           break;
       }
       ++state.messagesInFolder;
@@ -523,6 +549,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
     if (!refused.missing.empty()) {
       archive_.finishCollectedFolder(refused);
       recordedMissing.insert(refused.missing.begin(), refused.missing.end());
+      markGivenUp(folderID, refused.missing, run);
     }
   };
   // Once cancelled, what is still pending is let go: the archive then holds what had
@@ -590,8 +617,9 @@ void IMAPArchiveSync::refuseMessage(const IMAPFolder& folder, std::int64_t folde
   run.refusedUIDs[folder.path].insert(uid);
   ++run.state.failed;
   ++run.state.messagesInFolder;
-  run.state.note =
-      syncnote::messageRefused(folder.path + ", UID " + std::to_string(uid) + ": " + IMAPError::lineFor(refusal));
+  const std::string reason = IMAPError::lineFor(refusal);
+  run.state.note = syncnote::messageRefused(folder.path + ", UID " + std::to_string(uid) + ": " + reason);
+  run.notArchived(folder.path, uid, reason);
   run.report();
   MailArchive::CollectedFolder refused;
   refused.folderID = folderID;
@@ -601,9 +629,20 @@ void IMAPArchiveSync::refuseMessage(const IMAPFolder& folder, std::int64_t folde
   try {
     archive_.finishCollectedFolder(refused);
     recordedMissing.insert(uid);
+    markGivenUp(folderID, refused.missing, run);
   } catch (const std::exception& e) {
     log::warning("collection",
                  folder.path + ": the refused UID " + std::to_string(uid) + " was not recorded: " + e.what());
+  }
+}
+
+void IMAPArchiveSync::markGivenUp(std::int64_t folderID, const std::set<std::int64_t>& uids, Run& run) {
+  try {
+    for (NotArchivedMessage& message : run.state.notArchived)
+      if (uids.contains(message.uid) && message.folder == run.state.folder && !message.givenUp)
+        message.givenUp = archive_.catalog().fetchAttempts(folderID, message.uid) >= Catalog::maximumFetchAttempts;
+  } catch (const std::exception& e) {
+    log::warning("collection", run.state.folder + ": the attempts of a refused UID were not read: " + e.what());
   }
 }
 

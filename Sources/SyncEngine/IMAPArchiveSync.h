@@ -27,8 +27,14 @@
 // a pause that doubles with each attempt, and collects the interrupted mailbox again from
 // where it stopped; after ReconnectPolicy::attempts attempts in a row without a message
 // arriving it gives up, and that mailbox and every one after it fail with "The connection
-// to <host> was lost" (the system's words go to the log). Any other failing mailbox is
-// counted with its reason and the run goes on with the next.
+// to <host> was lost" (the system's words go to the log). A server that stalls (sends
+// too little to make progress, IMAPTransport::isStalled) is not asked again: that mailbox
+// and every one after it fail with the server's name and the figures. Any other failing
+// mailbox is counted with its reason and the run goes on with the next.
+//
+// Every message the server listed and the archive does not hold after the run is named
+// in SyncProgress::notArchived (mailbox, UID, reason), also in "sync.finished"; one
+// missed as often as a UID is asked for is marked given up there.
 //
 // An answer the client refuses (beyond the reader's limits or a meter) ends the session
 // too, but the server is not in trouble: when it was a message's answer, the messages
@@ -57,6 +63,7 @@
 #include "Foundation/CancellationToken.h"
 #include "Foundation/ProgressThrottle.h"
 #include "IMAPKit/IMAPClient.h"
+#include "SyncEngine/BackgroundLogout.h"
 #include "SyncEngine/CollectionCredentials.h"
 #include "SyncEngine/SyncProgress.h"
 #include "SyncEngine/SyncScope.h"
@@ -126,6 +133,9 @@ class IMAPArchiveSync {
   // limit) and left out of this run.
   void refuseMessage(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity, std::int64_t uid,
                      const std::exception& refusal, Run& run, std::set<std::int64_t>& recordedMissing);
+  // Marks the run's messages of the current mailbox with these UIDs that were missed as
+  // often as a UID is asked for: no later run asks for them.
+  void markGivenUp(std::int64_t folderID, const std::set<std::int64_t>& uids, Run& run);
   // For a mailbox left before its end: the UIDs below the highest one that arrived and did
   // not arrive themselves are recorded as missed. Failures are logged.
   void keepSkipped(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,
@@ -136,7 +146,7 @@ class IMAPArchiveSync {
   bool reconnect(std::unique_ptr<IMAPClient>& client, const IMAPCredentials& credentials, Run& run);
   // Counts a failed mailbox and notes its reason.
   void failFolder(const IMAPFolder& folder, const std::string& reason, Run& run);
-  // Logs out on a thread of its own; the destructor waits for it.
+  // Logs out on a thread of its own (logout_); the destructor waits for it.
   void logoutLater(std::unique_ptr<IMAPClient> client);
   std::int64_t packBytes() const;
 
@@ -146,7 +156,7 @@ class IMAPArchiveSync {
   std::string accountName_;
   ReconnectPolicy reconnectPolicy_;
   std::chrono::milliseconds progressInterval_ = ProgressThrottle::defaultInterval;
-  std::thread logout_;
+  BackgroundLogout logout_;
 };
 
 }  // namespace vb

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "Foundation/Log.h"
+
 namespace vb {
 
 double SyncProgress::fraction() const {
@@ -10,6 +13,18 @@ double SyncProgress::fraction() const {
                                                    : static_cast<double>(messagesInFolder) /
                                                          static_cast<double>(messagesTotalInFolder);
   return std::min(1.0, (static_cast<double>(foldersDone) + current) / static_cast<double>(foldersTotal));
+}
+
+std::string notArchivedLine(std::string_view folder, std::string_view message, std::string_view why) {
+  return "NOT ARCHIVED " + log::oneLine(folder) + "/" + log::oneLine(message) + ": " + log::readableLine(why);
+}
+
+std::string NotArchivedMessage::line() const {
+  std::string text = notArchivedLine(folder, std::to_string(uid), reason);
+  if (givenUp)
+    text += " \u2014 given up after " + std::to_string(Catalog::maximumFetchAttempts) +
+            " attempts: no collection asks for it again until you ask for it again in the account's history";
+  return text;
 }
 
 namespace syncnote {

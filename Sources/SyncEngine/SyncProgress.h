@@ -2,6 +2,7 @@
 // The progress of a collection run while it goes, and its result.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ArchiveStore/Core/ThroughputMeter.h"
@@ -39,6 +40,23 @@ SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, st
 SyncNote messageRefused(const std::string& why);
 }  // namespace syncnote
 
+// "NOT ARCHIVED INBOX/2: why": the one line that names a message a run did not store, in
+// its mailbox (control characters shown escaped) and its UID or place there.
+std::string notArchivedLine(std::string_view folder, std::string_view message, std::string_view why);
+
+// A message the server listed and the archive does not hold after the run: the archive
+// refused it, or the client refused the server's answer for it.
+struct NotArchivedMessage {
+  std::string folder;
+  std::int64_t uid = 0;
+  std::string reason;
+  // Missed as often as a UID is asked for: later runs no longer ask for it.
+  bool givenUp = false;
+  // notArchivedLine, and for one given up the words that say so.
+  std::string line() const;
+  friend bool operator==(const NotArchivedMessage&, const NotArchivedMessage&) = default;
+};
+
 struct SyncProgress {
   std::string folder;                     // path of the mailbox being collected
   std::int64_t foldersDone = 0;           // mailboxes finished, failed and cancelled ones included
@@ -54,6 +72,7 @@ struct SyncProgress {
   std::int64_t departed = 0;              // memberships found gone from the server's mailboxes
   std::int64_t returned = 0;              // memberships found back
   std::vector<std::string> failedFolders; // "path: reason" of each mailbox that failed, in order
+  std::vector<NotArchivedMessage> notArchived;  // each message not stored, in the order met
   ThroughputMeter throughput = ThroughputMeter(Date::now());  // started when the value is made
 
   double messagesPerSecond() const { return throughput.messagesPerSecond(); }

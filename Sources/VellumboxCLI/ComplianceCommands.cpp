@@ -22,6 +22,15 @@ namespace vb::cli {
 
 namespace {
 
+// An authority's address as a refusal may repeat it: without its user name and password,
+// and not at all when it holds them but cannot be read as an address to take them out of.
+std::string shownAddress(const std::string& url) {
+  URLWithoutUserInfo split = splittingUserInfo(url);
+  if (split.userInfo) return split.address;
+  if (url.find('@') != std::string::npos) return "(an address with a user name or password, not repeated here)";
+  return url;
+}
+
 // "none", or comma-separated http(s) URLs that each name a host.
 void checkAuthorities(const std::string& text) {
   if (text == "none") return;
@@ -31,8 +40,7 @@ void checkAuthorities(const std::string& text) {
     std::string url = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
     if (!scheme || !urlHost(url) || url.find_first_of(" \t\r\n") != std::string::npos)
-      throw UsageError("--timestamp-authority needs http(s) URLs or \"none\", not \"" +
-                       splittingUserInfo(url).address + "\"");
+      throw UsageError("--timestamp-authority needs http(s) URLs or \"none\", not \"" + shownAddress(url) + "\"");
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

@@ -12,6 +12,8 @@
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/TestPoint.h"
+#include "Foundation/Unicode.h"
+#include "SyncEngine/SyncProgress.h"
 #include "SyncEngine/Transfer/IMAPMigration.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
 #include "VellumboxCLI/Commands.h"
@@ -26,13 +28,16 @@ std::vector<OptionSpec> joined(std::vector<OptionSpec> first, const std::vector<
   return first;
 }
 
+// A line that names server mailboxes: a CR, LF or escape in a name is shown, never acted on.
+std::string shown(const std::string& line) { return unicode::withVisibleControls(line, false); }
+
 // What a dry run would do is its result (stdout); failures are warnings (stderr).
 void printLog(const std::vector<std::string>& log) {
   for (const std::string& line : log) {
     if (line.rfind("WOULD ", 0) == 0)
-      std::printf("%s\n", line.c_str());
+      std::printf("%s\n", shown(line).c_str());
     else
-      warn(line);
+      warn(shown(line));
   }
 }
 
@@ -136,7 +141,7 @@ class MigrationArchive {
   }
   void fail(const SourceMessage& message, const std::string& why) {
     ++notArchived_;
-    log_.push_back("NOT ARCHIVED " + message.folderPath + "/" + message.sourceIdentifier.value_or("?") + ": " + why);
+    log_.push_back(notArchivedLine(message.folderPath, message.sourceIdentifier.value_or("?"), why));
   }
 
   std::string folder_;
@@ -170,8 +175,8 @@ Command uploadCommand() {
             ProgressLine line;
             IMAPUploader::Progress result = uploader.run([&](const IMAPUploader::Progress& p) {
               cancellationAsked();  // Ctrl-C stops the run at its next message
-              line.show(std::to_string(p.uploaded + p.skipped + p.failed) + " of " + std::to_string(p.total) + "  " +
-                        p.folder);
+              line.show(shown(std::to_string(p.uploaded + p.skipped + p.failed) + " of " + std::to_string(p.total) +
+                              "  " + p.folder));
             });
             line.finish();
             printLog(result.log);
@@ -249,15 +254,18 @@ Command migrateCommand() {
               alreadyThere = [&](SourceMessage message) { archive->reconcile(message); };
             }
             ProgressLine line;
-            MigrationProgress result = IMAPMigration(plan, sink, alreadyThere).run(
+            // Kept until the end: its logout goes on while the results are printed.
+            IMAPMigration migration(plan, sink, alreadyThere);
+            MigrationProgress result = migration.run(
                 cancellation(),
                 [&](const MigrationProgress& p) {
                   // The first report comes once both servers have answered.
                   if (archive) archive->open();
                   testpoint::reach("migrate-progress");
                   cancellationAsked();  // Ctrl-C stops the run at its next message
-                  line.show(std::to_string(static_cast<int>(p.fraction() * 100)) + "%  " + p.folder + "  " +
-                            std::to_string(p.messagesInFolder) + " of " + std::to_string(p.messagesTotalInFolder));
+                  line.show(shown(std::to_string(static_cast<int>(p.fraction() * 100)) + "%  " + p.folder + "  " +
+                                  std::to_string(p.messagesInFolder) + " of " +
+                                  std::to_string(p.messagesTotalInFolder)));
                 });
             line.finish();
             printLog(result.log);

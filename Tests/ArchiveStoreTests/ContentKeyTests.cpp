@@ -214,7 +214,8 @@ TEST_F(ContentKeyStoreTest, ShreddingWaitsForReadersAndNeverClaimsBytesGoneThatA
     wrapped42 = *raw.scalar("SELECT wrapped FROM content_key WHERE message_id = 42").dataValue();
     wrapped43 = *raw.scalar("SELECT wrapped FROM content_key WHERE message_id = 43").dataValue();
   }
-  store->setReaderWait(std::chrono::milliseconds(400));
+  // Long enough for the reader below to finish on any machine, however busy.
+  store->setReaderWait(std::chrono::seconds(60));
   SQLiteDatabase reader(db().string(), true, false, "window");
 
   reader.execute("BEGIN");
@@ -227,6 +228,8 @@ TEST_F(ContentKeyStoreTest, ShreddingWaitsForReadersAndNeverClaimsBytesGoneThatA
   finishing.join();
   EXPECT_EQ(allDatabaseBytes().find(wrapped42), std::string::npos);
 
+  // This reader stays until after the shred: the wait runs out whatever it is.
+  store->setReaderWait(std::chrono::milliseconds(400));
   reader.execute("BEGIN");
   reader.scalar("SELECT COUNT(*) FROM content_key");
   EXPECT_EQ(keyErrorOf([&] { store->shred(43, std::nullopt, std::nullopt); }),

@@ -97,10 +97,14 @@ class EvidenceExportTest : public ::testing::Test {
   }
   // Runs a script of the README's commands in an export folder (with `environment`, as
   // "NAME=value " words, before it); its output.
-  std::string runScript(const fs::path& script, const fs::path& exported, std::string environment = "") {
+  // The commands' output; `status` gets their exit status.
+  std::string runScript(const fs::path& script, const fs::path& exported, std::string environment = "",
+                        int* status = nullptr) {
     if (tsa_) environment += "TSA_CA='" + (*tsa_ / "ca.crt").string() + "' ";
     std::string output;
-    runCommand("cd '" + exported.string() + "' && " + environment + "bash '" + script.string() + "' 2>&1", &output);
+    const int exited =
+        runCommand("cd '" + exported.string() + "' && " + environment + "bash '" + script.string() + "' 2>&1", &output);
+    if (status) *status = exited;
     return output;
   }
   std::string runReadmeCommands(const fs::path& exported) { return runScript(readmeScript(exported), exported); }
@@ -969,10 +973,12 @@ TEST_F(EvidenceExportTest, EveryDamageIsNamedBADAndTheVerdictFollows) {
     if (!scripts.count(d.base)) scripts[d.base] = readmeScript(d.base);
     const fs::path damaged = copyOfExport(d.base, exports_.path() / ("damaged " + std::to_string(++copies)));
     d.make(damaged);
-    const std::string output = runScript(scripts[d.base], damaged, d.environment);
+    int status = -1;
+    const std::string output = runScript(scripts[d.base], damaged, d.environment, &status);
     EXPECT_EQ(output.find("Traceback"), std::string::npos) << output;
-    // A tool the checks cannot do without says nothing about the export.
+    // A tool the checks cannot do without says nothing about the export, and is no success.
     const bool tool = d.file == "openssl" || d.file == "python3";
+    EXPECT_EQ(status, tool ? 2 : 1) << output;
     const std::string namingLine = tool ? "cannot check " : "BAD ";
     bool named = false;
     for (const std::string& line : linesOf(output))

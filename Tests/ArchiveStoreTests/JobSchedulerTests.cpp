@@ -77,7 +77,12 @@ TEST_F(JobSchedulerTest, UnitFilesAreExactlyTheseBytes) {
             "StandardOutput=append:" + log + "\n"
             "StandardError=append:" + log + "\n"
             "Nice=10\n"
-            "IOSchedulingClass=idle\n");
+            "IOSchedulingClass=idle\n"
+            "TimeoutStartSec=43200\n");
+  // An hourly run ends before the next one is due.
+  EXPECT_NE(scheduler.jobDefinition(archiveID, archive, {true, Interval::hourly, 3, 30, 2})
+                .service.find("\nTimeoutStartSec=3300\n"),
+            std::string::npos);
   EXPECT_EQ(job.timer,
             "# Written by Vellumbox for the collection schedule of archive 0F6A3C2E-1B7D-4E8A-9C3F-5D2B1A0E9F47.\n"
             "# Change the schedule in Vellumbox; edits here are replaced.\n"

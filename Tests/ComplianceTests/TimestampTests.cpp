@@ -208,6 +208,8 @@ TEST_F(TimestampAuthorityTests, FailingAuthorities) {
        "Could not reach the time-stamping authority: no reply within 1 seconds"},
       {url("/created"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 201"},
       {url("/redirect"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 302"},
+      {url("/auth"), 10, TimestampError::Kind::refused,
+       "The time-stamping authority was reached and refused the request: HTTP 401 \u2014 it asks for a user name"},
       {url("/huge"), 10, TimestampError::Kind::transport,
        "Could not reach the time-stamping authority: reply larger than"},
       {"http://127.0.0.1:1/tsr", 5, TimestampError::Kind::transport, "Could not reach the time-stamping authority: "},

@@ -224,7 +224,8 @@ TEST(AttachmentTextTests, PdfReaderThatRunsOutOfTimeOrWritesTooMuchIsStopped) {
   {
     ScopedVariable reader("VELLUMBOX_PDFTEXT",
                           fakeReader(folder, "stalls", "printf 'page one\\ncaf\\303'; exec sleep 60").string());
-    EXPECT_EQ(PdfText::extract(textPdf(1), {.timeLimit = std::chrono::milliseconds(300)}), "page one\ncaf\uFFFD");
+    // A limit the reader's first words come well within, on a busy machine too.
+    EXPECT_EQ(PdfText::extract(textPdf(1), {.timeLimit = std::chrono::seconds(5)}), "page one\ncaf\uFFFD");
   }
   {
     // A reader that ends without reading its input: what it said stands, and this

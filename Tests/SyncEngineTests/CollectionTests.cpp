@@ -13,6 +13,7 @@
 #include "CollectionFixture.h"
 #include "FakeIMAPServer.h"
 #include "IMAPKit/IMAPConnectionReport.h"
+#include "ArchiveStore/Search/AccountManagement.h"
 #include "PrivateDovecot.h"
 #include "SyncEngine/SyncSettings.h"
 
@@ -633,6 +634,98 @@ TEST(CollectionOfHostileAnswers, ARefusedAnswerFailsOnlyWhatItAnswered) {
               ElementsAre("INBOX: The server sent something unexpected: the server announced 18446744073709551616 "
                           "bytes in one piece"));
   EXPECT_EQ(signIns(server), 2u);
+}
+
+SyncProgress collectFrom(MailArchive& archive, const IMAPServer& server, Notes& notes) {
+  GivenCredentials credentials(IMAPCredentials::password("anna", "secret"));
+  IMAPArchiveSync sync(archive, server, credentials, "Work");
+  sync.setReconnectPolicy({2, 0.01, 0.05});
+  sync.setProgressInterval(std::chrono::milliseconds(0));
+  return sync.run(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25), {}, notes.handler());
+}
+
+std::string plainMessage(int n) {
+  return "Message-ID: <" + std::to_string(n) + "@example.org>\r\nSubject: Plain " + std::to_string(n) + "\r\n\r\nbody\r\n";
+}
+
+// A message the server sent and the run refused (here its answer) is named with its
+// mailbox, UID and reason, in the run's figures and in "sync.finished", never as one the
+// server did not send. The run that uses up its last attempt says it gives up; later runs
+// no longer ask, the account still lists it as given up, and asking again brings it back.
+TEST(CollectionOfRefusedMessages, AreNamedAndTheLastAttemptSaysItGivesUp) {
+  testing::FakeIMAPServer server({{"INBOX", {plainMessage(1), plainMessage(2), plainMessage(3)}}});
+  server.answerBodyWith(2, "{18446744073709551616}\r\n");
+  const std::string reason =
+      "The server sent something unexpected: the server announced 18446744073709551616 bytes in one piece";
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  const auto finished = [&] {
+    std::string named = "-";
+    for (const AuditEntry& e : archivetest::journalEntries(*archive))
+      if (e.action == AuditAction::syncFinished)
+        named = e.details.contains("not_archived") ? e.details.at("not_archived") : "";
+    return named;
+  };
+
+  Notes notes;
+  const SyncProgress first = collectFrom(*archive, server.server(), notes);
+  EXPECT_EQ(first.stored, 2);
+  EXPECT_EQ(first.failed, 1);
+  EXPECT_EQ(first.notArchived, (std::vector<NotArchivedMessage>{{"INBOX", 2, reason, false}}));
+  EXPECT_EQ(first.notArchived.at(0).line(), "NOT ARCHIVED INBOX/2: " + reason);
+  EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("did not send"))));
+  EXPECT_EQ(finished(), "INBOX/2");
+
+  const std::int64_t inbox =
+      archive->catalog().selectValue("SELECT id FROM folder WHERE path = 'INBOX'").intValue().value_or(-1);
+  const std::int64_t account =
+      archive->catalog().selectValue("SELECT id FROM account WHERE name = 'Work'").intValue().value_or(-1);
+  MailArchive::CollectedFolder missed;
+  missed.folderID = inbox;
+  missed.path = "INBOX";
+  missed.missing = {2};
+  missed.uidValidity = 7;
+  for (std::int64_t attempt = 2; attempt < Catalog::maximumFetchAttempts; ++attempt)
+    archive->finishCollectedFolder(missed);
+  const SyncProgress last = collectFrom(*archive, server.server(), notes);
+  ASSERT_EQ(last.notArchived.size(), 1u);
+  EXPECT_TRUE(last.notArchived[0].givenUp);
+  EXPECT_THAT(last.notArchived[0].line(), StartsWith("NOT ARCHIVED INBOX/2: " + reason + " \u2014 given up after 10"));
+  EXPECT_EQ(finished(), "INBOX/2 (given up)");
+
+  const SyncProgress later = collectFrom(*archive, server.server(), notes);
+  EXPECT_TRUE(later.notArchived.empty());
+  EXPECT_EQ(later.failed, 0);
+  EXPECT_EQ(archive->catalog().givenUpUIDs(account).size(), 1u);
+  EXPECT_EQ(archive->catalog().givenUpUIDs(account)[0].uid, 2);
+
+  EXPECT_EQ(AccountManagement(*archive).askAgainForGivenUp(account), 1);
+  EXPECT_TRUE(archive->catalog().givenUpUIDs(account).empty());
+  const SyncProgress again = collectFrom(*archive, server.server(), notes);
+  EXPECT_EQ(again.notArchived, (std::vector<NotArchivedMessage>{{"INBOX", 2, reason, false}}));
+}
+
+// A server that trickles a message a byte at a time never falls silent long enough for a
+// wait to run out; the run still ends, naming the server and how little it sent, and the
+// mailboxes after it fail with the same words instead of starting the trickle over.
+TEST(CollectionOfHostileAnswers, ATricklingServerEndsTheRunInItsName) {
+  testing::FakeIMAPServer server(
+      {{"INBOX", {plainMessage(1), "Subject: slow\r\n\r\n" + std::string(4000, 'x') + "\r\n"}},
+       {"Other", {plainMessage(3)}}});
+  server.trickleBody(2, std::chrono::milliseconds(20));
+  IMAPServer slow = server.server();
+  slow.timeout = 2;
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  Notes notes;
+  const SyncProgress run = collectFrom(*archive, slow, notes);
+  EXPECT_EQ(run.stored, 1);
+  ASSERT_EQ(run.failedFolders.size(), 2u);
+  for (const std::string& failure : run.failedFolders) {
+    EXPECT_THAT(failure, HasSubstr("Timed out waiting for 127.0.0.1, which sent "));
+    EXPECT_THAT(failure, HasSubstr("too slow to go on"));
+  }
+  EXPECT_THAT(run.failedFolders[1], StartsWith("Other: "));
 }
 
 }  // namespace

@@ -6,11 +6,12 @@
 // at a time, and keeps every byte it received. Enough of IMAP4rev1 with UIDPLUS for
 // listing, creating, selecting, asking the status of, searching, fetching and appending;
 // anything else is answered OK. It can also answer as a hostile server does: a message's
-// body, or a search, replaced by bytes of the test's choosing.
+// body, or a search, replaced by bytes of the test's choosing, or a body trickled.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -73,6 +74,12 @@ class FakeIMAPServer {
   void answerBodyWith(std::size_t uid, std::string bytes) {
     std::lock_guard lock(mutex_);
     bodyAnswers_[uid] = std::move(bytes);
+  }
+  // From now on the body of the message with this UID is sent one byte each `every`, as a
+  // server that makes no progress but never falls silent; it stops once the client left.
+  void trickleBody(std::size_t uid, std::chrono::milliseconds every) {
+    std::lock_guard lock(mutex_);
+    bodyTrickles_[uid] = every;
   }
   // The next search is answered with `bytes`, then its usual answer.
   void answerSearchWith(std::string bytes) {
@@ -218,9 +225,17 @@ class FakeIMAPServer {
           if (rest.find("HEADER.FIELDS") != std::string::npos)
             items = "UID " + std::to_string(uid) + " BODY[HEADER.FIELDS (MESSAGE-ID)] " +
                     literal(messageIDField(message) + "\r\n");
-          else if (rest.find("BODY.PEEK[]") != std::string::npos)
+          else if (rest.find("BODY.PEEK[]") != std::string::npos && bodyTrickles_.contains(uid)) {
+            say("* " + std::to_string(uid) + " FETCH (" + items + " BODY[] {" + std::to_string(message.size()) +
+                "}\r\n");
+            for (char byte : message) {
+              std::this_thread::sleep_for(bodyTrickles_.at(uid));
+              if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1) throw std::runtime_error("client went away");
+            }
+            items.clear();
+          } else if (rest.find("BODY.PEEK[]") != std::string::npos)
             items += " BODY[] " + (bodyAnswers_.contains(uid) ? bodyAnswers_.at(uid) : literal(message));
-          say("* " + std::to_string(uid) + " FETCH (" + items + ")\r\n");
+          say(items.empty() ? ")\r\n" : "* " + std::to_string(uid) + " FETCH (" + items + ")\r\n");
         }
       } else if (rest.starts_with("APPEND")) {
         const auto found = mailboxes_.find(words.at(1));
@@ -241,6 +256,7 @@ class FakeIMAPServer {
   const std::set<std::string> listedQuoted_;
   std::string received_;
   std::map<std::size_t, std::string> bodyAnswers_;
+  std::map<std::size_t, std::chrono::milliseconds> bodyTrickles_;
   std::string searchAnswer_;
   int listener_ = -1;
   std::uint16_t port_ = 0;

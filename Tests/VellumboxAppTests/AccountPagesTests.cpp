@@ -279,6 +279,23 @@ TEST_F(AccountDetail, ShowsTheSelectedAccountInItsTabs) {
   child<QPushButton>(*pane, QStringLiteral("showInJournal"))->click();
   EXPECT_EQ(model->selection().kind, SidebarSelection::Kind::auditLog);
 
+  // A message every collection failed to store stays in view until it is asked for again.
+  EXPECT_TRUE(child<QWidget>(*pane, QStringLiteral("givenUp"))->isHidden());
+  MailArchive::CollectedFolder missed;
+  missed.folderID = model->archive()->upsertFolder(account("Work").id, "INBOX", "/");
+  missed.path = "INBOX";
+  missed.missing = {7};
+  missed.uidValidity = 1;
+  for (std::int64_t attempt = 0; attempt < Catalog::maximumFetchAttempts; ++attempt)
+    model->archive()->finishCollectedFolder(missed);
+  show("Work");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !child<QWidget>(*pane, QStringLiteral("givenUp"))->isHidden(); }, 10000));
+  EXPECT_TRUE(textOf(*pane, "givenUpList").contains(QStringLiteral("\nINBOX, UID 7 \u2014 last tried ")))
+      << textOf(*pane, "givenUpList").toStdString();
+  child<QPushButton>(*pane, QStringLiteral("askAgain"))->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return child<QWidget>(*pane, QStringLiteral("givenUp"))->isHidden(); }, 10000));
+  EXPECT_EQ(model->archive()->catalog().fetchAttempts(missed.folderID, 7), 0);
+
   // The selected account removed: only the empty state.
   model->accounts().setSelectedAccountID(987654);
   EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("noAccountSelected"));

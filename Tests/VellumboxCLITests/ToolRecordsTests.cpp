@@ -63,9 +63,11 @@ TEST_F(ToolRecordsTest, PolicyRecordsFactsAndTheAuthorityStampsTheNextSeal) {
   for (const std::vector<std::string>& wrong :
        {std::vector<std::string>{"policy", archive.string()},
         {"policy", archive.string(), "--timestamp-authority", "ftp://tsa.example"},
-        {"policy", archive.string(), "--timestamp-authority", "http://"}}) {
+        {"policy", archive.string(), "--timestamp-authority", "http://"},
+        {"policy", archive.string(), "--timestamp-authority", "https://anna:pass word@tsa.example/tsr"}}) {
     result = runTool(wrong);
     EXPECT_EQ(result.status, 2) << wrong.back();
+    EXPECT_EQ(result.err.find("pass word"), std::string::npos) << result.err;
   }
   EXPECT_EQ(meta("timestamp_authority"), url) << "a refused call changes nothing";
 }

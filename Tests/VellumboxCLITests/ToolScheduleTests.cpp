@@ -14,12 +14,14 @@
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/SystemdUnitText.h"
 #include "Compliance/CheckNames.h"
+#include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/FileIO.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "Support/ScratchFolder.h"
 #include "Support/SmallDisk.h"
 #include "SyncEngine/SignIn/SecretServiceStore.h"
 #include "SyncEngine/SyncSettings.h"
+#include "SyncEngineTests/FakeIMAPServer.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
 #include "ToolArchive.h"
 #include "ToolRun.h"
@@ -344,6 +346,63 @@ TEST_F(ToolScheduleTest, SyncNamesEachFailedMailboxWithItsReasonAndExitsWithOne)
   ASSERT_TRUE(reading.lastScheduledRun());
   EXPECT_NE(reading.lastScheduledRun(), reading.lastScheduledSuccess());
   EXPECT_NE(reading.lastScheduledFailure().value_or("").find("Work: Locked: EXAMINE failed"), std::string::npos);
+}
+
+// A message the server sent and the run refused fails the run: one line names its
+// mailbox, UID and reason, the run is journalled as failed and is no success; the run of
+// its last attempt says that it is given up.
+TEST_F(ToolScheduleTest, SyncNamesAMessageItDidNotStoreAndSaysWhenItGivesUp) {
+  const auto message = [](int n) {
+    return "Message-ID: <" + std::to_string(n) + "@example.org>\r\nSubject: M" + std::to_string(n) + "\r\n\r\nbody\r\n";
+  };
+  testing::FakeIMAPServer server({{"INBOX", {message(1), message(2), message(3)}}});
+  server.answerBodyWith(2, "{18446744073709551616}\r\n");
+  const std::string line = "Work: NOT ARCHIVED INBOX/2: The server sent something unexpected: the server announced "
+                           "18446744073709551616 bytes in one piece";
+  {
+    MailArchive open(archive);
+    open.upsertAccount("Work", "imap", "127.0.0.1", "anna", std::nullopt);
+    SyncSettings("127.0.0.1", server.server().port, false, "anna", {}, {}, false).save(open, "Work");
+    open.setSyncSchedule({true, SyncSchedule::Interval::daily, 3, 0, 2}, "test");
+    open.close();
+  }
+  fileio::writeFileAtomically(folder.path() / "password", "secret\n", 0600);
+  const auto sync = [&] {
+    return tool({"sync", archive.string(), "--password-file", (folder.path() / "password").string()},
+                {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder.path() / "no-bus").string()});
+  };
+  const auto lastResult = [&] {
+    std::string result;
+    MailArchive(archive, true).journal().forEachEntry([&](const AuditEntry& e) {
+      if (e.action == AuditAction::scheduledSync) result = e.details.at("result");
+      return true;
+    });
+    return result;
+  };
+
+  auto result = sync();
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("Work: 2 stored, 0 already held, 1 not archived\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(line + "\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("2 new messages, with failures\n"), std::string::npos) << result.out;
+  EXPECT_EQ(lastResult(), "failed");
+  EXPECT_FALSE(MailArchive(archive, true).lastScheduledSuccess());
+
+  {
+    MailArchive open(archive);
+    MailArchive::CollectedFolder missed;
+    missed.folderID = open.catalog().selectValue("SELECT id FROM folder WHERE path = 'INBOX'").intValue().value_or(-1);
+    missed.path = "INBOX";
+    missed.missing = {2};
+    missed.uidValidity = 7;
+    for (std::int64_t attempt = 2; attempt < Catalog::maximumFetchAttempts; ++attempt) open.finishCollectedFolder(missed);
+    open.close();
+  }
+  result = sync();
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find(line + " \u2014 given up after 10 attempts"), std::string::npos)
+      << result.out;
+  EXPECT_EQ(lastResult(), "failed");
 }
 
 }  // namespace

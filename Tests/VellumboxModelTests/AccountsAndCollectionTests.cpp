@@ -19,6 +19,7 @@
 #include "IMAPKit/IMAPClient.h"
 #include "IMAPKitTests/DovecotSupport.h"
 #include "SyncEngine/SignIn/SecretServiceStore.h"
+#include "SyncEngineTests/FakeIMAPServer.h"
 #include "SyncEngineTests/SignIn/KeyringSupport.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/CollectionRequests.h"
@@ -225,6 +226,48 @@ TEST_F(AccountsAndCollection, ACollectionCancelledBySwitchingArchivesReportsNoth
     EXPECT_FALSE(line.startsWith(QStringLiteral("Collection cancelled"))) << line.toStdString();
   }
   EXPECT_FALSE(model->errorMessage());
+}
+
+// A message the server sent and the run did not store fails the window's collection, one
+// line with its mailbox, UID and reason; one given up is said so then, and listed with its
+// account until the user asks for it again.
+TEST_F(AccountsAndCollection, AMessageNotArchivedIsSaidAndOneGivenUpStaysListedUntilAskedForAgain) {
+  const auto message = [](int n) {
+    return "Message-ID: <" + std::to_string(n) + "@example.org>\r\nSubject: M" + std::to_string(n) + "\r\n\r\nbody\r\n";
+  };
+  FakeIMAPServer imap({{"INBOX", {message(1), message(2)}}});
+  imap.answerBodyWith(2, "{18446744073709551616}\r\n");
+  auto model = openModel(makeArchive("Office"));
+  const auto collect = [&] {
+    model->accounts().syncIMAP(imap.server(), IMAPCredentials::password("anna", "secret"), QStringLiteral("Work"),
+                               SyncScope({}, {}, std::nullopt, std::nullopt, true, 25), std::nullopt);
+    EXPECT_TRUE(idle(*model));
+    EXPECT_TRUE(model->errorMessage());
+    const std::string said = model->errorMessage().value_or(QString()).toStdString();
+    model->dismissError();
+    return said;
+  };
+  EXPECT_THAT(collect(), HasSubstr("\nNOT ARCHIVED INBOX/2: The server sent something unexpected: "));
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Synced 1 new message"))) << model->statusLine().toStdString();
+
+  MailArchive::CollectedFolder missed;
+  missed.folderID = model->archive()->catalog().folders(std::nullopt).front().id;
+  missed.path = "INBOX";
+  missed.missing = {2};
+  missed.uidValidity = 7;
+  for (std::int64_t attempt = 2; attempt < Catalog::maximumFetchAttempts; ++attempt)
+    model->archive()->finishCollectedFolder(missed);
+  EXPECT_THAT(collect(), HasSubstr(" \u2014 given up after 10 attempts"));
+  drain(*model);
+  model->accounts().setSelectedAccountID(account(*model, "Work").id);
+  ASSERT_TRUE(processEventsUntil([&] { return !model->accounts().givenUpMessages().empty(); }, 30000));
+  EXPECT_EQ(model->accounts().givenUpMessages().at(0).uid, 2);
+  EXPECT_EQ(AccountsModel::givenUpLine(model->accounts().givenUpMessages().at(0)).left(14), QStringLiteral("INBOX, UID 2 \u2014"));
+
+  model->accounts().askAgainForGivenUp(account(*model, "Work"));
+  ASSERT_TRUE(processEventsUntil([&] { return model->accounts().givenUpMessages().empty(); }, 30000));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("The next collection asks the server again for 1 message"));
+  EXPECT_THAT(collect(), HasSubstr("\nNOT ARCHIVED INBOX/2: "));
 }
 
 TEST_F(AccountsAndCollection, RenamesMergesAndRemovesAccountsWithJournalEntries) {

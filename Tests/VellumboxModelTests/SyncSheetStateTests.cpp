@@ -187,9 +187,11 @@ TEST_F(SyncSheetTest, StepsMoveOnOnlyWhenWhatIsThereCanWork) {
   EXPECT_TRUE(sheet.confirmDisabled());
   EXPECT_EQ(sheet.suggestedAccountName(), QStringLiteral("IMAP account"));
   sheet.hostEdited(QStringLiteral("m"));
-  EXPECT_EQ(sheet.accountName, QStringLiteral("anna@firm.example")) << "a login that is an address needs no host";
   sheet.hostEdited(QStringLiteral("mail.firm.example"));
-  EXPECT_EQ(sheet.accountName, QStringLiteral("anna@firm.example"));
+  // Left to the suggestion, which follows the host as typed to the end; the same address on
+  // another server is another account.
+  EXPECT_EQ(sheet.accountName, QString());
+  EXPECT_EQ(sheet.suggestedAccountName(), QStringLiteral("anna@firm.example@mail.firm.example"));
   sheet.username = QStringLiteral("anna");
   EXPECT_EQ(sheet.suggestedAccountName(), QStringLiteral("anna@mail.firm.example"));
   sheet.username = QStringLiteral("anna@firm.example");
@@ -480,7 +482,8 @@ TEST_F(SyncSheetRoad, APasswordAccountIsCheckedScopedAndCollectedWithThePassword
 
   ASSERT_TRUE(processEventsUntil([&] { return model->statusLine().startsWith(QStringLiteral("Synced 3 new")); }, 30000))
       << model->statusLine().toStdString() << " / " << model->errorMessage().value_or(QString()).toStdString();
-  const std::string name = address;
+  // Named after the address and its server: the same address on another server is another account.
+  const std::string name = address + "@localhost";
   const SyncSettings saved = savedSettings(name);
   EXPECT_EQ(saved.exactFolders, (std::vector<std::string>{"INBOX", "Sent"}));
   EXPECT_EQ(SecretServiceStore().password("localhost", address, false), "secret");

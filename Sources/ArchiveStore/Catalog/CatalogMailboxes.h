@@ -153,6 +153,20 @@ class CatalogMailboxes : public virtual CatalogConnection {
   // At most 500, lowest first, that may still be asked for under this UIDVALIDITY.
   std::vector<std::int64_t> pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) const;
   std::int64_t pendingCount(std::int64_t folderID) const;
+  // How often the UID was missed; 0 when it does not wait.
+  std::int64_t fetchAttempts(std::int64_t folderID, std::int64_t uid) const;
+  // The UIDs of an account's mailboxes missed maximumFetchAttempts times, which no
+  // collection asks for any more, by mailbox path and UID.
+  struct GivenUpUID {
+    std::string folder;
+    std::int64_t uid = 0;
+    Date missedAt{};  // when it was missed last
+    friend bool operator==(const GivenUpUID&, const GivenUpUID&) = default;
+  };
+  std::vector<GivenUpUID> givenUpUIDs(std::int64_t accountID) const;
+  // The account's given-up UIDs are asked for again by the next collection, with all their
+  // attempts. The number of UIDs.
+  std::int64_t askAgainForGivenUpUIDs(std::int64_t accountID);
   void clearPendingUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID);
   void clearAllPendingUIDs(std::int64_t folderID);
   // After a UIDVALIDITY change: every membership of the mailbox loses its UID, and its

@@ -144,6 +144,30 @@ std::int64_t CatalogMailboxes::pendingCount(std::int64_t folderID) const {
   return db_->scalar("SELECT COUNT(*) FROM pending_fetch WHERE folder_id = ?", {folderID}).intValue().value_or(0);
 }
 
+std::int64_t CatalogMailboxes::fetchAttempts(std::int64_t folderID, std::int64_t uid) const {
+  return db_->scalar("SELECT attempts FROM pending_fetch WHERE folder_id = ? AND uid = ?", {folderID, uid})
+      .intValue()
+      .value_or(0);
+}
+
+std::vector<CatalogMailboxes::GivenUpUID> CatalogMailboxes::givenUpUIDs(std::int64_t accountID) const {
+  std::vector<GivenUpUID> result;
+  for (const Row& row : db_->query("SELECT f.path AS path, p.uid AS uid, p.missed_at AS missed_at\n"
+                                   "FROM pending_fetch p JOIN folder f ON f.id = p.folder_id\n"
+                                   "WHERE f.account_id = ? AND p.attempts >= ?\n"
+                                   "ORDER BY f.path, p.uid",
+                                   {accountID, maximumFetchAttempts}))
+    result.push_back(GivenUpUID{row.string("path").value_or(""), row.integer("uid").value_or(0),
+                                Date{row.real("missed_at").value_or(0)}});
+  return result;
+}
+
+std::int64_t CatalogMailboxes::askAgainForGivenUpUIDs(std::int64_t accountID) {
+  return db_->run("UPDATE pending_fetch SET attempts = 0\n"
+                  "WHERE attempts >= ? AND folder_id IN (SELECT id FROM folder WHERE account_id = ?)",
+                  {maximumFetchAttempts, accountID});
+}
+
 void CatalogMailboxes::clearPendingUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID) {
   if (uids.empty()) return;
   std::vector<std::int64_t> list(uids.begin(), uids.end());

@@ -37,6 +37,8 @@ constexpr std::string_view verificationCommands = R"cmd(# One program makes ever
 if ! command -v python3 >/dev/null; then
 echo 'cannot check python3: the checks need Python 3.7 or newer, and python3 is not installed'
 echo 'verdict: cannot check without python3: nothing was checked'
+# The commands' exit status, as the checks' own says "cannot check"; a typed shell stays open.
+(exit 2)
 else
 python3 - <<'EOF'
 import sys

@@ -141,6 +141,10 @@ std::string JobScheduler::onCalendar(const SyncSchedule& schedule) {
   return std::string(day) + " *-*-* " + time;
 }
 
+std::int64_t JobScheduler::timeLimitSeconds(const SyncSchedule& schedule) {
+  return schedule.interval == SyncSchedule::Interval::hourly ? 55 * 60 : 12 * 3600;
+}
+
 JobScheduler::JobDefinition JobScheduler::jobDefinition(const std::string& archiveID, const fs::path& archiveURL,
                                                         const SyncSchedule& schedule) const {
   const std::string name = unitName(archiveID);
@@ -160,6 +164,9 @@ JobScheduler::JobDefinition JobScheduler::jobDefinition(const std::string& archi
   // Collection in the background gives way to whatever the user is doing.
   job.service += "Nice=10\n";
   job.service += "IOSchedulingClass=idle\n";
+  // A run that hangs would hold every later one of the archive back: it is stopped (and
+  // records itself as stopped) at its time limit, and the next run resumes where it was.
+  job.service += "TimeoutStartSec=" + std::to_string(timeLimitSeconds(schedule)) + "\n";
 
   job.timer = header;
   job.timer += "[Unit]\n";

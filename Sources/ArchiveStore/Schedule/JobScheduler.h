@@ -90,6 +90,9 @@ class JobScheduler {
   // the schedule's summary reads it). Throws ScheduleError::invalidSchedule for an hour
   // outside 0–23 or a minute outside 0–59.
   static std::string onCalendar(const SyncSchedule& schedule);
+  // How long one scheduled run may take before the service manager stops it: less than
+  // an hour for an hourly schedule, twelve hours otherwise.
+  static std::int64_t timeLimitSeconds(const SyncSchedule& schedule);
   // Throws what unitName, onCalendar and the quoting of the paths throw.
   JobDefinition jobDefinition(const std::string& archiveID, const std::filesystem::path& archiveURL,
                               const SyncSchedule& schedule) const;

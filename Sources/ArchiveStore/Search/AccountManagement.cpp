@@ -91,6 +91,22 @@ std::string AccountManagement::renameAccount(std::int64_t id, const std::string&
   return trimmed;
 }
 
+std::int64_t AccountManagement::askAgainForGivenUp(std::int64_t id) {
+  if (archive_.isReadOnly()) throw ArchiveError::readOnly();
+  std::int64_t count = 0;
+  archive_.changeOrganisation([&](Catalog& catalog) -> Records {
+    const std::optional<AccountRow> account = findAccount(catalog, id);
+    if (!account) throw AccountError::notFound();
+    count = catalog.askAgainForGivenUpUIDs(id);
+    if (count == 0) return {};
+    return {accountEntry({{"action", "asked again for messages given up"},
+                          {"account", account->name},
+                          {"messages", std::to_string(count)},
+                          {"note", "the next collection asks the server for them again"}})};
+  });
+  return count;
+}
+
 AccountRow AccountManagement::updateAccountConnection(std::int64_t id, const std::optional<std::string>& host,
                                                       const std::optional<std::string>& username,
                                                       const std::optional<std::string>& settings) {

@@ -62,6 +62,11 @@ class AccountManagement {
   // ArchiveError::readOnly, AccountError (nameRequired, notFound, nameInUse when another
   // account has the name in any letter case), the catalog's and the journal's errors.
   std::string renameAccount(std::int64_t id, const std::string& name);
+  // The messages of the account's mailboxes that collections gave up on (missed as often
+  // as a UID is asked for) are asked for again by the next collection. Gives their number;
+  // none writes nothing. Throws ArchiveError::readOnly, AccountError::notFound, the
+  // catalog's and the journal's errors.
+  std::int64_t askAgainForGivenUp(std::int64_t id);
   // Absent values keep the stored ones; host and user name are stored trimmed. Journals
   // which of host, user name and settings changed (never the settings themselves) and
   // gives the row after the change; nothing changed writes nothing. Throws

@@ -36,6 +36,19 @@ TimestampError TimestampError::transport(const std::string& detail) {
   return TimestampError(Kind::transport, LocalizedMessage("Could not reach the time-stamping authority: %@", detail));
 }
 
+TimestampError TimestampError::refused(long httpStatus) {
+  if (httpStatus == 401 || httpStatus == 407)
+    return TimestampError(Kind::refused,
+                          LocalizedMessage("The time-stamping authority was reached and refused the request: HTTP %@ "
+                                           "\u2014 it asks for a user name and password, and none it accepts were "
+                                           "given. Check the credentials saved for it.",
+                                           std::to_string(httpStatus)));
+  return TimestampError(
+      Kind::refused,
+      LocalizedMessage("The time-stamping authority was reached and refused the request: HTTP %@",
+                       std::to_string(httpStatus)));
+}
+
 TimestampError TimestampError::notConfigured() {
   return TimestampError(Kind::notConfigured,
                         LocalizedMessage("No time-stamping authority is configured for this archive."));
@@ -235,6 +248,7 @@ TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
     throw TimestampError::transport(errorBuffer[0] ? std::string(errorBuffer) : http->easy_strerror(result));
   long code = 0;
   http->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+  if (code >= 400) throw TimestampError::refused(code);
   if (code != 0 && code != 200) throw TimestampError::transport("HTTP " + std::to_string(code));
   if (reply.data.empty()) throw TimestampError::transport("empty reply");
   return readReply(reply.data, digest, url, nonce);

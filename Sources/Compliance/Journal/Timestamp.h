@@ -18,11 +18,14 @@ namespace vb {
 
 class TimestampError : public TranslatableError {
  public:
-  enum class Kind { rejected, malformed, transport, notConfigured, imprintMismatch, nonceMismatch };
+  enum class Kind { rejected, malformed, transport, notConfigured, imprintMismatch, nonceMismatch, refused };
 
   static TimestampError rejected(std::uint64_t status, std::optional<std::string> text);
   static TimestampError malformed(const std::string& detail);
   static TimestampError transport(const std::string& detail);
+  // The authority answered with an HTTP error status: it was reached and said no (401 and
+  // 407: to credentials it did not accept, or to none).
+  static TimestampError refused(long httpStatus);
   static TimestampError notConfigured();
   static TimestampError imprintMismatch();
   static TimestampError nonceMismatch();

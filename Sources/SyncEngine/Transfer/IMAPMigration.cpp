@@ -1,6 +1,8 @@
 #include "SyncEngine/Transfer/IMAPMigration.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "Foundation/Unicode.h"
@@ -63,16 +65,29 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
     if (progress) progress(state);
   };
 
-  IMAPClient source(plan_.source, IMAPAccessMode::readOnly, cancel);
-  IMAPClient target(plan_.destination, plan_.dryRun ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, cancel);
-  struct Logout {
-    IMAPClient& source;
-    IMAPClient& target;
-    ~Logout() {
-      source.logout();
-      target.logout();
+  auto sourceSession = std::make_unique<IMAPClient>(plan_.source, IMAPAccessMode::readOnly, cancel);
+  auto targetSession = std::make_unique<IMAPClient>(
+      plan_.destination, plan_.dryRun ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, cancel);
+  IMAPClient& source = *sourceSession;
+  IMAPClient& target = *targetSession;
+  // Once both are signed in, every way out of the run hands them to a logout that the run
+  // does not wait for; a run that ends before that sends nothing more.
+  struct LogoutOnExit {
+    LogoutOnExit(IMAPMigration& migration, std::unique_ptr<IMAPClient>& source, std::unique_ptr<IMAPClient>& target)
+        : migration(migration), source(source), target(target) {}
+    LogoutOnExit(const LogoutOnExit&) = delete;
+    LogoutOnExit& operator=(const LogoutOnExit&) = delete;
+    IMAPMigration& migration;
+    std::unique_ptr<IMAPClient>& source;
+    std::unique_ptr<IMAPClient>& target;
+    ~LogoutOnExit() {
+      std::vector<std::unique_ptr<IMAPClient>> sessions;
+      sessions.push_back(std::move(source));
+      sessions.push_back(std::move(target));
+      migration.logout_.start(std::move(sessions));
     }
-  } logout{source, target};
+  };
+  std::optional<LogoutOnExit> logout;
   const auto cancelled = [&] {
     state.note = "cancelled";
     report();
@@ -85,6 +100,7 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
     source.login(plan_.sourceCredentials);
     target.connect();
     target.login(plan_.destinationCredentials);
+    logout.emplace(*this, sourceSession, targetSession);
     folders = chooseFolders(source.listFolders("", "*"));
   } catch (const IMAPError& error) {
     if (!IMAPError::isCancellation(error)) throw;

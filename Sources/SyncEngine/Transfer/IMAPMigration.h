@@ -18,6 +18,7 @@
 #include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPValues.h"
 #include "MailFormats/Import/SourceMessage.h"
+#include "SyncEngine/BackgroundLogout.h"
 
 namespace vb {
 
@@ -67,6 +68,9 @@ class IMAPMigration {
 
   // Throws IMAPError when connecting or signing in to either server or listing the source
   // fails; a failing mailbox or message is counted, noted and logged and the run goes on.
+  // Once both sessions are signed in, the run ends by handing them to a logout on a thread
+  // of its own and returns without waiting for it; the migration's end waits. A failed
+  // connect or sign-in sends no LOGOUT.
   // cancel is asked before each mailbox and each message, and ends a wait on either
   // server: a cancelled run (also one cancelled while signing in) has the note
   // "cancelled", keeps what it copied and does not count the mailbox it cut short as done.
@@ -89,6 +93,7 @@ class IMAPMigration {
   MigrationPlan plan_;
   ArchiveSink archiveSink_;
   ArchiveSink alreadyThereSink_;
+  BackgroundLogout logout_;  // last: the sessions' logout ends before the rest goes
 };
 
 }  // namespace vb

@@ -12,7 +12,11 @@ AccountCollection::Counts EngineCollection::collect(MailArchive& archive, const 
                                                     const Progress& progress) {
   GivenCredentials given(credentials);
   IMAPArchiveSync sync(archive, server, given, accountName);
-  auto counts = [](const SyncProgress& p) { return Counts{p.stored, p.duplicates, p.failed, p.failedFolders}; };
+  auto counts = [](const SyncProgress& p) {
+    Counts result{p.stored, p.duplicates, p.failed, p.failedFolders, {}};
+    for (const NotArchivedMessage& message : p.notArchived) result.notArchived.push_back(message.line());
+    return result;
+  };
   SyncProgress result = sync.run(adjust_ ? adjust_(settings.scope()) : settings.scope(), cancel, [&](const SyncProgress& p) {
     if (progress) progress(counts(p));
   });

@@ -80,8 +80,12 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
                               [&storedSoFar](const AccountCollection::Counts& counts) { storedSoFar = counts.stored; });
       outcome.stored += counts.stored;
       outcome.report.push_back(name + ": " + std::to_string(counts.stored) + " stored, " +
-                               std::to_string(counts.duplicates) + " already held");
+                               std::to_string(counts.duplicates) + " already held" +
+                               (counts.notArchived.empty()
+                                    ? std::string()
+                                    : ", " + std::to_string(counts.notArchived.size()) + " not archived"));
       for (const std::string& folder : counts.failedFolders) fail(name, folder);
+      for (const std::string& message : counts.notArchived) fail(name, message);
     } catch (const std::exception& error) {
       outcome.stored += storedSoFar;
       fail(name, errorLine(error) + (storedSoFar > 0 ? "; the " + std::to_string(storedSoFar) +
@@ -90,6 +94,13 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
     }
   }
 
+  // Stopped (by the user, or by the timer at its time limit): what it did not reach was
+  // not collected, which is no success.
+  if (cancel.isCancelled()) {
+    outcome.failures.push_back(stoppedLine);
+    outcome.report.push_back(stoppedLine);
+    log::warning("scheduled-collection", stoppedLine);
+  }
   std::optional<std::string> detail;
   if (!outcome.succeeded()) {
     std::string joined;

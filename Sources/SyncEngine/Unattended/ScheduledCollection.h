@@ -28,6 +28,9 @@ class AccountCollection {
     std::int64_t duplicates = 0;
     std::int64_t failed = 0;  // messages that could not be stored, plus one per mailbox that failed
     std::vector<std::string> failedFolders;  // "path: reason" of each mailbox that failed; they fail the account
+    // "NOT ARCHIVED path/UID: reason" of each message the archive does not hold; they fail
+    // the account too.
+    std::vector<std::string> notArchived;
     friend bool operator==(const Counts&, const Counts&) = default;
   };
   // Called after every message with the counts so far; must be safe from any thread.
@@ -83,20 +86,25 @@ class ScheduledCollection {
   };
 
   static constexpr const char* noAccountLine = "no IMAP account is configured";
+  // The failure line of a run stopped before it ended.
+  static constexpr const char* stoppedLine =
+      "the run was stopped before it ended (cancelled, or its time limit ran out)";
   // What the failure line of a run that could not be recorded begins with.
   static constexpr const char* recordFailureName = "the run could not be recorded";
 
   ScheduledCollection(AccountCollection& collection, UnattendedSignIn& signIn);
 
   // One unattended run over the archive's IMAP accounts (most recently collected first).
-  // An account fails when it cannot be collected at all or when any of its mailboxes failed
-  // (one line "account: path: reason" per mailbox).
+  // An account fails when it cannot be collected at all, when any of its mailboxes failed
+  // (one line "account: path: reason" per mailbox) or when a message it was offered is not
+  // in the archive (one line "account: NOT ARCHIVED path/UID: reason" per message).
   // An account that fails part-way counts what it stored until then, and its line says so.
   // With the schedule off it does nothing and records nothing. Throws when the account
   // list cannot be read (nothing recorded); single accounts, and a run that cannot be
   // recorded (a full disk), only ever become lines of the outcome, which still counts
   // every message stored. `cancel` is handed to each account's
-  // collection and checked before each account; a cancelled run is still recorded.
+  // collection and checked before each account; a cancelled run is still recorded, as
+  // failed with stoppedLine.
   Outcome run(MailArchive& archive, const CancellationToken& cancel = {});
 
  private:

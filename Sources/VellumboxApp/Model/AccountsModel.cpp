@@ -25,6 +25,7 @@ void AccountsModel::followSession() {
       emit accountsChanged();
       keepSelectedAccount();
       checkProviderSignIns();
+      loadGivenUpMessages();
     });
     connect(followed_, &SessionAccounts::duplicateGroupsChanged, this, &AccountsModel::duplicateAccountGroupsChanged);
   }
@@ -53,6 +54,7 @@ void AccountsModel::setSelectedAccountID(std::optional<std::int64_t> value) {
   expectMainThread(*this);
   selectedAccountID_ = std::move(value);
   emit selectedAccountIDChanged();
+  loadGivenUpMessages();
 }
 
 void AccountsModel::setExpiredSignIns(std::set<std::string> value) {
@@ -119,6 +121,12 @@ void AccountsModel::setIsTestingConnection(bool value) {
   expectMainThread(*this);
   isTestingConnection_ = value;
   emit isTestingConnectionChanged();
+}
+
+void AccountsModel::setGivenUpMessages(std::vector<Catalog::GivenUpUID> value) {
+  expectMainThread(*this);
+  givenUpMessages_ = std::move(value);
+  emit givenUpMessagesChanged();
 }
 
 void AccountsModel::setScheduleRecord(std::optional<ScheduleRecord> value) {

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/SyncSchedule.h"
@@ -78,6 +79,7 @@ class AccountsModel final : public QObject {
   Q_PROPERTY(std::optional<IMAPConnectionReport> connectionReport READ connectionReport WRITE setConnectionReport NOTIFY connectionReportChanged)
   Q_PROPERTY(bool isTestingConnection READ isTestingConnection WRITE setIsTestingConnection NOTIFY isTestingConnectionChanged)
   Q_PROPERTY(std::optional<ScheduleRecord> scheduleRecord READ scheduleRecord WRITE setScheduleRecord NOTIFY scheduleRecordChanged)
+  Q_PROPERTY(std::vector<Catalog::GivenUpUID> givenUpMessages READ givenUpMessages WRITE setGivenUpMessages NOTIFY givenUpMessagesChanged)
   // Restoring messages to a server
   Q_PROPERTY(std::vector<MessageRow> restoringMessages READ restoringMessages WRITE setRestoringMessages NOTIFY restoringMessagesChanged)
   Q_PROPERTY(std::vector<std::string> restoreMailboxes READ restoreMailboxes WRITE setRestoreMailboxes NOTIFY restoreMailboxesChanged)
@@ -141,13 +143,25 @@ class AccountsModel final : public QObject {
   // Collects one account as the window's activity ("Syncing <name>"): every progress
   // report becomes the activity's detail ("INBOX — 1,234 stored · 2 already held · …" and
   // the run's latest remark on a second line), the result the status line ("Synced …"),
-  // a failure the error alert. Cancel stops the run at its next check; what was stored
+  // a failure the error alert, as is every message the run did not store, one line each
+  // with its mailbox, UID and reason. Cancel stops the run at its next check; what was stored
   // stays. `settings` is the caller's copy; the engine records the account itself.
   void syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
                 const SyncScope& scope, const std::optional<SyncSettings>& settings);
   // The remarks of the current or last collection in this window, oldest first
   // ("INBOX: UIDVALIDITY changed (7 → 9), re-enumerating"); emptied when one starts.
   const std::vector<QString>& collectionNotes() const { return collectionNotes_; }
+  // The messages of the selected account that collections gave up asking for (missed as
+  // often as a message is asked for), by mailbox and UID; read again whenever the
+  // selection or the accounts change. They stay listed until the user asks for them again.
+  const std::vector<Catalog::GivenUpUID>& givenUpMessages() const { return givenUpMessages_; }
+  void setGivenUpMessages(std::vector<Catalog::GivenUpUID> value);
+  // "INBOX, UID 2 — last tried <date>", the mailbox's control characters made visible.
+  static QString givenUpLine(const Catalog::GivenUpUID& message);
+  void loadGivenUpMessages();
+  // The next collection of the account asks the server again for every message listed in
+  // givenUpMessages; the status line says how many, the alert why it could not.
+  void askAgainForGivenUp(const AccountRow& account);
 
   // ---- Account operations (AccountsModelAccounts.cpp).
   // Opens the account sheet for a new account, or on a saved one.
@@ -249,6 +263,7 @@ class AccountsModel final : public QObject {
   void isTestingConnectionChanged();
   void collectionNotesChanged();
   void scheduleRecordChanged();
+  void givenUpMessagesChanged();
   void restoringMessagesChanged();
   void restoreMailboxesChanged();
   void restoreMailboxChanged();
@@ -287,6 +302,8 @@ class AccountsModel final : public QObject {
   std::optional<ScheduleRecord> scheduleRecord_{};
   RequestGeneration scheduleReads_;
   std::vector<QString> collectionNotes_;
+  std::vector<Catalog::GivenUpUID> givenUpMessages_{};
+  RequestGeneration givenUpReads_;
   // The archive (canonical path) whose scheduled collection this window runs, if any.
   std::optional<QString> scheduledCollectionKey_;
   // Restoring messages to a server; only the newest listing of mailboxes is shown.

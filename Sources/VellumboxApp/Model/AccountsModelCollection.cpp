@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Search/AccountManagement.h"
+#include "Foundation/Unicode.h"
 #include "SyncEngine/IMAPArchiveSync.h"
 #include "VellumboxApp/Model/AccountTexts.h"
 #include "VellumboxApp/Model/AccountsModel.h"
@@ -58,6 +60,15 @@ std::string resultLine(const SyncProgress& result) {
                      {format.count(result.stored), format.count(result.foldersDone), format.bytes(result.bytesIn),
                       format.bytes(result.bytesOut), format.count(std::llround(messageRate)),
                       format.bytes(static_cast<std::int64_t>(byteRate))});
+}
+
+// A run that left messages out fails in the alert, one line for each with its mailbox,
+// UID and reason; nothing when it stored everything it was offered.
+std::optional<QString> notArchivedText(const SyncProgress& result) {
+  if (result.notArchived.empty()) return std::nullopt;
+  QString text = filledText(VB_TRANSLATE("Vellumbox", "Messages the server sent that are not in the archive:"));
+  for (const NotArchivedMessage& message : result.notArchived) text += QLatin1Char('\n') + qtext(message.line());
+  return text;
 }
 
 }  // namespace
@@ -152,7 +163,7 @@ void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& cr
       [this](const BackgroundOutcome<SyncProgress>& outcome) {
         try {
           const SyncProgress& result = outcome.get();
-          window_.endActivity(qtext(resultLine(result)), std::nullopt);
+          window_.endActivity(qtext(resultLine(result)), notArchivedText(result));
         } catch (const std::exception& error) {
           if (IMAPError::isCancellation(error)) {
             // Stopped before the sign-in completed: nothing was collected, nothing failed.
@@ -184,6 +195,51 @@ void AccountsModel::showCollectionProgress(const std::string& activityID, const 
   activity->fraction = progress.fraction();
   activity->isIndeterminate = progress.foldersTotal == 0;
   window_.setActivity(std::move(activity));
+}
+
+}  // namespace vb
+
+namespace vb {
+
+QString AccountsModel::givenUpLine(const Catalog::GivenUpUID& message) {
+  return filledText(VB_TRANSLATE("Vellumbox", "%1$@, UID %2$@ \u2014 last tried %3$@"),
+                    {unicode::withVisibleControls(message.folder, false), std::to_string(message.uid),
+                     Format::fullDate(message.missedAt)});
+}
+
+void AccountsModel::loadGivenUpMessages() {
+  const unsigned long long generation = givenUpReads_.next();
+  if (!window_.archive() || !selectedAccountID_) {
+    if (!givenUpMessages_.empty()) setGivenUpMessages({});
+    return;
+  }
+  runOnArchive(
+      window_,
+      [account = *selectedAccountID_](MailArchive&, const ArchiveReader& reader) {
+        return reader.catalog().givenUpUIDs(account);
+      },
+      [this, generation](const BackgroundOutcome<std::vector<Catalog::GivenUpUID>>& outcome) {
+        // A list that cannot be read keeps what the window showed.
+        if (givenUpReads_.isCurrent(generation) && outcome.succeeded() && *outcome.value != givenUpMessages_)
+          setGivenUpMessages(*outcome.value);
+      });
+}
+
+void AccountsModel::askAgainForGivenUp(const AccountRow& account) {
+  if (!window_.archive() || !allowAddingMail()) return;
+  writeToArchive(
+      window_, filledText(VB_TRANSLATE("Vellumbox", "Asking again for the messages given up…")),
+      [id = account.id](MailArchive& archive, const ArchiveReader&) {
+        return AccountManagement(archive).askAgainForGivenUp(id);
+      },
+      [this](const BackgroundOutcome<std::int64_t>& outcome) {
+        if (wasCancelled(outcome) || alertedFailure(window_, outcome)) return;
+        window_.setStatusLine(countedFilledText(
+            "The next collection asks the server again for %@ message",
+            VB_TRANSLATE_N("Vellumbox", "The next collection asks the server again for %@ messages"), *outcome.value,
+            {FormatterCache::shared().count(*outcome.value)}));
+        loadGivenUpMessages();
+      });
 }
 
 }  // namespace vb

@@ -247,8 +247,8 @@ IMAPServer SyncSheetState::buildServer() const {
 
 QString SyncSheetState::suggestedAccountName() const {
   if (username.isEmpty() || host.isEmpty()) return filledText(VB_TRANSLATE("Vellumbox", "IMAP account"));
-  // A login that is an address already names the account; another "@host" would make it unreadable.
-  if (username.contains(QLatin1Char('@'))) return username;
+  // The host is part of it also when the login is an address: the same address on a second
+  // server is another account, and a name taken by the first would file its mail there.
   return username + QLatin1Char('@') + host;
 }
 
@@ -256,7 +256,6 @@ QString SyncSheetState::suggestedAccountName() const {
 
 void SyncSheetState::hostEdited(const QString& value) {
   host = value;
-  if (accountName.isEmpty()) accountName = suggestedAccountName();
   accounts_.clearConnectionReport();
   emit changed();
 }

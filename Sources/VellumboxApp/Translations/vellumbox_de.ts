@@ -3647,6 +3647,37 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Im Journal zeigen</translation>
     </message>
     <message>
+        <source>Not archived</source>
+        <translation>Nicht archiviert</translation>
+    </message>
+    <message>
+        <source>Ask Again Next Time</source>
+        <translation>Beim nächsten Mal erneut anfragen</translation>
+    </message>
+    <message>
+        <source>The server listed these messages and every collection failed to store them; collections no longer ask for them.</source>
+        <translation>Der Server hat diese Nachrichten aufgeführt, aber keine Abholung konnte sie speichern; Abholungen fragen nicht mehr nach ihnen.</translation>
+    </message>
+    <message>
+        <source>%1$@, UID %2$@ — last tried %3$@</source>
+        <translation>%1$@, UID %2$@ – zuletzt versucht am %3$@</translation>
+    </message>
+    <message>
+        <source>Messages the server sent that are not in the archive:</source>
+        <translation>Nachrichten, die der Server gesendet hat und die nicht im Archiv sind:</translation>
+    </message>
+    <message>
+        <source>Asking again for the messages given up…</source>
+        <translation>Die aufgegebenen Nachrichten werden erneut angefragt …</translation>
+    </message>
+    <message numerus="yes">
+        <source>The next collection asks the server again for %@ messages</source>
+        <translation>
+            <numerusform>Die nächste Abholung fragt den Server erneut nach %@ Nachricht</numerusform>
+            <numerusform>Die nächste Abholung fragt den Server erneut nach %@ Nachrichten</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>never</source>
         <translation>nie</translation>
     </message>

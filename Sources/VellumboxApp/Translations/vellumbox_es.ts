@@ -3647,6 +3647,37 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Mostrar en el diario</translation>
     </message>
     <message>
+        <source>Not archived</source>
+        <translation>No archivados</translation>
+    </message>
+    <message>
+        <source>Ask Again Next Time</source>
+        <translation>Volver a pedir la próxima vez</translation>
+    </message>
+    <message>
+        <source>The server listed these messages and every collection failed to store them; collections no longer ask for them.</source>
+        <translation>El servidor listó estos mensajes y ninguna recogida pudo guardarlos; las recogidas ya no los piden.</translation>
+    </message>
+    <message>
+        <source>%1$@, UID %2$@ — last tried %3$@</source>
+        <translation>%1$@, UID %2$@ — último intento %3$@</translation>
+    </message>
+    <message>
+        <source>Messages the server sent that are not in the archive:</source>
+        <translation>Mensajes que el servidor envió y que no están en el archivo:</translation>
+    </message>
+    <message>
+        <source>Asking again for the messages given up…</source>
+        <translation>Volviendo a pedir los mensajes abandonados…</translation>
+    </message>
+    <message numerus="yes">
+        <source>The next collection asks the server again for %@ messages</source>
+        <translation>
+            <numerusform>La próxima recogida vuelve a pedir al servidor %@ mensaje</numerusform>
+            <numerusform>La próxima recogida vuelve a pedir al servidor %@ mensajes</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>never</source>
         <translation>nunca</translation>
     </message>

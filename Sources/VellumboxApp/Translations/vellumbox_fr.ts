@@ -3647,6 +3647,37 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Afficher dans le journal</translation>
     </message>
     <message>
+        <source>Not archived</source>
+        <translation>Non archivés</translation>
+    </message>
+    <message>
+        <source>Ask Again Next Time</source>
+        <translation>Redemander la prochaine fois</translation>
+    </message>
+    <message>
+        <source>The server listed these messages and every collection failed to store them; collections no longer ask for them.</source>
+        <translation>Le serveur a listé ces messages et aucune collecte n’a pu les enregistrer ; les collectes ne les demandent plus.</translation>
+    </message>
+    <message>
+        <source>%1$@, UID %2$@ — last tried %3$@</source>
+        <translation>%1$@, UID %2$@ — dernier essai le %3$@</translation>
+    </message>
+    <message>
+        <source>Messages the server sent that are not in the archive:</source>
+        <translation>Messages envoyés par le serveur qui ne sont pas dans l’archive :</translation>
+    </message>
+    <message>
+        <source>Asking again for the messages given up…</source>
+        <translation>Nouvelle demande des messages abandonnés…</translation>
+    </message>
+    <message numerus="yes">
+        <source>The next collection asks the server again for %@ messages</source>
+        <translation>
+            <numerusform>La prochaine collecte redemande %@ message au serveur</numerusform>
+            <numerusform>La prochaine collecte redemande %@ messages au serveur</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>never</source>
         <translation>jamais</translation>
     </message>

@@ -3647,6 +3647,37 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Mostra nel registro</translation>
     </message>
     <message>
+        <source>Not archived</source>
+        <translation>Non archiviati</translation>
+    </message>
+    <message>
+        <source>Ask Again Next Time</source>
+        <translation>Richiedi di nuovo la prossima volta</translation>
+    </message>
+    <message>
+        <source>The server listed these messages and every collection failed to store them; collections no longer ask for them.</source>
+        <translation>Il server ha elencato questi messaggi e nessuna raccolta è riuscita a salvarli; le raccolte non li richiedono più.</translation>
+    </message>
+    <message>
+        <source>%1$@, UID %2$@ — last tried %3$@</source>
+        <translation>%1$@, UID %2$@ — ultimo tentativo %3$@</translation>
+    </message>
+    <message>
+        <source>Messages the server sent that are not in the archive:</source>
+        <translation>Messaggi inviati dal server che non sono nell’archivio:</translation>
+    </message>
+    <message>
+        <source>Asking again for the messages given up…</source>
+        <translation>Nuova richiesta dei messaggi abbandonati…</translation>
+    </message>
+    <message numerus="yes">
+        <source>The next collection asks the server again for %@ messages</source>
+        <translation>
+            <numerusform>La prossima raccolta richiede di nuovo al server %@ messaggio</numerusform>
+            <numerusform>La prossima raccolta richiede di nuovo al server %@ messaggi</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>never</source>
         <translation>mai</translation>
     </message>

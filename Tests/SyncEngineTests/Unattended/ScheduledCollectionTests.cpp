@@ -199,6 +199,14 @@ TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastF
   const std::string at = archive->catalog().metaValue("last_scheduled_run").value_or("");
   EXPECT_EQ(runs().back().details,
             (AuditEntry::Details{{"result", "ok"}, {"messages", "2"}, {"detail", ""}, {"at", at}}));
+
+  // A run stopped before its end (Ctrl-C, or the timer's time limit) is no success.
+  CancellationToken stopped;
+  stopped.cancel();
+  const auto cut = scheduled.run(*archive, stopped);
+  EXPECT_EQ(cut.failures, std::vector<std::string>{ScheduledCollection::stoppedLine});
+  EXPECT_EQ(runs().back().details.at("result"), "failed");
+  EXPECT_EQ(archive->lastScheduledFailure(), ScheduledCollection::stoppedLine);
 }
 
 // A run cut off by a full disk still says what it kept: the account counts the messages it

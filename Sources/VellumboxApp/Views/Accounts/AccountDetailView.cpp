@@ -256,6 +256,9 @@ AccountDetailView::AccountDetailView(AccountsModel& model, const OrganisationMod
   });
   connect(&model_, &AccountsModel::selectedAccountIDChanged, this, &AccountDetailView::refresh);
   connect(&model_, &AccountsModel::expiredSignInsChanged, this, &AccountDetailView::showAccount);
+  connect(&model_, &AccountsModel::givenUpMessagesChanged, this, [this] {
+    if (session_.account()) showGivenUp();
+  });
   connect(&organisation_, &OrganisationModel::accountMessageCountsChanged, this,
           &AccountDetailView::showAccount);
   refresh();
@@ -411,6 +414,28 @@ QWidget* AccountDetailView::historyPage() {
   lastCollected_ = new QLabel(page);
   lastCollected_->setObjectName(QStringLiteral("lastCollected"));
   form->addRow(tr("Last collected"), lastCollected_);
+  // Messages collections gave up on stay in view until the user asks for them again.
+  givenUp_ = new QWidget(page);
+  givenUp_->setObjectName(QStringLiteral("givenUp"));
+  auto* givenUpLayout = new QVBoxLayout(givenUp_);
+  givenUpLayout->setContentsMargins(0, 0, 0, 0);
+  givenUpList_ = new QLabel(givenUp_);
+  givenUpList_->setObjectName(QStringLiteral("givenUpList"));
+  givenUpList_->setTextFormat(Qt::PlainText);
+  givenUpList_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  givenUpList_->setWordWrap(true);
+  givenUpLayout->addWidget(givenUpList_);
+  askAgain_ = new QPushButton(tr("Ask Again Next Time"), givenUp_);
+  askAgain_->setObjectName(QStringLiteral("askAgain"));
+  auto* askRow = new QHBoxLayout;
+  askRow->addWidget(askAgain_);
+  askRow->addStretch(1);
+  givenUpLayout->addLayout(askRow);
+  form->addRow(tr("Not archived"), givenUp_);
+  historyForm_ = form;
+  connect(askAgain_, &QPushButton::clicked, this, [this] {
+    if (session_.account()) model_.askAgainForGivenUp(*session_.account());
+  });
   form->addRow(note(tr("Every collection is recorded in the audit chain with what it found, so this figure can be "
                        "checked against the journal rather than believed."),
                     page));
@@ -509,7 +534,17 @@ void AccountDetailView::showAccount() {
   messageCount_->setText(qtext(
       FormatterCache::shared().count(count == organisation_.accountMessageCounts().end() ? 0 : count->second)));
   lastCollected_->setText(account.lastSync ? qtext(Format::fullDate(account.lastSync)) : tr("never"));
+  showGivenUp();
   showSignIn(providerSignIn_);
+}
+
+void AccountDetailView::showGivenUp() {
+  const std::vector<Catalog::GivenUpUID>& givenUp = model_.givenUpMessages();
+  historyForm_->setRowVisible(givenUp_, !givenUp.empty());
+  QString text = tr("The server listed these messages and every collection failed to store them; collections no "
+                    "longer ask for them.");
+  for (const Catalog::GivenUpUID& message : givenUp) text += QLatin1Char('\n') + AccountsModel::givenUpLine(message);
+  givenUpList_->setText(text);
 }
 
 void AccountDetailView::showSignIn(std::optional<bool> providerSignIn) {

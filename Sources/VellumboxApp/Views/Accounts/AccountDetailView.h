@@ -58,6 +58,8 @@ class AccountDetailView final : public QWidget {
   // The parts that follow the model, not the draft: state, provider, source, sign-in, history.
   void showAccount();
   void showSignIn(std::optional<bool> providerSignIn);
+  // The messages collections gave up on, with the way to ask for them again; hidden when none.
+  void showGivenUp();
   // Writes the draft to the account it was loaded for.
   void save();
   // The draft's text field that holds the keyboard focus, if any.
@@ -104,6 +106,10 @@ class AccountDetailView final : public QWidget {
 
   QLabel* messageCount_;
   QLabel* lastCollected_;
+  QFormLayout* historyForm_;
+  QWidget* givenUp_;
+  QLabel* givenUpList_;
+  QPushButton* askAgain_;
 };
 
 }  // namespace vb

@@ -9,6 +9,8 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
 #include <mutex>
 
@@ -111,7 +113,9 @@ void AppModel::dismissError() {
 }
 
 void AppModel::copyToPasteboard(const QString& text, const QString& label) {
-  if (putOnPasteboard) putOnPasteboard(text);
+  // Every window runs under a QGuiApplication and so has the clipboard; a model without
+  // one (headless, under a QCoreApplication) has nowhere to put the text.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::clipboard()->setText(text);
   setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Copied %@"), {utf8(label)}));
 }
 

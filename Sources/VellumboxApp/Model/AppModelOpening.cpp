@@ -272,7 +272,7 @@ void AppModel::setArchive(std::shared_ptr<ArchiveSession> session, const QString
     stopWork(letGoPatience);
     archiveWork_ = CancellationToken();
     // The job let go of may have written already: the other windows show that now.
-    if (activity_) session_->announce(ArchiveChange::everything(), this);
+    if (activity_) session_->announce(ArchiveChange::everything());
     if (activity_) setActivity(std::nullopt);
     disconnect(session_.get(), nullptr, this, nullptr);
   }

@@ -26,7 +26,7 @@ bool shootDialog(vb::ScreenshotSession& session, QDialog* dialog, const QString&
 
 bool shootQtDialogs(vb::ScreenshotSession& session) {
   const QString folder = session.into.absolutePath();
-  vb::ArchiveOpenDialog open(session.window);
+  vb::ArchiveOpenDialog open(session.window->model().preferences(), session.window);
   open.setDirectory(folder);
   bool written = shootDialog(session, &open, QStringLiteral("ArchiveOpenDialog"));
 

@@ -1,7 +1,6 @@
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,7 +8,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -25,11 +23,13 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Window/AboutDialog.h"
 #include "VellumboxApp/Views/Window/ActivityBanner.h"
@@ -130,7 +130,7 @@ ArchiveWindow::~ArchiveWindow() {
 void ArchiveWindow::buildLayout() {
   toolbar_ = new ArchiveToolbar(*model_,
                                 {[this] { chooseAndOpenArchive(); }, [this] { saveShownMessage(); }, &reveal,
-                                 [this] { copyText(model_->archivePath(), model_->archivePath()); }},
+                                 [this] { model_->copyToPasteboard(model_->archivePath(), model_->archivePath()); }},
                                 this);
   addToolBar(Qt::TopToolBarArea, toolbar_);
   setUnifiedTitleAndToolBarOnMac(true);
@@ -171,7 +171,7 @@ void ArchiveWindow::buildLayout() {
   line->setForegroundRole(QPalette::Mid);
   stack->addWidget(line);
   statusBar_ = new ArchiveStatusBar(*model_, &reveal,
-                                    [this] { copyText(model_->archivePath(), model_->archivePath()); }, content);
+                                    [this] { model_->copyToPasteboard(model_->archivePath(), model_->archivePath()); }, content);
   stack->addWidget(statusBar_);
   setCentralWidget(content);
   banner_ = new ActivityBanner(*model_, content);
@@ -358,7 +358,7 @@ void ArchiveWindow::presentError() {
     errorShown_ = false;
     const QAbstractButton* pressed = alert->clickedButton();
     model_->dismissError();
-    if (pressed == copy) copyText(message, tr("the error"));
+    if (pressed == copy) model_->copyToPasteboard(message, tr("the error"));
     if (pressed != nullptr && pressed == explain) application_.showHelp(*article);
     if (pressed != nullptr && pressed == rebuild) model_->rebuildAndOpen(*rebuildable);
   });
@@ -467,7 +467,7 @@ void ArchiveWindow::presentRenamePrompt(const QString& name, const QString& titl
 }
 
 void ArchiveWindow::chooseAndOpenArchive() {
-  auto* dialog = new ArchiveOpenDialog(this);
+  auto* dialog = new ArchiveOpenDialog(model_->preferences(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     if (!dialog->chosen().isEmpty()) model_->openChosen(dialog->chosen());
@@ -476,7 +476,9 @@ void ArchiveWindow::chooseAndOpenArchive() {
 }
 
 void ArchiveWindow::saveShownMessage() {
-  auto* dialog = new QFileDialog(this, tr("Save Message"), filepanel::startFolder(model_->preferences()),
+  const std::shared_ptr<const MessageDetail>& shown = model_->reading().detail();
+  const QString proposed = qtext(emlName(shown ? shown->row.subject : std::string()) + ".eml");
+  auto* dialog = new QFileDialog(this, tr("Save Message"), filepanel::startPath(model_->preferences(), proposed),
                                  tr("E-mail message (*.eml)"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -488,11 +490,6 @@ void ArchiveWindow::saveShownMessage() {
     model_->reading().saveSelectedMessageAsEML(path);
   });
   dialog->open();
-}
-
-void ArchiveWindow::copyText(const QString& text, const QString& label) {
-  QGuiApplication::clipboard()->setText(text);
-  model_->setStatusLine(tr("Copied %1").arg(label));
 }
 
 void ArchiveWindow::reveal(const QString& path) {

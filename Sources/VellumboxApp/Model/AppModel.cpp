@@ -100,6 +100,11 @@ std::vector<AppModel*> AppModel::live() {
   return registrations;
 }
 
+bool WindowContext::anyWindowRunsAJob() {
+  const std::vector<AppModel*> windows = AppModel::live();
+  return std::any_of(windows.begin(), windows.end(), [](const AppModel* window) { return window->activity().has_value(); });
+}
+
 void AppModel::setHostWindow(std::function<void()> raise) {
   raiseHostWindow_ = std::move(raise);
   if (archive_ && raiseHostWindow_) OpenArchives::shared().setRaiseCallback(archivePath_, raiseHostWindow_);

@@ -257,6 +257,10 @@ void AppModel::close() {
   if (!archive_) return;
   letGoOfArchive();
   setArchive(nullptr, QString());
+  // The rows and the selection were the closed archive's: the next one starts without them.
+  search_->setMessages({});
+  setSelectedMessageID(std::nullopt);
+  setSelectedMessageIDs({});
   setArchiveName(filledText(VB_TRANSLATE("Vellumbox", "No archive")));
   setOpenedReadOnly(false);
   setLockNotice(std::nullopt);

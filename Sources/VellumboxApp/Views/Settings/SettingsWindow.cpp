@@ -30,7 +30,6 @@
 #include <utility>
 #include <vector>
 
-#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/AppLanguage.h"
@@ -239,8 +238,7 @@ QWidget* SettingsWindow::generalPane() {
     QCoreApplication::quit();
   };
   connect(relaunch, &QPushButton::clicked, this, [this, relaunchNow] {
-    const std::vector<AppModel*> windows = AppModel::live();
-    if (std::none_of(windows.begin(), windows.end(), [](const AppModel* window) { return window->activity().has_value(); })) {
+    if (!WindowContext::anyWindowRunsAJob()) {
       relaunchNow();
       return;
     }

@@ -215,6 +215,7 @@ TEST_F(MessageListTest, UnreadMarksShowOnEveryPageAndInsideAMailbox) {
   };
   expectMarks("All Mail, past the first page", true);
   model->setSelection(SidebarSelection::folder(model->organisation().folders().front().id));
+  model->search().reloadMessages();
   drain();
   view->list()->scrollToBottom();
   drain();

@@ -328,16 +328,8 @@ TEST_F(SharedSession, AnImportElsewhereKeepsTheMessageBeingRead) {
   {
     std::ofstream out(mbox, std::ios::binary);
     for (int number = 0; number < 300; ++number)
-      out << "From anna@example.org Mon Jan 15 10:00:00 2024
-From: anna@example.org
-Subject: Newer " << number
-          << "
-Date: Mon, 15 Jan 2024 10:00:00 +0100
-Message-ID: <newer" << number << "@example.org>
-
-Hello.
-
-";
+      out << "From anna@example.org Mon Jan 15 10:00:00 2024\nFrom: anna@example.org\nSubject: Newer " << number
+          << "\nDate: Mon, 15 Jan 2024 10:00:00 +0100\nMessage-ID: <newer" << number << "@example.org>\n\nHello.\n\n";
   }
   first->setup().importSource(qpath(mbox), QStringLiteral("Newer"), std::nullopt);
   const auto listed = [&] {

@@ -50,15 +50,10 @@ void AppModel::showChange(const ArchiveChange& change) {
 
 void AppModel::reloadChanged() {
   const ArchiveChange change = std::exchange(pendingChange_, ArchiveChange{});
-  if (!session_ || change.empty()) return;
-  // The rows of single messages alone changed: the list and the shown message are read
-  // again, and nothing the views share.
-  if (!change.anyMessage && !change.organisation && !change.counts && change.erased.empty()) {
-    search_->reloadShownRows();
-    return;
-  }
-  // What the views share the session reloads by itself, once for all of them.
-  refreshLists();
+  if (!session_ || !archive_ || change.empty()) return;
+  // The list and the shown message are read again; what the views share the session
+  // reloads by itself, once for all of them (ArchiveSession::announce).
+  search_->reloadAfterChange();
 }
 
 void AppModel::reloadSettings() {

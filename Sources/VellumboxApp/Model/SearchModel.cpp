@@ -258,17 +258,20 @@ void SearchModel::reloadMessages() { reloadMessagesThen({}); }
 
 void SearchModel::reloadMessagesThen(std::function<void()> then) { reload(std::move(then), 1, false); }
 
-void SearchModel::reloadShownRows(std::function<void()> then) {
+int SearchModel::shownPages() const {
   const auto pageSize = static_cast<std::size_t>(std::max(1, app_.pageSize()));
-  const auto pages = static_cast<int>(std::max<std::size_t>(1, (messages_.size() + pageSize - 1) / pageSize));
-  reload(std::move(then), pages, true);
+  return static_cast<int>(std::max<std::size_t>(1, (messages_.size() + pageSize - 1) / pageSize));
 }
+
+void SearchModel::reloadShownRows(std::function<void()> then) { reload(std::move(then), shownPages(), true); }
+
+void SearchModel::reloadAfterChange() { reload({}, shownPages(), true, true); }
 
 void SearchModel::dropErased(const std::set<std::int64_t>& ids) {
   if (std::erase_if(messages_, [&](const MessageRow& row) { return ids.count(row.id) > 0; }) > 0) emit messagesChanged();
 }
 
-void SearchModel::reload(std::function<void()> then, int pages, bool keepPlace) {
+void SearchModel::reload(std::function<void()> then, int pages, bool keepPlace, bool afterChange) {
   if (!app_.archive()) return;
   setLoadedPage(pages - 1);
   // A page still being added belongs to the list this reload replaces.
@@ -289,7 +292,7 @@ void SearchModel::reload(std::function<void()> then, int pages, bool keepPlace) 
   if (then) afterReload_.push_back(std::move(then));
   // The list's count goes to the status line when nothing has put a status there since the
   // list was asked for; a view read again after a change replaces only the list's own.
-  if (keepPlace && app_.statusLineVersion() != listStatusLineVersion_)
+  if (afterChange && app_.statusLineVersion() != listStatusLineVersion_)
     statusLineAtReload_.reset();
   else
     statusLineAtReload_ = app_.statusLineVersion();

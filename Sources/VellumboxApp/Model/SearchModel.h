@@ -95,9 +95,12 @@ class SearchModel final : public QObject {
   void reloadMessages();
   // reloadMessages, with `then` run after the new list is published.
   void reloadMessagesThen(std::function<void()> then);
-  // Reads again as many pages as the list holds, keeping the rows scrolled to and the
-  // selection among them: for a change that another window of the archive wrote.
+  // Reads again as many pages as the list holds, and on to the shown message, keeping the
+  // rows scrolled to and the selection among them: for a refresh the user did not ask for.
   void reloadShownRows(std::function<void()> then = {});
+  // reloadShownRows for a change written in this window or another, which leaves the status
+  // line to the write unless it shows the list's own count.
+  void reloadAfterChange();
   // The rows being published are the same view read again after a change: the list stays
   // where its user scrolled it rather than starting at the top.
   bool keepingPlace() const { return keepingPlace_; }
@@ -145,8 +148,10 @@ class SearchModel final : public QObject {
   void publishSearchTotals(std::int64_t total, bool exact, double elapsed);
   void reportSearchFailure(const std::exception_ptr& failure);
   // reloadMessagesThen over the first `pages` pages; `keepPlace` reads on to the shown
-  // message too when a change moved it further down.
-  void reload(std::function<void()> then, int pages, bool keepPlace);
+  // message too when a change moved it further down; `afterChange` leaves a status line
+  // that is not the list's own.
+  void reload(std::function<void()> then, int pages, bool keepPlace, bool afterChange = false);
+  int shownPages() const;
 
   // The window that shows the list.
   WindowContext& app_;

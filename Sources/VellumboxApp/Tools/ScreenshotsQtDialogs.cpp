@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Sheets/ArchiveOpenDialog.h"

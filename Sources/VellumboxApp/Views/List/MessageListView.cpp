@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <unordered_set>
+#include <utility>
 
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/ExportModel.h"

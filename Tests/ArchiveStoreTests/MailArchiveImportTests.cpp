@@ -332,8 +332,14 @@ TEST_F(ImportTest, ManyBatchesAndCancellationLeaveAConsistentArchive) {
                                                 if (s.processed() == stopAt) cancel.cancel();
                                               });
   EXPECT_EQ(summary.added, stopAt);
-  EXPECT_EQ(entries(AuditAction::importFinished).size(), 1u);
+  EXPECT_TRUE(summary.cancelled);
+  // Journalled and logged as stopped, with how far it came, never as a complete import.
+  ASSERT_EQ(entries(AuditAction::importFinished).size(), 1u);
+  const AuditEntry finished = entries(AuditAction::importFinished).front();
+  EXPECT_EQ(finished.details.at("cancelled"), "yes");
+  EXPECT_EQ(finished.details.at("messages"), std::to_string(stopAt));
   EXPECT_TRUE(logRow().date("finished_at"));
+  EXPECT_EQ(logRow().string("note"), "cancelled after " + std::to_string(stopAt) + " items of the source");
   EXPECT_EQ(journalActions(*archive_).back(), "chain.sealed");
   expectStored(std::vector<std::string>(mails.begin(), mails.begin() + stopAt));
   EXPECT_FALSE(archive_->catalog().messageID(sha256Hex(mails[static_cast<std::size_t>(stopAt)])));

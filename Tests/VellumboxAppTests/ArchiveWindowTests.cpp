@@ -225,9 +225,10 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   EXPECT_EQ(ArchiveToolbar::identifier(10), QStringLiteral("main.10"));
   const std::string flex(toolbarlayout::flexibleSpace), space(toolbarlayout::space);
   const std::string sidebar(toolbarlayout::sidebarSeparator), list = toolbarlayout::listSeparator();
-  EXPECT_EQ(toolbar->items(), (std::vector<std::string>{flex, sidebar, "archive", flex, "view", list, "sync", space,
-                                                        "import", "export", space, "rendering", "headers", "save",
-                                                        space, "erase", flex, "search"}));
+  const std::vector<std::string> standard{flex,      sidebar,   "archive", flex,   "view",  list,
+                                          "sync",    space,     "import",  "export", space, "rendering",
+                                          "headers", "save",    space,     "erase", flex,   "search"};
+  EXPECT_EQ(toolbar->items(), standard);
   // The archive menu starts where the sidebar column ends, wherever its divider is dragged.
   const auto archiveOverSidebarEnd = [window, toolbar] {
     QWidget* column = window->splitter()->widget(0);
@@ -282,10 +283,19 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   EXPECT_EQ(dialog->shownItems()->count(), static_cast<int>(arranged.size()));
   EXPECT_FALSE(toolbar->findChild<QWidget*>(QStringLiteral("save")));
   dialog->findChild<QPushButton*>(QStringLiteral("done"))->click();
+  // The arrangement is the window's own, under its toolbar's identifier: a second window
+  // keeps every item, and its own changes leave the first window's as they are.
   ArchiveWindow* second = openWindow();
   EXPECT_EQ(second->toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
-  EXPECT_EQ(second->toolbar()->items(), arranged);
-  EXPECT_TRUE(second->toolbar()->findChild<QWidget*>(QStringLiteral("erase"))->isVisibleTo(second->toolbar()));
+  EXPECT_NE(second->toolbar()->objectName(), toolbar->objectName());
+  EXPECT_EQ(second->toolbar()->items(), standard);
+  EXPECT_TRUE(second->toolbar()->findChild<QWidget*>(QStringLiteral("save")));
+  std::vector<std::string> withoutSearch = standard;
+  withoutSearch.pop_back();
+  second->toolbar()->setItems(withoutSearch);
+  EXPECT_EQ(toolbar->items(), arranged);
+  EXPECT_EQ(readToolbarItems(preferences_, utf8(toolbar->objectName())), arranged);
+  EXPECT_EQ(readToolbarItems(preferences_, utf8(second->toolbar()->objectName())), withoutSearch);
 }
 
 // Under the shown message: its tags and notes; a note written there is stored trimmed,

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -368,14 +369,12 @@ class ComplianceScreens : public ::testing::Test {
   archivetest::ScratchFolder scratch;
   MemoryPreferenceStore preferences;
   std::unique_ptr<AppModel> model = std::make_unique<AppModel>(preferences);
-  QStringList pasted;
 };
 
 TEST_F(ComplianceScreens, AuditLogListsFiltersSearchesAndCopiesEntries) {
   openArchive({"Invoice", "Contract", "Lunch"}, swissPolicy());
   model->compliance().sealNow();
   testing::drain(*model);
-  model->putOnPasteboard = [this](const QString& text) { pasted << text; };
   AuditLogView view(model->compliance());
   view.resize(600, 700);
   view.show();
@@ -442,10 +441,10 @@ TEST_F(ComplianceScreens, AuditLogListsFiltersSearchesAndCopiesEntries) {
 
   const AuditEntry& first = model->compliance().auditEntries().front();
   view.copyDigest(first);
-  EXPECT_EQ(pasted.back(), qtext(first.entryHash));
+  EXPECT_EQ(QApplication::clipboard()->text(), qtext(first.entryHash));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Copied ") + qtext(first.entryHash));
   view.copyEntry(first);
-  EXPECT_EQ(pasted.back(), qtext(auditentrytext::plainText(first)));
+  EXPECT_EQ(QApplication::clipboard()->text(), qtext(auditentrytext::plainText(first)));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Copied entry #%1").arg(first.seq));
   view.showDetails(model->compliance().auditEntries()[2]);
   EXPECT_EQ(model->compliance().selectedAuditEntry()->seq, model->compliance().auditEntries()[2].seq);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -153,6 +154,72 @@ TEST_F(MessageListTest, RowsArePagedInAsTheListScrollsAndTheHeaderTellsTheResult
   EXPECT_EQ(view->headline(), QStringLiteral("Mailbox"));
   model->setSelection(SidebarSelection::contact("anna@example.org"));
   EXPECT_EQ(view->headline(), QStringLiteral("anna@example.org"));
+}
+
+// The list asks for the next page as its rows come into view, 20 rows before its last one.
+TEST_F(MessageListTest, TheNextPageIsAskedForTwentyRowsBeforeTheEnd) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 450); });
+  showList();
+  MessageList* list = view->list();
+  const int rowHeight = list->visualRect(list->rows()->index(0)).height();
+  // Row 178 the lowest in view: nothing yet.
+  list->verticalScrollBar()->setValue(179 * rowHeight - list->viewport()->height());
+  drain();
+  EXPECT_EQ(model->search().messages().size(), 200u);
+  // Row 180 comes into view: the next page arrives while rows below it are still unseen.
+  list->verticalScrollBar()->setValue(181 * rowHeight - list->viewport()->height());
+  drain();
+  EXPECT_EQ(model->search().messages().size(), 400u);
+  EXPECT_LT(list->indexAt(QPoint(1, list->viewport()->height() - 1)).row(), 199);
+}
+
+// Each row shows its unread and flag marks wherever it is listed: on every page, and inside
+// a mailbox, where only the mailbox label is left out.
+TEST_F(MessageListTest, UnreadMarksShowOnEveryPageAndInsideAMailbox) {
+  openArchive([](MailArchive& archive) {
+    std::vector<SourceMessage> messages;
+    for (int number = 0; number < 260; ++number) {
+      messages.push_back(archivetest::source(message(number, "Invoice " + std::to_string(number))));
+      messages.back().flags = number % 2 == 0 ? MessageFlagSet{} : MessageFlagSet{MessageFlag::seen, MessageFlag::flagged};
+    }
+    const MailArchive::IngestOptions options("work", "imap", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_EQ(archive.ingestAll(archivetest::MessageList(messages), options).added, 260);
+  });
+  showList();
+  view->list()->scrollToBottom();
+  drain();
+  const auto marksOf = [&](std::size_t row) {
+    const MessageRow& message = model->search().messages().at(row);
+    const auto& filings = model->search().mailboxOfMessage();
+    const auto filing = filings.find(message.id);
+    std::set<MessageRowDelegate::Piece::Kind> kinds;
+    if (filing == filings.end()) return kinds;
+    const bool outside = model->selection().kind != SidebarSelection::Kind::folder;
+    for (const auto& piece : MessageRowDelegate::pieces(message, {&filing->second, outside, PersonDisplay::name},
+                                                        QRect(0, 0, 460, 90), QApplication::font()))
+      kinds.insert(piece.kind);
+    return kinds;
+  };
+  using Kind = MessageRowDelegate::Piece::Kind;
+  const auto expectMarks = [&](const char* where, bool mailboxShown) {
+    SCOPED_TRACE(where);
+    ASSERT_EQ(model->search().messages().size(), 260u);
+    for (std::size_t row : {0u, 1u, 250u, 251u}) {
+      const std::set<Kind> kinds = marksOf(row);
+      // "Invoice <n>": the even ones are unread, the odd ones read and flagged.
+      const bool unread = (model->search().messages()[row].subject.back() - '0') % 2 == 0;
+      EXPECT_EQ(kinds.count(Kind::unread), unread ? 1u : 0u) << row;
+      EXPECT_EQ(kinds.count(Kind::flagged), unread ? 0u : 1u) << row;
+      EXPECT_EQ(kinds.count(Kind::mailbox), mailboxShown ? 1u : 0u) << row;
+    }
+  };
+  expectMarks("All Mail, past the first page", true);
+  model->setSelection(SidebarSelection::folder(model->organisation().folders().front().id));
+  model->search().reloadMessages();
+  drain();
+  view->list()->scrollToBottom();
+  drain();
+  expectMarks("inside the mailbox", false);
 }
 
 TEST_F(MessageListTest, EmptyStatesFollowTheArchiveAndTheQuery) {
@@ -373,21 +440,19 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
         listtest::put(archive, message(3, "Gamma"));
       },
       true);
-  std::vector<QString> pasted;
-  model->putOnPasteboard = [&](const QString& text) { pasted.push_back(text); };
   showList();
   const std::vector<MessageRow> all = model->search().messages();
   model->setSelectedMessageIDs(ids({0, 1, 2}));
 
   auto menu = menuFor(0);
   item(*menu, "copySubjects")->trigger();
-  EXPECT_EQ(pasted.back(), qtext(all[0].subject + "\n" + all[1].subject + "\n" + all[2].subject));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), qtext(all[0].subject + "\n" + all[1].subject + "\n" + all[2].subject));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Copied 3 subjects"));
   item(*menu, "copyMessageIDs")->trigger();
   EXPECT_EQ(model->statusLine(), QStringLiteral("Copied 2 Message-IDs"));
-  EXPECT_EQ(pasted.back().count(QLatin1Char('\n')), 1);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), 1);
   item(*menu, "copyDigests")->trigger();
-  EXPECT_EQ(pasted.back(), qtext(all[0].sha256 + "\n" + all[1].sha256 + "\n" + all[2].sha256));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), qtext(all[0].sha256 + "\n" + all[1].sha256 + "\n" + all[2].sha256));
 
   item(*menu, "export")->trigger();
   EXPECT_EQ(model->sheet(), AppSheet::exportMessages);
@@ -453,7 +518,7 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   drain();
   EXPECT_EQ(model->selection(), SidebarSelection::contact("bob@example.org"));
   item(*sender, "copySender")->trigger();
-  EXPECT_EQ(pasted.back(), QStringLiteral("bob@example.org"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bob@example.org"));
 }
 
 TEST_F(MessageListTest, AMenuActsOnTheModelsOfItsOwnWindowAlone) {

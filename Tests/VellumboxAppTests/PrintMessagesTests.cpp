@@ -1,5 +1,6 @@
 // The save dialog of a printed report: choosing plain text turns the proposed name into a
-// ".txt" file, and back.
+// ".txt" file, and back. Printing to a file writes the pages and copies the print dialog
+// chose.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,8 +8,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <fstream>
+#include <sstream>
 
+#include "ArchiveStore/Export/WebPagePDF.h"
 #include "VellumboxApp/Views/List/PrintMessages.h"
 
 namespace vb {
@@ -33,6 +42,88 @@ TEST(PrintMessages, TheChosenFormatSetsTheFileNameExtension) {
   EXPECT_FALSE(PrintMessages::chooseReportFile(nullptr, QDir::home().filePath(QStringLiteral("correspondence.pdf"))));
   EXPECT_EQ(names, (QStringList{QStringLiteral("correspondence.pdf"), QStringLiteral("correspondence.txt"),
                                 QStringLiteral("correspondence.pdf"), QStringLiteral("correspondence.txt")}));
+}
+
+// A report of three pages, told apart by their widths: 100, 200 and 300 points.
+QString threePageReport(const QTemporaryDir& folder) {
+  const QString path = folder.filePath(QStringLiteral("report.pdf"));
+  QPdfWriter writer(path);
+  writer.setResolution(72);
+  writer.setPageMargins(QMarginsF());
+  writer.setPageSize(QPageSize(QSizeF(100, 400), QPageSize::Point));
+  QPainter painter(&writer);
+  for (int page = 2; page <= 3; ++page) {
+    painter.drawText(QPointF(10, 20), QString::number(page - 1));
+    writer.setPageSize(QPageSize(QSizeF(100 * page, 400), QPageSize::Point));
+    writer.newPage();
+  }
+  painter.drawText(QPointF(10, 20), QStringLiteral("3"));
+  painter.end();
+  return path;
+}
+
+std::vector<int> pageWidths(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::vector<int> widths;
+  if (const auto boxes = WebPagePDF::mediaBoxes(bytes.str()))
+    for (const WebPagePDF::MediaBox& box : *boxes) widths.push_back(static_cast<int>(box.width + 0.5));
+  return widths;
+}
+
+TEST(PrintMessages, PrintingToAFileWritesThePagesAndCopiesChosen) {
+  QTemporaryDir folder;
+  const QString report = threePageReport(folder);
+  ASSERT_EQ(pageWidths(report), (std::vector<int>{100, 200, 300}));
+  struct Case {
+    const char* what;
+    int from, to, copies;
+    bool collated, reversed;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {
+      {"every page", 0, 0, 1, true, false, {100, 200, 300}},
+      {"pages from 2 to 2", 2, 2, 1, true, false, {200}},
+      {"two collated copies of 2 to 3", 2, 3, 2, true, false, {200, 300, 200, 300}},
+      {"two copies of each page, last first", 2, 3, 2, false, true, {300, 300, 200, 200}},
+      {"a range past the end", 3, 9, 1, true, false, {300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
+    if (c.from >= 1) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(c.from, c.to);
+    }
+    printer.setCopyCount(c.copies);
+    printer.setCollateCopies(c.collated);
+    printer.setPageOrder(c.reversed ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    EXPECT_TRUE(PrintMessages::print(printer, report));
+    EXPECT_EQ(pageWidths(printer.outputFileName()), c.widths);
+  }
+}
+
+// The print dialog offers the report's pages and nothing it would not honour.
+TEST(PrintMessages, ThePrintDialogOffersTheReportsPages) {
+  QTemporaryDir folder;
+  const QString report = threePageReport(folder);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    seen = true;
+    EXPECT_EQ(dialog->minPage(), 1);
+    EXPECT_EQ(dialog->maxPage(), 3);
+    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+    dialog->reject();
+  });
+  PrintMessages::printPDF(nullptr, report);
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace

@@ -280,6 +280,77 @@ TEST_F(SharedSession, WhatOneWindowWritesShowsInTheOthersListAndPane) {
   EXPECT_FALSE(shown());
 }
 
+// The window that writes shows its own write as soon as the other window does: a hold it
+// places or releases over the message it shows is on that message's pane.
+TEST_F(SharedSession, TheWindowThatWritesShowsItsOwnWrite) {
+  const std::int64_t outlook = ids[3];
+  for (AppModel* view : {first.get(), second.get()}) view->setSelectedMessageIDs({outlook});
+  ASSERT_TRUE(drain(*first));
+  ASSERT_TRUE(drain(*second));
+  const auto held = [](AppModel& view) { return view.reading().detail() && view.reading().detail()->onHold; };
+  struct Case {
+    const char* what;
+    std::function<void()> write;  // in the first window
+    bool onHold;
+    QString status;
+  };
+  const std::vector<Case> cases = {
+      {"a hold placed",
+       [&] {
+         LegalHold covering = hold();
+         covering.criteria.searchTerms = {"Outlook"};
+         first->compliance().placeHold(covering);
+       },
+       true, QStringLiteral("Hold \"Case\" covers 1 message")},
+      {"the hold released",
+       [&] { first->compliance().releaseHold(first->compliance().holds().front(), QStringLiteral("Closed")); }, false,
+       QStringLiteral("Released hold \"Case\"")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.write();
+    EXPECT_TRUE(settle(first->threadPool(), {[&] { return held(*first) == c.onHold && held(*second) == c.onHold; },
+                                             false, 10000}));
+    EXPECT_EQ(first->reading().shownMessageErasable(), !c.onHold);
+    // The write's own status stays: the list read again does not replace it with its count.
+    ASSERT_TRUE(drain(*first));
+    EXPECT_EQ(first->statusLine(), c.status);
+  }
+}
+
+// A window keeps the message its user reads, and where its list is, when an import in the
+// other window puts more newer messages above it than one page holds.
+TEST_F(SharedSession, AnImportElsewhereKeepsTheMessageBeingRead) {
+  const std::int64_t contract = ids[2];
+  second->setSelectedMessageIDs({contract});
+  ASSERT_TRUE(drain(*second));
+  const std::filesystem::path mbox = scratch / "newer.mbox";
+  {
+    std::ofstream out(mbox, std::ios::binary);
+    for (int number = 0; number < 300; ++number)
+      out << "From anna@example.org Mon Jan 15 10:00:00 2024\nFrom: anna@example.org\nSubject: Newer " << number
+          << "\nDate: Mon, 15 Jan 2024 10:00:00 +0100\nMessage-ID: <newer" << number << "@example.org>\n\nHello.\n\n";
+  }
+  first->setup().importSource(qpath(mbox), QStringLiteral("Newer"), std::nullopt);
+  const auto listed = [&] {
+    const std::vector<MessageRow>& rows = second->search().messages();
+    return std::any_of(rows.begin(), rows.end(), [&](const MessageRow& row) { return row.id == contract; });
+  };
+  EXPECT_TRUE(settle(first->threadPool(), {[&] {
+                                             return !first->activity() && second->organisation().stats().messages ==
+                                                                              static_cast<std::int64_t>(ids.size()) + 300;
+                                           },
+                                           false, 20000}));
+  ASSERT_TRUE(drain(*second));
+  EXPECT_EQ(second->selectedMessageID(), std::optional<std::int64_t>(contract));
+  EXPECT_EQ(second->selectedMessageIDs(), std::set<std::int64_t>{contract});
+  EXPECT_TRUE(listed());
+  ASSERT_TRUE(second->reading().detail());
+  EXPECT_EQ(second->reading().detail()->row.id, contract);
+  // Paging goes on after the rows read on to it.
+  EXPECT_EQ(second->search().loadedPage(), 1);
+}
+
 // Each window reads its pages on a connection of its own: a long search in one never
 // holds up the pages of the other.
 TEST_F(SharedSession, EachWindowReadsOnAConnectionOfItsOwn) {

@@ -136,6 +136,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   summary_.phases.prepare = preparation_->preparingSeconds();
   summary_.phases.preparationWorkers = static_cast<std::int64_t>(preparation_->workerCount());
 
+  summary_.cancelled = cancelled();
   const auto finishStart = std::chrono::steady_clock::now();
   MailArchiveInternals(archive_).finishImport(start_, source.displayName(), summary_);
   summary_.phases.finish = secondsSince(finishStart);

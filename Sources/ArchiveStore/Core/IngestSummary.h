@@ -48,6 +48,7 @@ struct IngestSummary {
   std::int64_t bytesOut = 0;    // bytes appended to the pack files since the import began
   std::vector<ImportNote> errors;    // notes for the user, capped at 50 (not-mail notes at 20)
   std::vector<ImportNote> failures;  // failure notes only, capped at 50
+  bool cancelled = false;            // stopped before the source's end; what was committed stays
   ThroughputMeter throughput;
   // Seconds spent in each phase. Preparation runs on the workers beside the commits, so
   // the phases can add up to more than the import took.

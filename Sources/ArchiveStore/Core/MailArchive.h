@@ -400,7 +400,8 @@ class MailArchive {
   // in parallel beside the commit of the batch before, committed in reading order inside
   // one catalog transaction each; one bad item never stops the import. Cancelling stops
   // at the next message (what was read ahead is not stored), keeps what was committed and
-  // ends normally: the log row is closed, "import.finished" journalled and the chain sealed. Throws ArchiveError::readOnly or the
+  // ends normally: the log row is closed, "import.finished" journalled and the chain sealed,
+  // both saying it was cancelled and after how many items. Throws ArchiveError::readOnly or the
   // first error of the log row, the journal, the account or folder rows, the reader as a
   // whole, the final writes or the seal.
   IngestSummary ingestAll(const MessageImporter& source, const IngestOptions& options,

@@ -146,15 +146,24 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
     log::warning("import", std::string("the catalog's free pages were not given back: ") + e.what());
   }
 
+  // A stopped import is recorded as one, with how far it came, never as a complete one.
+  std::optional<std::string> note;
+  if (summary.cancelled)
+    note = "cancelled after " + std::to_string(summary.processed()) + " items of the source";
+  else if (!summary.errors.empty())
+    note = summary.errors.front().text();
   catalog_->finishIngest(start.logID, summary.added, summary.duplicates, summary.failed, summary.bytesIn,
-                         summary.bytesOut,
-                         summary.errors.empty() ? std::nullopt : std::optional<std::string>(summary.errors.front().text()));
-  journal_->append(AuditAction::importFinished, sourceName,
-                   {{"added", std::to_string(summary.added)},
-                    {"duplicates", std::to_string(summary.duplicates)},
-                    {"failed", std::to_string(summary.failed)},
-                    {"bytes_in", std::to_string(summary.bytesIn)},
-                    {"bytes_out", std::to_string(summary.bytesOut)}});
+                         summary.bytesOut, note);
+  AuditEntry::Details details{{"added", std::to_string(summary.added)},
+                              {"duplicates", std::to_string(summary.duplicates)},
+                              {"failed", std::to_string(summary.failed)},
+                              {"bytes_in", std::to_string(summary.bytesIn)},
+                              {"bytes_out", std::to_string(summary.bytesOut)}};
+  if (summary.cancelled) {
+    details.emplace("cancelled", "yes");
+    details.emplace("messages", std::to_string(summary.processed()));
+  }
+  journal_->append(AuditAction::importFinished, sourceName, details);
   // The seal covers a checkpointed catalog when no other import still defers its checkpoints.
   if (importsRunning_ == 1) importCheckpoints_.reset();
   sealNowLocked();

@@ -11,6 +11,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/BootTiming.h"
 
 namespace vb {
 
@@ -111,21 +112,23 @@ void AccountsModel::checkProviderSignIns() {
   runInBackground(
       window_.threadPool(), this,
       [services, addresses] {
-        std::set<std::string> expired;
-        for (const std::string& address : addresses) {
-          // Only saved OAuth sign-ins: a password account is never asked for here.
-          if (!services->oauth().hasSavedSignIn(address) || !services->oauth().isSignedIn(address, true)) continue;
-          try {
-            services->oauth().credentials(address, true);
-          } catch (const MailOAuth::Failure& failure) {
-            if (failure.kind() == MailOAuth::Failure::Kind::signInExpired ||
-                failure.kind() == MailOAuth::Failure::Kind::noRefreshToken)
-              expired.insert(address);
-          } catch (const std::exception&) {
-            // Network, server and keyring trouble says nothing about the sign-in itself.
+        return BootTiming::measure("checkProviderSignIns", [&] {
+          std::set<std::string> expired;
+          for (const std::string& address : addresses) {
+            // Only saved OAuth sign-ins: a password account is never asked for here.
+            if (!services->oauth().hasSavedSignIn(address) || !services->oauth().isSignedIn(address, true)) continue;
+            try {
+              services->oauth().credentials(address, true);
+            } catch (const MailOAuth::Failure& failure) {
+              if (failure.kind() == MailOAuth::Failure::Kind::signInExpired ||
+                  failure.kind() == MailOAuth::Failure::Kind::noRefreshToken)
+                expired.insert(address);
+            } catch (const std::exception&) {
+              // Network, server and keyring trouble says nothing about the sign-in itself.
+            }
           }
-        }
-        return expired;
+          return expired;
+        });
       },
       [this](const BackgroundOutcome<std::set<std::string>>& outcome) {
         if (outcome.succeeded()) setExpiredSignIns(*outcome.value);

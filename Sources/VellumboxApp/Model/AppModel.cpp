@@ -9,6 +9,8 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
 #include <mutex>
 
@@ -98,6 +100,11 @@ std::vector<AppModel*> AppModel::live() {
   return registrations;
 }
 
+bool WindowContext::anyWindowRunsAJob() {
+  const std::vector<AppModel*> windows = AppModel::live();
+  return std::any_of(windows.begin(), windows.end(), [](const AppModel* window) { return window->activity().has_value(); });
+}
+
 void AppModel::setHostWindow(std::function<void()> raise) {
   raiseHostWindow_ = std::move(raise);
   if (archive_ && raiseHostWindow_) OpenArchives::shared().setRaiseCallback(archivePath_, raiseHostWindow_);
@@ -111,7 +118,9 @@ void AppModel::dismissError() {
 }
 
 void AppModel::copyToPasteboard(const QString& text, const QString& label) {
-  if (putOnPasteboard) putOnPasteboard(text);
+  // Every window runs under a QGuiApplication and so has the clipboard; a model without
+  // one (headless, under a QCoreApplication) has nowhere to put the text.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::clipboard()->setText(text);
   setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Copied %@"), {utf8(label)}));
 }
 

@@ -277,16 +277,14 @@ class AppModel final : public WindowContext {
   // result is dropped when the window shows another archive by then, or when a newer
   // request of the same kind replaced it.
 
-  // Reloads the window's message list; `then` runs once it has arrived. `keepRows` reads
-  // again as many rows as the list holds, instead of its first page, so that a reload the
-  // window did not ask for leaves the rows the user scrolled to and the selection among
-  // them. What the archive's views share is the session's to reload.
-  void refreshLists(std::function<void()> then = {}, bool keepRows = false);
+  // Reloads the window's message list; `then` runs once it has arrived. It reads again as
+  // many rows as the list holds, and on to the shown message, so that a reload the user did
+  // not ask for leaves the rows scrolled to and the selection among them. What the
+  // archive's views share is the session's to reload.
+  void refreshLists(std::function<void()> then = {});
 
-  // Copying (AppModel.cpp): puts the text on the clipboard through the window's hook;
-  // "Copied <label>".
+  // Copying (AppModel.cpp): puts the text on the system clipboard; "Copied <label>".
   void copyToPasteboard(const QString& text, const QString& label) override;
-  std::function<void(const QString& text)> putOnPasteboard;
 
 
  signals:
@@ -314,9 +312,9 @@ class AppModel final : public WindowContext {
  private:
 
   // What a write in this window or another changed in the archive (ArchiveSession::changed):
-  // erased messages leave at once; what another window wrote is reloaded once the events
-  // at hand are handled, all changes announced until then in one go.
-  void showChange(const ArchiveChange& change, const QObject* origin);
+  // erased messages leave at once; what was written is reloaded once the events at hand are
+  // handled, all changes announced until then in one go.
+  void showChange(const ArchiveChange& change);
   void reloadChanged();
   ArchiveChange pendingChange_;
   bool changeReloadQueued_ = false;

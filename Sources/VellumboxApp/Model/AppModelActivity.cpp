@@ -60,7 +60,7 @@ void AppModel::endActivity(const std::optional<QString>& summary, const std::opt
     JobNotifier::shared().finished(title, summary.value_or(filledText(VB_TRANSLATE("Vellumbox", "Finished"))), elapsed,
                                    false, active);
   // A job may have written anything: the other windows of the archive reload what they show.
-  if (session_) session_->announce(ArchiveChange::everything(), this);
+  if (session_) session_->announce(ArchiveChange::everything());
   if (summary)
     refreshAllKeepingStatus(*summary);
   else

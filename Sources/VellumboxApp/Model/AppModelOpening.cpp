@@ -270,6 +270,10 @@ void AppModel::close() {
   if (!archive_) return;
   letGoOfArchive();
   setArchive(nullptr, QString());
+  // The rows and the selection were the closed archive's: the next one starts without them.
+  search_->setMessages({});
+  setSelectedMessageID(std::nullopt);
+  setSelectedMessageIDs({});
   setArchiveName(filledText(VB_TRANSLATE("Vellumbox", "No archive")));
   setOpenedReadOnly(false);
   setLockNotice(std::nullopt);
@@ -285,7 +289,7 @@ void AppModel::setArchive(std::shared_ptr<ArchiveSession> session, const QString
     stopWork(letGoPatience);
     archiveWork_ = CancellationToken();
     // The job let go of may have written already: the other windows show that now.
-    if (activity_) session_->announce(ArchiveChange::everything(), this);
+    if (activity_) session_->announce(ArchiveChange::everything());
     if (activity_) setActivity(std::nullopt);
     disconnect(session_.get(), nullptr, this, nullptr);
   }

@@ -23,18 +23,22 @@ void AppModel::refreshAllKeepingStatus(QString status) {
 
 void AppModel::refreshAllThen(std::function<void()> then) {
   if (!archive_ || !session_) return;
+  // Everything a change announced until now asked to reload is read here.
+  pendingChange_ = ArchiveChange{};
   session_->reload();
-  refreshLists(std::move(then), false);
+  refreshLists(std::move(then));
 }
 
-void AppModel::showChange(const ArchiveChange& change, const QObject* origin) {
+void AppModel::showChange(const ArchiveChange& change) {
   // Content erased leaves every window at once, the one that erased it too.
   if (!change.erased.empty()) {
     reading_->forgetErased(change.erased);
     search_->dropErased(change.erased);
   }
   if (change.notes) reading_->notesChangedOn(change.messages);
-  if (origin == this) return;
+  // The window that wrote reloads what its write changed like every other window does: a
+  // hold it placed shows on its own shown message too. A writer that refreshes its window
+  // in full right after announcing drops this reload (refreshAllThen).
   pendingChange_.merge(change);
   if (changeReloadQueued_) return;
   changeReloadQueued_ = true;
@@ -46,27 +50,18 @@ void AppModel::showChange(const ArchiveChange& change, const QObject* origin) {
 
 void AppModel::reloadChanged() {
   const ArchiveChange change = std::exchange(pendingChange_, ArchiveChange{});
-  if (!session_ || change.empty()) return;
-  // The rows of single messages alone changed: the list and the shown message are read
-  // again, and nothing the views share.
-  if (!change.anyMessage && !change.organisation && !change.counts && change.erased.empty()) {
-    search_->reloadShownRows();
-    return;
-  }
-  // What the views share the session reloads by itself, once for all of them.
-  refreshLists({}, true);
+  if (!session_ || !archive_ || change.empty()) return;
+  // The list and the shown message are read again; what the views share the session
+  // reloads by itself, once for all of them (ArchiveSession::announce).
+  search_->reloadAfterChange();
 }
 
 void AppModel::reloadSettings() {
   if (session_) session_->reloadSettings();
 }
 
-void AppModel::refreshLists(std::function<void()> then, bool keepRows) {
-  if (!archive_) return;
-  if (keepRows)
-    search_->reloadShownRows(std::move(then));
-  else
-    search_->reloadMessagesThen(std::move(then));
+void AppModel::refreshLists(std::function<void()> then) {
+  if (archive_) search_->reloadShownRows(std::move(then));
 }
 
 }  // namespace vb

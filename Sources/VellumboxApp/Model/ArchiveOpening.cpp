@@ -7,6 +7,7 @@
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/BootTiming.h"
 
 namespace vb {
 
@@ -43,15 +44,17 @@ OpenedArchive openArchiveFolder(const QString& target, std::shared_ptr<MailArchi
     if (shared) {
       opened.archive = std::move(shared);
     } else {
-      try {
-        opened.archive = openWaitingForOurs(target, cancel);
-      } catch (const ArchiveError& error) {
-        if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
-        // Another process writes to it: reading is still possible.
-        opened.lockedElsewhere = true;
-        opened.holder = error.holder();
-        opened.archive = std::make_shared<MailArchive>(utf8(target), true);
-      }
+      BootTiming::measure("MailArchive.open", [&] {
+        try {
+          opened.archive = openWaitingForOurs(target, cancel);
+        } catch (const ArchiveError& error) {
+          if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
+          // Another process writes to it: reading is still possible.
+          opened.lockedElsewhere = true;
+          opened.holder = error.holder();
+          opened.archive = std::make_shared<MailArchive>(utf8(target), true);
+        }
+      });
     }
     opened.readers = ArchiveSession::Readers::of(*opened.archive);
     opened.settings = ArchiveSession::Settings::readFrom(*opened.archive, *opened.readers.pages);

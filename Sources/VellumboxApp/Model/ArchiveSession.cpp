@@ -121,12 +121,12 @@ void ArchiveSession::reload() {
       Qt::QueuedConnection);
 }
 
-void ArchiveSession::announce(const ArchiveChange& change, const QObject* origin) {
+void ArchiveSession::announce(const ArchiveChange& change) {
   expectMainThread(*this);
   if (change.empty()) return;
   // Rows of single messages alone changed: no list or figure shared among the views moved.
   if (change.anyMessage || change.organisation || change.counts || !change.erased.empty()) reload();
-  emit changed(change, origin);
+  emit changed(change);
 }
 
 }  // namespace vb

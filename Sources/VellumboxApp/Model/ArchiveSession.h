@@ -178,18 +178,17 @@ class ArchiveSession final : public QObject {
   // How many reloads the session has started.
   std::uint64_t reloadsStarted() const { return reloadsStarted_; }
 
-  // Tells every view of the archive what a write changed, and reads again what the change
-  // touched of the shared state; `origin`, the view that wrote, reloads what it shows by
-  // itself (none: the view is gone, and every view reloads). Main thread only.
-  void announce(const ArchiveChange& change, const QObject* origin);
+  // Tells every view of the archive what a write changed, the one that wrote it too, and
+  // reads again what the change touched of the shared state. Main thread only.
+  void announce(const ArchiveChange& change);
 
  signals:
   void readersRenewed();
   void settingsChanged();
   // A read of the shared state failed; what every view shows of it stays as it was.
   void loadFailed(const QString& message);
-  // A write changed the archive (announce). `origin` is only to compare with, never to use.
-  void changed(const vb::ArchiveChange& change, const QObject* origin);
+  // A write changed the archive (announce).
+  void changed(const vb::ArchiveChange& change);
 
  private:
   std::shared_ptr<MailArchive> archive_;

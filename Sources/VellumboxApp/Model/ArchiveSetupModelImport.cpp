@@ -52,6 +52,13 @@ QString progressDetail(const ImportActivity& activity) {
 
 QString summaryLine(const IngestSummary& summary) {
   FormatterCache& format = FormatterCache::shared();
+  // Stopped: how far it came, and that what it stored stays.
+  if (summary.cancelled)
+    return countedFilledText("Import cancelled after %@ message — %@ stored, %@ already held; they stay in the archive",
+                             VB_TRANSLATE_N("Vellumbox", "Import cancelled after %@ messages — %@ stored, %@ already "
+                                                         "held; they stay in the archive"),
+                             summary.processed(),
+                             {format.count(summary.processed()), format.count(summary.added), format.count(summary.duplicates)});
   // Imported again: nothing was read into the archive, so sizes and rates would say nothing.
   if (summary.added == 0 && summary.duplicates >= 1 && summary.failed == 0 && summary.notMail == 0)
     return countedFilledText("Its one message is already in the archive; nothing new was stored.",

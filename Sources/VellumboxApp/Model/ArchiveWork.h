@@ -120,14 +120,14 @@ void runArchiveJob(WindowContext& model, Work work, Done done) {
         if (window && stillShows(*window, shown))
           done(std::move(outcome));
         else
-          session->announce(ArchiveChange::everything(), nullptr);
+          session->announce(ArchiveChange::everything());
       });
 }
 
-// Tells every other view of the window's archive what a write of the window changed; the
-// window itself reloads as its write says.
+// Tells every view of the window's archive, the window itself too, what a write of the
+// window changed.
 inline void announceChange(WindowContext& model, const ArchiveChange& change) {
-  if (model.session()) model.session()->announce(change, &model);
+  if (model.session()) model.session()->announce(change);
 }
 
 // The clock that work on the pool stamps its reads of the session's shared state with
@@ -311,7 +311,7 @@ void writeToArchive(WindowContext& model, const QString& doing, Write write, Don
         done(std::move(outcome));
       },
       [changeIfOrphaned = std::move(changeIfOrphaned)](ArchiveSession& session, const auto& outcome) {
-        if (outcome.succeeded()) session.announce(changeIfOrphaned.value_or(changedByOrphanedWrite(outcome)), nullptr);
+        if (outcome.succeeded()) session.announce(changeIfOrphaned.value_or(changedByOrphanedWrite(outcome)));
       },
       ReadConnection::pages);
 }

@@ -79,6 +79,22 @@ class ExportModel final : public QObject {
   std::function<std::optional<QString>()> chooseReportDestination;
   std::function<void(const QString& pdfPath)> presentForPrinting;
 
+  // What the print dialog chose of a written report: pages `firstPage` to `lastPage`
+  // (from 1; 0 and 0 for every page), `copies` times, collated or each page repeated, last
+  // page first when `reversed`.
+  struct PrintChoice {
+    int firstPage = 0;
+    int lastPage = 0;
+    int copies = 1;
+    bool collated = true;
+    bool reversed = false;
+  };
+  // The number of pages of a written report PDF; nothing when it cannot be read.
+  static std::optional<int> reportPageCount(const QString& pdfPath);
+  // Writes the chosen pages of the report PDF to `into`, for a print to a file; false
+  // when the report cannot be read, the range holds no page, or the file cannot be written.
+  static bool writeChosenPages(const QString& pdfPath, const PrintChoice& choice, const QString& into);
+
  private:
   WindowContext& window_;
   SearchModel& search_;

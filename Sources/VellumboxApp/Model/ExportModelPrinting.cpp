@@ -4,10 +4,14 @@
 #include "VellumboxApp/Model/ExportModel.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
+#include "ArchiveStore/Export/WebPagePDF.h"
 #include "ArchiveStore/Search/UUID.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -23,7 +27,50 @@ QString printFolder() {
   return folder.isValid() ? folder.path() : QString();
 }
 
+Bytes fileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray read = file.readAll();
+  return Bytes(read.constData(), static_cast<std::size_t>(read.size()));
+}
+
 }  // namespace
+
+std::optional<int> ExportModel::reportPageCount(const QString& pdfPath) {
+  const std::optional<std::int64_t> count = WebPagePDF::pageCount(fileBytes(pdfPath));
+  if (!count) return std::nullopt;
+  return static_cast<int>(*count);
+}
+
+bool ExportModel::writeChosenPages(const QString& pdfPath, const PrintChoice& choice, const QString& into) {
+  const std::optional<std::vector<Bytes>> pages = WebPagePDF::pages(fileBytes(pdfPath));
+  if (!pages || pages->empty()) return false;
+  const int count = static_cast<int>(pages->size());
+  const int first = choice.firstPage >= 1 ? choice.firstPage : 1;
+  const int last = choice.lastPage >= 1 ? std::min(choice.lastPage, count) : count;
+  if (first > last) return false;
+  std::vector<int> order;
+  for (int page = first; page <= last; ++page) order.push_back(page - 1);
+  if (choice.reversed) std::reverse(order.begin(), order.end());
+  std::vector<Bytes> chosen;
+  const int copies = std::max(1, choice.copies);
+  if (choice.collated) {
+    for (int copy = 0; copy < copies; ++copy)
+      for (int page : order) chosen.push_back((*pages)[static_cast<std::size_t>(page)]);
+  } else {
+    for (int page : order)
+      for (int copy = 0; copy < copies; ++copy) chosen.push_back((*pages)[static_cast<std::size_t>(page)]);
+  }
+  try {
+    const Bytes joined = WebPagePDF::combined(chosen);
+    QSaveFile file(into);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(joined.data(), static_cast<qint64>(joined.size()));
+    return file.commit();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter) {
   if (!window_.archive()) return;

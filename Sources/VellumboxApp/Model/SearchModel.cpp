@@ -9,6 +9,7 @@
 #include <exception>
 #include <utility>
 #include <iterator>
+#include <unordered_map>
 
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "Foundation/StrictNumber.h"
@@ -16,6 +17,7 @@
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SessionOrganisation.h"
+#include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -44,6 +46,54 @@ void combineFilter(SearchQuery& query, FilterNode node) {
     query.filter = std::move(node);
   else
     query.filter = FilterNode(FilterNode::Group{UUID::random(), FilterNode::Match::all, {std::move(node), *query.filter}});
+}
+
+// A page of the list with where each of its rows is filed: its unread and flag marks, and
+// its mailbox label outside a mailbox, arrive with the row.
+struct ListedPage {
+  SearchResult result;
+  std::unordered_map<std::int64_t, CatalogMailboxes::Filing> filings;
+};
+
+std::unordered_map<std::int64_t, CatalogMailboxes::Filing> filingsOf(const ArchiveReader& reader,
+                                                                     const std::vector<SearchHit>& hits) {
+  std::vector<std::int64_t> ids;
+  ids.reserve(hits.size());
+  for (const SearchHit& hit : hits) ids.push_back(hit.id());
+  return reader.catalog().mailboxes(ids);
+}
+
+bool hits(const std::vector<SearchHit>& found, std::int64_t id) {
+  return std::any_of(found.begin(), found.end(), [&](const SearchHit& hit) { return hit.id() == id; });
+}
+
+// The rows of `query` down to the message `kept`, which a change elsewhere may have moved
+// past the pages read: read on, each time as many rows again, while it still matches.
+void readOnTo(const ArchiveReader& reader, const SearchQuery& query, std::int64_t kept, SearchResult& result,
+              const CancellationToken& cancel) {
+  if (hits(result.hits, kept) || static_cast<std::int64_t>(result.hits.size()) < query.limit) return;
+  SearchQuery matches = query;
+  matches.recordInJournal = false;
+  matches.messageIDs = std::vector<std::int64_t>{kept};
+  matches.offset = 0;
+  matches.limit = 1;
+  if (reader.search(matches, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later).hits.empty()) return;
+  SearchQuery next = query;
+  next.recordInJournal = false;
+  while (!hits(result.hits, kept) && static_cast<std::int64_t>(result.hits.size()) < SearchResult::countCap) {
+    next.offset = static_cast<std::int64_t>(result.hits.size());
+    next.limit = std::min(next.offset, SearchResult::countCap - next.offset);
+    SearchResult more = reader.search(next, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
+    const bool last = static_cast<std::int64_t>(more.hits.size()) < next.limit;
+    result.hits.insert(result.hits.end(), std::make_move_iterator(more.hits.begin()),
+                       std::make_move_iterator(more.hits.end()));
+    result.elapsed += more.elapsed;
+    if (last) {
+      result.countIsExact = true;
+      break;
+    }
+  }
+  result.totalMatches = static_cast<std::int64_t>(result.hits.size());
 }
 
 std::vector<MessageRow> takeRows(SearchResult& result) {
@@ -208,19 +258,22 @@ SearchQuery SearchModel::currentQuery(int offset) {
 
 void SearchModel::reloadMessages() { reloadMessagesThen({}); }
 
-void SearchModel::reloadMessagesThen(std::function<void()> then) { reload(std::move(then), 1); }
+void SearchModel::reloadMessagesThen(std::function<void()> then) { reload(std::move(then), 1, false); }
 
-void SearchModel::reloadShownRows(std::function<void()> then) {
+int SearchModel::shownPages() const {
   const auto pageSize = static_cast<std::size_t>(std::max(1, app_.pageSize()));
-  const auto pages = static_cast<int>(std::max<std::size_t>(1, (messages_.size() + pageSize - 1) / pageSize));
-  reload(std::move(then), pages);
+  return static_cast<int>(std::max<std::size_t>(1, (messages_.size() + pageSize - 1) / pageSize));
 }
+
+void SearchModel::reloadShownRows(std::function<void()> then) { reload(std::move(then), shownPages(), true); }
+
+void SearchModel::reloadAfterChange() { reload({}, shownPages(), true, true); }
 
 void SearchModel::dropErased(const std::set<std::int64_t>& ids) {
   if (std::erase_if(messages_, [&](const MessageRow& row) { return ids.count(row.id) > 0; }) > 0) emit messagesChanged();
 }
 
-void SearchModel::reload(std::function<void()> then, int pages) {
+void SearchModel::reload(std::function<void()> then, int pages, bool keepPlace, bool afterChange) {
   if (!app_.archive()) return;
   setLoadedPage(pages - 1);
   // A page still being added belongs to the list this reload replaces.
@@ -237,25 +290,47 @@ void SearchModel::reload(std::function<void()> then, int pages) {
   }
   query.limit *= pages;
   const auto request = searchRequests_.next();
-  statusLineAtReload_ = app_.statusLineVersion();
+  // A reload replaces any still running: what was to follow that one follows this one.
+  if (then) afterReload_.push_back(std::move(then));
+  // The list's count goes to the status line when nothing has put a status there since the
+  // list was asked for; a view read again after a change replaces only the list's own.
+  if (afterChange && app_.statusLineVersion() != listStatusLineVersion_)
+    statusLineAtReload_.reset();
+  else
+    statusLineAtReload_ = app_.statusLineVersion();
+  // The same view read again keeps the message its user is reading, wherever the change
+  // moved it.
+  const std::optional<std::int64_t> kept = keepPlace ? app_.selectedMessageID() : std::nullopt;
   // The page is shown as soon as it is read; the count, which can take longer than the page
   // over a large archive, follows and completes the totals and the status line.
   runOnArchive(
-      app_, [query, cancel = app_.archiveWork()](MailArchive&, const ArchiveReader& reader) {
-        return reader.search(query, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
+      app_, [query, kept, cancel = app_.archiveWork()](MailArchive&, const ArchiveReader& reader) {
+        return BootTiming::measure("reloadMessages", [&] {
+          ListedPage page{reader.search(query, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later), {}};
+          if (kept) readOnTo(reader, query, *kept, page.result, cancel);
+          page.filings = filingsOf(reader, page.result.hits);
+          return page;
+        });
       },
-      [this, request, query, then = std::move(then)](BackgroundOutcome<SearchResult> outcome) mutable {
+      [this, request, query, keepPlace](BackgroundOutcome<ListedPage> outcome) mutable {
         if (!searchRequests_.isCurrent(request)) return;
         if (!outcome.succeeded()) {
+          afterReload_.clear();
           reportSearchFailure(outcome.error);
           return;
         }
-        SearchResult& result = *outcome.value;
+        SearchResult& result = outcome.value->result;
         // A short first page holds every match: nothing is left to count, unless the search
         // is to be journalled with its count. Known before the list changes, so that a view
         // asking for the next page at once is answered once the count is in.
         countPending_ = !result.countIsExact || query.recordInJournal;
+        // Rows read on to the kept message are pages loaded: paging goes on after them.
+        const auto pageSize = static_cast<std::size_t>(std::max(1, app_.pageSize()));
+        setLoadedPage(std::max(loadedPage_, static_cast<int>((result.hits.size() + pageSize - 1) / pageSize) - 1));
+        setMailboxOfMessage({outcome.value->filings.begin(), outcome.value->filings.end()});
+        keepingPlace_ = keepPlace;
         setMessages(takeRows(result));
+        keepingPlace_ = false;
         setTotalMatches(result.totalMatches);
         setTotalIsExact(result.countIsExact);
         setUsedFullText(result.usedFullText);
@@ -267,39 +342,37 @@ void SearchModel::reload(std::function<void()> then, int pages) {
         for (std::int64_t id : app_.selectedMessageIDs())
           if (lists(messages_, id)) kept.insert(id);
         app_.setSelectedMessageIDs(std::move(kept));
-        refreshMailboxLabels();
         const std::optional<std::int64_t>& shown = app_.selectedMessageID();
         if (!shown || !lists(messages_, *shown))
           app_.setSelectedMessageID(messages_.empty() ? std::nullopt : std::optional<std::int64_t>(messages_.front().id));
         if (shown && app_.selectedMessageIDs().empty()) app_.setSelectedMessageIDs({*shown});
         app_.loadShownMessage();
         if (!countPending_) {
-          publishSearchTotals(result.totalMatches, true, result.elapsed, std::move(then));
+          publishSearchTotals(result.totalMatches, true, result.elapsed);
           return;
         }
-        countMatchesThen(query, request, result.elapsed, std::move(then));
+        countMatches(query, request, result.elapsed);
       });
 }
 
-void SearchModel::countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
-                                std::function<void()> then) {
+void SearchModel::countMatches(const SearchQuery& query, unsigned long long request, double pageElapsed) {
   runOnArchive(
       app_, [query, cancel = app_.archiveWork()](MailArchive&, const ArchiveReader& reader) {
         const auto start = std::chrono::steady_clock::now();
         const ArchiveSearch::Count counted = reader.count(query, cancel);
         return std::pair(counted, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       },
-      [this, request, pageElapsed, then = std::move(then)](
-          BackgroundOutcome<std::pair<ArchiveSearch::Count, double>> outcome) mutable {
+      [this, request, pageElapsed](BackgroundOutcome<std::pair<ArchiveSearch::Count, double>> outcome) {
         if (!searchRequests_.isCurrent(request)) return;
         countPending_ = false;
         if (!outcome.succeeded()) {
           pageAskedBeforeCount_.reset();
+          afterReload_.clear();
           reportSearchFailure(outcome.error);
           return;
         }
         const auto& [counted, elapsed] = *outcome.value;
-        publishSearchTotals(counted.total, counted.isExact, pageElapsed + elapsed, std::move(then));
+        publishSearchTotals(counted.total, counted.isExact, pageElapsed + elapsed);
       },
       ReadConnection::figures);
 }
@@ -312,19 +385,21 @@ void SearchModel::reportSearchFailure(const std::exception_ptr& failure) {
   }
 }
 
-void SearchModel::publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then) {
+void SearchModel::publishSearchTotals(std::int64_t total, bool exact, double elapsed) {
   setTotalMatches(total);
   setTotalIsExact(exact);
   setSearchElapsed(elapsed);
   setLastSearchMilliseconds(static_cast<int>(elapsed * 1000));
-  if (app_.statusLineVersion() == statusLineAtReload_ && !app_.statusLineKept())
+  if (app_.statusLineVersion() == statusLineAtReload_ && !app_.statusLineKept()) {
     app_.setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_, indexIsPartial_));
+    listStatusLineVersion_ = app_.statusLineVersion();
+  }
   // Room for every row the count promises, taken now: growing the list page by page would
   // move all rows loaded so far to fresh memory now and then, a pause the scrolling user
   // feels. The room is address space only until rows fill it.
   messages_.reserve(static_cast<std::size_t>(std::min(totalMatches_, SearchResult::countCap)));
   if (std::optional<MessageRow> asked = std::exchange(pageAskedBeforeCount_, std::nullopt)) loadMoreIfNeeded(*asked);
-  if (then) then();
+  for (std::function<void()>& then : std::exchange(afterReload_, {})) then();
 }
 
 void SearchModel::searchTextEdited() {
@@ -377,14 +452,17 @@ void SearchModel::loadMoreIfNeeded(const MessageRow& currentItem) {
       app_, [query, cancel = app_.archiveWork()](MailArchive&, const ArchiveReader& reader) {
         // The list's totals are known already: counting again with every page would cost
         // as much as the first count each time.
-        return reader.search(query, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later);
+        ListedPage page{reader.search(query, cancel, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later), {}};
+        page.filings = filingsOf(reader, page.result.hits);
+        return page;
       },
-      [this, pageRequest](BackgroundOutcome<SearchResult> outcome) {
+      [this, pageRequest](BackgroundOutcome<ListedPage> outcome) {
         if (!pageRequests_.isCurrent(pageRequest)) return;
         if (outcome.succeeded()) {
+          mailboxOfMessage_.insert(outcome.value->filings.begin(), outcome.value->filings.end());
           // Appended in place: copying the whole list for every page would make scrolling
           // through a long list slower with each page.
-          std::vector<MessageRow> rows = takeRows(*outcome.value);
+          std::vector<MessageRow> rows = takeRows(outcome.value->result);
           messages_.insert(messages_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
           emit messagesChanged();
         } else {
@@ -399,23 +477,6 @@ void SearchModel::applyLiveSearchDefault() {
   // The shared rule stores false at most once, while the preference was never set.
   const std::int64_t messages = app_.session()->organisation().totals().stats.messages;
   if (!vb::applyLiveSearchDefault(app_.preferences(), messages) && liveSearch_) setLiveSearch(false);
-}
-
-void SearchModel::refreshMailboxLabels() {
-  const auto request = labelRequests_.next();
-  if (!app_.archive() || app_.selection().kind == SidebarSelection::Kind::folder || messages_.empty()) {
-    setMailboxOfMessage({});
-    return;
-  }
-  std::vector<std::int64_t> ids;
-  ids.reserve(messages_.size());
-  for (const MessageRow& row : messages_) ids.push_back(row.id);
-  runOnArchive(
-      app_, [ids](MailArchive&, const ArchiveReader& reader) { return reader.catalog().mailboxes(ids); },
-      [this, request](const BackgroundOutcome<std::unordered_map<std::int64_t, Catalog::Filing>>& outcome) {
-        if (!labelRequests_.isCurrent(request) || !outcome.succeeded()) return;
-        setMailboxOfMessage(std::map<std::int64_t, Catalog::Filing>(outcome.value->begin(), outcome.value->end()));
-      });
 }
 
 std::vector<MessageRow> SearchModel::contextTargets(const MessageRow& row) const {

@@ -81,7 +81,8 @@ class SearchModel final : public QObject {
   void setIsLoadingMore(bool value);
   bool recordNextSearch() const { return recordNextSearch_; }
   void setRecordNextSearch(bool value);
-  // The mailbox label of each listed row (empty inside a mailbox).
+  // Where each listed row is filed: its unread and flag marks, and its mailbox label
+  // outside a mailbox. Read with each page.
   const std::map<std::int64_t, CatalogMailboxes::Filing>& mailboxOfMessage() const { return mailboxOfMessage_; }
   void setMailboxOfMessage(std::map<std::int64_t, CatalogMailboxes::Filing> value);
 
@@ -94,9 +95,15 @@ class SearchModel final : public QObject {
   void reloadMessages();
   // reloadMessages, with `then` run after the new list is published.
   void reloadMessagesThen(std::function<void()> then);
-  // Reads again as many pages as the list holds, keeping the rows scrolled to and the
-  // selection among them: for a change that another window of the archive wrote.
+  // Reads again as many pages as the list holds, and on to the shown message, keeping the
+  // rows scrolled to and the selection among them: for a refresh the user did not ask for.
   void reloadShownRows(std::function<void()> then = {});
+  // reloadShownRows for a change written in this window or another, which leaves the status
+  // line to the write unless it shows the list's own count.
+  void reloadAfterChange();
+  // The rows being published are the same view read again after a change: the list stays
+  // where its user scrolled it rather than starting at the top.
+  bool keepingPlace() const { return keepingPlace_; }
   // Messages just erased leave the list at once, as they leave it when it is read again.
   void dropErased(const std::set<std::int64_t>& ids);
   // The search field's text was edited (the window calls it on every searchTextChanged
@@ -107,8 +114,6 @@ class SearchModel final : public QObject {
   // A row came into view: the next page of 200 rows is added when it is among the last 20
   // rows loaded and the count promises more.
   void loadMoreIfNeeded(const MessageRow& currentItem);
-  // Refills mailboxOfMessage for the listed rows (empty inside a mailbox).
-  void refreshMailboxLabels();
   // Turns live search off for a large archive while the user never chose (once).
   void applyLiveSearchDefault();
 
@@ -138,12 +143,15 @@ class SearchModel final : public QObject {
 
  private:
   // The count of the first page's query, after the page is shown; `request` is the reload's.
-  void countMatchesThen(const SearchQuery& query, unsigned long long request, double pageElapsed,
-                        std::function<void()> then);
-  void publishSearchTotals(std::int64_t total, bool exact, double elapsed, std::function<void()> then);
+  void countMatches(const SearchQuery& query, unsigned long long request, double pageElapsed);
+  // Ends a reload: the totals and the status line, then what was to follow it.
+  void publishSearchTotals(std::int64_t total, bool exact, double elapsed);
   void reportSearchFailure(const std::exception_ptr& failure);
-  // reloadMessagesThen over the first `pages` pages.
-  void reload(std::function<void()> then, int pages);
+  // reloadMessagesThen over the first `pages` pages; `keepPlace` reads on to the shown
+  // message too when a change moved it further down; `afterChange` leaves a status line
+  // that is not the list's own.
+  void reload(std::function<void()> then, int pages, bool keepPlace, bool afterChange = false);
+  int shownPages() const;
 
   // The window that shows the list.
   WindowContext& app_;
@@ -165,13 +173,17 @@ class SearchModel final : public QObject {
   // While the first page's count is still running, its page is all the list knows of; a
   // page asked for meanwhile is loaded once the count says there is more.
   bool countPending_ = false;
+  bool keepingPlace_ = false;
   std::optional<MessageRow> pageAskedBeforeCount_;
   RequestGeneration searchRequests_;
   // The status line when the list was last asked for: its count goes there only while no
   // command has put a status of its own there since.
-  std::uint64_t statusLineAtReload_ = 0;
+  std::optional<std::uint64_t> statusLineAtReload_;
+  // The status line when the list last put its count there.
+  std::uint64_t listStatusLineVersion_ = 0;
+  // What is to run once the reload under way has published its list and totals.
+  std::vector<std::function<void()>> afterReload_;
   RequestGeneration pageRequests_;
-  RequestGeneration labelRequests_;
   // The pending search-as-you-type delay (single shot).
   QTimer liveSearchTask_;
   bool liveSearchTimerReady_ = false;

@@ -7,6 +7,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Search/AccountManagement.h"
 #include "VellumboxApp/Model/MainThread.h"
+#include "VellumboxApp/Support/BootTiming.h"
 
 namespace vb {
 
@@ -36,10 +37,13 @@ void SessionAccounts::reload() {
       session_, this,
       [generations = session_.generations()](MailArchive&, const ArchiveReader& reader) {
         AccountLists lists;
-        lists.accounts = stampedRead(*generations, [&] { return reader.catalog().accounts(); });
+        lists.accounts =
+            stampedRead(*generations, [&] { return BootTiming::measure("accounts", [&] { return reader.catalog().accounts(); }); });
         if (!lists.accounts.failure)
-          lists.duplicateGroups = stampedRead(
-              *generations, [&] { return AccountManagement::duplicateAccounts(lists.accounts.value); });
+          lists.duplicateGroups = stampedRead(*generations, [&] {
+            return BootTiming::measure("duplicateAccounts",
+                                       [&] { return AccountManagement::duplicateAccounts(lists.accounts.value); });
+          });
         return lists;
       },
       [this](BackgroundOutcome<AccountLists> outcome) {

@@ -7,6 +7,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "VellumboxApp/Model/MainThread.h"
+#include "VellumboxApp/Support/BootTiming.h"
 
 namespace vb {
 
@@ -32,7 +33,9 @@ void SessionCompliance::reload() {
   runOnSession(
       session_, this,
       [generations = session_.generations()](MailArchive& archive, const ArchiveReader& reader) {
-        return Read{stampedRead(*generations, [&] { return reader.catalog().holds(false); }), archive.journal().count()};
+        return Read{stampedRead(*generations,
+                                [&] { return BootTiming::measure("holds", [&] { return reader.catalog().holds(false); }); }),
+                    archive.journal().count()};
       },
       [this](BackgroundOutcome<Read> outcome) {
         if (!outcome.succeeded()) return;

@@ -162,16 +162,18 @@ void SessionOrganisation::loadCachedSmartFolderCounts() {
       [folders = smartFolders(), generations = session_->generations()](MailArchive& archive,
                                                                        const ArchiveReader& reader) {
         return generations->stamp([&] {
-          SmartFolderCounts counts;
-          ArchiveOrganisation organisation(archive, reader.catalog());
-          for (const SmartFolder& folder : folders) {
-            try {
-              counts[folder.id] = organisation.smartFolderCount(folder, true, false);
-            } catch (const std::exception&) {
-              // That folder shows no count rather than a wrong one; the others are still counted.
+          return BootTiming::measure("cachedSmartFolderCounts", [&] {
+            SmartFolderCounts counts;
+            ArchiveOrganisation organisation(archive, reader.catalog());
+            for (const SmartFolder& folder : folders) {
+              try {
+                counts[folder.id] = organisation.smartFolderCount(folder, true, false);
+              } catch (const std::exception&) {
+                // That folder shows no count rather than a wrong one; the others are still counted.
+              }
             }
-          }
-          return counts;
+            return counts;
+          });
         });
       },
       [this](const BackgroundOutcome<Stamped<SmartFolderCounts>>& outcome) {
@@ -189,30 +191,32 @@ void SessionOrganisation::refreshSmartFolderCounts(bool force) {
       *session_, this,
       [force, folders = smartFolders(), cancel = ticket.cancel, generations = session_->generations()](
           MailArchive& archive, const ArchiveReader& reader) {
-        Stamped<SmartFolderCounts> counted{{}, generations->next(), std::nullopt};
-        SmartFolderCounts& counts = counted.value;
-        ArchiveOrganisation organisation(archive, reader.catalog());
-        if (!force) {
-          try {
-            counts = organisation.refreshStaleSmartFolderCounts(folders);
-            // A wave cancelled after it stored its counts leaves them cached but never shown,
-            // and this one would skip them as fresh: publish every folder's current count.
-            for (const SmartFolder& folder : folders)
-              if (!counts.contains(folder.id)) counts[folder.id] = organisation.smartFolderCount(folder, false, false);
-          } catch (const std::exception&) {
-            counts.clear();
+        return BootTiming::measure("refreshSmartFolderCounts", [&] {
+          Stamped<SmartFolderCounts> counted{{}, generations->next(), std::nullopt};
+          SmartFolderCounts& counts = counted.value;
+          ArchiveOrganisation organisation(archive, reader.catalog());
+          if (!force) {
+            try {
+              counts = organisation.refreshStaleSmartFolderCounts(folders);
+              // A wave cancelled after it stored its counts leaves them cached but never shown,
+              // and this one would skip them as fresh: publish every folder's current count.
+              for (const SmartFolder& folder : folders)
+                if (!counts.contains(folder.id)) counts[folder.id] = organisation.smartFolderCount(folder, false, false);
+            } catch (const std::exception&) {
+              counts.clear();
+            }
+            return counted;
+          }
+          for (const SmartFolder& folder : folders) {
+            if (cancel.isCancelled()) return Stamped<SmartFolderCounts>{};
+            try {
+              counts[folder.id] = organisation.smartFolderCount(folder, false, true);
+            } catch (const std::exception&) {
+              // That folder shows no count rather than a wrong one; the others are still counted.
+            }
           }
           return counted;
-        }
-        for (const SmartFolder& folder : folders) {
-          if (cancel.isCancelled()) return Stamped<SmartFolderCounts>{};
-          try {
-            counts[folder.id] = organisation.smartFolderCount(folder, false, true);
-          } catch (const std::exception&) {
-            // That folder shows no count rather than a wrong one; the others are still counted.
-          }
-        }
-        return counted;
+        });
       },
       [this, ticket](const BackgroundOutcome<Stamped<SmartFolderCounts>>& outcome) {
         if (!countTask_.finish(ticket) || !outcome.succeeded()) return;
@@ -227,12 +231,14 @@ void SessionOrganisation::refreshCounters() {
       [generations = session_->generations()](MailArchive&, const ArchiveReader& reader) {
         const Catalog& catalog = reader.catalog();
         return stampedRead(*generations, [&] {
-          Counters counters;
-          counters.heldMessages = catalog.heldMessageCount();
-          counters.expiredMessages = catalog.expiredMessageCount(Date::now());
-          for (const AccountRow& account : catalog.accounts())
-            counters.perAccount[account.id] = catalog.messageCount(account.id);
-          return counters;
+          return BootTiming::measure("refreshCounters", [&] {
+            Counters counters;
+            counters.heldMessages = catalog.heldMessageCount();
+            counters.expiredMessages = catalog.expiredMessageCount(Date::now());
+            for (const AccountRow& account : catalog.accounts())
+              counters.perAccount[account.id] = catalog.messageCount(account.id);
+            return counters;
+          });
         });
       },
       [this](BackgroundOutcome<Stamped<Counters>> outcome) {
@@ -248,13 +254,15 @@ void SessionOrganisation::refreshDiskUsage() {
       *session_, this,
       [generations = session_->generations()](MailArchive& archive, const ArchiveReader& reader) {
         return generations->stamp([&] {
-          DiskFigures figures{archive.diskUsage(), {}};
-          try {
-            figures.attachmentTypes = FileTypeBreakdown::ofAttachments(reader.catalog(), 12);
-          } catch (const std::exception&) {
-            // The disk figures above stand; the list of attachment types is only an aside to them.
-          }
-          return figures;
+          return BootTiming::measure("refreshDiskUsage", [&] {
+            DiskFigures figures{archive.diskUsage(), {}};
+            try {
+              figures.attachmentTypes = FileTypeBreakdown::ofAttachments(reader.catalog(), 12);
+            } catch (const std::exception&) {
+              // The disk figures above stand; the list of attachment types is only an aside to them.
+            }
+            return figures;
+          });
         });
       },
       [this](BackgroundOutcome<Stamped<DiskFigures>> outcome) {

@@ -116,6 +116,9 @@ class WindowContext : public QObject {
   virtual void updateActivity(const std::string& activityID, double fraction,
                               const std::optional<QString>& detail = {}) = 0;
   virtual void endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) = 0;
+  // Whether any window of the application runs its long job now (an import, an export…):
+  // quitting would stop it.
+  static bool anyWindowRunsAJob();
 
   // Reloads what the window shows from the open archive; `then` runs once the reloaded
   // list is shown; a kept status is put back over the reloaded list's count.

@@ -2,7 +2,8 @@
 // The timeline of the application's start and of message rendering, written to the log in
 // the category "boot": moments with their distance from the start of the process, measured
 // steps, running totals, and on request a watchdog for a busy main thread. It never changes
-// what the application does. Main thread only.
+// what the application does. Main thread only, but for mark and measure, which only write
+// a line: the steps of reading an archive are measured where they run, on the pool.
 #include <functional>
 #include <map>
 #include <optional>

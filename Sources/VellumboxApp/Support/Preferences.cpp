@@ -59,7 +59,6 @@ const std::vector<PreferenceDefault>& preferenceDefaults() {
       {prefkey::defaultRetentionYears, std::int64_t{10}},
       {prefkey::recentArchives, std::vector<std::string>{}},
       {prefkey::toolbarDisplayMode, std::int64_t{0}},
-      {prefkey::toolbarItems, std::vector<std::string>{}},
       {prefkey::exportFormat, S("portable")},
       {prefkey::exportScope, S("currentView")},
       {prefkey::exportIncludeEvidence, true},
@@ -108,6 +107,14 @@ double readDouble(const PreferenceStore& store, const char* key) { return readAs
 std::string readString(const PreferenceStore& store, const char* key) { return readAs<std::string>(store, key); }
 std::vector<std::string> readStrings(const PreferenceStore& store, const char* key) {
   return readAs<std::vector<std::string>>(store, key);
+}
+
+std::string toolbarItemsKey(const std::string& identifier) { return std::string(prefkey::toolbarItems) + "." + identifier; }
+
+std::vector<std::string> readToolbarItems(const PreferenceStore& store, const std::string& identifier) {
+  const std::optional<PreferenceValue> stored = store.value(toolbarItemsKey(identifier));
+  const auto* items = stored ? std::get_if<std::vector<std::string>>(&*stored) : nullptr;
+  return items ? *items : std::vector<std::string>{};
 }
 
 bool reopensLastArchive(const PreferenceStore& store) {

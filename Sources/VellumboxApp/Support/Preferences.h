@@ -66,8 +66,9 @@ inline constexpr const char* recentArchives = "recentArchives";
 // The search field's recent searches, newest first, shared by every window.
 inline constexpr const char* recentSearches = "vellumbox.search";
 inline constexpr const char* toolbarDisplayMode = "toolbarDisplayMode";
-// The toolbar's items in the order the user arranged them, by identifier; every window
-// starts with them (empty: the window's own set).
+// The toolbar's items in the order the user arranged them, by identifier, one arrangement
+// per toolbar identifier ("main", "main.2", …): the key is this, a dot and the identifier
+// (toolbarItemsKey). None stored: the window's own set.
 inline constexpr const char* toolbarItems = "toolbarItems";
 inline constexpr const char* exportFormat = "exportFormat";
 inline constexpr const char* exportScope = "exportScope";
@@ -102,6 +103,10 @@ double readDouble(const PreferenceStore& store, const char* key);
 std::string readString(const PreferenceStore& store, const char* key);
 // A list holding anything but strings reads as empty.
 std::vector<std::string> readStrings(const PreferenceStore& store, const char* key);
+// Where the toolbar arrangement of the window whose toolbar has `identifier` is stored, and
+// what is stored there (empty when nothing is).
+std::string toolbarItemsKey(const std::string& identifier);
+std::vector<std::string> readToolbarItems(const PreferenceStore& store, const std::string& identifier);
 
 // Only a stored boolean false stops a window from reopening the most recent archive.
 bool reopensLastArchive(const PreferenceStore& store);

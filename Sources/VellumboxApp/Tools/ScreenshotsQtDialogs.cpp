@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Sheets/ArchiveOpenDialog.h"
@@ -26,7 +27,7 @@ bool shootDialog(vb::ScreenshotSession& session, QDialog* dialog, const QString&
 
 bool shootQtDialogs(vb::ScreenshotSession& session) {
   const QString folder = session.into.absolutePath();
-  vb::ArchiveOpenDialog open(session.window);
+  vb::ArchiveOpenDialog open(session.window->model().preferences(), session.window);
   open.setDirectory(folder);
   bool written = shootDialog(session, &open, QStringLiteral("ArchiveOpenDialog"));
 

@@ -382,6 +382,14 @@
         <translation>Archiv öffnen …</translation>
     </message>
     <message>
+        <source>Open Archive</source>
+        <translation>Archiv öffnen</translation>
+    </message>
+    <message>
+        <source>Choose a .vellumbox archive</source>
+        <translation>Wählen Sie ein .vellumbox-Archiv</translation>
+    </message>
+    <message>
         <source>Quit</source>
         <translation>Beenden</translation>
     </message>
@@ -1776,6 +1784,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Als PDF oder Text sichern</translation>
     </message>
     <message>
+        <source>The printed pages could not be written to %1.</source>
+        <translation>Die gedruckten Seiten konnten nicht nach %1 geschrieben werden.</translation>
+    </message>
+    <message>
         <source>Print</source>
         <translation>Drucken</translation>
     </message>
@@ -2468,6 +2480,14 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Relaunch Now</source>
         <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>A job is still running</source>
+        <translation>Ein Auftrag läuft noch</translation>
+    </message>
+    <message>
+        <source>Relaunching stops it now. What it has finished stays in the archive, and a stopped import is recorded as cancelled; you can start it again afterwards.</source>
+        <translation>Ein Neustart beendet ihn sofort. Was er schon erledigt hat, bleibt im Archiv, und ein beendeter Import wird als abgebrochen verzeichnet; Sie können ihn danach erneut starten.</translation>
     </message>
     <message>
         <source>On launch</source>
@@ -6906,6 +6926,13 @@ Mehr über die Anwendung: </translation>
         <translation>
             <numerusform>%@ Nachricht importiert, %@ bereits vorhanden</numerusform>
             <numerusform>%@ Nachrichten importiert, %@ bereits vorhanden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Import cancelled after %@ messages — %@ stored, %@ already held; they stay in the archive</source>
+        <translation>
+            <numerusform>Import nach %@ Nachricht abgebrochen — %@ gespeichert, %@ bereits vorhanden; sie bleiben im Archiv</numerusform>
+            <numerusform>Import nach %@ Nachrichten abgebrochen — %@ gespeichert, %@ bereits vorhanden; sie bleiben im Archiv</numerusform>
         </translation>
     </message>
     <message>

@@ -382,6 +382,14 @@
         <translation>Abrir archivo…</translation>
     </message>
     <message>
+        <source>Open Archive</source>
+        <translation>Abrir archivo</translation>
+    </message>
+    <message>
+        <source>Choose a .vellumbox archive</source>
+        <translation>Elija un archivo .vellumbox</translation>
+    </message>
+    <message>
         <source>Quit</source>
         <translation>Salir</translation>
     </message>
@@ -1776,6 +1784,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Guardar como PDF o texto</translation>
     </message>
     <message>
+        <source>The printed pages could not be written to %1.</source>
+        <translation>No se pudieron escribir las páginas impresas en %1.</translation>
+    </message>
+    <message>
         <source>Print</source>
         <translation>Imprimir</translation>
     </message>
@@ -2468,6 +2480,14 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Relaunch Now</source>
         <translation>Reiniciar ahora</translation>
+    </message>
+    <message>
+        <source>A job is still running</source>
+        <translation>Todavía hay una tarea en curso</translation>
+    </message>
+    <message>
+        <source>Relaunching stops it now. What it has finished stays in the archive, and a stopped import is recorded as cancelled; you can start it again afterwards.</source>
+        <translation>Reiniciar la detiene ahora. Lo que ya ha terminado permanece en el archivo, y una importación detenida queda registrada como cancelada; puede iniciarla de nuevo después.</translation>
     </message>
     <message>
         <source>On launch</source>
@@ -6906,6 +6926,13 @@ Más sobre la aplicación: </translation>
         <translation>
             <numerusform>%@ mensaje importado, %@ ya presentes</numerusform>
             <numerusform>%@ mensajes importados, %@ ya presentes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Import cancelled after %@ messages — %@ stored, %@ already held; they stay in the archive</source>
+        <translation>
+            <numerusform>Importación cancelada tras %@ mensaje — %@ guardados, %@ ya presentes; permanecen en el archivo</numerusform>
+            <numerusform>Importación cancelada tras %@ mensajes — %@ guardados, %@ ya presentes; permanecen en el archivo</numerusform>
         </translation>
     </message>
     <message>

@@ -382,6 +382,14 @@
         <translation>Ouvrir une archive…</translation>
     </message>
     <message>
+        <source>Open Archive</source>
+        <translation>Ouvrir l’archive</translation>
+    </message>
+    <message>
+        <source>Choose a .vellumbox archive</source>
+        <translation>Choisissez une archive .vellumbox</translation>
+    </message>
+    <message>
         <source>Quit</source>
         <translation>Quitter</translation>
     </message>
@@ -1776,6 +1784,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Enregistrer en PDF ou en texte</translation>
     </message>
     <message>
+        <source>The printed pages could not be written to %1.</source>
+        <translation>Les pages imprimées n’ont pas pu être écrites dans %1.</translation>
+    </message>
+    <message>
         <source>Print</source>
         <translation>Imprimer</translation>
     </message>
@@ -2468,6 +2480,14 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Relaunch Now</source>
         <translation>Relancer maintenant</translation>
+    </message>
+    <message>
+        <source>A job is still running</source>
+        <translation>Une tâche est encore en cours</translation>
+    </message>
+    <message>
+        <source>Relaunching stops it now. What it has finished stays in the archive, and a stopped import is recorded as cancelled; you can start it again afterwards.</source>
+        <translation>Relancer l’arrête maintenant. Ce qu’elle a déjà terminé reste dans l’archive, et une importation arrêtée est consignée comme annulée ; vous pourrez la relancer ensuite.</translation>
     </message>
     <message>
         <source>On launch</source>
@@ -6906,6 +6926,13 @@ En savoir plus sur l’application : </translation>
         <translation>
             <numerusform>%@ message importé, %@ déjà présents</numerusform>
             <numerusform>%@ messages importés, %@ déjà présents</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Import cancelled after %@ messages — %@ stored, %@ already held; they stay in the archive</source>
+        <translation>
+            <numerusform>Importation annulée après %@ message — %@ enregistrés, %@ déjà présents ; ils restent dans l’archive</numerusform>
+            <numerusform>Importation annulée après %@ messages — %@ enregistrés, %@ déjà présents ; ils restent dans l’archive</numerusform>
         </translation>
     </message>
     <message>

@@ -382,6 +382,14 @@
         <translation>Apri archivio…</translation>
     </message>
     <message>
+        <source>Open Archive</source>
+        <translation>Apri archivio</translation>
+    </message>
+    <message>
+        <source>Choose a .vellumbox archive</source>
+        <translation>Scegli un archivio .vellumbox</translation>
+    </message>
+    <message>
         <source>Quit</source>
         <translation>Esci</translation>
     </message>
@@ -1776,6 +1784,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Salva come PDF o testo</translation>
     </message>
     <message>
+        <source>The printed pages could not be written to %1.</source>
+        <translation>Non è stato possibile scrivere le pagine stampate in %1.</translation>
+    </message>
+    <message>
         <source>Print</source>
         <translation>Stampa</translation>
     </message>
@@ -2468,6 +2480,14 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Relaunch Now</source>
         <translation>Riavvia ora</translation>
+    </message>
+    <message>
+        <source>A job is still running</source>
+        <translation>Un’operazione è ancora in corso</translation>
+    </message>
+    <message>
+        <source>Relaunching stops it now. What it has finished stays in the archive, and a stopped import is recorded as cancelled; you can start it again afterwards.</source>
+        <translation>Il riavvio la interrompe subito. Ciò che ha già completato resta nell’archivio e un’importazione interrotta viene registrata come annullata; potrai avviarla di nuovo dopo.</translation>
     </message>
     <message>
         <source>On launch</source>
@@ -6906,6 +6926,13 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>
             <numerusform>%@ messaggio importato, %@ già presenti</numerusform>
             <numerusform>%@ messaggi importati, %@ già presenti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Import cancelled after %@ messages — %@ stored, %@ already held; they stay in the archive</source>
+        <translation>
+            <numerusform>Importazione annullata dopo %@ messaggio — %@ salvati, %@ già presenti; restano nell’archivio</numerusform>
+            <numerusform>Importazione annullata dopo %@ messaggi — %@ salvati, %@ già presenti; restano nell’archivio</numerusform>
         </translation>
     </message>
     <message>

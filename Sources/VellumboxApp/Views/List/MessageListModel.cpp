@@ -59,6 +59,11 @@ int MessageListModel::rowOf(std::int64_t id) const {
   return found == ids_.end() ? -1 : static_cast<int>(found - ids_.begin());
 }
 
+std::optional<std::int64_t> MessageListModel::idAt(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= ids_.size()) return std::nullopt;
+  return ids_[static_cast<std::size_t>(row)];
+}
+
 QVariant MessageListModel::data(const QModelIndex& index, int role) const {
   const MessageRow* row = message(index.row());
   if (!row) return {};

@@ -8,9 +8,11 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <unordered_set>
+#include <utility>
 
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/ExportModel.h"
@@ -90,8 +92,17 @@ MessageList::MessageList(const MessageActionModels& models, QWidget* parent)
   setMouseTracking(true);
   setAccessibleName(tr("Messages"));
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { takeViewSelection(); });
-  connect(rows_, &QAbstractItemModel::modelReset, this, [this] { showModelSelection(); });
-  connect(rows_, &QAbstractItemModel::rowsInserted, this, [this] { showModelSelection(); });
+  connect(rows_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { rememberPlace(); });
+  connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
+    restorePlace();
+    showModelSelection();
+    askForRowsInView();
+  });
+  connect(rows_, &QAbstractItemModel::rowsInserted, this, [this] {
+    showModelSelection();
+    askForRowsInView();
+  });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { askForRowsInView(); });
   connect(&model_.window(), &WindowContext::selectedMessageIDsChanged, this, [this] { showModelSelection(); });
   connect(&model_.window(), &WindowContext::selectedMessageIDChanged, this, [this] {
     if (const std::optional<std::int64_t> shown = model_.window().selectedMessageID()) {
@@ -100,6 +111,36 @@ MessageList::MessageList(const MessageActionModels& models, QWidget* parent)
     }
   });
   showModelSelection();
+}
+
+void MessageList::askForRowsInView() {
+  if (rows_->rowCount() == 0) return;
+  // Only the rows nearest the end can ask for a page: the lowest row in view stands for all.
+  QModelIndex lowest = indexAt(QPoint(1, viewport()->height() - 1));
+  if (!lowest.isValid()) lowest = rows_->index(rows_->rowCount() - 1);
+  if (const MessageRow* row = rows_->message(lowest.row())) model_.loadMoreIfNeeded(*row);
+}
+
+void MessageList::resizeEvent(QResizeEvent* event) {
+  QListView::resizeEvent(event);
+  askForRowsInView();
+}
+
+void MessageList::rememberPlace() {
+  topRow_.reset();
+  if (!model_.keepingPlace()) return;
+  const QModelIndex top = indexAt(QPoint(1, 1));
+  topRow_ = rows_->idAt(top.row());
+  if (topRow_) topRowOffset_ = visualRect(top).top();
+}
+
+void MessageList::restorePlace() {
+  const std::optional<std::int64_t> top = std::exchange(topRow_, std::nullopt);
+  if (!top) return;
+  const int row = rows_->rowOf(*top);
+  if (row < 0) return;
+  doItemsLayout();
+  verticalScrollBar()->setValue(verticalScrollBar()->value() + visualRect(rows_->index(row)).top() - topRowOffset_);
 }
 
 void MessageList::showModelSelection() {
@@ -114,7 +155,12 @@ void MessageList::showModelSelection() {
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   if (const std::optional<std::int64_t> shown = model_.window().selectedMessageID()) {
     const int row = rows_->rowOf(*shown);
+    // Scrolling to a newly shown message is the selection's own doing (selectedMessageID):
+    // putting the current row back after a reload leaves the list where its user scrolled it.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
     if (row >= 0) selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
   }
   syncing_ = false;
 }

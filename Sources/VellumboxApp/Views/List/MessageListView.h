@@ -46,16 +46,26 @@ class MessageList final : public QListView {
  protected:
   void startDrag(Qt::DropActions supportedActions) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void showModelSelection();
   void takeViewSelection();
+  // Tells the search model which rows came into view, so that it adds the next page before
+  // the user reaches the last row.
+  void askForRowsInView();
+  // The row at the top of the list and how far above the top it starts, kept while the
+  // same view is read again after a change, and put back where it was.
+  void rememberPlace();
+  void restorePlace();
 
   MessageActionModels models_;
   SearchModel& model_;
   MessageListModel* rows_;
   MessageRowDelegate* delegate_;
   bool syncing_ = false;
+  std::optional<std::int64_t> topRow_;
+  int topRowOffset_ = 0;
 };
 
 class MessageListView final : public QWidget {

@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QUrl>
+
+#include "VellumboxApp/Model/ExportModel.h"
 
 namespace vb {
 
@@ -36,17 +39,40 @@ void PrintMessages::printPDF(QWidget* parent, const QString& pdfPath) {
   QPrinter printer;
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle(tr("Print"));
+  // Only what is honoured below is offered: no selection, no current page.
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                    QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+  if (const std::optional<int> pages = ExportModel::reportPageCount(pdfPath)) dialog.setMinMax(1, *pages);
   if (dialog.exec() != QDialog::Accepted) return;
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-    QFile::remove(printer.outputFileName());
-    QFile::copy(pdfPath, printer.outputFileName());
-    return;
+  if (!print(printer, pdfPath))
+    QMessageBox::warning(parent, tr("Print"), tr("The printed pages could not be written to %1.").arg(printer.outputFileName()));
+}
+
+bool PrintMessages::print(const QPrinter& printer, const QString& pdfPath) {
+  ExportModel::PrintChoice choice;
+  if (printer.printRange() == QPrinter::PageRange) {
+    choice.firstPage = printer.fromPage();
+    choice.lastPage = printer.toPage();
   }
-  // The file goes to CUPS as it is, so the printed pages are exactly the report's.
-  const QStringList arguments{QStringLiteral("-d"), printer.printerName(), QStringLiteral("-n"),
-                              QString::number(printer.copyCount()), QStringLiteral("--"), pdfPath};
-  if (!QProcess::startDetached(QStringLiteral("lp"), arguments))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(pdfPath));
+  choice.copies = printer.copyCount();
+  choice.collated = printer.collateCopies();
+  choice.reversed = printer.pageOrder() == QPrinter::LastPageFirst;
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    return ExportModel::writeChosenPages(pdfPath, choice, printer.outputFileName());
+  // The file goes to CUPS as it is, so the printed pages are exactly the report's; CUPS
+  // picks the pages and makes the copies.
+  QStringList arguments{QStringLiteral("-d"), printer.printerName(), QStringLiteral("-n"), QString::number(choice.copies)};
+  if (choice.firstPage >= 1)
+    arguments << QStringLiteral("-P") << QStringLiteral("%1-%2").arg(choice.firstPage).arg(choice.lastPage);
+  arguments << QStringLiteral("-o") << (choice.collated ? QStringLiteral("collate=true") : QStringLiteral("collate=false"));
+  if (choice.reversed) arguments << QStringLiteral("-o") << QStringLiteral("outputorder=reverse");
+  if (printer.duplex() == QPrinter::DuplexLongSide)
+    arguments << QStringLiteral("-o") << QStringLiteral("sides=two-sided-long-edge");
+  else if (printer.duplex() == QPrinter::DuplexShortSide)
+    arguments << QStringLiteral("-o") << QStringLiteral("sides=two-sided-short-edge");
+  arguments << QStringLiteral("--") << pdfPath;
+  if (!QProcess::startDetached(QStringLiteral("lp"), arguments)) QDesktopServices::openUrl(QUrl::fromLocalFile(pdfPath));
+  return true;
 }
 
 }  // namespace vb

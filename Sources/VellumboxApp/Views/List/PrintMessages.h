@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace vb {
@@ -17,9 +18,13 @@ class PrintMessages {
   // or "Plain text" chosen by the file type, whose extension follows the choice. Nothing
   // when cancelled.
   static std::optional<QString> chooseReportFile(QWidget* parent, const QString& proposed);
-  // Shows the print dialog for the PDF and hands it to the chosen CUPS queue with `lp`, or
-  // copies it where "Print to File" points; without `lp` the PDF opens in the default viewer.
+  // Shows the print dialog for the PDF (its pages, copies, collation and order) and prints
+  // what it chose (print).
   static void printPDF(QWidget* parent, const QString& pdfPath);
+  // Prints the PDF as the dialog set up `printer`: the chosen pages and copies go to its
+  // CUPS queue with `lp`, or into the file "Print to File" points to; without `lp` the PDF
+  // opens in the default viewer. False when the file could not be written.
+  static bool print(const QPrinter& printer, const QString& pdfPath);
 };
 
 }  // namespace vb

@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -223,7 +224,7 @@ QWidget* SettingsWindow::generalPane() {
   language->addWidget(restart);
   // The choice itself is stored by the picker; it applies from the next start.
   connect(picker, &QComboBox::currentIndexChanged, restart, &QWidget::show);
-  connect(relaunch, &QPushButton::clicked, this, [restartText] {
+  const auto relaunchNow = [restartText] {
     // The new instance waits until this one has let go of its archives and its name on
     // the session bus; the program and its arguments are passed as arguments, never as
     // shell text. This one quits only once the new one is on its way.
@@ -235,6 +236,25 @@ QWidget* SettingsWindow::generalPane() {
     }
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+  };
+  connect(relaunch, &QPushButton::clicked, this, [this, relaunchNow] {
+    if (!WindowContext::anyWindowRunsAJob()) {
+      relaunchNow();
+      return;
+    }
+    // Quitting stops a running import or export: the user decides, knowing what stays.
+    auto* ask = new QMessageBox(QMessageBox::Warning, tr("A job is still running"),
+                                tr("Relaunching stops it now. What it has finished stays in the archive, and a "
+                                   "stopped import is recorded as cancelled; you can start it again afterwards."),
+                                QMessageBox::Cancel, this);
+    ask->setObjectName(QStringLiteral("relaunchWhileBusy"));
+    QPushButton* confirm = ask->addButton(tr("Relaunch Now"), QMessageBox::DestructiveRole);
+    ask->setDefaultButton(QMessageBox::Cancel);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    connect(ask, &QMessageBox::finished, this, [ask, confirm, relaunchNow] {
+      if (ask->clickedButton() == confirm) relaunchNow();
+    });
+    ask->open();
   });
 
   QVBoxLayout* launch = pane.section(tr("On launch"));

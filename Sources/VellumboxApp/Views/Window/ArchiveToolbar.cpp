@@ -274,7 +274,7 @@ void ArchiveToolbar::note(const std::string& message) { toolbarlayout::note(mess
 void ArchiveToolbar::attachToColumns(QSplitter* columns) {
   columns_ = columns;
   note("window has a toolbar");
-  std::vector<std::string> stored = readStrings(model_.preferences(), prefkey::toolbarItems);
+  std::vector<std::string> stored = readToolbarItems(model_.preferences(), utf8(objectName()));
   setItems(stored.empty() ? toolbarlayout::defaultItems() : std::move(stored));
   note("palette extended for toolbar " + utf8(objectName()));
 }
@@ -290,7 +290,7 @@ void ArchiveToolbar::setItems(std::vector<std::string> wanted) {
   const std::vector<std::string> kept = arranged(std::move(wanted));
   if (kept != items()) {
     showItems(kept);
-    model_.preferences().setValue(prefkey::toolbarItems, kept);
+    model_.preferences().setValue(toolbarItemsKey(utf8(objectName())), kept);
   }
   BootTiming::accumulate("toolbar upkeep", began);
 }

@@ -1,7 +1,6 @@
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,7 +8,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -26,11 +24,13 @@
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Window/AboutDialog.h"
 #include "VellumboxApp/Views/Window/ActivityBanner.h"
@@ -131,7 +131,7 @@ ArchiveWindow::~ArchiveWindow() {
 void ArchiveWindow::buildLayout() {
   toolbar_ = new ArchiveToolbar(*model_,
                                 {[this] { chooseAndOpenArchive(); }, [this] { saveShownMessage(); }, &reveal,
-                                 [this] { copyText(model_->archivePath(), model_->archivePath()); }},
+                                 [this] { model_->copyToPasteboard(model_->archivePath(), model_->archivePath()); }},
                                 this);
   addToolBar(Qt::TopToolBarArea, toolbar_);
   setUnifiedTitleAndToolBarOnMac(true);
@@ -172,7 +172,7 @@ void ArchiveWindow::buildLayout() {
   line->setForegroundRole(QPalette::Mid);
   stack->addWidget(line);
   statusBar_ = new ArchiveStatusBar(*model_, &reveal,
-                                    [this] { copyText(model_->archivePath(), model_->archivePath()); }, content);
+                                    [this] { model_->copyToPasteboard(model_->archivePath(), model_->archivePath()); }, content);
   stack->addWidget(statusBar_);
   setCentralWidget(content);
   banner_ = new ActivityBanner(*model_, content);
@@ -369,7 +369,7 @@ void ArchiveWindow::presentError() {
     errorShown_ = false;
     const QAbstractButton* pressed = alert->clickedButton();
     model_->dismissError();
-    if (pressed == copy) copyText(message, tr("the error"));
+    if (pressed == copy) model_->copyToPasteboard(message, tr("the error"));
     if (pressed != nullptr && pressed == explain) application_.showHelp(*article);
     if (pressed != nullptr && pressed == rebuild) model_->rebuildAndOpen(*rebuildable);
   });
@@ -478,7 +478,7 @@ void ArchiveWindow::presentRenamePrompt(const QString& name, const QString& titl
 }
 
 void ArchiveWindow::chooseAndOpenArchive() {
-  auto* dialog = new ArchiveOpenDialog(this);
+  auto* dialog = new ArchiveOpenDialog(model_->preferences(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     if (!dialog->chosen().isEmpty()) model_->openChosen(dialog->chosen());
@@ -487,7 +487,9 @@ void ArchiveWindow::chooseAndOpenArchive() {
 }
 
 void ArchiveWindow::saveShownMessage() {
-  auto* dialog = new QFileDialog(this, tr("Save Message"), filepanel::startFolder(model_->preferences()),
+  const std::shared_ptr<const MessageDetail>& shown = model_->reading().detail();
+  const QString proposed = qtext(emlName(shown ? shown->row.subject : std::string()) + ".eml");
+  auto* dialog = new QFileDialog(this, tr("Save Message"), filepanel::startPath(model_->preferences(), proposed),
                                  tr("E-mail message (*.eml)"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -499,11 +501,6 @@ void ArchiveWindow::saveShownMessage() {
     model_->reading().saveSelectedMessageAsEML(path);
   });
   dialog->open();
-}
-
-void ArchiveWindow::copyText(const QString& text, const QString& label) {
-  QGuiApplication::clipboard()->setText(text);
-  model_->setStatusLine(tr("Copied %1").arg(label));
 }
 
 void ArchiveWindow::reveal(const QString& path) {

@@ -84,7 +84,6 @@ class ArchiveWindow final : public QMainWindow {
                            std::function<void(const QString*)> closed);
   void chooseAndOpenArchive();
   void saveShownMessage();
-  void copyText(const QString& text, const QString& label);
 
   Application& application_;
   std::unique_ptr<AppModel> model_;

@@ -141,11 +141,13 @@ TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirKeyFails) {
     auto archive = MailArchive::create(archivePath, "Mail", encrypted, CompressionEffort::fast);
     const std::int64_t account = archive->upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
     const std::int64_t inbox = archive->upsertFolder(account, "INBOX");
-    for (const char* subject : {"Kept", "Key lost"}) {
+    // The newest message's key stays: a store without it is no longer taken for the archive's own.
+    for (const char* subject : {"Key lost", "Kept"}) {
       const SourceMessage message("From: a@example.org\r\nSubject: " + std::string(subject) + "\r\n\r\nBody\r\n",
                                   "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
                                   std::nullopt);
-      lostKey = archive->ingest(message, inbox).id;
+      const std::int64_t id = archive->ingest(message, inbox).id;
+      if (!lostKey) lostKey = id;
     }
     archive->close();
   }

@@ -2,8 +2,6 @@
 // message, its key bytes are in no file of the key store, its record cannot be read.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Foundation/FileIO.h"
@@ -270,13 +268,12 @@ TEST_F(ErasureTest, AConfirmedErasureStaysDoneWhateverKeyStoreComesBack) {
   const std::int64_t kept = store(plainMessage("Kept"));
   const Bytes messageKey = wrappedKey("content_key", "message_id", id);
   const Bytes blobKey = wrappedKey("blob_key", "hash", archive_->catalog().blobReferences(id).at(0).hash);
-  std::map<std::string, std::string> beforeErasure;
-  reopenAfter(archive_, [&](const fs::path& folder) { beforeErasure = snapshot(folder / "keys"); });
+  const fs::path beforeErasure = scratch_.path() / "keys-before-erasure";
+  reopenAfter(archive_, [&](const fs::path& folder) { fs::copy(folder / "keys", beforeErasure); });
   archive_->eraseMessage(id, "GDPR Art. 17", "dpo");
   const auto restoreKeys = [&](const fs::path& folder) {
     fs::remove_all(folder / "keys");
-    fs::create_directories(folder / "keys");
-    for (const auto& [name, bytes] : beforeErasure) fileio::writeFileAtomically(folder / "keys" / name, bytes, 0600);
+    fs::copy(beforeErasure, folder / "keys");
   };
   const auto expectErased = [&](const std::string& how) {
     SCOPED_TRACE(how);

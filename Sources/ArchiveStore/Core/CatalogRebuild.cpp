@@ -436,7 +436,9 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
       log::warning("archive", std::string("the unfinished new catalog could not be removed: ") + removal.what());
     }
     // A cancel and a refusal journal their own end.
-    if (!dynamic_cast<const OperationCancelled*>(&e) && !dynamic_cast<const CatalogRebuildError*>(&e))
+    const auto* refused = dynamic_cast<const CatalogRebuildError*>(&e);
+    if (!dynamic_cast<const OperationCancelled*>(&e) &&
+        !(refused && refused->kind() == CatalogRebuildError::Kind::noContentKeys))
       journalFailure(isNoSpaceError(e) ? std::string("the disk is full") : errorLine(e));
     if (isNoSpaceError(e)) throw outOfSpace(e);
     throw;
@@ -887,7 +889,8 @@ void CatalogRebuild::journalFailure(const std::string& why) noexcept {
 
 std::optional<std::string> CatalogRebuild::journalInterrupted(Interrupted settled) {
   std::optional<std::string> notice;
-  if (settled == Interrupted::none) {
+  const std::optional<std::string> end = archive_.catalog_->metaValue(unjournalledEndKey);
+  if (settled == Interrupted::none && !end) {
     // A rebuild whose failure could not be journalled (a full disk) left its start as the
     // journal's last entry.
     const std::vector<AuditEntry> last = archive_.journal_->recent(1);
@@ -902,7 +905,6 @@ std::optional<std::string> CatalogRebuild::journalInterrupted(Interrupted settle
                               {{"action", "rebuild interrupted"}, {"kept", "the catalog as it was before the rebuild"}});
     notice = "A catalog rebuild was interrupted before it finished; the archive keeps the catalog it had before.";
   }
-  const std::optional<std::string> end = archive_.catalog_->metaValue(unjournalledEndKey);
   if (!end) return notice;
   AuditEntry::Details finished;
   try {

@@ -161,7 +161,8 @@ bool keyStoreIsGone(const fs::path& keyStore) {
   std::error_code ec;
   if (!fs::exists(keyStore, ec)) return !ec;
   try {
-    SQLiteDatabase probe(keyStore.string(), true, false, "vellumbox.keyprobe");
+    // Read as immutable where no writer left a log: a read-only connection would make one.
+    SQLiteDatabase probe(keyStore.string(), true, !hasWriteAheadLog(keyStore), "vellumbox.keyprobe");
     return probe.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'content_key'").intValue() ==
            0;
   } catch (...) {

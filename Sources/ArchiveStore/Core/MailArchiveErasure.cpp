@@ -62,6 +62,18 @@ std::string joinedIDs(const std::vector<std::int64_t>& ids) {
   return text;
 }
 
+// The ids of a journal detail that lists them joined with commas (joinedIDs).
+std::vector<std::int64_t> listedIDs(const std::string& listed) {
+  std::vector<std::int64_t> ids;
+  for (std::size_t start = 0; start < listed.size();) {
+    std::size_t comma = listed.find(',', start);
+    if (comma == std::string::npos) comma = listed.size();
+    if (auto id = parseInteger<std::int64_t>(listed.substr(start, comma - start))) ids.push_back(*id);
+    start = comma + 1;
+  }
+  return ids;
+}
+
 std::string detailOf(const AuditEntry& entry, const std::string& key) {
   auto it = entry.details.find(key);
   return it == entry.details.end() ? std::string() : it->second;
@@ -545,13 +557,7 @@ std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& 
     } else if (step.ends_with(" batch")) {
       pending.run = step.substr(0, step.size() - std::string_view(" batch").size());
       pending.requester = detailOf(entry, "approved_by");
-      const std::string listed = detailOf(entry, "message_ids");
-      for (std::size_t start = 0; start < listed.size();) {
-        std::size_t comma = listed.find(',', start);
-        if (comma == std::string::npos) comma = listed.size();
-        if (auto id = parseInteger<std::int64_t>(listed.substr(start, comma - start))) pending.ids.push_back(*id);
-        start = comma + 1;
-      }
+      pending.ids = listedIDs(detailOf(entry, "message_ids"));
       if (pending.ids.empty()) return true;
       auto reason = approvedReasons.find({entry.action, *entry.subject, pending.run});
       pending.reason = reason != approvedReasons.end() ? reason->second : pending.run + " approved by " + pending.requester;
@@ -593,15 +599,7 @@ std::map<std::int64_t, std::string> MailArchive::journalConfirmedErasures() cons
       if (auto id = parseInteger<std::int64_t>(detailOf(entry, "id")))
         intents[entry.seq] = {{*id}, detailOf(entry, "reason")};
     } else if (step.ends_with(" batch")) {
-      std::vector<std::int64_t> ids;
-      const std::string listed = detailOf(entry, "message_ids");
-      for (std::size_t start = 0; start < listed.size();) {
-        std::size_t comma = listed.find(',', start);
-        if (comma == std::string::npos) comma = listed.size();
-        if (auto id = parseInteger<std::int64_t>(listed.substr(start, comma - start))) ids.push_back(*id);
-        start = comma + 1;
-      }
-      intents[entry.seq] = {std::move(ids), step.substr(0, step.size() - std::string_view(" batch").size()) +
+      intents[entry.seq] = {listedIDs(detailOf(entry, "message_ids")), step.substr(0, step.size() - std::string_view(" batch").size()) +
                                                 " approved by " + detailOf(entry, "approved_by")};
     }
     return true;

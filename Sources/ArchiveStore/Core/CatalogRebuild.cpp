@@ -1184,8 +1184,23 @@ std::optional<std::string> CatalogRebuild::readFailure(const std::exception& err
 void CatalogRebuild::keepUnreadableRows(const std::vector<UnreadableLine>& lines, Catalog& catalog, Progress& progress,
                                         std::map<std::string, std::int64_t>& accountIDs,
                                         std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known) {
+  if (lines.empty()) return;
+  // Only acknowledged messages: a record past a pack's end may also be one whose commit
+  // failed and was cut back, which the journal never recorded as ingested.
+  std::set<std::string> unread;
+  for (const UnreadableLine& line : lines) unread.insert(line.entry.hash);
+  std::set<std::string> acknowledged;
+  archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action == AuditAction::messageIngested && entry.subject && unread.count(*entry.subject))
+      acknowledged.insert(*entry.subject);
+    return true;
+  });
   for (const UnreadableLine& line : lines) {
     const RecoveryIndex::Entry& entry = line.entry;
+    if (!acknowledged.count(entry.hash)) {
+      ++progress.skipped;
+      continue;
+    }
     const std::int64_t folderID = folderOf(entry, catalog, accountIDs, folderIDs);
     const MessageFlagSet flags = flagSet(entry.flags);
     // Back from another line or record, or kept already under another mailbox's line.

@@ -488,6 +488,12 @@ void MailArchive::checkKeyStoreIsOwn(const fs::path& keyStore) const {
   bool opened = false;
   bool notOpened = false;
   std::vector<MessageRow> notUnwrapped;
+  // The packs are read before the writer knows which one it appends to: no mapping of the
+  // pack about to grow may stay cached.
+  struct ForgetMappings {
+    PackStore& packs;
+    ~ForgetMappings() { packs.invalidateCache(); }
+  } forgetMappings{*packs_};
   for (const MessageRow& row : sample) {
     std::optional<SymmetricKey> key;
     try {

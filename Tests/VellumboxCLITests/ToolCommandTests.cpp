@@ -123,7 +123,7 @@ TEST_F(ToolTest, RebuildRepairsAnArchiveThatNoLongerOpens) {
 
   result = runTool({"rebuild", archivePath.string()});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find(": 1 messages"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(": 1 message and 0 attachments restored"), std::string::npos) << result.out;
   MailArchive archive(archivePath);
   const auto id = archive.catalog().messageID(sha256Hex(raw));
   ASSERT_TRUE(id);

@@ -95,6 +95,14 @@ Command sealCommand() {
           }};
 }
 
+namespace {
+
+std::string counted(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
 Command rebuildCommand() {
   return {{"rebuild",
            {"<archive>"},
@@ -138,12 +146,13 @@ Command rebuildCommand() {
             }
             line.finish();
             for (const MailArchive::RebuildProgress::Note& remark : result.remarks) warn(firstLine(remark.text()));
-            std::printf("Rebuilt the catalog of %s: %lld messages and %lld attachments restored, %lld skipped.\n",
-                        folder.c_str(), static_cast<long long>(result.messages), static_cast<long long>(result.blobs),
+            std::printf("Rebuilt the catalog of %s: %s and %s restored, %lld skipped.\n", folder.c_str(),
+                        counted(result.messages, "message", "messages").c_str(),
+                        counted(result.attachments, "attachment", "attachments").c_str(),
                         static_cast<long long>(result.skipped));
-            // Messages kept without their text wait for the key store to be restored: the
-            // repair is not complete.
-            return result.keysUnreadable > 0 ? exitFailure : exitSuccess;
+            // Messages kept without their text wait for the key store or a pack file to be
+            // restored: the repair is not complete.
+            return result.keysUnreadable > 0 || result.recordsUnreadable > 0 ? exitFailure : exitSuccess;
           }};
 }
 

@@ -3,6 +3,9 @@
 // reading of the criteria, the date bounds taking in whole days.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "ArchiveStore/Search/HoldCoverage.h"
 #include "RecordsManagementFixture.h"
 
@@ -80,6 +83,39 @@ TEST_F(HoldCoverageTest, StoredAndArrivingMessagesAreCoveredAsTheCriteriaSay) {
     EXPECT_EQ(archive_->isUnderActiveHold(stored), c.covers);
     archive_->releaseHold(id, "next case");
   }
+}
+
+// A message without a Date header field has no date of its own: the mailbox's date that
+// stands in for its sorting never puts it under a date-bounded hold, stored or arriving.
+// Placing and reapplying run the archive's search and journal it as every search is; a
+// pinned digest in capitals or with blanks still pins its message, and runs no search.
+TEST_F(HoldCoverageTest, DateBoundsNeedTheMessagesOwnDateAndTheSearchIsJournalled) {
+  const auto undated = [](const std::string& tag) {
+    return "From: jm@beispiel.ch\r\nTo: anna@example.org\r\nSubject: Undated " + tag + "\r\nMessage-ID: <" + tag +
+           "@beispiel.ch>\r\n\r\nText.\r\n";
+  };
+  const std::int64_t stored = store(undated("stored"));  // its mailbox dates it 14 Nov 2023
+  HoldCriteria dated;
+  dated.dateFrom = Date{dayStart - 86400};
+  dated.dateTo = Date{dayStart};
+  const std::size_t searchesBefore = entries(AuditAction::searchPerformed).size();
+  EXPECT_EQ(archive_->placeHold(hold("dated", dated)), 0);
+  EXPECT_FALSE(archive_->isUnderActiveHold(stored));
+  EXPECT_FALSE(linked(store(undated("arriving")), "dated"));
+  EXPECT_TRUE(linked(store(matterMessage("dated")), "dated"));
+  EXPECT_EQ(archive_->reapplyHold(hold("dated", dated)), 1);
+  const std::vector<AuditEntry> searches = entries(AuditAction::searchPerformed);
+  ASSERT_EQ(searches.size(), searchesBefore + 2);
+  EXPECT_EQ(searches.back().subject, std::optional<std::string>("(filters only)"));
+  EXPECT_EQ(searches.back().details.at("hits"), "1");
+
+  std::string digest = row(stored).sha256;
+  std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return std::toupper(c); });
+  HoldCriteria pinned;
+  pinned.pinnedMessageHashes = {"  " + digest + "\n"};
+  EXPECT_EQ(archive_->placeHold(hold("pinned", pinned)), 1);
+  EXPECT_TRUE(archive_->isUnderActiveHold(stored));
+  EXPECT_EQ(entries(AuditAction::searchPerformed).size(), searchesBefore + 2);
 }
 
 TEST_F(HoldCoverageTest, AHeldMessageStaysHeldWhenItsLinkIsLost) {

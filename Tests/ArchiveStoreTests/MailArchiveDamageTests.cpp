@@ -126,6 +126,45 @@ TEST(DamagedArchive, APackCutShortUnderItsMappingFailsOnlyTheMessagesPastTheCut)
   EXPECT_LT(unreadable, stored.size());
 }
 
+// A rebuild that cannot read part of a pack (cut short here; a disk read error takes the
+// same way) keeps a row for every message its recovery index names, without the text,
+// says how many in which pack and why, and a later rebuild with the pack whole again
+// reads them.
+TEST(DamagedArchive, ARebuildKeepsTheRowsOfMessagesItCannotRead) {
+  ScratchFolder scratch;
+  std::vector<std::pair<std::int64_t, std::string>> stored;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::fast, true);
+    const std::int64_t inbox = makeFolder(*archive);
+    for (int i = 0; i < 8; ++i) {
+      const std::string raw = multipartMessage("part-" + std::to_string(i), base64Body(4000, 40 + i));
+      stored.emplace_back(archive->ingest(source(raw), inbox).id, raw);
+    }
+    archive->close();
+  }
+  const fs::path pack = scratch.archive() / "packs/00000001.pack";
+  const Bytes whole = fileio::readFile(pack);
+  fs::resize_file(pack, whole.size() / 2);
+  {
+    MailArchive archive(scratch.archive());
+    const MailArchive::RebuildProgress cut = archive.rebuildCatalog();
+    EXPECT_GT(cut.recordsUnreadable, 0);
+    EXPECT_LT(cut.recordsUnreadable, static_cast<std::int64_t>(stored.size()));
+    EXPECT_EQ(archive.catalog().stats().messages, static_cast<std::int64_t>(stored.size()));
+    EXPECT_NE(joinedTexts(cut.remarks).find(std::to_string(cut.recordsUnreadable) +
+                                            " messages in packs/00000001.pack could not be read: the pack file ends "
+                                            "before the message"),
+              std::string::npos)
+        << joinedTexts(cut.remarks);
+    archive.close();
+  }
+  fileio::writeFileAtomically(pack, whole, 0600);
+  MailArchive archive(scratch.archive());
+  const MailArchive::RebuildProgress restored = archive.rebuildCatalog();
+  EXPECT_EQ(restored.recordsUnreadable, 0) << joinedTexts(restored.remarks);
+  for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
+}
+
 // One changed digest in a catalog row: the message's own key opened under the master key,
 // so the master key is not what the message is told to be wrong with.
 TEST(DamagedArchive, AChangedDigestNamesTheMessageAndTheMismatchNotTheMasterKey) {
@@ -179,7 +218,8 @@ TEST(DamagedArchive, AMissingContentKeyIsNotCalledAnErasure) {
       bytes[static_cast<std::size_t>((keyPage - 1) * pageSize)] = '\x00';  // no valid page type
       fileio::writeFileAtomically(store, bytes, 0600);
     }
-    MailArchive archive(scratch.archive(), pageDamaged);
+    // Read-only: a store without the newest message's key is not opened for writing.
+    MailArchive archive(scratch.archive(), true);
     try {
       archive.rawMessage(id);
       FAIL() << "a message without its key was read";

@@ -207,8 +207,10 @@ TEST(Durability, AMessageOfABatchThatNeverCommittedKeepsOneIdAcrossRebuilds) {
 // A key store whose first page is damaged cannot be opened for writing; one that was
 // deleted leaves every message without its key, and the archive is not opened for writing
 // either. The error names it and says what to do, without SQLite's words.
-// A rebuild that can read no key would empty the catalog: it stops, leaves the archive as
-// it was and says how to get the keys back; with the key store restored, all come back.
+// The rebuild's repair reads the damaged store's keys where SQLite no longer can, by their
+// records in the file: all messages come back. A rebuild that can read no key would empty
+// the catalog: it stops, leaves the archive as it was and says how to get the keys back;
+// with the key store restored, all come back.
 TEST(Durability, ARebuildThatCanReadNoContentKeyStopsAndSaysHowToGetThemBack) {
   enum class Loss { headerDamaged, deleted };
   for (Loss loss : {Loss::headerDamaged, Loss::deleted}) {
@@ -252,6 +254,16 @@ TEST(Durability, ARebuildThatCanReadNoContentKeyStopsAndSaysHowToGetThemBack) {
       }
     }
     const auto rebuild = [&] { return MailArchive::rebuildCatalogOf(scratch.archive()); };
+    if (loss == Loss::headerDamaged) {
+      const MailArchive::RebuildProgress repaired = rebuild();
+      EXPECT_EQ(repaired.messages, 3);
+      EXPECT_EQ(repaired.keysUnreadable, 0) << joinedTexts(repaired.remarks);
+      EXPECT_NE(joinedTexts(repaired.remarks).find("3 message keys"), std::string::npos)
+          << joinedTexts(repaired.remarks);
+      MailArchive archive(scratch.archive());
+      for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
+      continue;
+    }
     try {
       rebuild();
       FAIL() << "a rebuild without one readable key replaced the catalog";

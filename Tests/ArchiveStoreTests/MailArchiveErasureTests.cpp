@@ -230,9 +230,10 @@ TEST_F(ErasureTest, AnErasureReachesEveryCopyTheArchiveKeeps) {
   const std::string damagedName = "content-keys.sqlite.damaged-2026-03-05T14-07-09Z";
   const fs::path inside = scratch_.archive() / "keys" / damagedName;
   const fs::path outside = scratch_.archive().parent_path() / (scratch_.archive().filename().string() + "." + damagedName);
+  // Left beside the folder under the name it had before it was renamed.
+  const fs::path renamed = scratch_.archive().parent_path() / ("Old.vellumbox." + damagedName);
   reopenAfter(archive_, [&](const fs::path& folder) {
-    fs::copy_file(folder / "keys/content-keys.sqlite", inside);
-    fs::copy_file(folder / "keys/content-keys.sqlite", outside);
+    for (const fs::path& copy : {inside, outside, renamed}) fs::copy_file(folder / "keys/content-keys.sqlite", copy);
   });
   const auto filesHolding = [&](const std::vector<std::string>& needles) {
     std::vector<std::string> holding;
@@ -250,12 +251,82 @@ TEST_F(ErasureTest, AnErasureReachesEveryCopyTheArchiveKeeps) {
   archive_->eraseMessage(id, "GDPR Art. 17", "dpo");
 
   EXPECT_EQ(filesHolding(traces), std::vector<std::string>{});
-  for (const fs::path& copy : {inside, outside})
+  for (const fs::path& copy : {inside, outside, renamed})
     EXPECT_NE(fileio::readFile(copy).find(keptKey), std::string::npos) << copy << " lost a key not erased";
   AuditEntry::Details report = entries(AuditAction::messageErased).back().details;
   EXPECT_TRUE(report["copies_removed"].starts_with("catalog.sqlite.broken-")) << report["copies_removed"];
-  EXPECT_EQ(report["key_store_copies_cleared"], "keys/" + damagedName + ", " + outside.string());
+  EXPECT_EQ(report["key_store_copies_cleared"], renamed.string() + ", keys/" + damagedName + ", " + outside.string());
   EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
+}
+
+// The journal is the record of an erasure: a key store restored from a backup taken before
+// it (the remedy every key-store text advises), with or without a rebuild, or an erasure
+// register that was damaged, never brings the message back. Keys found again are destroyed
+// again, said and journalled, and the row stays erased.
+TEST_F(ErasureTest, AConfirmedErasureStaysDoneWhateverKeyStoreComesBack) {
+  const std::int64_t id = store(multipartMessage("Quokkazebra merger", base64Body(9000, 17), "plan.pdf"));
+  const std::int64_t kept = store(plainMessage("Kept"));
+  const Bytes messageKey = wrappedKey("content_key", "message_id", id);
+  const Bytes blobKey = wrappedKey("blob_key", "hash", archive_->catalog().blobReferences(id).at(0).hash);
+  const fs::path beforeErasure = scratch_.path() / "keys-before-erasure";
+  reopenAfter(archive_, [&](const fs::path& folder) { fs::copy(folder / "keys", beforeErasure); });
+  archive_->eraseMessage(id, "GDPR Art. 17", "dpo");
+  const auto restoreKeys = [&](const fs::path& folder) {
+    fs::remove_all(folder / "keys");
+    fs::copy(beforeErasure, folder / "keys");
+  };
+  const auto expectErased = [&](const std::string& how) {
+    SCOPED_TRACE(how);
+    EXPECT_TRUE(row(id).erased);
+    EXPECT_EQ(row(id).subject, "[erased]");
+    expectRefusal<ArchiveError>([&] { archive_->rawMessage(id); }, ArchiveError::Kind::erased);
+    EXPECT_FALSE(anyKeyFileHolds(messageKey));
+    EXPECT_FALSE(anyKeyFileHolds(blobKey));
+    EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
+  };
+  const auto erasedAgain = [&] {
+    std::int64_t count = 0;
+    for (const AuditEntry& entry : entries(AuditAction::messageErased))
+      if (entry.details.count("action") && entry.details.at("action") == "erasure applied again") ++count;
+    return count;
+  };
+
+  // Restored while the catalog stays: the open finds the key and destroys it again.
+  reopenAfter(archive_, restoreKeys);
+  expectErased("restored key store");
+  EXPECT_EQ(erasedAgain(), 1);
+  ASSERT_FALSE(archive_->interruptedOperationNotices().empty());
+  EXPECT_NE(archive_->interruptedOperationNotices().back().find("destroyed again"), std::string::npos);
+
+  // Restored with the catalog lost, so that only a rebuild (and the journal) can tell.
+  archive_->close();
+  archive_.reset();
+  restoreKeys(scratch_.archive());
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch_.archive().string() + "/catalog.sqlite" + suffix);
+  const MailArchive::RebuildProgress rebuilt = MailArchive::rebuildCatalogOf(scratch_.archive());
+  EXPECT_EQ(rebuilt.keysUnreadable, 0);
+  EXPECT_NE(joinedTexts(rebuilt.remarks).find("destroyed again"), std::string::npos) << joinedTexts(rebuilt.remarks);
+  archive_ = std::make_unique<MailArchive>(scratch_.archive());
+  expectErased("restored key store and a rebuild");
+  EXPECT_EQ(erasedAgain(), 2);
+
+  // The register's page damaged: the rebuild's repair of the key store cannot read it.
+  archive_->close();
+  archive_.reset();
+  {
+    SQLiteDatabase keys(keyDatabase().string(), false, false, "test");
+    keys.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::int64_t pageSize = keys.scalar("PRAGMA page_size").intValue().value();
+    const std::int64_t root = keys.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'erasure'").intValue().value();
+    Bytes bytes = fileio::readFile(keyDatabase());
+    bytes[static_cast<std::size_t>((root - 1) * pageSize)] = '\x00';  // no valid page type
+    fileio::writeFileAtomically(keyDatabase(), bytes, 0600);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch_.archive().string() + "/catalog.sqlite" + suffix);
+  const MailArchive::RebuildProgress repaired = MailArchive::rebuildCatalogOf(scratch_.archive());
+  EXPECT_EQ(repaired.keysUnreadable, 0) << joinedTexts(repaired.remarks);
+  archive_ = std::make_unique<MailArchive>(scratch_.archive());
+  expectErased("damaged erasure register");
 }
 
 TEST_F(ErasureTest, HeldMissingAndUnprotectedMessagesAreRefusedWithNothingChanged) {
@@ -310,6 +381,10 @@ TEST_F(ErasureTest, NoErasureWithoutCryptoShreddingOrOnAReadOnlyArchive) {
   MailArchive readOnly(scratch_.archive(), true);
   expectRefusal<ArchiveError>([&] { readOnly.eraseMessage(plain, "r", "q"); }, ArchiveError::Kind::readOnly);
   expectRefusal<ArchiveError>([&] { readOnly.shredContent(plain, "r", "q"); }, ArchiveError::Kind::readOnly);
+  // Every erasure review is journalled; one that could not be is not made.
+  SearchQuery everyone;
+  everyone.text = "clear";
+  expectRefusal<ArchiveError>([&] { readOnly.reviewErasure(everyone, Date::now()); }, ArchiveError::Kind::readOnly);
 }
 
 }  // namespace

@@ -640,7 +640,8 @@ TEST(MailArchiveRecovery, DamagedLinesAreSkippedWithTheirReasonAndTheRestComesBa
                                                {"dictionaries_repaired", "0"},
                                                {"dictionaries_damaged", "0"},
                                                {"smartFolders", "0"},
-                                               {"tags", "0"}}));
+                                               {"tags", "0"},
+                                               {"attachments", "0"}}));
 }
 
 // Single-byte changes of the archive's last recovery line of `kind` ("m" or "b"), one at

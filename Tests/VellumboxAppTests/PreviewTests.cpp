@@ -973,5 +973,23 @@ TEST_F(PreviewSheet, OpenedCopiesArePrivateAndProgramFilesAskFirst) {
   EXPECT_FALSE(QFileInfo::exists(folder)) << "the copies outlived their window";
 }
 
+// An opened copy is the erased message's plaintext: it goes with the erasure, while the
+// window stays open.
+TEST_F(PreviewSheet, AnOpenedCopyGoesWhenItsMessageIsErased) {
+  QWidget window;
+  window.show();
+  openWithDefaultApplication(&window, model->reading(), attachments[0]);
+  testing::drain(*model);
+  ASSERT_EQ(opened.size(), 1u);
+  const QString copy = opened[0].toLocalFile();
+  ASSERT_TRUE(QFileInfo::exists(copy));
+  model->setSelectedMessageIDs({attachments[0].messageID});
+  testing::drain(*model);
+  ASSERT_TRUE(model->reading().shownMessageErasable());
+  model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
+  testing::drain(*model);
+  QTRY_VERIFY(!QFileInfo::exists(copy));
+}
+
 }  // namespace
 }  // namespace vb

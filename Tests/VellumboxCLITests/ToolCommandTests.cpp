@@ -134,7 +134,7 @@ TEST_F(ToolTest, RebuildRepairsAnArchiveThatNoLongerOpens) {
 
   result = runTool({"rebuild", archivePath.string()});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find(": 1 messages"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(": 1 message and 0 attachments restored"), std::string::npos) << result.out;
   MailArchive archive(archivePath);
   const auto id = archive.catalog().messageID(sha256Hex(raw));
   ASSERT_TRUE(id);
@@ -152,11 +152,13 @@ TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirKeyFails) {
     auto archive = MailArchive::create(archivePath, "Mail", encrypted, CompressionEffort::fast);
     const std::int64_t account = archive->upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
     const std::int64_t inbox = archive->upsertFolder(account, "INBOX");
-    for (const char* subject : {"Kept", "Key lost"}) {
+    // The newest message's key stays: a store without it is no longer taken for the archive's own.
+    for (const char* subject : {"Key lost", "Kept"}) {
       const SourceMessage message("From: a@example.org\r\nSubject: " + std::string(subject) + "\r\n\r\nBody\r\n",
                                   "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
                                   std::nullopt);
-      lostKey = archive->ingest(message, inbox).id;
+      const std::int64_t id = archive->ingest(message, inbox).id;
+      if (!lostKey) lostKey = id;
     }
     archive->close();
   }

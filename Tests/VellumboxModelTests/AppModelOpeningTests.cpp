@@ -209,7 +209,7 @@ TEST_F(AppModelOpening, AnArchiveWhoseCatalogIsLostIsRebuiltAndOpened) {
   EXPECT_EQ(model->archivePath(), canonical);
   EXPECT_FALSE(model->openedReadOnly());
   EXPECT_TRUE(lines.shown(QStringLiteral("Opened Test")));
-  const QString summary = QStringLiteral("Rebuilt: 2 messages, 0 attachments, 0 legal holds restored");
+  const QString summary = QStringLiteral("Rebuilt: 2 messages, 0 attachments and 0 legal holds restored");
   EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == summary; })) << model->statusLine().toStdString();
   EXPECT_TRUE(model->reader()->catalog().metaValue("rebuilt_at"));
   model->close();

@@ -117,6 +117,34 @@ ArchiveError ArchiveError::keyStoreLost(const std::string& path) {
                            path)};
 }
 
+ArchiveError ArchiveError::keyStoreNotOwn(const std::string& path) {
+  return {Kind::keyStoreLost,
+          LocalizedMessage("The content-key store %@ is not this archive\u2019s own: it lacks the keys of the "
+                           "archive\u2019s encrypted messages, or its keys do not open them (it belongs to another "
+                           "archive, or was re-created empty). The archive was not opened for writing and nothing was "
+                           "stored. Restore keys/content-keys.sqlite from a backup of this archive (with its -wal "
+                           "file, if the backup has one), then open the archive again.",
+                           path)};
+}
+
+ArchiveError ArchiveError::masterKeyNotOwn(const std::string& path) {
+  return {Kind::keyStoreLost,
+          LocalizedMessage("The master key %@ is not this archive\u2019s own: it opens none of the content keys "
+                           "in keys/content-keys.sqlite (it belongs to another archive). The archive was not opened "
+                           "for writing and nothing was stored. Restore keys/master.key from a backup of this "
+                           "archive, then open the archive again.",
+                           path)};
+}
+
+ArchiveError ArchiveError::keysDoNotMatch(const std::string& keyStore, const std::string& masterKey) {
+  return {Kind::keyStoreLost,
+          LocalizedMessage("The master key %2$@ opens none of the content keys in %1$@: one of the two files belongs "
+                           "to another archive. The archive was not opened for writing and nothing was stored. "
+                           "Restore keys/content-keys.sqlite and keys/master.key from the same backup of this "
+                           "archive, then open the archive again.",
+                           keyStore, masterKey)};
+}
+
 ArchiveError ArchiveError::erasureNotFinished(const std::string& messageIDs, ErasureHoldup holdup,
                                               const std::string& what) {
   ArchiveError error = erasureNotFinishedText(messageIDs, holdup, what);

@@ -61,6 +61,16 @@ class ArchiveError : public TranslatableError {
   // catalog lists encrypted messages not erased: a new store would leave them unreadable
   // and take new keys that a restore from backup would then lose.
   static ArchiveError keyStoreLost(const std::string& path);
+  // Kind keyStoreLost: the content-key store at `path` is not this archive's (another
+  // archive's, or one re-created empty): it lacks the keys of the catalog's messages, or
+  // its keys do not open their records.
+  static ArchiveError keyStoreNotOwn(const std::string& path);
+  // Kind keyStoreLost: the master key at `path` opens none of the content keys (another
+  // archive's key file).
+  static ArchiveError masterKeyNotOwn(const std::string& path);
+  // Kind keyStoreLost: the master key opens none of the store's keys, and which of the two
+  // is another archive's cannot be told (a rebuilt catalog).
+  static ArchiveError keysDoNotMatch(const std::string& keyStore, const std::string& masterKey);
   // The messages' keys are destroyed and their rows marked (they read as erased), but
   // their former bytes are still in `what` (files named for the person): the erasure stays
   // pending and is completed later.

@@ -435,6 +435,11 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
     } catch (const std::exception& removal) {
       log::warning("archive", std::string("the unfinished new catalog could not be removed: ") + removal.what());
     }
+    // A cancel and a refusal journal their own end.
+    const auto* refused = dynamic_cast<const CatalogRebuildError*>(&e);
+    if (!dynamic_cast<const OperationCancelled*>(&e) &&
+        !(refused && refused->kind() == CatalogRebuildError::Kind::noContentKeys))
+      journalFailure(isNoSpaceError(e) ? std::string("the disk is full") : errorLine(e));
     if (isNoSpaceError(e)) throw outOfSpace(e);
     throw;
   }
@@ -443,7 +448,10 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   testpoint::reach("rebuild.swapped");
   // An erasure finished by the rebuild also reaches the old catalog just set aside.
   if (std::any_of(progress.remarks.begin(), progress.remarks.end(),
-                  [](const Progress::Note& note) { return note.kind == Progress::NoteKind::erasureCompleted; }))
+                  [](const Progress::Note& note) {
+                    return note.kind == Progress::NoteKind::erasureCompleted ||
+                           note.kind == Progress::NoteKind::erasureApplied;
+                  }))
     archive_.reachKeptCopiesLocked(finished);
 
   activateRestoredDictionary();
@@ -482,6 +490,10 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
     ~ForgetSearch() { search = {}; }
   } forgetSearch{unnamedBlobs_};
 
+  // Whether a blob's record could not be read: a message citing a missing blob is then
+  // one that cannot be read, and keeps its row.
+  bool blobsUnreadable = false;
+
   // First pass: the blobs, so that a message may cite a blob of a later pack.
   for (std::size_t i = 0; i < packFiles.size(); ++i) {
     const std::int64_t packID = ids[i];
@@ -503,8 +515,9 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
         PackStore::RawRecord raw;
         try {
           raw = archive_.packs_->read(PackLocation{packID, entry.offset, 0, 0});
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
           ++progress.skipped;
+          if (readFailure(e)) blobsUnreadable = true;
           return;
         }
         // A blob stored twice (its first catalog row was lost to a crash before the
@@ -552,6 +565,11 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
       });
   report();
 
+  // The journal, not the key store's register, says which messages were erased: a
+  // register restored from a backup or damaged must not bring one back.
+  confirmedErasures_ = archive_.journalConfirmedErasures();
+  returnedKeys_.clear();
+
   // Second pass: the messages. Lines of abandoned records wait until every owned record
   // is back.
   std::map<std::string, std::int64_t> accountIDs;
@@ -562,19 +580,25 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   // A record counts as named only by a line that restored it, or that failed for a reason
   // of the message itself (its key): a damaged line (a wrong digest, offset or member) must
   // not hide an intact record from the walk over the packs below.
+  std::vector<UnreadableLine> unreadable;
   auto restoreLine = [&](const RecoveryIndex::Entry& entry, std::int64_t packID) {
     const NamedRecord record{packID, entry.offset, entry.blockMember.value_or(-1)};
     try {
       // A line that only adds a mailbox to a message already back is no message of its own.
       if (restore(entry, packID, catalog, accountIDs, folderIDs, known)) ++progress.messages;
       namedRecords.insert(record);
-    } catch (const PackError& e) {
-      ++progress.skipped;
-      progress.note = skippedNote(e);
     } catch (const std::exception& e) {
+      std::optional<std::string> cause = readFailure(e);
+      if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&e);
+          !cause && blobsUnreadable && archiveError && archiveError->kind() == ArchiveError::Kind::blobMissing)
+        cause = "an attachment it cites could not be read";
+      if (cause) {
+        unreadable.push_back({entry, packID, std::move(*cause)});
+        return;
+      }
       ++progress.skipped;
       progress.note = skippedNote(e);
-      namedRecords.insert(record);
+      if (!dynamic_cast<const PackError*>(&e)) namedRecords.insert(record);
     }
   };
   // Reports within a pack come at most every few hundred lines and every tenth of a second.
@@ -653,6 +677,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
     progress.recoveredWithoutLine =
         recoverUnnamedRecords(ids, namedRecords, catalog, accountIDs, folderIDs, known);
     progress.messages += progress.recoveredWithoutLine;
+    keepUnreadableRows(unreadable, catalog, progress, accountIDs, folderIDs, known);
     catalog.commitBatch();
   } catch (...) {
     catalog.rollbackBatch();
@@ -690,6 +715,8 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   // message it names can be seen again; the journal names it.
   archive_.writerMutex_.assertHeld();  // called by run()
   const std::vector<std::string> completedErasures = archive_.completeJournalledErasuresLocked(catalog);
+  const std::string erasedAgain = archive_.destroyReturnedKeysLocked(returnedKeys_, catalog);
+  progress.attachments = catalog.db().scalar("SELECT COUNT(*) FROM attachment").intValue().value_or(0);
 
   catalog.bumpMutationGeneration();
   using NoteKind = Progress::NoteKind;
@@ -704,6 +731,19 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                         "without their text: restore keys/content-keys.sqlite from a backup of this "
                                         "archive and rebuild the catalog again to read them.",
                                         progress.keysUnreadable)});
+  for (const auto& [where, count] : unreadableRecords_)
+    remarks.push_back({NoteKind::recordsUnreadable,
+                       LocalizedMessage("%1$@ messages in %2$@ could not be read: %3$@. They stay in the catalog "
+                                        "without their text: once the pack file can be read again (restore it from a "
+                                        "backup of this archive, or move the archive off the failing disk), rebuild "
+                                        "the catalog again to read them.",
+                                        count, where.first, where.second)});
+  if (!erasedAgain.empty())
+    remarks.push_back({NoteKind::erasureApplied,
+                       LocalizedMessage("The key store held the keys of message(s) %@, whose erasure the journal "
+                                        "records (a key store restored from a backup): they were destroyed again "
+                                        "and the messages stay erased",
+                                        erasedAgain)});
   for (const std::string& ids : completedErasures)
     remarks.push_back({NoteKind::erasureCompleted,
                        LocalizedMessage("An erasure interrupted by a crash, whose record was lost with the catalog, "
@@ -741,6 +781,9 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                {"smartFolders", std::to_string(progress.smartFolders)},
                                {"tags", std::to_string(progress.tags)}};
   if (progress.keysUnreadable > 0) finished["without_key"] = std::to_string(progress.keysUnreadable);
+  if (progress.recordsUnreadable > 0) finished["unreadable_records"] = std::to_string(progress.recordsUnreadable);
+  if (!erasedAgain.empty()) finished["erased_again"] = erasedAgain;
+  finished["attachments"] = std::to_string(progress.attachments);
   // Until the entry is written: an open after a kill between the swap and the entry
   // writes it from here.
   catalog.setMeta(unjournalledEndKey, nlohmann::json(finished).dump());
@@ -832,14 +875,36 @@ CatalogRebuild::Interrupted CatalogRebuild::settleInterrupted(const fs::path& fo
   return removeUnfinishedCatalog(folder) ? Interrupted::undone : Interrupted::none;
 }
 
+void CatalogRebuild::journalFailure(const std::string& why) noexcept {
+  try {
+    archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
+                              {{"action", "rebuild failed"},
+                               {"reason", why},
+                               {"kept", "the catalog as it was before the rebuild"}});
+  } catch (const std::exception& e) {
+    // On a full disk the journal cannot grow either: the next open writes the entry.
+    log::warning("archive", std::string("the failed rebuild could not be journalled yet: ") + e.what());
+  }
+}
+
 std::optional<std::string> CatalogRebuild::journalInterrupted(Interrupted settled) {
   std::optional<std::string> notice;
+  const std::optional<std::string> end = archive_.catalog_->metaValue(unjournalledEndKey);
+  if (settled == Interrupted::none && !end) {
+    // A rebuild whose failure could not be journalled (a full disk) left its start as the
+    // journal's last entry.
+    const std::vector<AuditEntry> last = archive_.journal_->recent(1);
+    if (!last.empty() && last.front().action == AuditAction::policyChanged && last.front().subject == "catalog" &&
+        last.front().details.count("action") && last.front().details.at("action") == "rebuild started") {
+      journalFailure("it stopped before it finished (the disk was full, or the program ended)");
+      notice = "A catalog rebuild stopped before it finished; the archive keeps the catalog it had before.";
+    }
+  }
   if (settled == Interrupted::undone) {
     archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
                               {{"action", "rebuild interrupted"}, {"kept", "the catalog as it was before the rebuild"}});
     notice = "A catalog rebuild was interrupted before it finished; the archive keeps the catalog it had before.";
   }
-  const std::optional<std::string> end = archive_.catalog_->metaValue(unjournalledEndKey);
   if (!end) return notice;
   AuditEntry::Details finished;
   try {
@@ -1042,7 +1107,7 @@ std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std
   return id;
 }
 
-void CatalogRebuild::restoreRowWithoutText(std::int64_t id, bool erased, const RecoveryIndex::Entry& entry,
+void CatalogRebuild::restoreRowWithoutText(std::int64_t id, WithoutText why, const RecoveryIndex::Entry& entry,
                                            const PackLocation& location, RecordFlags recordFlags,
                                            std::uint16_t dictionaryID, std::int64_t folderID,
                                            const MessageFlagSet& flags, Catalog& catalog) {
@@ -1058,21 +1123,23 @@ void CatalogRebuild::restoreRowWithoutText(std::int64_t id, bool erased, const R
   insert.retentionClass = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass).identifier;
   catalog.completeMessage(id, insert);
   catalog.linkMessage(id, folderID, entry.uid, flags, std::nullopt);
-  if (!erased) {
-    ++messagesWithoutKey_;
-    return;
-  }
+  if (why == WithoutText::keyLost) ++messagesWithoutKey_;
+  if (why != WithoutText::erased) return;
   if (!erasures_) {
     erasures_.emplace();
     for (const ContentKeyStore::Erasure& erasure : archive_.keys_->erasures()) (*erasures_)[erasure.messageID] = erasure;
   }
   const auto erasure = erasures_->find(id);
-  catalog.markErased(id, erasure != erasures_->end() ? erasure->second.reason : std::nullopt);
+  std::optional<std::string> reason = erasure != erasures_->end() ? erasure->second.reason : std::nullopt;
+  if (!reason)
+    if (auto journalled = confirmedErasures_.find(id); journalled != confirmedErasures_.end()) reason = journalled->second;
+  catalog.markErased(id, reason);
   if (erasure != erasures_->end())
     catalog.db().run("UPDATE message SET erased_at = ? WHERE id = ?", {erasure->second.at, id});
 }
 
 bool CatalogRebuild::registerListsErased(std::int64_t id) {
+  if (confirmedErasures_.count(id)) return true;
   try {
     return archive_.keys_->isErased(id);
   } catch (const std::exception& e) {
@@ -1083,10 +1150,9 @@ bool CatalogRebuild::registerListsErased(std::int64_t id) {
   }
 }
 
-bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& catalog,
-                          std::map<std::string, std::int64_t>& accountIDs,
-                          std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known) {
-  // The line's account and mailbox, made once each.
+std::int64_t CatalogRebuild::folderOf(const RecoveryIndex::Entry& entry, Catalog& catalog,
+                                      std::map<std::string, std::int64_t>& accountIDs,
+                                      std::map<std::string, std::int64_t>& folderIDs) {
   std::int64_t accountID = 0;
   if (auto it = accountIDs.find(entry.account); it != accountIDs.end()) {
     accountID = it->second;
@@ -1097,13 +1163,73 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
   std::string key = entry.account;
   key += '\0';
   key += entry.folder;
-  std::int64_t folderID = 0;
-  if (auto it = folderIDs.find(key); it != folderIDs.end()) {
-    folderID = it->second;
-  } else {
-    folderID = catalog.upsertFolder(accountID, entry.folder, "/");
-    folderIDs.emplace(key, folderID);
+  if (auto it = folderIDs.find(key); it != folderIDs.end()) return it->second;
+  const std::int64_t folderID = catalog.upsertFolder(accountID, entry.folder, "/");
+  folderIDs.emplace(key, folderID);
+  return folderID;
+}
+
+std::optional<std::string> CatalogRebuild::readFailure(const std::exception& error) {
+  if (const auto* io = dynamic_cast<const fileio::IOError*>(&error))
+    return io->errorNumber() != 0 ? std::string(std::strerror(io->errorNumber())) : std::string(io->what());
+  if (const auto* pack = dynamic_cast<const PackError*>(&error)) {
+    if (pack->kind == PackError::Kind::packMissing) return std::string("the pack file is missing");
+    // The pack ends before the record its line names: it was cut short.
+    if (pack->kind == PackError::Kind::corruptRecord && pack->detail.find("past end of pack") != std::string::npos)
+      return std::string("the pack file ends before the message");
   }
+  return std::nullopt;
+}
+
+void CatalogRebuild::keepUnreadableRows(const std::vector<UnreadableLine>& lines, Catalog& catalog, Progress& progress,
+                                        std::map<std::string, std::int64_t>& accountIDs,
+                                        std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known) {
+  if (lines.empty()) return;
+  // Only acknowledged messages: a record past a pack's end may also be one whose commit
+  // failed and was cut back, which the journal never recorded as ingested.
+  std::set<std::string> unread;
+  for (const UnreadableLine& line : lines) unread.insert(line.entry.hash);
+  std::set<std::string> acknowledged;
+  archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action == AuditAction::messageIngested && entry.subject && unread.count(*entry.subject))
+      acknowledged.insert(*entry.subject);
+    return true;
+  });
+  for (const UnreadableLine& line : lines) {
+    const RecoveryIndex::Entry& entry = line.entry;
+    if (!acknowledged.count(entry.hash)) {
+      ++progress.skipped;
+      continue;
+    }
+    const std::int64_t folderID = folderOf(entry, catalog, accountIDs, folderIDs);
+    const MessageFlagSet flags = flagSet(entry.flags);
+    // Back from another line or record, or kept already under another mailbox's line.
+    if (auto existing =
+            catalog.db().scalar("SELECT id FROM message WHERE sha256 = ? AND pack_id IS NOT NULL", {entry.hash}).intValue()) {
+      catalog.linkMessage(*existing, folderID, entry.uid, flags, std::nullopt);
+      continue;
+    }
+    catalog.db().run("DELETE FROM message WHERE sha256 = ? AND pack_id IS NULL", {entry.hash});
+    std::optional<std::int64_t> originalID = entry.messageID;
+    if (!originalID || *originalID < 1) {
+      originalID.reset();
+      if (auto it = known.journalled.find(entry.hash); it != known.journalled.end()) originalID = it->second;
+    }
+    const std::int64_t id = reserveRestoredMessage(entry.hash, originalID, catalog, known);
+    const bool erased = originalID && id == *originalID && registerListsErased(id);
+    restoreRowWithoutText(id, erased ? WithoutText::erased : WithoutText::recordUnreadable, entry,
+                          PackLocation{line.packID, entry.offset, 0, 0}, RecordFlags{}, 0, folderID, flags, catalog);
+    ++progress.messages;
+    if (erased) continue;
+    ++progress.recordsUnreadable;
+    ++unreadableRecords_[{"packs/" + Catalog::packFileName(line.packID), line.cause}];
+  }
+}
+
+bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& catalog,
+                          std::map<std::string, std::int64_t>& accountIDs,
+                          std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known) {
+  const std::int64_t folderID = folderOf(entry, catalog, accountIDs, folderIDs);
 
   // A message restored by an earlier line only gains this mailbox. A placeholder of
   // a line that failed is no message: it gives way to this line.
@@ -1171,11 +1297,35 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
         const bool erased = originalID && registerListsErased(*originalID);
         // An erased message's id is taken: the register's row belongs to that id alone.
         if (erased && id != *originalID) throw ContentKeyStore::KeyError::shredded();
-        restoreRowWithoutText(id, erased, entry, storedAt, raw.flags, raw.dictionaryID, folderID, flags, catalog);
+        restoreRowWithoutText(id, erased ? WithoutText::erased : WithoutText::keyLost, entry, storedAt, raw.flags,
+                              raw.dictionaryID, folderID, flags, catalog);
+        return true;
+      }
+      ++messagesOpened_;
+      // An erasure the journal confirms stands whatever key store came back: the row stays
+      // erased and the key goes again, with those of the blobs its record cites.
+      if (originalID && id == *originalID && confirmedErasures_.count(id)) {
+        MailArchive::ReturnedKey returned{id, confirmedErasures_.at(id), {}};
+        try {
+          Bytes plain = std::move(*opened);
+          if (raw.flags.isCompressed())
+            plain = Compressor::decompress(plain, raw.flags.codec(), rebuildDictionary(raw.dictionaryID, catalog),
+                                           raw.originalLength)
+                        .value_or(Bytes());
+          if (raw.flags.contains(RecordFlags::solidBlock) && entry.blockMember)
+            plain = SolidBlock::member(*entry.blockMember, plain);
+          for (const MessageRecord::Segment& segment : MessageRecord::decode(plain).segments)
+            if (segment.kind != MessageRecord::Segment::Kind::literal) returned.citedBlobs.push_back(segment.hash);
+        } catch (const std::exception& e) {
+          log::warning("archive", "the record of erased message " + std::to_string(id) + " could not be read: " +
+                                      e.what());
+        }
+        returnedKeys_.push_back(std::move(returned));
+        restoreRowWithoutText(id, WithoutText::erased, entry, storedAt, raw.flags, raw.dictionaryID, folderID, flags,
+                              catalog);
         return true;
       }
       bytes = std::move(*opened);
-      ++messagesOpened_;
     }
 
     // The record decompressed.
@@ -1205,7 +1355,8 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       message = splicedMessage(bytes, catalog);
     } catch (const ArchiveError& e) {
       if (e.kind() != ArchiveError::Kind::keyUnreadable) throw;
-      restoreRowWithoutText(id, false, entry, storedAt, raw.flags, raw.dictionaryID, folderID, flags, catalog);
+      restoreRowWithoutText(id, WithoutText::keyLost, entry, storedAt, raw.flags, raw.dictionaryID, folderID, flags,
+                            catalog);
       return true;
     }
     if (sha256Hex(message) != entry.hash)

@@ -71,6 +71,9 @@ class CatalogRebuild {
   // whose catalog was put in place but whose end was never journalled. A line for the
   // user, or nothing. Throws the journal's and the catalog's errors.
   std::optional<std::string> journalInterrupted(Interrupted settled);
+  // Journals that a rebuild failed and the old catalog stays; a journal that cannot be
+  // written leaves it to the next open.
+  void journalFailure(const std::string& why) noexcept;
 
  private:
   // The ids messages had before a rebuild: named by the recovery lines, or by the
@@ -140,11 +143,38 @@ class CatalogRebuild {
   // mailbox: when `erased` (the register lists it), marked erased with the erasure's time
   // and reason; otherwise a key the key store lost keeps it out of reach, and the row waits
   // without its text for the key store to be restored.
-  void restoreRowWithoutText(std::int64_t id, bool erased, const RecoveryIndex::Entry& entry,
+  // Why a row is restored without its text.
+  enum class WithoutText { erased, keyLost, recordUnreadable };
+  void restoreRowWithoutText(std::int64_t id, WithoutText why, const RecoveryIndex::Entry& entry,
                              const PackLocation& location, RecordFlags recordFlags, std::uint16_t dictionaryID,
                              std::int64_t folderID, const MessageFlagSet& flags, Catalog& catalog);
-  // Whether the erasure register lists the id; false where the register cannot be read.
+  // Whether the message counts as erased: the journal confirms its erasure, or the
+  // erasure register lists it (false where the register cannot be read).
   bool registerListsErased(std::int64_t id);
+  // The catalog id of the line's mailbox, made (with its account) on first use.
+  std::int64_t folderOf(const RecoveryIndex::Entry& entry, Catalog& catalog,
+                        std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs);
+  // A line whose record could not be read (a read error, a pack cut short or missing):
+  // its row is kept without its text once the other lines are restored.
+  struct UnreadableLine {
+    RecoveryIndex::Entry entry;
+    std::int64_t packID = 0;
+    std::string cause;
+  };
+  // What keeps a record from being read, when it is a failure to read it at all rather
+  // than a record or line that reads wrong.
+  static std::optional<std::string> readFailure(const std::exception& error);
+  // Rows without text for the unreadable lines whose message did not come back from
+  // another line or record; counted by pack and cause in `progress`.
+  void keepUnreadableRows(const std::vector<UnreadableLine>& lines, Catalog& catalog, Progress& progress,
+                          std::map<std::string, std::int64_t>& accountIDs,
+                          std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known);
+  // Erasures the journal confirms (id -> reason), and the erased messages whose key the
+  // key store holds again, to be destroyed again once the rows are back.
+  std::map<std::int64_t, std::string> confirmedErasures_;
+  std::vector<MailArchive::ReturnedKey> returnedKeys_;
+  // Unreadable records kept as rows, by pack file name and cause.
+  std::map<std::pair<std::string, std::string>, std::int64_t> unreadableRecords_;
   // Encrypted messages whose key opened them, and those kept without their text for want
   // of a key.
   std::int64_t messagesOpened_ = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -189,7 +190,8 @@ bool keyStoreIsGone(const fs::path& keyStore) {
   std::error_code ec;
   if (!fs::exists(keyStore, ec)) return !ec;
   try {
-    SQLiteDatabase probe(keyStore.string(), true, false, "vellumbox.keyprobe");
+    // Read as immutable where no writer left a log: a read-only connection would make one.
+    SQLiteDatabase probe(keyStore.string(), true, !hasWriteAheadLog(keyStore), "vellumbox.keyprobe");
     return probe.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'content_key'").intValue() ==
            0;
   } catch (...) {
@@ -309,9 +311,9 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
       movedMasterKey = ContentKeyStore::migrateKeychainKeyToFile(manifest_.archiveID, folder_ / "keys/master.key");
   }
 
-  // The sealer and the content keys. A read-only open reads the key store without opening
-  // it for writing, so that it changes no byte of the archive.
-  sealer_ = std::make_unique<Sealer>(manifest_.archiveID, folder_ / "keys/seal.key", folder_ / "chain/seals", false);
+  // The content keys, then the sealer (which makes the keys folder it keeps its key in,
+  // so only once the key store is known to be the archive's). A read-only open reads the
+  // key store without opening it for writing, so that it changes no byte of the archive.
   if (!readOnly_) {
     const fs::path keyStore = folder_ / "keys/content-keys.sqlite";
     // Only a new archive starts a key store: one that is gone would otherwise take the keys
@@ -319,7 +321,10 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
     // from a backup would then lose the new keys. A rebuild, whose catalog cannot tell yet,
     // reads the packs without one and finds what it can read.
     const bool gone = keyStoreIsGone(keyStore);
-    if (gone && !forCatalogRebuild && catalogHoldsEncryptedMessages()) throw ArchiveError::keyStoreLost(keyStore.string());
+    if (!forCatalogRebuild && catalogHoldsEncryptedMessages()) {
+      if (gone) throw ArchiveError::keyStoreLost(keyStore.string());
+      checkKeyStoreIsOwn(keyStore);
+    }
     try {
       if (gone && forCatalogRebuild)
         keys_ = std::make_unique<ContentKeyStore>(ContentKeyStore::ReadingFrom{}, keyStore, manifest_.archiveID,
@@ -340,6 +345,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
         ContentKeyStore::ReadingFrom{}, folder_ / "keys/content-keys.sqlite", manifest_.archiveID,
         folder_ / "keys/master.key",
         storage_ == StorageAccess::readOnlyMedium || !hasWriteAheadLog(folder_ / "keys/content-keys.sqlite"));
+  sealer_ = std::make_unique<Sealer>(manifest_.archiveID, folder_ / "keys/seal.key", folder_ / "chain/seals", false);
 
   // The archive's own time-stamp authorities.
   configureTimestampAuthorities();
@@ -416,6 +422,11 @@ void MailArchive::completeInterruptedOperationsLocked() {
         writerMutex_.assertHeld();
         return completeInterruptedMergeLocked();
       },
+      [&]() -> std::optional<std::string> {
+        writerMutex_.assertHeld();
+        if (readOnly_) return std::nullopt;
+        return destroyReturnedKeysOfErasedLocked();
+      },
   };
   for (const auto& complete : completions) {
     try {
@@ -478,6 +489,75 @@ bool MailArchive::catalogHoldsEncryptedMessages() const {
                      {static_cast<std::int64_t>(RecordFlags::encrypted)})
              .intValue()
              .value_or(0) != 0;
+}
+
+void MailArchive::checkKeyStoreIsOwn(const fs::path& keyStore) const {
+  const fs::path masterKey = folder_ / "keys/master.key";
+  // Read without opening for writing: a store that is refused keeps every byte.
+  ContentKeyStore probe(ContentKeyStore::ReadingFrom{}, keyStore, manifest_.archiveID, masterKey,
+                        !hasWriteAheadLog(keyStore));
+  // The newest encrypted message first, then the oldest and one from the middle.
+  std::vector<MessageRow> sample;
+  for (const char* pick : {"ORDER BY id DESC LIMIT 1", "ORDER BY id LIMIT 1",
+                           "AND id >= (SELECT (MIN(id) + MAX(id)) / 2 FROM message) ORDER BY id LIMIT 1"}) {
+    const std::vector<Row> rows = catalog_->db().query(
+        std::string("SELECT * FROM message WHERE erased = 0 AND (record_flags & ?) != 0 AND pack_id IS NOT NULL "
+                    "AND pack_offset IS NOT NULL AND block_member IS NULL ") + pick,
+        {static_cast<std::int64_t>(RecordFlags::encrypted)});
+    if (!rows.empty()) sample.emplace_back(rows.front());
+  }
+  bool opened = false;
+  bool notOpened = false;
+  std::vector<MessageRow> notUnwrapped;
+  // The packs are read before the writer knows which one it appends to: no mapping of the
+  // pack about to grow may stay cached.
+  struct ForgetMappings {
+    PackStore& packs;
+    ~ForgetMappings() { packs.invalidateCache(); }
+  } forgetMappings{*packs_};
+  for (const MessageRow& row : sample) {
+    std::optional<SymmetricKey> key;
+    try {
+      key = probe.key(row.id);
+    } catch (const ContentKeyStore::CryptoError&) {
+      notUnwrapped.push_back(row);
+      continue;
+    } catch (const SQLiteError&) {
+      continue;  // a damaged page: reading the message says so
+    }
+    if (!key) {
+      // The store lacks the newest message's key (another archive's, one re-created empty,
+      // an older backup): new keys written there would be lost when the right one returns.
+      // Erased in the register but not yet in the catalog, the open finishes the erasure.
+      if (row.id == sample.front().id && !probe.isErased(row.id)) throw ArchiveError::keyStoreNotOwn(keyStore.string());
+      continue;
+    }
+    try {
+      ContentKeyStore::open(packs_->read(PackLocation{*row.packID, *row.packOffset, 0, 0}).payload, *key, row.sha256);
+      opened = true;
+    } catch (const ContentKeyStore::CryptoError&) {
+      notOpened = true;
+    } catch (const std::exception&) {
+      // A record that cannot be read says nothing about its key.
+    }
+  }
+  // One key that opens its record makes the store the archive's; other failures are damage.
+  if (opened) return;
+  // A key under the same number that opens nothing is another archive's.
+  if (notOpened) throw ArchiveError::keyStoreNotOwn(keyStore.string());
+  if (notUnwrapped.empty() || probe.verifyMasterKey()) return;
+  // No key unwraps under the master key: one of the two files is another archive's. A key
+  // made when its message was stored is the archive's own, so the master key is the wrong
+  // one; a key made at another time is another archive's. A rebuilt catalog no longer
+  // knows when its messages were stored: then either may be wrong.
+  for (const MessageRow& row : notUnwrapped) {
+    const std::optional<Date> made = probe.keyCreatedAt(row.id);
+    if (made && std::abs(made->secondsSince1970 - row.ingestedAt.secondsSince1970) < 300)
+      throw ArchiveError::masterKeyNotOwn(masterKey.string());
+  }
+  if (catalog_->metaValue(CatalogRebuild::rebuiltAtKey))
+    throw ArchiveError::keysDoNotMatch(keyStore.string(), masterKey.string());
+  throw ArchiveError::keyStoreNotOwn(keyStore.string());
 }
 
 bool MailArchive::packsHoldMessages() const {

@@ -507,6 +507,11 @@ class MailArchive {
     // Encrypted messages whose content key (or an attachment's) the key store does not hold
     // and the erasure register does not list: restored as rows without their text.
     std::int64_t keysUnreadable = 0;
+    // Messages whose record could not be read (a read error, a pack cut short or missing):
+    // restored as rows without their text; a later rebuild with the pack readable reads them.
+    std::int64_t recordsUnreadable = 0;
+    // Attachment rows of the rebuilt catalog.
+    std::int64_t attachments = 0;
     std::int64_t holds = 0;
     std::int64_t smartFolders = 0;
     std::int64_t notes = 0;
@@ -523,6 +528,8 @@ class MailArchive {
       dictionariesDamaged,   // dictionariesDamaged
       erasureCompleted,      // an erasure the lost catalog held back is finished (the message ids)
       keysUnreadable,        // keysUnreadable, and how to get the keys back
+      recordsUnreadable,     // records of one pack that could not be read, with the cause
+      erasureApplied,        // erased messages whose keys were back were erased again (the ids)
     };
     using Note = Notice<NoteKind>;
     Note note;                  // the latest status or failure
@@ -884,6 +891,12 @@ class MailArchive {
   // Whether the catalog lists an encrypted message that is not erased: one whose key the
   // key store must hold.
   bool catalogHoldsEncryptedMessages() const;
+  // Refuses a key store, or a master key, that is not this archive's own before anything
+  // is written with it: a sample of the catalog's encrypted messages, the newest among
+  // them, must have a key in the store that unwraps under the master key and opens its
+  // record. Throws ArchiveError::keyStoreNotOwn or masterKeyNotOwn; damage that keeps the
+  // sample from being read decides nothing (the reads report it).
+  void checkKeyStoreIsOwn(const std::filesystem::path& keyStore) const;
   // Journals (once) that the counted "message.ingested" entries never had their messages
   // stored, marks the catalog as checked and tells the person.
   void reconcileNeverCommittedIngestsLocked() VB_REQUIRES(writerMutex_);
@@ -1029,6 +1042,9 @@ class MailArchive {
   // Holds (MailArchiveHolds.cpp)
   // Stores the hold, links the messages and journals "hold.placed" (with `extraDetails`
   // added, replacing a usual detail of the same key), recoverably: see changeHoldLocked.
+  // Journals the criteria search a hold's placing or reapplying ran ("search.performed",
+  // as every search is recorded), with its number of hits.
+  void journalHoldSearchLocked(const HoldCriteria& criteria, std::int64_t hits) VB_REQUIRES(writerMutex_);
   void placeHoldLocked(const LegalHold& hold, const std::vector<std::int64_t>& ids,
                        const AuditEntry::Details& extraDetails) VB_REQUIRES(writerMutex_);
   // The catalog change and the journal entry of placing or releasing a hold, in one
@@ -1117,6 +1133,24 @@ class MailArchive {
   // journal names as begun and never confirmed, whose pending record was lost with the old
   // catalog, so that no such message comes back. The ids of each, joined with commas.
   std::vector<std::string> completeJournalledErasuresLocked(Catalog& catalog) VB_REQUIRES(writerMutex_);
+  // The messages whose erasure the journal confirms: id -> the reason it recorded. The
+  // journal is the record of erasures; the key store's register can be restored or damaged.
+  std::map<std::int64_t, std::string> journalConfirmedErasures() const;
+  // An erased message whose key is in the key store again (a restored backup of it): its
+  // id and the blobs its record cites, read with that key before it goes.
+  struct ReturnedKey {
+    std::int64_t messageID = 0;
+    std::string reason;
+    std::vector<std::string> citedBlobs;
+  };
+  // Destroys the returned keys again, with the keys of the cited blobs no message of
+  // `catalog` uses, records the erasures in the register again and journals each. The
+  // ids, joined with commas; empty when there were none. Throws the key store's and the
+  // journal's errors; bytes a reader keeps in the key store's files go at the next erasure.
+  std::string destroyReturnedKeysLocked(const std::vector<ReturnedKey>& returned, Catalog& catalog)
+      VB_REQUIRES(writerMutex_);
+  // At opening: the catalog's erased messages whose keys are back are erased again.
+  std::optional<std::string> destroyReturnedKeysOfErasedLocked() VB_REQUIRES(writerMutex_);
 
   // Operations a crash interrupted, finished or undone when the archive opens for writing;
   // each gives the one line the person is told, or nothing when there was none.

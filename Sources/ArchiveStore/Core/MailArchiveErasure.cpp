@@ -36,7 +36,9 @@
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/MessageRecord.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/ErrorLine.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
@@ -58,6 +60,18 @@ std::string joinedIDs(const std::vector<std::int64_t>& ids) {
   std::string text;
   for (std::int64_t id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
   return text;
+}
+
+// The ids of a journal detail that lists them joined with commas (joinedIDs).
+std::vector<std::int64_t> listedIDs(const std::string& listed) {
+  std::vector<std::int64_t> ids;
+  for (std::size_t start = 0; start < listed.size();) {
+    std::size_t comma = listed.find(',', start);
+    if (comma == std::string::npos) comma = listed.size();
+    if (auto id = parseInteger<std::int64_t>(listed.substr(start, comma - start))) ids.push_back(*id);
+    start = comma + 1;
+  }
+  return ids;
 }
 
 std::string detailOf(const AuditEntry& entry, const std::string& key) {
@@ -226,8 +240,17 @@ std::int64_t MailArchive::eraseLocked(PendingErasure pending, ReadersGoneBy read
   testpoint::reach("erasure.pending");
   const AuditEntry intent = journal_->append(pending.action, pending.subject, pending.intentDetails());
   testpoint::reach("erasure.journalled");
-  DestroyedContent destroyed =
-      destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester, readersGoneBy);
+  DestroyedContent destroyed;
+  try {
+    destroyed = destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester, readersGoneBy);
+  } catch (const std::exception& e) {
+    // A full disk stops it part-way, the key perhaps already destroyed: the erasure stays
+    // pending and is finished when there is room (at the next erasure, closing or open).
+    if (!isNoSpaceError(e)) throw;
+    log::error("archive", std::string("an erasure ran out of space: ") + e.what());
+    throw ArchiveError::erasureNotFinished(joinedIDs(pending.ids), ArchiveError::ErasureHoldup::failed,
+                                           "the archive's files (the disk is full)");
+  }
   AuditEntry::Details confirmation = pending.confirmationDetails(intent.seq, destroyed.blobKeys);
   reachKeptCopiesLocked(confirmation, destroyed);
   // Not finished: no confirmation, and the erasure stays pending.
@@ -292,6 +315,27 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
                                                                      : folder_.lexically_normal().parent_path();
   const fs::path beside = archive.has_parent_path() ? archive.parent_path() : fs::path(".");
   collect(beside, archive.filename().string() + ".content-keys.sqlite.damaged-", beside.string() + "/");
+  // Copies an earlier version moved beside the archive under the folder's name then: a
+  // renamed archive's copies carry its old name, and are known by the keys they hold.
+  {
+    const std::string ownPrefix = archive.filename().string() + ".content-keys.sqlite.damaged-";
+    std::error_code listing;
+    for (fs::directory_iterator it(beside, listing), end; !listing && it != end; it.increment(listing)) {
+      const std::string name = it->path().filename().string();
+      std::error_code kind;
+      if (name.starts_with(ownPrefix) || name.find(".content-keys.sqlite.damaged-") == std::string::npos ||
+          !it->is_regular_file(kind))
+        continue;
+      const std::string shownAs = beside.string() + "/" + name;
+      try {
+        if (keys_->isCopyOfThisStore(it->path())) keyCopies.emplace_back(it->path(), shownAs);
+      } catch (const std::exception& e) {
+        // Whose it is cannot be told: the erasure says where to look.
+        log::error("archive", "a key store copy beside the archive could not be read: " + std::string(e.what()));
+        destroyed.heldUp(ArchiveError::ErasureHoldup::failed, shownAs);
+      }
+    }
+  }
   if (keyCopies.empty()) return;
   std::sort(keyCopies.begin(), keyCopies.end());
   // Every erasure so far, not only this one: copies moved out by earlier versions, and
@@ -413,18 +457,32 @@ std::optional<std::string> MailArchive::completeInterruptedErasureLocked(Readers
   if (list.empty()) return std::nullopt;
   std::string notices;
   std::exception_ptr firstFailure;
+  // Every erasure still not finished is named, with every file that holds it up.
+  std::optional<ArchiveError> notFinished;
+  std::vector<std::int64_t> notFinishedIDs;
+  std::string heldIn;
   for (const PendingErasure& pending : list) {
     try {
       const std::string notice = completePendingErasureLocked(pending, readersGoneBy);
       notices += (notices.empty() ? "" : " ") + notice;
-    } catch (...) {
+    } catch (const ArchiveError& e) {
       // The others are still completed; this one stays recorded for the next open.
+      if (!isNotFinished(e)) {
+        if (!firstFailure) firstFailure = std::current_exception();
+        continue;
+      }
+      if (!notFinished || static_cast<int>(e.erasureHoldup()) > static_cast<int>(notFinished->erasureHoldup()))
+        notFinished = e;
+      notFinishedIDs.insert(notFinishedIDs.end(), pending.ids.begin(), pending.ids.end());
+      if (heldIn.find(e.heldIn()) == std::string::npos) heldIn += (heldIn.empty() ? "" : " and ") + e.heldIn();
+    } catch (...) {
       if (!firstFailure) firstFailure = std::current_exception();
     }
   }
-  if (firstFailure) {
+  if (firstFailure || notFinished) {
     if (!notices.empty()) log::warning("archive", notices);
-    std::rethrow_exception(firstFailure);
+    if (firstFailure) std::rethrow_exception(firstFailure);
+    throw ArchiveError::erasureNotFinished(joinedIDs(notFinishedIDs), notFinished->erasureHoldup(), heldIn);
   }
   return notices;
 }
@@ -499,13 +557,7 @@ std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& 
     } else if (step.ends_with(" batch")) {
       pending.run = step.substr(0, step.size() - std::string_view(" batch").size());
       pending.requester = detailOf(entry, "approved_by");
-      const std::string listed = detailOf(entry, "message_ids");
-      for (std::size_t start = 0; start < listed.size();) {
-        std::size_t comma = listed.find(',', start);
-        if (comma == std::string::npos) comma = listed.size();
-        if (auto id = parseInteger<std::int64_t>(listed.substr(start, comma - start))) pending.ids.push_back(*id);
-        start = comma + 1;
-      }
+      pending.ids = listedIDs(detailOf(entry, "message_ids"));
       if (pending.ids.empty()) return true;
       auto reason = approvedReasons.find({entry.action, *entry.subject, pending.run});
       pending.reason = reason != approvedReasons.end() ? reason->second : pending.run + " approved by " + pending.requester;
@@ -530,6 +582,97 @@ std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& 
   return notices;
 }
 
+std::map<std::int64_t, std::string> MailArchive::journalConfirmedErasures() const {
+  // Each intent names its messages and reason; its confirmation cites the intent's number.
+  std::map<std::int64_t, std::pair<std::vector<std::int64_t>, std::string>> intents;
+  std::map<std::int64_t, std::string> confirmed;
+  journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) return true;
+    if (const std::string cited = detailOf(entry, "intent_seq"); !cited.empty()) {
+      if (auto seq = parseInteger<std::int64_t>(cited))
+        if (auto intent = intents.find(*seq); intent != intents.end())
+          for (std::int64_t id : intent->second.first) confirmed[id] = intent->second.second;
+      return true;
+    }
+    const std::string step = detailOf(entry, "action");
+    if (step == "erasure started") {
+      if (auto id = parseInteger<std::int64_t>(detailOf(entry, "id")))
+        intents[entry.seq] = {{*id}, detailOf(entry, "reason")};
+    } else if (step.ends_with(" batch")) {
+      intents[entry.seq] = {listedIDs(detailOf(entry, "message_ids")), step.substr(0, step.size() - std::string_view(" batch").size()) +
+                                                " approved by " + detailOf(entry, "approved_by")};
+    }
+    return true;
+  });
+  return confirmed;
+}
+
+std::string MailArchive::destroyReturnedKeysLocked(const std::vector<ReturnedKey>& returned, Catalog& catalog) {
+  if (returned.empty()) return {};
+  std::vector<std::int64_t> ids;
+  std::set<std::string> cited;
+  for (const ReturnedKey& key : returned) {
+    ids.push_back(key.messageID);
+    cited.insert(key.citedBlobs.begin(), key.citedBlobs.end());
+  }
+  std::vector<std::string> unused;
+  for (const std::string& hash : cited)
+    if (catalog.db().scalar("SELECT refcount FROM blob WHERE hash = ?", {hash}).intValue().value_or(0) < 1)
+      unused.push_back(hash);
+  std::int64_t blobKeys = 0;
+  try {
+    for (const ReturnedKey& key : returned) keys_->shred(std::vector<std::int64_t>{key.messageID}, key.reason, std::nullopt);
+    blobKeys = keys_->shredBlobKeys(unused);
+  } catch (const ContentKeyStore::KeyError& e) {
+    // The keys are deleted; their bytes go when the key store's files are next rebuilt.
+    if (e.kind != ContentKeyStore::KeyError::Kind::keyBytesRemain) throw;
+    log::warning("archive", std::string("the keys of erased messages found again are deleted, but ") + e.what());
+  }
+  for (const ReturnedKey& key : returned)
+    journal_->append(AuditAction::messageErased,
+                     catalog.selectValue("SELECT sha256 FROM message WHERE id = ?", {key.messageID}).stringValue(),
+                     {{"action", "erasure applied again"},
+                      {"id", std::to_string(key.messageID)},
+                      {"why", "the key store held the key of a message the journal records as erased"},
+                      {"reason", key.reason},
+                      {"method", erasureMethod}});
+  if (blobKeys > 0)
+    log::warning("archive", std::to_string(blobKeys) + " attachment keys of erased messages were destroyed again");
+  return joinedIDs(ids);
+}
+
+std::optional<std::string> MailArchive::destroyReturnedKeysOfErasedLocked() {
+  std::vector<ReturnedKey> returned;
+  for (const Row& cells : catalog_->db().query("SELECT * FROM message WHERE erased = 1")) {
+    MessageRow row(cells);
+    try {
+      if (!keys_->keyCreatedAt(row.id)) continue;
+    } catch (const SQLiteError&) {
+      continue;  // a damaged key store: the reads and a rebuild report it
+    }
+    ReturnedKey key{row.id, row.erasureReason.value_or("erased earlier"), {}};
+    // The blobs the record cites lose their keys too, unless a message still uses them.
+    if (row.packID && row.packOffset) {
+      try {
+        for (const MessageRecord::Segment& segment :
+             MessageRecord::decode(decodedRecordPayload(row, PackLocation{*row.packID, *row.packOffset, row.storedSize,
+                                                                          row.size}))
+                 .segments)
+          if (segment.kind != MessageRecord::Segment::Kind::literal) key.citedBlobs.push_back(segment.hash);
+      } catch (const std::exception& e) {
+        log::warning("archive", "the record of erased message " + std::to_string(row.id) + " could not be read: " +
+                                    e.what());
+      }
+    }
+    returned.push_back(std::move(key));
+  }
+  const std::string ids = destroyReturnedKeysLocked(returned, *catalog_);
+  if (ids.empty()) return std::nullopt;
+  sealNowLocked();
+  return "The key store held the keys of message(s) " + ids +
+         ", which were erased earlier (a key store restored from a backup): they were destroyed again.";
+}
+
 void MailArchive::eraseMessage(std::int64_t id, const std::string& reason, const std::string& requester) {
   if (readOnly_ || !manifest().policy.cryptoShreddingEnabled) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
@@ -540,6 +683,9 @@ void MailArchive::eraseMessage(std::int64_t id, const std::string& reason, const
 }
 
 ErasureReview MailArchive::reviewErasure(const SearchQuery& query, Date asOf) {
+  // Every review is journalled, and a read-only archive cannot be: it is refused there, as
+  // the erasure it leads to would be.
+  if (readOnly_) throw ArchiveError::readOnly();
   SearchQuery everything = query;
   everything.includeErased = true;
   Catalog& catalog = publishedCatalog();
@@ -572,15 +718,13 @@ ErasureReview MailArchive::reviewErasure(const SearchQuery& query, Date asOf) {
     return true;
   });
 
-  // A read-only archive can be reviewed; it cannot record that it was.
-  if (!readOnly_)
-    journal_->append(AuditAction::searchPerformed, std::string("erasure review"),
-                     {{"action", "review"},
-                      {"matches", std::to_string(review.erasableCount)},
-                      {"held_back", std::to_string(review.heldBackCount)},
-                      {"already_erased", std::to_string(review.alreadyErasedCount)},
-                      {"within_retention", std::to_string(review.withinRetentionCount)},
-                      {"deleted", "0"}});
+  journal_->append(AuditAction::searchPerformed, std::string("erasure review"),
+                   {{"action", "review"},
+                    {"matches", std::to_string(review.erasableCount)},
+                    {"held_back", std::to_string(review.heldBackCount)},
+                    {"already_erased", std::to_string(review.alreadyErasedCount)},
+                    {"within_retention", std::to_string(review.withinRetentionCount)},
+                    {"deleted", "0"}});
   return review;
 }
 

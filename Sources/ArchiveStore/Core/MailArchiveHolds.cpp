@@ -76,8 +76,9 @@ bool covers(const HoldCriteria& criteria, CaselessMessage& caseless) {
   if (!anySet) return false;
   if (!c.participants.empty() && !anyContained(caseless.participants(), c.participants)) return false;
   if (!c.folders.empty() && !anyContained(caseless.folder(), c.folders)) return false;
+  // A message without a date of its own has none to bound: the mailbox's date is not it.
   if (c.dateFrom || c.dateTo) {
-    if (!m.envelope.sentAt || !window.contains(*m.envelope.sentAt)) return false;
+    if (!m.envelope.headerDate || !window.contains(*m.envelope.headerDate)) return false;
   }
   if (!c.searchTerms.empty() && !anyContained(caseless.text(), c.searchTerms)) return false;
   return true;
@@ -207,11 +208,13 @@ std::int64_t MailArchive::placeHold(const LegalHold& hold, const CancellationTok
   WriterMutex::Guard writer(writerMutex_);
   // Selected before anything is written: criteria the search refuses store nothing. A
   // cancel interrupts only the selection, never the writes that follow it.
+  std::int64_t searched = 0;
   const std::vector<std::int64_t> ids = [&] {
     const auto stops = catalog_->stopsWith(cancel);
-    return messageIDs(hold.criteria);
+    return holdcoverage::messageIDs(hold.criteria, *catalog_, &searched);
   }();
   cancel.throwIfCancelled();
+  journalHoldSearchLocked(hold.criteria, searched);
   placeHoldLocked(hold, ids, {});
   return static_cast<std::int64_t>(ids.size());
 }
@@ -253,13 +256,23 @@ std::int64_t MailArchive::reapplyHold(const LegalHold& hold, const CancellationT
   if (readOnly_) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
   const auto stops = catalog_->stopsWith(cancel);
-  const std::vector<std::int64_t> ids = messageIDs(hold.criteria);
+  std::int64_t searched = 0;
+  const std::vector<std::int64_t> ids = holdcoverage::messageIDs(hold.criteria, *catalog_, &searched);
   cancel.throwIfCancelled();
+  journalHoldSearchLocked(hold.criteria, searched);
   catalog_->inTransaction([&] {
     catalog_->clearHold(hold.id);
     catalog_->applyHold(hold.id, ids);
   });
   return static_cast<std::int64_t>(ids.size());
+}
+
+void MailArchive::journalHoldSearchLocked(const HoldCriteria& criteria, std::int64_t hits) {
+  // Only criteria beyond pinned digests run the archive's search, which every search
+  // records.
+  if (!holdcoverage::filter(criteria)) return;
+  journal_->append(AuditAction::searchPerformed, std::string("(filters only)"),
+                   {{"hits", std::to_string(hits)}, {"limit", "1000000"}});
 }
 
 std::vector<LegalHold> MailArchive::holds(bool activeOnly) { return catalog_->holds(activeOnly); }

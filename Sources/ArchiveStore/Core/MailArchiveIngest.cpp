@@ -270,8 +270,8 @@ void MailArchive::prepareTexts(const ParsedMessage& parsed, PreparedMessage& p, 
   e.toAddresses = formattedList(people.to, reading);
   e.ccAddresses = formattedList(people.cc, reading);
   e.participants = participantsText(people, reading);
-  e.sentAt = parsed.date();
-  if (!e.sentAt) e.sentAt = source.internalDate;
+  e.headerDate = parsed.date();
+  e.sentAt = e.headerDate ? e.headerDate : source.internalDate;
   e.inReplyTo = parsed.inReplyTo();
   auto references = parsed.references();
   if (!references.empty()) e.references = references.front();

@@ -48,6 +48,8 @@ struct EnvelopeFields {
   std::string ccAddresses;
   std::string participants;
   std::optional<Date> sentAt;
+  // The date its Date header field gives; sentAt falls back to the mailbox's date without one.
+  std::optional<Date> headerDate;
   std::optional<std::string> inReplyTo;
   std::optional<std::string> references;
   std::string snippet;

@@ -70,6 +70,10 @@ std::optional<Selection> selection(const HoldCriteria& criteria, const Catalog& 
     }
   }
   s.sql += ")";
+  // The sent date of a message without a Date header field is its mailbox's date, which
+  // is no date of the message's own to bound.
+  if ((criteria.dateFrom || criteria.dateTo) && catalog.supportsHeaderIndex())
+    s.sql += " AND EXISTS (SELECT 1 FROM message_header h WHERE h.message_id = m.id AND h.name = 'date')";
   return s;
 }
 
@@ -116,16 +120,21 @@ std::vector<std::string> pinnedDigests(const HoldCriteria& criteria) {
   return digests;
 }
 
-std::vector<std::int64_t> messageIDs(const HoldCriteria& criteria, const Catalog& catalog) {
+std::vector<std::int64_t> messageIDs(const HoldCriteria& criteria, const Catalog& catalog, std::int64_t* searched) {
   std::set<std::int64_t> ids;
   for (const std::string& digest : pinnedDigests(criteria))
     if (std::optional<std::int64_t> id = catalog.selectValue("SELECT id FROM message WHERE sha256 = ?", {digest}).intValue())
       ids.insert(*id);
+  std::int64_t hits = 0;
   if (std::optional<Selection> s = selection(criteria, catalog))
     catalog.forEachSelected("SELECT m.id AS id FROM message m WHERE " + s->sql, s->params, [&](const Row& row) {
-      if (std::optional<std::int64_t> id = row.integer("id")) ids.insert(*id);
+      if (std::optional<std::int64_t> id = row.integer("id")) {
+        ids.insert(*id);
+        ++hits;
+      }
       return true;
     });
+  if (searched) *searched = hits;
   return std::vector<std::int64_t>(ids.begin(), ids.end());
 }
 

@@ -8,7 +8,8 @@
 //   - text is compared by its caseless key (TextCase::caseless), and a search term counts
 //     as found when the full-text index finds it as a word or the subject, participants
 //     or snippet hold it as a substring;
-//   - the date bounds take in the whole first and last day in UTC.
+//   - the date bounds take in the whole first and last day in UTC; a message without a
+//     Date header field has no date to bound and is never selected by them.
 // Entries are trimmed and blank ones dropped first (HoldCriteria::withoutBlankEntries);
 // criteria left with nothing select nothing.
 #include <cstdint>
@@ -51,7 +52,9 @@ std::vector<std::string> pinnedDigests(const HoldCriteria& criteria);
 // the filter selects and the messages of the pinned digests, erased or not. No limit on
 // the number: a hold never leaves out a message because there are many. Throws the
 // catalog's SQLiteError and SearchError for criteria beyond the search's limits.
-std::vector<std::int64_t> messageIDs(const HoldCriteria& criteria, const Catalog& catalog);
+// `searched`, when given, receives the number of messages the criteria search selected.
+std::vector<std::int64_t> messageIDs(const HoldCriteria& criteria, const Catalog& catalog,
+                                     std::int64_t* searched = nullptr);
 
 // Whether the criteria select this one message (the same test as messageIDs). Throws
 // like messageIDs.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 
@@ -477,6 +478,12 @@ bool ContentKeyStore::isErased(std::int64_t messageID) const {
   }
 }
 
+std::optional<Date> ContentKeyStore::keyCreatedAt(std::int64_t messageID) const {
+  std::lock_guard guard(lock_);
+  const std::vector<Row> rows = database().query("SELECT created_at FROM content_key WHERE message_id = ?", {messageID});
+  return rows.empty() ? std::nullopt : rows.front().date("created_at");
+}
+
 std::int64_t ContentKeyStore::highestMessageID() const {
   std::lock_guard guard(lock_);
   if (highestMessageID_) return *highestMessageID_;
@@ -574,6 +581,55 @@ std::int64_t copyReadableRows(SQLiteDatabase& from, SQLiteDatabase& into, const 
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t wrappedSize = 60;
+constexpr std::uint64_t wrappedSerialType = wrappedSize * 2 + 12;  // a BLOB of 60 bytes
+
+// Every row of content_key and blob_key whose record lies in a file's bytes: see below.
+using KeyRecordVisitor = std::function<bool(std::optional<std::int64_t> messageID, const std::string& blobHash,
+                                            std::size_t wrappedAt, double createdAt)>;
+void forEachKeyRecord(const Bytes& data, const KeyRecordVisitor& visit);
+
+// Keys whose pages SQLite cannot reach any more (a store cut short, a damaged interior
+// page), found by their records' layout in the file and its log, newest log frames last:
+// added where the readable rows left a gap, never for a message the register lists as
+// erased. The numbers of message and attachment keys added.
+std::pair<std::int64_t, std::int64_t> copyKeysByLayout(const fs::path& damaged, SQLiteDatabase& into) {
+  std::set<std::int64_t> erased;
+  into.forEachRow("SELECT message_id FROM erasure", {}, [&](const Row& row) {
+    if (std::optional<std::int64_t> id = row.integer("message_id")) erased.insert(*id);
+    return true;
+  });
+  std::int64_t messages = 0;
+  std::int64_t blobs = 0;
+  for (const char* suffix : {"", "-wal"}) {
+    std::optional<Bytes> data;
+    try {
+      data = fileio::readFileIfExists(damaged.string() + suffix);
+    } catch (const std::exception& e) {
+      log::warning("keys", std::string("a damaged key store's file could not be read: ") + e.what());
+    }
+    if (!data) continue;
+    forEachKeyRecord(*data, [&](std::optional<std::int64_t> messageID, const std::string& blobHash, std::size_t at,
+                                double createdAt) {
+      const SQLValue wrapped = SQLValue::blob(data->substr(at, wrappedSize));
+      if (messageID) {
+        if (*messageID > 0 && !erased.count(*messageID))
+          messages += into.run("INSERT OR IGNORE INTO content_key(message_id, wrapped, created_at) VALUES(?, ?, ?)",
+                               {*messageID, wrapped, createdAt});
+      } else if (blobHash.size() == 64) {
+        blobs += into.run("INSERT OR IGNORE INTO blob_key(hash, wrapped, created_at) VALUES(?, ?, ?)",
+                          {blobHash, wrapped, createdAt});
+      }
+      return true;
+    });
+  }
+  return {messages, blobs};
+}
+
+}  // namespace
+
 ContentKeyStore::Salvage ContentKeyStore::salvage(const fs::path& damaged, const fs::path& into) {
   {
     fileio::FileDescriptor fd(::open(into.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -589,14 +645,20 @@ ContentKeyStore::Salvage ContentKeyStore::salvage(const fs::path& damaged, const
     in = SQLiteDatabase::reading(damaged.string(), "vellumbox.keysalvage", true);
   } catch (const std::exception& e) {
     result.firstError = e.what();
-    return result;
   }
   out.transaction([&] {
-    result.contentKeys =
-        copyReadableRows(*in, out, "content_key", "message_id, wrapped, created_at", "message_id", result.firstError);
-    result.blobKeys = copyReadableRows(*in, out, "blob_key", "hash, wrapped, created_at", "hash", result.firstError);
-    result.erasures = copyReadableRows(*in, out, "erasure", "message_id, erased_at, reason, requester", "message_id",
-                                       result.firstError);
+    if (in) {
+      result.contentKeys =
+          copyReadableRows(*in, out, "content_key", "message_id, wrapped, created_at", "message_id", result.firstError);
+      result.blobKeys = copyReadableRows(*in, out, "blob_key", "hash, wrapped, created_at", "hash", result.firstError);
+      result.erasures = copyReadableRows(*in, out, "erasure", "message_id, erased_at, reason, requester", "message_id",
+                                         result.firstError);
+    }
+    if (result.firstError) {
+      const auto [messages, blobs] = copyKeysByLayout(damaged, out);
+      result.contentKeys += messages;
+      result.blobKeys += blobs;
+    }
   });
   fileio::fsyncDirectory(into.parent_path());
   return result;
@@ -607,8 +669,6 @@ ContentKeyStore::Salvage ContentKeyStore::salvage(const fs::path& damaged, const
 
 namespace {
 
-constexpr std::size_t wrappedSize = 60;
-constexpr std::uint64_t wrappedSerialType = wrappedSize * 2 + 12;  // a BLOB of 60 bytes
 
 // An SQLite variable-length integer at `at`; its length, 0 when none ends before `end`.
 std::size_t readVarint(const Bytes& data, std::size_t at, std::size_t end, std::uint64_t& value) {
@@ -649,17 +709,15 @@ std::optional<std::int64_t> rowidBefore(const Bytes& data, std::size_t record, s
 
 }  // namespace
 
-std::int64_t ContentKeyStore::clearKeysFromCopy(const fs::path& file, const std::set<std::int64_t>& messageIDs,
-                                                const std::set<std::string>& blobHashes,
-                                                const std::vector<Bytes>& wrappedForms) {
-  const Bytes data = fileio::readFile(file);
-  std::set<std::size_t> offsets;  // where a wrapped key to be cleared begins
-  for (const Bytes& form : wrappedForms)
-    for (std::size_t at = form.empty() ? Bytes::npos : data.find(form); at != Bytes::npos; at = data.find(form, at + 1))
-      offsets.insert(at);
-  // A row's record: the header's size, the serial types of its columns, then their values.
-  // content_key(message_id, wrapped, created_at) stores the id as the rowid (its column is
-  // NULL); blob_key(hash, wrapped, created_at) stores the hash as text.
+namespace {
+
+// Every row of content_key and blob_key whose record lies in `data` (a key database's
+// file or side file, readable pages or not), in file order: the message id (a rowid) or
+// the blob's hash, and where its wrapped key begins. `visit` returns false to stop.
+// A row's record: the header's size, the serial types of its columns, then their values.
+// content_key(message_id, wrapped, created_at) stores the id as the rowid (its column is
+// NULL); blob_key(hash, wrapped, created_at) stores the hash as text.
+void forEachKeyRecord(const Bytes& data, const KeyRecordVisitor& visit) {
   for (std::size_t at = 0; at + 4 < data.size(); ++at) {
     std::uint64_t headerSize = 0;
     std::size_t pos = at + readVarint(data, at, data.size(), headerSize);
@@ -676,15 +734,63 @@ std::int64_t ContentKeyStore::clearKeysFromCopy(const fs::path& file, const std:
     if (count != 3 || pos != body || types[1] != wrappedSerialType) continue;
     const std::optional<std::size_t> createdAt = numberSize(types[2]);
     if (!createdAt) continue;
+    // The key's time, as SQLite stores a number: a big-endian integer of 1 to 8 bytes, a
+    // double, or the constants 0 and 1.
+    const auto madeAt = [&](std::size_t wrappedAt) {
+      const std::size_t start = wrappedAt + wrappedSize;
+      if (start + *createdAt > data.size()) return 0.0;
+      std::uint64_t bits = 0;
+      for (std::size_t i = 0; i < *createdAt; ++i) bits = (bits << 8) | static_cast<std::uint8_t>(data[start + i]);
+      if (types[2] == 7) {
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return std::isfinite(value) ? value : 0.0;
+      }
+      if (types[2] == 9) return 1.0;
+      if (*createdAt > 0 && *createdAt < 8 && (bits >> (*createdAt * 8 - 1)) != 0) bits |= ~std::uint64_t{0} << (*createdAt * 8);
+      return static_cast<double>(static_cast<std::int64_t>(bits));
+    };
     if (types[0] == 0) {
-      const std::optional<std::int64_t> rowid = rowidBefore(data, at, headerSize + wrappedSize + *createdAt);
-      if (rowid && messageIDs.count(*rowid)) offsets.insert(body);
+      if (const std::optional<std::int64_t> rowid = rowidBefore(data, at, headerSize + wrappedSize + *createdAt))
+        if (!visit(rowid, std::string(), body, madeAt(body))) return;
     } else if (types[0] >= 13 && types[0] % 2 == 1) {
       const std::size_t hashSize = (types[0] - 13) / 2;
       if (body + hashSize + wrappedSize > data.size()) continue;
-      if (blobHashes.count(data.substr(body, hashSize))) offsets.insert(body + hashSize);
+      if (!visit(std::nullopt, data.substr(body, hashSize), body + hashSize, madeAt(body + hashSize))) return;
     }
   }
+}
+
+}  // namespace
+
+bool ContentKeyStore::isCopyOfThisStore(const fs::path& file) const {
+  const Bytes data = fileio::readFile(file);
+  bool found = false;
+  forEachKeyRecord(data, [&](std::optional<std::int64_t> messageID, const std::string& blobHash, std::size_t at, double) {
+    const ByteView wrapped(data.data() + at, wrappedSize);
+    try {
+      Bytes plain = open(wrapped, masterKey_, messageID ? decimal(*messageID) : blobHash);
+      OPENSSL_cleanse(plain.data(), plain.size());
+      found = true;
+    } catch (const CryptoError&) {
+    }
+    return !found;
+  });
+  return found;
+}
+
+std::int64_t ContentKeyStore::clearKeysFromCopy(const fs::path& file, const std::set<std::int64_t>& messageIDs,
+                                                const std::set<std::string>& blobHashes,
+                                                const std::vector<Bytes>& wrappedForms) {
+  const Bytes data = fileio::readFile(file);
+  std::set<std::size_t> offsets;  // where a wrapped key to be cleared begins
+  for (const Bytes& form : wrappedForms)
+    for (std::size_t at = form.empty() ? Bytes::npos : data.find(form); at != Bytes::npos; at = data.find(form, at + 1))
+      offsets.insert(at);
+  forEachKeyRecord(data, [&](std::optional<std::int64_t> messageID, const std::string& blobHash, std::size_t at, double) {
+    if (messageID ? messageIDs.count(*messageID) > 0 : blobHashes.count(blobHash) > 0) offsets.insert(at);
+    return true;
+  });
   if (offsets.empty()) return 0;
 
   fileio::FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));

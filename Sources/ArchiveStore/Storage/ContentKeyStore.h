@@ -140,7 +140,13 @@ class ContentKeyStore {
   static std::int64_t clearKeysFromCopy(const std::filesystem::path& file, const std::set<std::int64_t>& messageIDs,
                                         const std::set<std::string>& blobHashes,
                                         const std::vector<Bytes>& wrappedForms);
+  // Whether a file (a key store's copy or side file, damaged or not) holds a key that
+  // unwraps under this store's master key: a copy of this archive's keys, wherever it
+  // lies and whatever it is called. Throws fileio::IOError when it cannot be read.
+  bool isCopyOfThisStore(const std::filesystem::path& file) const;
   bool isErased(std::int64_t messageID) const;
+  // When the message's key was made; nothing when the store has no key for it.
+  std::optional<Date> keyCreatedAt(std::int64_t messageID) const;
   // The highest message id that ever received a key or an erasure entry; 0 for none.
   std::int64_t highestMessageID() const;
   std::int64_t erasureCount();

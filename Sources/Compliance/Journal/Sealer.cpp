@@ -160,8 +160,6 @@ Sealer::Sealer(const std::string& archiveID, std::filesystem::path keyPath, std:
       useKeychain_(useKeychain),
       keyStore_(std::move(keyStore)) {
   setTimestampAuthorities(TimestampDefaults::authorities());
-  std::filesystem::create_directories(sealsDirectory_);
-  if (keyPath_.has_parent_path()) std::filesystem::create_directories(keyPath_.parent_path());
 }
 
 Sealer::~Sealer() = default;
@@ -221,6 +219,9 @@ const Sealer::Key& Sealer::privateKey() {
 
   bool created;
   try {
+    // Its folder only now, when a key is written: opening makes none (a reader, or an
+    // archive refused for a key store that is gone, must find its folder as it was).
+    if (keyPath_.has_parent_path()) std::filesystem::create_directories(keyPath_.parent_path());
     // Mode 0600 from the first byte; never replaces a key file that appeared meanwhile.
     created = fileio::createFileExclusively(keyPath_, seed, 0600);
   } catch (...) {
@@ -317,6 +318,7 @@ ChainSeal Sealer::seal(const std::string& chainHead, std::int64_t entryCount, st
     timestamp(s, signature);
 
     std::string text = s.fileText();
+    std::filesystem::create_directories(sealsDirectory_);
     auto path = sealsDirectory_ / sealFileName(s.sealNumber);
     // Created, never replaced: when another writer took this number meanwhile, the
     // seal is made again under the next one.

@@ -68,14 +68,17 @@ void showRebuildProgress(const ActivityProgress& progress, const MailArchive::Re
 
 QString rebuildSummary(const MailArchive::RebuildProgress& result) {
   FormatterCache& format = FormatterCache::shared();
-  std::vector<std::string> figures{format.count(result.messages), format.count(result.blobs),
-                                   format.count(result.holds)};
-  if (result.skipped < 1)
-    return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored"),
-                      figures);
+  // What the rebuilt catalog holds: its attachment rows, not the blobs stored apart.
+  std::vector<std::string> figures{
+      countedFill("%@ message", VB_TRANSLATE_N("Vellumbox", "%@ messages"), result.messages,
+                  {format.count(result.messages)}),
+      countedFill("%@ attachment", VB_TRANSLATE_N("Vellumbox", "%@ attachments"), result.attachments,
+                  {format.count(result.attachments)}),
+      countedFill("%@ legal hold", VB_TRANSLATE_N("Vellumbox", "%@ legal holds"), result.holds,
+                  {format.count(result.holds)})};
+  if (result.skipped < 1) return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@, %@ and %@ restored"), figures);
   figures.push_back(format.count(result.skipped));
-  return filledText(
-      VB_TRANSLATE("Vellumbox", "Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped"), figures);
+  return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@, %@ and %@ restored, %@ skipped"), figures);
 }
 
 }  // namespace vb

@@ -5544,12 +5544,19 @@ Mehr über die Anwendung: </translation>
         <translation>Paket %1$@ von %2$@ — %3$@ Nachrichten, %4$@ Anhänge</translation>
     </message>
     <message>
-        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored</source>
-        <translation>Neu aufgebaut: %1$@ Nachrichten, %2$@ Anhänge, %3$@ rechtliche Aufbewahrungen wiederhergestellt</translation>
+        <source>Rebuilt: %@, %@ and %@ restored</source>
+        <translation>Neu aufgebaut: %1$@, %2$@ und %3$@ wiederhergestellt</translation>
     </message>
     <message>
-        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped</source>
-        <translation>Neu aufgebaut: %1$@ Nachrichten, %2$@ Anhänge, %3$@ rechtliche Aufbewahrungen wiederhergestellt, %4$@ übersprungen</translation>
+        <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
+        <translation>Neu aufgebaut: %1$@, %2$@ und %3$@ wiederhergestellt, %4$@ übersprungen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ legal holds</source>
+        <translation>
+            <numerusform>%@ rechtliche Aufbewahrung</numerusform>
+            <numerusform>%@ rechtliche Aufbewahrungen</numerusform>
+        </translation>
     </message>
     <message>
         <source>No keyring keys found for this archive — it already carries its own.</source>

@@ -5544,12 +5544,19 @@ Más sobre la aplicación: </translation>
         <translation>paquete %1$@ de %2$@ — %3$@ mensajes, %4$@ adjuntos</translation>
     </message>
     <message>
-        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored</source>
-        <translation>Reconstruido: %1$@ mensajes, %2$@ adjuntos, %3$@ retenciones legales restablecidas</translation>
+        <source>Rebuilt: %@, %@ and %@ restored</source>
+        <translation>Reconstruido: %1$@, %2$@ y %3$@ restablecidos</translation>
     </message>
     <message>
-        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped</source>
-        <translation>Reconstruido: %1$@ mensajes, %2$@ adjuntos, %3$@ retenciones legales restablecidas, %4$@ omitidos</translation>
+        <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
+        <translation>Reconstruido: %1$@, %2$@ y %3$@ restablecidos, %4$@ omitidos</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ legal holds</source>
+        <translation>
+            <numerusform>%@ retención legal</numerusform>
+            <numerusform>%@ retenciones legales</numerusform>
+        </translation>
     </message>
     <message>
         <source>No keyring keys found for this archive — it already carries its own.</source>

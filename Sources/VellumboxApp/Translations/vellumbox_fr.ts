@@ -5544,12 +5544,19 @@ En savoir plus sur l’application : </translation>
         <translation>paquet %1$@ sur %2$@ — %3$@ messages, %4$@ pièces jointes</translation>
     </message>
     <message>
-        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored</source>
-        <translation>Reconstruit : %1$@ messages, %2$@ pièces jointes, %3$@ conservations légales rétablies</translation>
+        <source>Rebuilt: %@, %@ and %@ restored</source>
+        <translation>Reconstruit : %1$@, %2$@ et %3$@ rétablis</translation>
     </message>
     <message>
-        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped</source>
-        <translation>Reconstruit : %1$@ messages, %2$@ pièces jointes, %3$@ conservations légales rétablies, %4$@ ignorés</translation>
+        <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
+        <translation>Reconstruit : %1$@, %2$@ et %3$@ rétablis, %4$@ ignorés</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ legal holds</source>
+        <translation>
+            <numerusform>%@ conservation légale</numerusform>
+            <numerusform>%@ conservations légales</numerusform>
+        </translation>
     </message>
     <message>
         <source>No keyring keys found for this archive — it already carries its own.</source>

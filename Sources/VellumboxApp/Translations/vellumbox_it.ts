@@ -5544,12 +5544,19 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>pacchetto %1$@ di %2$@ — %3$@ messaggi, %4$@ allegati</translation>
     </message>
     <message>
-        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored</source>
-        <translation>Ricostruito: %1$@ messaggi, %2$@ allegati, %3$@ conservazioni legali ripristinate</translation>
+        <source>Rebuilt: %@, %@ and %@ restored</source>
+        <translation>Ricostruito: %1$@, %2$@ e %3$@ ripristinati</translation>
     </message>
     <message>
-        <source>Rebuilt: %@ messages, %@ attachments, %@ legal holds restored, %@ skipped</source>
-        <translation>Ricostruito: %1$@ messaggi, %2$@ allegati, %3$@ conservazioni legali ripristinate, %4$@ saltati</translation>
+        <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
+        <translation>Ricostruito: %1$@, %2$@ e %3$@ ripristinati, %4$@ saltati</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ legal holds</source>
+        <translation>
+            <numerusform>%@ conservazione legale</numerusform>
+            <numerusform>%@ conservazioni legali</numerusform>
+        </translation>
     </message>
     <message>
         <source>No keyring keys found for this archive — it already carries its own.</source>

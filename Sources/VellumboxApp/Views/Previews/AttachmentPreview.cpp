@@ -19,7 +19,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
@@ -62,7 +64,8 @@ DefaultApplicationOpener& opener() {
 }
 
 // The private folder of the files a window handed to other programs: they must outlive any
-// sheet (the program may read them late), so they go when the window goes.
+// sheet (the program may read them late), so they go when the window goes, or as soon as
+// the message they were unpacked from is erased.
 class OpenedFiles final : public QObject {
  public:
   explicit OpenedFiles(QWidget* window) : QObject(window) { setObjectName(QStringLiteral("openedFiles")); }
@@ -73,7 +76,23 @@ class OpenedFiles final : public QObject {
       return *existing;
     return *new OpenedFiles(top);
   }
+  // Removes `copy` once the message `messageID` is erased, in this window or another.
+  void removeWhenErased(ReadingModel& model, std::int64_t messageID, const QString& copy) {
+    copies_.emplace(messageID, copy);
+    if (!watched_.insert(&model).second) return;
+    connect(&model, &ReadingModel::messagesErased, this, [this](const std::set<std::int64_t>& ids) {
+      for (std::int64_t id : ids) {
+        const auto [first, last] = copies_.equal_range(id);
+        for (auto it = first; it != last; ++it) QFile::remove(it->second);
+        copies_.erase(first, last);
+      }
+    });
+  }
   PrivateFolder folder{QStringLiteral("Vellumbox-Open")};
+
+ private:
+  std::multimap<std::int64_t, QString> copies_;
+  std::set<const ReadingModel*> watched_;
 };
 
 // Opens the written copy, asking first when it could run as a program.
@@ -102,14 +121,16 @@ void handOver(QWidget* window, const QString& copy) {
   question->open();
 }
 
-void openCopy(QWidget* window, const std::string& name, std::string_view bytes) {
+// The copy written, or empty when it could not be (the person was told).
+QString openCopy(QWidget* window, const std::string& name, std::string_view bytes) {
   const QString copy = OpenedFiles::of(window).folder.writeFile(name, bytes);
   if (copy.isEmpty()) {
     QMessageBox::warning(window, Texts::tr("Could not open the file"),
                          Texts::tr("The private copy for the other program could not be written."));
-    return;
+    return copy;
   }
   handOver(window, copy);
+  return copy;
 }
 
 // The attachment's name, which can be dragged out as its written copy.
@@ -407,8 +428,9 @@ void openWithDefaultApplication(QWidget* window, ReadingModel& model, const Atta
           model.window().setErrorMessage(qtext(translated(VB_TRANSLATE("Vellumbox", "The attachment could not be read."))));
           return;
         }
-        openCopy(window, attachmentFileName(attachment.displayName(), extensionForMimeType(attachment.mimeType), 0),
-                 *content);
+        const QString copy = openCopy(
+            window, attachmentFileName(attachment.displayName(), extensionForMimeType(attachment.mimeType), 0), *content);
+        if (!copy.isEmpty()) OpenedFiles::of(window).removeWhenErased(model, attachment.messageID, copy);
       });
 }
 

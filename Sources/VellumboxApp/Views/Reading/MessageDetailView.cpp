@@ -738,7 +738,7 @@ void MessageDetailView::askToErase() {
   eraseConfirmation_->setInformativeText(
       tr("The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain "
          "stay untouched, so the archive's integrity proof still holds. Reason recorded: %1")
-          .arg(qtext(eraseReason_)));
+          .arg(qtext(translated(defaultEraseReason))));
   QPushButton* erase = eraseConfirmation_->addButton(tr("Erase content"), QMessageBox::DestructiveRole);
   erase->setObjectName(QStringLiteral("eraseContent"));
   QPushButton* cancel = eraseConfirmation_->addButton(tr("Cancel"), QMessageBox::RejectRole);
@@ -748,7 +748,7 @@ void MessageDetailView::askToErase() {
     const bool confirmed = eraseConfirmation_->clickedButton() == erase;
     eraseConfirmation_->deleteLater();
     eraseConfirmation_ = nullptr;
-    if (confirmed) model_.eraseSelectedMessage(qtext(eraseReason_), qtext(eraseRequester_));
+    if (confirmed) model_.eraseSelectedMessage(QString::fromUtf8(defaultEraseReason), qtext(eraseRequester_));
     model_.setPendingErasure(std::nullopt);
   });
   eraseConfirmation_->open();

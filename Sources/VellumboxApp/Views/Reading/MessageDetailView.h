@@ -37,7 +37,9 @@ class MessageDetailView : public QWidget {
   // Shows what `models.reading` read; the message's actions reach the other models.
   MessageDetailView(const MessageActionModels& models, QWidget* parent);
 
-  // Recorded with an erasure from this pane, in the interface language.
+  // Recorded with an erasure from this pane as it stands, whatever the interface language:
+  // records keep one wording that every reader of the journal finds; the confirmation
+  // shows its translation.
   static constexpr const char* defaultEraseReason =
       VB_TRANSLATE("Vellumbox", "Data subject request under GDPR Art. 17");
 
@@ -89,7 +91,6 @@ class MessageDetailView : public QWidget {
   int htmlHeight_ = 480;
   std::int64_t shownRowID_ = -1;
   std::optional<QPoint> subjectPress_;
-  std::string eraseReason_ = translated(defaultEraseReason);
   std::string eraseRequester_;
 };
 

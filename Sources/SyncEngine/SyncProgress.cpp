@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ArchiveStore/Core/IngestSummary.h"
+
 namespace vb {
 
 double SyncProgress::fraction() const {
@@ -69,6 +71,13 @@ SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, st
 }
 
 SyncNote messageRefused(const std::string& why) { return note(SyncNoteKind::messageRefused, LocalizedMessage("%@", why)); }
+
+SyncNote partlyListed(const std::string& folder, std::int64_t uid, std::int64_t unlistedParts,
+                      std::int64_t unlistedAddresses) {
+  // The import's words, the message named by its mailbox and UID.
+  return note(SyncNoteKind::partlyListed,
+              importnote::partlyListed(folder + ", UID " + std::to_string(uid), unlistedParts, unlistedAddresses).message);
+}
 
 }  // namespace syncnote
 

@@ -67,6 +67,10 @@ struct PreparedMessage {
 
   SourceMessage source;
   std::string hash;
+  // Left out of the catalog: the parts below the top level of a message of more parts
+  // than its tree lists, and the addresses beyond those the catalog keeps.
+  std::size_t unlistedParts = 0;
+  std::size_t unlistedAddresses = 0;
   std::vector<AttachmentRef> attachments;
   std::vector<PreparedBlob> extracted;
   // The encoded record, shared with the solid-block queue without a copy on the committing thread.

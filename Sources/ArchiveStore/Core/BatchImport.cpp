@@ -224,7 +224,7 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
         ++batch_.partlyListed;
         if (batch_.partlyListedNotes.size() < IngestSummary::maximumErrors)
           batch_.partlyListedNotes.push_back(
-              importnote::partlyListed(itemName(message), outcome.unlistedParts, outcome.unlistedAddresses));
+              importnote::partlyListed(messagePlace(message), outcome.unlistedParts, outcome.unlistedAddresses));
       }
       break;
     case IngestOutcome::Kind::duplicate:

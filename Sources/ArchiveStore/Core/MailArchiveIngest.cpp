@@ -118,17 +118,19 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
 }
 
 // The meter for reading one message (its MIME tree, bodies and the TNEF parts in it),
-// named as the import reports the message: where it came from and which one it is.
-WorkMeter readingMeter(const SourceMessage& source) {
+// named as the import reports the message.
+WorkMeter readingMeter(const SourceMessage& source) { return WorkMeter(messagePlace(source), source.raw.size()); }
+
+}  // namespace
+
+std::string messagePlace(const SourceMessage& source) {
   std::string name = source.originPath.value_or("the message");
   if (source.ordinal)
     name += ", message " + std::to_string(*source.ordinal);
   else if (source.sourceIdentifier && name.find(*source.sourceIdentifier) == std::string::npos)
     name += ", message " + *source.sourceIdentifier;
-  return WorkMeter(std::move(name), source.raw.size());
+  return name;
 }
-
-}  // namespace
 
 // Preparation
 

@@ -35,6 +35,10 @@ struct PreparedBlob {
   std::uint16_t dictionaryID = 0;
 };
 
+// How the archive names a message it reads: where it came from and which one it is
+// ("/mail/Inbox.mbox, message 2"), or "the message".
+std::string messagePlace(const SourceMessage& source);
+
 // The envelope columns of a message row.
 struct EnvelopeFields {
   std::optional<std::string> messageID;

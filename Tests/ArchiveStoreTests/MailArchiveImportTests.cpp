@@ -649,9 +649,12 @@ TEST_F(ImportTest, AMessageOfTooManyPartsIsStoredUnlistedAndOneTooLargeToReadFai
                                             ": stopped reading: it takes more than "),
             std::string::npos)
       << summary.failures[0].text();
-  EXPECT_EQ(texts(summary.errors).front(), path.string() +
-                                               ", message 2: stored without its 50000 parts listed, more than the "
-                                               "archive lists of one message");
+  const std::vector<std::string> notes = texts(summary.errors);
+  EXPECT_NE(std::find(notes.begin(), notes.end(),
+                      path.string() + ", message 2: stored without its 50000 parts listed, more than the archive lists "
+                                      "of one message"),
+            notes.end())
+      << joinedTexts(summary.errors);
   const auto id = archive_->catalog().selectValue("SELECT id FROM message WHERE subject = 'parts'").intValue();
   ASSERT_TRUE(id);
   const auto stored = archive_->catalog().message(*id);

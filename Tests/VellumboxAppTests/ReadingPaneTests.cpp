@@ -172,8 +172,11 @@ TEST_F(ReadingPane, DetailOfTNEFAndErasedMessages) {
   const auto told = readingpane::banners(many);
   ASSERT_EQ(told.size(), 2u);
   EXPECT_EQ(told[0].kind, readingpane::BannerKind::partlyListed);
-  EXPECT_TRUE(told[0].text.starts_with("Stored whole, but its 65,536 parts are not listed")) << told[0].text;
-  EXPECT_TRUE(told[1].text.starts_with("Stored whole, but 5,000 of its addresses are not listed")) << told[1].text;
+  FormatterCache& format = FormatterCache::shared();
+  EXPECT_TRUE(told[0].text.starts_with("Stored whole, but its " + format.count(65'536) + " parts are not listed"))
+      << told[0].text;
+  EXPECT_TRUE(told[1].text.starts_with("Stored whole, but " + format.count(5'000) + " of its addresses are not listed"))
+      << told[1].text;
 }
 
 TEST(ReadingPaneText, FiledInFlagsInitialsDomainsAndRemoteSummary) {

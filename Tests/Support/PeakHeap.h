@@ -40,6 +40,13 @@ inline void freed(const volatile void* p) {
   held.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(p)), std::memory_order_relaxed);
 }
 
+// The hooks, installed once for the whole process: each installation adds another pair,
+// and a block counted by two of them would count twice.
+inline bool hooksInstalled() {
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(allocated, freed) != 0;
+  return installed;
+}
+
 inline std::int64_t residentBytes() {
   long pages = 0, resident = 0;
   if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -57,8 +64,7 @@ template <class Work>
 std::uint64_t peakMemoryOf(Work&& work) {
   using namespace peakheap;
   if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_get_allocated_size) {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(allocated, freed) != 0;
-    if (installed) {
+    if (hooksInstalled()) {
       held = 0;
       peak = 0;
       counting = true;

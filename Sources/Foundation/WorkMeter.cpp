@@ -34,6 +34,11 @@ void WorkMeter::charge(std::uint64_t units) {
   for (WorkMeter* meter = this; meter; meter = meter->parent_) meter->used_ += units;
 }
 
+void WorkMeter::allow(std::uint64_t units) {
+  for (WorkMeter* meter = this; meter; meter = meter->parent_)
+    if (__builtin_add_overflow(meter->limit_, units, &meter->limit_)) meter->limit_ = UINT64_MAX;
+}
+
 bool WorkMeter::fits(std::uint64_t units) const { return exhaustedAlong(this, units) == nullptr; }
 
 std::uint64_t WorkMeter::left() const {

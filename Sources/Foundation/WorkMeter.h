@@ -53,6 +53,12 @@ class WorkMeter {
   void charge(std::uint64_t units);
   // Whether charge(units) would succeed.
   bool fits(std::uint64_t units) const;
+  // Raises the budget here and in every parent by `units`, saturating. A reader that lists
+  // the items of its input (MIME parts, addresses) grants each item it keeps a fixed
+  // allowance beside the input's bytes, up to a count it bounds itself: a small item costs
+  // far more than its bytes, and a budget made of bytes alone would refuse ordinary inputs
+  // of many small items. A spent meter stays spent.
+  void allow(std::uint64_t units);
 
   bool isSpent() const;
   // What can still be charged here and to every parent; 0 once spent.

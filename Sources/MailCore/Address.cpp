@@ -209,19 +209,16 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
 
 namespace {
 
-// The list, the decoding charged to `meter` and what it keeps to `kept`.
-std::vector<MailAddress> parsedList(std::string_view value, WorkMeter& meter, WorkMeter& kept) {
-  std::vector<MailAddress> result;
+// The list, the decoding charged to `meter` and what it keeps to `kept`; `bounded` for a
+// meter with a limit, whose addresses bring their allowance and stop at `maxListed`.
+AddressParser::Listed parsedList(std::string_view value, WorkMeter& meter, WorkMeter& kept, bool bounded,
+                                 std::size_t maxListed) {
+  AddressParser::Listed result;
   // The whole value is decoded first, so separators that decoding yields take part.
   meter.charge(value.size());
   const std::string decoded = RFC2047::decode(value);
   kept.charge(heapcost::of(decoded));
-  // Room for one address per item, at most one more than the separators.
-  const auto items = static_cast<std::size_t>(std::count_if(decoded.begin(), decoded.end(), [](char c) {
-                       return c == ',' || c == ';' || c == ':';
-                     })) + 1;
-  kept.charge(heapcost::block(items * sizeof(MailAddress)));
-  result.reserve(items);
+  bool listing = true;
   std::optional<std::string> group;
   forEachTopLevel(decoded, [&](std::string&& raw) {
     std::string token = unicode::trimmed(raw);
@@ -241,11 +238,27 @@ std::vector<MailAddress> parsedList(std::string_view value, WorkMeter& meter, Wo
         return;
       }
     }
-    if (auto address = AddressParser::parseSingle(token, group)) {
-      kept.charge(heapcost::growth(result) + (address->displayName ? heapcost::of(*address->displayName) : 0) +
-                  heapcost::of(address->address) + (address->group ? heapcost::of(*address->group) : 0));
-      result.push_back(std::move(*address));
+    auto address = AddressParser::parseSingle(token, group);
+    if (!address) return;
+    std::vector<MailAddress>& list = result.addresses;
+    if (listing && bounded) {
+      if (list.size() >= maxListed) {
+        listing = false;
+      } else {
+        kept.allow(AddressParser::addressAllowance);
+        const std::uint64_t cost = heapcost::growth(list) +
+                                   (address->displayName ? heapcost::of(*address->displayName) : 0) +
+                                   heapcost::of(address->address) + (address->group ? heapcost::of(*address->group) : 0);
+        if (kept.fits(cost))
+          kept.charge(cost);
+        else
+          listing = false;
+      }
     }
+    if (listing)
+      list.push_back(std::move(*address));
+    else
+      ++result.unlisted;
   });
   return result;
 }
@@ -255,17 +268,16 @@ std::vector<MailAddress> parsedList(std::string_view value, WorkMeter& meter, Wo
 std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value) {
   if (!value || unicode::trimmed(*value).empty()) return {};
   WorkMeter unmetered("an address list", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
-  return parsedList(*value, unmetered, unmetered);
+  return parsedList(*value, unmetered, unmetered, false, 0).addresses;
 }
 
-std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value, WorkMeter& meter) {
+AddressParser::Listed AddressParser::parseListed(std::optional<std::string_view> value, WorkMeter& meter,
+                                                 std::size_t maxListed) {
   if (!value || unicode::trimmed(*value).empty()) return {};
-  // What the list keeps, within the caller's meter: a few times the value, and room for
-  // the longest lists people write. A meter without a limit (a stored message read back)
-  // sets none here either.
-  if (meter.limit() == UINT64_MAX) return parsedList(*value, meter, meter);
+  // A meter without a limit (a stored message read back) sets none here either.
+  if (meter.limit() == UINT64_MAX) return parsedList(*value, meter, meter, false, 0);
   WorkMeter kept(meter.input(), value->size(), listBudget, meter);
-  return parsedList(*value, meter, kept);
+  return parsedList(*value, meter, kept, true, maxListed);
 }
 
 }  // namespace vb

@@ -46,12 +46,26 @@ struct AddressParser {
   // (RFC 2047) before it is split. Never fails: unreadable items are dropped, except
   // that an item inside a group yields an entry with an empty address.
   static std::vector<MailAddress> parseList(std::optional<std::string_view> value);
-  // As parseList(value), the decoding charged to the meter and every address kept charged
-  // at what it takes on the heap, before it is made, to a meter of listBudget (sized from
-  // the value) under it: a list of millions of short addresses takes far more than its
-  // bytes. A meter without a limit sets none. Throws WorkMeter::Exhausted.
-  static std::vector<MailAddress> parseList(std::optional<std::string_view> value, WorkMeter& meter);
+  // The addresses of a list kept, and those counted beyond them.
+  struct Listed {
+    std::vector<MailAddress> addresses;
+    std::size_t unlisted = 0;
+  };
+  // As parseList(value), keeping at most `maxListed` addresses and counting the rest. The
+  // decoding is charged to the meter, and each address kept at what it takes on the heap,
+  // before it is made, to a meter of listBudget (sized from the value) under it; each brings
+  // addressAllowance of its own to both, for what holding it takes beyond its text wherever
+  // the message is read under the same meter. An address that does not fit is counted
+  // instead of kept, and so is every one after it: a long list costs its count, never the
+  // message. A meter without a limit sets none. Throws WorkMeter::Exhausted only when the
+  // meter cannot take the decoding.
+  static Listed parseListed(std::optional<std::string_view> value, WorkMeter& meter, std::size_t maxListed);
   static constexpr WorkMeter::Budget listBudget{.factor = 4, .allowance = std::uint64_t{1} << 20};
+  static constexpr std::uint64_t addressAllowance = 512;
+  // The most addresses kept of one message over all its fields. A message to a whole
+  // organisation is stored whole whatever its lists hold; what is kept of them is
+  // bounded by this count (and the allowance above), and the rest is counted.
+  static constexpr std::size_t maxListedPerMessage = 20'000;
 
   // One list item, in the given group.
   static std::optional<MailAddress> parseSingle(std::string_view item, const std::optional<std::string>& group);

@@ -1,32 +1,82 @@
 #include "MailCore/MIMEParser.h"
 
 #include "Foundation/HeapCost.h"
+#include "MailCore/Charset.h"
 
 namespace vb {
 
 namespace {
+
 bool isMessageType(const std::string& value) { return value == "message/rfc822" || value == "message/global"; }
-}  // namespace
 
-std::shared_ptr<MIMEPart> MIMEParser::parse(ByteView raw, WorkMeter& meter) {
-  // A meter without a limit (a stored message read back) sets none for the tree either:
-  // what was stored is read whole.
-  WorkMeter tree(meter.input(), raw.size(), treeBudget, meter);
-  const bool bounded = meter.limit() != UINT64_MAX;
-  auto root = parsePart(raw, ByteRange{0, raw.size()}, 0, nullptr, meter, bounded ? tree : meter);
-  root->setSection(root->contentType().mediaType() == "multipart" ? "" : "1");
-  assignSections(*root);
-  return root;
+bool isMultipartType(std::string_view value) { return value.substr(0, value.find('/')) == "multipart"; }
+
+bool equalsIgnoringCase(ByteView bytes, std::string_view lowercase) {
+  if (bytes.size() != lowercase.size()) return false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowercase[i]) return false;
+  }
+  return true;
 }
 
-std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, int depth,
-                                                const std::shared_ptr<MIMEPart>& parent, WorkMeter& meter) {
-  return parsePart(raw, range, depth, parent, meter, meter);
+// The raw value of the first Content-Type field of a header block, continuations joined
+// on, read as HeaderSet::parse reads it but without keeping the other fields: a part that
+// is only counted needs its type, and its header may be many thousands of lines.
+std::optional<Bytes> contentTypeField(ByteView header) {
+  std::optional<Bytes> value;
+  for (std::size_t start = 0; start < header.size();) {
+    std::size_t end = header.find('\n', start);
+    const std::size_t next = end == ByteView::npos ? header.size() : end + 1;
+    if (end == ByteView::npos) end = header.size();
+    if (end > start && header[end - 1] == '\r') --end;
+    const ByteView line = header.substr(start, end - start);
+    start = next;
+    if (line.empty()) continue;
+    if (line[0] == ASCII::tab || line[0] == ASCII::space) {
+      if (value) value->append(line);
+      continue;
+    }
+    if (value) break;
+    const std::size_t colon = line.find(ASCII::colon);
+    if (colon == ByteView::npos) continue;
+    ByteView name = line.substr(0, colon);
+    while (!name.empty() && (name.front() == ASCII::space || name.front() == ASCII::tab)) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ASCII::space || name.back() == ASCII::tab)) name.remove_suffix(1);
+    if (equalsIgnoringCase(name, "content-type")) value.emplace(line.substr(colon + 1));
+  }
+  return value;
 }
 
-std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, int depth,
-                                                const std::shared_ptr<MIMEPart>& parent, WorkMeter& meter,
-                                                WorkMeter& tree) {
+// The state of one tree's parse: where the work goes, and whether parts are still kept.
+struct Listing {
+  WorkMeter& meter;  // the bytes scanned, and what is held while only counting
+  WorkMeter& tree;   // what the tree keeps
+  bool bounded;      // false for a meter without a limit: everything is listed
+  std::size_t parts = 0;   // parts below the root met so far, kept or counted
+  bool listing = true;     // false once the tree stopped keeping parts
+
+  // Charges what keeping something costs the tree; false, and nothing kept from now on,
+  // when it does not fit. A meter that ran out is a refusal, not a tree too large to list.
+  bool keep(std::uint64_t units) {
+    if (!listing) return false;
+    try {
+      tree.charge(units);
+      return true;
+    } catch (const WorkMeter::Exhausted&) {
+      if (meter.isSpent()) throw;
+      listing = false;
+      return false;
+    }
+  }
+};
+
+// One part and what lies below it: its node while the tree lists parts, else null (the
+// part and those below it only counted). `parentType` is the enclosing part's content
+// type value, empty for the root.
+std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, const std::shared_ptr<MIMEPart>& parent,
+                                    const std::string& parentType, Listing& listing) {
   range.upperBound = std::min(range.upperBound, raw.size());
   range.lowerBound = std::min(range.lowerBound, range.upperBound);
   const ByteView bytes = raw.substr(range.lowerBound, range.size());
@@ -39,8 +89,7 @@ std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, i
   }
   // The search for the blank line read up to the body; the fields are charged as they
   // are kept.
-  meter.charge(bodyStart);
-  tree.charge(partCost);
+  listing.meter.charge(bodyStart);
   // A body part of a multipart that begins with a line end has no header fields
   // (RFC 2046): that line end is the blank line, and everything after it is body.
   // Searching for the first blank line alone would read the body's first paragraph as
@@ -48,33 +97,94 @@ std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, i
   // the attached message) and hides the text of header-less parts. A whole message, or
   // an attached one, that starts with a stray line end keeps the plain search, which
   // finds the fields that follow it.
-  const bool inMultipart = parent && parent->contentType().mediaType() == "multipart";
+  const bool inMultipart = isMultipartType(parentType);
   const std::size_t leadingLineEnd = bytes.starts_with("\r\n") ? 2 : bytes.starts_with("\n") ? 1 : 0;
   if (inMultipart && leadingLineEnd > 0 && !headerBlock.empty()) {
     headerBlock = bytes.substr(0, 0);
     bodyStart = leadingLineEnd;
   }
-  auto part = std::make_shared<MIMEPart>(
-      HeaderSet::parse(headerBlock, tree), range,
-      ByteRange{range.lowerBound, range.lowerBound + headerBlock.size()},
-      ByteRange{range.lowerBound + bodyStart, range.upperBound});
-  // Before anything reads the content type: a digest's untyped parts are messages.
-  if (parent) part->setParent(parent);
+  const ByteRange bodyRange{range.lowerBound + bodyStart, range.upperBound};
 
-  if (depth < maxDepth) {
-    const ParameterizedHeader& type = part->contentType();
-    const auto boundary = type.boundary();
-    if (type.mediaType() == "multipart" && boundary && !boundary->empty()) {
-      meter.charge(part->bodyRange().size());
-      const std::vector<ByteRange> parts = splitMultipart(raw, part->bodyRange(), *boundary);
-      // The lists of delimiter lines and parts the split made, and the children's list.
-      tree.charge(heapcost::of(parts) * 4);
-      for (const ByteRange& sub : parts) part->appendChild(parsePart(raw, sub, depth + 1, part, meter, tree));
-    } else if (isMessageType(type.value) && !part->bodyRange().empty()) {
-      part->appendChild(parsePart(raw, part->bodyRange(), depth + 1, part, meter, tree));
+  if (depth > 0) ++listing.parts;
+  std::shared_ptr<MIMEPart> part;
+  if (listing.listing && listing.bounded && depth > 0 && listing.parts > MIMEParser::maxListedParts)
+    listing.listing = false;
+  if (listing.listing) {
+    if (listing.bounded) listing.tree.allow(MIMEParser::partAllowance);
+    if (listing.keep(MIMEParser::partCost)) {
+      std::optional<HeaderSet> headers;
+      try {
+        headers.emplace(HeaderSet::parse(headerBlock, listing.tree));
+      } catch (const WorkMeter::Exhausted&) {
+        // The top-level fields are what a stored message is found by: without them it is refused.
+        if (listing.meter.isSpent() || depth == 0) throw;
+        listing.listing = false;
+      }
+      if (headers) {
+        part = std::make_shared<MIMEPart>(std::move(*headers), range,
+                                          ByteRange{range.lowerBound, range.lowerBound + headerBlock.size()}, bodyRange);
+        // Before anything reads the content type: a digest's untyped parts are messages.
+        if (parent) part->setParent(parent);
+      }
+    } else if (depth == 0) {
+      throw WorkMeter::Exhausted(listing.tree.input(), listing.tree.limit());
     }
   }
+  if (depth >= MIMEParser::maxDepth) return part;
+
+  ParameterizedHeader type;
+  if (part) {
+    type = part->contentType();
+  } else {
+    const std::optional<Bytes> field = contentTypeField(headerBlock);
+    const std::string decoded = field ? Charset::decode(*field) : std::string();
+    if (auto parsed = ParameterizedHeader::parse(field ? std::optional<std::string_view>(decoded) : std::nullopt))
+      type = std::move(*parsed);
+    else
+      type = ParameterizedHeader(parentType == "multipart/digest" ? "message/rfc822" : "text/plain", {});
+  }
+  const auto boundary = type.boundary();
+  if (type.mediaType() == "multipart" && boundary && !boundary->empty()) {
+    listing.meter.charge(bodyRange.size());
+    const std::vector<ByteRange> parts = MIMEParser::splitMultipart(raw, bodyRange, *boundary);
+    // The lists of delimiter lines and parts the split made, and the children's list; held
+    // while the parts below are read, also when they are only counted.
+    if (!(part && listing.keep(heapcost::of(parts) * 4))) listing.meter.charge(heapcost::of(parts) * 2);
+    for (const ByteRange& sub : parts) {
+      auto child = parseNode(raw, sub, depth + 1, part, type.value, listing);
+      if (part && child) part->appendChild(std::move(child));
+    }
+  } else if (isMessageType(type.value) && !bodyRange.empty()) {
+    auto child = parseNode(raw, bodyRange, depth + 1, part, type.value, listing);
+    if (part && child) part->appendChild(std::move(child));
+  }
   return part;
+}
+
+}  // namespace
+
+MIMEParser::Tree MIMEParser::parseTree(ByteView raw, WorkMeter& meter) {
+  // A meter without a limit (a stored message read back) sets none for the tree either:
+  // what was stored is read whole.
+  WorkMeter tree(meter.input(), raw.size(), treeBudget, meter);
+  const bool bounded = meter.limit() != UINT64_MAX;
+  Listing listing{meter, bounded ? tree : meter, bounded};
+  Tree result{parseNode(raw, ByteRange{0, raw.size()}, 0, nullptr, std::string(), listing), 0};
+  if (!listing.listing) {
+    result.root->removeChildren();
+    result.unlistedParts = listing.parts;
+  }
+  result.root->setSection(result.root->contentType().mediaType() == "multipart" ? "" : "1");
+  assignSections(*result.root);
+  return result;
+}
+
+std::shared_ptr<MIMEPart> MIMEParser::parse(ByteView raw, WorkMeter& meter) { return parseTree(raw, meter).root; }
+
+std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, int depth,
+                                                const std::shared_ptr<MIMEPart>& parent, WorkMeter& meter) {
+  Listing listing{meter, meter, false};
+  return parseNode(raw, range, depth, parent, parent ? parent->contentType().value : std::string(), listing);
 }
 
 std::vector<ByteRange> MIMEParser::splitMultipart(ByteView raw, ByteRange bodyRange, std::string_view boundary) {

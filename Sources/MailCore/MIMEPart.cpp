@@ -125,4 +125,6 @@ void MIMEPart::walk(const std::function<void(const MIMEPart&)>& visitor) const {
 
 void MIMEPart::appendChild(std::shared_ptr<MIMEPart> child) { children_.push_back(std::move(child)); }
 
+void MIMEPart::removeChildren() { std::vector<std::shared_ptr<MIMEPart>>().swap(children_); }
+
 }  // namespace vb

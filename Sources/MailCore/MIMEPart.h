@@ -74,6 +74,8 @@ class MIMEPart : public std::enable_shared_from_this<MIMEPart> {
 
   // Building the tree (used by the parser).
   void appendChild(std::shared_ptr<MIMEPart> child);
+  // Lets go of every part below this one.
+  void removeChildren();
   void setParent(const std::shared_ptr<MIMEPart>& parent) { parent_ = parent; }
   void setSection(std::string section) { section_ = std::move(section); }
 

@@ -59,23 +59,35 @@ const MIMEPart* firstShownPartOfType(const MIMEPart& root, std::string_view valu
 
 }  // namespace
 
-ParsedMessage::ParsedMessage(Bytes raw, WorkMeter& meter)
-    : raw_(std::make_shared<const Bytes>(std::move(raw))), root_(MIMEParser::parse(*raw_, meter)) {}
+ParsedMessage::ParsedMessage(Bytes raw, WorkMeter& meter) : raw_(std::make_shared<const Bytes>(std::move(raw))) {
+  parseTree(meter);
+}
 
 ParsedMessage::ParsedMessage(std::shared_ptr<const Bytes> raw, WorkMeter& meter)
     : raw_(std::move(raw)), root_(MIMEParser::parse(*raw_, meter)) {}
 
 ParsedMessage::ParsedMessage(Bytes raw) : raw_(std::make_shared<const Bytes>(std::move(raw))) {
   WorkMeter meter = defaultMeter();
-  root_ = MIMEParser::parse(*raw_, meter);
+  parseTree(meter);
+}
+
+void ParsedMessage::parseTree(WorkMeter& meter) {
+  MIMEParser::Tree tree = MIMEParser::parseTree(*raw_, meter);
+  root_ = std::move(tree.root);
+  unlistedParts_ = tree.unlistedParts;
 }
 
 std::string ParsedMessage::subject() const { return headers().decoded("subject").value_or(""); }
 
-std::vector<MailAddress> ParsedMessage::addresses(std::string_view field, WorkMeter* meter) const {
+std::vector<MailAddress> ParsedMessage::addresses(std::string_view field) const {
   const auto value = headers()[field];
-  const auto text = value ? std::optional<std::string_view>(*value) : std::nullopt;
-  return meter ? AddressParser::parseList(text, *meter) : AddressParser::parseList(text);
+  return AddressParser::parseList(value ? std::optional<std::string_view>(*value) : std::nullopt);
+}
+
+AddressParser::Listed ParsedMessage::listedAddresses(std::string_view field, WorkMeter& meter,
+                                                     std::size_t maxListed) const {
+  const auto value = headers()[field];
+  return AddressParser::parseListed(value ? std::optional<std::string_view>(*value) : std::nullopt, meter, maxListed);
 }
 
 std::uint64_t AttachmentRef::heldBytes() const {

@@ -59,6 +59,10 @@ class ParsedMessage {
   const HeaderSet& headers() const { return root_->headers(); }
   const MIMEPart& root() const { return *root_; }
   const std::shared_ptr<MIMEPart>& rootPart() const { return root_; }
+  // The parts below the top level that were counted but not kept, for a message of more
+  // parts than a tree lists under the parsing meter (MIMEParser::Tree): the root then
+  // stands alone, and the message has no attachments or text parts to read. 0 otherwise.
+  std::size_t unlistedParts() const { return unlistedParts_; }
 
   // The first Subject decoded and trimmed; empty when there is none. Decoded values may
   // hold CR or LF: they are for display and indexing, never to be written into a header.
@@ -69,12 +73,9 @@ class ParsedMessage {
   std::vector<MailAddress> to() const;
   std::vector<MailAddress> cc() const;
   std::vector<MailAddress> bcc() const;
-  // The same lists with the parsing charged to the meter (WorkMeter::Exhausted).
-  std::vector<MailAddress> from(WorkMeter& meter) const { return addresses("from", &meter); }
-  std::vector<MailAddress> replyTo(WorkMeter& meter) const { return addresses("reply-to", &meter); }
-  std::vector<MailAddress> to(WorkMeter& meter) const { return addresses("to", &meter); }
-  std::vector<MailAddress> cc(WorkMeter& meter) const { return addresses("cc", &meter); }
-  std::vector<MailAddress> bcc(WorkMeter& meter) const { return addresses("bcc", &meter); }
+  // The addresses of one field ("to", "cc", …) with the parsing charged to the meter: at
+  // most `maxListed` kept, the rest counted (AddressParser::parseListed).
+  AddressParser::Listed listedAddresses(std::string_view field, WorkMeter& meter, std::size_t maxListed) const;
   std::optional<Date> date() const;
   std::optional<std::string> messageID() const;
   std::optional<std::string> inReplyTo() const;
@@ -107,13 +108,15 @@ class ParsedMessage {
   static constexpr std::size_t indexFallbackLimit = 1'048'576;
 
  private:
-  std::vector<MailAddress> addresses(std::string_view field, WorkMeter* meter = nullptr) const;
+  void parseTree(WorkMeter& meter);
+  std::vector<MailAddress> addresses(std::string_view field) const;
   // The default budget for this message, named "the message".
   WorkMeter defaultMeter() const { return WorkMeter("the message", raw_->size()); }
   std::optional<std::string> identifier(std::string_view field) const;
 
   std::shared_ptr<const Bytes> raw_;  // copies of a message share bytes and tree
   std::shared_ptr<MIMEPart> root_;
+  std::size_t unlistedParts_ = 0;
 };
 
 }  // namespace vb

@@ -527,6 +527,10 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
           ++state.stored;
           state.bytesIn += length;
           state.bytesOut = packBytes() - run.packsAtStart;
+          if (outcome.partlyListed()) {
+            ++state.partlyListed;
+            state.note = syncnote::partlyListed(folder.path, uid, outcome.unlistedParts, outcome.unlistedAddresses);
+          }
           break;
         case IngestOutcome::Kind::duplicate:
           arrived.insert(uid);

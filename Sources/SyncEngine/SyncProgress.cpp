@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/IngestSummary.h"
 #include "Foundation/Log.h"
 
 namespace vb {
@@ -84,6 +85,13 @@ SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, st
 }
 
 SyncNote messageRefused(const std::string& why) { return note(SyncNoteKind::messageRefused, LocalizedMessage("%@", why)); }
+
+SyncNote partlyListed(const std::string& folder, std::int64_t uid, std::int64_t unlistedParts,
+                      std::int64_t unlistedAddresses) {
+  // The import's words, the message named by its mailbox and UID.
+  return note(SyncNoteKind::partlyListed,
+              importnote::partlyListed(folder + ", UID " + std::to_string(uid), unlistedParts, unlistedAddresses).message);
+}
 
 }  // namespace syncnote
 

@@ -23,6 +23,7 @@ enum class SyncNoteKind {
   nothingListed,       // the server listed no messages; the mailbox is left as it is
   membershipsChanged,  // messages gone from or back in a mailbox of the server
   messageRefused,      // the archive did not store a message (its own text)
+  partlyListed,        // a message stored whole with its parts or some addresses not in the catalog
 };
 using SyncNote = Notice<SyncNoteKind>;
 
@@ -38,6 +39,8 @@ SyncNote notSent(const std::string& folder, std::int64_t messages);
 SyncNote nothingListed(const std::string& folder);
 SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, std::int64_t returned);
 SyncNote messageRefused(const std::string& why);
+SyncNote partlyListed(const std::string& folder, std::int64_t uid, std::int64_t unlistedParts,
+                      std::int64_t unlistedAddresses);
 }  // namespace syncnote
 
 // "NOT ARCHIVED INBOX/2: why": the one line that names a message a run did not store, in
@@ -66,6 +69,7 @@ struct SyncProgress {
   std::int64_t stored = 0;                // messages stored as new
   std::int64_t duplicates = 0;            // messages the archive already held
   std::int64_t failed = 0;                // messages the archive refused, plus one per failed mailbox
+  std::int64_t partlyListed = 0;          // of the stored: with parts or addresses left out of the catalog
   std::int64_t bytesIn = 0;               // raw size of the messages stored as new
   std::int64_t bytesOut = 0;              // bytes written to the pack files during the run
   SyncNote note;                          // the latest remark for the user

@@ -87,8 +87,9 @@ TEST(CatalogSchema, FreshCatalogHasEveryTableIndexAndTheSearchIndex) {
   EXPECT_EQ(std::vector<std::string>(membership.end() - 3, membership.end()),
             (std::vector<std::string>{"last_seen_at", "removed_at", "sent_at"}));
   auto message = columnsOf(db, "message");
-  EXPECT_EQ(message.size(), 34u);
-  EXPECT_EQ(message.back(), "block_member");
+  EXPECT_EQ(message.size(), 36u);
+  EXPECT_EQ(std::vector<std::string>(message.end() - 3, message.end()),
+            (std::vector<std::string>{"block_member", "unlisted_parts", "unlisted_addresses"}));
   EXPECT_EQ(catalog.db().label(), "vellumbox.catalog");
 }
 
@@ -138,7 +139,7 @@ TEST(CatalogSchema, UpgradesOlderCatalogs) {
     EXPECT_EQ(std::vector<std::string>(membership.end() - 3, membership.end()),
               (std::vector<std::string>{"last_seen_at", "removed_at", "sent_at"}));
     auto message = columnsOf(db, "message");
-    for (const char* column : {"block_member", "origin", "origin_source"})
+    for (const char* column : {"block_member", "origin", "origin_source", "unlisted_parts", "unlisted_addresses"})
       EXPECT_NE(std::find(message.begin(), message.end(), column), message.end()) << column;
     EXPECT_EQ(columnsOf(db, "account").back(), "settings");
     for (const char* index : allIndexes) EXPECT_TRUE(hasObject(db, index)) << index;

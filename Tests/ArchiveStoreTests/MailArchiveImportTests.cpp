@@ -165,6 +165,86 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
   EXPECT_EQ(journalActions(*archive_).back(), "chain.sealed");
 }
 
+// Ordinary mail of many parts and long recipient lists, as mail programs and servers
+// write it: each is stored byte for byte and listed in full; past what the catalog lists
+// of one message, the message is still stored, and the summary names what it left out.
+TEST_F(ImportTest, ManyPartedMailAndLongRecipientListsAreStoredAndWhatIsLeftUnlistedIsNamed) {
+  const auto recipients = [](const char* field, int count, bool lastFirst, int from = 0) {
+    std::string list = std::string(field) + ": ";
+    for (int i = from; i < from + count; ++i) {
+      const std::string n = std::to_string(i);
+      list += (i > from ? ", " : "") +
+              (lastFirst ? "\"Meier" + n + ", Anna\" <anna.meier" + n + "@example.com>" : "u" + n + "@ex.com");
+    }
+    return list + "\r\n";
+  };
+  const auto withHeader = [](const std::string& subject, const std::string& lists) {
+    return "From: sender@example.org\r\n" + lists + "Subject: " + subject + "\r\n\r\nHello all.\r\n";
+  };
+  const auto multipart = [](const std::string& subject, const std::string& type, int count, const std::string& part) {
+    std::string raw = "Subject: " + subject + "\r\nContent-Type: " + type + "; boundary=b\r\n\r\n";
+    for (int i = 0; i < count; ++i) raw += "--b\r\n" + part + "\r\n";
+    return raw + "--b--\r\n";
+  };
+  struct Case {
+    std::string subject;
+    std::string raw;
+    std::int64_t attachments, to, cc, unlistedParts, unlistedAddresses;
+  };
+  const std::vector<Case> cases{
+      {"empty attachments",
+       multipart("empty attachments", "multipart/mixed", 955,
+                 "Content-Type: application/octet-stream; name=\"e.bin\"\r\nContent-Disposition: attachment; "
+                 "filename=\"e.bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"),
+       955, 0, 0, 0, 0},
+      {"digest",
+       multipart("digest", "multipart/digest", 562,
+                 "\r\nFrom: member@lists.example.org\r\nSubject: Post\r\n\r\n" + std::string(100, 'w')),
+       0, 0, 0, 0, 0},
+      {"short recipients", withHeader("short recipients", recipients("To", 12'000, false)), 0, 12'000, 0, 0, 0},
+      {"last, first", withHeader("last, first", recipients("To", 8'000, true)), 0, 8'000, 0, 0, 0},
+      {"to and cc", withHeader("to and cc", recipients("To", 5'000, false) + recipients("Cc", 5'000, false, 5'000)),
+       0, 5'000, 5'000, 0, 0},
+      // The sender counts among the addresses kept.
+      {"whole organisation", withHeader("whole organisation", recipients("To", 25'000, false)), 0, 19'999, 0, 0,
+       5'001},
+      {"tiny parts", multipart("tiny parts", "multipart/mixed", 65'536, "Content-Type: text/plain\r\n\r\n" +
+                                                                            std::string(80, 't')),
+       0, 0, 0, 65'536, 0},
+  };
+  std::vector<ListSource::Item> items;
+  for (const Case& c : cases) items.push_back(item(c.raw, "INBOX", "/mail/" + c.subject + ".eml"));
+  const IngestSummary summary = archive_->ingestAll(ListSource(items), options());
+  EXPECT_EQ(summary.added, static_cast<std::int64_t>(cases.size()));
+  EXPECT_EQ(summary.failed, 0) << joinedTexts(summary.failures);
+  EXPECT_EQ(summary.partlyListed, 2);
+  EXPECT_EQ(texts(summary.errors),
+            (std::vector<std::string>{"/mail/whole organisation.eml: stored without 5001 of its addresses listed, more "
+                                      "than the archive lists of one message",
+                                      "/mail/tiny parts.eml: stored without its 65536 parts listed, more than the "
+                                      "archive lists of one message"}));
+  const auto entries = [](const std::optional<std::string>& list) {
+    return list && !list->empty() ? static_cast<std::int64_t>(std::count(list->begin(), list->end(), '@')) : 0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject);
+    const auto id = archive_->catalog().messageID(sha256Hex(c.raw));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(archive_->rawMessage(*id), c.raw);
+    const auto row = archive_->catalog().message(*id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->subject, c.subject);
+    EXPECT_EQ(row->attachmentCount, c.attachments);
+    EXPECT_EQ(entries(row->toAddresses), c.to);
+    EXPECT_EQ(entries(row->ccAddresses), c.cc);
+    EXPECT_EQ(row->unlistedParts, c.unlistedParts);
+    EXPECT_EQ(row->unlistedAddresses, c.unlistedAddresses);
+  }
+  // A "Last, First" name stays one address with its comma.
+  const auto named = archive_->catalog().message(*archive_->catalog().messageID(sha256Hex(cases[3].raw)));
+  EXPECT_TRUE(named->toAddresses->starts_with("Meier0, Anna <anna.meier0@example.com>, Meier1, Anna <"));
+}
+
 // An archive on a small file system of its own that fills up during an import: the
 // message that no longer fits is noted as "no space" (a kind the window can act on, and a
 // text in the user's language), the one before it stays stored and the import ends normally.
@@ -615,12 +695,18 @@ TEST_F(ImportTest, AFolderImportCountsOrKeepsItsFilesThatAreNotMail) {
   expectStored({mail, "%PDF-1.4 a document"});
 }
 
-TEST_F(ImportTest, AMessageTakingFarMoreThanItsSizeFailsAloneNamingItsPlace) {
-  // Fifty thousand empty MIME parts: four bytes each, far more for the tree they make.
+TEST_F(ImportTest, AMessageOfTooManyPartsIsStoredUnlistedAndOneTooLargeToReadFailsAloneNamingItsPlace) {
+  // Fifty thousand empty MIME parts: more than a tree lists, so the message is stored
+  // with its top-level fields and its parts counted. A top-level header of two hundred
+  // thousand short lines is what a stored message is found by: that one is refused.
   std::string parts = "Subject: parts\nContent-Type: multipart/mixed; boundary=b\n\n";
   for (int i = 0; i < 50'000; ++i) parts += "--b\n";
   parts += "--b--\n";
-  const std::vector<std::string> mails{plainMessage("One", "Line\n", "\n"), parts, plainMessage("Three", "Bye\n", "\n")};
+  std::string fields = "Subject: fields\n";
+  for (int i = 0; i < 200'000; ++i) fields += "X-A: 1\n";
+  fields += "\nbody\n";
+  const std::vector<std::string> mails{plainMessage("One", "Line\n", "\n"), parts, fields,
+                                       plainMessage("Four", "Bye\n", "\n")};
   std::string mbox;
   for (const std::string& m : mails) {
     mbox += "From sender@example.org Tue Nov 14 10:00:00 2023\n" + m + "\n";
@@ -628,14 +714,28 @@ TEST_F(ImportTest, AMessageTakingFarMoreThanItsSizeFailsAloneNamingItsPlace) {
   const auto path = scratch_.path() / "Parts.mbox";
   fileio::writeFileAtomically(path, mbox);
   IngestSummary summary = archive_->ingestAll(MboxReader(path), options());
-  EXPECT_EQ(summary.added, 2);
+  EXPECT_EQ(summary.added, 3);
+  EXPECT_EQ(summary.partlyListed, 1);
   EXPECT_EQ(summary.failed, 1);
   ASSERT_EQ(summary.failures.size(), 1u);
   // Named by its place in the file, not by the byte offset of its From line.
-  EXPECT_NE(summary.failures[0].text().find(path.string() + ", message 2" +
+  EXPECT_NE(summary.failures[0].text().find(path.string() + ", message 3" +
                                             ": stopped reading: it takes more than "),
             std::string::npos)
       << summary.failures[0].text();
+  const std::vector<std::string> notes = texts(summary.errors);
+  EXPECT_NE(std::find(notes.begin(), notes.end(),
+                      path.string() + ", message 2: stored without its 50000 parts listed, more than the archive lists "
+                                      "of one message"),
+            notes.end())
+      << joinedTexts(summary.errors);
+  const auto id = archive_->catalog().selectValue("SELECT id FROM message WHERE subject = 'parts'").intValue();
+  ASSERT_TRUE(id);
+  const auto stored = archive_->catalog().message(*id);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->subject, "parts");
+  EXPECT_EQ(stored->unlistedParts, 50'000);
+  EXPECT_EQ(stored->attachmentCount, 0);
 }
 
 // A message of about `size` bytes: text lines, or one attachment of random bytes in base64.

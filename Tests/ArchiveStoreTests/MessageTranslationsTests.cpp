@@ -40,7 +40,10 @@ TEST(MessageTranslations, ImportNotesOfEveryKindAndAnUnknownZoneReadInEveryLangu
       importnote::notStored("big.eml", "cannot append", Kind::noPermission),
       importnote::notStored("big.eml", "cannot append", Kind::notFound),
       importnote::notStored("big.eml", "cannot append", Kind::readOnlyFileSystem),
-      importnote::batchNotCommitted(256, "disk I/O error")};
+      importnote::batchNotCommitted(256, "disk I/O error"),
+      importnote::partlyListed("big.eml", 65536, 0),
+      importnote::partlyListed("all.eml", 0, 5001),
+      importnote::partlyListed("both.eml", 65536, 5001)};
   for (const ImportNote& note : notes) expectTranslatedEverywhere(note.message);
   expectTranslatedEverywhere(TimeZoneError::unknownZone("Mars/Olympus_Mons").message());
 

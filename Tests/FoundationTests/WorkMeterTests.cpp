@@ -58,6 +58,21 @@ TEST(WorkMeter, PartsChargeTheirWholeAndNameWhicheverRanOut) {
   }
   EXPECT_EQ(second.used(), 0u);
   EXPECT_TRUE(second.isSpent());
+
+  // An allowance raises the part and every whole above it; a spent meter stays spent, and
+  // an unlimited one does not wrap.
+  WorkMeter message("message", 10, {.factor = 1, .allowance = 0});
+  WorkMeter tree("tree", 10, {.factor = 1, .allowance = 0}, message);
+  tree.allow(5);
+  EXPECT_EQ(tree.limit(), 15u);
+  EXPECT_EQ(message.limit(), 15u);
+  EXPECT_NO_THROW(tree.charge(15));
+  EXPECT_THROW(tree.charge(1), WorkMeter::Exhausted);
+  tree.allow(5);
+  EXPECT_TRUE(tree.isSpent());
+  WorkMeter unlimited("stored", 0, {.factor = 0, .allowance = UINT64_MAX});
+  unlimited.allow(1);
+  EXPECT_EQ(unlimited.limit(), UINT64_MAX);
 }
 
 }  // namespace

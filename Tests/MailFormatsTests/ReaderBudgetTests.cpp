@@ -77,7 +77,8 @@ Bytes sharedStringList(std::size_t count) {
 std::size_t readAsIngestDoes(ByteView raw, WorkMeter& meter) {
   const ParsedMessage message(Bytes(raw), meter);
   const std::size_t attachments = message.attachments(meter).size();
-  for (const auto& list : {message.from(meter), message.to(meter), message.cc(meter)}) EXPECT_LE(list.size(), raw.size());
+  std::size_t room = AddressParser::maxListedPerMessage;
+  for (const char* field : {"from", "to", "cc"}) room -= message.listedAddresses(field, meter, room).addresses.size();
   message.plainTextBody(meter);
   message.htmlBody(meter);
   message.allTextForIndexing(meter);
@@ -94,9 +95,6 @@ struct Reader {
 
 TEST(ReaderBudget, OrdinaryInputReadsWholeAndSixteenTimesItStopsNamingTheInput) {
   const std::vector<Reader> readers = {
-      {"message of empty parts", [](int scale) { return emptyParts(1000 * scale); },
-       [](ByteView raw, WorkMeter& meter) { return ParsedMessage(Bytes(raw), meter).root().children().size(); },
-       1000},
       {"message of attached messages", [](int scale) { return nestedAttachedMessages(2 * scale); },
        readAsIngestDoes, 2},
       {"rich-text body", [](int scale) { return expandingRTF(2000 * scale); },
@@ -166,6 +164,86 @@ Bytes addresses(std::size_t count) {
   return raw + "\r\n\r\nbody\r\n";
 }
 
+// `count` attachments of `size` bytes each, in base64, as a mail program attaches files.
+Bytes attachments(std::size_t count, std::size_t size) {
+  Bytes raw = "From: a@example.org\r\nSubject: files\r\nMIME-Version: 1.0\r\n"
+              "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nSee the files.\r\n";
+  const Bytes body = strictbase64::encode(Bytes(size, 'x'));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string name = "file-" + std::to_string(i) + ".bin";
+    raw += "--b\r\nContent-Type: application/octet-stream; name=\"" + name +
+           "\"\r\nContent-Disposition: attachment; filename=\"" + name +
+           "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + body + "\r\n";
+  }
+  return raw + "--b--\r\n";
+}
+
+// One short message as its headers and `text`.
+Bytes post(std::size_t i, std::size_t text) {
+  const std::string n = std::to_string(i);
+  return "From: member" + n + "@lists.example.org\r\nTo: list@lists.example.org\r\nSubject: Post " + n +
+         "\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\nMessage-ID: <post" + n + "@lists.example.org>\r\n\r\n" +
+         Bytes(text, 'w') + "\r\n";
+}
+
+// `count` short messages forwarded as attachments.
+Bytes forwarded(std::size_t count) {
+  Bytes raw = "Subject: Fwd: everything\r\nContent-Type: multipart/mixed; boundary=f\r\n\r\n";
+  for (std::size_t i = 0; i < count; ++i)
+    raw += "--f\r\nContent-Type: message/rfc822\r\nContent-Disposition: attachment\r\n\r\n" + post(i, 40);
+  return raw + "--f--\r\n";
+}
+
+// A mailing list's digest of `count` posts of `text` characters; its parts have no header.
+Bytes digest(std::size_t count, std::size_t text) {
+  Bytes raw = "Subject: Digest\r\nContent-Type: multipart/digest; boundary=d\r\n\r\n";
+  for (std::size_t i = 0; i < count; ++i) raw += "--d\r\n\r\n" + post(i, text);
+  return raw + "--d--\r\n";
+}
+
+// `depth` multiparts, each the only part of the one around it.
+Bytes nestedMultiparts(std::size_t depth) {
+  Bytes raw = "Subject: nested\r\nContent-Type: multipart/mixed; boundary=n0\r\n\r\n";
+  for (std::size_t i = 1; i <= depth; ++i)
+    raw += "--n" + std::to_string(i - 1) + "\r\nContent-Type: multipart/mixed; boundary=n" + std::to_string(i) + "\r\n\r\n";
+  return raw + "--n" + std::to_string(depth) + "\r\n\r\ninnermost\r\n";
+}
+
+TEST(ReaderBudget, ManyPartedMailIsListedWholeAndBeyondItsBoundStoredWithItsPartsCounted) {
+  struct Case {
+    const char* shape;
+    Bytes raw;
+    std::size_t attachments;  // listed
+    std::size_t unlisted;     // parts counted, not kept
+  };
+  const std::vector<Case> cases{
+      {"955 empty attachments", attachments(955, 0), 955, 0},
+      {"1,959 attachments of 100 bytes", attachments(1959, 100), 1959, 0},
+      {"821 forwarded messages", forwarded(821), 821, 0},
+      {"digest of 562 posts of 100 characters", digest(562, 100), 0, 0},
+      {"digest of 1,026 posts of 300 characters", digest(1026, 300), 0, 0},
+      // Beyond the parts a tree lists: the top-level fields stay, the parts are counted.
+      {"16,000 empty parts", emptyParts(16'000), 0, 16'000},
+      {"65,536 parts in 7.9 MB", tinyParts(65'536), 0, 65'536},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    WorkMeter meter(c.shape, c.raw.size());
+    const ParsedMessage message(c.raw, meter);
+    EXPECT_EQ(message.unlistedParts(), c.unlisted);
+    if (c.unlisted > 0) {
+      EXPECT_TRUE(message.root().children().empty());
+      EXPECT_TRUE(message.headers()["content-type"]);
+    }
+    EXPECT_EQ(readAsIngestDoes(c.raw, meter), c.attachments) << meter.used() << " of " << meter.limit();
+  }
+  // A digest's posts are messages, each with its text.
+  WorkMeter meter("digest", digest(562, 100).size());
+  const ParsedMessage posts(digest(562, 100), meter);
+  ASSERT_EQ(posts.root().children().size(), 562u);
+  EXPECT_EQ(posts.root().children().back()->children().front()->headers().decoded("subject"), "Post 561");
+}
+
 TEST(ReaderBudget, PeakMemoryStaysWithinASmallMultipleOfTheMessage) {
   // What reading a message may hold: at 64 MB, no more than 512 MB.
   const auto bound = [](std::size_t size) { return 6 * static_cast<std::uint64_t>(size) + (std::uint64_t{8} << 20); };
@@ -173,6 +251,10 @@ TEST(ReaderBudget, PeakMemoryStaysWithinASmallMultipleOfTheMessage) {
       {"tiny parts", [](int scale) { return tinyParts(1024 * scale); }},
       {"header lines", [](int scale) { return headerLines(4096 * scale); }},
       {"addresses", [](int scale) { return addresses(8192 * scale); }},
+      {"empty attachments", [](int scale) { return attachments(955 * scale, 0); }},
+      {"forwarded messages", [](int scale) { return forwarded(821 * scale); }},
+      {"digest", [](int scale) { return digest(562 * scale, 100); }},
+      {"nested multiparts", [](int scale) { return nestedMultiparts(1024 * scale); }},
   };
   for (const auto& [shape, make] : shapes)
     for (const int scale : {1, 16}) {

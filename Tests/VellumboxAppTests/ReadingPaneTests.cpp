@@ -164,6 +164,19 @@ TEST_F(ReadingPane, DetailOfTNEFAndErasedMessages) {
   EXPECT_EQ(banners[1].kind, readingpane::BannerKind::erased);
   EXPECT_EQ(banners[2].text, *gone->loadError);
   EXPECT_EQ(gone->subject(), gone->row.subject);
+
+  // What the catalog left out of a message it stored whole is said in its pane.
+  MessageDetail many = *outlook;
+  many.row.unlistedParts = 65'536;
+  many.row.unlistedAddresses = 5'000;
+  const auto told = readingpane::banners(many);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].kind, readingpane::BannerKind::partlyListed);
+  FormatterCache& format = FormatterCache::shared();
+  EXPECT_TRUE(told[0].text.starts_with("Stored whole, but its " + format.count(65'536) + " parts are not listed"))
+      << told[0].text;
+  EXPECT_TRUE(told[1].text.starts_with("Stored whole, but " + format.count(5'000) + " of its addresses are not listed"))
+      << told[1].text;
 }
 
 TEST(ReadingPaneText, FiledInFlagsInitialsDomainsAndRemoteSummary) {

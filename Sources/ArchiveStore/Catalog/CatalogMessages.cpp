@@ -20,6 +20,8 @@ void requireCounts(const CatalogMessages::MessageInsert& m) {
   requireAtLeast("size", m.size, 0);
   requireAtLeast("stored_size", m.storedSize, 0);
   requireAtLeast("attachment_count", m.attachmentCount, 0);
+  requireAtLeast("unlisted_parts", m.unlistedParts, 0);
+  requireAtLeast("unlisted_addresses", m.unlistedAddresses, 0);
   if (m.location) requireLocation(*m.location);
 }
 
@@ -83,7 +85,9 @@ SQLParameters messageValues(const CatalogMessages::MessageInsert& m) {
           mailTextParameter(m.references),
           mailTextParameter(m.snippet),
           originText(m.origin),
-          m.originSource};
+          m.originSource,
+          m.unlistedParts,
+          m.unlistedAddresses};
 }
 
 // The first `limit` characters; text of at most `limit` bytes has no more characters than that.
@@ -129,7 +133,8 @@ std::int64_t CatalogMessages::completeMessage(std::int64_t id, const MessageInse
       "from_addr = ?, from_domain = ?, to_addrs = ?, cc_addrs = ?, participants = ?, sent_at = ?, "
       "internal_at = ?, size = ?, stored_size = ?, has_attachments = ?, attachment_count = ?, pack_id = ?, "
       "pack_offset = ?, record_flags = ?, dictionary_id = ?, retention_class = ?, expires_at = ?, "
-      "in_reply_to = ?, reference_ids = ?, snippet = ?, origin = ?, origin_source = ? WHERE id = ?",
+      "in_reply_to = ?, reference_ids = ?, snippet = ?, origin = ?, origin_source = ?, unlisted_parts = ?, "
+      "unlisted_addresses = ? WHERE id = ?",
       values);
   return id;
 }
@@ -148,8 +153,8 @@ std::int64_t CatalogMessages::insertMessageRow(SQLBindable id, const MessageInse
       "INSERT INTO message(id, sha256, ingested_at, message_id, thread_key, subject, subject_norm, from_name, "
       "from_addr, from_domain, to_addrs, cc_addrs, participants, sent_at, internal_at, size, stored_size, "
       "has_attachments, attachment_count, pack_id, pack_offset, record_flags, dictionary_id, retention_class, "
-      "expires_at, in_reply_to, reference_ids, snippet, origin, origin_source) "
-      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "expires_at, in_reply_to, reference_ids, snippet, origin, origin_source, unlisted_parts, unlisted_addresses) "
+      "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       values);
   return db_->lastInsertRowID();
 }

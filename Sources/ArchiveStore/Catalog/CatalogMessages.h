@@ -50,6 +50,10 @@ class CatalogMessages : public virtual CatalogConnection {
     std::optional<std::string> inReplyTo{};
     std::optional<std::string> references{};
     std::string snippet{};
+    // What the catalog left out of a message too large to take apart whole: the parts
+    // below its top level (none of them listed) and the addresses beyond those kept.
+    std::int64_t unlistedParts = 0;
+    std::int64_t unlistedAddresses = 0;
   };
 
   struct BlobReference {

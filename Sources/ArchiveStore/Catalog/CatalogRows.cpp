@@ -47,6 +47,8 @@ MessageRow::MessageRow(const Row& row) {
   erasedAt = row.date("erased_at");
   erasureReason = row.string("erasure_reason");
   snippet = row.string("snippet");
+  unlistedParts = row.integer("unlisted_parts").value_or(0);
+  unlistedAddresses = row.integer("unlisted_addresses").value_or(0);
 }
 
 std::string MessageRow::displayFrom() const {

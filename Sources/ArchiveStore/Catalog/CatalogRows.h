@@ -52,6 +52,9 @@ struct MessageRow {
   std::optional<Date> erasedAt;
   std::optional<std::string> erasureReason;
   std::optional<std::string> snippet;
+  // Left out of the catalog when the message was stored (CatalogMessages::MessageInsert).
+  std::int64_t unlistedParts = 0;
+  std::int64_t unlistedAddresses = 0;
 
   MessageRow() = default;
   explicit MessageRow(const Row& row);

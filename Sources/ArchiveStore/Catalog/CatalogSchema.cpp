@@ -92,7 +92,9 @@ CREATE TABLE IF NOT EXISTS message (
     snippet TEXT,
     origin TEXT,
     origin_source TEXT,
-    block_member INTEGER
+    block_member INTEGER,
+    unlisted_parts INTEGER NOT NULL DEFAULT 0,
+    unlisted_addresses INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS idx_message_sent ON message(sent_at DESC);
 CREATE INDEX IF NOT EXISTS idx_message_from ON message(from_addr, from_name, erased);
@@ -300,6 +302,8 @@ void Catalog::migrate() {
   addColumnIfMissing("message", "block_member", "INTEGER");
   addColumnIfMissing("message", "origin", "TEXT");
   addColumnIfMissing("message", "origin_source", "TEXT");
+  addColumnIfMissing("message", "unlisted_parts", "INTEGER NOT NULL DEFAULT 0");
+  addColumnIfMissing("message", "unlisted_addresses", "INTEGER NOT NULL DEFAULT 0");
   addColumnIfMissing("message_folder", "last_seen_at", "REAL");
   addColumnIfMissing("message_folder", "removed_at", "REAL");
   db_->execute("CREATE INDEX IF NOT EXISTS idx_mf_current ON message_folder(folder_id, removed_at)");

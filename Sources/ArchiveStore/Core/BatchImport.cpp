@@ -221,6 +221,12 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
       batch_.bytesIn += length;
       summary_.bytesOut = writing_->packBytesAppended() - start_.packBytesBefore;
       summary_.throughput.record(1, length, Date::now());
+      if (outcome.partlyListed()) {
+        ++batch_.partlyListed;
+        if (batch_.partlyListedNotes.size() < IngestSummary::maximumErrors)
+          batch_.partlyListedNotes.push_back(
+              importnote::partlyListed(messagePlace(message), outcome.unlistedParts, outcome.unlistedAddresses));
+      }
       break;
     case IngestOutcome::Kind::duplicate:
       ++batch_.duplicates;
@@ -254,6 +260,9 @@ void BatchImport::endBatch() {
   }
   summary_.added += ended.added;
   summary_.duplicates += ended.duplicates;
+  summary_.partlyListed += ended.partlyListed;
+  for (const ImportNote& note : ended.partlyListedNotes)
+    if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(note);
   summary_.bytesIn += ended.bytesIn;
 }
 

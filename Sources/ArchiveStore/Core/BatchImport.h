@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -42,6 +43,9 @@ class BatchImport {
     std::int64_t duplicates = 0;
     std::int64_t bytesIn = 0;
     std::int64_t bytesRead = 0;
+    // Stored with parts or addresses left out of the catalog, and the notes naming them.
+    std::int64_t partlyListed = 0;
+    std::vector<ImportNote> partlyListedNotes;
     std::chrono::steady_clock::time_point opened;
   };
 

@@ -57,6 +57,23 @@ ImportNote batchNotCommitted(std::int64_t lost, const std::string& why) {
                                why));
 }
 
+ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std::int64_t unlistedAddresses) {
+  if (unlistedAddresses == 0)
+    return note(ImportNoteKind::partlyListed,
+                LocalizedMessage("%1$@: stored without its %2$@ parts listed, more than the archive lists of one "
+                                 "message",
+                                 item, unlistedParts));
+  if (unlistedParts == 0)
+    return note(ImportNoteKind::partlyListed,
+                LocalizedMessage("%1$@: stored without %2$@ of its addresses listed, more than the archive lists of "
+                                 "one message",
+                                 item, unlistedAddresses));
+  return note(ImportNoteKind::partlyListed,
+              LocalizedMessage("%1$@: stored without its %2$@ parts and %3$@ of its addresses listed, more than the "
+                               "archive lists of one message",
+                               item, unlistedParts, unlistedAddresses));
+}
+
 fileio::IOError::Kind fileFailureOf(const std::exception& error) {
   if (const auto* file = dynamic_cast<const fileio::IOError*>(&error)) return file->kind();
   if (const auto* sqlite = dynamic_cast<const SQLiteError*>(&error); sqlite && sqlite->diskFull())

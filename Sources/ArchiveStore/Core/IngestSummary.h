@@ -22,6 +22,7 @@ enum class ImportNoteKind {
   notFound,            // not stored: a file of the archive is missing
   readOnlyFileSystem,  // not stored: the archive's disk is read-only
   batchNotCommitted,   // stored messages rolled back with their batch
+  partlyListed,        // stored whole; its parts or some of its addresses are not in the catalog
 };
 using ImportNote = Notice<ImportNoteKind>;
 
@@ -34,6 +35,9 @@ ImportNote emptyMessage(const std::string& item);
 ImportNote notStored(const std::string& item, const std::string& why,
                      fileio::IOError::Kind failure = fileio::IOError::Kind::other);
 ImportNote batchNotCommitted(std::int64_t lost, const std::string& why);
+// A message stored whole whose parts (below its top level), or addresses beyond those the
+// catalog keeps, were too many to list: the one note says both counts that are not 0.
+ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std::int64_t unlistedAddresses);
 // The file failure behind an exception: the kind of an IOError, noSpace for a catalog
 // write that found the disk full, other for anything else.
 fileio::IOError::Kind fileFailureOf(const std::exception& error);
@@ -44,6 +48,9 @@ struct IngestSummary {
   std::int64_t duplicates = 0;  // already in the archive; only linked to the mailbox
   std::int64_t failed = 0;      // unreadable items, messages preparation rejected, failed commits
   std::int64_t notMail = 0;     // items refused by the mail test
+  // Among the added: stored whole, but with their parts or some addresses left out of the
+  // catalog (each named in `errors`).
+  std::int64_t partlyListed = 0;
   std::int64_t bytesIn = 0;     // raw bytes of the newly stored messages
   std::int64_t bytesOut = 0;    // bytes appended to the pack files since the import began
   std::vector<ImportNote> errors;    // notes for the user, capped at 50 (not-mail notes at 20)

@@ -160,6 +160,11 @@ struct IngestOutcome {
   // stored: the message waits in the solid-block queue and is not on disk yet; it is safe
   // only after the next flushSolidBlock() (sealNow, close and the end of an import flush).
   bool pendingSolidBlock = false;
+  // stored whole, but with what the catalog left out of it: the parts below its top level
+  // of a message of too many parts, and the addresses beyond those it keeps.
+  std::int64_t unlistedParts = 0;
+  std::int64_t unlistedAddresses = 0;
+  bool partlyListed() const { return unlistedParts > 0 || unlistedAddresses > 0; }
 
   static IngestOutcome stored(std::int64_t id, std::int64_t storedBytes, bool pending = false) {
     IngestOutcome o;

@@ -50,57 +50,51 @@ std::string joined(const std::vector<std::string>& pieces, std::string_view sepa
   return out;
 }
 
-// The addresses written out, ", " between them; each piece and the whole charged to the
-// meter before they are made.
-std::string formattedList(const std::vector<MailAddress>& addresses, WorkMeter& meter) {
-  std::vector<std::string> pieces;
-  meter.charge(heapcost::block(addresses.size() * sizeof(std::string)));
-  pieces.reserve(addresses.size());
-  std::uint64_t length = 0;
-  for (const MailAddress& a : addresses) {
-    pieces.push_back(a.formatted());
-    meter.charge(heapcost::of(pieces.back()));
-    length += pieces.back().size() + 2;
+// The addresses written out, ", " between them. Nothing is charged: the text is bounded
+// by the addresses kept, which paid for their place as they were parsed.
+std::string formattedList(const std::vector<MailAddress>& addresses) {
+  std::string out;
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    if (i) out += ", ";
+    out += addresses[i].formatted();
   }
-  meter.charge(heapcost::block(length));
-  return joined(pieces, ", ");
+  return out;
 }
 
-// The address lists the catalog keeps of a message, each read once. A list too long to
-// keep within its bound is left out of the catalog (the message itself is stored whole);
-// a message that takes more than its own bound still fails.
+// The address lists the catalog keeps of a message, each read once, and the addresses
+// counted beyond them: the count kept bounds what the lists, their text and the
+// participants take.
 struct Correspondents {
   std::vector<MailAddress> from, replyTo, to, cc, bcc;
+  std::size_t unlisted = 0;
 };
 
 Correspondents correspondentsOf(const ParsedMessage& parsed, WorkMeter& meter) {
-  const auto kept = [&](const char* field, auto read) -> std::vector<MailAddress> {
-    try {
-      return read();
-    } catch (const WorkMeter::Exhausted& spent) {
-      if (meter.isSpent()) throw;
-      log::warning("import", std::string("the ") + field + " addresses are left out of the catalog: " + spent.what());
-      return {};
-    }
+  Correspondents people;
+  std::size_t room = AddressParser::maxListedPerMessage;
+  const auto read = [&](std::string_view field, std::vector<MailAddress>& into) {
+    AddressParser::Listed listed = parsed.listedAddresses(field, meter, room);
+    room -= listed.addresses.size();
+    people.unlisted += listed.unlisted;
+    into = std::move(listed.addresses);
   };
-  return {kept("From", [&] { return parsed.from(meter); }), kept("Reply-To", [&] { return parsed.replyTo(meter); }),
-          kept("To", [&] { return parsed.to(meter); }), kept("Cc", [&] { return parsed.cc(meter); }),
-          kept("Bcc", [&] { return parsed.bcc(meter); })};
+  read("from", people.from);
+  read("reply-to", people.replyTo);
+  read("to", people.to);
+  read("cc", people.cc);
+  read("bcc", people.bcc);
+  if (people.unlisted > 0)
+    log::warning("import", meter.input() + ": " + std::to_string(people.unlisted) +
+                               " addresses are left out of the catalog, beyond the " +
+                               std::to_string(AddressParser::maxListedPerMessage - room) + " it keeps");
+  return people;
 }
 
-// Every correspondent's lower-cased address and display name, each once, sorted. The set
-// and the text are charged to the meter as they grow.
-std::string participantsText(const Correspondents& people, WorkMeter& meter) {
+// Every correspondent's lower-cased address and display name, each once, sorted. Bounded,
+// like formattedList, by the addresses kept.
+std::string participantsText(const Correspondents& people) {
   std::set<std::string> set;
-  std::uint64_t length = 0;
-  auto keep = [&](const std::string& text) {
-    std::string folded = unicode::nfc(unicode::lowercased(text));
-    if (set.contains(folded)) return;
-    // A tree node around the string, and the string's own block.
-    meter.charge(heapcost::block(sizeof(std::string) + 32) + heapcost::of(folded));
-    length += folded.size() + 1;
-    set.insert(std::move(folded));
-  };
+  auto keep = [&](const std::string& text) { set.insert(unicode::nfc(unicode::lowercased(text))); };
   auto add = [&](const MailAddress& a) {
     if (!a.address.empty()) keep(a.address);
     if (a.displayName && !a.displayName->empty()) keep(*a.displayName);
@@ -108,7 +102,6 @@ std::string participantsText(const Correspondents& people, WorkMeter& meter) {
   if (!people.from.empty()) add(people.from.front());
   for (const auto* list : {&people.replyTo, &people.to, &people.cc, &people.bcc})
     for (const MailAddress& a : *list) add(a);
-  meter.charge(heapcost::block(set.size() * sizeof(std::string)) + heapcost::block(length));
   return joined(std::vector<std::string>(set.begin(), set.end()), " ");
 }
 
@@ -138,17 +131,19 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
 }
 
 // The meter for reading one message (its MIME tree, bodies and the TNEF parts in it),
-// named as the import reports the message: where it came from and which one it is.
-WorkMeter readingMeter(const SourceMessage& source) {
+// named as the import reports the message.
+WorkMeter readingMeter(const SourceMessage& source) { return WorkMeter(messagePlace(source), source.raw.size()); }
+
+}  // namespace
+
+std::string messagePlace(const SourceMessage& source) {
   std::string name = source.originPath.value_or("the message");
   if (source.ordinal)
     name += ", message " + std::to_string(*source.ordinal);
   else if (source.sourceIdentifier && name.find(*source.sourceIdentifier) == std::string::npos)
     name += ", message " + *source.sourceIdentifier;
-  return WorkMeter(std::move(name), source.raw.size());
+  return name;
 }
-
-}  // namespace
 
 // Preparation
 
@@ -267,9 +262,11 @@ void MailArchive::prepareTexts(const ParsedMessage& parsed, PreparedMessage& p, 
     e.fromAddress = unicode::lowercased(first.address);
     e.fromDomain = first.domain();
   }
-  e.toAddresses = formattedList(people.to, reading);
-  e.ccAddresses = formattedList(people.cc, reading);
-  e.participants = participantsText(people, reading);
+  e.toAddresses = formattedList(people.to);
+  e.ccAddresses = formattedList(people.cc);
+  e.participants = participantsText(people);
+  p.unlistedAddresses = people.unlisted;
+  p.unlistedParts = parsed.unlistedParts();
   e.headerDate = parsed.date();
   e.sentAt = e.headerDate ? e.headerDate : source.internalDate;
   e.inReplyTo = parsed.inReplyTo();
@@ -562,6 +559,8 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
         .inReplyTo = env.inReplyTo,
         .references = env.references,
         .snippet = env.snippet,
+        .unlistedParts = static_cast<std::int64_t>(prepared.unlistedParts),
+        .unlistedAddresses = static_cast<std::int64_t>(prepared.unlistedAddresses),
     };
     const std::string flagsText = Catalog::flagsText(source.flags);
 
@@ -657,7 +656,10 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     }
   }
   const bool pending = queued && solidBlocks_->contains(id);
-  return IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
+  IngestOutcome outcome = IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
+  outcome.unlistedParts = static_cast<std::int64_t>(prepared.unlistedParts);
+  outcome.unlistedAddresses = static_cast<std::int64_t>(prepared.unlistedAddresses);
+  return outcome;
 }
 
 void MailArchive::forgetUnfinishedMessageLocked(std::int64_t id, const std::vector<std::int64_t>& retainedBlobs,
@@ -763,9 +765,9 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
       .fromName = fromName,
       .fromAddress = fromAddress,
       .fromDomain = fromDomain,
-      .toAddresses = formattedList(people.to, meter),
-      .ccAddresses = formattedList(people.cc, meter),
-      .participants = participantsText(people, meter),
+      .toAddresses = formattedList(people.to),
+      .ccAddresses = formattedList(people.cc),
+      .participants = participantsText(people),
       .sentAt = date ? date : internalDate,
       .internalAt = internalDate ? internalDate : date,
       .size = static_cast<std::int64_t>(parsed.raw().size()),
@@ -781,6 +783,8 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
       .inReplyTo = parsed.inReplyTo(),
       .references = references.empty() ? std::nullopt : std::optional<std::string>(joined(references, " ")),
       .snippet = trimmedWhitespace(snippet),
+      .unlistedParts = static_cast<std::int64_t>(parsed.unlistedParts()),
+      .unlistedAddresses = static_cast<std::int64_t>(people.unlisted),
   };
 }
 

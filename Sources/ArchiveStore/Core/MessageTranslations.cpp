@@ -96,6 +96,28 @@ constexpr Five translations[]{
     // ImportNote::notMail
     {"%@: not a mail message", "%@: keine E-Mail-Nachricht", "%@ : pas un message \u00e9lectronique",
      "%@: non \u00e8 un messaggio e-mail", "%@: no es un mensaje de correo"},
+    // ImportNote::partlyListed
+    {"%1$@: stored without its %2$@ parts listed, more than the archive lists of one message",
+     "%1$@: gespeichert, ohne ihre %2$@ Teile aufzulisten, mehr als das Archiv von einer Nachricht auflistet",
+     "%1$@ : enregistr\u00e9 sans la liste de ses %2$@ parties, plus que l'archive n'en liste pour un message",
+     "%1$@: salvato senza elencarne le %2$@ parti, pi\u00f9 di quante l'archivio ne elenchi per un messaggio",
+     "%1$@: guardado sin enumerar sus %2$@ partes, m\u00e1s de las que el archivo enumera de un mensaje"},
+    {"%1$@: stored without %2$@ of its addresses listed, more than the archive lists of one message",
+     "%1$@: gespeichert, ohne %2$@ ihrer Adressen aufzulisten, mehr als das Archiv von einer Nachricht auflistet",
+     "%1$@ : enregistr\u00e9 sans lister %2$@ de ses adresses, plus que l'archive n'en liste pour un message",
+     "%1$@: salvato senza elencare %2$@ dei suoi indirizzi, pi\u00f9 di quanti l'archivio ne elenchi per un "
+     "messaggio",
+     "%1$@: guardado sin enumerar %2$@ de sus direcciones, m\u00e1s de las que el archivo enumera de un mensaje"},
+    {"%1$@: stored without its %2$@ parts and %3$@ of its addresses listed, more than the archive lists of one "
+     "message",
+     "%1$@: gespeichert, ohne ihre %2$@ Teile und %3$@ ihrer Adressen aufzulisten, mehr als das Archiv von einer "
+     "Nachricht auflistet",
+     "%1$@ : enregistr\u00e9 sans lister ses %2$@ parties ni %3$@ de ses adresses, plus que l'archive n'en liste "
+     "pour un message",
+     "%1$@: salvato senza elencarne le %2$@ parti e %3$@ dei suoi indirizzi, pi\u00f9 di quanti l'archivio ne "
+     "elenchi per un messaggio",
+     "%1$@: guardado sin enumerar sus %2$@ partes ni %3$@ de sus direcciones, m\u00e1s de las que el archivo "
+     "enumera de un mensaje"},
     // ImportNote::emptyMessage
     {"%@: empty or unreadable message", "%@: leere oder unlesbare Nachricht", "%@ : message vide ou illisible",
      "%@: messaggio vuoto o illeggibile", "%@: mensaje vac\u00edo o ilegible"},

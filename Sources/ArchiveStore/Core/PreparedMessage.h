@@ -35,6 +35,10 @@ struct PreparedBlob {
   std::uint16_t dictionaryID = 0;
 };
 
+// How the archive names a message it reads: where it came from and which one it is
+// ("/mail/Inbox.mbox, message 2"), or "the message".
+std::string messagePlace(const SourceMessage& source);
+
 // The envelope columns of a message row.
 struct EnvelopeFields {
   std::optional<std::string> messageID;
@@ -69,6 +73,10 @@ struct PreparedMessage {
 
   SourceMessage source;
   std::string hash;
+  // Left out of the catalog: the parts below the top level of a message of more parts
+  // than its tree lists, and the addresses beyond those the catalog keeps.
+  std::size_t unlistedParts = 0;
+  std::size_t unlistedAddresses = 0;
   std::vector<AttachmentRef> attachments;
   std::vector<PreparedBlob> extracted;
   // The encoded record, kept only for a solid block and shared with its queue without a

@@ -71,6 +71,10 @@ QString summaryLine(const IngestSummary& summary) {
   if (summary.notMail >= 1)
     line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ not mail (see Settings ▸ General)")),
                                    {format.count(summary.notMail)});
+  if (summary.partlyListed >= 1)
+    line += LocalizedMessage::fill(
+        translated(VB_TRANSLATE("Vellumbox", ", %@ stored without all their parts or addresses listed")),
+        {format.count(summary.partlyListed)});
   if (summary.failed >= 1)
     line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ not imported")),
                                    {format.count(summary.failed)});

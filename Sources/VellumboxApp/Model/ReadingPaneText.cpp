@@ -198,6 +198,17 @@ std::vector<Banner> banners(const MessageDetail& detail) {
                          "Vellumbox", "This message was erased. Its content key has been destroyed; only metadata "
                                       "remains."))});
   if (detail.loadError) shown.push_back({BannerKind::loadError, *detail.loadError});
+  const auto unlisted = [&](const char* english, std::int64_t count) {
+    if (count > 0)
+      shown.push_back({BannerKind::partlyListed,
+                       LocalizedMessage::fill(translated(english), {FormatterCache::shared().count(count)})});
+  };
+  unlisted(VB_TRANSLATE("Vellumbox", "Stored whole, but its %@ parts are not listed: the message has more than the "
+                                     "archive lists of one message, so its attachments are not listed or searched."),
+           detail.row.unlistedParts);
+  unlisted(VB_TRANSLATE("Vellumbox", "Stored whole, but %@ of its addresses are not listed: the message has more than "
+                                     "the archive lists of one message, so a search does not find them."),
+           detail.row.unlistedAddresses);
   return shown;
 }
 

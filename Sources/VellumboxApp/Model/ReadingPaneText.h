@@ -48,12 +48,13 @@ struct ProvenanceRow {
 };
 std::vector<ProvenanceRow> provenanceRows(const MessageDetail& detail, const RetentionPolicy* policy);
 
-enum class BannerKind { onHold, erased, loadError };
+enum class BannerKind { onHold, erased, loadError, partlyListed };
 struct Banner {
   BannerKind kind;
   std::string text;
 };
-// In the order they stand: hold, erased, the load error.
+// In the order they stand: hold, erased, the load error, then what the catalog left out of
+// a message stored whole (its parts, addresses beyond those it keeps).
 std::vector<Banner> banners(const MessageDetail& detail);
 
 struct FlagBadge {

@@ -1831,6 +1831,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>, %@ nicht importiert</translation>
     </message>
     <message>
+        <source>, %@ stored without all their parts or addresses listed</source>
+        <translation>, %@ ohne alle ihre Teile oder Adressen aufgelistet gespeichert</translation>
+    </message>
+    <message>
         <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
         <translation>%@ konnten nicht gelesen oder gespeichert werden und sind nicht im Archiv. Der Import ist im Prüfprotokoll verzeichnet, diese als fehlgeschlagen gezählt.</translation>
     </message>
@@ -5889,6 +5893,14 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>This message was erased. Its content key has been destroyed; only metadata remains.</source>
         <translation>Diese Nachricht wurde gelöscht. Ihr Inhaltsschlüssel wurde vernichtet; nur die Metadaten bleiben.</translation>
+    </message>
+    <message>
+        <source>Stored whole, but its %@ parts are not listed: the message has more than the archive lists of one message, so its attachments are not listed or searched.</source>
+        <translation>Vollständig gespeichert, aber ihre %@ Teile sind nicht aufgelistet: Die Nachricht hat mehr, als das Archiv von einer Nachricht auflistet, deshalb werden ihre Anhänge weder aufgelistet noch durchsucht.</translation>
+    </message>
+    <message>
+        <source>Stored whole, but %@ of its addresses are not listed: the message has more than the archive lists of one message, so a search does not find them.</source>
+        <translation>Vollständig gespeichert, aber %@ ihrer Adressen sind nicht aufgelistet: Die Nachricht hat mehr, als das Archiv von einer Nachricht auflistet, deshalb findet eine Suche sie nicht.</translation>
     </message>
     <message>
         <source>Portable HTML — browsable and searchable anywhere</source>

@@ -1831,6 +1831,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>, %@ sin importar</translation>
     </message>
     <message>
+        <source>, %@ stored without all their parts or addresses listed</source>
+        <translation>, %@ guardados sin enumerar todas sus partes o direcciones</translation>
+    </message>
+    <message>
         <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
         <translation>%@ no se pudieron leer ni guardar y no están en el archivo. La importación consta en el registro de auditoría, donde figuran como fallidos.</translation>
     </message>
@@ -5889,6 +5893,14 @@ Más sobre la aplicación: </translation>
     <message>
         <source>This message was erased. Its content key has been destroyed; only metadata remains.</source>
         <translation>Este mensaje se borró. Su clave de contenido se ha destruido; solo quedan los metadatos.</translation>
+    </message>
+    <message>
+        <source>Stored whole, but its %@ parts are not listed: the message has more than the archive lists of one message, so its attachments are not listed or searched.</source>
+        <translation>Guardado completo, pero sus %@ partes no están enumeradas: el mensaje tiene más de las que el archivo enumera de un mensaje, así que sus adjuntos no se enumeran ni se buscan.</translation>
+    </message>
+    <message>
+        <source>Stored whole, but %@ of its addresses are not listed: the message has more than the archive lists of one message, so a search does not find them.</source>
+        <translation>Guardado completo, pero %@ de sus direcciones no están enumeradas: el mensaje tiene más de las que el archivo enumera de un mensaje, así que una búsqueda no las encuentra.</translation>
     </message>
     <message>
         <source>Portable HTML — browsable and searchable anywhere</source>

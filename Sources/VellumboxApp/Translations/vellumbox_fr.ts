@@ -1831,6 +1831,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>, %@ non importés</translation>
     </message>
     <message>
+        <source>, %@ stored without all their parts or addresses listed</source>
+        <translation>, %@ enregistrés sans la liste complète de leurs parties ou adresses</translation>
+    </message>
+    <message>
         <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
         <translation>%@ n’ont pas pu être lus ou enregistrés et ne sont pas dans l’archive. L’import est consigné dans le journal d’audit, où ils sont comptés comme échoués.</translation>
     </message>
@@ -5889,6 +5893,14 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>This message was erased. Its content key has been destroyed; only metadata remains.</source>
         <translation>Ce message a été effacé. Sa clé de contenu a été détruite ; seules les métadonnées subsistent.</translation>
+    </message>
+    <message>
+        <source>Stored whole, but its %@ parts are not listed: the message has more than the archive lists of one message, so its attachments are not listed or searched.</source>
+        <translation>Enregistré en entier, mais ses %@ parties ne sont pas listées : le message en contient plus que l&apos;archive n&apos;en liste pour un message, ses pièces jointes ne sont donc ni listées ni recherchées.</translation>
+    </message>
+    <message>
+        <source>Stored whole, but %@ of its addresses are not listed: the message has more than the archive lists of one message, so a search does not find them.</source>
+        <translation>Enregistré en entier, mais %@ de ses adresses ne sont pas listées : le message en contient plus que l&apos;archive n&apos;en liste pour un message, une recherche ne les trouve donc pas.</translation>
     </message>
     <message>
         <source>Portable HTML — browsable and searchable anywhere</source>

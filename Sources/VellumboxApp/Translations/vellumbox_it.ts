@@ -1831,6 +1831,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>, %@ non importati</translation>
     </message>
     <message>
+        <source>, %@ stored without all their parts or addresses listed</source>
+        <translation>, %@ salvati senza elencarne tutte le parti o gli indirizzi</translation>
+    </message>
+    <message>
         <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
         <translation>%@ non sono stati letti o salvati e non sono nell’archivio. L’importazione è registrata nel giornale di audit, dove sono contati come non riusciti.</translation>
     </message>
@@ -5889,6 +5893,14 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>This message was erased. Its content key has been destroyed; only metadata remains.</source>
         <translation>Questo messaggio è stato cancellato. La sua chiave di contenuto è stata distrutta; restano solo i metadati.</translation>
+    </message>
+    <message>
+        <source>Stored whole, but its %@ parts are not listed: the message has more than the archive lists of one message, so its attachments are not listed or searched.</source>
+        <translation>Salvato per intero, ma le sue %@ parti non sono elencate: il messaggio ne ha più di quante l&apos;archivio ne elenchi per un messaggio, quindi i suoi allegati non sono elencati né cercati.</translation>
+    </message>
+    <message>
+        <source>Stored whole, but %@ of its addresses are not listed: the message has more than the archive lists of one message, so a search does not find them.</source>
+        <translation>Salvato per intero, ma %@ dei suoi indirizzi non sono elencati: il messaggio ne ha più di quanti l&apos;archivio ne elenchi per un messaggio, quindi una ricerca non li trova.</translation>
     </message>
     <message>
         <source>Portable HTML — browsable and searchable anywhere</source>

@@ -138,7 +138,24 @@ QPixmap senderPicture(const QImage& image, qreal devicePixelRatio) {
 }
 
 QColor bannerTint(readingpane::BannerKind kind) {
-  return kind == readingpane::BannerKind::onHold ? QColor(0xf0, 0x8a, 0x00) : QColor(0xd7, 0x2c, 0x25);
+  switch (kind) {
+    case readingpane::BannerKind::onHold: return QColor(0xf0, 0x8a, 0x00);
+    case readingpane::BannerKind::partlyListed: return QColor(0x0a, 0x64, 0xd8);
+    case readingpane::BannerKind::erased:
+    case readingpane::BannerKind::loadError: break;
+  }
+  return QColor(0xd7, 0x2c, 0x25);
+}
+
+QIcon bannerSymbol(readingpane::BannerKind kind, const QWidget* widget) {
+  switch (kind) {
+    case readingpane::BannerKind::onHold: return symbol("security-medium", QStyle::SP_MessageBoxWarning, widget);
+    case readingpane::BannerKind::partlyListed:
+      return symbol("dialog-information", QStyle::SP_MessageBoxInformation, widget);
+    case readingpane::BannerKind::erased:
+    case readingpane::BannerKind::loadError: break;
+  }
+  return symbol("dialog-error", QStyle::SP_MessageBoxCritical, widget);
 }
 
 QColor flagColour(MessageFlag flag) {
@@ -499,11 +516,7 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(6);
     auto* icon = new QLabel(frame);
-    icon->setPixmap(symbol(banner.kind == readingpane::BannerKind::onHold ? "security-medium" : "dialog-error",
-                           banner.kind == readingpane::BannerKind::onHold ? QStyle::SP_MessageBoxWarning
-                                                                          : QStyle::SP_MessageBoxCritical,
-                           this)
-                        .pixmap(14, 14));
+    icon->setPixmap(bannerSymbol(banner.kind, this).pixmap(14, 14));
     row->addWidget(icon, 0, Qt::AlignTop);
     QLabel* words = text(qtext(banner.text), 12, tint, frame);
     words->setObjectName(QStringLiteral("bannerText"));

@@ -209,19 +209,10 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
 
 namespace {
 
-// The list, the decoding charged to `meter` and what it keeps to `kept`.
-std::vector<MailAddress> parsedList(std::string_view value, WorkMeter& meter, WorkMeter& kept) {
-  std::vector<MailAddress> result;
-  // The whole value is decoded first, so separators that decoding yields take part.
-  meter.charge(value.size());
-  const std::string decoded = RFC2047::decode(value);
-  kept.charge(heapcost::of(decoded));
-  // Room for one address per item, at most one more than the separators.
-  const auto items = static_cast<std::size_t>(std::count_if(decoded.begin(), decoded.end(), [](char c) {
-                       return c == ',' || c == ';' || c == ':';
-                     })) + 1;
-  kept.charge(heapcost::block(items * sizeof(MailAddress)));
-  result.reserve(items);
+// Hands each address of an already decoded list to `take`, in order, with the group it is
+// listed in.
+template <class Take>
+void forEachAddress(std::string_view decoded, Take&& take) {
   std::optional<std::string> group;
   forEachTopLevel(decoded, [&](std::string&& raw) {
     std::string token = unicode::trimmed(raw);
@@ -241,11 +232,27 @@ std::vector<MailAddress> parsedList(std::string_view value, WorkMeter& meter, Wo
         return;
       }
     }
-    if (auto address = AddressParser::parseSingle(token, group)) {
-      kept.charge(heapcost::growth(result) + (address->displayName ? heapcost::of(*address->displayName) : 0) +
-                  heapcost::of(address->address) + (address->group ? heapcost::of(*address->group) : 0));
-      result.push_back(std::move(*address));
-    }
+    if (auto address = AddressParser::parseSingle(token, group)) take(std::move(*address));
+  });
+}
+
+// The list, the decoding charged to `meter` and what it keeps to `kept`.
+std::vector<MailAddress> parsedList(std::string_view value, WorkMeter& meter, WorkMeter& kept) {
+  std::vector<MailAddress> result;
+  // The whole value is decoded first, so separators that decoding yields take part.
+  meter.charge(value.size());
+  const std::string decoded = RFC2047::decode(value);
+  kept.charge(heapcost::of(decoded));
+  // Room for one address per item, at most one more than the separators.
+  const auto items = static_cast<std::size_t>(std::count_if(decoded.begin(), decoded.end(), [](char c) {
+                       return c == ',' || c == ';' || c == ':';
+                     })) + 1;
+  kept.charge(heapcost::block(items * sizeof(MailAddress)));
+  result.reserve(items);
+  forEachAddress(decoded, [&](MailAddress&& address) {
+    kept.charge(heapcost::growth(result) + (address.displayName ? heapcost::of(*address.displayName) : 0) +
+                heapcost::of(address.address) + (address.group ? heapcost::of(*address.group) : 0));
+    result.push_back(std::move(address));
   });
   return result;
 }
@@ -256,6 +263,16 @@ std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view
   if (!value || unicode::trimmed(*value).empty()) return {};
   WorkMeter unmetered("an address list", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
   return parsedList(*value, unmetered, unmetered);
+}
+
+AddressParser::Head AddressParser::parseHead(std::optional<std::string_view> value, std::size_t limit) {
+  Head head;
+  if (!value || unicode::trimmed(*value).empty()) return head;
+  forEachAddress(RFC2047::decode(*value), [&](MailAddress&& address) {
+    if (head.first.size() < limit) head.first.push_back(std::move(address));
+    ++head.total;
+  });
+  return head;
 }
 
 std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value, WorkMeter& meter) {

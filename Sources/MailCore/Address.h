@@ -53,6 +53,14 @@ struct AddressParser {
   static std::vector<MailAddress> parseList(std::optional<std::string_view> value, WorkMeter& meter);
   static constexpr WorkMeter::Budget listBudget{.factor = 4, .allowance = std::uint64_t{1} << 20};
 
+  // The first `limit` addresses parseList(value) gives and how many it gives in all, without
+  // keeping the rest: what a screen shows of a list that may hold millions.
+  struct Head {
+    std::vector<MailAddress> first;
+    std::size_t total = 0;
+  };
+  static Head parseHead(std::optional<std::string_view> value, std::size_t limit);
+
   // One list item, in the given group.
   static std::optional<MailAddress> parseSingle(std::string_view item, const std::optional<std::string>& group);
 

@@ -25,7 +25,6 @@ struct Texts {
 
 QString fullDate(Date date) { return QLocale().toString(qtDateTime(date).date(), QLocale::LongFormat); }
 QString shortTime(Date date) { return QLocale().toString(qtDateTime(date).time(), QLocale::ShortFormat); }
-QString mediumDateTime(Date date) { return QLocale().toString(qtDateTime(date), QLocale::ShortFormat); }
 
 QString capitalised(const std::string& text) {
   QString result = qtext(text).toLower();
@@ -116,7 +115,7 @@ QString calendarWhenText(const ICalendar::Event& event) {
   if (!event.end) return fullDate(start) + QStringLiteral(", ") + shortTime(start);
   if (qtDateTime(*event.end).date() == qtDateTime(start).date())
     return fullDate(start) + QLatin1Char('\n') + shortTime(start) + QStringLiteral(" – ") + shortTime(*event.end);
-  return mediumDateTime(start) + QStringLiteral(" – ") + mediumDateTime(*event.end);
+  return qtext(Format::fullDate(start)) + QStringLiteral(" – ") + qtext(Format::fullDate(*event.end));
 }
 
 std::optional<QString> calendarEventStatusText(const ICalendar::Event& event) {

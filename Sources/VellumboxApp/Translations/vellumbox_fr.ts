@@ -1380,6 +1380,18 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Copier</translation>
     </message>
     <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>Copier l’image</translation>
+    </message>
+    <message>
+        <source>Copy Image Address</source>
+        <translation>Copier l’adresse de l’image</translation>
+    </message>
+    <message>
         <source>the note</source>
         <translation>la note</translation>
     </message>
@@ -1791,6 +1803,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Export des messages</translation>
     </message>
     <message>
+        <source>Exporting</source>
+        <translation>Exportation</translation>
+    </message>
+    <message>
         <source>, %@ could not be exported</source>
         <translation>, %@ n’ont pas pu être exportés</translation>
     </message>
@@ -2085,6 +2101,58 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Placeholders: %1</source>
         <translation>Variables : %1</translation>
+    </message>
+    <message>
+        <source>Placeholders</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Year, four digits</source>
+        <translation>Année, quatre chiffres</translation>
+    </message>
+    <message>
+        <source>Month, 01–12</source>
+        <translation>Mois, 01–12</translation>
+    </message>
+    <message>
+        <source>Day, 01–31</source>
+        <translation>Jour, 01–31</translation>
+    </message>
+    <message>
+        <source>Hour, 00–23</source>
+        <translation>Heure, 00–23</translation>
+    </message>
+    <message>
+        <source>Minute, 00–59</source>
+        <translation>Minute, 00–59</translation>
+    </message>
+    <message>
+        <source>Second, 00–59</source>
+        <translation>Seconde, 00–59</translation>
+    </message>
+    <message>
+        <source>Subject, as received</source>
+        <translation>Objet, tel que reçu</translation>
+    </message>
+    <message>
+        <source>Sender&apos;s address</source>
+        <translation>Adresse de l’expéditeur</translation>
+    </message>
+    <message>
+        <source>First recipient&apos;s address</source>
+        <translation>Adresse du premier destinataire</translation>
+    </message>
+    <message>
+        <source>Mailbox the message was filed in</source>
+        <translation>Boîte où le message était classé</translation>
+    </message>
+    <message>
+        <source>First 16 characters of the message&apos;s hash</source>
+        <translation>Les 16 premiers caractères de l’empreinte du message</translation>
+    </message>
+    <message>
+        <source>Position in this export, from 1</source>
+        <translation>Position dans cet export, à partir de 1</translation>
     </message>
     <message>
         <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
@@ -2392,6 +2460,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>counting…</source>
         <translation>comptage…</translation>
+    </message>
+    <message>
+        <source>looking…</source>
+        <translation>recherche…</translation>
     </message>
     <message>
         <source>New Archive</source>
@@ -3111,9 +3183,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>No message in this archive involves that address.</source>
         <translation>Aucun message de cette archive ne concerne cette adresse.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
-        <translation>%1 d&apos;entre eux sont encore dans leur délai légal de conservation. Les effacer passe outre une obligation légale de conservation — une décision qui revient à la personne qui la signe, pas à ce dialogue.</translation>
+        <translation>
+            <numerusform>L&apos;un d&apos;entre eux est encore dans son délai légal de conservation. L&apos;effacer passe outre une obligation légale de conservation — une décision qui revient à la personne qui la signe, pas à ce dialogue.</numerusform>
+            <numerusform>%1 d&apos;entre eux sont encore dans leur délai légal de conservation. Les effacer passe outre une obligation légale de conservation — une décision qui revient à la personne qui la signe, pas à ce dialogue.</numerusform>
+        </translation>
     </message>
     <message>
         <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
@@ -6044,6 +6119,14 @@ En savoir plus sur l’application : </translation>
         <translation>dictionnaire</translation>
     </message>
     <message>
+        <source>digest list</source>
+        <translation>liste des empreintes</translation>
+    </message>
+    <message>
+        <source>SHA-256 of the digest list</source>
+        <translation>SHA-256 de la liste des empreintes</translation>
+    </message>
+    <message>
         <source>disposal</source>
         <translation>élimination</translation>
     </message>
@@ -6074,6 +6157,46 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>linked content fetched</source>
         <translation>contenus liés récupérés</translation>
+    </message>
+    <message>
+        <source>linked pictures fetched</source>
+        <translation>images liées récupérées</translation>
+    </message>
+    <message>
+        <source>linked pictures not fetched</source>
+        <translation>images liées non récupérées</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>included</source>
+        <translation>inclus</translation>
+    </message>
+    <message>
+        <source>headers only</source>
+        <translation>en-têtes seulement</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <translation>reçu</translation>
+    </message>
+    <message>
+        <source>reconstructed</source>
+        <translation>reconstitué</translation>
+    </message>
+    <message>
+        <source>printed</source>
+        <translation>imprimé</translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation>tableau</translation>
     </message>
     <message>
         <source>file</source>

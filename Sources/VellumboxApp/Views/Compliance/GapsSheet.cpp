@@ -14,6 +14,7 @@
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -145,15 +146,9 @@ void GapsSheet::showBody() {
     scroller->setWidget(report(*shown));
     body_ = scroller;
   } else {
-    body_ = new QWidget(this);
+    body_ = emptyState("magnifyingglass", tr("Not checked yet"),
+                       tr("Run the check to see what, if anything, is missing."), this);
     body_->setObjectName(QStringLiteral("notChecked"));
-    auto* centre = new QVBoxLayout(body_);
-    centre->addStretch(1);
-    for (QLabel* text : {styledLabel(tr("Not checked yet"), TextStyle::title3, true, body_),
-                         styledLabel(tr("Run the check to see what, if anything, is missing."), TextStyle::caption,
-                                     true, body_)})
-      centre->addWidget(text, 0, Qt::AlignHCenter);
-    centre->addStretch(1);
   }
   bodySlot_->addWidget(body_);
 }

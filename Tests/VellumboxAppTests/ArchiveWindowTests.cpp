@@ -613,15 +613,40 @@ TEST_F(ArchiveWindowTest, PromptsWriteBackWhenTheyClose) {
   EXPECT_EQ(window->model().accounts().renameAccountText(), QStringLiteral("Office"));
 }
 
-TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {
-  const QString archive = makeArchive("Handed");
-  application_.openArchives({qtext((scratch_.path() / "mail.mbox").string()), archive,
-                             qtext((scratch_.path() / "Other.VELLUMBOX").string())});
+// Archives handed over (the command line, the file manager) open one window each, a folder
+// written with a final slash too; a path that is no archive gets a window that says why.
+TEST_F(ArchiveWindowTest, HandedOverArchivesOpenAWindowEach) {
+  const QString first = makeArchive("First");
+  const QString second = makeArchive("Second");
+  const QString mailbox = qtext((scratch_.path() / "mail.mbox").string());
+  application_.openArchives({first + QStringLiteral("/"), second, mailbox});
   ArchiveWindow* window = openWindow();
-  // The window opens the handed archive off the GUI thread.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("Handed"); }, 20000))
-      << utf8(window->windowTitle());
-  EXPECT_EQ(application_.takePendingArchive(), std::nullopt);  // other extensions are ignored
+  const auto windows = [] {
+    std::vector<ArchiveWindow*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* archive = dynamic_cast<ArchiveWindow*>(widget); archive && archive->isVisible()) shown.push_back(archive);
+    return shown;
+  };
+  const auto titles = [&] {
+    QStringList names;
+    for (ArchiveWindow* shown : windows()) names << shown->windowTitle();
+    names.sort();
+    return names;
+  };
+  // The window opens the handed archives off the GUI thread.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return titles().contains(QStringLiteral("First")) && titles().contains(QStringLiteral("Second")); },
+                              20000))
+      << utf8(titles().join(QStringLiteral(", ")));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (ArchiveWindow* shown : windows())
+          if (shown->model().errorMessage() &&
+              shown->model().errorMessage()->contains(QStringLiteral("is not a Vellumbox archive")))
+            return true;
+        return false;
+      },
+      20000));
+  EXPECT_EQ(application_.takePendingArchive(), std::nullopt);
 
   EXPECT_FALSE(application_.consumeBlankWindowRequest());
   ArchiveWindow* blank = application_.requestBlankWindow();
@@ -630,6 +655,7 @@ TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {
   EXPECT_TRUE(blank->isVisible());  // the request kept it open beside the archive
   EXPECT_EQ(blank->windowTitle(), QStringLiteral("No archive"));
   EXPECT_FALSE(application_.consumeBlankWindowRequest());  // used once, by that window
+  EXPECT_NE(window, blank);
 }
 
 TEST_F(ArchiveWindowTest, FocusLinkBringsAShownWindowForwardAndOpensNothing) {

@@ -5284,6 +5284,10 @@ Mehr über die Anwendung: </translation>
         <translation>letzten Tag</translation>
     </message>
     <message>
+        <source>last day</source>
+        <translation>letzten Tag</translation>
+    </message>
+    <message>
         <source>the %1 day from the end</source>
         <translation>%1 Tag vom Ende</translation>
     </message>
@@ -5360,6 +5364,30 @@ Mehr über die Anwendung: </translation>
         <translation>1 Tag vorher</translation>
     </message>
     <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 Tag(e) vorher</translation>
+    </message>
+    <message>
+        <source>%1 day(s) after</source>
+        <translation>%1 Tag(e) danach</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 Stunde(n) vorher</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) after</source>
+        <translation>%1 Stunde(n) danach</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) before</source>
+        <translation>%1 Minute(n) vorher</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) after</source>
+        <translation>%1 Minute(n) danach</translation>
+    </message>
+    <message>
         <source>%1 days before</source>
         <translation>%1 Tage vorher</translation>
     </message>
@@ -5408,6 +5436,18 @@ Mehr über die Anwendung: </translation>
         <translation>Tonsignal</translation>
     </message>
     <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
         <source>E-mail alert</source>
         <translation>Benachrichtigung per E-Mail</translation>
     </message>
@@ -5418,6 +5458,14 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Every %1 seconds</source>
         <translation>Alle %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>Every %1</source>
+        <translation>Jeweils %1</translation>
+    </message>
+    <message>
+        <source>Every %1 %2</source>
+        <translation>Alle %1 %2</translation>
     </message>
     <message>
         <source>Every minute</source>
@@ -5484,12 +5532,20 @@ Mehr über die Anwendung: </translation>
         <translation>am %1 des Monats</translation>
     </message>
     <message>
+        <source>on the %1</source>
+        <translation>am %1</translation>
+    </message>
+    <message>
         <source>in %1</source>
         <translation>im %1</translation>
     </message>
     <message>
         <source>once</source>
         <translation>einmal</translation>
+    </message>
+    <message>
+        <source>1 time</source>
+        <translation>1-mal</translation>
     </message>
     <message>
         <source>%1 times</source>

@@ -5284,6 +5284,10 @@ Más sobre la aplicación: </translation>
         <translation>el último día</translation>
     </message>
     <message>
+        <source>last day</source>
+        <translation>último día</translation>
+    </message>
+    <message>
         <source>the %1 day from the end</source>
         <translation>el %1 día desde el final</translation>
     </message>
@@ -5360,6 +5364,30 @@ Más sobre la aplicación: </translation>
         <translation>1 día antes</translation>
     </message>
     <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 día(s) antes</translation>
+    </message>
+    <message>
+        <source>%1 day(s) after</source>
+        <translation>%1 día(s) después</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 hora(s) antes</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) after</source>
+        <translation>%1 hora(s) después</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) before</source>
+        <translation>%1 minuto(s) antes</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) after</source>
+        <translation>%1 minuto(s) después</translation>
+    </message>
+    <message>
         <source>%1 days before</source>
         <translation>%1 días antes</translation>
     </message>
@@ -5408,6 +5436,18 @@ Más sobre la aplicación: </translation>
         <translation>Aviso sonoro</translation>
     </message>
     <message>
+        <source>Display</source>
+        <translation>Aviso en pantalla</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Correo electrónico</translation>
+    </message>
+    <message>
         <source>E-mail alert</source>
         <translation>Aviso por correo electrónico</translation>
     </message>
@@ -5418,6 +5458,14 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Every %1 seconds</source>
         <translation>Cada %1 segundos</translation>
+    </message>
+    <message>
+        <source>Every %1</source>
+        <translation>Cada %1</translation>
+    </message>
+    <message>
+        <source>Every %1 %2</source>
+        <translation>Cada %1 %2</translation>
     </message>
     <message>
         <source>Every minute</source>
@@ -5484,12 +5532,20 @@ Más sobre la aplicación: </translation>
         <translation>%1 del mes</translation>
     </message>
     <message>
+        <source>on the %1</source>
+        <translation>el %1</translation>
+    </message>
+    <message>
         <source>in %1</source>
         <translation>en %1</translation>
     </message>
     <message>
         <source>once</source>
         <translation>una vez</translation>
+    </message>
+    <message>
+        <source>1 time</source>
+        <translation>1 vez</translation>
     </message>
     <message>
         <source>%1 times</source>

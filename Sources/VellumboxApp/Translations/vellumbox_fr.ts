@@ -5284,6 +5284,10 @@ En savoir plus sur l’application : </translation>
         <translation>le dernier jour</translation>
     </message>
     <message>
+        <source>last day</source>
+        <translation>dernier jour</translation>
+    </message>
+    <message>
         <source>the %1 day from the end</source>
         <translation>le %1 jour en partant de la fin</translation>
     </message>
@@ -5360,6 +5364,30 @@ En savoir plus sur l’application : </translation>
         <translation>1 jour avant</translation>
     </message>
     <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 jour(s) avant</translation>
+    </message>
+    <message>
+        <source>%1 day(s) after</source>
+        <translation>%1 jour(s) après</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 heure(s) avant</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) after</source>
+        <translation>%1 heure(s) après</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) before</source>
+        <translation>%1 minute(s) avant</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) after</source>
+        <translation>%1 minute(s) après</translation>
+    </message>
+    <message>
         <source>%1 days before</source>
         <translation>%1 jours avant</translation>
     </message>
@@ -5408,6 +5436,18 @@ En savoir plus sur l’application : </translation>
         <translation>Alerte sonore</translation>
     </message>
     <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
         <source>E-mail alert</source>
         <translation>Alerte par e-mail</translation>
     </message>
@@ -5418,6 +5458,14 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>Every %1 seconds</source>
         <translation>Toutes les %1 secondes</translation>
+    </message>
+    <message>
+        <source>Every %1</source>
+        <translation>Chaque %1</translation>
+    </message>
+    <message>
+        <source>Every %1 %2</source>
+        <translation>Tous les %1 %2</translation>
     </message>
     <message>
         <source>Every minute</source>
@@ -5484,12 +5532,20 @@ En savoir plus sur l’application : </translation>
         <translation>%1 du mois</translation>
     </message>
     <message>
+        <source>on the %1</source>
+        <translation>le %1</translation>
+    </message>
+    <message>
         <source>in %1</source>
         <translation>en %1</translation>
     </message>
     <message>
         <source>once</source>
         <translation>une fois</translation>
+    </message>
+    <message>
+        <source>1 time</source>
+        <translation>1 fois</translation>
     </message>
     <message>
         <source>%1 times</source>

@@ -5284,6 +5284,10 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>l’ultimo giorno</translation>
     </message>
     <message>
+        <source>last day</source>
+        <translation>ultimo giorno</translation>
+    </message>
+    <message>
         <source>the %1 day from the end</source>
         <translation>il %1 giorno dalla fine</translation>
     </message>
@@ -5360,6 +5364,30 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>1 giorno prima</translation>
     </message>
     <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 giorno/i prima</translation>
+    </message>
+    <message>
+        <source>%1 day(s) after</source>
+        <translation>%1 giorno/i dopo</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 ora/e prima</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) after</source>
+        <translation>%1 ora/e dopo</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) before</source>
+        <translation>%1 minuto/i prima</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) after</source>
+        <translation>%1 minuto/i dopo</translation>
+    </message>
+    <message>
         <source>%1 days before</source>
         <translation>%1 giorni prima</translation>
     </message>
@@ -5408,6 +5436,18 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Avviso sonoro</translation>
     </message>
     <message>
+        <source>Display</source>
+        <translation>Visualizzazione</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Suono</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
         <source>E-mail alert</source>
         <translation>Avviso via e-mail</translation>
     </message>
@@ -5418,6 +5458,14 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>Every %1 seconds</source>
         <translation>Ogni %1 secondi</translation>
+    </message>
+    <message>
+        <source>Every %1</source>
+        <translation>Ogni %1</translation>
+    </message>
+    <message>
+        <source>Every %1 %2</source>
+        <translation>Ogni %1 %2</translation>
     </message>
     <message>
         <source>Every minute</source>
@@ -5484,12 +5532,20 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>%1 del mese</translation>
     </message>
     <message>
+        <source>on the %1</source>
+        <translation>il %1</translation>
+    </message>
+    <message>
         <source>in %1</source>
         <translation>a %1</translation>
     </message>
     <message>
         <source>once</source>
         <translation>una volta</translation>
+    </message>
+    <message>
+        <source>1 time</source>
+        <translation>1 volta</translation>
     </message>
     <message>
         <source>%1 times</source>

@@ -1,6 +1,7 @@
 #include "MailCore/Address.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Foundation/HeapCost.h"
 #include "MailCore/RFC2047.h"
@@ -210,9 +211,10 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
 namespace {
 
 // Hands each address of an already decoded list to `take`, in order, with the group it is
-// listed in.
-template <class Take>
-void forEachAddress(std::string_view decoded, Take&& take) {
+// listed in. Once `wanted` says no more are wanted, each further item is only counted, by
+// `skip`, without being read.
+template <class Take, class Wanted, class Skip>
+void forEachAddress(std::string_view decoded, Take&& take, Wanted&& wanted, Skip&& skip) {
   std::optional<std::string> group;
   forEachTopLevel(decoded, [&](std::string&& raw) {
     std::string token = unicode::trimmed(raw);
@@ -232,8 +234,17 @@ void forEachAddress(std::string_view decoded, Take&& take) {
         return;
       }
     }
+    if (!wanted()) {
+      skip();
+      return;
+    }
     if (auto address = AddressParser::parseSingle(token, group)) take(std::move(*address));
   });
+}
+
+template <class Take>
+void forEachAddress(std::string_view decoded, Take&& take) {
+  forEachAddress(decoded, std::forward<Take>(take), [] { return true; }, [] {});
 }
 
 // The list, the decoding charged to `meter` and what it keeps to `kept`.
@@ -265,13 +276,19 @@ std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view
   return parsedList(*value, unmetered, unmetered);
 }
 
+// The items past the first `limit` are counted, not read: one among them that names no
+// address (which parseList would drop) is counted too, so a list of millions costs one pass
+// over its text.
 AddressParser::Head AddressParser::parseHead(std::optional<std::string_view> value, std::size_t limit) {
   Head head;
   if (!value || unicode::trimmed(*value).empty()) return head;
-  forEachAddress(RFC2047::decode(*value), [&](MailAddress&& address) {
-    if (head.first.size() < limit) head.first.push_back(std::move(address));
-    ++head.total;
-  });
+  forEachAddress(
+      RFC2047::decode(*value),
+      [&](MailAddress&& address) {
+        head.first.push_back(std::move(address));
+        ++head.total;
+      },
+      [&] { return head.first.size() < limit; }, [&] { ++head.total; });
   return head;
 }
 

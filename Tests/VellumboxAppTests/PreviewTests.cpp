@@ -601,7 +601,8 @@ TEST_F(PreviewFiles, CalendarPageShowsTheInvitation) {
 TEST_F(PreviewFiles, ALargeCalendarShowsSomeEventsAndCountsTheRest) {
   std::string many = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   for (int i = 0; i < 20000; ++i)
-    many += "BEGIN:VEVENT\r\nSUMMARY:Shift " + std::to_string(i) + "\r\nDTSTART:20240305T090000Z\r\nEND:VEVENT\r\n";
+    many += "BEGIN:VEVENT\r\nSUMMARY:Shift " + std::to_string(i) +
+            "\r\nLOCATION:Front desk, ground floor, main building\r\nDTSTART:20240305T090000Z\r\nEND:VEVENT\r\n";
   write(folder / "shifts.ics", many + "END:VCALENDAR\r\n");
   const PreviewKind read = PreviewKind::read(qtext((folder / "shifts.ics").string()), "text/calendar");
   ASSERT_EQ(read.kind, PreviewKind::Kind::calendar);

@@ -55,9 +55,11 @@ void makeSampleArchive(const std::filesystem::path& folder) {
   archive->close();
 }
 
-// Whether part of a control lies beyond the side of `root` or of a parent that clips it: a
-// person cannot reach what is cut off there (no sheet scrolls sideways).
-bool cutAtTheSide(QWidget* control, QWidget* root) {
+// Whether part of a control lies beyond the side of its window (a sheet is a window of its
+// own) or of a parent that clips it: a person cannot reach what is cut off there (no sheet
+// scrolls sideways).
+bool cutAtTheSide(QWidget* control) {
+  QWidget* root = control->window();
   const int left = control->mapTo(root, QPoint(0, 0)).x();
   const int right = left + control->width();
   for (QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
@@ -85,7 +87,7 @@ QStringList shownTexts(QWidget* root) {
     if (auto* label = qobject_cast<QLabel*>(widget)) add(label->text());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       add(button->text());
-      if (widget->width() > 0 && cutAtTheSide(widget, root)) texts << QStringLiteral("✂ ") + button->text();
+      if (widget->width() > 0 && cutAtTheSide(widget)) texts << QStringLiteral("✂ ") + button->text();
     }
     if (auto* group = qobject_cast<QGroupBox*>(widget)) add(group->title());
     if (auto* field = qobject_cast<QLineEdit*>(widget)) add(field->placeholderText());

@@ -26,13 +26,6 @@ QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(
 QString number(long long value) { return QString::number(value); }
 QString day(const std::optional<Date>& date) { return qtext(Format::dateOnly(date)); }
 
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
-}
-
 void tint(QLabel* label, const QColor& colour) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);

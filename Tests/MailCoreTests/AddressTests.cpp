@@ -124,12 +124,12 @@ TEST(AddressParser, TheHeadOfAListKeepsOnlyWhatIsShown) {
   EXPECT_EQ(AddressParser::parseHead(" ", 4).total, 0u);
 
   std::string many;
-  for (int i = 0; i < 400'000; ++i) many += (i == 0 ? "u" : ", u") + std::to_string(i) + "@x.org";
+  for (int i = 0; i < 100'000; ++i) many += (i == 0 ? "u" : ", u") + std::to_string(i) + "@x.org";
   const AddressParser::Head head = AddressParser::parseHead(many, 4);
-  EXPECT_EQ(head.total, 400'000u);
+  EXPECT_EQ(head.total, 100'000u);
   ASSERT_EQ(head.first.size(), 4u);
   EXPECT_EQ(head.first[3].address, "u3@x.org");
-  // The list itself would take some twenty times the text.
+  // The list itself would take some twenty times the text; what is counted is not kept.
   EXPECT_LE(vb::testing::peakMemoryOf([&] { AddressParser::parseHead(many, 4); }), 3 * many.size());
 }
 

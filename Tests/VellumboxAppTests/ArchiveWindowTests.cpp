@@ -3,6 +3,8 @@
 // sheet routed from the model.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -619,6 +621,7 @@ TEST_F(ArchiveWindowTest, HandedOverArchivesOpenAWindowEach) {
   const QString first = makeArchive("First");
   const QString second = makeArchive("Second");
   const QString mailbox = qtext((scratch_.path() / "mail.mbox").string());
+  std::ofstream(utf8(mailbox)) << "From a@example.org Tue Nov 14 10:00:00 2023\nSubject: Hi\n\nHello\n";
   application_.openArchives({first + QStringLiteral("/"), second, mailbox});
   ArchiveWindow* window = openWindow();
   const auto windows = [] {
@@ -641,11 +644,17 @@ TEST_F(ArchiveWindowTest, HandedOverArchivesOpenAWindowEach) {
       [&] {
         for (ArchiveWindow* shown : windows())
           if (shown->model().errorMessage() &&
-              shown->model().errorMessage()->contains(QStringLiteral("is not a Vellumbox archive")))
+              shown->model().errorMessage()->contains(QStringLiteral("mail.mbox")))
             return true;
         return false;
       },
-      20000));
+      20000))
+      << [&] {
+           QStringList said;
+           for (ArchiveWindow* shown : windows())
+             said << shown->windowTitle() + QStringLiteral(": ") + shown->model().errorMessage().value_or(QString());
+           return utf8(said.join(QStringLiteral(" | ")));
+         }();
   EXPECT_EQ(application_.takePendingArchive(), std::nullopt);
 
   EXPECT_FALSE(application_.consumeBlankWindowRequest());

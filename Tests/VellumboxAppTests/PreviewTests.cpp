@@ -610,7 +610,8 @@ TEST_F(PreviewFiles, ALargeCalendarShowsSomeEventsAndCountsTheRest) {
   std::unique_ptr<QWidget> page(makeCalendarPreview(*read.calendar, nullptr));
   EXPECT_EQ(page->findChildren<QWidget*>(QStringLiteral("eventCard")).size(), 50);
   ASSERT_TRUE(page->findChild<QLabel*>(QStringLiteral("moreEvents")));
-  EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("moreEvents"))->text(), QStringLiteral("… and 19,950 more"));
+  EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("moreEvents"))->text(),
+            QStringLiteral("… and %1 more").arg(qtext(FormatterCache::shared().count(19950))));
 
   std::string huge = "BEGIN:VCALENDAR\r\n";
   while (huge.size() <= static_cast<std::size_t>(PreviewKind::calendarLimit))

@@ -5153,7 +5153,7 @@ En savoir plus sur l’application : </translation>
     </message>
     <message>
         <source>Remember password in the login keyring</source>
-        <translation>Mémoriser le mot de passe dans le trousseau de session</translation>
+        <translation>Mémoriser dans le trousseau de session</translation>
     </message>
     <message>
         <source>Sign in with %1 instead…</source>

@@ -3791,7 +3791,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Open the Provider&apos;s Instructions…</source>
-        <translation>Ouvrir les instructions du fournisseur…</translation>
+        <translation>Instructions du fournisseur…</translation>
     </message>
     <message>
         <source>Open the Setting…</source>
@@ -5145,7 +5145,7 @@ En savoir plus sur l’application : </translation>
     </message>
     <message>
         <source>Create an App Password…</source>
-        <translation>Créer un mot de passe d’application…</translation>
+        <translation>Mot de passe d’application…</translation>
     </message>
     <message>
         <source>Password</source>

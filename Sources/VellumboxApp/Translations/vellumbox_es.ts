@@ -5145,7 +5145,7 @@ Más sobre la aplicación: </translation>
     </message>
     <message>
         <source>Create an App Password…</source>
-        <translation>Crear una contraseña de aplicación…</translation>
+        <translation>Contraseña de aplicación…</translation>
     </message>
     <message>
         <source>Password</source>
@@ -5153,7 +5153,7 @@ Más sobre la aplicación: </translation>
     </message>
     <message>
         <source>Remember password in the login keyring</source>
-        <translation>Recordar la contraseña en el depósito de claves de la sesión</translation>
+        <translation>Recordar en el depósito de claves</translation>
     </message>
     <message>
         <source>Sign in with %1 instead…</source>

@@ -1,6 +1,7 @@
 #include "MailCore/Address.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Foundation/HeapCost.h"
 #include "MailCore/RFC2047.h"
@@ -209,16 +210,11 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
 
 namespace {
 
-// The list, the decoding charged to `meter` and what it keeps to `kept`; `bounded` for a
-// meter with a limit, whose addresses bring their allowance and stop at `maxListed`.
-AddressParser::Listed parsedList(std::string_view value, WorkMeter& meter, WorkMeter& kept, bool bounded,
-                                 std::size_t maxListed) {
-  AddressParser::Listed result;
-  // The whole value is decoded first, so separators that decoding yields take part.
-  meter.charge(value.size());
-  const std::string decoded = RFC2047::decode(value);
-  kept.charge(heapcost::of(decoded));
-  bool listing = true;
+// Hands each address of an already decoded list to `take`, in order, with the group it is
+// listed in. Once `wanted` says no more are wanted, each further item is only counted, by
+// `skip`, without being read.
+template <class Take, class Wanted, class Skip>
+void forEachAddress(std::string_view decoded, Take&& take, Wanted&& wanted, Skip&& skip) {
   std::optional<std::string> group;
   forEachTopLevel(decoded, [&](std::string&& raw) {
     std::string token = unicode::trimmed(raw);
@@ -238,28 +234,48 @@ AddressParser::Listed parsedList(std::string_view value, WorkMeter& meter, WorkM
         return;
       }
     }
-    auto address = AddressParser::parseSingle(token, group);
-    if (!address) return;
-    std::vector<MailAddress>& list = result.addresses;
-    if (listing && bounded) {
-      if (list.size() >= maxListed) {
-        listing = false;
-      } else {
-        kept.allow(AddressParser::addressAllowance);
-        const std::uint64_t cost = heapcost::growth(list) +
-                                   (address->displayName ? heapcost::of(*address->displayName) : 0) +
-                                   heapcost::of(address->address) + (address->group ? heapcost::of(*address->group) : 0);
-        if (kept.fits(cost))
-          kept.charge(cost);
-        else
-          listing = false;
-      }
+    if (!wanted()) {
+      skip();
+      return;
     }
-    if (listing)
-      list.push_back(std::move(*address));
-    else
-      ++result.unlisted;
+    if (auto address = AddressParser::parseSingle(token, group)) take(std::move(*address));
   });
+}
+
+// The list, the decoding charged to `meter` and what it keeps to `kept`; `bounded` for a
+// meter with a limit, whose addresses bring their allowance and stop at `maxListed`.
+AddressParser::Listed parsedList(std::string_view value, WorkMeter& meter, WorkMeter& kept, bool bounded,
+                                 std::size_t maxListed) {
+  AddressParser::Listed result;
+  // The whole value is decoded first, so separators that decoding yields take part.
+  meter.charge(value.size());
+  const std::string decoded = RFC2047::decode(value);
+  kept.charge(heapcost::of(decoded));
+  bool listing = true;
+  std::vector<MailAddress>& list = result.addresses;
+  forEachAddress(
+      decoded,
+      [&](MailAddress&& address) {
+        if (listing && bounded) {
+          if (list.size() >= maxListed) {
+            listing = false;
+          } else {
+            kept.allow(AddressParser::addressAllowance);
+            const std::uint64_t cost = heapcost::growth(list) +
+                                       (address.displayName ? heapcost::of(*address.displayName) : 0) +
+                                       heapcost::of(address.address) + (address.group ? heapcost::of(*address.group) : 0);
+            if (kept.fits(cost))
+              kept.charge(cost);
+            else
+              listing = false;
+          }
+        }
+        if (listing)
+          list.push_back(std::move(address));
+        else
+          ++result.unlisted;
+      },
+      [] { return true; }, [] {});
   return result;
 }
 
@@ -269,6 +285,22 @@ std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view
   if (!value || unicode::trimmed(*value).empty()) return {};
   WorkMeter unmetered("an address list", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
   return parsedList(*value, unmetered, unmetered, false, 0).addresses;
+}
+
+// The items past the first `limit` are counted, not read: one among them that names no
+// address (which parseList would drop) is counted too, so a list of millions costs one pass
+// over its text.
+AddressParser::Head AddressParser::parseHead(std::optional<std::string_view> value, std::size_t limit) {
+  Head head;
+  if (!value || unicode::trimmed(*value).empty()) return head;
+  forEachAddress(
+      RFC2047::decode(*value),
+      [&](MailAddress&& address) {
+        head.first.push_back(std::move(address));
+        ++head.total;
+      },
+      [&] { return head.first.size() < limit; }, [&] { ++head.total; });
+  return head;
 }
 
 AddressParser::Listed AddressParser::parseListed(std::optional<std::string_view> value, WorkMeter& meter,

@@ -67,6 +67,14 @@ struct AddressParser {
   // bounded by this count (and the allowance above), and the rest is counted.
   static constexpr std::size_t maxListedPerMessage = 20'000;
 
+  // The first `limit` addresses parseList(value) gives and how many it gives in all, without
+  // keeping the rest: what a screen shows of a list that may hold millions.
+  struct Head {
+    std::vector<MailAddress> first;
+    std::size_t total = 0;
+  };
+  static Head parseHead(std::optional<std::string_view> value, std::size_t limit);
+
   // One list item, in the given group.
   static std::optional<MailAddress> parseSingle(std::string_view item, const std::optional<std::string>& group);
 

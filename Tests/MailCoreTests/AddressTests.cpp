@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "MailCore/Address.h"
+#include "Support/PeakHeap.h"
 
 using namespace vb;
 
@@ -105,6 +107,30 @@ TEST(MailAddress, StoredFormRoundTripsAndRequiresAddress) {
 
   EXPECT_THROW(nlohmann::json::parse(R"({"displayName":"x"})").get<MailAddress>(), nlohmann::json::exception);
   EXPECT_THROW(nlohmann::json::parse(R"({"address":5})").get<MailAddress>(), nlohmann::json::exception);
+}
+
+// What a screen shows of a list: its first addresses, as parseList gives them, and how many
+// it holds; a list of millions is counted without being kept.
+TEST(AddressParser, TheHeadOfAListKeepsOnlyWhatIsShown) {
+  for (const char* value : {"a@x.org", "Ann <a@x.org>, b@x.org, b@x.org", "team: c@x.org, d@x.org;, e@x.org",
+                            "\"Doe, J\" <j@x.org>, =?utf-8?q?Z=C3=BC?= <z@x.org>, , k@x.org"}) {
+    const std::vector<MailAddress> all = AddressParser::parseList(value);
+    const AddressParser::Head head = AddressParser::parseHead(value, 2);
+    EXPECT_EQ(head.total, all.size()) << value;
+    EXPECT_EQ(head.first, std::vector<MailAddress>(all.begin(), all.begin() + std::min<std::ptrdiff_t>(2, all.size())))
+        << value;
+  }
+  EXPECT_EQ(AddressParser::parseHead(std::nullopt, 4).total, 0u);
+  EXPECT_EQ(AddressParser::parseHead(" ", 4).total, 0u);
+
+  std::string many;
+  for (int i = 0; i < 100'000; ++i) many += (i == 0 ? "u" : ", u") + std::to_string(i) + "@x.org";
+  const AddressParser::Head head = AddressParser::parseHead(many, 4);
+  EXPECT_EQ(head.total, 100'000u);
+  ASSERT_EQ(head.first.size(), 4u);
+  EXPECT_EQ(head.first[3].address, "u3@x.org");
+  // The list itself would take some twenty times the text; what is counted is not kept.
+  EXPECT_LE(vb::testing::peakMemoryOf([&] { AddressParser::parseHead(many, 4); }), 3 * many.size());
 }
 
 TEST(AddressParser, HelpersKeepQuotesEscapesAndComments) {

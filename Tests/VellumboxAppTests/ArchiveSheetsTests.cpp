@@ -225,11 +225,12 @@ TEST_F(ArchiveSheets, ImportSheetChecksTheSourceBeforeItCanStart) {
   ImportSheet sheet(model->setup(), nullptr);
   EXPECT_FALSE(confirmEnabled(&sheet));
   sheet.apply(qtext((fixtures / "maildir").string()));
-  EXPECT_TRUE(sheet.state().counting);
-  EXPECT_EQ(child<QLabel>(&sheet, "detected")->text(), QStringLiteral("Maildir"));
+  EXPECT_TRUE(sheet.state().counting) << "recognising a source may read a large file: not on the window's thread";
+  EXPECT_EQ(child<QLabel>(&sheet, "detected")->text(), QStringLiteral("looking…"));
   EXPECT_FALSE(confirmEnabled(&sheet));
   drain();
   EXPECT_FALSE(sheet.state().counting);
+  EXPECT_EQ(child<QLabel>(&sheet, "detected")->text(), QStringLiteral("Maildir"));
   EXPECT_GE(sheet.state().estimated, 1);
   EXPECT_TRUE(confirmEnabled(&sheet));
   EXPECT_EQ(sheet.state().accountName, QStringLiteral("import")) << "a folder named maildir says nothing";
@@ -274,8 +275,8 @@ TEST_F(ArchiveSheets, ImportSheetChoosesAFolderAsWellAsAFile) {
     child<QPushButton>(&sheet, test.button)->click();
     EXPECT_TRUE(answered) << test.button << ": the panel's Select button is disabled";
     EXPECT_EQ(sheet.state().source, qtext(test.source.string())) << test.button;
-    EXPECT_EQ(sheet.state().kind, test.kind) << test.button;
     drain();
+    EXPECT_EQ(sheet.state().kind, test.kind) << test.button;
     EXPECT_TRUE(confirmEnabled(&sheet)) << test.button;
   }
 }
@@ -335,7 +336,8 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
     EXPECT_EQ(hit.message.retentionClass, "contract");
 
   // The same file again: nothing is new, and the summary says so with the count.
-  model->setup().importSource(qtext((fixtures / "mboxrd-crlf.mbox").string()), QStringLiteral("mboxrd-crlf"), std::nullopt);
+  model->setup().importSource(qtext((fixtures / "mboxrd-crlf.mbox").string()), MailSourceKind::mbox,
+                              QStringLiteral("mboxrd-crlf"), std::nullopt);
   drain();
   EXPECT_EQ(model->statusLine(),
             QStringLiteral("All 3 of its messages are already in the archive; nothing new was stored."));
@@ -345,7 +347,8 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
 TEST_F(ArchiveSheets, ImportIntoAReadOnlyArchiveStartsNothing) {
   openArchive(0);
   model->setOpenedReadOnly(true);
-  model->setup().importSource(qtext((fixtures / "maildir").string()), QStringLiteral("x"), std::nullopt);
+  model->setup().importSource(qtext((fixtures / "maildir").string()), MailSourceKind::maildir, QStringLiteral("x"),
+                              std::nullopt);
   EXPECT_FALSE(model->activity());
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive is open read-only"));
 }

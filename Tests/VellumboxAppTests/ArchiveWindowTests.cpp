@@ -3,6 +3,8 @@
 // sheet routed from the model.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -623,15 +625,47 @@ TEST_F(ArchiveWindowTest, PromptsWriteBackWhenTheyClose) {
   EXPECT_EQ(window->model().accounts().renameAccountText(), QStringLiteral("Office"));
 }
 
-TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {
-  const QString archive = makeArchive("Handed");
-  application_.openArchives({qtext((scratch_.path() / "mail.mbox").string()), archive,
-                             qtext((scratch_.path() / "Other.VELLUMBOX").string())});
+// Archives handed over (the command line, the file manager) open one window each, a folder
+// written with a final slash too; a path that is no archive gets a window that says why.
+TEST_F(ArchiveWindowTest, HandedOverArchivesOpenAWindowEach) {
+  const QString first = makeArchive("First");
+  const QString second = makeArchive("Second");
+  const QString mailbox = qtext((scratch_.path() / "mail.mbox").string());
+  std::ofstream(utf8(mailbox)) << "From a@example.org Tue Nov 14 10:00:00 2023\nSubject: Hi\n\nHello\n";
+  application_.openArchives({first + QStringLiteral("/"), second, mailbox});
   ArchiveWindow* window = openWindow();
-  // The window opens the handed archive off the GUI thread.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("Handed"); }, 20000))
-      << utf8(window->windowTitle());
-  EXPECT_EQ(application_.takePendingArchive(), std::nullopt);  // other extensions are ignored
+  const auto windows = [] {
+    std::vector<ArchiveWindow*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* archive = dynamic_cast<ArchiveWindow*>(widget); archive && archive->isVisible()) shown.push_back(archive);
+    return shown;
+  };
+  const auto titles = [&] {
+    QStringList names;
+    for (ArchiveWindow* shown : windows()) names << shown->windowTitle();
+    names.sort();
+    return names;
+  };
+  // The window opens the handed archives off the GUI thread.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return titles().contains(QStringLiteral("First")) && titles().contains(QStringLiteral("Second")); },
+                              20000))
+      << utf8(titles().join(QStringLiteral(", ")));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (ArchiveWindow* shown : windows())
+          if (shown->model().errorMessage() &&
+              shown->model().errorMessage()->contains(QStringLiteral("mail.mbox")))
+            return true;
+        return false;
+      },
+      20000))
+      << [&] {
+           QStringList said;
+           for (ArchiveWindow* shown : windows())
+             said << shown->windowTitle() + QStringLiteral(": ") + shown->model().errorMessage().value_or(QString());
+           return utf8(said.join(QStringLiteral(" | ")));
+         }();
+  EXPECT_EQ(application_.takePendingArchive(), std::nullopt);
 
   EXPECT_FALSE(application_.consumeBlankWindowRequest());
   ArchiveWindow* blank = application_.requestBlankWindow();
@@ -640,6 +674,7 @@ TEST_F(ArchiveWindowTest, HandedOverArchivesGoToTheWindowThatSettles) {
   EXPECT_TRUE(blank->isVisible());  // the request kept it open beside the archive
   EXPECT_EQ(blank->windowTitle(), QStringLiteral("No archive"));
   EXPECT_FALSE(application_.consumeBlankWindowRequest());  // used once, by that window
+  EXPECT_NE(window, blank);
 }
 
 TEST_F(ArchiveWindowTest, FocusLinkBringsAShownWindowForwardAndOpensNothing) {

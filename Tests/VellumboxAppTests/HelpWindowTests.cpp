@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -151,10 +152,12 @@ TEST(HelpWindow, TheHelpMenuOpensItWithF1AndOtherWindowsRequestArticles) {
   QApplication::processEvents();
 }
 
-// F1 reaches help from the settings window too, and Escape closes the help window.
+// F1 reaches help from the settings window too, on the shown tab's article, and Escape
+// closes the help window.
 TEST(HelpWindow, F1InTheSettingsWindowOpensItAndEscapeClosesIt) {
   MemoryPreferenceStore preferences;
   SettingsWindow settings(preferences);
+  settings.findChild<QTabWidget*>(QStringLiteral("settingsTabs"))->setCurrentIndex(3);
   settings.show();
   settings.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&settings));
@@ -163,6 +166,7 @@ TEST(HelpWindow, F1InTheSettingsWindowOpensItAndEscapeClosesIt) {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* candidate = dynamic_cast<HelpWindow*>(widget); candidate && candidate->isVisible()) help = candidate;
   ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->selection(), QStringLiteral("scheduled-collection")) << "the Sync tab, not an Outlook sign-in";
   ASSERT_TRUE(QTest::qWaitForWindowActive(help));
   QTest::keyClick(help->findChild<QLineEdit*>(QStringLiteral("helpSearch")), Qt::Key_Escape);
   EXPECT_FALSE(help->isVisible());

@@ -333,6 +333,12 @@ TEST(MessageListFileNames, DraggedAndSavedNamesAreCleaned) {
   EXPECT_EQ(numberedFileName("notes", 3), "notes 3");
   EXPECT_EQ(numberedFileName("backup.tar.gz", 2), "backup.tar 2.gz");
   EXPECT_LE(numberedFileName(dragged, 12).size(), 255u);
+  // Eighty emoji are 320 bytes: a saved name is cut by bytes as well as by characters.
+  std::string emoji;
+  for (int i = 0; i < 80; ++i) emoji += "\U0001F600";
+  const std::string saved = emlName(emoji) + ".eml";
+  EXPECT_EQ(saved, std::string(emoji, 0, 248) + ".eml");
+  EXPECT_EQ(saved, dragFileName(emoji));
 }
 
 }  // namespace

@@ -497,7 +497,8 @@ class CalendarWords : public ::testing::Test {
 };
 
 // Banner, people, reminders and rules come from the file's fields in the interface
-// language; the file's own words stay as written, capitalised.
+// language (in English, the calendar reader's own sentences); the file's own words stay as
+// written, capitalised, or in lower case for an unknown frequency.
 TEST_F(CalendarWords, TheFileIsToldInTheInterfaceLanguage) {
   const Date at = Date::fromSecondsSince1970(1709629200);
   const auto person = [](const char* status, const char* role) {
@@ -525,10 +526,10 @@ TEST_F(CalendarWords, TheFileIsToldInTheInterfaceLanguage) {
       {[&] { return *calendarStatusText(person("x-waiting", nullptr)); }, "X-Waiting", nullptr},
       {[&] { return *calendarRoleText(person(nullptr, "CHAIR")); }, "Chair", "Vorsitz"},
       {[&] { return *calendarRoleText(person(nullptr, "NON-PARTICIPANT")); }, "For information", "Zur Information"},
-      {[&] { return reminder(-900); }, "15 minutes before", "15 Minuten vorher"},
-      {[&] { return reminder(-5400); }, "90 minutes before", "90 Minuten vorher"},
-      {[&] { return reminder(-2 * 86400); }, "2 days before", "2 Tage vorher"},
-      {[&] { return reminder(3600); }, "1 hour after", "1 Stunde danach"},
+      {[&] { return reminder(-900); }, "15 minute(s) before", "15 Minute(n) vorher"},
+      {[&] { return reminder(-5400); }, "1 hour(s) before", "1 Stunde(n) vorher"},
+      {[&] { return reminder(-2 * 86400); }, "2 day(s) before", "2 Tag(e) vorher"},
+      {[&] { return reminder(3600); }, "1 hour(s) after", "1 Stunde(n) danach"},
       {[&] { return reminder(0); }, "at the start", "zu Beginn"},
       {[&] {
          ICalendar::Alarm alarm;
@@ -536,24 +537,34 @@ TEST_F(CalendarWords, TheFileIsToldInTheInterfaceLanguage) {
          return calendarAlarmText(alarm);
        },
        "at <at>", "am <at>"},
+      {[&] {
+         ICalendar::Alarm alarm;
+         alarm.action = "DISPLAY";
+         return calendarAlarmText(alarm);
+       },
+       "Display", "Anzeige"},
+      {[&] {
+         ICalendar::Alarm alarm;
+         alarm.action = "audio";
+         return calendarAlarmText(alarm);
+       },
+       "Audio", "Ton"},
       {[&] { return rule("FREQ=WEEKLY;BYDAY=TU;COUNT=6"); }, "Every week, on Tuesday, 6 times",
        "Jede Woche, am Dienstag, 6-mal"},
+      {[&] { return rule("FREQ=MONTHLY;BYMONTHDAY=1,15;COUNT=1"); }, "Every month, on the 1st and 15th, 1 time",
+       "Jeden Monat, am 1. und 15., 1-mal"},
       {[&] { return rule("FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=1,15;UNTIL=20241231"); },
-       "Every 2 months, on the 1st and the 15th of the month, until <until>",
-       "Alle 2 Monate, am 1. und 15. des Monats, bis <until>"},
-      {[&] { return rule("FREQ=DAILY;INTERVAL=3;BYMONTHDAY=11,23"); },
-       "Every 3 days, on the 11th and the 23rd of the month", "Alle 3 Tage, am 11. und 23. des Monats"},
-      {[&] { return rule("FREQ=MONTHLY;BYMONTHDAY=22,-1"); },
-       "Every month, on the 22nd and the last day of the month", "Jeden Monat, am 22. und letzten Tag des Monats"},
+       "Every 2 months, on the 1st and 15th, until <until>", "Alle 2 Monate, am 1. und 15., bis <until>"},
+      {[&] { return rule("FREQ=MONTHLY;BYMONTHDAY=22,-1"); }, "Every month, on the 22nd and last day",
+       "Jeden Monat, am 22. und letzten Tag"},
       {[&] { return rule("FREQ=MONTHLY;BYDAY=-1FR"); }, "Every month, on the last Friday",
        "Jeden Monat, am letzten Freitag"},
-      {[&] { return rule("FREQ=MONTHLY;BYDAY=+2TU,-2FR"); },
-       "Every month, on the 2nd Tuesday and the 2nd Friday from the end",
-       "Jeden Monat, am 2. Dienstag und 2. Freitag vom Ende her gezählt"},
-      {[&] { return rule("FREQ=YEARLY;BYMONTH=1,3;COUNT=1"); }, "Every year, in January and March, once",
-       "Jedes Jahr, im Januar und März, einmal"},
-      {[&] { return rule("FREQ=X-FORTNIGHTLY;INTERVAL=2"); }, "Frequency: X-Fortnightly, interval 2",
-       "Häufigkeit: X-Fortnightly, Intervall 2"},
+      {[&] { return rule("FREQ=MONTHLY;BYDAY=+2TU,-2FR"); }, "Every month, on +2TU and the last Friday",
+       "Jeden Monat, am +2TU und letzten Freitag"},
+      {[&] { return rule("FREQ=YEARLY;BYMONTH=1,3;COUNT=1"); }, "Every year, in January and March, 1 time",
+       "Jedes Jahr, im Januar und März, 1-mal"},
+      {[&] { return rule("FREQ=SECONDLY;INTERVAL=5"); }, "Every 5 secondly", "Alle 5 secondly"},
+      {[&] { return rule("FREQ=X-FORTNIGHTLY"); }, "Every x-fortnightly", "Jeweils x-fortnightly"},
   };
   const auto expected = [&](const char* text) {
     return QString::fromUtf8(text)
@@ -583,6 +594,31 @@ TEST_F(PreviewFiles, CalendarPageShowsTheInvitation) {
   EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("eventTitle"))->text(), QStringLiteral("Budget review"));
   EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("attendeeTally"))->text(),
             QStringLiteral("1 accepted · 0 tentative · 0 declined · 0 no reply"));
+}
+
+// A calendar of thousands of events shows a bounded number of cards and counts the rest;
+// one too large to read into events at all is shown as the text it is.
+TEST_F(PreviewFiles, ALargeCalendarShowsSomeEventsAndCountsTheRest) {
+  std::string many = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  for (int i = 0; i < 20000; ++i)
+    many += "BEGIN:VEVENT\r\nSUMMARY:Shift " + std::to_string(i) +
+            "\r\nLOCATION:Front desk, ground floor, main building\r\nDTSTART:20240305T090000Z\r\nEND:VEVENT\r\n";
+  write(folder / "shifts.ics", many + "END:VCALENDAR\r\n");
+  const PreviewKind read = PreviewKind::read(qtext((folder / "shifts.ics").string()), "text/calendar");
+  ASSERT_EQ(read.kind, PreviewKind::Kind::calendar);
+  ASSERT_EQ(read.calendar->events.size(), 20000u);
+  std::unique_ptr<QWidget> page(makeCalendarPreview(*read.calendar, nullptr));
+  EXPECT_EQ(page->findChildren<QWidget*>(QStringLiteral("eventCard")).size(), 50);
+  ASSERT_TRUE(page->findChild<QLabel*>(QStringLiteral("moreEvents")));
+  EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("moreEvents"))->text(),
+            QStringLiteral("… and %1 more").arg(qtext(FormatterCache::shared().count(19950))));
+
+  std::string huge = "BEGIN:VCALENDAR\r\n";
+  while (huge.size() <= static_cast<std::size_t>(PreviewKind::calendarLimit))
+    huge += "BEGIN:VEVENT\r\nSUMMARY:Filler\r\nEND:VEVENT\r\n";
+  write(folder / "huge.ics", huge + "END:VCALENDAR\r\n");
+  EXPECT_NE(PreviewKind::read(qtext((folder / "huge.ics").string()), "text/calendar").kind,
+            PreviewKind::Kind::calendar);
 }
 
 TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {

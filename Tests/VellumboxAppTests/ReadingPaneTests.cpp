@@ -361,7 +361,7 @@ TEST_F(ReadingPane, TheHeaderShowsTheSendersPictureWhenPicturesAreAllowed) {
 }
 
 // The sender chip's data-subject item starts the erasure review of its address and shows it
-// in the erasure sheet, which opens with that address.
+// in the erasure sheet, whose search field stays empty.
 TEST_F(ReadingPane, TheDataSubjectItemReviewsTheAddress) {
   MessageDetailView pane(messageActions(*model), nullptr);
   pane.show();
@@ -375,7 +375,7 @@ TEST_F(ReadingPane, TheDataSubjectItemReviewsTheAddress) {
   EXPECT_EQ(model->sheet(), AppSheet::erasureRequest);
   EXPECT_EQ(model->search().searchText(), QString());
   ErasureRequestSheet sheet(model->compliance(), nullptr);
-  EXPECT_EQ(sheet.findChild<QLineEdit*>(QStringLiteral("participant"))->text(), qtext(address));
+  EXPECT_TRUE(sheet.findChild<QLineEdit*>(QStringLiteral("participant"))->text().isEmpty());
   drain();
   const std::optional<ErasureReview>& review = model->compliance().erasureReview();
   ASSERT_TRUE(review);

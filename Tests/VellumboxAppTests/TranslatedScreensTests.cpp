@@ -5,7 +5,8 @@
 // at all), and no raw keys such as "bytes_in=0". German screens also show none of a short
 // list of the application's English words, and no count of one in a plural form. A text
 // that bypasses translation, a translation that is missing, or a count without plural forms
-// shows up here whichever screen it is on.
+// shows up here whichever screen it is on. So does a button that a longer translation
+// pushed past the side of its sheet or window, where nobody can reach it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -157,6 +158,10 @@ TEST_P(TranslatedScreens, ShowNoEnglish) {
     QFile file(folder.filePath(screen));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+      if (line.startsWith(QStringLiteral("✂ "))) {
+        report(screen, QStringLiteral("cut off at the side"), line);
+        continue;
+      }
       if (allowed(line)) continue;
       if (const QRegularExpressionMatch match = rawKey.match(line); match.hasMatch())
         report(screen, match.captured(0), line);

@@ -138,7 +138,7 @@ TEST_F(AppModelActivity, ClosingDuringAnImportCancelsItAndKeepsWhatWasCommitted)
   auto model = makeModel();
   testing::openAndWait(*model, qpath(folder));
   drain(*model);
-  model->setup().importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt);
+  model->setup().importSource(qpath(mbox), MailSourceKind::mbox, QStringLiteral("Old mail"), std::nullopt);
   // Closed once the import's first batch has committed.
   ASSERT_TRUE(processEventsUntil([&] { return model->reader()->catalog().stats().messages > 0; }, 60000));
   ASSERT_TRUE(model->activity());

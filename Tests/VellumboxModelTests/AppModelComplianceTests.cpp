@@ -436,6 +436,7 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   drain(*model);
   EXPECT_FALSE(model->errorMessage());
   EXPECT_TRUE(shown.shown(QStringLiteral("Erased 2 messages"))) << shown.all().join(u'|').toStdString();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Erased 2 messages")) << "not replaced by the reloaded list's count";
   EXPECT_FALSE(model->compliance().erasureReview());
   EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
 

@@ -215,7 +215,7 @@ TEST_F(SharedSession, WhatOneWindowWritesShowsInTheOthersListAndPane) {
   const std::vector<Case> cases = {
       // The summary, the list and the shown message agree.
       {"an import",
-       [&] { first->setup().importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt); },
+       [&] { first->setup().importSource(qpath(mbox), MailSourceKind::mbox, QStringLiteral("Old mail"), std::nullopt); },
        [&] {
          return second->organisation().stats().messages == static_cast<std::int64_t>(ids.size()) + 2 &&
                 second->search().messages().size() == ids.size() + 2 && listed() && shown();
@@ -476,7 +476,10 @@ TEST_F(SharedSession, WorkThatEndsAfterItsWindowClosedShowsInTheOther) {
        [&](AppModel& view) { view.organisation().applyTag("Late", "red", {ids[2]}); }, false,
        [&] { return second->organisation().tags().size() == 1; }},
       {"an import, the window closed",
-       [&](AppModel& view) { view.setup().importSource(qpath(mbox), QStringLiteral("Old mail"), std::nullopt); }, true,
+       [&](AppModel& view) {
+         view.setup().importSource(qpath(mbox), MailSourceKind::mbox, QStringLiteral("Old mail"), std::nullopt);
+       },
+       true,
        [&] {
          return second->organisation().stats().messages == static_cast<std::int64_t>(ids.size()) + 3 &&
                 second->search().messages().size() == ids.size() + 3;
@@ -519,7 +522,7 @@ TEST_F(SharedSession, AChangeIsReloadedOnceForAllWindows) {
   int totalsLanded = 0;
   QObject::connect(&session.organisation(), &SessionOrganisation::totalsChanged, [&] { ++totalsLanded; });
   // The import announces what it changed and reloads its own window: one reload between them.
-  first->setup().importSource(qpath(mbox), QStringLiteral("Once"), std::nullopt);
+  first->setup().importSource(qpath(mbox), MailSourceKind::mbox, QStringLiteral("Once"), std::nullopt);
   ASSERT_TRUE(drain(*first));
   ASSERT_TRUE(drain(*second));
   EXPECT_EQ(second->organisation().stats().messages, static_cast<std::int64_t>(ids.size()) + 1);

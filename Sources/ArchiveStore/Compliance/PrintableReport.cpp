@@ -149,7 +149,7 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
           renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, item.body), cancel);
       // What the renderer hands back must be a PDF with pages; anything else would drop
       // the message from the joined report, so the engine typesets it instead. A page not
-      // drawn at all is in the tally already (the renderer or the wait recorded why).
+      // drawn at all is in the tally once the renderer gives up on it.
       if (!rendered || WebPagePDF::pageCount(*rendered).value_or(0) < 1) {
         if (rendered) WebPagePDF::failures().record("the engine returned no readable PDF for message " + item.sha256);
         rendered = MessageReport::pdf({item}, options);

@@ -1,11 +1,9 @@
 #include "ArchiveStore/Core/BatchImport.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -49,16 +47,6 @@ const std::string& itemName(const SourceMessage& message) {
   return message.originPath ? *message.originPath : message.folderPath;
 }
 
-// The process's resident memory in bytes, 0 when it cannot be read.
-std::int64_t residentBytes() {
-  std::FILE* statm = std::fopen("/proc/self/statm", "re");
-  if (!statm) return 0;
-  long long pages = 0, resident = 0;
-  const bool read = std::fscanf(statm, "%lld %lld", &pages, &resident) == 2;
-  std::fclose(statm);
-  return read ? static_cast<std::int64_t>(resident) * ::sysconf(_SC_PAGESIZE) : 0;
-}
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -100,7 +88,9 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   // block freed so far (up to 32 MiB), after which every worker's arena keeps message-sized
   // blocks; at the "smallest" effort that took an import 80 MiB past its bound. Large
   // blocks now go back to the system when freed, at no cost in speed that shows. The rest
-  // is given back as the import grows (giveBackFreedMemory) and once it ends.
+  // is given back once the import ends: trimming takes every arena's lock in turn, and
+  // done during the import it kept a window's main thread waiting in malloc for a quarter
+  // of a second at a time.
   static std::once_flag largeBlocksMapped;
   std::call_once(largeBlocksMapped, [] { mallopt(M_MMAP_THRESHOLD, largeBlockBytes); });
   // Whether an item is mail is decided by the worker that prepares it, off the committing
@@ -245,7 +235,6 @@ void BatchImport::endBatch() {
   writing_.reset();
   ++batchesEnded_;
   const OpenBatch ended = std::exchange(batch_, OpenBatch{});
-  giveBackFreedMemory();
   summary_.phases.sync += ending.syncSeconds;
   summary_.phases.batchCommit += ending.commitSeconds;
   if (ending.rolledBack()) folderIDs_.clear();
@@ -264,17 +253,6 @@ void BatchImport::endBatch() {
   for (const ImportNote& note : ended.partlyListedNotes)
     if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(note);
   summary_.bytesIn += ended.bytesIn;
-}
-
-void BatchImport::giveBackFreedMemory() {
-  // The workers' malloc arenas each keep up to tens of megabytes of what the messages
-  // they prepared freed. Giving it back costs the committing thread a system call per
-  // free page run and every core a TLB flush, so it is done only once the import has
-  // grown past a mark, which then moves up with what could not be given back.
-  constexpr std::int64_t growthBeforeNextTrim = 32ll << 20;
-  if (residentBytes() < trimAboveBytes_) return;
-  malloc_trim(0);
-  trimAboveBytes_ = std::max(trimAboveBytes_, residentBytes() + growthBeforeNextTrim);
 }
 
 void BatchImport::report(const std::string& folder) {

@@ -62,8 +62,6 @@ class BatchImport {
   bool isRefusedAsNotMail(const SourceMessage& message) const;
   bool batchIsFull() const;
   void endBatch();
-  // Returns memory freed by the workers to the system when the import has grown enough.
-  void giveBackFreedMemory();
   std::int64_t folderID(const std::string& path);
 
   void report(const std::string& folder);
@@ -82,8 +80,6 @@ class BatchImport {
   std::optional<MailArchive::ImportBatch> writing_;
   OpenBatch batch_;
   std::int64_t batchesEnded_ = 0;
-  // Resident bytes above which freed memory is given back to the system.
-  std::int64_t trimAboveBytes_ = 160ll << 20;
 };
 
 }  // namespace vb

@@ -4,7 +4,6 @@
 #include <memory>
 #include <mutex>
 
-#include "ArchiveStore/Export/WebPagePDF.h"
 
 namespace vb {
 
@@ -33,17 +32,12 @@ std::optional<RenderedPDF> HtmlPdfRenderer::rendered(const std::string& html, co
     }
     waiting->done.notify_all();
   });
-  const auto giveUpAt = std::chrono::steady_clock::now() + pageTimeLimit;
+  const auto giveUpAt = std::chrono::steady_clock::now() + pageTimeout + waitBeyondTimeout;
   std::unique_lock lock(waiting->mutex);
   // In slices, so that a cancel is seen within a tenth of a second.
   while (!waiting->finished && !cancel.isCancelled() && std::chrono::steady_clock::now() < giveUpAt)
     waiting->done.wait_for(lock, std::chrono::milliseconds(100));
-  if (!waiting->finished) {
-    if (!cancel.isCancelled())
-      WebPagePDF::failures().record("the page was not drawn within " + std::to_string(pageTimeLimit.count()) +
-                                    " seconds");
-    return std::nullopt;
-  }
+  if (!waiting->finished) return std::nullopt;
   return std::move(waiting->pdf);
 }
 

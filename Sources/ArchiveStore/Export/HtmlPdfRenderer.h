@@ -34,8 +34,12 @@ class HtmlPdfRenderer {
  public:
   using Completion = std::function<void(std::optional<RenderedPDF> pdf)>;
 
-  // Longest wait of pdf() for one page; a page not drawn by then counts as not drawable.
-  static constexpr std::chrono::seconds pageTimeLimit{120};
+  // How long a renderer gives one page from its start to its capture (its watchdog), and
+  // the longest wait of pdf() for one page: that and five seconds more. A page not drawn by
+  // then counts as not drawable; the wait records nothing, since the renderer's watchdog
+  // records a page that runs out of time, and one drawn later is dropped.
+  static constexpr std::chrono::seconds pageTimeout{20};
+  static constexpr std::chrono::seconds waitBeyondTimeout{5};
 
   virtual ~HtmlPdfRenderer() = default;
 
@@ -47,7 +51,7 @@ class HtmlPdfRenderer {
   // Whether the calling thread is the one the renderer draws on.
   virtual bool drawsOnCurrentThread() const = 0;
 
-  // For workers: render() and wait for the page, at most pageTimeLimit, or until `cancel`
+  // For workers: render() and wait for the page, at most pageTimeout and waitBeyondTimeout, or until `cancel`
   // is cancelled (nothing then). Throws std::logic_error on the drawing thread.
   std::optional<RenderedPDF> rendered(const std::string& html, const CancellationToken& cancel = {});
   // The PDF bytes of rendered().

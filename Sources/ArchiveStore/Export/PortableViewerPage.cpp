@@ -81,6 +81,9 @@ const view = { place: null, result: [], selected: null, rendered: 0, searchCount
 const fromDisk = location.protocol === 'file:';
 function esc(s) { return String(s == null ? '' : s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;'); }
 function escAttr(s) { return esc(s).replace(/"/g, '&quot;'); }
+// What a sender wrote (a mailbox name, an address) kept apart from the text around it: a
+// right-to-left override inside it reorders nothing outside it.
+function iso(s) { return '<bdi>' + esc(s) + '</bdi>'; }
 function num(n) { return Number(n).toLocaleString(); }
 function load(src) {
   if (view.loads.has(src)) return view.loads.get(src);
@@ -373,13 +376,13 @@ function openMessage(id) {
       return;
     }
     let h = '<h2>' + esc(row.s || T.noSubject) + '</h2><dl class="hdr">';
-    const pair = function (label, value) { h += '<dt>' + esc(label) + '</dt><dd>' + esc(value) + '</dd>'; };
-    pair(T.from, (row.f || '') + (row.a ? ' <' + row.a + '>' : ''));
-    pair(T.to, body.to);
-    if (body.cc) pair(T.cc, body.cc);
-    pair(T.date, row.t);
-    pair(T.mailbox, body.account ? body.account + ' › ' + row.m : row.m);
-    pair(T.size, sizeText(row.z));
+    const pair = function (label, value) { h += '<dt>' + esc(label) + '</dt><dd>' + value + '</dd>'; };
+    pair(T.from, iso(row.f || '') + (row.a ? ' &lt;' + iso(row.a) + '&gt;' : ''));
+    pair(T.to, iso(body.to));
+    if (body.cc) pair(T.cc, iso(body.cc));
+    pair(T.date, esc(row.t));
+    pair(T.mailbox, body.account ? iso(body.account) + ' › ' + iso(row.m) : iso(row.m));
+    pair(T.size, esc(sizeText(row.z)));
     h += '</dl><div class="files">' + fileLink(row.e, '💾 ' + T.originalEml);
     (body.attachments || []).forEach(function (a) {
       if (a.file) h += fileLink(a.file, '📎 ' + a.name) .replace('</a>', ' <span class="pill">' + esc(sizeText(a.size)) + '</span></a>');
@@ -417,7 +420,7 @@ function renderFolders() {
   const counts = meta.folders.map(function () { return 0; });
   meta.folderOf.forEach(function (list) { list.forEach(function (i) { counts[i]++; }); });
   const button = function (label, count, current, attrs) {
-    return '<button ' + attrs + ' aria-current="' + current + '"><span>' + esc(label) + '</span><span class="n">' + num(count) + '</span></button>';
+    return '<button ' + attrs + ' aria-current="' + current + '"><span>' + iso(label) + '</span><span class="n">' + num(count) + '</span></button>';
   };
   let h = '<div class="group">' + esc(T.mailboxes) + '</div>' + button(T.allMail, meta.count, !view.place, 'data-kind="all"');
   meta.folders.map(function (name, i) { return [name, i]; })

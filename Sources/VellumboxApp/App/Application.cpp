@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <QWindow>
@@ -109,17 +108,23 @@ void Application::openArchives(const QStringList& paths) {
   QStringList archives;
   bool focus = false;
   for (const QString& path : paths) {
-    if (AppLink::isFocus(utf8(path)))
+    if (AppLink::isFocus(utf8(path))) {
       focus = true;
-    else if (QFileInfo(path).suffix() == QStringLiteral("vellumbox"))
-      archives << path;
+      continue;
+    }
+    // A shell completes a folder with a slash; the archive is the folder all the same.
+    QString folder = path;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    archives << folder;
   }
   if (focus) raiseWindow();
   if (archives.isEmpty()) return;
   pending_ << archives;
   QTimer::singleShot(handOverDelayMilliseconds, &handOver_, [this] {
+    // One window each: the window that most recently settled takes one only while it shows
+    // nothing, never in place of the archive it shows or is opening.
     while (std::optional<QString> path = takePendingArchive()) {
-      if (shared_)
+      if (shared_ && !shared_->archive() && !shared_->isOpening())
         shared_->open(*path);
       else
         openWindow(ArchiveRef{utf8(QUrl::fromLocalFile(*path).toString()), 0});

@@ -42,9 +42,10 @@ class Application {
   // Whether a "New Window" request less than 3 seconds old waits; a request is used once.
   bool consumeBlankWindowRequest();
 
-  // Archives handed to the program (a later start, the file manager): only folders named
-  // "*.vellumbox" count; each goes to a window that settles within 0.9 seconds, or else to
-  // the window model that most recently settled or changed its archive. A focus link
+  // Archives handed to the program (a later start, the file manager, the command line),
+  // each opened in a window of its own: one that settles within 0.9 seconds, the window
+  // model that most recently settled while it shows nothing, or a new window. A path that
+  // is no archive gets its window too, which says why it cannot open it. A focus link
   // among them ("vellumbox://focus", from the sign-in page) brings a window forward.
   void openArchives(const QStringList& paths);
   // Brings the first shown, not minimised archive window to the front and makes it the

@@ -16,6 +16,7 @@
 
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/RetentionPolicy.h"
+#include "MailFormats/Import/SourceDetector.h"
 #include "VellumboxApp/Model/WindowContext.h"
 
 namespace vb {
@@ -49,12 +50,12 @@ class ArchiveSetupModel final : public QObject {
   static RetentionPolicy newArchivePolicy(const std::set<ComplianceRegime>& regimes, std::int64_t minimumYears = 10);
 
   // Importing local mail (ArchiveSetupModelImport.cpp). Imports the mailbox file or folder
-  // at `path` into the open archive as the window's activity, filed under the account
-  // `accountName` (its kind the detected kind of source), the messages given
+  // at `path`, recognised as a source of `kind`, into the open archive as the window's
+  // activity, filed under the account `accountName` (of that kind), the messages given
   // `retentionClass` (none: the policy classifies each). Nothing without an archive; an
   // archive open read-only gets the error alert instead. Cancel stops at the next message
   // and keeps what was stored.
-  void importSource(const QString& path, const QString& accountName,
+  void importSource(const QString& path, MailSourceKind kind, const QString& accountName,
                     const std::optional<RetentionClass>& retentionClass);
 
   // Compression effort and conversion (ArchiveSetupModelConversion.cpp). The effort for

@@ -7,6 +7,7 @@
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Model/ImportSources.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -108,7 +109,7 @@ QString failureList(const IngestSummary& summary) {
 
 }  // namespace
 
-void ArchiveSetupModel::importSource(const QString& path, const QString& accountName,
+void ArchiveSetupModel::importSource(const QString& path, MailSourceKind kind, const QString& accountName,
                                      const std::optional<RetentionClass>& retentionClass) {
   const std::shared_ptr<MailArchive> archive = window_.archive();
   if (!archive) return;
@@ -118,9 +119,8 @@ void ArchiveSetupModel::importSource(const QString& path, const QString& account
     return;
   }
   const std::filesystem::path source(utf8(path));
-  const MailSourceKind kind = SourceDetector::detect(source);
   window_.beginActivity(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Importing %@")),
-                                                     {std::string(label(kind))})),
+                                                     {utf8(importSourceLabel(kind))})),
                         false);
   const ActivityProgress progress(window_, window_.activity()->id);
   MailArchive::IngestOptions options(utf8(accountName), std::string(rawValue(kind)), std::nullopt, std::nullopt,

@@ -25,7 +25,6 @@ struct Texts {
 
 QString fullDate(Date date) { return QLocale().toString(qtDateTime(date).date(), QLocale::LongFormat); }
 QString shortTime(Date date) { return QLocale().toString(qtDateTime(date).time(), QLocale::ShortFormat); }
-QString mediumDateTime(Date date) { return QLocale().toString(qtDateTime(date), QLocale::ShortFormat); }
 
 QString capitalised(const std::string& text) {
   QString result = qtext(text).toLower();
@@ -37,21 +36,19 @@ QString capitalised(const std::string& text) {
   return result;
 }
 
+// In English the calendar's own sentences are shown as the reader writes them; the other
+// languages tell the same in their words.
+bool englishInterface() { return QLocale().language() == QLocale::English; }
+ICalendar::DisplayContext displayContext() { return {FormatterCache::shared().localeID(), {}}; }
+
 // How each language writes an ordinal number ("1.", "1er", "2e", "2°"); English also needs
-// to know whether it ends in st, nd, rd or th.
+// to know whether it ends in st, nd, rd or th. "the 2nd Tuesday", "on the 1st and 15th".
 struct OrdinalWording {
   const char *first, *st, *nd, *rd, *th;
 };
-// "the 2nd Tuesday", "the 3rd day from the end"
 constexpr OrdinalWording counted{QT_TRANSLATE_NOOP("Vellumbox", "1st"), QT_TRANSLATE_NOOP("Vellumbox", "%1st"),
                                  QT_TRANSLATE_NOOP("Vellumbox", "%1nd"), QT_TRANSLATE_NOOP("Vellumbox", "%1rd"),
                                  QT_TRANSLATE_NOOP("Vellumbox", "%1th")};
-// Days of the month carry their article: French and Spanish write "le 1er et le 15".
-constexpr OrdinalWording dayOfMonth{
-    QT_TRANSLATE_NOOP("Vellumbox", "the 1st"), QT_TRANSLATE_NOOP("Vellumbox", "the %1st"),
-    QT_TRANSLATE_NOOP("Vellumbox", "the %1nd"), QT_TRANSLATE_NOOP("Vellumbox", "the %1rd"),
-    QT_TRANSLATE_NOOP("Vellumbox", "the %1th")};
-
 QString ordinal(std::uint64_t n, const OrdinalWording& wording) {
   if (n == 1) return Texts::tr(wording.first);
   const std::uint64_t last = n % 10, lastTwo = n % 100;
@@ -66,29 +63,27 @@ std::uint64_t magnitude(std::int64_t n) {
   return n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
 }
 
-// A BYDAY entry: "TU" is Tuesday, "2TU" the second Tuesday, "-1FR" the last Friday.
-// An entry that names no weekday is shown as written.
+// A BYDAY entry: "TU" is Tuesday, "2TU" the second Tuesday, "-1FR" (any count from the end)
+// the last Friday. An entry that names no weekday, or whose count is not a plain number
+// ("+1MO"), is shown as written.
 QString weekdayText(const std::string& entry) {
   static constexpr std::string_view codes[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
-  const std::size_t split = entry.find_first_not_of("+-0123456789");
+  const std::size_t split = entry.find_first_not_of("-0123456789");
   if (split == std::string::npos) return qtext(entry);
   const auto code = std::find(std::begin(codes), std::end(codes), std::string_view(entry).substr(split));
   if (code == std::end(codes)) return qtext(entry);
   const QString day = QLocale().dayName(static_cast<int>(code - std::begin(codes)) + 1);
   if (split == 0) return day;
-  std::string_view number = std::string_view(entry).substr(0, split);
-  if (number.front() == '+') number.remove_prefix(1);
-  const auto n = parseInteger<std::int64_t>(number);
-  if (!n || *n == 0) return qtext(entry);
-  if (*n == -1) return Texts::tr("the last %1").arg(day);
-  if (*n < 0) return Texts::tr("the %1 %2 from the end").arg(ordinal(magnitude(*n), counted), day);
+  const auto n = parseInteger<std::int64_t>(std::string_view(entry).substr(0, split));
+  if (!n) return qtext(entry);
+  if (*n < 0) return Texts::tr("the last %1").arg(day);
   return Texts::tr("the %1 %2").arg(ordinal(magnitude(*n), counted), day);
 }
 
+// A BYMONTHDAY entry: "1st", "15th", and "last day" for any count from the end.
 QString monthDayText(std::int64_t n) {
-  if (n == -1) return Texts::tr("the last day");
-  if (n < 0) return Texts::tr("the %1 day from the end").arg(ordinal(magnitude(n), counted));
-  return ordinal(magnitude(n), dayOfMonth);
+  if (n < 0) return Texts::tr("last day");
+  return ordinal(magnitude(n), counted);
 }
 
 // A text for one and a text for more: the translation files hold no plural forms.
@@ -116,7 +111,7 @@ QString calendarWhenText(const ICalendar::Event& event) {
   if (!event.end) return fullDate(start) + QStringLiteral(", ") + shortTime(start);
   if (qtDateTime(*event.end).date() == qtDateTime(start).date())
     return fullDate(start) + QLatin1Char('\n') + shortTime(start) + QStringLiteral(" – ") + shortTime(*event.end);
-  return mediumDateTime(start) + QStringLiteral(" – ") + mediumDateTime(*event.end);
+  return qtext(Format::fullDate(start)) + QStringLiteral(" – ") + qtext(Format::fullDate(*event.end));
 }
 
 std::optional<QString> calendarEventStatusText(const ICalendar::Event& event) {
@@ -171,38 +166,33 @@ std::optional<QString> calendarRoleText(const ICalendar::Person& person) {
 }
 
 QString calendarAlarmText(const ICalendar::Alarm& alarm) {
+  if (englishInterface()) return qtext(alarm.summary(displayContext()));
   if (alarm.triggerDate) return Texts::tr("at %1").arg(qtext(Format::fullDate(alarm.triggerDate)));
   if (alarm.triggerOffset && *alarm.triggerOffset == 0) return Texts::tr("at the start");
-  const std::optional<std::int64_t> total =
-      alarm.triggerOffset ? truncatedInteger<std::int64_t>(std::round(std::fabs(*alarm.triggerOffset) / 60))
-                          : std::nullopt;
-  if (total) {
-    static constexpr CountWording days[] = {
-        {QT_TRANSLATE_NOOP("Vellumbox", "1 day before"), QT_TRANSLATE_NOOP("Vellumbox", "%1 days before")},
-        {QT_TRANSLATE_NOOP("Vellumbox", "1 day after"), QT_TRANSLATE_NOOP("Vellumbox", "%1 days after")}};
-    static constexpr CountWording hours[] = {
-        {QT_TRANSLATE_NOOP("Vellumbox", "1 hour before"), QT_TRANSLATE_NOOP("Vellumbox", "%1 hours before")},
-        {QT_TRANSLATE_NOOP("Vellumbox", "1 hour after"), QT_TRANSLATE_NOOP("Vellumbox", "%1 hours after")}};
-    static constexpr CountWording minutes[] = {
-        {QT_TRANSLATE_NOOP("Vellumbox", "1 minute before"), QT_TRANSLATE_NOOP("Vellumbox", "%1 minutes before")},
-        {QT_TRANSLATE_NOOP("Vellumbox", "1 minute after"), QT_TRANSLATE_NOOP("Vellumbox", "%1 minutes after")}};
-    const std::size_t after = *alarm.triggerOffset > 0 ? 1 : 0;
-    // The largest unit that tells the offset exactly: 90 minutes stay 90 minutes.
-    if (*total != 0 && *total % 1440 == 0) return counting(*total / 1440, days[after]);
-    if (*total != 0 && *total % 60 == 0) return counting(*total / 60, hours[after]);
-    return counting(*total, minutes[after]);
+  if (alarm.triggerOffset && std::fabs(*alarm.triggerOffset) <= 9.2e18) {
+    // Whole days, else whole hours, else whole minutes, each cut short, as the file's own
+    // English says it: 90 minutes before is "1 hour(s) before".
+    const double seconds = std::fabs(*alarm.triggerOffset);
+    const bool after = *alarm.triggerOffset > 0;
+    if (seconds >= 86'400)
+      return Texts::tr(after ? "%1 day(s) after" : "%1 day(s) before").arg(static_cast<std::int64_t>(seconds / 86'400));
+    if (seconds >= 3'600)
+      return Texts::tr(after ? "%1 hour(s) after" : "%1 hour(s) before").arg(static_cast<std::int64_t>(seconds / 3'600));
+    return Texts::tr(after ? "%1 minute(s) after" : "%1 minute(s) before").arg(static_cast<std::int64_t>(seconds / 60));
   }
-  const QString action = qtext(alarm.action.value_or("")).toUpper();
-  if (action == QLatin1String("AUDIO")) return Texts::tr("Sound alert");
-  if (action == QLatin1String("EMAIL")) return Texts::tr("E-mail alert");
-  if (action.isEmpty() || action == QLatin1String("DISPLAY")) return Texts::tr("Reminder");
-  return capitalised(*alarm.action);
+  if (alarm.action) {
+    const QString action = qtext(*alarm.action).toUpper();
+    if (action == QLatin1String("DISPLAY")) return Texts::tr("Display");
+    if (action == QLatin1String("AUDIO")) return Texts::tr("Audio");
+    if (action == QLatin1String("EMAIL")) return Texts::tr("Email");
+    return capitalised(*alarm.action);
+  }
+  return Texts::tr("Reminder");
 }
 
 QString calendarRecurrenceText(const ICalendar::RecurrenceRule& rule) {
+  if (englishInterface()) return qtext(rule.described(displayContext()));
   static const std::map<std::string, CountWording> units{
-      {"SECONDLY",
-       {QT_TRANSLATE_NOOP("Vellumbox", "Every second"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 seconds")}},
       {"MINUTELY",
        {QT_TRANSLATE_NOOP("Vellumbox", "Every minute"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 minutes")}},
       {"HOURLY", {QT_TRANSLATE_NOOP("Vellumbox", "Every hour"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 hours")}},
@@ -212,10 +202,11 @@ QString calendarRecurrenceText(const ICalendar::RecurrenceRule& rule) {
       {"YEARLY", {QT_TRANSLATE_NOOP("Vellumbox", "Every year"), QT_TRANSLATE_NOOP("Vellumbox", "Every %1 years")}}};
   QStringList phrases;
   const auto unit = units.find(utf8(qtext(rule.frequency).toUpper()));
+  // A frequency these texts do not know is the file's own word, in lower case.
+  const QString ownWord = qtext(rule.frequency).toLower();
   if (unit != units.end()) phrases << counting(rule.interval, unit->second);
-  else if (rule.interval == 1) phrases << Texts::tr("Frequency: %1").arg(capitalised(rule.frequency));
-  else
-    phrases << Texts::tr("Frequency: %1, interval %2").arg(capitalised(rule.frequency), QString::number(rule.interval));
+  else if (rule.interval == 1) phrases << Texts::tr("Every %1").arg(ownWord);
+  else phrases << Texts::tr("Every %1 %2").arg(QString::number(rule.interval), ownWord);
   if (!rule.byDay.empty()) {
     QStringList days;
     for (const std::string& entry : rule.byDay) days << weekdayText(entry);
@@ -224,13 +215,15 @@ QString calendarRecurrenceText(const ICalendar::RecurrenceRule& rule) {
   if (!rule.byMonthDay.empty()) {
     QStringList days;
     for (std::int64_t day : rule.byMonthDay) days << monthDayText(day);
-    phrases << Texts::tr("on %1 of the month").arg(QLocale().createSeparatedList(days));
+    phrases << Texts::tr("on the %1").arg(QLocale().createSeparatedList(days));
   }
-  QStringList months;
-  for (std::int64_t month : rule.byMonth)
-    if (month >= 1 && month <= 12) months << QLocale().standaloneMonthName(static_cast<int>(month));
-  if (!months.isEmpty()) phrases << Texts::tr("in %1").arg(QLocale().createSeparatedList(months));
-  static constexpr CountWording times{QT_TRANSLATE_NOOP("Vellumbox", "once"),
+  if (!rule.byMonth.empty()) {
+    QStringList months;
+    for (std::int64_t month : rule.byMonth)
+      if (month >= 1 && month <= 12) months << QLocale().standaloneMonthName(static_cast<int>(month));
+    phrases << Texts::tr("in %1").arg(QLocale().createSeparatedList(months));
+  }
+  static constexpr CountWording times{QT_TRANSLATE_NOOP("Vellumbox", "1 time"),
                                       QT_TRANSLATE_NOOP("Vellumbox", "%1 times")};
   if (rule.count) phrases << counting(*rule.count, times);
   if (rule.until) phrases << Texts::tr("until %1").arg(qtext(Format::dateOnly(rule.until)));

@@ -70,9 +70,9 @@ void ComplianceModel::eraseReviewed(const QString& approvedBy, const QString& re
                                            result.erased, {format.count(result.erased)});
         if (result.skippedOnHold >= 1)
           status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
-        window_.setStatusLine(status);
         setErasureReview(std::nullopt);
-        window_.refreshAll();
+        // The result stays in the status line: the reloaded list does not put its count there.
+        window_.refreshAllKeepingStatus(status);
       });
 }
 

@@ -1,6 +1,7 @@
 #include "VellumboxApp/Model/ExportFileNames.h"
 
 #include "MailFormats/Export/ExportNaming.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
@@ -38,11 +39,12 @@ std::string exportExampleName(const std::string& pattern, const std::optional<Me
          extension;
 }
 
-std::vector<std::string> exportNamePlaceholders() {
-  std::vector<std::string> tokens;
+std::vector<std::pair<std::string, std::string>> exportNamePlaceholders() {
+  std::vector<std::pair<std::string, std::string>> placeholders;
   for (const ExportNaming::Placeholder placeholder : ExportNaming::allPlaceholders)
-    tokens.emplace_back(ExportNaming::token(placeholder));
-  return tokens;
+    placeholders.emplace_back(ExportNaming::token(placeholder),
+                              translated(std::string(ExportNaming::explanation(placeholder))));
+  return placeholders;
 }
 
 bool exportNamesTellMessagesApart(const std::string& pattern) { return ExportNaming{pattern}.distinguishesMessages(); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
@@ -23,8 +24,9 @@ ExportNamePreset exportNamePresetFor(const std::string& pattern);
 // with the extension.
 std::string exportExampleName(const std::string& pattern, const std::optional<MessageRow>& sample,
                               const std::string& extension, const std::string& timeZone = {});
-// The placeholders a pattern may hold, as written in it ("{subject}", …).
-std::vector<std::string> exportNamePlaceholders();
+// The placeholders a pattern may hold, as written in it ("{subject}", …), each with what it
+// stands for in the interface language ("Subject, as received").
+std::vector<std::pair<std::string, std::string>> exportNamePlaceholders();
 // Whether two different messages always get different names under `pattern`.
 bool exportNamesTellMessagesApart(const std::string& pattern);
 

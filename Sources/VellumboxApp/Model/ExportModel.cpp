@@ -10,12 +10,14 @@
 #include <QPointer>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Export/EvidenceExport.h"
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/TransportArchive.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
+#include "Foundation/ProgressThrottle.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/DragExport.h"
@@ -29,11 +31,27 @@ namespace vb {
 
 namespace {
 
-// Hands the export's progress to the window's activity, from the exporting thread.
+// Lets through at most one report every 0.1 s, from whichever thread reports.
+struct SharedThrottle {
+  std::mutex lock;
+  ProgressThrottle throttle;
+
+  bool due() {
+    const std::lock_guard<std::mutex> guard(lock);
+    return throttle.due();
+  }
+};
+
+// Hands the export's progress to the window's activity, from the exporting thread. A
+// throttled one sends at most one update every 0.1 s, and the last: an export reports
+// every message, and one queued update per message would keep the window's thread busy.
 template <class Progress>
-std::function<void(const Progress&)> activityProgress(WindowContext* receiver, const std::string& activityID) {
+std::function<void(const Progress&)> activityProgress(WindowContext* receiver, const std::string& activityID,
+                                                      bool throttled) {
   const QPointer<WindowContext> model(receiver);
-  return [model, activityID](const Progress& progress) {
+  const auto throttle = throttled ? std::make_shared<SharedThrottle>() : nullptr;
+  return [model, activityID, throttle](const Progress& progress) {
+    if (throttle && !throttle->due() && progress.written < progress.total) return;
     const double fraction =
         progress.total < 1 ? 0 : static_cast<double>(progress.written) / static_cast<double>(progress.total);
     const QString detail = qtext(exportDetail(progress.written, progress.total, progress.bytes,
@@ -72,13 +90,16 @@ SearchQuery ExportModel::exportQuery(ExportScope scope) {
 
 QString ExportModel::newExportFolder(const QString& folder, const QString& kind) const {
   // The UTC date, like the name proposed for a control report.
-  const QString base = qtext(ExportNaming::sanitised(utf8(window_.archiveName()))) + QLatin1Char(' ') +
+  // An archive without a name still gives its exports one.
+  QString name = qtext(ExportNaming::sanitised(utf8(window_.archiveName())));
+  if (name.trimmed().isEmpty()) name = QStringLiteral("Archive");
+  const QString base = name + QLatin1Char(' ') +
                        QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate) + QLatin1Char(' ') + kind;
   const QDir inside(folder);
-  QString name = base;
-  for (int number = 2; QFileInfo::exists(inside.filePath(name)); ++number)
-    name = base + QLatin1Char(' ') + QString::number(number);
-  return inside.filePath(name);
+  QString candidate = base;
+  for (int number = 2; QFileInfo::exists(inside.filePath(candidate)); ++number)
+    candidate = base + QLatin1Char(' ') + QString::number(number);
+  return inside.filePath(candidate);
 }
 
 void ExportModel::exportPortable(const QString& folder, ExportScope scope, const QString& title, bool includeAttachments,
@@ -95,7 +116,7 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
   const std::string activityID = window_.activity()->id;
   const std::shared_ptr<MailArchive> archive = window_.archive();
   const CancellationToken cancel = window_.cancelFlag();
-  const auto shown = activityProgress<PortableExport::Progress>(&window_, activityID);
+  const auto shown = activityProgress<PortableExport::Progress>(&window_, activityID, false);
   // Kept for the line a cancelled export ends with: the export itself then returns nothing.
   const auto handled = std::make_shared<std::atomic<std::int64_t>>(0);
   const auto progress = [shown, handled](const PortableExport::Progress& now) {
@@ -162,11 +183,11 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
   // The renderer lives as long as the export that draws with it.
   std::shared_ptr<HtmlPdfRenderer> renderer;
   if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(utf8(window_.archiveName()));
-  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting messages"))), false);
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting"))), false);
   const std::string activityID = window_.activity()->id;
   const std::shared_ptr<MailArchive> archive = window_.archive();
   const CancellationToken cancel = window_.cancelFlag();
-  const auto progress = activityProgress<EvidenceExport::Progress>(&window_, activityID);
+  const auto progress = activityProgress<EvidenceExport::Progress>(&window_, activityID, true);
   runArchiveJob(
       window_,
       [=]() mutable {

@@ -46,6 +46,10 @@ QString installInterfaceLanguage(const PreferenceStore& store, const QStringList
     auto qtBase = std::make_unique<QTranslator>();
     if (qtBase->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       install(std::move(qtBase));
+    // The web engine's, for what it shows of its own in the reading pane.
+    auto webEngine = std::make_unique<QTranslator>();
+    if (webEngine->load(QStringLiteral("qtwebengine_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      install(std::move(webEngine));
   }
   // The engines' own table of their messages holds what the translation files do not (the
   // notes of an import or a collection, the refusals of compliance operations, …).

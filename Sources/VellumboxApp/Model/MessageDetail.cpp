@@ -123,6 +123,10 @@ MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, Messa
   WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(row.id));
   parsed.emplace(raw, reading);
   rawSize = static_cast<std::int64_t>(raw.size());
+  // A list of millions of addresses is counted here, off the window's thread, and only the
+  // few the pane shows are kept.
+  for (const char* field : {"to", "cc", "bcc"})
+    recipients.emplace(field, AddressParser::parseHead(parsed->headers()[field], shownRecipients));
 
   if (readWhole) {
     for (const AttachmentRef& reference : parsed->attachments(reading)) {

@@ -13,6 +13,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "MailCore/Address.h"
 #include "MailCore/ParsedMessage.h"
 #include "MailCore/RemoteContent.h"
 
@@ -45,6 +46,8 @@ struct MessageDetail {
   // All inline pictures kept for one message together.
   static constexpr std::int64_t inlineImagesLimit = 25165824;
   static constexpr const char* defaultContainerName = "winmail.dat";
+  // How many addresses of each recipient list the pane shows as chips.
+  static constexpr std::size_t shownRecipients = 4;
 
   // The catalog facts are read through `catalog`: a window passes its own read connection.
   MessageDetail(MailArchive& archive, const Catalog& catalog, MessageRow row);
@@ -55,6 +58,8 @@ struct MessageDetail {
 
   MessageRow row;
   std::optional<ParsedMessage> parsed;
+  // The first shownRecipients addresses of "to", "cc" and "bcc" and how many each holds.
+  std::map<std::string, AddressParser::Head, std::less<>> recipients;
   std::vector<AttachmentRow> attachments;
   std::vector<Catalog::Membership> folders;  // current first, then by account and mailbox
   bool onHold = false;

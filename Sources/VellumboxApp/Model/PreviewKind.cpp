@@ -18,6 +18,7 @@
 #include "MailFormats/Attachments/Containers.h"
 #include "MailFormats/Preview/MarkdownHTML.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/HexBytes.h"
 
 namespace vb {
@@ -56,9 +57,15 @@ bool holdsControlCharacters(std::string_view text) {
   return false;
 }
 
-std::string joined(const std::vector<MailAddress>& addresses) {
+// The first addresses of a header field, and how many more it holds: a list of millions is
+// counted, never kept.
+std::string shownList(const ParsedMessage& message, std::string_view field) {
+  constexpr std::size_t shownAddresses = 20;
+  const AddressParser::Head head = AddressParser::parseHead(message.headers()[field], shownAddresses);
   std::string text;
-  for (const MailAddress& address : addresses) text += (text.empty() ? "" : ", ") + address.formatted();
+  for (const MailAddress& address : head.first) text += (text.empty() ? "" : ", ") + address.formatted();
+  if (head.total > head.first.size())
+    text += ", … +" + FormatterCache::shared().count(static_cast<std::int64_t>(head.total - head.first.size()));
   return text;
 }
 
@@ -98,9 +105,9 @@ NestedMessagePreview NestedMessagePreview::read(Bytes data) {
 void NestedMessagePreview::readHeaderFields(const ParsedMessage& message, NestedMessagePreview& preview) {
   preview.subject = message.subject();
   if (preview.subject.empty()) preview.subject = "(no subject)";
-  preview.from = joined(message.from());
-  preview.to = joined(message.to());
-  preview.cc = joined(message.cc());
+  preview.from = shownList(message, "from");
+  preview.to = shownList(message, "to");
+  preview.cc = shownList(message, "cc");
   if (const auto date = message.date())
     preview.date = MailDate::format(*date, MailDate::TimeZone::named(utf8(QString::fromUtf8(QTimeZone::systemTimeZoneId()))));
   preview.messageID = message.messageID().value_or("");
@@ -172,7 +179,7 @@ PreviewKind PreviewKind::read(const QString& path, const std::string& mime) {
   if (bytes && (extension == "ics" || contains(mime, "calendar"))) {
     try {
       WorkMeter work(utf8(info.fileName()), bytes->size());
-      result.calendar = ICalendar::parse(*bytes, static_cast<std::size_t>(sniffLimit), work);
+      result.calendar = ICalendar::parse(*bytes, static_cast<std::size_t>(calendarLimit), work);
     } catch (const WorkMeter::Exhausted&) {
       result.calendar.reset();
     }

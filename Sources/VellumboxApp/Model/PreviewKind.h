@@ -80,6 +80,9 @@ struct PreviewKind {
 
   // Files larger than this are never read to be classified.
   static constexpr std::int64_t sniffLimit = 67'108'864;
+  // Calendars larger than this are shown as text: their events take some twenty times
+  // the file's size once read.
+  static constexpr std::int64_t calendarLimit = 8'388'608;
 
   Kind kind = Kind::facts;
   std::optional<ICalendar> calendar;        // with calendar

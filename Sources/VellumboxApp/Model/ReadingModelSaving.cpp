@@ -57,8 +57,9 @@ void ReadingModel::saveMessagesAsEML(const std::vector<MessageRow>& rows, const 
   } else {
     std::set<std::string> used;
     for (const MessageRow& row : rows) {
-      std::string name = emlName(row.subject) + ".eml";
-      for (int number = 2; used.count(caseFolded(name)); ++number) name = emlName(row.subject) + " " + std::to_string(number) + ".eml";
+      const std::string first = emlName(row.subject) + ".eml";
+      std::string name = first;
+      for (int number = 2; used.count(caseFolded(name)); ++number) name = numberedFileName(first, number);
       used.insert(caseFolded(name));
       paths.push_back(QDir(destination).filePath(qtext(name)));
     }

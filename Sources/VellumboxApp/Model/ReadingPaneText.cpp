@@ -66,9 +66,9 @@ std::optional<Date> shownDate(const MessageDetail& detail) {
   return detail.row.sentAt;
 }
 
-std::vector<MailAddress> recipients(const MessageDetail& detail, std::string_view field) {
-  if (!detail.parsed) return {};
-  return AddressParser::parseList(detail.parsed->headers()[field]);
+AddressParser::Head recipients(const MessageDetail& detail, std::string_view field) {
+  const auto found = detail.recipients.find(field);
+  return found == detail.recipients.end() ? AddressParser::Head{} : found->second;
 }
 
 std::string allHeadersText(const ParsedMessage& parsed) {

@@ -24,8 +24,9 @@ std::string senderName(const MessageDetail& detail);
 std::optional<std::string> senderAddress(const MessageDetail& detail);
 // The Date header when it parses, else the row's sent date.
 std::optional<Date> shownDate(const MessageDetail& detail);
-// The addresses of a recipient header ("to", "cc", "bcc"); none without a parsed message.
-std::vector<MailAddress> recipients(const MessageDetail& detail, std::string_view field);
+// The first addresses of a recipient header ("to", "cc", "bcc") and how many it holds;
+// none without a parsed message.
+AddressParser::Head recipients(const MessageDetail& detail, std::string_view field);
 // Every header line as "Name:value", in the message's order.
 std::string allHeadersText(const ParsedMessage& parsed);
 

@@ -237,6 +237,14 @@ class MessageWebView final : public QWebEngineView {
           QWebEnginePage::ReloadAndBypassCache, QWebEnginePage::SavePage, QWebEnginePage::ViewSource,
           QWebEnginePage::InspectElement})
       menu->removeAction(shown->action(left));
+    // The engine's own words for these come from its translation files, which the system
+    // carries for some languages only: our words, in every language.
+    for (const auto& [kept, words] :
+         {std::pair{QWebEnginePage::Copy, QT_TRANSLATE_NOOP("Vellumbox", "Copy")},
+          std::pair{QWebEnginePage::SelectAll, QT_TRANSLATE_NOOP("Vellumbox", "Select All")},
+          std::pair{QWebEnginePage::CopyImageToClipboard, QT_TRANSLATE_NOOP("Vellumbox", "Copy Image")},
+          std::pair{QWebEnginePage::CopyImageUrlToClipboard, QT_TRANSLATE_NOOP("Vellumbox", "Copy Image Address")}})
+      shown->action(kept)->setText(QCoreApplication::translate("Vellumbox", words));
     if (!link.isEmpty()) {
       QAction* first = menu->actions().value(0);
       if (shown->opensLinks) {

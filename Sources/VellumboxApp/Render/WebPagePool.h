@@ -31,7 +31,7 @@ class WebPagePool {
 
   struct Settings {
     int width = 0;                                 // renderers; 0 takes WebPagePDF::width()
-    std::chrono::milliseconds pageTimeout{20000};  // from the start of a page to its capture
+    std::chrono::milliseconds pageTimeout{HtmlPdfRenderer::pageTimeout};  // from the start of a page to its capture
     std::chrono::milliseconds settleTimeout{5000};  // longest wait for pictures and fonts
   };
 

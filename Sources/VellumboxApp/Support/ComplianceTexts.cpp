@@ -113,6 +113,8 @@ constexpr KeyWords namedKeys[] = {
     {"dictionaries_damaged", VB_TRANSLATE("Vellumbox", "dictionaries damaged")},
     {"dictionaries_repaired", VB_TRANSLATE("Vellumbox", "dictionaries repaired")},
     {"dictionary", VB_TRANSLATE("Vellumbox", "dictionary")},
+    {"digest_list", VB_TRANSLATE("Vellumbox", "digest list")},
+    {"digest_list_sha256", VB_TRANSLATE("Vellumbox", "SHA-256 of the digest list")},
     {"disposal_policy", VB_TRANSLATE("Vellumbox", "disposal")},
     {"duplicates", VB_TRANSLATE("Vellumbox", "duplicates")},
     {"enabled", VB_TRANSLATE("Vellumbox", "on")},
@@ -163,6 +165,8 @@ constexpr KeyWords namedKeys[] = {
     {"last_control_at", VB_TRANSLATE("Vellumbox", "last control")},
     {"last_control_by", VB_TRANSLATE("Vellumbox", "last control by")},
     {"limit", VB_TRANSLATE("Vellumbox", "limit")},
+    {"linked_pictures_failed", VB_TRANSLATE("Vellumbox", "linked pictures not fetched")},
+    {"linked_pictures_fetched", VB_TRANSLATE("Vellumbox", "linked pictures fetched")},
     {"mailbox", VB_TRANSLATE("Vellumbox", "mailbox")},
     {"mailboxes", VB_TRANSLATE("Vellumbox", "mailboxes")},
     {"matches", VB_TRANSLATE("Vellumbox", "matches")},
@@ -315,6 +319,25 @@ std::string dumped(const nlohmann::json& value, int indent, const std::string& s
   }
 }
 
+// The archive's own words among the values, in the interface language: yes and no, where
+// a message came from, a built-in retention class, what a print held. Names, numbers and
+// digests stay as recorded.
+std::optional<std::string> valueWord(const std::string& key, const std::string& value) {
+  static constexpr std::pair<const char*, const char*> words[] = {
+      {"yes", VB_TRANSLATE("Vellumbox", "yes")},
+      {"no", VB_TRANSLATE("Vellumbox", "no")},
+      {"included", VB_TRANSLATE("Vellumbox", "included")},
+      {"headers only", VB_TRANSLATE("Vellumbox", "headers only")}};
+  for (const auto& [stored, english] : words)
+    if (value == stored) return translated(english);
+  if (key == "origin" && value == "received") return translated(VB_TRANSLATE("Vellumbox", "received"));
+  if (key == "origin" && value == "reconstructed") return translated(VB_TRANSLATE("Vellumbox", "reconstructed"));
+  if (key == "class")
+    for (const RetentionClass& builtIn : RetentionClass::builtIn())
+      if (builtIn.identifier == value) return translated(builtIn.label);
+  return std::nullopt;
+}
+
 }  // namespace
 
 AuditTint tint(AuditAction action) {
@@ -353,9 +376,27 @@ std::string readable(const std::string& value) {
   return structured ? dumped(*structured, 2, value) : value;
 }
 
+std::string shownValue(const std::string& key, const std::string& value) {
+  if (const std::optional<std::string> word = valueWord(key, value)) return *word;
+  return readable(value);
+}
+
+std::string shownSubject(const AuditEntry& entry) {
+  const std::string subject = entry.subject.value_or("");
+  if (entry.action == AuditAction::messageExported) {
+    if (subject == "printed") return translated(VB_TRANSLATE("Vellumbox", "printed"));
+    if (subject == "table") return translated(VB_TRANSLATE("Vellumbox", "table"));
+  }
+  return subject;
+}
+
 std::string summary(const AuditEntry::Details& details) {
   std::vector<std::string> pairs;
   for (const auto& [key, value] : details) {
+    if (const std::optional<std::string> word = valueWord(key, value)) {
+      pairs.push_back(keyLabel(key) + ": " + *word);
+      continue;
+    }
     const std::optional<nlohmann::json> structured = structuredValue(value);
     pairs.push_back(keyLabel(key) + ": " + (structured ? dumped(*structured, -1, value) : value));
   }

@@ -32,6 +32,12 @@ std::string keyLabel(const std::string& key);
 // (seconds since 1970 under keys such as "createdAt" and "dateFrom") written as dates of
 // the interface locale; anything else, also JSON that does not parse, exactly as stored.
 std::string readable(const std::string& value);
+// A detail's value as shown: the archive's own words (yes, no, a message's origin, a
+// built-in retention class) in the interface language, anything else as readable() writes it.
+std::string shownValue(const std::string& key, const std::string& value);
+// The entry's subject as shown: what an export wrote ("printed", "table") in the interface
+// language, any other subject as recorded.
+std::string shownSubject(const AuditEntry& entry);
 // The details on one line: "key: value" pairs in code-point order of the keys, joined by
 // " · ", keys named as keyLabel() does and JSON values compact with dates as readable() writes them.
 std::string summary(const AuditEntry::Details& details);

@@ -67,13 +67,22 @@ std::string cutToBytes(std::string_view text, std::size_t bytes) {
   return std::string(text.substr(0, end));
 }
 
+namespace {
+
+constexpr std::string_view emlExtension = ".eml";
+
+// A message file's base name cut so that it fits with ".eml" in a file name; cutting may
+// uncover trailing blanks, and a name never ends in one.
+std::string fittingWithExtension(std::string_view base) {
+  return trimmed(cutToBytes(base, maximumFileNameBytes - emlExtension.size()));
+}
+
+}  // namespace
+
 std::string dragFileName(std::string_view subject) {
-  static constexpr std::string_view extension = ".eml";
-  std::string name = withoutLeadingDots(trimmed(withoutSeparators(subject)));
-  // Cutting may uncover trailing blanks; a name never ends in one.
-  name = trimmed(cutToBytes(name, maximumFileNameBytes - extension.size()));
+  std::string name = fittingWithExtension(withoutLeadingDots(trimmed(withoutSeparators(subject))));
   if (name.empty()) name = "message";
-  return name + std::string(extension);
+  return name + std::string(emlExtension);
 }
 
 std::string emlName(std::string_view subject) {
@@ -82,7 +91,7 @@ std::string emlName(std::string_view subject) {
     if (std::string_view("/\\:?%*|\"<>").find(c) != std::string_view::npos) c = '-';
   name = withoutLeadingDots(trimmed(name));
   if (name.empty()) name = "message";
-  return characterCount(name) > 80 ? firstCharacters(name, 80) : name;
+  return fittingWithExtension(characterCount(name) > 80 ? firstCharacters(name, 80) : name);
 }
 
 std::string attachmentFileName(std::string_view name, std::string_view extension, std::size_t position) {

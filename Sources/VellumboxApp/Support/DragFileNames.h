@@ -18,7 +18,8 @@ std::string dragFileName(std::string_view subject);
 
 // The base name (without ".eml") under which a message is saved into a chosen folder: the
 // subject, or "message" when it is empty, with / \ : ? % * | " < > turned into "-", blanks
-// trimmed, leading dots removed, "message" when nothing is left, at most 80 characters.
+// trimmed, leading dots removed, "message" when nothing is left, at most 80 characters and
+// short enough that ".eml" fits after it in 255 bytes.
 std::string emlName(std::string_view subject);
 
 // `name` with " n" before its extension (the part after its last dot, when that dot is not

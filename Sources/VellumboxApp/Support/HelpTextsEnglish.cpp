@@ -113,7 +113,7 @@ An OST is an offline copy; where the mailbox is still reachable, collecting from
 
 This is the only place where Vellumbox writes to a mail server. Every restored message becomes an audit entry naming the server and the mailbox, and nothing in the archive changes.
 
-**As a file.** Drag a message to the file manager or to the desktop, which gives an `.eml` file with exactly the bytes the archive holds. Most mail programs open such a file directly.
+**As a file.** Drag a message to the file manager or to the desktop, or use *Save as .eml…*; either gives an `.eml` file with exactly the bytes the archive holds. Most mail programs open such a file directly.
 
 **Into a mail program by dragging.** Some mail programs, Apple Mail among them, refuse `.eml` files dropped on their mailboxes. For those, restoring to the server, or importing an mbox export through the program's own import, are the ways in.)~"}},
       {"archive-on-disk",

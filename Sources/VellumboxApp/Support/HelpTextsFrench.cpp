@@ -113,7 +113,7 @@ Un OST est une copie hors ligne ; là où la boîte est encore accessible, colle
 
 C’est le seul endroit où Vellumbox écrit sur un serveur de messagerie. Chaque message restauré devient une entrée d’audit qui nomme le serveur et la boîte, et rien ne change dans l’archive.
 
-**Comme fichier.** Faites glisser un message vers le gestionnaire de fichiers ou le bureau : vous obtenez un fichier `.eml` avec exactement les octets que l’archive contient. La plupart des programmes de messagerie ouvrent directement un tel fichier.
+**Comme fichier.** Faites glisser un message vers le gestionnaire de fichiers ou le bureau, ou utilisez *Enregistrer en .eml…* : vous obtenez un fichier `.eml` avec exactement les octets que l’archive contient. La plupart des programmes de messagerie ouvrent directement un tel fichier.
 
 **Dans un programme de messagerie par glisser-déposer.** Certains programmes, dont Apple Mail, refusent les fichiers `.eml` déposés sur leurs boîtes. Pour eux, la restauration sur le serveur, ou l’import d’un export mbox par l’import propre au programme, sont les chemins d’entrée.)~"}},
       {"archive-on-disk",

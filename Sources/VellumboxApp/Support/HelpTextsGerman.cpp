@@ -113,7 +113,7 @@ Eine OST ist eine Offline-Kopie; wo das Postfach noch erreichbar ist, liefert di
 
 Nur hier schreibt Vellumbox auf einen Mailserver. Jede wiederhergestellte Nachricht wird ein Protokolleintrag mit Server und Postfach, und im Archiv ändert sich nichts.
 
-**Als Datei.** Ziehen Sie eine Nachricht in den Dateimanager oder auf den Schreibtisch; das ergibt eine `.eml`-Datei mit genau den Bytes, die das Archiv hält. Die meisten Mailprogramme öffnen eine solche Datei direkt.
+**Als Datei.** Ziehen Sie eine Nachricht in den Dateimanager oder auf den Schreibtisch, oder wählen Sie *Als .eml sichern …*; beides ergibt eine `.eml`-Datei mit genau den Bytes, die das Archiv hält. Die meisten Mailprogramme öffnen eine solche Datei direkt.
 
 **Per Ziehen in ein Mailprogramm.** Manche Mailprogramme, darunter Apple Mail, weisen `.eml`-Dateien ab, die auf ihre Postfächer gezogen werden. Dort führen die Wiederherstellung auf den Server oder der Import eines mbox-Exports über den programmeigenen Import hinein.)~"}},
       {"archive-on-disk",

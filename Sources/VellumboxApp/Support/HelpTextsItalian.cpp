@@ -113,7 +113,7 @@ Un OST è una copia offline; dove la casella è ancora raggiungibile, raccoglier
 
 È l’unico punto in cui Vellumbox scrive su un server di posta. Ogni messaggio ripristinato diventa una voce di audit con il server e la casella, e nell’archivio non cambia nulla.
 
-**Come file.** Trascina un messaggio nel gestore di file o sulla scrivania: ottieni un file `.eml` con esattamente i byte che l’archivio conserva. La maggior parte dei programmi di posta apre direttamente un file così.
+**Come file.** Trascina un messaggio nel gestore di file o sulla scrivania, oppure usa *Salva come .eml…*: ottieni un file `.eml` con esattamente i byte che l’archivio conserva. La maggior parte dei programmi di posta apre direttamente un file così.
 
 **In un programma di posta trascinando.** Alcuni programmi, tra cui Apple Mail, rifiutano i file `.eml` trascinati sulle loro caselle. Per questi, il ripristino sul server oppure l’importazione di un’esportazione mbox con la funzione di importazione del programma sono le vie d’accesso.)~"}},
       {"archive-on-disk",

@@ -113,7 +113,7 @@ Un OST es una copia sin conexión; donde el buzón sigue accesible, recoger del 
 
 Es el único lugar en el que Vellumbox escribe en un servidor de correo. Cada mensaje restaurado se convierte en una entrada de auditoría con el servidor y el buzón, y en el archivo no cambia nada.
 
-**Como fichero.** Arrastre un mensaje al gestor de archivos o al escritorio: obtendrá un fichero `.eml` con exactamente los bytes que guarda el archivo. La mayoría de los programas de correo abren directamente un fichero así.
+**Como fichero.** Arrastre un mensaje al gestor de archivos o al escritorio, o use *Guardar como .eml…*: obtendrá un fichero `.eml` con exactamente los bytes que guarda el archivo. La mayoría de los programas de correo abren directamente un fichero así.
 
 **A un programa de correo arrastrando.** Algunos programas, entre ellos Apple Mail, rechazan los ficheros `.eml` soltados sobre sus buzones. Para ellos, restaurar en el servidor, o importar una exportación mbox con la importación propia del programa, son las vías de entrada.)~"}},
       {"archive-on-disk",

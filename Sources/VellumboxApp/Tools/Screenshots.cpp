@@ -55,8 +55,24 @@ void makeSampleArchive(const std::filesystem::path& folder) {
   archive->close();
 }
 
+// Whether part of a control lies beyond the side of its window (a sheet is a window of its
+// own) or of a parent that clips it: a person cannot reach what is cut off there (no sheet
+// scrolls sideways).
+bool cutAtTheSide(QWidget* control) {
+  QWidget* root = control->window();
+  const int left = control->mapTo(root, QPoint(0, 0)).x();
+  const int right = left + control->width();
+  for (QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
+    const int parentLeft = parent == root ? 0 : parent->mapTo(root, QPoint(0, 0)).x();
+    if (left < parentLeft || right > parentLeft + parent->width()) return true;
+    if (parent == root) break;
+  }
+  return false;
+}
+
 // The texts a person reads in `root` and its visible children, one a line, rich text as
-// plain text; a list's rows stop after the first hundred.
+// plain text; a list's rows stop after the first hundred. A control cut off at the side is
+// listed once more, marked "✂ ".
 QStringList shownTexts(QWidget* root) {
   QStringList texts;
   const auto add = [&texts](const QString& text) {
@@ -69,7 +85,10 @@ QStringList shownTexts(QWidget* root) {
   for (QWidget* widget : widgets) {
     if (widget != root && !widget->isVisibleTo(root)) continue;
     if (auto* label = qobject_cast<QLabel*>(widget)) add(label->text());
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) add(button->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      add(button->text());
+      if (widget->width() > 0 && cutAtTheSide(widget)) texts << QStringLiteral("✂ ") + button->text();
+    }
     if (auto* group = qobject_cast<QGroupBox*>(widget)) add(group->title());
     if (auto* field = qobject_cast<QLineEdit*>(widget)) add(field->placeholderText());
     if (auto* choice = qobject_cast<QComboBox*>(widget)) add(choice->currentText());

@@ -1400,6 +1400,18 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Kopieren</translation>
     </message>
     <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>Bild kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Image Address</source>
+        <translation>Bildadresse kopieren</translation>
+    </message>
+    <message>
         <source>the note</source>
         <translation>die Notiz</translation>
     </message>
@@ -1815,6 +1827,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Nachrichten werden exportiert</translation>
     </message>
     <message>
+        <source>Exporting</source>
+        <translation>Export läuft</translation>
+    </message>
+    <message>
         <source>, %@ could not be exported</source>
         <translation>, %@ konnten nicht exportiert werden</translation>
     </message>
@@ -2113,6 +2129,58 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Placeholders: %1</source>
         <translation>Platzhalter: %1</translation>
+    </message>
+    <message>
+        <source>Placeholders</source>
+        <translation>Platzhalter</translation>
+    </message>
+    <message>
+        <source>Year, four digits</source>
+        <translation>Jahr, vierstellig</translation>
+    </message>
+    <message>
+        <source>Month, 01–12</source>
+        <translation>Monat, 01–12</translation>
+    </message>
+    <message>
+        <source>Day, 01–31</source>
+        <translation>Tag, 01–31</translation>
+    </message>
+    <message>
+        <source>Hour, 00–23</source>
+        <translation>Stunde, 00–23</translation>
+    </message>
+    <message>
+        <source>Minute, 00–59</source>
+        <translation>Minute, 00–59</translation>
+    </message>
+    <message>
+        <source>Second, 00–59</source>
+        <translation>Sekunde, 00–59</translation>
+    </message>
+    <message>
+        <source>Subject, as received</source>
+        <translation>Betreff, wie empfangen</translation>
+    </message>
+    <message>
+        <source>Sender&apos;s address</source>
+        <translation>Adresse des Absenders</translation>
+    </message>
+    <message>
+        <source>First recipient&apos;s address</source>
+        <translation>Adresse des ersten Empfängers</translation>
+    </message>
+    <message>
+        <source>Mailbox the message was filed in</source>
+        <translation>Postfach, in dem die Nachricht abgelegt war</translation>
+    </message>
+    <message>
+        <source>First 16 characters of the message&apos;s hash</source>
+        <translation>Die ersten 16 Zeichen der Prüfsumme der Nachricht</translation>
+    </message>
+    <message>
+        <source>Position in this export, from 1</source>
+        <translation>Position in diesem Export, ab 1</translation>
     </message>
     <message>
         <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
@@ -2420,6 +2488,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>counting…</source>
         <translation>wird gezählt…</translation>
+    </message>
+    <message>
+        <source>looking…</source>
+        <translation>wird gesucht…</translation>
     </message>
     <message>
         <source>New Archive</source>
@@ -3147,9 +3219,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>No message in this archive involves that address.</source>
         <translation>Keine Nachricht in diesem Archiv betrifft diese Adresse.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
-        <translation>%1 davon sind noch in ihrer gesetzlichen Aufbewahrungsfrist. Sie zu löschen setzt sich über eine gesetzliche Aufbewahrungspflicht hinweg — eine Entscheidung, die bei der unterzeichnenden Person liegt, nicht bei diesem Dialog.</translation>
+        <translation>
+            <numerusform>Eine davon ist noch in ihrer gesetzlichen Aufbewahrungsfrist. Sie zu löschen setzt sich über eine gesetzliche Aufbewahrungspflicht hinweg — eine Entscheidung, die bei der unterzeichnenden Person liegt, nicht bei diesem Dialog.</numerusform>
+            <numerusform>%1 davon sind noch in ihrer gesetzlichen Aufbewahrungsfrist. Sie zu löschen setzt sich über eine gesetzliche Aufbewahrungspflicht hinweg — eine Entscheidung, die bei der unterzeichnenden Person liegt, nicht bei diesem Dialog.</numerusform>
+        </translation>
     </message>
     <message>
         <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
@@ -5276,6 +5351,10 @@ Mehr über die Anwendung: </translation>
         <translation>letzten Tag</translation>
     </message>
     <message>
+        <source>last day</source>
+        <translation>letzten Tag</translation>
+    </message>
+    <message>
         <source>the %1 day from the end</source>
         <translation>%1 Tag vom Ende</translation>
     </message>
@@ -5352,6 +5431,30 @@ Mehr über die Anwendung: </translation>
         <translation>1 Tag vorher</translation>
     </message>
     <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 Tag(e) vorher</translation>
+    </message>
+    <message>
+        <source>%1 day(s) after</source>
+        <translation>%1 Tag(e) danach</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 Stunde(n) vorher</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) after</source>
+        <translation>%1 Stunde(n) danach</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) before</source>
+        <translation>%1 Minute(n) vorher</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) after</source>
+        <translation>%1 Minute(n) danach</translation>
+    </message>
+    <message>
         <source>%1 days before</source>
         <translation>%1 Tage vorher</translation>
     </message>
@@ -5400,6 +5503,18 @@ Mehr über die Anwendung: </translation>
         <translation>Tonsignal</translation>
     </message>
     <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
         <source>E-mail alert</source>
         <translation>Benachrichtigung per E-Mail</translation>
     </message>
@@ -5410,6 +5525,14 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Every %1 seconds</source>
         <translation>Alle %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>Every %1</source>
+        <translation>Jeweils %1</translation>
+    </message>
+    <message>
+        <source>Every %1 %2</source>
+        <translation>Alle %1 %2</translation>
     </message>
     <message>
         <source>Every minute</source>
@@ -5476,12 +5599,20 @@ Mehr über die Anwendung: </translation>
         <translation>am %1 des Monats</translation>
     </message>
     <message>
+        <source>on the %1</source>
+        <translation>am %1</translation>
+    </message>
+    <message>
         <source>in %1</source>
         <translation>im %1</translation>
     </message>
     <message>
         <source>once</source>
         <translation>einmal</translation>
+    </message>
+    <message>
+        <source>1 time</source>
+        <translation>1-mal</translation>
     </message>
     <message>
         <source>%1 times</source>
@@ -6134,6 +6265,14 @@ Mehr über die Anwendung: </translation>
         <translation>Wörterbuch</translation>
     </message>
     <message>
+        <source>digest list</source>
+        <translation>Prüfsummenliste</translation>
+    </message>
+    <message>
+        <source>SHA-256 of the digest list</source>
+        <translation>SHA-256 der Prüfsummenliste</translation>
+    </message>
+    <message>
         <source>disposal</source>
         <translation>Entsorgung</translation>
     </message>
@@ -6164,6 +6303,46 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>linked content fetched</source>
         <translation>verlinkte Inhalte geladen</translation>
+    </message>
+    <message>
+        <source>linked pictures fetched</source>
+        <translation>verlinkte Bilder abgerufen</translation>
+    </message>
+    <message>
+        <source>linked pictures not fetched</source>
+        <translation>verlinkte Bilder nicht abgerufen</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>included</source>
+        <translation>enthalten</translation>
+    </message>
+    <message>
+        <source>headers only</source>
+        <translation>nur Kopfzeilen</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <translation>empfangen</translation>
+    </message>
+    <message>
+        <source>reconstructed</source>
+        <translation>rekonstruiert</translation>
+    </message>
+    <message>
+        <source>printed</source>
+        <translation>gedruckt</translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation>Tabelle</translation>
     </message>
     <message>
         <source>file</source>

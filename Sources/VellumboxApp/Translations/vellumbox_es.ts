@@ -1400,6 +1400,18 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Copiar</translation>
     </message>
     <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>Copiar imagen</translation>
+    </message>
+    <message>
+        <source>Copy Image Address</source>
+        <translation>Copiar dirección de la imagen</translation>
+    </message>
+    <message>
         <source>the note</source>
         <translation>la nota</translation>
     </message>
@@ -1815,6 +1827,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Exportando mensajes</translation>
     </message>
     <message>
+        <source>Exporting</source>
+        <translation>Exportando</translation>
+    </message>
+    <message>
         <source>, %@ could not be exported</source>
         <translation>, %@ no se pudieron exportar</translation>
     </message>
@@ -2113,6 +2129,58 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Placeholders: %1</source>
         <translation>Marcadores: %1</translation>
+    </message>
+    <message>
+        <source>Placeholders</source>
+        <translation>Marcadores</translation>
+    </message>
+    <message>
+        <source>Year, four digits</source>
+        <translation>Año, cuatro cifras</translation>
+    </message>
+    <message>
+        <source>Month, 01–12</source>
+        <translation>Mes, 01–12</translation>
+    </message>
+    <message>
+        <source>Day, 01–31</source>
+        <translation>Día, 01–31</translation>
+    </message>
+    <message>
+        <source>Hour, 00–23</source>
+        <translation>Hora, 00–23</translation>
+    </message>
+    <message>
+        <source>Minute, 00–59</source>
+        <translation>Minuto, 00–59</translation>
+    </message>
+    <message>
+        <source>Second, 00–59</source>
+        <translation>Segundo, 00–59</translation>
+    </message>
+    <message>
+        <source>Subject, as received</source>
+        <translation>Asunto, tal como se recibió</translation>
+    </message>
+    <message>
+        <source>Sender&apos;s address</source>
+        <translation>Dirección del remitente</translation>
+    </message>
+    <message>
+        <source>First recipient&apos;s address</source>
+        <translation>Dirección del primer destinatario</translation>
+    </message>
+    <message>
+        <source>Mailbox the message was filed in</source>
+        <translation>Buzón en el que estaba archivado el mensaje</translation>
+    </message>
+    <message>
+        <source>First 16 characters of the message&apos;s hash</source>
+        <translation>Los primeros 16 caracteres del resumen del mensaje</translation>
+    </message>
+    <message>
+        <source>Position in this export, from 1</source>
+        <translation>Posición en esta exportación, desde 1</translation>
     </message>
     <message>
         <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
@@ -2420,6 +2488,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>counting…</source>
         <translation>contando…</translation>
+    </message>
+    <message>
+        <source>looking…</source>
+        <translation>buscando…</translation>
     </message>
     <message>
         <source>New Archive</source>
@@ -3147,9 +3219,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>No message in this archive involves that address.</source>
         <translation>Ningún mensaje de este archivo tiene que ver con esa dirección.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
-        <translation>%1 de ellos siguen dentro de su plazo legal de conservación. Borrarlos pasa por encima de una obligación legal de conservarlos: una decisión que corresponde a quien la firma, no a este diálogo.</translation>
+        <translation>
+            <numerusform>Uno de ellos sigue dentro de su plazo legal de conservación. Borrarlo pasa por encima de una obligación legal de conservarlo: una decisión que corresponde a quien la firma, no a este diálogo.</numerusform>
+            <numerusform>%1 de ellos siguen dentro de su plazo legal de conservación. Borrarlos pasa por encima de una obligación legal de conservarlos: una decisión que corresponde a quien la firma, no a este diálogo.</numerusform>
+        </translation>
     </message>
     <message>
         <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
@@ -5137,7 +5212,7 @@ Más sobre la aplicación: </translation>
     </message>
     <message>
         <source>Create an App Password…</source>
-        <translation>Crear una contraseña de aplicación…</translation>
+        <translation>Contraseña de aplicación…</translation>
     </message>
     <message>
         <source>Password</source>
@@ -5145,7 +5220,7 @@ Más sobre la aplicación: </translation>
     </message>
     <message>
         <source>Remember password in the login keyring</source>
-        <translation>Recordar la contraseña en el depósito de claves de la sesión</translation>
+        <translation>Recordar en el depósito de claves</translation>
     </message>
     <message>
         <source>Sign in with %1 instead…</source>
@@ -5276,6 +5351,10 @@ Más sobre la aplicación: </translation>
         <translation>el último día</translation>
     </message>
     <message>
+        <source>last day</source>
+        <translation>último día</translation>
+    </message>
+    <message>
         <source>the %1 day from the end</source>
         <translation>el %1 día desde el final</translation>
     </message>
@@ -5352,6 +5431,30 @@ Más sobre la aplicación: </translation>
         <translation>1 día antes</translation>
     </message>
     <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 día(s) antes</translation>
+    </message>
+    <message>
+        <source>%1 day(s) after</source>
+        <translation>%1 día(s) después</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 hora(s) antes</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) after</source>
+        <translation>%1 hora(s) después</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) before</source>
+        <translation>%1 minuto(s) antes</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) after</source>
+        <translation>%1 minuto(s) después</translation>
+    </message>
+    <message>
         <source>%1 days before</source>
         <translation>%1 días antes</translation>
     </message>
@@ -5400,6 +5503,18 @@ Más sobre la aplicación: </translation>
         <translation>Aviso sonoro</translation>
     </message>
     <message>
+        <source>Display</source>
+        <translation>Aviso en pantalla</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Correo electrónico</translation>
+    </message>
+    <message>
         <source>E-mail alert</source>
         <translation>Aviso por correo electrónico</translation>
     </message>
@@ -5410,6 +5525,14 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Every %1 seconds</source>
         <translation>Cada %1 segundos</translation>
+    </message>
+    <message>
+        <source>Every %1</source>
+        <translation>Cada %1</translation>
+    </message>
+    <message>
+        <source>Every %1 %2</source>
+        <translation>Cada %1 %2</translation>
     </message>
     <message>
         <source>Every minute</source>
@@ -5476,12 +5599,20 @@ Más sobre la aplicación: </translation>
         <translation>%1 del mes</translation>
     </message>
     <message>
+        <source>on the %1</source>
+        <translation>el %1</translation>
+    </message>
+    <message>
         <source>in %1</source>
         <translation>en %1</translation>
     </message>
     <message>
         <source>once</source>
         <translation>una vez</translation>
+    </message>
+    <message>
+        <source>1 time</source>
+        <translation>1 vez</translation>
     </message>
     <message>
         <source>%1 times</source>
@@ -6134,6 +6265,14 @@ Más sobre la aplicación: </translation>
         <translation>diccionario</translation>
     </message>
     <message>
+        <source>digest list</source>
+        <translation>lista de resúmenes</translation>
+    </message>
+    <message>
+        <source>SHA-256 of the digest list</source>
+        <translation>SHA-256 de la lista de resúmenes</translation>
+    </message>
+    <message>
         <source>disposal</source>
         <translation>eliminación</translation>
     </message>
@@ -6164,6 +6303,46 @@ Más sobre la aplicación: </translation>
     <message>
         <source>linked content fetched</source>
         <translation>contenido enlazado descargado</translation>
+    </message>
+    <message>
+        <source>linked pictures fetched</source>
+        <translation>imágenes enlazadas descargadas</translation>
+    </message>
+    <message>
+        <source>linked pictures not fetched</source>
+        <translation>imágenes enlazadas no descargadas</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>sí</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>included</source>
+        <translation>incluidos</translation>
+    </message>
+    <message>
+        <source>headers only</source>
+        <translation>solo cabeceras</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <translation>recibido</translation>
+    </message>
+    <message>
+        <source>reconstructed</source>
+        <translation>reconstruido</translation>
+    </message>
+    <message>
+        <source>printed</source>
+        <translation>impreso</translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation>tabla</translation>
     </message>
     <message>
         <source>file</source>

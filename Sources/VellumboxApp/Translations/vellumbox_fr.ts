@@ -1400,6 +1400,18 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Copier</translation>
     </message>
     <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>Copier l’image</translation>
+    </message>
+    <message>
+        <source>Copy Image Address</source>
+        <translation>Copier l’adresse de l’image</translation>
+    </message>
+    <message>
         <source>the note</source>
         <translation>la note</translation>
     </message>
@@ -1815,6 +1827,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Export des messages</translation>
     </message>
     <message>
+        <source>Exporting</source>
+        <translation>Exportation</translation>
+    </message>
+    <message>
         <source>, %@ could not be exported</source>
         <translation>, %@ n’ont pas pu être exportés</translation>
     </message>
@@ -2113,6 +2129,58 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Placeholders: %1</source>
         <translation>Variables : %1</translation>
+    </message>
+    <message>
+        <source>Placeholders</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Year, four digits</source>
+        <translation>Année, quatre chiffres</translation>
+    </message>
+    <message>
+        <source>Month, 01–12</source>
+        <translation>Mois, 01–12</translation>
+    </message>
+    <message>
+        <source>Day, 01–31</source>
+        <translation>Jour, 01–31</translation>
+    </message>
+    <message>
+        <source>Hour, 00–23</source>
+        <translation>Heure, 00–23</translation>
+    </message>
+    <message>
+        <source>Minute, 00–59</source>
+        <translation>Minute, 00–59</translation>
+    </message>
+    <message>
+        <source>Second, 00–59</source>
+        <translation>Seconde, 00–59</translation>
+    </message>
+    <message>
+        <source>Subject, as received</source>
+        <translation>Objet, tel que reçu</translation>
+    </message>
+    <message>
+        <source>Sender&apos;s address</source>
+        <translation>Adresse de l’expéditeur</translation>
+    </message>
+    <message>
+        <source>First recipient&apos;s address</source>
+        <translation>Adresse du premier destinataire</translation>
+    </message>
+    <message>
+        <source>Mailbox the message was filed in</source>
+        <translation>Boîte où le message était classé</translation>
+    </message>
+    <message>
+        <source>First 16 characters of the message&apos;s hash</source>
+        <translation>Les 16 premiers caractères de l’empreinte du message</translation>
+    </message>
+    <message>
+        <source>Position in this export, from 1</source>
+        <translation>Position dans cet export, à partir de 1</translation>
     </message>
     <message>
         <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
@@ -2420,6 +2488,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>counting…</source>
         <translation>comptage…</translation>
+    </message>
+    <message>
+        <source>looking…</source>
+        <translation>recherche…</translation>
     </message>
     <message>
         <source>New Archive</source>
@@ -3147,9 +3219,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>No message in this archive involves that address.</source>
         <translation>Aucun message de cette archive ne concerne cette adresse.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
-        <translation>%1 d&apos;entre eux sont encore dans leur délai légal de conservation. Les effacer passe outre une obligation légale de conservation — une décision qui revient à la personne qui la signe, pas à ce dialogue.</translation>
+        <translation>
+            <numerusform>L&apos;un d&apos;entre eux est encore dans son délai légal de conservation. L&apos;effacer passe outre une obligation légale de conservation — une décision qui revient à la personne qui la signe, pas à ce dialogue.</numerusform>
+            <numerusform>%1 d&apos;entre eux sont encore dans leur délai légal de conservation. Les effacer passe outre une obligation légale de conservation — une décision qui revient à la personne qui la signe, pas à ce dialogue.</numerusform>
+        </translation>
     </message>
     <message>
         <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
@@ -3783,7 +3858,7 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>Open the Provider&apos;s Instructions…</source>
-        <translation>Ouvrir les instructions du fournisseur…</translation>
+        <translation>Instructions du fournisseur…</translation>
     </message>
     <message>
         <source>Open the Setting…</source>
@@ -5137,7 +5212,7 @@ En savoir plus sur l’application : </translation>
     </message>
     <message>
         <source>Create an App Password…</source>
-        <translation>Créer un mot de passe d’application…</translation>
+        <translation>Mot de passe d’application…</translation>
     </message>
     <message>
         <source>Password</source>
@@ -5145,7 +5220,7 @@ En savoir plus sur l’application : </translation>
     </message>
     <message>
         <source>Remember password in the login keyring</source>
-        <translation>Mémoriser le mot de passe dans le trousseau de session</translation>
+        <translation>Mémoriser dans le trousseau de session</translation>
     </message>
     <message>
         <source>Sign in with %1 instead…</source>
@@ -5276,6 +5351,10 @@ En savoir plus sur l’application : </translation>
         <translation>le dernier jour</translation>
     </message>
     <message>
+        <source>last day</source>
+        <translation>dernier jour</translation>
+    </message>
+    <message>
         <source>the %1 day from the end</source>
         <translation>le %1 jour en partant de la fin</translation>
     </message>
@@ -5352,6 +5431,30 @@ En savoir plus sur l’application : </translation>
         <translation>1 jour avant</translation>
     </message>
     <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 jour(s) avant</translation>
+    </message>
+    <message>
+        <source>%1 day(s) after</source>
+        <translation>%1 jour(s) après</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 heure(s) avant</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) after</source>
+        <translation>%1 heure(s) après</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) before</source>
+        <translation>%1 minute(s) avant</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) after</source>
+        <translation>%1 minute(s) après</translation>
+    </message>
+    <message>
         <source>%1 days before</source>
         <translation>%1 jours avant</translation>
     </message>
@@ -5400,6 +5503,18 @@ En savoir plus sur l’application : </translation>
         <translation>Alerte sonore</translation>
     </message>
     <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
         <source>E-mail alert</source>
         <translation>Alerte par e-mail</translation>
     </message>
@@ -5410,6 +5525,14 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>Every %1 seconds</source>
         <translation>Toutes les %1 secondes</translation>
+    </message>
+    <message>
+        <source>Every %1</source>
+        <translation>Chaque %1</translation>
+    </message>
+    <message>
+        <source>Every %1 %2</source>
+        <translation>Tous les %1 %2</translation>
     </message>
     <message>
         <source>Every minute</source>
@@ -5476,12 +5599,20 @@ En savoir plus sur l’application : </translation>
         <translation>%1 du mois</translation>
     </message>
     <message>
+        <source>on the %1</source>
+        <translation>le %1</translation>
+    </message>
+    <message>
         <source>in %1</source>
         <translation>en %1</translation>
     </message>
     <message>
         <source>once</source>
         <translation>une fois</translation>
+    </message>
+    <message>
+        <source>1 time</source>
+        <translation>1 fois</translation>
     </message>
     <message>
         <source>%1 times</source>
@@ -6134,6 +6265,14 @@ En savoir plus sur l’application : </translation>
         <translation>dictionnaire</translation>
     </message>
     <message>
+        <source>digest list</source>
+        <translation>liste des empreintes</translation>
+    </message>
+    <message>
+        <source>SHA-256 of the digest list</source>
+        <translation>SHA-256 de la liste des empreintes</translation>
+    </message>
+    <message>
         <source>disposal</source>
         <translation>élimination</translation>
     </message>
@@ -6164,6 +6303,46 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>linked content fetched</source>
         <translation>contenus liés récupérés</translation>
+    </message>
+    <message>
+        <source>linked pictures fetched</source>
+        <translation>images liées récupérées</translation>
+    </message>
+    <message>
+        <source>linked pictures not fetched</source>
+        <translation>images liées non récupérées</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>included</source>
+        <translation>inclus</translation>
+    </message>
+    <message>
+        <source>headers only</source>
+        <translation>en-têtes seulement</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <translation>reçu</translation>
+    </message>
+    <message>
+        <source>reconstructed</source>
+        <translation>reconstitué</translation>
+    </message>
+    <message>
+        <source>printed</source>
+        <translation>imprimé</translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation>tableau</translation>
     </message>
     <message>
         <source>file</source>

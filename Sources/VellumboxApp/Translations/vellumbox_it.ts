@@ -1400,6 +1400,18 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Copia</translation>
     </message>
     <message>
+        <source>Select All</source>
+        <translation>Seleziona tutto</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>Copia immagine</translation>
+    </message>
+    <message>
+        <source>Copy Image Address</source>
+        <translation>Copia indirizzo immagine</translation>
+    </message>
+    <message>
         <source>the note</source>
         <translation>la nota</translation>
     </message>
@@ -1815,6 +1827,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Esportazione dei messaggi</translation>
     </message>
     <message>
+        <source>Exporting</source>
+        <translation>Esportazione</translation>
+    </message>
+    <message>
         <source>, %@ could not be exported</source>
         <translation>, %@ non è stato possibile esportarli</translation>
     </message>
@@ -2113,6 +2129,58 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Placeholders: %1</source>
         <translation>Segnaposto: %1</translation>
+    </message>
+    <message>
+        <source>Placeholders</source>
+        <translation>Segnaposto</translation>
+    </message>
+    <message>
+        <source>Year, four digits</source>
+        <translation>Anno, quattro cifre</translation>
+    </message>
+    <message>
+        <source>Month, 01–12</source>
+        <translation>Mese, 01–12</translation>
+    </message>
+    <message>
+        <source>Day, 01–31</source>
+        <translation>Giorno, 01–31</translation>
+    </message>
+    <message>
+        <source>Hour, 00–23</source>
+        <translation>Ora, 00–23</translation>
+    </message>
+    <message>
+        <source>Minute, 00–59</source>
+        <translation>Minuto, 00–59</translation>
+    </message>
+    <message>
+        <source>Second, 00–59</source>
+        <translation>Secondo, 00–59</translation>
+    </message>
+    <message>
+        <source>Subject, as received</source>
+        <translation>Oggetto, come ricevuto</translation>
+    </message>
+    <message>
+        <source>Sender&apos;s address</source>
+        <translation>Indirizzo del mittente</translation>
+    </message>
+    <message>
+        <source>First recipient&apos;s address</source>
+        <translation>Indirizzo del primo destinatario</translation>
+    </message>
+    <message>
+        <source>Mailbox the message was filed in</source>
+        <translation>Casella in cui era archiviato il messaggio</translation>
+    </message>
+    <message>
+        <source>First 16 characters of the message&apos;s hash</source>
+        <translation>I primi 16 caratteri dell’impronta del messaggio</translation>
+    </message>
+    <message>
+        <source>Position in this export, from 1</source>
+        <translation>Posizione in questa esportazione, da 1</translation>
     </message>
     <message>
         <source>Two messages that would take the same name are numbered rather than replaced, so nothing exported is lost to a name it shares.</source>
@@ -2420,6 +2488,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>counting…</source>
         <translation>conteggio…</translation>
+    </message>
+    <message>
+        <source>looking…</source>
+        <translation>ricerca…</translation>
     </message>
     <message>
         <source>New Archive</source>
@@ -3147,9 +3219,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>No message in this archive involves that address.</source>
         <translation>Nessun messaggio di questo archivio riguarda questo indirizzo.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 of these are still inside their statutory retention period. Erasing them overrides a legal obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.</source>
-        <translation>%1 di questi sono ancora nel periodo di conservazione obbligatorio. Cancellarli scavalca un obbligo legale di conservazione — una decisione che spetta a chi la firma, non a questa finestra.</translation>
+        <translation>
+            <numerusform>Uno di questi è ancora nel periodo di conservazione obbligatorio. Cancellarlo scavalca un obbligo legale di conservazione — una decisione che spetta a chi la firma, non a questa finestra.</numerusform>
+            <numerusform>%1 di questi sono ancora nel periodo di conservazione obbligatorio. Cancellarli scavalca un obbligo legale di conservazione — una decisione che spetta a chi la firma, non a questa finestra.</numerusform>
+        </translation>
     </message>
     <message>
         <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
@@ -5276,6 +5351,10 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>l’ultimo giorno</translation>
     </message>
     <message>
+        <source>last day</source>
+        <translation>ultimo giorno</translation>
+    </message>
+    <message>
         <source>the %1 day from the end</source>
         <translation>il %1 giorno dalla fine</translation>
     </message>
@@ -5352,6 +5431,30 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>1 giorno prima</translation>
     </message>
     <message>
+        <source>%1 day(s) before</source>
+        <translation>%1 giorno/i prima</translation>
+    </message>
+    <message>
+        <source>%1 day(s) after</source>
+        <translation>%1 giorno/i dopo</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) before</source>
+        <translation>%1 ora/e prima</translation>
+    </message>
+    <message>
+        <source>%1 hour(s) after</source>
+        <translation>%1 ora/e dopo</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) before</source>
+        <translation>%1 minuto/i prima</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) after</source>
+        <translation>%1 minuto/i dopo</translation>
+    </message>
+    <message>
         <source>%1 days before</source>
         <translation>%1 giorni prima</translation>
     </message>
@@ -5400,6 +5503,18 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Avviso sonoro</translation>
     </message>
     <message>
+        <source>Display</source>
+        <translation>Visualizzazione</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Suono</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
         <source>E-mail alert</source>
         <translation>Avviso via e-mail</translation>
     </message>
@@ -5410,6 +5525,14 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>Every %1 seconds</source>
         <translation>Ogni %1 secondi</translation>
+    </message>
+    <message>
+        <source>Every %1</source>
+        <translation>Ogni %1</translation>
+    </message>
+    <message>
+        <source>Every %1 %2</source>
+        <translation>Ogni %1 %2</translation>
     </message>
     <message>
         <source>Every minute</source>
@@ -5476,12 +5599,20 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>%1 del mese</translation>
     </message>
     <message>
+        <source>on the %1</source>
+        <translation>il %1</translation>
+    </message>
+    <message>
         <source>in %1</source>
         <translation>a %1</translation>
     </message>
     <message>
         <source>once</source>
         <translation>una volta</translation>
+    </message>
+    <message>
+        <source>1 time</source>
+        <translation>1 volta</translation>
     </message>
     <message>
         <source>%1 times</source>
@@ -6134,6 +6265,14 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>dizionario</translation>
     </message>
     <message>
+        <source>digest list</source>
+        <translation>elenco delle impronte</translation>
+    </message>
+    <message>
+        <source>SHA-256 of the digest list</source>
+        <translation>SHA-256 dell&apos;elenco delle impronte</translation>
+    </message>
+    <message>
         <source>disposal</source>
         <translation>eliminazione</translation>
     </message>
@@ -6164,6 +6303,46 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>linked content fetched</source>
         <translation>contenuti collegati scaricati</translation>
+    </message>
+    <message>
+        <source>linked pictures fetched</source>
+        <translation>immagini collegate recuperate</translation>
+    </message>
+    <message>
+        <source>linked pictures not fetched</source>
+        <translation>immagini collegate non recuperate</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>sì</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>included</source>
+        <translation>inclusi</translation>
+    </message>
+    <message>
+        <source>headers only</source>
+        <translation>solo intestazioni</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <translation>ricevuto</translation>
+    </message>
+    <message>
+        <source>reconstructed</source>
+        <translation>ricostruito</translation>
+    </message>
+    <message>
+        <source>printed</source>
+        <translation>stampato</translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation>tabella</translation>
     </message>
     <message>
         <source>file</source>

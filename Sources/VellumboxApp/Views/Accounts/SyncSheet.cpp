@@ -353,9 +353,11 @@ QString SyncSheet::shapeOfForm() const {
 // width counts as a minimum size of its own, and wrapped texts count only through
 // heightForWidth, so the heights are set here rather than left to the layout.
 void SyncSheet::fitHeight() {
-  static constexpr int leastHeights[] = {180, 300, 340};
+  // The form column of each step is at least this tall: the address step, the sign-in step
+  // and the mailbox list each keep their place when the sheet moves between them.
+  static constexpr int leastHeights[] = {300, 430, 470};
   const int least = leastHeights[static_cast<int>(state_->currentStep)];
-  const int wantedScroll = std::clamp(page_->heightForWidth(formScroll_->viewport()->width()), least, 520);
+  const int wantedScroll = std::clamp(page_->heightForWidth(formScroll_->viewport()->width()), least, std::max(least, 520));
   formScroll_->setMinimumHeight(wantedScroll);
   layout()->activate();
   const int wanted = heightForWidth(SheetChrome::width);

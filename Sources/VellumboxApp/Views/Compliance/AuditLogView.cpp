@@ -205,7 +205,7 @@ void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   text.setTop(text.top() + labelMetrics.lineSpacing() + 2);
   line(fonts.small, secondary,
        AuditLogView::tr("%1 · %2").arg(qtext(Format::fullDate(entry.timestamp)), qtext(entry.actor)), 1);
-  if (entry.subject && !entry.subject->empty()) line(fonts.mono, secondary, qtext(*entry.subject), 1);
+  if (entry.subject && !entry.subject->empty()) line(fonts.mono, secondary, qtext(auditentrytext::shownSubject(entry)), 1);
   if (!entry.details.empty()) line(fonts.small, tertiary, qtext(auditentrytext::summary(entry.details)), 2);
   painter->restore();
 }

@@ -47,6 +47,22 @@ QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int size, QWi
   return label;
 }
 
+QWidget* emptyState(std::string_view symbol, const QString& title, const QString& description, QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  auto* centre = new QVBoxLayout(panel);
+  centre->setSpacing(6);
+  centre->addStretch(1);
+  QLabel* heading = styledLabel(title, TextStyle::title3, true, panel);
+  centre->addWidget(symbolLabel(symbol, heading->palette().color(heading->foregroundRole()), 28, panel), 0,
+                    Qt::AlignHCenter);
+  for (QLabel* line : {heading, styledLabel(description, TextStyle::caption, true, panel)}) {
+    line->setAlignment(Qt::AlignCenter);
+    centre->addWidget(line, 0, Qt::AlignHCenter);
+  }
+  centre->addStretch(1);
+  return panel;
+}
+
 void colourText(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the compliance screens share: the three state colours, a symbol drawn in one of
-// them, a labelled value that can be selected and copied, a divider and a text coloured.
+// them, an empty state, a labelled value that can be selected and copied, a divider and a
+// text coloured.
 #include <QColor>
 #include <QPixmap>
 #include <string_view>
@@ -26,6 +27,9 @@ QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int size, co
 QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int size, QWidget* parent);
 void colourText(QWidget* widget, const QColor& colour);
 QWidget* divider(QWidget* parent);
+// A panel for a screen with nothing to show yet: the symbol, the title and a line under it,
+// centred in whatever room the panel gets.
+QWidget* emptyState(std::string_view symbol, const QString& title, const QString& description, QWidget* parent);
 // A caption over a value that can be selected and wraps, monospaced when asked.
 QWidget* labelledValue(const QString& label, const QString& value, bool monospaced, QWidget* parent);
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
@@ -13,6 +14,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -47,10 +49,17 @@ QWidget* figure(const QString& value, const QString& label, const std::optional<
   return box;
 }
 
-QLabel* warning(const QString& text, const QColor& tint, QWidget* parent) {
-  auto* label = styledLabel(QStringLiteral("⚠ ") + text, TextStyle::caption, false, parent, true);
+// A warning of the summary: its symbol beside its text, both in the warning's colour.
+QWidget* warning(std::string_view symbol, const QString& text, const QColor& tint, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(6);
+  line->addWidget(symbolLabel(symbol, tint, 12, row), 0, Qt::AlignTop);
+  QLabel* label = styledLabel(text, TextStyle::caption, false, row, true);
   colour(label, tint);
-  return label;
+  line->addWidget(label, 1);
+  return row;
 }
 
 QListWidget* rowList(int height, QWidget* parent) {
@@ -115,9 +124,9 @@ ErasureRequestSheet::ErasureRequestSheet(ComplianceModel& model, QWidget* parent
   connect(review_, &QPushButton::clicked, this, &ErasureRequestSheet::runReview);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(erase_, &QPushButton::clicked, this, &ErasureRequestSheet::erase);
-  // Asked for from an address: its review is on the way, and says "Nothing found" too.
-  if (const QString asked = model_.takeErasureParticipant(); !asked.isEmpty()) {
-    participant->setText(asked);
+  // Asked for from an address elsewhere: its review is on the way and is shown as it comes,
+  // "Nothing found" too; the search field stays free for another person.
+  if (!model_.takeErasureParticipant().isEmpty()) {
     connect(&model_, &ComplianceModel::erasureReviewChanged, this, [this] { reviewed_ = true; },
             Qt::SingleShotConnection);
   }
@@ -144,14 +153,15 @@ void ErasureRequestSheet::erase() {
 }
 
 void ErasureRequestSheet::showReview() {
-  delete reviewArea_;
+  delete reviewScroller_;
   confirmation_ = nullptr;
-  reviewArea_ = new QWidget(this);
+  reviewArea_ = new QWidget();
   reviewArea_->setObjectName(QStringLiteral("reviewArea"));
   auto* area = new QVBoxLayout(reviewArea_);
   area->setContentsMargins(0, 0, 0, 0);
   area->setSpacing(14);
-  reviewSlot_->addWidget(reviewArea_);
+  reviewScroller_ = verticalScroller(reviewArea_, this);
+  reviewSlot_->addWidget(reviewScroller_);
   const std::optional<ErasureReview>& review = model_.erasureReview();
   // A review that matched nothing at all has nothing to decide on either.
   if (!review || review->erasableCount + review->heldBackCount + review->alreadyErasedCount == 0) {
@@ -162,18 +172,10 @@ void ErasureRequestSheet::showReview() {
       reviewing->setFixedHeight(160);
       area->addWidget(reviewing);
     } else if (reviewed_) {
-      auto* nothing = new QWidget(reviewArea_);
+      QWidget* nothing = emptyState("magnifyingglass", tr("Nothing found"),
+                                    tr("No message in this archive involves that address."), reviewArea_);
       nothing->setObjectName(QStringLiteral("nothingFound"));
       nothing->setFixedHeight(160);
-      auto* placard = new QVBoxLayout(nothing);
-      placard->addStretch(1);
-      for (QLabel* line : {styledLabel(tr("Nothing found"), TextStyle::title3, true, nothing),
-                           styledLabel(tr("No message in this archive involves that address."), TextStyle::caption,
-                                       true, nothing)}) {
-        line->setAlignment(Qt::AlignCenter);
-        placard->addWidget(line);
-      }
-      placard->addStretch(1);
       area->addWidget(nothing);
     }
     area->addStretch(1);
@@ -197,12 +199,17 @@ void ErasureRequestSheet::showReview() {
   summaryColumn->addLayout(figures);
   if (review->withinRetentionCount >= 1)
     summaryColumn->addWidget(warning(
-        tr("%1 of these are still inside their statutory retention period. Erasing them overrides a legal "
-           "obligation to keep them — a decision that belongs to whoever signs it off, not to this dialog.")
-            .arg(count(review->withinRetentionCount)),
+        "exclamationmark.triangle.fill",
+        countedText("One of these is still inside its statutory retention period. Erasing it overrides a legal "
+                    "obligation to keep it — a decision that belongs to whoever signs it off, not to this dialog.",
+                    VB_TRANSLATE_N("Vellumbox",
+                                   "%1 of these are still inside their statutory retention period. Erasing them "
+                                   "overrides a legal obligation to keep them — a decision that belongs to whoever "
+                                   "signs it off, not to this dialog."),
+                    review->withinRetentionCount),
         orange, summary));
   if (!model_.window().archiveShredsContent()) {
-    QLabel* refused = warning(tr("This archive stores messages unencrypted, so there is no key to destroy and erasure "
+    QWidget* refused = warning("lock.slash", tr("This archive stores messages unencrypted, so there is no key to destroy and erasure "
                                  "will be refused. Enable GDPR erasure in the retention policy first."),
                               Qt::red, summary);
     refused->setObjectName(QStringLiteral("unencryptedWarning"));

@@ -40,6 +40,8 @@ class ErasureRequestSheet final : public QDialog {
   QPushButton* review_;
   QPushButton* erase_;
   QWidget* reviewArea_ = nullptr;
+  // Scrolls the review area: a long warning in a longer language is never squeezed.
+  QWidget* reviewScroller_ = nullptr;
   QVBoxLayout* reviewSlot_;
   QLineEdit* confirmation_ = nullptr;
 };

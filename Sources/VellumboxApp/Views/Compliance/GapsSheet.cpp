@@ -14,6 +14,7 @@
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -24,13 +25,6 @@ QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(
 // Plain digits, without grouping.
 QString number(long long value) { return QString::number(value); }
 QString day(const std::optional<Date>& date) { return qtext(Format::dateOnly(date)); }
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
-}
 
 void tint(QLabel* label, const QColor& colour) {
   QPalette palette = label->palette();
@@ -145,15 +139,9 @@ void GapsSheet::showBody() {
     scroller->setWidget(report(*shown));
     body_ = scroller;
   } else {
-    body_ = new QWidget(this);
+    body_ = emptyState("magnifyingglass", tr("Not checked yet"),
+                       tr("Run the check to see what, if anything, is missing."), this);
     body_->setObjectName(QStringLiteral("notChecked"));
-    auto* centre = new QVBoxLayout(body_);
-    centre->addStretch(1);
-    for (QLabel* text : {styledLabel(tr("Not checked yet"), TextStyle::title3, true, body_),
-                         styledLabel(tr("Run the check to see what, if anything, is missing."), TextStyle::caption,
-                                     true, body_)})
-      centre->addWidget(text, 0, Qt::AlignHCenter);
-    centre->addStretch(1);
   }
   bodySlot_->addWidget(body_);
 }

@@ -26,9 +26,11 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Compliance/RetentionClassEditor.h"
 #include "VellumboxApp/Views/Compliance/RetentionRuleEditor.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -88,11 +90,11 @@ PolicySheet::PolicySheet(ComplianceModel& model, QWidget* parent) : QDialog(pare
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("tabs"));
   tabs_->setFixedHeight(380);
-  tabs_->addTab(disposalTab(), tr("Disposal"));
-  tabs_->addTab(classesTab(), tr("Classes"));
-  tabs_->addTab(rulesTab(), tr("Rules"));
-  tabs_->addTab(regimesTab(), tr("Regimes"));
-  tabs_->addTab(organisationTab(), tr("Organisation"));
+  tabs_->addTab(disposalTab(), sidebarSymbol("trash.slash", style()), tr("Disposal"));
+  tabs_->addTab(classesTab(), sidebarSymbol("tag", style()), tr("Classes"));
+  tabs_->addTab(rulesTab(), sidebarSymbol("line.3.horizontal.decrease.circle", style()), tr("Rules"));
+  tabs_->addTab(regimesTab(), sidebarSymbol("building.columns", style()), tr("Regimes"));
+  tabs_->addTab(organisationTab(), sidebarSymbol("building.2", style()), tr("Organisation"));
   tabs_->setCurrentIndex(static_cast<int>(draft_.tab));
   column->addWidget(tabs_);
 
@@ -143,13 +145,19 @@ QWidget* PolicySheet::disposalTab() {
   disposalExplanation_ = styledLabel(QString(), TextStyle::caption, true, page, true);
   disposalExplanation_->setObjectName(QStringLiteral("disposalExplanation"));
   rows->addWidget(disposalExplanation_);
-  QLabel* footer = styledLabel(
+  auto* footer = new QHBoxLayout();
+  footer->setContentsMargins(0, 4, 0, 0);
+  footer->setSpacing(6);
+  QLabel* footerText = styledLabel(
       tr("There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the "
              "archive is permitted to dispose — a person still has to review the list and confirm. Messages under a "
              "legal hold are refused either way."),
       TextStyle::caption, true, page, true);
-  footer->setContentsMargins(0, 4, 0, 0);
-  rows->addWidget(footer);
+  QLabel* lock = symbolLabel("lock.shield", footerText->palette().color(footerText->foregroundRole()), 12, page);
+  lock->setObjectName(QStringLiteral("disposalLock"));
+  footer->addWidget(lock, 0, Qt::AlignTop);
+  footer->addWidget(footerText, 1);
+  rows->addLayout(footer);
   QLabel* warning = styledLabel(
       QStringLiteral("⚠ ") + tr("This archive stores messages unencrypted, so there is no key to destroy and disposal "
                                 "will be refused. Enable GDPR erasure under Regimes to make disposal possible."),

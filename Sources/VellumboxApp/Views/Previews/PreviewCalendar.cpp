@@ -7,9 +7,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <map>
+#include <string_view>
 
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 
 namespace vb {
 
@@ -18,6 +20,11 @@ namespace {
 struct Texts {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 };
+
+// A calendar of thousands of events, or an event of thousands of people, shows this many
+// and counts the rest: one widget per event would keep the window busy for minutes.
+constexpr std::size_t shownEvents = 50;
+constexpr std::size_t shownAttendees = 100;
 
 const QColor blue(0x0a, 0x64, 0xd8), red(0xd0, 0x2c, 0x2c), green(0x2a, 0x9a, 0x45), orange(0xe0, 0x7a, 0x10),
     purple(0x8e, 0x44, 0xad), grey(0x80, 0x80, 0x80);
@@ -31,6 +38,10 @@ QLabel* text(const QString& value, QWidget* parent, double pointSize, bool selec
   label->setFont(font);
   if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
+}
+
+QString andMore(std::size_t count) {
+  return Texts::tr("… and %1 more").arg(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(count))));
 }
 
 // A style sheet, not the palette: the card's own style sheet reaches every label inside it.
@@ -48,22 +59,35 @@ QColor statusColour(const std::optional<std::string>& status) {
 }
 
 QWidget* methodBanner(const std::string& method, QWidget* parent) {
-  static const std::map<std::string, QColor> tints{
-      {"REQUEST", blue}, {"CANCEL", red}, {"REPLY", green}, {"COUNTER", orange}, {"PUBLISH", grey}};
-  const auto known = tints.find(method);
-  const QString label = calendarMethodText(method);
-  const QColor tint = known != tints.end() ? known->second : grey;
-  auto* banner = text(label, parent, QLabel().font().pointSizeF() * 0.95);
+  struct Look {
+    QColor tint;
+    const char* symbol;
+  };
+  static const std::map<std::string, Look> looks{{"REQUEST", {blue, "calendar.badge.plus"}},
+                                                 {"CANCEL", {red, "calendar.badge.minus"}},
+                                                 {"REPLY", {green, "arrowshape.turn.up.left"}},
+                                                 {"COUNTER", {orange, "arrow.triangle.swap"}},
+                                                 {"PUBLISH", {grey, "calendar"}}};
+  const auto known = looks.find(method);
+  const Look look = known != looks.end() ? known->second : Look{grey, "calendar"};
+  auto* capsule = new QWidget(parent);
+  capsule->setObjectName(QStringLiteral("methodCapsule"));
+  capsule->setAttribute(Qt::WA_StyledBackground);
+  capsule->setStyleSheet(QStringLiteral("QWidget#methodCapsule { background: rgba(%1, %2, %3, 31); border-radius: 11px; }")
+                             .arg(look.tint.red())
+                             .arg(look.tint.green())
+                             .arg(look.tint.blue()));
+  auto* row = new QHBoxLayout(capsule);
+  row->setContentsMargins(10, 4, 10, 4);
+  row->setSpacing(5);
+  row->addWidget(symbolLabel(look.symbol, look.tint, 12, capsule));
+  auto* banner = text(calendarMethodText(method), capsule, QLabel().font().pointSizeF() * 0.95);
   banner->setObjectName(QStringLiteral("methodBanner"));
   banner->setWordWrap(false);
-  banner->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, 31); border-radius: 11px; "
-                                       "padding: 4px 10px; font-weight: 500; }")
-                            .arg(tint.name())
-                            .arg(tint.red())
-                            .arg(tint.green())
-                            .arg(tint.blue()));
-  banner->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-  return banner;
+  banner->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 500; }").arg(look.tint.name()));
+  row->addWidget(banner);
+  capsule->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  return capsule;
 }
 
 QWidget* personRow(const ICalendar::Person& person, QWidget* parent) {
@@ -97,18 +121,25 @@ QWidget* personRow(const ICalendar::Person& person, QWidget* parent) {
   return row;
 }
 
-// A row with a title above its content.
-void labelled(QVBoxLayout* card, const QString& title, QWidget* content) {
-  auto* heading = text(title.toUpper(), content->parentWidget(), 10);
+// A row with its symbol beside a title above its content.
+void labelled(QVBoxLayout* card, const QString& title, std::string_view symbol, QWidget* content) {
+  QWidget* parent = content->parentWidget();
+  auto* heading = text(title.toUpper(), parent, 10);
   QFont font = heading->font();
   font.setWeight(QFont::DemiBold);
   heading->setFont(font);
   colour(heading, grey);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  QLabel* shown = symbolLabel(symbol, grey, 12, parent);
+  shown->setFixedWidth(16);
+  row->addWidget(shown, 0, Qt::AlignTop);
   auto* column = new QVBoxLayout;
   column->setSpacing(2);
   column->addWidget(heading);
   column->addWidget(content);
-  card->addLayout(column);
+  row->addLayout(column, 1);
+  card->addLayout(row);
 }
 
 QWidget* column(QWidget* parent, QVBoxLayout*& layout) {
@@ -155,22 +186,28 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
     colour(zone, grey);
     when->addWidget(zone);
   }
-  labelled(layout, Texts::tr("When"), whenBlock);
+  labelled(layout, Texts::tr("When"), "clock", whenBlock);
   if (event.location && !event.location->empty())
-    labelled(layout, Texts::tr("Where"), text(qtext(*event.location), card, 12, true));
+    labelled(layout, Texts::tr("Where"), "mappin.and.ellipse", text(qtext(*event.location), card, 12, true));
   if (event.recurrenceRule)
-    labelled(layout, Texts::tr("Repeats"), text(calendarRecurrenceText(*event.recurrenceRule), card, 12));
-  if (event.organizer) labelled(layout, Texts::tr("Organiser"), personRow(*event.organizer, card));
+    labelled(layout, Texts::tr("Repeats"), "repeat", text(calendarRecurrenceText(*event.recurrenceRule), card, 12));
+  if (event.organizer) labelled(layout, Texts::tr("Organiser"), "person.crop.circle", personRow(*event.organizer, card));
   if (!event.attendees.empty()) {
     QVBoxLayout* people = nullptr;
     QWidget* list = column(card, people);
     int accepted = 0, tentative = 0, declined = 0;
-    for (const ICalendar::Person& person : event.attendees) {
-      people->addWidget(personRow(person, list));
+    for (std::size_t index = 0; index < event.attendees.size(); ++index) {
+      const ICalendar::Person& person = event.attendees[index];
+      if (index < shownAttendees) people->addWidget(personRow(person, list));
       const QString status = qtext(person.participationStatus.value_or("")).toUpper();
       accepted += status == QLatin1String("ACCEPTED");
       tentative += status == QLatin1String("TENTATIVE");
       declined += status == QLatin1String("DECLINED");
+    }
+    if (event.attendees.size() > shownAttendees) {
+      auto* more = text(andMore(event.attendees.size() - shownAttendees), list, 11);
+      colour(more, grey);
+      people->addWidget(more);
     }
     if (accepted + tentative + declined > 0) {
       const auto noReply = static_cast<int>(event.attendees.size()) - accepted - tentative - declined;
@@ -184,12 +221,12 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
       colour(tally, grey);
       people->addWidget(tally);
     }
-    labelled(layout, Texts::tr("Attendees (%1)").arg(event.attendees.size()), list);
+    labelled(layout, Texts::tr("Attendees (%1)").arg(event.attendees.size()), "person.2", list);
   }
   if (!event.alarms.empty()) {
     QStringList lines;
     for (const ICalendar::Alarm& alarm : event.alarms) lines << calendarAlarmText(alarm);
-    labelled(layout, Texts::tr("Reminder"), text(lines.join(QLatin1Char('\n')), card, 12));
+    labelled(layout, Texts::tr("Reminder"), "bell", text(lines.join(QLatin1Char('\n')), card, 12));
   }
   if (event.description && event.description->find_first_not_of(" \t\r\n") != std::string::npos) {
     auto* rule = new QFrame(card);
@@ -200,7 +237,7 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
   if (event.url && !event.url->empty()) {
     auto* link = text(qtext(*event.url), card, 11, true);
     link->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    labelled(layout, Texts::tr("Link"), link);
+    labelled(layout, Texts::tr("Link"), "link", link);
   }
 
   QStringList footer;
@@ -245,7 +282,14 @@ QWidget* makeCalendarPreview(const ICalendar& calendar, QWidget* parent) {
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(18);
   if (calendar.method) layout->addWidget(methodBanner(*calendar.method, page));
-  for (const ICalendar::Event& event : calendar.events) layout->addWidget(eventCard(event, page));
+  for (std::size_t index = 0; index < calendar.events.size() && index < shownEvents; ++index)
+    layout->addWidget(eventCard(calendar.events[index], page));
+  if (calendar.events.size() > shownEvents) {
+    auto* more = text(andMore(calendar.events.size() - shownEvents), page, QLabel().font().pointSizeF());
+    more->setObjectName(QStringLiteral("moreEvents"));
+    colour(more, grey);
+    layout->addWidget(more);
+  }
   if (calendar.events.empty()) {
     auto* none = text(Texts::tr("This calendar file contains no events."), page, QLabel().font().pointSizeF());
     colour(none, grey);

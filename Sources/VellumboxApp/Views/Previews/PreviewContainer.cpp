@@ -23,10 +23,12 @@
 
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/FileNameOrder.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Previews/PreviewDocuments.h"
 #include "VellumboxApp/Views/Previews/PreviewView.h"
+#include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 
 namespace vb {
 
@@ -234,8 +236,9 @@ void ContainerPreviewView::fillList() {
     auto* item = new QListWidgetItem(text, list_);
     item->setData(pathRole, qtext(entry->path));
     item->setToolTip(qtext(entry->path));
-    const QStyle::StandardPixmap symbol = entry->isDirectory ? QStyle::SP_DirIcon : QStyle::SP_FileIcon;
-    item->setIcon(style()->standardIcon(symbol));
+    // A member's symbol says what kind of file it is, by its name, as an attachment's does.
+    item->setIcon(entry->isDirectory ? style()->standardIcon(QStyle::SP_DirIcon)
+                                     : fileSymbolIcon(ReadingModel::fileSymbolName(name, ""), style()));
     if (entry->isMetadata()) item->setForeground(palette().color(QPalette::PlaceholderText));
     if (selected_ && &inspection_.entries[*selected_] == entry) list_->setCurrentItem(item);
   }

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <pwd.h>
@@ -36,6 +37,7 @@
 #include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListView.h"
@@ -48,7 +50,6 @@ namespace vb {
 namespace {
 
 constexpr int sidePadding = 22;
-constexpr int shownRecipients = 4;
 constexpr int smallestHTMLHeight = 120;
 
 QString colourName(const QColor& colour) { return colour.name(QColor::HexRgb); }
@@ -611,22 +612,21 @@ QWidget* MessageDetailView::senderLine(const MessageDetail& detail) {
 }
 
 QWidget* MessageDetailView::recipientLine(const QString& label, const MessageDetail& detail, const char* field) {
-  const std::vector<MailAddress> addresses = readingpane::recipients(detail, field);
-  if (addresses.empty()) return nullptr;
+  const AddressParser::Head addresses = readingpane::recipients(detail, field);
+  if (addresses.first.empty()) return nullptr;
   auto* line = new QWidget(this);
   line->setObjectName(QStringLiteral("recipients-") + QString::fromLatin1(field));
   auto* row = new QHBoxLayout(line);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
   row->addWidget(text(label, 12, inkSecondary(), line));
-  const std::size_t shown = std::min<std::size_t>(addresses.size(), shownRecipients);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const MailAddress& address = addresses[i];
+  for (const MailAddress& address : addresses.first)
     row->addWidget(contactChip(qtext(address.formatted()), address.displayName.value_or(address.address),
                                address.address, false));
-  }
-  if (addresses.size() > shown) {
-    QLabel* more = text(tr("+%1 more").arg(addresses.size() - shown), 12, inkSecondary(), line);
+  if (addresses.total > addresses.first.size()) {
+    QLabel* more = text(tr("+%1 more").arg(qtext(FormatterCache::shared().count(
+                                                  static_cast<std::int64_t>(addresses.total - addresses.first.size())))),
+                        12, inkSecondary(), line);
     more->setObjectName(QStringLiteral("moreRecipients"));
     row->addWidget(more);
   }
@@ -648,7 +648,25 @@ QWidget* MessageDetailView::provenanceSection(const MessageDetail& detail) {
   toggle->setObjectName(QStringLiteral("provenanceToggle"));
   toggle->setAutoRaise(true);
   toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  toggle->setArrowType(showProvenance_ ? Qt::DownArrow : Qt::RightArrow);
+  // The chevron that says whether the panel is open, then the seal of the archive record.
+  {
+    constexpr int chevron = 9, seal = 11, gap = 5;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(QSize(chevron + gap + seal, seal) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QStyleOption arrow;
+    arrow.initFrom(toggle);
+    arrow.rect = QRect(0, (seal - chevron) / 2, chevron, chevron);
+    arrow.palette.setColor(QPalette::ButtonText, inkSecondary());
+    style()->drawPrimitive(showProvenance_ ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, &arrow,
+                           &painter, toggle);
+    painter.drawPixmap(chevron + gap, 0, tintedSymbol("checkmark.seal", inkSecondary(), seal, this));
+    painter.end();
+    toggle->setIcon(QIcon(picture));
+    toggle->setIconSize(QSize(chevron + gap + seal, seal));
+  }
   toggle->setText(tr("Provenance"));
   toggle->setToolTip(tr("Show the archive record: hash, stored size, retention, mailboxes"));
   toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

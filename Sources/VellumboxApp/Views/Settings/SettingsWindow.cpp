@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -158,7 +159,15 @@ SettingsWindow::SettingsWindow(PreferenceStore& preferences, QWidget* parent)
   buttons->setContentsMargins(12, 0, 12, 10);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  HelpWindow::openWithF1(this);
+  // F1 explains what the shown tab is about: where archives live, how searching works,
+  // how mail is collected, what a new archive promises, who helps.
+  HelpWindow::openWithF1(this, [tabs] {
+    static const std::array<const char*, 6> articles{"archive-on-disk",      "searching", "archive-on-disk",
+                                                     "scheduled-collection", "audit-chain", "brackenfield"};
+    const int tab = tabs->currentIndex();
+    return tab >= 0 && tab < static_cast<int>(articles.size()) ? QString::fromLatin1(articles[static_cast<std::size_t>(tab)])
+                                                                : QStringLiteral("archive-on-disk");
+  });
 }
 
 void SettingsWindow::showFor(PreferenceStore& preferences, QWidget* parent) {

@@ -60,6 +60,11 @@ ConvertSheet::ConvertSheet(ArchiveSetupModel& model, QWidget* parent)
   for (const CompressionEffort effort : compression_effort::allCases)
     effortPicker_->addItem(qtext(localised(message(effort))), static_cast<int>(effort));
   effortPicker_->setCurrentIndex(effortPicker_->findData(static_cast<int>(effort_)));
+  // The choices are long sentences in some languages: the picker takes the room the sheet
+  // has and shows them whole in its list, instead of widening the sheet past its edge.
+  effortPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  effortPicker_->setMinimumContentsLength(16);
+  effortPicker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   effortForm->addRow(tr("Store records as"), effortPicker_);
   compression->addLayout(effortForm);
   explanation_ = styledLabel(QString(), TextStyle::caption, true, form, true);

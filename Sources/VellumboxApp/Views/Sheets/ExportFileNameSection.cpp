@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -51,14 +52,28 @@ ExportFileNameSection::ExportFileNameSection(PreferenceStore& preferences, QWidg
   warning_->setObjectName(QStringLiteral("sameNameWarning"));
   warning_->setStyleSheet(QStringLiteral("color: #d97706;"));
   column->addWidget(warning_);
-  QStringList tokens;
-  for (const std::string& token : exportNamePlaceholders()) tokens << qtext(token);
-  auto* placeholders = new QLabel(tr("Placeholders: %1").arg(tokens.join(QLatin1Char(' '))), this);
+  // Each placeholder beside what it stands for, in two columns of pairs.
+  auto* placeholders = new QWidget(this);
   placeholders->setObjectName(QStringLiteral("placeholders"));
-  placeholders->setFont(monospaced(font(), 11));
-  placeholders->setForegroundRole(QPalette::PlaceholderText);
-  placeholders->setWordWrap(true);
-  placeholders->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  auto* grid = new QGridLayout(placeholders);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(2);
+  const std::vector<std::pair<std::string, std::string>> listed = exportNamePlaceholders();
+  const int rowsPerColumn = static_cast<int>((listed.size() + 1) / 2);
+  for (int index = 0; index < static_cast<int>(listed.size()); ++index) {
+    const auto& [token, meaning] = listed[static_cast<std::size_t>(index)];
+    auto* written = new QLabel(qtext(token), placeholders);
+    written->setFont(monospaced(font(), 11));
+    written->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QLabel* explained = styledLabel(qtext(meaning), TextStyle::caption, true, placeholders, true);
+    const int row = index % rowsPerColumn, pair = index / rowsPerColumn;
+    grid->addWidget(written, row, pair * 2);
+    grid->addWidget(explained, row, pair * 2 + 1);
+  }
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  column->addWidget(styledLabel(tr("Placeholders"), TextStyle::caption, false, this));
   column->addWidget(placeholders);
   column->addWidget(styledLabel(tr("Two messages that would take the same name are numbered rather than replaced, so "
                                    "nothing exported is lost to a name it shares."),

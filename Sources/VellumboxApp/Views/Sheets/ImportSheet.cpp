@@ -76,27 +76,6 @@ QString ImportSheet::suggestedName(const QString& path, MailSourceKind kind) {
   return result;
 }
 
-QString ImportSheet::label(MailSourceKind kind) {
-  switch (kind) {
-    case MailSourceKind::mbox: return tr("mbox file");
-    case MailSourceKind::maildir: return QStringLiteral("Maildir");
-    case MailSourceKind::appleMail: return tr("Apple Mail store");
-    case MailSourceKind::appleMailPackage: return tr("Apple Mail .mbox package");
-    case MailSourceKind::emlDirectory: return tr("Folder of messages");
-    case MailSourceKind::emlFile: return tr("Single message");
-    case MailSourceKind::mhFolder: return tr("MH folder");
-    case MailSourceKind::thunderbirdProfile: return tr("Thunderbird profile");
-    case MailSourceKind::mboxFolder: return tr("Folder of mbox files");
-    case MailSourceKind::portableExport: return tr("Vellumbox portable export");
-    case MailSourceKind::olm: return tr("Outlook for Mac archive");
-    case MailSourceKind::pst: return tr("Outlook data file (PST or OST)");
-    case MailSourceKind::outlookMessage: return tr("Outlook message");
-    case MailSourceKind::outlookMessageFolder: return tr("Folder of Outlook messages");
-    case MailSourceKind::unknown: break;
-  }
-  return tr("Unrecognised");
-}
-
 QString ImportSheet::explanation(const AccessProblem& problem) {
   const QString path = qtext(problem.path);
   if (problem.remedy == AccessProblem::Remedy::filePermissions)
@@ -241,19 +220,20 @@ ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
 void ImportSheet::apply(const QString& path) {
   state_.source = path;
   state_.access.reset();
-  state_.kind = recogniseImportSource(path);
-  if (state_.accountName.isEmpty()) {
-    state_.accountName = suggestedName(path, state_.kind);
-    accountName_->setText(state_.accountName);
-  }
+  state_.kind = MailSourceKind::unknown;
   state_.estimated = -1;
   state_.counting = true;
   update();
-  checkImportSource(model_, this, path, state_.kind, [this, path](const ImportSourceCheck& check) {
+  checkImportSource(model_, this, path, [this, path](const ImportSourceCheck& check) {
     if (state_.source != path) return;
+    state_.kind = check.kind;
     state_.access = check.problem;
     state_.estimated = check.estimated;
     state_.counting = false;
+    if (state_.accountName.isEmpty()) {
+      state_.accountName = suggestedName(path, state_.kind);
+      accountName_->setText(state_.accountName);
+    }
     update();
   });
 }
@@ -317,7 +297,7 @@ void ImportSheet::confirm() {
       retention = builtIn;
       break;
     }
-  model_.importSource(*state_.source, account, retention);
+  model_.importSource(*state_.source, state_.kind, account, retention);
 }
 
 void ImportSheet::update() {
@@ -325,7 +305,7 @@ void ImportSheet::update() {
   accountName_->setPlaceholderText(state_.source ? QFileInfo(*state_.source).fileName() : QStringLiteral("Import"));
   const bool showsDetection = state_.source && !state_.access;
   detectedRows_->setVisible(showsDetection);
-  detected_->setText(label(state_.kind));
+  detected_->setText(state_.counting ? tr("looking…") : importSourceLabel(state_.kind));
   const bool hasMessagesRow = state_.counting || state_.estimated >= 0;
   messages_->setText(state_.counting ? tr("counting…") : qtext(FormatterCache::shared().count(state_.estimated)));
   if (auto* rows = qobject_cast<QFormLayout*>(detectedRows_->layout())) rows->setRowVisible(1, hasMessagesRow);

@@ -34,7 +34,7 @@ class ImportSheet final : public SheetChrome {
     QString accountName;
     QString retentionClass = QStringLiteral("business");
     std::int64_t estimated = -1;  // negative: no estimate
-    bool counting = false;
+    bool counting = false;  // the source is being recognised and counted
     std::optional<QString> accessNote;
     std::optional<AccessProblem> access;
 
@@ -46,16 +46,15 @@ class ImportSheet final : public SheetChrome {
   ImportSheet(ArchiveSetupModel& model, QWidget* parent);
   const State& state() const { return state_; }
 
-  // Takes a source: detects its kind at once, then checks access and estimates its size
-  // in the background; a result for a source no longer chosen is dropped.
+  // Takes a source: recognises it, checks access and estimates its size in the background,
+  // the sheet saying it is looking meanwhile; a result for a source no longer chosen is
+  // dropped.
   void apply(const QString& path);
   // Takes the Apple Mail store in ~/Library/Mail when there is one.
   void useAppleMail();
 
   // The account label proposed for a source.
   static QString suggestedName(const QString& path, MailSourceKind kind);
-  // The text of the "Detected" row.
-  static QString label(MailSourceKind kind);
   // Why a source cannot be read, in the interface language.
   static QString explanation(const AccessProblem& problem);
 

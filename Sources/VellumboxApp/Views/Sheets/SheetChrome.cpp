@@ -65,6 +65,18 @@ SheetChrome::SheetChrome(Options options, QWidget* parent) : QDialog(parent), op
   column->addLayout(buttons);
 }
 
+void SheetChrome::showEvent(QShowEvent* event) {
+  // Wrapped texts count towards a window's height only through heightForWidth, which its
+  // minimum size never asks: asked here, the row of buttons keeps its room under a subtitle
+  // or a form that a longer language wraps onto more lines.
+  if (QLayout* column = layout(); column && column->hasHeightForWidth()) {
+    const int needed = column->totalHeightForWidth(width);
+    setMinimumHeight(needed);
+    if (height() < needed) resize(width, needed);
+  }
+  QDialog::showEvent(event);
+}
+
 void SheetChrome::setConfirmDisabled(bool disabled) { confirm_->setEnabled(!disabled); }
 
 void SheetChrome::setConfirmTitle(const QString& title) { confirm_->setText(title); }

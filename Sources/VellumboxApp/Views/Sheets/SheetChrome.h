@@ -41,6 +41,9 @@ class SheetChrome : public QDialog {
   // Back, when the sheet has one, shown or hidden.
   void setBackVisible(bool visible);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   Options options_;
   QVBoxLayout* content_;

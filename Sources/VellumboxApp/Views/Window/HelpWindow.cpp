@@ -143,9 +143,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   rebuildList();
 }
 
-void HelpWindow::openWithF1(QWidget* window) {
+void HelpWindow::openWithF1(QWidget* window, std::function<QString()> article) {
   connect(new QShortcut(QKeySequence(Qt::Key_F1), window), &QShortcut::activated, window,
-          [] { open(QString()); });
+          [article = std::move(article)] { open(article ? article() : QString()); });
 }
 
 HelpWindow* HelpWindow::open(const QString& article) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -28,8 +29,9 @@ class HelpWindow final : public QWidget {
   // takes the request: a non-empty `article` empties the search and selects that article,
   // even one that does not exist (the page then says nothing matches).
   static HelpWindow* open(const QString& article);
-  // F1 in `window`, a window without the Help menu's own F1, shows the help window as it was.
-  static void openWithF1(QWidget* window);
+  // F1 in `window`, a window without the Help menu's own F1, shows the help window with the
+  // article `article` names at that moment, or as it was when it names none.
+  static void openWithF1(QWidget* window, std::function<QString()> article = {});
   void takeRequest(const QString& article);
 
   QString selection() const { return selection_; }

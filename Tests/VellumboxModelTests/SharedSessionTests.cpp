@@ -331,7 +331,7 @@ TEST_F(SharedSession, AnImportElsewhereKeepsTheMessageBeingRead) {
       out << "From anna@example.org Mon Jan 15 10:00:00 2024\nFrom: anna@example.org\nSubject: Newer " << number
           << "\nDate: Mon, 15 Jan 2024 10:00:00 +0100\nMessage-ID: <newer" << number << "@example.org>\n\nHello.\n\n";
   }
-  first->setup().importSource(qpath(mbox), QStringLiteral("Newer"), std::nullopt);
+  first->setup().importSource(qpath(mbox), MailSourceKind::mbox, QStringLiteral("Newer"), std::nullopt);
   const auto listed = [&] {
     const std::vector<MessageRow>& rows = second->search().messages();
     return std::any_of(rows.begin(), rows.end(), [&](const MessageRow& row) { return row.id == contract; });

@@ -63,8 +63,9 @@ ParsedMessage::ParsedMessage(Bytes raw, WorkMeter& meter) : raw_(std::make_share
   parseTree(meter);
 }
 
-ParsedMessage::ParsedMessage(std::shared_ptr<const Bytes> raw, WorkMeter& meter)
-    : raw_(std::move(raw)), root_(MIMEParser::parse(*raw_, meter)) {}
+ParsedMessage::ParsedMessage(std::shared_ptr<const Bytes> raw, WorkMeter& meter) : raw_(std::move(raw)) {
+  parseTree(meter);
+}
 
 ParsedMessage::ParsedMessage(Bytes raw) : raw_(std::make_shared<const Bytes>(std::move(raw))) {
   WorkMeter meter = defaultMeter();

@@ -172,8 +172,9 @@ std::int64_t BatchImport::folderID(const std::string& path) {
   return id;
 }
 
+// An empty file is no message of any kind: it is named as empty, not as something else.
 bool BatchImport::isRefusedAsNotMail(const SourceMessage& message) const {
-  return !options_.archivesFilesThatAreNotMail && !MailArchive::looksLikeMail(message.raw);
+  return !options_.archivesFilesThatAreNotMail && !message.raw.empty() && !MailArchive::looksLikeMail(message.raw);
 }
 
 void BatchImport::commit(PreparationPipeline::Item& item) {

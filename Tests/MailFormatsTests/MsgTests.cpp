@@ -168,7 +168,8 @@ TEST(OutlookMessageFile, EmbeddingDepthAndMessageBudgetHold) {
   const std::string deep = OutlookMessageFile::parse(testing::writeMsg(chain(7)).bytes).raw;
   EXPECT_NE(deep.find("Level 4"), std::string::npos);
   EXPECT_EQ(deep.find("Level 5"), std::string::npos);
-  EXPECT_EQ(deep.find("X-Vellumbox-Missing-Attachment"), std::string::npos);
+  // The fifth level is not rebuilt, but the fourth names what it left out.
+  EXPECT_EQ(count(deep, "X-Vellumbox-Missing-Attachment: \"attachment\"; could not be read from the source"), 1u);
 
   MsgMessage wide;
   wide.props.unicode(subject, u"Many");

@@ -135,6 +135,12 @@ void attachments(const CompoundFile& file, std::int64_t storage, int depth, std:
       continue;
     }
     std::string filename = props.text(pidAttachLongFilename).value_or(props.text(pidAttachFilename).value_or("attachment"));
+    // A message nested deeper than this reader follows keeps a marker for each of its
+    // attachments, so that none of them disappears without a trace.
+    if (depth > deepestWithAttachments) {
+      missing.push_back({filename, MissingAttachment::Reason::unreadable()});
+      continue;
+    }
     const std::optional<std::string> contentID = props.text(pidAttachContentId);
     const std::int64_t method = props.integer(pidAttachMethod).value_or(1);
 
@@ -190,8 +196,7 @@ Rebuilt message(const CompoundFile& file, std::int64_t storage, std::size_t head
   result.built.recipients = recipients(file, storage, handedOn, walk);
   std::vector<MIMEBuilder::Attachment> carried;
   std::vector<MissingAttachment> missing;
-  // The attachments of a message four levels down are not followed at all.
-  if (depth <= deepestWithAttachments) attachments(file, storage, depth, handedOn, walk, carried, missing);
+  attachments(file, storage, depth, handedOn, walk, carried, missing);
   result.raw = result.built.build(carried, missing);
   return result;
 }

@@ -318,21 +318,21 @@ TEST(MessageListFileNames, DraggedAndSavedNamesAreCleaned) {
       {"..", "message.eml", "message"},
       {"a\tb\x01" "c\x7f", "a b c.eml", "a\tb\x01" "c\x7f"},
       {std::string(80, 'y') + "zz", std::string(80, 'y') + "zz.eml", std::string(80, 'y')},
+      {std::string(150, 'y'), std::string(100, 'y') + ".eml", std::string(80, 'y')},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dragFileName(c.subject), c.dragged) << c.subject;
     EXPECT_EQ(emlName(c.subject), c.saved) << c.subject;
   }
-  // Cut to 255 bytes, never inside a character; numbered names fit too.
+  // Cut by characters, never inside one, and to 255 bytes; numbered names fit too.
   std::string umlauts;
   for (int i = 0; i < 200; ++i) umlauts += "ä";
   const std::string dragged = dragFileName(umlauts);
-  EXPECT_LE(dragged.size(), 255u);
-  EXPECT_EQ(dragged, std::string(umlauts, 0, 250) + ".eml");
+  EXPECT_EQ(dragged, std::string(umlauts, 0, 200) + ".eml");
   EXPECT_EQ(numberedFileName("Invoice.eml", 2), "Invoice 2.eml");
   EXPECT_EQ(numberedFileName("notes", 3), "notes 3");
   EXPECT_EQ(numberedFileName("backup.tar.gz", 2), "backup.tar 2.gz");
-  EXPECT_LE(numberedFileName(dragged, 12).size(), 255u);
+  EXPECT_LE(numberedFileName(std::string(251, 'x') + ".eml", 12).size(), 255u);
   // Eighty emoji are 320 bytes: a saved name is cut by bytes as well as by characters.
   std::string emoji;
   for (int i = 0; i < 80; ++i) emoji += "\U0001F600";

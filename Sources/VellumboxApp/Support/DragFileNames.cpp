@@ -80,7 +80,8 @@ std::string fittingWithExtension(std::string_view base) {
 }  // namespace
 
 std::string dragFileName(std::string_view subject) {
-  std::string name = fittingWithExtension(withoutLeadingDots(trimmed(withoutSeparators(subject))));
+  std::string name =
+      fittingWithExtension(firstCharacters(withoutLeadingDots(trimmed(withoutSeparators(subject))), 100));
   if (name.empty()) name = "message";
   return name + std::string(emlExtension);
 }

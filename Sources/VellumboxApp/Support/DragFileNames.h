@@ -12,8 +12,8 @@ inline constexpr std::size_t maximumFileNameBytes = 255;
 
 // The name of a dragged message's file, ".eml" included: the subject with "/", ":" and "\"
 // turned into "-", control characters into blanks, blanks trimmed, leading dots removed,
-// "message" when nothing (or only "." / "..") is left, cut on a character boundary so that
-// the whole name fits in 255 bytes.
+// "message" when nothing (or only "." / "..") is left, at most 100 characters and short
+// enough that the whole name fits in 255 bytes.
 std::string dragFileName(std::string_view subject);
 
 // The base name (without ".eml") under which a message is saved into a chosen folder: the

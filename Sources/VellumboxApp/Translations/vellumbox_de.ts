@@ -6101,10 +6101,6 @@ Mehr über die Anwendung: </translation>
         <translation>%@ wird geöffnet</translation>
     </message>
     <message>
-        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
-        <translation>E-Mail-Archivierung, die Schweizer GeBüV/OR, deutsche GoBD, EU-DSGVO und SEC 17a-4 zugleich erfüllt.</translation>
-    </message>
-    <message>
         <source>added</source>
         <translation>hinzugefügt</translation>
     </message>

@@ -6101,10 +6101,6 @@ Más sobre la aplicación: </translation>
         <translation>Abriendo %@</translation>
     </message>
     <message>
-        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
-        <translation>Archivo de correo que cumple a la vez la GeBüV/CO suiza, las GoBD alemanas, el RGPD de la UE y la SEC 17a-4.</translation>
-    </message>
-    <message>
         <source>added</source>
         <translation>añadidos</translation>
     </message>

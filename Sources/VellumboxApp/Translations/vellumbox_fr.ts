@@ -6101,10 +6101,6 @@ En savoir plus sur l’application : </translation>
         <translation>Ouverture de %@</translation>
     </message>
     <message>
-        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
-        <translation>Un archivage des e-mails conforme à la fois à l’OelDI/CO suisse, aux GoBD allemands, au RGPD de l’UE et à la SEC 17a-4.</translation>
-    </message>
-    <message>
         <source>added</source>
         <translation>ajoutés</translation>
     </message>

@@ -6101,10 +6101,6 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Apertura di %@</translation>
     </message>
     <message>
-        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
-        <translation>Archiviazione della posta conforme allo stesso tempo a OelDC/CO svizzeri, GoBD tedeschi, GDPR UE e SEC 17a-4.</translation>
-    </message>
-    <message>
         <source>added</source>
         <translation>aggiunti</translation>
     </message>

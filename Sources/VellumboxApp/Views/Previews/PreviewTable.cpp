@@ -11,6 +11,7 @@
 
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 
 namespace vb {
 
@@ -83,7 +84,14 @@ TablePreviewView::TablePreviewView(DelimitedText table, QWidget* parent) : QWidg
                            .arg(table_.columnCount()),
                        this, 0.92);
   size->setObjectName(QStringLiteral("tableSize"));
-  summary->addWidget(size);
+  auto* symbol = new QLabel(this);
+  const int symbolSize = size->fontMetrics().height();
+  symbol->setPixmap(fileSymbolIcon("tablecells", style()).pixmap(symbolSize, symbolSize));
+  auto* sized = new QHBoxLayout;
+  sized->setSpacing(4);
+  sized->addWidget(symbol);
+  sized->addWidget(size);
+  summary->addLayout(sized);
   auto* separated =
       caption(tr("separated by %1 · %2").arg(delimiterName(table_.delimiter), qtext(table_.encoding)), this, 0.85);
   separated->setObjectName(QStringLiteral("tableDelimiter"));

@@ -22,6 +22,7 @@
 #include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Support/HelpLibrary.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -233,10 +234,18 @@ void HelpWindow::showPage() {
   pageColumn_->addWidget(title);
 
   if (language != ReportLanguage::english && !article->hasBody(language)) {
+    auto* noteRow = new QWidget(column);
+    auto* noteLine = new QHBoxLayout(noteRow);
+    noteLine->setContentsMargins(0, 0, 0, 0);
+    noteLine->setSpacing(6);
+    auto* symbol = new QLabel(noteRow);
+    symbol->setPixmap(sidebarSymbol("character.bubble", style()).pixmap(16, 16));
+    noteLine->addWidget(symbol, 0, Qt::AlignTop);
     auto* note = secondaryLabel(tr("This page has not been written in your language yet, so it is shown in English."),
-                                column);
+                                noteRow);
     note->setObjectName(QStringLiteral("helpFallbackNote"));
-    pageColumn_->addWidget(note);
+    noteLine->addWidget(note, 1);
+    pageColumn_->addWidget(noteRow);
   }
 
   for (const HelpParagraph& paragraph : helpParagraphs(article->body(language))) {

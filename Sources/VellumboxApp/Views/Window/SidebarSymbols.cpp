@@ -97,6 +97,8 @@ constexpr std::array symbols{
     Symbol{"shield.lefthalf.filled", "security-medium", QStyle::SP_DialogApplyButton},
     Symbol{"building.columns", "network-workgroup", QStyle::SP_DriveNetIcon},
     Symbol{"chart.line.uptrend.xyaxis", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
+    // The help window
+    Symbol{"character.bubble", "preferences-desktop-locale", QStyle::SP_MessageBoxInformation},
 };
 
 // The style's icon for `which`. Styles read it afresh from image files on every call, which

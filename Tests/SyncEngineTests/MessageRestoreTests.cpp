@@ -182,6 +182,24 @@ TEST_F(MessageRestoreTest, AReadOnlyArchiveStillRestoresButRecordsNothing) {
   EXPECT_TRUE(entries(AuditAction::messageExported).empty());
 }
 
+// An archive holding one stored message, the row to restore and its account.
+struct OneMessage {
+  explicit OneMessage(const std::string& subject)
+      : archive(archivetest::createArchive(scratch.archive())),
+        row(archive->catalog()
+                .message(archive
+                             ->ingest(archivetest::source(archivetest::plainMessage(subject)),
+                                      archivetest::makeFolder(*archive))
+                             .id)
+                .value()),
+        accountID(archive->catalog().selectValue("SELECT id FROM account").intValue().value_or(0)) {}
+
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive;
+  MessageRow row;
+  std::int64_t accountID;
+};
+
 // Names no real server here holds: a listed mailbox is named with the bytes the listing
 // gave, one not listed is sent modified UTF-7, and a name that cannot be sent fails its
 // messages without a copy anywhere.
@@ -189,13 +207,10 @@ TEST(RestoreToOddNames, ListedMailboxesAreNamedWithTheServersBytes) {
   using namespace std::string_literals;
   const std::string latin1 = "caf\xE9";  // not UTF-8
   testing::FakeIMAPServer server({{"&bad-utf7&", {}}, {latin1, {}}, {"nul\0bye"s, {}}, {"INBOX", {}}});
-  archivetest::ScratchFolder scratch;
-  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
-  const std::int64_t folder = archivetest::makeFolder(*archive);
-  const IngestOutcome stored = archive->ingest(archivetest::source(archivetest::plainMessage("Odd")), folder);
-  ASSERT_EQ(stored.kind, IngestOutcome::Kind::stored);
-  const MessageRow row = *archive->catalog().message(stored.id);
-  const std::int64_t accountID = archive->catalog().selectValue("SELECT id FROM account").intValue().value_or(0);
+  const OneMessage one("Odd");
+  MailArchive* archive = one.archive.get();
+  const MessageRow& row = one.row;
+  const std::int64_t accountID = one.accountID;
   MessageRestore restore(*archive, server.server(), IMAPCredentials::password("anna", "secret"));
   EXPECT_THAT(restore.mailboxes(), ElementsAre("&bad-utf7&", "INBOX", "caf\uFFFD", "nul\0bye"s));
 
@@ -223,13 +238,10 @@ TEST(RestoreToOddNames, ListedMailboxesAreNamedWithTheServersBytes) {
 // Sessions handed to a background logout are logged out once the calls are done, without
 // the calls waiting for it; a refused sign-in is followed by no LOGOUT.
 TEST(RestoreSessions, AreLoggedOutInTheBackgroundAndNeverAfterARefusedSignIn) {
-  archivetest::ScratchFolder scratch;
-  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
-  const std::int64_t folder = archivetest::makeFolder(*archive);
-  const IngestOutcome stored = archive->ingest(archivetest::source(archivetest::plainMessage("Back")), folder);
-  ASSERT_EQ(stored.kind, IngestOutcome::Kind::stored);
-  const MessageRow row = *archive->catalog().message(stored.id);
-  const std::int64_t accountID = archive->catalog().selectValue("SELECT id FROM account").intValue().value_or(0);
+  const OneMessage one("Back");
+  MailArchive* archive = one.archive.get();
+  const MessageRow& row = one.row;
+  const std::int64_t accountID = one.accountID;
   const IMAPCredentials anna = IMAPCredentials::password("anna", "secret");
 
   testing::FakeIMAPServer server({{"INBOX", {}}});

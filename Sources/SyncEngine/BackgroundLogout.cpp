@@ -7,10 +7,12 @@
 namespace vb {
 
 BackgroundLogout::~BackgroundLogout() {
+  std::lock_guard lock(mutex_);
   if (thread_.joinable()) thread_.join();
 }
 
 void BackgroundLogout::start(std::vector<std::unique_ptr<IMAPClient>> sessions) noexcept {
+  std::lock_guard lock(mutex_);
   if (thread_.joinable()) thread_.join();
   try {
     thread_ = std::thread([sessions = std::move(sessions)]() noexcept {

@@ -1,8 +1,10 @@
 #pragma once
 // Logging out of sessions a run is done with, on a thread of its own, so that the run
 // returns without waiting for a slow or silent server. The owner's end waits for the
-// thread; each logout is bounded by its server's time-out.
+// thread; each logout is bounded by its server's time-out. Runs on several threads may
+// hand their sessions to one owner.
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,6 +24,7 @@ class BackgroundLogout {
   void start(std::vector<std::unique_ptr<IMAPClient>> sessions) noexcept;
 
  private:
+  std::mutex mutex_;  // guards thread_
   std::thread thread_;
 };
 

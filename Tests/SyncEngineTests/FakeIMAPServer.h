@@ -81,6 +81,11 @@ class FakeIMAPServer {
     std::lock_guard lock(mutex_);
     bodyTrickles_[uid] = every;
   }
+  // From now on every sign-in is refused.
+  void refuseSignIns() {
+    std::lock_guard lock(mutex_);
+    refuseSignIns_ = true;
+  }
   // The next search is answered with `bytes`, then its usual answer.
   void answerSearchWith(std::string bytes) {
     std::lock_guard lock(mutex_);
@@ -188,6 +193,10 @@ class FakeIMAPServer {
         say("* BYE\r\n" + tag + " OK bye\r\n");
         return;
       }
+      if (refuseSignIns_ && (rest.starts_with("LOGIN") || rest.starts_with("AUTHENTICATE"))) {
+        say(tag + " NO [AUTHENTICATIONFAILED] refused\r\n");
+        continue;
+      }
       if (rest.starts_with("LIST")) {
         for (const auto& [name, messages] : mailboxes_) say("* LIST () \"/\" " + listed(name) + "\r\n");
       } else if (rest.starts_with("CREATE")) {
@@ -258,6 +267,7 @@ class FakeIMAPServer {
   std::map<std::size_t, std::string> bodyAnswers_;
   std::map<std::size_t, std::chrono::milliseconds> bodyTrickles_;
   std::string searchAnswer_;
+  bool refuseSignIns_ = false;
   int listener_ = -1;
   std::uint16_t port_ = 0;
   std::thread thread_;  // last: it starts once the members above exist

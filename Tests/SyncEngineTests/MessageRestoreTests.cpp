@@ -10,6 +10,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "CollectionFixture.h"
 #include "FakeIMAPServer.h"
+#include "SyncEngine/BackgroundLogout.h"
 #include "SyncEngine/Transfer/MessageRestore.h"
 
 namespace vb::collectiontest {
@@ -181,6 +182,24 @@ TEST_F(MessageRestoreTest, AReadOnlyArchiveStillRestoresButRecordsNothing) {
   EXPECT_TRUE(entries(AuditAction::messageExported).empty());
 }
 
+// An archive holding one stored message, the row to restore and its account.
+struct OneMessage {
+  explicit OneMessage(const std::string& subject)
+      : archive(archivetest::createArchive(scratch.archive())),
+        row(archive->catalog()
+                .message(archive
+                             ->ingest(archivetest::source(archivetest::plainMessage(subject)),
+                                      archivetest::makeFolder(*archive))
+                             .id)
+                .value()),
+        accountID(archive->catalog().selectValue("SELECT id FROM account").intValue().value_or(0)) {}
+
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive;
+  MessageRow row;
+  std::int64_t accountID;
+};
+
 // Names no real server here holds: a listed mailbox is named with the bytes the listing
 // gave, one not listed is sent modified UTF-7, and a name that cannot be sent fails its
 // messages without a copy anywhere.
@@ -188,13 +207,10 @@ TEST(RestoreToOddNames, ListedMailboxesAreNamedWithTheServersBytes) {
   using namespace std::string_literals;
   const std::string latin1 = "caf\xE9";  // not UTF-8
   testing::FakeIMAPServer server({{"&bad-utf7&", {}}, {latin1, {}}, {"nul\0bye"s, {}}, {"INBOX", {}}});
-  archivetest::ScratchFolder scratch;
-  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
-  const std::int64_t folder = archivetest::makeFolder(*archive);
-  const IngestOutcome stored = archive->ingest(archivetest::source(archivetest::plainMessage("Odd")), folder);
-  ASSERT_EQ(stored.kind, IngestOutcome::Kind::stored);
-  const MessageRow row = *archive->catalog().message(stored.id);
-  const std::int64_t accountID = archive->catalog().selectValue("SELECT id FROM account").intValue().value_or(0);
+  const OneMessage one("Odd");
+  MailArchive* archive = one.archive.get();
+  const MessageRow& row = one.row;
+  const std::int64_t accountID = one.accountID;
   MessageRestore restore(*archive, server.server(), IMAPCredentials::password("anna", "secret"));
   EXPECT_THAT(restore.mailboxes(), ElementsAre("&bad-utf7&", "INBOX", "caf\uFFFD", "nul\0bye"s));
 
@@ -217,6 +233,35 @@ TEST(RestoreToOddNames, ListedMailboxesAreNamedWithTheServersBytes) {
   EXPECT_EQ(refused.failed, 1);
   EXPECT_EQ(server.received().find("nul"), std::string::npos);
   EXPECT_EQ(server.mailboxes().at("nul\0bye"s).size() + server.mailboxes().at("INBOX").size(), 0u);
+}
+
+// Sessions handed to a background logout are logged out once the calls are done, without
+// the calls waiting for it; a refused sign-in is followed by no LOGOUT.
+TEST(RestoreSessions, AreLoggedOutInTheBackgroundAndNeverAfterARefusedSignIn) {
+  const OneMessage one("Back");
+  MailArchive* archive = one.archive.get();
+  const MessageRow& row = one.row;
+  const std::int64_t accountID = one.accountID;
+  const IMAPCredentials anna = IMAPCredentials::password("anna", "secret");
+
+  testing::FakeIMAPServer server({{"INBOX", {}}});
+  testing::FakeIMAPServer refusing({{"INBOX", {}}});
+  refusing.refuseSignIns();
+  {
+    BackgroundLogout logouts;
+    MessageRestore restore(*archive, server.server(), anna, &logouts);
+    EXPECT_THAT(restore.mailboxes(), ElementsAre("INBOX"));
+    EXPECT_EQ(restore.restore({row}, "INBOX", accountID).restored, 1);
+    MessageRestore refused(*archive, refusing.server(), anna, &logouts);
+    EXPECT_THROW(refused.mailboxes(), IMAPError);
+    EXPECT_THROW(refused.restore({row}, "INBOX", accountID), IMAPError);
+  }
+  const std::string said = server.received();
+  std::size_t logouts = 0;
+  for (std::size_t at = said.find(" LOGOUT"); at != std::string::npos; at = said.find(" LOGOUT", at + 1)) ++logouts;
+  EXPECT_EQ(logouts, 2u) << said;
+  EXPECT_NE(refusing.received().find("LOGIN"), std::string::npos);
+  EXPECT_EQ(refusing.received().find("LOGOUT"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -285,6 +286,37 @@ TEST(MigrationPlanning, DestinationsChoicesAndFraction) {
 // Names no real server here holds reach the destination as the source listed them, with
 // or without a prefix, and a rerun finds what it copied there: the destination is opened
 // with the same bytes it was created with.
+// A signed-in session is logged out once the run is over, on a thread the run does not
+// wait for (its owner's end does); a refused sign-in is not followed by a LOGOUT.
+TEST(TransferSessions, LogOutAfterTheRunAndNeverAfterARefusedSignIn) {
+  testing::ScratchFolder scratch{"vb-transfer-logout"};
+  const fs::path manifestPath = scratch.path() / "reimport-manifest.json";
+  fileio::writeFileAtomically(manifestPath,
+                              IMAPUploader::Manifest{1, "Test", "ID", "2024-01-01T00:00:00Z", 0, "note", {}}.encode());
+  // The fake serves one connection at a time: a migration gets a server for each side.
+  const auto upload = [&](testing::FakeIMAPServer& server, testing::FakeIMAPServer&) {
+    IMAPUploader(manifestPath, server.server(), alice, std::nullopt, false).run(nullptr);
+  };
+  const auto migrate = [](testing::FakeIMAPServer& source, testing::FakeIMAPServer& destination) {
+    IMAPMigration(MigrationPlan{source.server(), alice, destination.server(), bob, std::nullopt, {}, {}, {},
+                                std::nullopt, std::nullopt, false, 10, false})
+        .run({}, {});
+  };
+  using Run = std::function<void(testing::FakeIMAPServer&, testing::FakeIMAPServer&)>;
+  for (const auto& [name, run] : {std::pair<std::string, Run>{"upload", upload}, {"migration", migrate}}) {
+    SCOPED_TRACE(name);
+    testing::FakeIMAPServer first({{"INBOX", {}}}), second({{"INBOX", {}}});
+    run(first, second);
+    EXPECT_NE(first.received().find("LOGOUT"), std::string::npos);
+
+    testing::FakeIMAPServer refusing({{"INBOX", {}}}), unused({{"INBOX", {}}});
+    refusing.refuseSignIns();
+    EXPECT_THROW(run(refusing, unused), IMAPError);
+    EXPECT_NE(refusing.received().find("LOGIN"), std::string::npos);
+    EXPECT_EQ(refusing.received().find("LOGOUT"), std::string::npos);
+  }
+}
+
 TEST(MigrationOfOddNames, EveryCommandUsesTheSourcesNameBytes) {
   using namespace std::string_literals;
   const std::string latin1 = "caf\xE9";  // not UTF-8

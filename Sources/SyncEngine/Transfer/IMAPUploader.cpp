@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -89,16 +90,30 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
   for (const Manifest::Entry& entry : manifest.messages)
     groups[destinationPath(destinationPrefix_, entry.folder)].push_back(&entry);
 
-  IMAPClient client(server_, dryRun_ ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, cancel_);
-  struct Logout {
-    IMAPClient& client;
-    ~Logout() { client.logout(); }
-  } logout{client};
+  auto session = std::make_unique<IMAPClient>(server_, dryRun_ ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite,
+                                              cancel_);
+  IMAPClient& client = *session;
+  // Once signed in, every way out of the run hands the session to a logout the run does
+  // not wait for; a run that ends before that sends nothing more.
+  struct LogoutOnExit {
+    LogoutOnExit(BackgroundLogout& logout, std::unique_ptr<IMAPClient>& session) : logout(logout), session(session) {}
+    LogoutOnExit(const LogoutOnExit&) = delete;
+    LogoutOnExit& operator=(const LogoutOnExit&) = delete;
+    BackgroundLogout& logout;
+    std::unique_ptr<IMAPClient>& session;
+    ~LogoutOnExit() {
+      std::vector<std::unique_ptr<IMAPClient>> sessions;
+      sessions.push_back(std::move(session));
+      logout.start(std::move(sessions));
+    }
+  };
+  std::optional<LogoutOnExit> logout;
   // A cancel that ends a wait on the server, signing in included, ends the run like one
   // seen between two messages.
   try {
     client.connect();
     client.login(credentials_);
+    logout.emplace(logout_, session);
     for (const auto& [destination, entries] : groups) {
       if (cancel_.isCancelled()) break;
       state.folder = destination;

@@ -14,6 +14,7 @@
 
 #include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPValues.h"
+#include "SyncEngine/BackgroundLogout.h"
 #include "MailFormats/Import/PortableExportReader.h"
 
 namespace vb {
@@ -83,6 +84,7 @@ class IMAPUploader {
   std::optional<std::string> destinationPrefix_;
   bool dryRun_;
   CancellationToken cancel_;
+  BackgroundLogout logout_;  // last: the session's logout ends before the rest goes
 };
 
 }  // namespace vb

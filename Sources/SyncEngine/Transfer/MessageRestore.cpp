@@ -1,25 +1,45 @@
 #include "SyncEngine/Transfer/MessageRestore.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "IMAPKit/IMAPClient.h"
+#include "SyncEngine/BackgroundLogout.h"
 
 namespace vb {
 
 namespace {
 
-// A session ended when the job ends, however it ends.
-struct SignedIn {
-  IMAPClient client;
+// A session signed in for one call and let go when the call ends, however it ends: to the
+// background logout when there is one, else logged out here. A refused sign-in sends
+// nothing more.
+class SignedIn {
+ public:
   SignedIn(const IMAPServer& server, IMAPAccessMode mode, const IMAPCredentials& credentials,
-           const CancellationToken& cancel = {})
-      : client(server, mode, cancel) {
-    client.connect();
-    client.login(credentials);
+           BackgroundLogout* logout, const CancellationToken& cancel = {})
+      : session_(std::make_unique<IMAPClient>(server, mode, cancel)), logout_(logout) {
+    session_->connect();
+    session_->login(credentials);
   }
-  ~SignedIn() { client.logout(); }
+  ~SignedIn() {
+    if (!logout_) {
+      session_->logout();
+      return;
+    }
+    std::vector<std::unique_ptr<IMAPClient>> sessions;
+    sessions.push_back(std::move(session_));
+    logout_->start(std::move(sessions));
+  }
+  SignedIn(const SignedIn&) = delete;
+  SignedIn& operator=(const SignedIn&) = delete;
+
+  IMAPClient& client() { return *session_; }
+
+ private:
+  std::unique_ptr<IMAPClient> session_;
+  BackgroundLogout* logout_;
 };
 
 // The mailbox the account lists under `path`, named in commands with the server's own
@@ -39,13 +59,14 @@ IMAPFolder listedMailbox(IMAPClient& client, const std::string& path) {
 
 }  // namespace
 
-MessageRestore::MessageRestore(MailArchive& archive, IMAPServer server, IMAPCredentials credentials)
-    : archive_(archive), server_(std::move(server)), credentials_(std::move(credentials)) {}
+MessageRestore::MessageRestore(MailArchive& archive, IMAPServer server, IMAPCredentials credentials,
+                               BackgroundLogout* logout)
+    : archive_(archive), server_(std::move(server)), credentials_(std::move(credentials)), logout_(logout) {}
 
 std::vector<std::string> MessageRestore::mailboxes() {
-  SignedIn session(server_, IMAPAccessMode::readOnly, credentials_);
+  SignedIn session(server_, IMAPAccessMode::readOnly, credentials_, logout_);
   std::vector<std::string> paths;
-  for (const IMAPFolder& folder : session.client.listFolders("", "*"))
+  for (const IMAPFolder& folder : session.client().listFolders("", "*"))
     if (folder.isSelectable()) paths.push_back(folder.path);
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -59,8 +80,8 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
   std::optional<SignedIn> session;
   IMAPFolder target;
   try {
-    session.emplace(server_, IMAPAccessMode::readWrite, credentials_, cancel);
-    target = listedMailbox(session->client, mailbox);
+    session.emplace(server_, IMAPAccessMode::readWrite, credentials_, logout_, cancel);
+    target = listedMailbox(session->client(), mailbox);
   } catch (const IMAPError& error) {
     if (error.kind() != IMAPError::Kind::cancelled) throw;
     outcome.cancelled = true;
@@ -76,7 +97,7 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
     try {
       const Bytes raw = archive_.rawMessage(row);
       const std::optional<Date> date = row.internalAt ? row.internalAt : row.sentAt;
-      const IMAPClient::AppendResult appended = session->client.append(raw, target, MessageFlagSet{}, date);
+      const IMAPClient::AppendResult appended = session->client().append(raw, target, MessageFlagSet{}, date);
       ++outcome.restored;
       if (!appended.uid) ++outcome.notRecorded;
       archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, appended.uid});

@@ -22,6 +22,7 @@
 
 namespace vb {
 
+class BackgroundLogout;
 class MailArchive;
 
 class MessageRestore {
@@ -38,7 +39,11 @@ class MessageRestore {
   // (done, total) after each message; may be called from any thread.
   using Progress = std::function<void(std::int64_t, std::int64_t)>;
 
-  MessageRestore(MailArchive& archive, IMAPServer server, IMAPCredentials credentials);
+  // A signed-in session is handed to `logout` when the call is done, so that the call
+  // returns without waiting for the server's goodbye; without one it is logged out before
+  // the call returns. `logout` must outlive the restore.
+  MessageRestore(MailArchive& archive, IMAPServer server, IMAPCredentials credentials,
+                 BackgroundLogout* logout = nullptr);
 
   // The selectable mailboxes of the account, sorted by byte value. Throws IMAPError when
   // connecting, signing in or listing fails.
@@ -59,6 +64,7 @@ class MessageRestore {
   MailArchive& archive_;
   IMAPServer server_;
   IMAPCredentials credentials_;
+  BackgroundLogout* logout_;
 };
 
 }  // namespace vb

@@ -108,7 +108,7 @@ void AccountsModel::loadRestoreMailboxes() {
       [services, archive, target = *target]() -> std::optional<std::vector<std::string>> {
         const std::optional<IMAPCredentials> credentials = restoreCredentials(*services, target.settings);
         if (!credentials) return std::nullopt;
-        return MessageRestore(*archive, target.server, *credentials).mailboxes();
+        return MessageRestore(*archive, target.server, *credentials, &services->logouts()).mailboxes();
       },
       [this, listing](const BackgroundOutcome<std::optional<std::vector<std::string>>>& outcome) {
         if (!restoreListings_.isCurrent(listing)) return;
@@ -149,7 +149,7 @@ void AccountsModel::commitRestore() {
             state.fraction = total < 1 ? 0 : static_cast<double>(done) / static_cast<double>(total);
           });
         };
-        return MessageRestore(*archive, target.server, *credentials)
+        return MessageRestore(*archive, target.server, *credentials, &services->logouts())
             .restore(rows, mailbox, target.account.id, report, cancel);
       },
       [this, mailbox](const BackgroundOutcome<std::optional<MessageRestore::Outcome>>& outcome) {

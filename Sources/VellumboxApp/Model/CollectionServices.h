@@ -10,6 +10,7 @@
 
 #include "ArchiveStore/Schedule/JobScheduler.h"
 #include "ArchiveStore/Schedule/ProgramRunner.h"
+#include "SyncEngine/BackgroundLogout.h"
 #include "SyncEngine/SignIn/OAuthMailAccount.h"
 #include "SyncEngine/SignIn/SecretStore.h"
 #include "SyncEngine/SyncScope.h"
@@ -61,6 +62,9 @@ class CollectionServices {
   OAuthMailAccount& oauth() { return oauth_; }
   // A scheduler over the services' systemctl and unit folder.
   JobScheduler scheduler() { return JobScheduler(*programs_, locations_, program_); }
+  // Where a job hands the mail-server sessions it is done with, so that it ends without
+  // waiting for the server's goodbye.
+  BackgroundLogout& logouts() { return logouts_; }
 
  private:
   std::shared_ptr<SecretStore> secrets_;
@@ -68,6 +72,7 @@ class CollectionServices {
   JobScheduler::Locations locations_;
   JobScheduler::ProgramPaths program_;
   OAuthMailAccount oauth_;
+  BackgroundLogout logouts_;  // last: the sessions' logout ends before the rest goes
 };
 
 }  // namespace vb

@@ -12,6 +12,7 @@
 
 #include "MessageListTestSupport.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/WrappingRow.h"
@@ -149,7 +150,7 @@ TEST_F(MessageAnnotationTest, InitialsAndTheEditedMarker) {
   } cases[] = {{"", "?"}, {"   ", "?"}, {"anna", "A"}, {"anna berg", "AB"}, {"anna maria berg", "AM"},
                {"anna\tberg", "A"}, {"élodie", "É"}};
   for (const auto& c : cases)
-    EXPECT_EQ(noteInitials(QString::fromUtf8(c.author)), QString::fromUtf8(c.initials)) << c.author;
+    EXPECT_EQ(readingpane::initials(c.author), c.initials) << c.author;
 
   MessageNote note;
   note.createdAt = Date::fromSecondsSince1970(1'000'000);

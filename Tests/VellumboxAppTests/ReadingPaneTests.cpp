@@ -75,7 +75,8 @@ Bytes tnefMessage() {
       .attachment(testing::TnefWriter::attAttachTitle, Bytes("inner.txt", 10))
       .attachment(testing::TnefWriter::attAttachData, "inner file");
   return "From: carol@example.org\r\nSubject: Outlook\r\nMIME-Version: 1.0\r\n"
-         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n\r\n\r\n"
+         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+         "\xC2\xA0\r\n\xC2\xA0\r\n"
          "--b\r\nContent-Type: application/ms-tnef\r\nContent-Disposition: attachment\r\n"
          "Content-Transfer-Encoding: base64\r\n\r\n" + wrapped(strictbase64::encode(writer.bytes())) + "--b--\r\n";
 }
@@ -148,7 +149,7 @@ TEST_F(ReadingPane, DetailOfTNEFAndErasedMessages) {
   EXPECT_EQ(outlook->embeddedFiles[0].id, "winmail.dat#0");
   EXPECT_EQ(outlook->embeddedFiles[0].filename, "inner.txt");
   EXPECT_EQ(outlook->embeddedFiles[0].data, "inner file");
-  // The message's own text is blank, so the text inside winmail.dat is shown.
+  // The message's own text is blank (no-break spaces only), so the text inside winmail.dat is shown.
   EXPECT_EQ(outlook->plainText, "Text inside winmail");
 
   const auto gone = show(erased);

@@ -7,6 +7,7 @@
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/Log.h"
+#include "Foundation/Unicode.h"
 #include "MailCore/MIMEPart.h"
 #include "MailCore/TransferEncoding.h"
 #include "MailFormats/Outlook/CompressedRTF.h"
@@ -25,11 +26,6 @@ void readOrKeep(Value& value, Read read) {
     // The rest of the message still shows; what is missing from it is logged.
     log::warning("detail", std::string("a part of the message detail could not be read: ") + e.what());
   }
-}
-
-bool isBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; });
 }
 
 // One inline picture to fetch: its catalog row, its Content-ID and, when its bytes lie in
@@ -158,7 +154,7 @@ MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, Messa
 
   html = parsed->htmlBody(reading);
   plainText = parsed->plainTextBody(reading);
-  if (tnefBody && isBlank(plainText)) plainText = *tnefBody;
+  if (tnefBody && unicode::trimmed(plainText).empty()) plainText = *tnefBody;
   if (!html || html->empty()) return;
   remoteContent = RemoteContentScanner::scan(*html);
   inlineImages = inlineImageData(archive, *parsed, raw, attachments);

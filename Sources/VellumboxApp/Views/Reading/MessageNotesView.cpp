@@ -16,6 +16,7 @@
 
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
+#include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Reading/MessageTagsView.h"
 #include "VellumboxApp/Views/Common/SizedFont.h"
@@ -77,16 +78,6 @@ class NoteRow final : public QWidget {
 };
 
 }  // namespace
-
-QString noteInitials(const QString& author) {
-  const QStringList words = author.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  QString letters;
-  for (qsizetype index = 0; index < std::min<qsizetype>(2, words.size()); ++index) {
-    const char32_t first = words[index].toUcs4().value(0);
-    letters += QString::fromUcs4(&first, 1);
-  }
-  return letters.isEmpty() ? QStringLiteral("?") : letters.toUpper();
-}
 
 std::optional<QString> editedMarker(const MessageNote& note, Date now) {
   if (!note.wasEdited()) return std::nullopt;
@@ -247,7 +238,7 @@ QWidget* MessageNotesView::noteRow(const MessageNote& note) {
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 2, 0, 2);
   line->setSpacing(8);
-  line->addWidget(new InitialsBadge(noteInitials(qtext(note.author)), row), 0, Qt::AlignTop);
+  line->addWidget(new InitialsBadge(qtext(readingpane::initials(note.author)), row), 0, Qt::AlignTop);
   auto* text = new QVBoxLayout;
   text->setSpacing(2);
   auto* top = new QHBoxLayout;

@@ -70,9 +70,6 @@ class MessageNotesView final : public QWidget {
   QPlainTextEdit* editorField_ = nullptr;
 };
 
-// The badge letters of an author: the first letters of the first two words (split at
-// spaces only), upper-cased; "?" when there are none.
-QString noteInitials(const QString& author);
 // The edited marker's text, or nothing for a note never changed after it was written.
 std::optional<QString> editedMarker(const MessageNote& note, Date now);
 

@@ -120,31 +120,38 @@ QLabel* caption(const QString& text, QWidget* parent, bool secondary = true) {
   return styledLabel(text, TextStyle::caption, secondary, parent, true);
 }
 
-// The named symbol drawn in `colour`.
+// The named symbol drawn in `colour`, or in its own colours when `colour` is invalid.
 QLabel* iconLabel(std::string_view symbol, const QColor& colour, QWidget* parent, int size = 18) {
   auto* icon = new QLabel(parent);
-  icon->setPixmap(tintedSymbol(symbol, colour, size, parent));
+  icon->setPixmap(colour.isValid() ? tintedSymbol(symbol, colour, size, parent)
+                                   : sidebarSymbol(symbol, parent->style()).pixmap(size, size));
   icon->setAlignment(Qt::AlignTop);
   return icon;
 }
 
-QColor secondaryColour(const QWidget* widget) { return tintColour(AuditTint::secondary, widget); }
-
-// A text led by its symbol, drawn in `colour`: the headings of the notes and panels.
-QWidget* symbolLed(std::string_view symbol, const QColor& colour, QLabel* label, QWidget* parent) {
+// A text led by a picture: the headings of the notes and panels, the warnings.
+QWidget* pictureLed(const QPixmap& picture, QLabel* label, QWidget* parent) {
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
-  layout->addWidget(iconLabel(symbol, colour, row, 14), 0, Qt::AlignTop);
+  auto* icon = new QLabel(row);
+  icon->setPixmap(picture);
+  layout->addWidget(icon, 0, Qt::AlignTop);
   label->setParent(row);
   layout->addWidget(label, 1);
   return row;
 }
 
+// The symbol drawn in `colour`.
+QWidget* symbolLed(std::string_view symbol, const QColor& colour, QLabel* label, QWidget* parent) {
+  return pictureLed(tintedSymbol(symbol, colour, 14, parent), label, parent);
+}
+
+// The symbol in its own colours.
 QWidget* symbolCaption(std::string_view symbol, const QString& text, QWidget* parent) {
-  QLabel* label = styledLabel(text, TextStyle::caption, false, parent, true);
-  return symbolLed(symbol, label->palette().color(QPalette::WindowText), label, parent);
+  return pictureLed(sidebarSymbol(symbol, parent->style()).pixmap(14, 14),
+                    styledLabel(text, TextStyle::caption, false, parent, true), parent);
 }
 
 // An orange caption led by a warning triangle.
@@ -497,7 +504,7 @@ void SyncSheet::buildAddressStep(QVBoxLayout* form) {
   auto* recognition = new QHBoxLayout();
   recognition->setSpacing(6);
   recognition->addWidget(
-      iconLabel(current.symbol(), secondaryColour(form->parentWidget()), form->parentWidget(), 14), 0, Qt::AlignTop);
+      iconLabel(current.symbol(), QColor(), form->parentWidget(), 14), 0, Qt::AlignTop);
   auto* lines = new QVBoxLayout();
   lines->setSpacing(2);
   lines->addWidget(caption(qtext(localised(current.summary())), form->parentWidget()));
@@ -585,7 +592,7 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
   } else if (serviceProvider && SyncSheetState::isConfigured(*serviceProvider)) {
     const MailOAuth::Provider provider = *serviceProvider;
     QVBoxLayout* texts = nullptr;
-    QHBoxLayout* row = stateRow("envelope.badge", secondaryColour(host), host, &texts);
+    QHBoxLayout* row = stateRow("envelope.badge", QColor(), host, &texts);
     texts->addWidget(styledLabel(tr("Sign in with %1").arg(providerWord(provider)), TextStyle::callout, false, host));
     texts->addWidget(caption(tr("Connects %1. The sign-in happens on %2's own page \u2014 this app never sees the "
                                 "password, and the connection survives a password change.")

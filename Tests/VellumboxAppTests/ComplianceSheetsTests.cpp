@@ -235,7 +235,7 @@ TEST_F(ComplianceSheets, GapsSheetChecksOnceAndShowsProvenGaps) {
   ASSERT_TRUE(model->compliance().gapReport());
   EXPECT_EQ(model->compliance().gapReport()->missingByUID(), 5);
   EXPECT_EQ(child<QLabel>(sheet.get(), "missingHeadline")->text(),
-            QStringLiteral("⚠ 5 messages the server had and this archive does not"));
+            QStringLiteral("5 messages the server had and this archive does not"));
   const QStringList shown = texts(sheet.get());
   EXPECT_EQ(sheet->findChildren<QLabel*>(QStringLiteral("uidGap")).size(), 2);
   EXPECT_TRUE(shown.contains(QStringLiteral("work › INBOX")));

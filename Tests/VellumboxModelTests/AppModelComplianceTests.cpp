@@ -791,10 +791,28 @@ TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
     }
     bool drawsOnCurrentThread() const override { return false; }
   };
-  ExportModel::pdfRenderer = [](const std::string&) { return std::unique_ptr<HtmlPdfRenderer>(new Counting); };
+  static std::vector<std::string> footers;
+  ExportModel::pdfRenderer = [](const std::string& footer) {
+    footers.push_back(footer);
+    return std::unique_ptr<HtmlPdfRenderer>(new Counting);
+  };
   runToEnd([&] { model->exports().printMessages({ids[0]}, true, true); });
+  // The PDF export's pages carry the same footer: the program, the archive's name and its ID.
+  const std::filesystem::path exported = scratch / "pdf export";
+  std::filesystem::create_directories(exported);
+  QString revealed;
+  model->revealWrittenFile = [&](const QString& path) { revealed = path; };
+  runToEnd([&] {
+    model->exports().exportMessages(qpath(exported), ExportFormat::pdf, ExportScope::everything, false,
+                                    ExportNaming{"{seq}"}, MessageReport::ImageHandling::included, false);
+  });
   ExportModel::pdfRenderer = nullptr;
   EXPECT_GT(drawn.load(), 0);
+  const ArchiveManifest manifest = model->archive()->manifest();
+  const std::string footer = "Vellumbox \u00B7 " + manifest.name + " \u00B7 " + manifest.archiveID;
+  EXPECT_EQ(footers, (std::vector<std::string>{footer, footer}));
+  EXPECT_TRUE(revealed.startsWith(qpath(exported))) << revealed.toStdString();
+  model->revealWrittenFile = nullptr;
 }
 
 TEST_F(AppModelCompliance, WritesTheControlReportAndShowsIt) {

@@ -182,7 +182,7 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
   options.language = WindowContext::interfaceReportLanguage();
   // The renderer lives as long as the export that draws with it.
   std::shared_ptr<HtmlPdfRenderer> renderer;
-  if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(utf8(window_.archiveName()));
+  if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(pageFooter());
   window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting"))), false);
   const std::string activityID = window_.activity()->id;
   const std::shared_ptr<MailArchive> archive = window_.archive();
@@ -203,6 +203,12 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
           window_.endActivity(std::nullopt, qtext(localised(error)));
         }
       });
+}
+
+std::string ExportModel::pageFooter() const {
+  const std::optional<ArchiveManifest> manifest = window_.manifest();
+  if (!manifest) return "Vellumbox";
+  return "Vellumbox \u00B7 " + manifest->name + " \u00B7 " + manifest->archiveID;
 }
 
 DraggedFiles* ExportModel::dragData(DragExport& exporter, const std::vector<MessageRow>& messages) const {

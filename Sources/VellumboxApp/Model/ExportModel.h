@@ -96,6 +96,9 @@ class ExportModel final : public QObject {
   static bool writeChosenPages(const QString& pdfPath, const PrintChoice& choice, const QString& into);
 
  private:
+  // The line stamped at the foot of every drawn page: the program, the archive's name and ID.
+  std::string pageFooter() const;
+
   WindowContext& window_;
   SearchModel& search_;
 };

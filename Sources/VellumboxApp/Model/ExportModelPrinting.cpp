@@ -102,8 +102,7 @@ void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool inclu
   } else {
     title = translated(VB_TRANSLATE("Vellumbox", "Correspondence"));
   }
-  const ArchiveManifest manifest = *window_.manifest();
-  const std::string footer = "Vellumbox \u00B7 " + manifest.name + " \u00B7 " + manifest.archiveID;
+  const std::string footer = pageFooter();
   // Made here, on the thread its pages are drawn on; used from the worker.
   std::shared_ptr<HtmlPdfRenderer> renderer = pdfRenderer ? pdfRenderer(footer) : nullptr;
 

@@ -1372,6 +1372,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Wählen Sie, wo %1 Nachrichten gesichert werden</translation>
     </message>
     <message>
+        <source>Save Here</source>
+        <translation>Hier sichern</translation>
+    </message>
+    <message>
         <source>Nothing matches this view.</source>
         <translation>Nichts passt zu dieser Ansicht.</translation>
     </message>

@@ -1372,6 +1372,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Elija dónde guardar %1 mensajes</translation>
     </message>
     <message>
+        <source>Save Here</source>
+        <translation>Guardar aquí</translation>
+    </message>
+    <message>
         <source>Nothing matches this view.</source>
         <translation>Nada coincide con esta vista.</translation>
     </message>

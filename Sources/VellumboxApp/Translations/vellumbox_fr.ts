@@ -1372,6 +1372,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Choisissez où enregistrer %1 messages</translation>
     </message>
     <message>
+        <source>Save Here</source>
+        <translation>Enregistrer ici</translation>
+    </message>
+    <message>
         <source>Nothing matches this view.</source>
         <translation>Rien ne correspond à cette vue.</translation>
     </message>

@@ -1372,6 +1372,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Scegli dove salvare %1 messaggi</translation>
     </message>
     <message>
+        <source>Save Here</source>
+        <translation>Salva qui</translation>
+    </message>
+    <message>
         <source>Nothing matches this view.</source>
         <translation>Nulla corrisponde a questa vista.</translation>
     </message>

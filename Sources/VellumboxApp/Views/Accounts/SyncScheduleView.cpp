@@ -16,6 +16,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
@@ -42,6 +43,25 @@ void paint(QLabel* label, const QColor& colour) {
 const QColor warningColour(0xC2, 0x6A, 0x00);
 const QColor failureColour(0xC0, 0x27, 0x1E);
 const QColor successColour(0x2E, 0x7D, 0x32);
+
+// A caption led by a symbol, in a row of its own: the caption is returned, the symbol's
+// label put in `symbol`.
+QLabel* symbolLine(QWidget* parent, const char* name, QLabel** symbol) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  *symbol = new QLabel(row);
+  (*symbol)->setAlignment(Qt::AlignTop);
+  layout->addWidget(*symbol, 0, Qt::AlignTop);
+  QLabel* text = caption(row, name);
+  layout->addWidget(text, 1);
+  return text;
+}
+
+void showSymbol(QLabel* symbol, std::string_view name, const QColor& colour) {
+  symbol->setPixmap(tintedSymbol(name, colour, 12, symbol));
+}
 
 }  // namespace
 
@@ -82,16 +102,19 @@ SyncScheduleView::SyncScheduleView(AccountsModel& model, QWidget* parent) : QWid
   explanation->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(explanation);
 
-  readOnly_ = caption(this, "readOnlyNotice");
+  QLabel* lock = nullptr;
+  readOnly_ = symbolLine(this, "readOnlyNotice", &lock);
   readOnly_->setText(tr("This archive is open for reading only, because another program has it. The schedule cannot "
                         "be changed from here."));
   readOnly_->setForegroundRole(QPalette::PlaceholderText);
-  column->addWidget(readOnly_);
+  showSymbol(lock, "lock", readOnly_->palette().color(QPalette::PlaceholderText));
+  column->addWidget(readOnly_->parentWidget());
 
-  jobLine_ = caption(this, "jobLine");
-  column->addWidget(jobLine_);
-  runLine_ = caption(this, "runLine");
-  column->addWidget(runLine_);
+  jobLine_ = symbolLine(this, "jobLine", &jobSymbol_);
+  column->addWidget(jobLine_->parentWidget());
+  runLine_ = symbolLine(this, "runLine", &runSymbol_);
+  runLine_->setForegroundRole(QPalette::PlaceholderText);
+  column->addWidget(runLine_->parentWidget());
   failure_ = caption(this, "runFailure");
   paint(failure_, failureColour);
   column->addWidget(failure_);
@@ -118,11 +141,13 @@ SyncScheduleView::SyncScheduleView(AccountsModel& model, QWidget* parent) : QWid
   helpRow->addStretch(1);
   column->addLayout(helpRow);
   auto* buttons = new QHBoxLayout();
-  notApplied_ = caption(this, "notApplied");
-  notApplied_->setText(QStringLiteral("\u26A0 ") + tr("Not applied yet"));
+  QLabel* notAppliedSymbol = nullptr;
+  notApplied_ = symbolLine(this, "notApplied", &notAppliedSymbol);
+  notApplied_->setText(tr("Not applied yet"));
   notApplied_->setWordWrap(false);
   paint(notApplied_, warningColour);
-  buttons->addWidget(notApplied_);
+  showSymbol(notAppliedSymbol, "exclamationmark.circle", warningColour);
+  buttons->addWidget(notApplied_->parentWidget());
   buttons->addStretch(1);
   runNow_ = new QPushButton(tr("Run Now"), this);
   runNow_->setObjectName(QStringLiteral("runNow"));
@@ -232,9 +257,9 @@ void SyncScheduleView::update() {
   form_->setRowVisible(interval_, on);
   form_->setRowVisible(time_, on && interval != SyncSchedule::Interval::hourly);
   form_->setRowVisible(weekday_, on && interval == SyncSchedule::Interval::weekly);
-  readOnly_->setVisible(model_.window().openedReadOnly());
+  readOnly_->parentWidget()->setVisible(model_.window().openedReadOnly());
   const bool pending = changed();
-  notApplied_->setVisible(pending);
+  notApplied_->parentWidget()->setVisible(pending);
   apply_->setEnabled(pending && !model_.window().openedReadOnly());
   runNow_->setEnabled(model_.scheduleRecord() && saved().enabled && !pending &&
                       !model_.agentCollectsAnotherCopy());
@@ -247,19 +272,16 @@ void SyncScheduleView::updateStatusLines() {
   QString job;
   QColor jobColour = warningColour;
   if (model_.agentCollectsAnotherCopy()) {
-    job = QStringLiteral("\u26A0 ") +
-          tr("The job on this computer collects another copy of this archive, at %1, so this copy is not collected "
+    job = tr("The job on this computer collects another copy of this archive, at %1, so this copy is not collected "
              "and “Run Now” is not available here. Applying the schedule here moves the job to this copy, and that "
              "one stops being collected.")
               .arg(*model_.agentCollectsAnotherCopy());
   } else if (record && schedule.enabled && model_.agentStatus()) {
     const JobScheduler::Status& status = *model_.agentStatus();
     if (!status.installed) {
-      job = QStringLiteral("\u26A0 ") +
-            tr("The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.");
+      job = tr("The schedule is set in the archive, but this computer has no job for it yet. Apply to create one.");
     } else if (!status.loaded) {
-      job = QStringLiteral("\u26A0 ") +
-            tr("The job exists but the timer is not active. Apply again to start it.");
+      job = tr("The job exists but the timer is not active. Apply again to start it.");
     } else {
       job = tr("Scheduled on this computer — ") + summaryText(schedule);
       jobColour = palette().color(QPalette::PlaceholderText);
@@ -267,20 +289,24 @@ void SyncScheduleView::updateStatusLines() {
   }
   jobLine_->setText(job);
   paint(jobLine_, jobColour);
-  jobLine_->setVisible(!job.isEmpty());
+  showSymbol(jobSymbol_, jobColour == warningColour ? "exclamationmark.triangle" : "clock.arrow.2.circlepath", jobColour);
+  jobLine_->parentWidget()->setVisible(!job.isEmpty());
 
   const std::optional<Date> lastRun = record ? record->lastRun : std::nullopt;
   const std::optional<Date> lastSuccess = record ? record->lastSuccess : std::nullopt;
   const bool succeeded = lastRun && lastSuccess && !(*lastSuccess < *lastRun);
-  runLine_->setVisible(lastRun.has_value());
+  runLine_->parentWidget()->setVisible(lastRun.has_value());
   if (lastRun) {
     const QString when = qtext(Format::fullDate(lastRun));
     // After a failure the last success says how long the archive has gone without new mail.
     QString text = succeeded     ? tr("Last run %1 — succeeded").arg(when)
                    : lastSuccess ? tr("Last run %1 — failed; last success %2").arg(when, qtext(Format::fullDate(lastSuccess)))
                                  : tr("Last run %1 — failed").arg(when);
-    runLine_->setText((succeeded ? QStringLiteral("\u2714 ") : QStringLiteral("\u2716 ")) + text);
-    paint(runLine_, succeeded ? successColour : failureColour);
+    runLine_->setText(text);
+    if (succeeded)
+      showSymbol(runSymbol_, "checkmark.circle", successColour);
+    else
+      showSymbol(runSymbol_, "xmark.circle", failureColour);
   }
   const std::optional<std::string> failure = lastRun && !succeeded ? record->lastFailure : std::nullopt;
   const bool showFailure = failure && !failure->empty();

@@ -60,9 +60,12 @@ class SyncScheduleView final : public QWidget {
   QComboBox* interval_;
   QTimeEdit* time_;
   QComboBox* weekday_;
+  // Each notice line is led by its symbol; the line's row is what shows or hides.
   QLabel* readOnly_;
   QLabel* jobLine_;
+  QLabel* jobSymbol_;
   QLabel* runLine_;
+  QLabel* runSymbol_;
   QLabel* failure_;
   QPushButton* grant_;
   QLabel* hasNotRun_;

@@ -30,7 +30,9 @@
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Accounts/ConnectionReport.h"
 #include "VellumboxApp/Views/Common/FlowLayout.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Window/HelpWindow.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Accounts/MailboxPicker.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -118,19 +120,45 @@ QLabel* caption(const QString& text, QWidget* parent, bool secondary = true) {
   return styledLabel(text, TextStyle::caption, secondary, parent, true);
 }
 
-QLabel* iconLabel(QStyle::StandardPixmap picture, QWidget* parent) {
+// The named symbol drawn in `colour`, or in its own colours when `colour` is invalid.
+QLabel* iconLabel(std::string_view symbol, const QColor& colour, QWidget* parent, int size = 18) {
   auto* icon = new QLabel(parent);
-  icon->setPixmap(parent->style()->standardIcon(picture).pixmap(18, 18));
+  icon->setPixmap(colour.isValid() ? tintedSymbol(symbol, colour, size, parent)
+                                   : sidebarSymbol(symbol, parent->style()).pixmap(size, size));
   icon->setAlignment(Qt::AlignTop);
   return icon;
 }
 
-QLabel* warningLabel(const QString& text, QWidget* parent) {
-  QLabel* label = caption(QStringLiteral("\u26A0 ") + text, parent, false);
-  QPalette orange = label->palette();
-  orange.setColor(QPalette::WindowText, QColor(214, 120, 0));
-  label->setPalette(orange);
-  return label;
+// A text led by a picture: the headings of the notes and panels, the warnings.
+QWidget* pictureLed(const QPixmap& picture, QLabel* label, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  auto* icon = new QLabel(row);
+  icon->setPixmap(picture);
+  layout->addWidget(icon, 0, Qt::AlignTop);
+  label->setParent(row);
+  layout->addWidget(label, 1);
+  return row;
+}
+
+// The symbol drawn in `colour`.
+QWidget* symbolLed(std::string_view symbol, const QColor& colour, QLabel* label, QWidget* parent) {
+  return pictureLed(tintedSymbol(symbol, colour, 14, parent), label, parent);
+}
+
+// The symbol in its own colours.
+QWidget* symbolCaption(std::string_view symbol, const QString& text, QWidget* parent) {
+  return pictureLed(sidebarSymbol(symbol, parent->style()).pixmap(14, 14),
+                    styledLabel(text, TextStyle::caption, false, parent, true), parent);
+}
+
+// An orange caption led by a warning triangle.
+QWidget* warningLabel(std::string_view symbol, const QString& text, QWidget* parent) {
+  QLabel* label = caption(text, parent, false);
+  colourText(label, statuscolour::orange);
+  return symbolLed(symbol, statuscolour::orange, label, parent);
 }
 
 // A tinted panel (the provider notes, the approval request).
@@ -163,10 +191,10 @@ QPushButton* linkButton(const QString& title, QWidget* parent) {
 }
 
 // A row of a signed-in state: icon, texts, and a button at the trailing edge.
-QHBoxLayout* stateRow(QStyle::StandardPixmap picture, QWidget* parent, QVBoxLayout** texts) {
+QHBoxLayout* stateRow(std::string_view symbol, const QColor& colour, QWidget* parent, QVBoxLayout** texts) {
   auto* row = new QHBoxLayout();
   row->setSpacing(10);
-  row->addWidget(iconLabel(picture, parent));
+  row->addWidget(iconLabel(symbol, colour, parent));
   auto* column = new QVBoxLayout();
   column->setSpacing(2);
   row->addLayout(column, 1);
@@ -233,7 +261,7 @@ SyncSheet::SyncSheet(AccountsModel& model, QWidget* parent, SyncSheetState::Opti
   panelColumn->setSpacing(8);
   auto* testRow = new QHBoxLayout();
   testRow->setSpacing(10);
-  testButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), tr("Test Connection"), panel_);
+  testButton_ = new QPushButton(sidebarSymbol("checkmark.shield", style()), tr("Test Connection"), panel_);
   testButton_->setObjectName(QStringLiteral("testConnection"));
   testButton_->setAutoDefault(false);
   testButton_->setToolTip(tr("Test Connection") + QStringLiteral(" (") +
@@ -375,7 +403,8 @@ void SyncSheet::rebuildForm() {
     focusName = focused->objectName();
     cursor = focused->cursorPosition();
   }
-  scopeExplanation_ = dateWarning_ = moveNote_ = nullptr;
+  scopeExplanation_ = moveNote_ = nullptr;
+  dateWarning_ = nullptr;
   auto* form = new QWidget();
   auto* column = new QVBoxLayout(form);
   column->setContentsMargins(0, 0, 0, 0);
@@ -474,7 +503,8 @@ void SyncSheet::buildAddressStep(QVBoxLayout* form) {
 
   auto* recognition = new QHBoxLayout();
   recognition->setSpacing(6);
-  recognition->addWidget(iconLabel(QStyle::SP_MessageBoxInformation, form->parentWidget()), 0, Qt::AlignTop);
+  recognition->addWidget(
+      iconLabel(current.symbol(), QColor(), form->parentWidget(), 14), 0, Qt::AlignTop);
   auto* lines = new QVBoxLayout();
   lines->setSpacing(2);
   lines->addWidget(caption(qtext(localised(current.summary())), form->parentWidget()));
@@ -515,7 +545,8 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
   if (s.providerAccount) {
     QVBoxLayout* texts = nullptr;
     QHBoxLayout* row =
-        stateRow(s.checkFailed() ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton, host, &texts);
+        s.checkFailed() ? stateRow("exclamationmark.triangle.fill", statuscolour::orange, host, &texts)
+                        : stateRow("checkmark.circle.fill", statuscolour::green, host, &texts);
     texts->addWidget(styledLabel(tr("Signed in to %1 as %2").arg(providerWord(*s.providerAccount), s.providerAddress),
                                  TextStyle::callout, false, host, true));
     if (!s.username.isEmpty() && s.username.compare(s.providerAddress, Qt::CaseInsensitive) != 0)
@@ -531,10 +562,11 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
       QColor accent = palette().color(QPalette::Highlight);
       accent.setAlphaF(0.07);
       layout->addWidget(tintedPanel(accent, 7, host, &note));
-      note->addWidget(caption(tr("A free Outlook.com mailbox answers IMAP only once it is switched on, under Settings, "
-                                 "Mail, Forwarding and IMAP. The mailbox works in a browser either way, so this is easy "
-                                 "to miss."),
-                              host, false));
+      note->addWidget(symbolCaption("switch.2",
+                                    tr("A free Outlook.com mailbox answers IMAP only once it is switched on, under "
+                                       "Settings, Mail, Forwarding and IMAP. The mailbox works in a browser either way, "
+                                       "so this is easy to miss."),
+                                    host));
       auto* buttons = new QHBoxLayout();
       buttons->setSpacing(8);
       auto* help = new QPushButton(tr("Open the Provider's Instructions\u2026"), host);
@@ -548,7 +580,7 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
     }
   } else if (s.unnamedTokens) {
     QVBoxLayout* texts = nullptr;
-    QHBoxLayout* row = stateRow(QStyle::SP_MessageBoxQuestion, host, &texts);
+    QHBoxLayout* row = stateRow("questionmark.circle.fill", statuscolour::orange, host, &texts);
     texts->addWidget(styledLabel(tr("Signed in to %1, but it did not say which mailbox")
                                      .arg(providerWord(s.unnamedTokens->provider)),
                                  TextStyle::callout, false, host, true));
@@ -560,7 +592,7 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
   } else if (serviceProvider && SyncSheetState::isConfigured(*serviceProvider)) {
     const MailOAuth::Provider provider = *serviceProvider;
     QVBoxLayout* texts = nullptr;
-    QHBoxLayout* row = stateRow(QStyle::SP_FileDialogInfoView, host, &texts);
+    QHBoxLayout* row = stateRow("envelope.badge", QColor(), host, &texts);
     texts->addWidget(styledLabel(tr("Sign in with %1").arg(providerWord(provider)), TextStyle::callout, false, host));
     texts->addWidget(caption(tr("Connects %1. The sign-in happens on %2's own page \u2014 this app never sees the "
                                 "password, and the connection survives a password change.")
@@ -586,8 +618,8 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
     if (provider == MailOAuth::Provider::microsoft)
       if (const std::optional<QString> approval = SyncSheetState::approvalLink()) {
         layout->addSpacing(2);
-        layout->addWidget(styledLabel(tr("A work or school account usually has to be approved once"),
-                                      TextStyle::caption, false, host, true));
+        layout->addWidget(
+            symbolCaption("building.2", tr("A work or school account usually has to be approved once"), host));
         layout->addWidget(caption(tr("Most %1 organisations do not let one person grant mailbox access for themselves. "
                                      "An administrator approves Vellumbox once and it then works for everybody. A "
                                      "personal account needs none of this.")
@@ -621,8 +653,10 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
     const SyncSheetState::AdminConsent consent = *s.adminConsent;
     QVBoxLayout* panel = nullptr;
     layout->addWidget(tintedPanel(QColor(255, 149, 0, 20), 8, host, &panel));
-    panel->addWidget(styledLabel(tr("Your organisation has to approve Vellumbox once"), TextStyle::callout, false,
-                                 host, true));
+    panel->addWidget(symbolLed("person.badge.shield.checkmark", statuscolour::orange,
+                               styledLabel(tr("Your organisation has to approve Vellumbox once"), TextStyle::callout,
+                                           false, host, true),
+                               host));
     panel->addWidget(caption(tr("%1 does not let one person grant mailbox access for themselves. An administrator "
                                 "opens the link below and approves it once, for everybody. After that this sign-in "
                                 "works normally.")
@@ -729,8 +763,9 @@ void SyncSheet::buildManualServer(QVBoxLayout* form) {
   rows->addRow(tr("Port"), portRow);
   server->addLayout(rows);
   if (!s.useTLS)
-    server->addWidget(warningLabel(tr("Without TLS your password and mail travel in the clear. Use port 993 unless this "
-                                      "is a local test server."),
+    server->addWidget(warningLabel("exclamationmark.triangle.fill",
+                                   tr("Without TLS your password and mail travel in the clear. Use port 993 unless "
+                                      "this is a local test server."),
                                    parent));
 
   QVBoxLayout* credentials = nullptr;
@@ -743,14 +778,14 @@ void SyncSheet::buildManualServer(QVBoxLayout* form) {
     credentials->addWidget(tintedPanel(accent, 7, parent, &note));
     const QString name = qtext(profile->name);
     if (profile->access == MailProviderProfile::Access::appPassword) {
-      note->addWidget(styledLabel(tr("%1 does not accept your account password here").arg(name), TextStyle::caption,
-                                  false, parent, true));
+      note->addWidget(
+          symbolCaption("key.horizontal", tr("%1 does not accept your account password here").arg(name), parent));
       note->addWidget(caption(tr("Create an app password for Vellumbox and enter that below. Your account password "
                                  "will be refused however correct it is."),
                               parent));
     } else {
-      note->addWidget(styledLabel(tr("%1 has no IMAP server to connect to").arg(name), TextStyle::caption, false,
-                                  parent, true));
+      note->addWidget(
+          symbolCaption("bolt.horizontal.circle", tr("%1 has no IMAP server to connect to").arg(name), parent));
       note->addWidget(caption(tr("Mail is encrypted on %1's own machines, so it is handed to other programs only "
                                  "through their Bridge \u2014 a program running on this computer, on a paid plan. "
                                  "Install and start it, then enter the server, port and password Bridge itself shows.")
@@ -816,7 +851,7 @@ void SyncSheet::buildMailboxStep(QVBoxLayout* form) {
     auto* notice = new QHBoxLayout();
     notice->setContentsMargins(0, 4, 0, 4);
     notice->setSpacing(8);
-    notice->addWidget(iconLabel(QStyle::SP_MessageBoxWarning, parent), 0, Qt::AlignTop);
+    notice->addWidget(iconLabel("exclamationmark.triangle.fill", statuscolour::orange, parent), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(3);
     QLabel* headline = styledLabel(tr("The sign-in did not work."), TextStyle::callout, false, parent, true);
@@ -885,7 +920,8 @@ void SyncSheet::buildMailboxStep(QVBoxLayout* form) {
            QStringLiteral("since"));
   addBound(tr("Only messages sent before"), tr("Before"), &SyncSheetState::beforeEnabled, &SyncSheetState::before,
            QStringLiteral("before"));
-  dateWarning_ = warningLabel(tr("The start date is not before the end date, so nothing would match."), parent);
+  dateWarning_ = warningLabel("exclamationmark.triangle",
+                              tr("The start date is not before the end date, so nothing would match."), parent);
   dates->addWidget(dateWarning_);
   moveNote_ = caption(tr("A date range also switches off move detection: a sync that only sees part of a mailbox cannot "
                          "tell what has left it."),

@@ -72,7 +72,7 @@ class SyncSheet final : public SheetChrome {
   bool reportShown_ = false;
   // Texts inside the form that change without changing its shape.
   QLabel* scopeExplanation_ = nullptr;
-  QLabel* dateWarning_ = nullptr;
+  QWidget* dateWarning_ = nullptr;
   QLabel* moveNote_ = nullptr;
 };
 

@@ -48,6 +48,20 @@ QLabel* headline(const QString& text, const QColor& colour, QWidget* parent) {
   return label;
 }
 
+// A line led by its symbol, both in the line's colour, added to `into`; the label is returned.
+QLabel* symbolLed(std::string_view symbol, QLabel* label, const QColor& colour, QVBoxLayout* into, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  layout->addWidget(symbolLabel(symbol, colour, 13, row), 0, Qt::AlignTop);
+  label->setParent(row);
+  tint(label, colour);
+  layout->addWidget(label, 1);
+  into->addWidget(row);
+  return label;
+}
+
 // A titled box whose rows the caller adds.
 QVBoxLayout* box(const QString& title, const char* name, QWidget* parent, QVBoxLayout* into, int spacing) {
   auto* group = new QGroupBox(title, parent);
@@ -172,18 +186,18 @@ QWidget* GapsSheet::report(const GapReport& report) {
 
   QVBoxLayout* proven = box(tr("Proven missing"), "proven", page, column, 8);
   if (!report.hasDeterministicFindings()) {
-    proven->addWidget(headline(QStringLiteral("✔ ") + tr("Nothing is provably missing"), green, page));
+    symbolLed("checkmark.seal", headline(tr("Nothing is provably missing"), green, page), green, proven, page);
     proven->addWidget(styledLabel(tr("No mailbox has a gap in its numbering, and every archived reply's original is "
                                      "present. A server numbers messages in order and never reuses a number, so a "
                                      "hole would show a message that existed."),
                                   TextStyle::caption, true, page, true));
   } else {
-    QLabel* missing = headline(
-        QStringLiteral("⚠ ") +
-            tr("%1 messages the server had and this archive does not").arg(count(report.missingByUID())),
-        orange, page);
+    QLabel* missing = symbolLed(
+        "exclamationmark.triangle.fill",
+        headline(tr("%1 messages the server had and this archive does not").arg(count(report.missingByUID())), orange,
+                 page),
+        orange, proven, page);
     missing->setObjectName(QStringLiteral("missingHeadline"));
-    proven->addWidget(missing);
     for (std::size_t index = 0; index < std::min(report.uidGaps.size(), uidGapRows); ++index) {
       const GapReport::UIDGap& gap = report.uidGaps[index];
       auto* where = new QLabel(tr("%1 › %2").arg(qtext(gap.account), qtext(gap.folder)), page);
@@ -240,13 +254,12 @@ QWidget* GapsSheet::report(const GapReport& report) {
     own->setObjectName(QStringLiteral("ownAddresses"));
     direction->addWidget(own);
     if (split.outgoing == 0) {
-      QLabel* none = line(QStringLiteral("⚠ ") + tr("No outgoing mail at all. If this account sends mail, its Sent "
-                                                     "mailbox was not archived — the commonest way an archive is "
-                                                     "incomplete."),
-                          page);
+      QLabel* none = symbolLed("exclamationmark.triangle.fill",
+                               line(tr("No outgoing mail at all. If this account sends mail, its Sent mailbox was not "
+                                       "archived — the commonest way an archive is incomplete."),
+                                    page),
+                               orange, direction, page);
       none->setObjectName(QStringLiteral("noOutgoing"));
-      tint(none, orange);
-      direction->addWidget(none);
     }
     for (std::size_t index = 0; index < std::min(report.directionAnomalies.size(), directionRows); ++index) {
       const GapReport::DirectionAnomaly& anomaly = report.directionAnomalies[index];

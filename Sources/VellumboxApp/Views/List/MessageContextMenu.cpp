@@ -143,9 +143,14 @@ void MessageContextMenu::saveAsEML() {
         filepanel::startPath(model_.window().preferences(), qtext(emlName(targets.front().subject) + ".eml")),
         tr("E-mail message (*.eml)"));
   } else {
-    destination = QFileDialog::getExistingDirectory(
-        window, tr("Choose where to save %1 messages").arg(static_cast<qlonglong>(targets.size())),
-        filepanel::startFolder(model_.window().preferences()));
+    QFileDialog folders(window, tr("Choose where to save %1 messages").arg(static_cast<qlonglong>(targets.size())),
+                        filepanel::startFolder(model_.window().preferences()));
+    folders.setOption(QFileDialog::DontUseNativeDialog);
+    folders.setFileMode(QFileDialog::Directory);
+    folders.setOption(QFileDialog::ShowDirsOnly);
+    folders.setLabelText(QFileDialog::Accept, tr("Save Here"));
+    if (folders.exec() != QDialog::Accepted) return;
+    destination = folders.selectedFiles().value(0);
   }
   if (destination.isEmpty()) return;
   filepanel::remember(model_.window().preferences(), destination);

@@ -241,7 +241,7 @@ TEST_F(MessageReportPDF, HTMLRunsKeepTheirColoursAndTheDocumentCarriesNoInformat
   std::string info;
   testing::runCommand("pdfinfo '" + file.string() + "' 2>/dev/null", &info);
   EXPECT_EQ(info.find("Producer:"), std::string::npos) << info;
-  EXPECT_NE(info.find("Page size:      595.28 x 841.89 pts (A4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info;
 }
 
 TEST(MessageReportHTML, NothingIsLeftThatLoadsFromElsewhere) {

@@ -215,6 +215,35 @@ TEST_F(MessageReportPDF, HTMLBodiesPrintTheirTextWithoutPicturesOrScriptsAndAreC
   EXPECT_NE(text.find("plain fallback"), std::string::npos);
 }
 
+TEST_F(MessageReportPDF, HTMLRunsKeepTheirColoursAndTheDocumentCarriesNoInformation) {
+  MessageReport::Item html = item("Colours", "plain fallback");
+  html.html = "<p><font color=\"#D00000\">Red words in a font</font> <span style=\"font-weight:bold; color: "
+              "rgb(0, 160, 0) !important\">green words in a span</span> <a href=\"https://example.com/\">a link "
+              "in blue</a> <span style=\"color:nonsense\">plain words</span></p>";
+  const std::filesystem::path file = write(MessageReport::pdf({html}, options()));
+  struct Case {
+    const char* colour;
+    bool (*matches)(int, int, int);
+  };
+  const Case colours[] = {{"red", [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; }},
+                          {"green", [](int r, int g, int b) { return g > 110 && r < 90 && b < 90; }},
+                          {"blue", [](int r, int g, int b) { return b > 150 && r < 90 && g < 90; }}};
+  for (const Case& c : colours) EXPECT_GT(testing::pdfPixelCount(file, 1, 100, c.matches), 10) << c.colour;
+
+  // A plain-text report has no coloured ink at all.
+  const std::filesystem::path plain = write(MessageReport::pdf({item("Plain", "Only grey words")}, options()));
+  EXPECT_EQ(testing::pdfPixelCount(plain, 1, 100, [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 40; }), 0);
+
+  // No information dictionary: neither the trailer nor any object names a producer or a date.
+  const Bytes bytes = fileio::readFile(file);
+  for (const char* absent : {"/Info", "/Producer", "/CreationDate", "cairo"})
+    EXPECT_EQ(bytes.find(absent), std::string::npos) << absent;
+  std::string info;
+  testing::runCommand("pdfinfo '" + file.string() + "' 2>/dev/null", &info);
+  EXPECT_EQ(info.find("Producer:"), std::string::npos) << info;
+  EXPECT_NE(info.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info;
+}
+
 TEST(MessageReportHTML, NothingIsLeftThatLoadsFromElsewhere) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"<scr<script>ipt>alert(1)</script>", "alert(1)"},

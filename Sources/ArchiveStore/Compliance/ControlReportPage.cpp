@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ArchiveStore/Export/WebPagePDF.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -81,7 +82,9 @@ Bytes ControlReportPage::document(ReportLanguage language, std::string producer,
   }
   cairo_surface_finish(surface.get());
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
-  return buffer;
+  // cairo always writes an information dictionary (its own name, the creation time); the
+  // report carries none.
+  return WebPagePDF::withoutInformation(buffer).value_or(Bytes{});
 }
 
 double ControlReportPage::measure(std::string_view text, double size, double width, bool bold,
@@ -131,6 +134,11 @@ void ControlReportPage::flow(std::string_view text, const std::vector<Run>& runs
     if (run.bold) add(pango_attr_weight_new(PANGO_WEIGHT_BOLD));
     if (run.italic) add(pango_attr_style_new(PANGO_STYLE_ITALIC));
     if (run.underline) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (run.colour) {
+      // Pango takes 16 bits a channel: 0xAB becomes 0xABAB.
+      const auto channel = [&](int shift) { return static_cast<guint16>(((*run.colour >> shift) & 0xFF) * 0x101); };
+      add(pango_attr_foreground_new(channel(16), channel(8), channel(0)));
+    }
   }
   pango_layout_set_attributes(layout.get(), attributes);
   pango_attr_list_unref(attributes);

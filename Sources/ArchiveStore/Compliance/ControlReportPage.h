@@ -9,7 +9,9 @@
 // Fonts: Helvetica metrics (Nimbus Sans on Linux), symbols such as the check marks from
 // DejaVu Sans. Positions are points from the top left corner.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,7 @@ class ControlReportPage {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    std::optional<std::uint32_t> colour;  // 0xRRGGBB; the text's grey without one
   };
 
   double y = margin;

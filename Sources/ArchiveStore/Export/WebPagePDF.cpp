@@ -195,4 +195,16 @@ std::optional<std::int64_t> WebPagePDF::pageCount(const Bytes& document) {
   }
 }
 
+std::optional<Bytes> WebPagePDF::withoutInformation(const Bytes& document) {
+  if (document.empty()) return std::nullopt;
+  try {
+    std::unique_ptr<QPDF> pdf = opened(document, "document");
+    pdf->getTrailer().removeKey("/Info");
+    // Rewriting keeps only what the catalog reaches, so the dictionary's object goes too.
+    return written(*pdf);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace vb

@@ -146,6 +146,9 @@ class WebPagePDF {
   // Every page of a readable PDF as a document of its own, in order; nothing for bytes
   // that are not a PDF. Never throws.
   static std::optional<std::vector<Bytes>> pages(const Bytes& document);
+  // The document without its information dictionary (title, producer, dates); nothing
+  // when it cannot be read or written. Never throws.
+  static std::optional<Bytes> withoutInformation(const Bytes& document);
   // The media boxes of every page, in page order; nothing for bytes that are not a PDF.
   static std::optional<std::vector<MediaBox>> mediaBoxes(const Bytes& document);
 

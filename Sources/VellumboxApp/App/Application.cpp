@@ -49,8 +49,13 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/vellumbox.svg")));
   QApplication::setQuitOnLastWindowClosed(true);
   installInterfaceLanguage(preferences_);
+  // Start-up marks, each distinct one once per process. A Linux desktop has no separate
+  // main window: the window with the focus is the key window.
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* window) {
-    if (window) BootTiming::markOnce("first window active");
+    if (window) BootTiming::markOnce("window key: " + utf8(window->title()));
+  });
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) BootTiming::markOnce("app active");
   });
   CollectionServices::useClientIDsOf(&preferences_);
   onHelpRequested = [](const QString& article) { HelpWindow::open(article); };

@@ -1,5 +1,6 @@
 // vellumbox-app: the desktop application.
 #include <QApplication>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   vb::SettingsStore preferences;
   vb::Application application(preferences);
   application.openBlankWindow();
+  QTimer::singleShot(0, qApp, &vb::HtmlMessageView::warmUp);
   application.openArchives(archives);
   QObject::connect(&instance, &vb::RunningInstance::archivesHandedOver,
                    [&application](const QStringList& paths) { application.openArchives(paths); });

@@ -204,9 +204,11 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
         *threadPool_, this,
         [archiveID = session_->settings().manifest.archiveID, folder = session_->settings().folder,
          schedule = session_->settings().schedule] {
-          ProcessRunner runner;
-          JobScheduler(runner, JobScheduler::Locations::ofCurrentUser(), JobScheduler::ProgramPaths::ofRunningProgram())
-              .repairIfStale(archiveID, folder, schedule);
+          BootTiming::measure("LaunchAgent.repairIfStale", [&] {
+            ProcessRunner runner;
+            JobScheduler(runner, JobScheduler::Locations::ofCurrentUser(), JobScheduler::ProgramPaths::ofRunningProgram())
+                .repairIfStale(archiveID, folder, schedule);
+          });
         },
         [](const BackgroundOutcome<void>&) {});
   }

@@ -478,6 +478,17 @@ void registerSchemes() {
 
 MessageBodyView* make(QWidget* parent) { return new WebMessageBodyView(parent); }
 
+void warmUp() {
+  static QPointer<MessageBodyView> view;
+  if (view) return;
+  view = make(nullptr);
+  MessageBodyContent empty;
+  empty.html = "<html><body></body></html>";
+  view->showMessage(empty);
+  // Its page must be gone before the engine shuts down with the application.
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete view.data(); });
+}
+
 std::string contentSecurityPolicy(bool remoteContentEnabled) {
   if (remoteContentEnabled)
     return "default-src 'none'; img-src data: https: vb-inline:; style-src 'unsafe-inline' https:; "

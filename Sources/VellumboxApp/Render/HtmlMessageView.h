@@ -27,6 +27,9 @@ inline constexpr const char* pageScheme = "vellumbox-message";
 void registerSchemes();
 // The body widget for the reading pane (the MessageBodyFactory of the program).
 MessageBodyView* make(QWidget* parent);
+// Starts the web engine once, on an empty page that is never shown, so that the first
+// message the user opens does not wait for the engine to start; kept until the program quits.
+void warmUp();
 
 std::string contentSecurityPolicy(bool remoteContentEnabled);
 struct Document {

@@ -186,6 +186,13 @@ TEST(SearchQueryModel, EmptinessSortsAndCounts) {
   EXPECT_EQ(r.displayCount("en_US"), "0+");
   r.totalMatches = 50000;
   EXPECT_EQ(r.displayCount("de_CH"), "50\xE2\x80\x99" "000+");
+  // A smart folder's count keeps plain digits where the search's total is grouped.
+  SmartFolderCount folderCount;
+  folderCount.count = 50000;
+  EXPECT_EQ(folderCount.label(), "50000+");
+  folderCount.count = 1234;
+  folderCount.isExact = true;
+  EXPECT_EQ(folderCount.label(), "1234");
 }
 
 TEST(SmartFolder, JSONFormQueryAndSummary) {

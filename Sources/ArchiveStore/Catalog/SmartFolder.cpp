@@ -22,4 +22,6 @@ SearchQuery SmartFolder::query(std::int64_t limit, std::int64_t offset) const {
   return q;
 }
 
+std::string SmartFolderCount::label() const { return std::to_string(count) + (isExact ? "" : "+"); }
+
 }  // namespace vb

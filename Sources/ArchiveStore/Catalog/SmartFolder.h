@@ -57,6 +57,9 @@ struct SmartFolderCount {
   double elapsed = 0;    // seconds the count took
   bool isStale = false;  // made for another catalog fingerprint (never stored)
 
+  // "1234", or "50000+" when the count stopped at the cap: plain digits, no grouping.
+  std::string label() const;
+
   friend bool operator==(const SmartFolderCount&, const SmartFolderCount&) = default;
 };
 

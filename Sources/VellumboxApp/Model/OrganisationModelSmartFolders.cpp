@@ -43,10 +43,6 @@ FilterNode seedRule(FilterField field, const std::string& value) {
   return FilterCondition{UUID::random(), field, FilterOperator::isEqual, value};
 }
 
-std::string countLabel(const SmartFolderCount& count) {
-  return std::to_string(count.count) + (count.isExact ? "" : "+");
-}
-
 }  // namespace
 
 std::optional<SmartFolder> OrganisationModel::selectedSmartFolder() const {
@@ -161,7 +157,7 @@ void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
             count.count == 1
                 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: one message")), {folder.name})
                 : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: %@ messages")),
-                                         {folder.name, countLabel(count)});
+                                         {folder.name, count.label()});
         window_.setStatusLine(qtext(text));
       },
       ReadConnection::figures);

@@ -16,6 +16,7 @@
 #include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -97,7 +98,8 @@ ContactHeaderView::ContactHeaderView(OrganisationModel& model, SearchModel& sear
   auto* menuButton = new QToolButton(this);
   menuButton->setObjectName(QStringLiteral("contactActions"));
   menuButton->setText(tr("Actions"));
-  menuButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  menuButton->setIcon(sidebarSymbol("ellipsis.circle", style()));
+  menuButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   menuButton->setPopupMode(QToolButton::InstantPopup);
   menuButton->setAutoRaise(true);
   actions_ = new QMenu(menuButton);
@@ -139,7 +141,7 @@ ContactHeaderView::ContactHeaderView(OrganisationModel& model, SearchModel& sear
     auto* mailboxes = new QHBoxLayout();
     mailboxes->setSpacing(6);
     auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(12, 12));
+    icon->setPixmap(sidebarSymbol("folder", style()).pixmap(12, 12));
     mailboxes->addWidget(icon);
     for (std::size_t index = 0; index < folders.size() && index < shownMailboxes; ++index) {
       QLabel* capsule = styledLabel(qtext(folders[index].path) + QLatin1Char(' ') +

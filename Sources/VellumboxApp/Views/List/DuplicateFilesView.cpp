@@ -19,6 +19,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -71,6 +72,10 @@ DuplicateFilesView::DuplicateFilesView(OrganisationModel& model, SearchModel& se
   empty->setObjectName(QStringLiteral("noDuplicates"));
   auto* emptyLayout = new QVBoxLayout(empty);
   emptyLayout->addStretch(1);
+  auto* emptySymbol = new QLabel(empty);
+  emptySymbol->setPixmap(sidebarSymbol("doc.on.doc", style()).pixmap(40, 40));
+  emptySymbol->setAlignment(Qt::AlignCenter);
+  emptyLayout->addWidget(emptySymbol);
   auto* emptyTitle = styledLabel(tr("No file appears twice"), TextStyle::title3, false, empty);
   emptyTitle->setAlignment(Qt::AlignCenter);
   auto* emptyText = styledLabel(tr("Every attachment in this archive is unique so far."), TextStyle::callout, true, empty);
@@ -195,7 +200,7 @@ void DuplicateFilesView::showList() {
     line->setContentsMargins(8, 2, 8, 2);
     line->setSpacing(10);
     auto* icon = new QLabel(row);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
+    icon->setPixmap(sidebarSymbol("doc.on.doc", style()).pixmap(16, 16));
     line->addWidget(icon);
     auto* names = new QVBoxLayout();
     names->setSpacing(1);

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -73,16 +75,20 @@ ConvertSheet::ConvertSheet(ArchiveSetupModel& model, QWidget* parent)
 
   QVBoxLayout* carried = nullptr;
   column->addWidget(section(tr("What comes across"), form, &carried));
+  // The number sign has no themed icon; it is drawn as the character it is.
   const std::pair<const char*, QString> items[] = {
-      {"#", tr("Every message, byte for byte — the digests are unchanged, so the two archives can be compared record "
-               "by record")},
-      {"▤", tr("Accounts, mailboxes and which mailboxes each message was in")},
-      {"⌑", tr("Tags, notes and legal holds")},
-      {"✓", tr("The original's journal and seals, kept whole inside the new archive as evidence of where its contents "
-               "came from")}};
+      {"number", tr("Every message, byte for byte — the digests are unchanged, so the two archives can be compared record "
+                    "by record")},
+      {"tray.2", tr("Accounts, mailboxes and which mailboxes each message was in")},
+      {"tag", tr("Tags, notes and legal holds")},
+      {"seal", tr("The original's journal and seals, kept whole inside the new archive as evidence of where its contents "
+                  "came from")}};
   for (const auto& [symbol, text] : items) {
     auto* row = new QHBoxLayout();
-    auto* icon = styledLabel(QString::fromUtf8(symbol), TextStyle::callout, true, form);
+    const bool numberSign = std::string_view(symbol) == "number";
+    auto* icon = styledLabel(numberSign ? QStringLiteral("#") : QString(), TextStyle::callout, true, form);
+    if (!numberSign) icon->setPixmap(sidebarSymbol(symbol, style()).pixmap(16, 16));
+    icon->setObjectName(QString::fromLatin1(symbol));
     icon->setFixedWidth(18);
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     row->addWidget(icon);

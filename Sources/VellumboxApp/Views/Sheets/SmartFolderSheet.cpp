@@ -262,7 +262,7 @@ void SmartFolderSheet::updateFooter() {
     return;
   }
   countLine_->setPalette(palette());
-  const QString label = QString::number(preview_->count) + (preview_->isExact ? QString() : QStringLiteral("+"));
+  const QString label = qtext(preview_->label());
   countLine_->setText(preview_->count == 1 ? tr("One message matches") : tr("%1 messages match").arg(label));
   mailboxLine_->setText(mailboxLine(breakdown_));
   QStringList help;

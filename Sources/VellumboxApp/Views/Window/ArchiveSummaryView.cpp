@@ -24,6 +24,7 @@
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Settings/SenderImageSettings.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -235,9 +236,7 @@ void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto* icon = new QLabel(holder);
-    icon->setPixmap(style()
-                        ->standardIcon(account.kind == "imap" ? QStyle::SP_DriveNetIcon : QStyle::SP_DirIcon)
-                        .pixmap(16, 16));
+    icon->setPixmap(sidebarSymbol(account.kind == "imap" ? "network" : "folder", style()).pixmap(16, 16));
     icon->setFixedWidth(16);
     row->addWidget(icon, 0, detail.isEmpty() ? Qt::AlignVCenter : Qt::AlignTop);
     auto* texts = new QVBoxLayout();

@@ -67,11 +67,6 @@ QFont captionFont(const QFont& base) {
 
 QString formattedCount(std::int64_t count) { return qtext(FormatterCache::shared().count(count)); }
 
-// "1234" and "50000+": plain digits.
-QString countLabel(const SmartFolderCount& count) {
-  return QString::number(count.count) + (count.isExact ? QString() : QStringLiteral("+"));
-}
-
 QAction* addNote(QMenu* menu, const QString& text) {
   QAction* note = menu->addAction(text);
   note->setEnabled(false);
@@ -345,7 +340,7 @@ void SidebarView::rebuildList() {
                                   qtext(folder.name), sidebarSymbol(folder.icon, look));
     const auto count = counts.find(folder.id);
     if (count == counts.end()) continue;
-    row->setText(1, countLabel(count->second));
+    row->setText(1, qtext(count->second.label()));
     row->setFont(1, captionFont(list_->font()));
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     QColor colour = list_->palette().color(QPalette::PlaceholderText);
@@ -575,7 +570,7 @@ QMenu* SidebarView::smartFolderMenu(const SmartFolder& folder) {
         count->second.count == 1
             ? tr("One message")
             : tr("%1 messages", nullptr, static_cast<int>(std::min<std::int64_t>(count->second.count, INT_MAX)))
-                  .arg(countLabel(count->second));
+                  .arg(qtext(count->second.label()));
     addNote(menu, amount + (count->second.isStale ? tr(" — count is out of date") : QString()));
   }
   return menu;

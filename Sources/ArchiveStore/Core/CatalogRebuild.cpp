@@ -394,6 +394,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
 
   Progress progress;
   auto report = [&] {
+    progress.attachments = attachmentRows_;
     if (callback) callback(progress);
   };
 
@@ -1428,6 +1429,7 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
 
     // A message erased before the rebuild stays erased.
     if (originalID && id == *originalID && registerListsErased(id)) catalog.markErased(id, std::nullopt);
+    attachmentRows_ += static_cast<std::int64_t>(stored.attachments.size());
     return true;
   } catch (...) {
     try {

@@ -1425,7 +1425,7 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       if (!text.text.empty()) attachmentIndex += "\n" + text.text;
     }
     catalog.indexText(id, parsed.headers().decoded("subject").value_or(""), insert.participants,
-                      unicode::prefixCharacters(parsed.allTextForIndexing(reading), indexBodyLimit), attachmentIndex);
+                      parsed.allTextForIndexing(reading, indexBodyLimit), attachmentIndex);
 
     // A message erased before the rebuild stays erased.
     if (originalID && id == *originalID && registerListsErased(id)) catalog.markErased(id, std::nullopt);

@@ -306,4 +306,17 @@ std::string Charset::decode(ByteView bytes, const std::optional<std::string_view
   return decodeWindows1252(bytes);
 }
 
+std::string Charset::decodeStart(ByteView start, bool whole, const std::optional<std::string_view>& charset) {
+  if (whole) return decode(start, charset);
+  // No charset has characters of more than four bytes.
+  constexpr std::size_t longestCharacter = 4;
+  if (charset) {
+    for (std::size_t back = 0; back < longestCharacter && back < start.size(); ++back)
+      if (auto text = decodeWithLabel(start.substr(0, start.size() - back), *charset)) return std::move(*text);
+  }
+  for (std::size_t back = 0; back < longestCharacter && back < start.size(); ++back)
+    if (unicode::isValidUTF8(start.substr(0, start.size() - back))) return std::string(start.substr(0, start.size() - back));
+  return decodeWindows1252(start);
+}
+
 }  // namespace vb

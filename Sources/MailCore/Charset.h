@@ -35,6 +35,11 @@ struct Charset {
   // Text from bytes and an optional label. Never fails.
   static std::string decode(ByteView bytes, const std::optional<std::string_view>& charset);
   static std::string decode(ByteView bytes) { return decode(bytes, std::nullopt); }
+  // The text of the start of a longer text, for a reader that wants only its beginning:
+  // the cut moves back by up to three bytes to end on a whole character, so that a
+  // character it splits does not send the start to a fallback reading. With `whole` the
+  // bytes are the entire text, read as decode reads them.
+  static std::string decodeStart(ByteView start, bool whole, const std::optional<std::string_view>& charset);
 
   // The encoding a label names: the alias table first, else ICU's charset registry,
   // else glibc iconv; nullopt when nobody knows the name. The label is lower-cased and

@@ -3,7 +3,23 @@
 #include "MailCore/Charset.h"
 #include "Foundation/Unicode.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace vb {
+
+namespace {
+
+std::size_t saturatingAdd(std::size_t a, std::size_t b) {
+  return a > std::numeric_limits<std::size_t>::max() - b ? std::numeric_limits<std::size_t>::max() : a + b;
+}
+
+// Base64 and quoted-printable change the bytes; every other encoding leaves them as they are.
+bool isTransferEncoded(TransferEncoding encoding) {
+  return encoding == TransferEncoding::base64 || encoding == TransferEncoding::quotedPrintable;
+}
+
+}  // namespace
 
 MIMEPart::MIMEPart(HeaderSet headers, ByteRange fullRange, ByteRange headerRange, ByteRange bodyRange)
     : headers_(std::move(headers)), fullRange_(fullRange), headerRange_(headerRange), bodyRange_(bodyRange) {}
@@ -111,11 +127,76 @@ Bytes MIMEPart::decodedBody(ByteView raw, WorkMeter& meter) const {
 
 std::optional<std::string> MIMEPart::textContent(ByteView raw, WorkMeter& meter) const {
   if (!isText()) return std::nullopt;
-  const Bytes body = decodedBody(raw, meter);
   const auto charset = contentType().charset();
-  std::string text = charset ? Charset::decode(body, std::string_view(*charset)) : Charset::decode(body);
+  const std::optional<std::string_view> label = charset ? std::optional<std::string_view>(*charset) : std::nullopt;
+  std::string text;
+  if (isTransferEncoded(transferEncoding())) {
+    text = Charset::decode(decodedBody(raw, meter), label);
+  } else {
+    // Read where it lies: a copy of the body first would double what a long text costs.
+    const ByteView body = rawBody(raw);
+    meter.charge(body.size());
+    text = Charset::decode(body, label);
+  }
   meter.charge(text.size());
   return text;
+}
+
+Bytes MIMEPart::decodedBodyStart(ByteView raw, WorkMeter& meter, std::size_t maxBytes, bool& whole) const {
+  const ByteView encoded = rawBody(raw);
+  const TransferEncoding encoding = transferEncoding();
+  if (!isTransferEncoded(encoding)) {
+    whole = maxBytes >= encoded.size();
+    const ByteView start = encoded.substr(0, maxBytes);
+    meter.charge(start.size());
+    return Bytes(start);
+  }
+  // Neither encoding makes more bytes than it reads, and both make at least a third as
+  // many from any stretch but one of blanks; a cut encoded group spoils at most its last
+  // few bytes, which are left out.
+  constexpr std::size_t spoiledByTheCut = 4;
+  std::size_t take = std::min(encoded.size(), saturatingAdd(saturatingAdd(maxBytes, maxBytes), 1024));
+  for (;;) {
+    meter.charge(2 * take);
+    Bytes decoded = ContentTransferDecoder::decode(encoded.substr(0, take), encoding);
+    whole = take == encoded.size();
+    if (whole || decoded.size() >= saturatingAdd(maxBytes, spoiledByTheCut)) {
+      if (decoded.size() > maxBytes) {
+        decoded.resize(maxBytes);
+        decoded.shrink_to_fit();
+        whole = false;
+      }
+      return decoded;
+    }
+    take = std::min(encoded.size(), saturatingAdd(take, take));
+  }
+}
+
+std::optional<std::string> MIMEPart::textContent(ByteView raw, WorkMeter& meter, std::size_t maxCharacters) const {
+  if (!isText()) return std::nullopt;
+  const auto charset = contentType().charset();
+  const std::optional<std::string_view> label = charset ? std::optional<std::string_view>(*charset) : std::nullopt;
+  // No charset takes more than four bytes for a character; characters of many code points
+  // (a letter with its marks) may need more, and are read on for.
+  const std::size_t twice = saturatingAdd(maxCharacters, maxCharacters);
+  std::size_t bytes = saturatingAdd(saturatingAdd(twice, twice), 16);
+  for (;;) {
+    bool whole = false;
+    std::string text;
+    if (isTransferEncoded(transferEncoding())) {
+      text = Charset::decodeStart(decodedBodyStart(raw, meter, bytes, whole), whole, label);
+    } else {
+      const ByteView start = rawBody(raw).substr(0, bytes);
+      whole = start.size() == rawBody(raw).size();
+      meter.charge(start.size());
+      text = Charset::decodeStart(start, whole, label);
+    }
+    meter.charge(text.size());
+    std::string start = unicode::prefixCharacters(text, maxCharacters);
+    // Short of the characters asked for, the decoded start may end in a character cut in two.
+    if (whole || start.size() < text.size()) return start;
+    bytes = saturatingAdd(bytes, bytes);
+  }
 }
 
 void MIMEPart::walk(const std::function<void(const MIMEPart&)>& visitor) const {

@@ -68,6 +68,12 @@ class MIMEPart : public std::enable_shared_from_this<MIMEPart> {
   // The decoded body as text in the part's charset; nullopt unless a text part. Charges
   // the decoding and the text made (WorkMeter::Exhausted).
   std::optional<std::string> textContent(ByteView raw, WorkMeter& meter) const;
+  // At most the first `maxCharacters` characters (as unicode::prefixCharacters counts them)
+  // of that text, decoding only about as much of the body as they take.
+  std::optional<std::string> textContent(ByteView raw, WorkMeter& meter, std::size_t maxCharacters) const;
+  // At most the first `maxBytes` bytes of decodedBody, decoding only about as much of the
+  // body as they take; `whole` tells whether they are all of it.
+  Bytes decodedBodyStart(ByteView raw, WorkMeter& meter, std::size_t maxBytes, bool& whole) const;
 
   // This part, then each child's subtree in order.
   void walk(const std::function<void(const MIMEPart&)>& visitor) const;

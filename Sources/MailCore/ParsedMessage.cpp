@@ -1,6 +1,8 @@
 #include "MailCore/ParsedMessage.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "MailCore/DateParser.h"
 #include "MailCore/HTMLText.h"
@@ -270,6 +272,21 @@ std::string ParsedMessage::plainTextBody(WorkMeter& meter) const {
   return {};
 }
 
+std::string ParsedMessage::plainTextBody(WorkMeter& meter, std::size_t maxCharacters) const {
+  const ByteView raw = *raw_;
+  if (const MIMEPart* plain = firstShownPartOfType(*root_, "text/plain"))
+    return plain->textContent(raw, meter, maxCharacters).value_or("");
+  // How much HTML makes the characters asked for is not known before it is stripped.
+  if (const MIMEPart* html = firstShownPartOfType(*root_, "text/html")) {
+    if (auto text = html->textContent(raw, meter)) {
+      std::string stripped = strippedHTML(*text, meter);
+      return stripped.size() > maxCharacters ? unicode::prefixCharacters(stripped, maxCharacters) : stripped;
+    }
+  }
+  if (root_->contentType().mediaType() == "text") return root_->textContent(raw, meter, maxCharacters).value_or("");
+  return {};
+}
+
 std::optional<std::string> ParsedMessage::htmlBody() const {
   WorkMeter meter = defaultMeter();
   return htmlBody(meter);
@@ -286,20 +303,40 @@ std::string ParsedMessage::allTextForIndexing() const {
 }
 
 std::string ParsedMessage::allTextForIndexing(WorkMeter& meter) const {
+  return allTextForIndexing(meter, std::numeric_limits<std::size_t>::max());
+}
+
+std::string ParsedMessage::allTextForIndexing(WorkMeter& meter, std::size_t maxCharacters) const {
   const ByteView raw = *raw_;
   std::vector<std::string> texts;
+  const bool limited = maxCharacters != std::numeric_limits<std::size_t>::max();
+  // What the texts taken so far, and the line breaks between them, leave of the characters
+  // asked for.
+  std::size_t left = maxCharacters;
   root_->walk([&](const MIMEPart& part) {
     if (part.contentType().mediaType() != "text" || part.isAttachment()) return;
-    std::string text = part.textContent(raw, meter).value_or("");
-    if (part.contentType().value == "text/html") text = strippedHTML(text, meter);
+    if (limited && !texts.empty()) {
+      if (left == 0) return;
+      --left;
+    }
+    std::string text;
+    if (part.contentType().value == "text/html") {
+      // How much HTML makes the characters left is not known before it is stripped.
+      text = strippedHTML(part.textContent(raw, meter).value_or(""), meter);
+      if (text.size() > left) text = unicode::prefixCharacters(text, left);
+    } else {
+      text = limited ? part.textContent(raw, meter, left).value_or("") : part.textContent(raw, meter).value_or("");
+    }
+    if (limited) left -= std::min(left, unicode::graphemeCount(text));
     texts.push_back(std::move(text));
   });
   if (texts.empty()) {
     // No shown text part: index the start of the root body when it reads as UTF-8. The
     // cut never splits a UTF-8 sequence, so a long body is not lost for one cut character.
-    const Bytes decoded = root_->decodedBody(raw, meter);
+    bool whole = false;
+    const Bytes decoded = root_->decodedBodyStart(raw, meter, indexFallbackLimit + 4, whole);
     const std::string_view head = unicode::prefixAtSequenceBoundary(decoded, indexFallbackLimit);
-    if (unicode::isValidUTF8(head)) texts.emplace_back(head);
+    if (unicode::isValidUTF8(head)) texts.emplace_back(unicode::prefixCharacters(std::string(head), maxCharacters));
   }
   // One text (a plain message) is handed on as it is: joining it would copy it whole.
   if (texts.size() == 1) return std::move(texts.front());

@@ -93,11 +93,17 @@ class ParsedMessage {
 
   std::string plainTextBody(WorkMeter& meter) const;
   std::string plainTextBody() const;
+  // At most the first `maxCharacters` characters of plainTextBody; a plain text is decoded
+  // only as far as they reach, so that a preview of a long body does not copy it whole.
+  std::string plainTextBody(WorkMeter& meter, std::size_t maxCharacters) const;
   std::optional<std::string> htmlBody(WorkMeter& meter) const;
   std::optional<std::string> htmlBody() const;
   // The text of every shown text part (HTML stripped), one LF between them.
   std::string allTextForIndexing(WorkMeter& meter) const;
   std::string allTextForIndexing() const;
+  // At most the first `maxCharacters` characters of allTextForIndexing, decoding plain
+  // texts only as far as they reach.
+  std::string allTextForIndexing(WorkMeter& meter, std::size_t maxCharacters) const;
 
   // Lower-case hexadecimal, two digits per byte.
   static std::string hex(ByteView bytes);

@@ -283,6 +283,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
                                               {"duplicates", std::to_string(run.state.duplicates)},
                                               {"failed", std::to_string(run.state.failed)},
                                               {"bytes_in", std::to_string(run.state.bytesIn)}};
+  if (run.state.partlyListed > 0) finished["partly_listed"] = std::to_string(run.state.partlyListed);
   // The journal names what the run did not store, not only how many.
   if (!run.state.notArchived.empty()) finished["not_archived"] = notArchivedDetail(run.state.notArchived);
   archive_.finishCollection(accountID, accountName_, finished);

@@ -69,6 +69,12 @@ class MigrationArchive {
       if (isNew) folder->second = archive_->upsertFolder(*accountID_, message.folderPath, "/");
       const IngestOutcome outcome = archive_->ingest(message, folder->second);
       if (outcome.kind == IngestOutcome::Kind::stored) ++stored_;
+      if (outcome.kind == IngestOutcome::Kind::stored && outcome.partlyListed()) {
+        ++partlyListed_;
+        log_.push_back(importnote::partlyListed(message.folderPath + ", UID " + message.sourceIdentifier.value_or("?"),
+                                                outcome.unlistedParts, outcome.unlistedAddresses)
+                           .text());
+      }
       if (outcome.kind == IngestOutcome::Kind::duplicate) ++duplicates_;
       if (outcome.kind == IngestOutcome::Kind::failed)
         fail(message, outcome.fileFailure == fileio::IOError::Kind::noSpace ? noSpaceText : outcome.error);
@@ -124,9 +130,10 @@ class MigrationArchive {
       }
     }
     archive_->close();
-    std::printf("Archived %lld new messages in %s, %lld already held, %lld failed.\n",
+    std::printf("Archived %lld new messages in %s, %lld already held, %lld failed%s.\n",
                 static_cast<long long>(stored_), archive_->manifest().name.c_str(),
-                static_cast<long long>(duplicates_), static_cast<long long>(notArchived_));
+                static_cast<long long>(duplicates_), static_cast<long long>(notArchived_),
+                partlyListed_ > 0 ? (", " + importnote::partlyListedCount(partlyListed_)).c_str() : "");
     std::fflush(stdout);
     printLog(log_);
     if (failure) std::rethrow_exception(failure);
@@ -150,7 +157,7 @@ class MigrationArchive {
   std::optional<std::int64_t> accountID_;
   std::map<std::string, std::int64_t> folders_;
   std::string lastFolder_;
-  std::int64_t stored_ = 0, duplicates_ = 0, notArchived_ = 0;
+  std::int64_t stored_ = 0, duplicates_ = 0, notArchived_ = 0, partlyListed_ = 0;
   std::vector<std::string> log_;
 };
 

@@ -782,7 +782,7 @@ class MadeOnDemand final : public MessageImporter {
 TEST_F(ImportTest, ALargeMessageCostsAtMostThreeTimesItsSize) {
   // An import holds a message once, plus what one step of its preparation makes of it at
   // a time (its attachment decoded, a compressed form), plus a fixed amount. A text body is
-  // still decoded whole for the list's preview and the index: one copy more. A batch adds
+  // decoded only as far as the list's preview and the index read it. A batch adds
   // what is read ahead of the preparation and prepared ahead of the commits, each up to
   // 16 MiB or one message larger than that.
   struct Row {
@@ -793,7 +793,7 @@ TEST_F(ImportTest, ALargeMessageCostsAtMostThreeTimesItsSize) {
     std::uint64_t copies;
   };
   const std::vector<Row> rows{
-      {"32 MB of text", 32'000'000, 1, false, 4},
+      {"32 MB of text", 32'000'000, 1, false, 3},
       {"32 MB attachment", 32'000'000, 1, true, 3},
       {"6 messages of 8 MB", 8'000'000, 6, true, 3},
   };

@@ -5,6 +5,8 @@
 // catalog, key store and journal agree, and a rerun works.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "MailArchiveTestSupport.h"
 
 namespace vb {
@@ -189,6 +191,32 @@ TEST(MailArchiveKill, AFirstImportKilledBeforeItsFirstCommitOpensAsAnOrdinaryArc
     MailArchive archive(scratch.archive());
     EXPECT_TRUE(archive.interruptedOperationNotices().empty());
     EXPECT_EQ(archive.ingestAll(MessageList(messages), options).added, 3);
+  }
+}
+
+// What an import's progress calls added is what a kill keeps: at the smallest effort the
+// records wait in a solid block in memory after their batch commits, and are not added yet.
+TEST(MailArchiveKill, AnImportsProgressCountsAsAddedOnlyWhatAKillKeeps) {
+  std::vector<SourceMessage> messages;
+  for (int i = 0; i < 700; ++i) messages.push_back(source(plainMessage("Counted " + std::to_string(i))));
+  MailArchive::IngestOptions options("mbox", "mbox", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  options.progressInterval = std::chrono::milliseconds(0);
+  for (CompressionEffort effort : {CompressionEffort::balanced, CompressionEffort::smallest}) {
+    SCOPED_TRACE(std::string(rawValue(effort)));
+    ScratchFolder scratch;
+    createArchive(scratch.archive(), effort).reset();
+    const fs::path told = scratch.path() / "added";
+    ASSERT_TRUE(killedAt("import.finishing", [&] {
+      MailArchive(scratch.archive()).ingestAll(MessageList(messages), options, {}, [&](const ImportActivity& now) {
+        std::ofstream(told, std::ios::trunc) << now.added << ' ' << now.processed();
+      });
+    }));
+    std::int64_t added = -1, processed = -1;
+    std::ifstream(told) >> added >> processed;
+    EXPECT_GT(processed, 500);
+    if (effort == CompressionEffort::balanced) EXPECT_GT(added, 0);
+    MailArchive archive(scratch.archive());
+    EXPECT_LE(added, archive.catalog().stats().messages);
   }
 }
 

@@ -179,6 +179,11 @@ TEST_P(RebuildRoundTrip, EveryMessageComesBackWithItsMailboxesHoldsAndNotes) {
               "1 W\u00f6rterb\u00fccher wiederhergestellt");
     EXPECT_EQ(seen.back().packsDone, seen.back().packsTotal);
     EXPECT_EQ(seen.back().messages, 10);
+    // Progress and result count the catalog's attachment rows, not the blobs stored apart.
+    std::int64_t attachmentRows = 0;
+    for (const auto& [hash, state] : before) attachmentRows += state.attachmentRows;
+    EXPECT_EQ(result.attachments, attachmentRows);
+    EXPECT_EQ(seen.back().attachments, attachmentRows);
     const std::vector<AuditEntry> entries = journalEntries(*archive);
     const auto finished = std::find_if(entries.rbegin(), entries.rend(), [](const AuditEntry& e) {
       return e.details.count("action") && e.details.at("action") == "rebuild finished";

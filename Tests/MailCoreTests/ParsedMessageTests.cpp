@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "Foundation/FileIO.h"
+#include "Foundation/Unicode.h"
+#include "Foundation/WorkMeter.h"
+#include "MailCore/TransferEncoding.h"
 #include "MailCore/ParsedMessage.h"
 
 using namespace vb;
@@ -193,6 +196,61 @@ TEST(ParsedMessage, IndexTextFallbackCutsAtACompleteCharacter) {
   // A short valid body is taken whole, delimiters included.
   const ParsedMessage small(head + "abc\r\n--b--\r\n");
   EXPECT_EQ(small.allTextForIndexing(), "--b\r\nContent-Type: application/octet-stream\r\n\r\nabc\r\n--b--\r\n");
+}
+
+// The start of a text asked for by its length is the start of the whole text, whatever
+// the transfer encoding and charset, and wherever the cut falls inside a character.
+TEST(ParsedMessage, TheStartOfATextIsTheStartOfTheWholeText) {
+  const auto repeated = [](const std::string& unit, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += unit + (i % 9 == 8 ? "\r\n" : " ");
+    return out;
+  };
+  const auto single = [](const std::string& type, const std::string& encoding, const std::string& body) {
+    return "Subject: s\r\nContent-Type: " + type + "\r\nContent-Transfer-Encoding: " + encoding + "\r\n\r\n" + body;
+  };
+  const std::string japanese = repeated("\u65E5\u672C\u8A9E", 3000);
+  // Four combining marks: characters of nine bytes, more than any charset's longest.
+  const std::string marked = repeated("e\u0301\u0302\u0303\u0304", 3000);
+  std::string utf16;
+  for (char c : repeated("abc\u00E9", 2000)) utf16 += std::string{c, '\0'};
+  struct Case {
+    const char* name;
+    std::string raw;
+  };
+  const std::vector<Case> cases{
+      {"utf-8, 8bit", single("text/plain; charset=utf-8", "8bit", japanese)},
+      {"utf-8, base64", single("text/plain; charset=utf-8", "base64",
+                               ContentTransferDecoder::encodeBase64Wrapped(japanese, 76))},
+      {"utf-8, quoted-printable", single("text/plain; charset=utf-8", "quoted-printable",
+                                         repeated("gr=C3=BC=C3=9Fe=\r\n", 3000))},
+      {"combining marks", single("text/plain; charset=utf-8", "8bit", marked)},
+      {"iso-8859-1", single("text/plain; charset=iso-8859-1", "8bit", repeated("Gr\xFC\xDF" "e", 3000))},
+      {"shift_jis", single("text/plain; charset=shift_jis", "8bit", repeated("\x93\xFA\x96\x7B", 3000))},
+      {"no charset, not utf-8", single("text/plain", "8bit", repeated("caf\xE9", 3000))},
+      {"utf-16le, base64", single("text/plain; charset=utf-16le", "base64",
+                                  ContentTransferDecoder::encodeBase64Wrapped(utf16, 76))},
+      {"plain and html",
+       "Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+           japanese + "\r\n--b\r\nContent-Type: text/html\r\n\r\n<p>" + repeated("Z&uuml;rich", 500) +
+           "</p>\r\n--b--\r\n"},
+      {"two texts", "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n" +
+                        repeated("first", 300) + "\r\n--b\r\nContent-Type: text/plain\r\n\r\n" + repeated("second", 300) +
+                        "\r\n--b--\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParsedMessage m(c.raw);
+    const std::string plain = m.plainTextBody();
+    const std::string indexed = m.allTextForIndexing();
+    ASSERT_GT(unicode::graphemeCount(plain), 1000u);
+    for (std::size_t limit : {std::size_t{1}, std::size_t{777}, std::size_t{1801}, std::size_t{20000}, plain.size()}) {
+      SCOPED_TRACE(limit);
+      WorkMeter meter("test", c.raw.size());
+      EXPECT_EQ(m.plainTextBody(meter, limit), unicode::prefixCharacters(plain, limit));
+      EXPECT_EQ(m.allTextForIndexing(meter, limit), unicode::prefixCharacters(indexed, limit));
+    }
+  }
 }
 
 TEST(ParsedMessage, HexAndCopies) {

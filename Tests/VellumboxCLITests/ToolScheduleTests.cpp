@@ -355,7 +355,11 @@ TEST_F(ToolScheduleTest, SyncNamesAMessageItDidNotStoreAndSaysWhenItGivesUp) {
   const auto message = [](int n) {
     return "Message-ID: <" + std::to_string(n) + "@example.org>\r\nSubject: M" + std::to_string(n) + "\r\n\r\nbody\r\n";
   };
-  testing::FakeIMAPServer server({{"INBOX", {message(1), message(2), message(3)}}});
+  // The fourth has more parts than the catalog lists of one message: stored, and said so.
+  std::string manyParts = "Message-ID: <4@example.org>\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+  for (int i = 0; i < 10'001; ++i) manyParts += "--b\r\n\r\nx\r\n";
+  manyParts += "--b--\r\n";
+  testing::FakeIMAPServer server({{"INBOX", {message(1), message(2), message(3), manyParts}}});
   server.answerBodyWith(2, "{18446744073709551616}\r\n");
   const std::string line = "Work: NOT ARCHIVED INBOX/2: The server sent something unexpected: the server announced "
                            "18446744073709551616 bytes in one piece";
@@ -382,9 +386,12 @@ TEST_F(ToolScheduleTest, SyncNamesAMessageItDidNotStoreAndSaysWhenItGivesUp) {
 
   auto result = sync();
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("Work: 2 stored, 0 already held, 1 not archived\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Work: 3 stored, 0 already held, 1 stored without all their parts or addresses listed, "
+                            "1 not archived\n"),
+            std::string::npos)
+      << result.out;
   EXPECT_NE(result.out.find(line + "\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("2 new messages, with failures\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("3 new messages, with failures\n"), std::string::npos) << result.out;
   EXPECT_EQ(lastResult(), "failed");
   EXPECT_FALSE(MailArchive(archive, true).lastScheduledSuccess());
 

@@ -130,6 +130,11 @@ TEST_F(ToolTransferTest, UploadThenMigrateAndTheirArgumentErrors) {
 TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
   const std::string mailbox = testing::uniqueMailbox("cli-archive");
   ASSERT_NO_FATAL_FAILURE(fillMailbox(mailbox, "archive", 2));
+  // More parts than the catalog lists of one message: archived, and said so.
+  std::string manyParts = "Message-ID: <parts@x>\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+  for (int i = 0; i < 10'001; ++i) manyParts += "--b\r\n\r\nx\r\n";
+  fileio::writeFileAtomically(folder.path() / "m.eml", manyParts + "--b--\r\n");
+  ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
   const fs::path archive = folder.path() / "Mail.vellumbox";
   clitest::createArchive(archive, CompressionEffort::smallest);
   const auto migrate = migrateFromAliceToBob({"migrate", "--include", mailbox, "--archive", archive.string()});
@@ -145,19 +150,23 @@ TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
 
   result = runTool(migrate);
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("Copied 2 messages"), std::string::npos) << "the refused calls copied nothing: " << result.out;
-  EXPECT_NE(result.out.find("Archived 2 new messages in Mail, 0 already held, 0 failed."), std::string::npos)
+  EXPECT_NE(result.out.find("Copied 3 messages"), std::string::npos) << "the refused calls copied nothing: " << result.out;
+  EXPECT_NE(result.out.find("Archived 3 new messages in Mail, 0 already held, 0 failed, 1 stored without all their "
+                            "parts or addresses listed."),
+            std::string::npos)
       << result.out;
-  EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 2u);
+  EXPECT_NE(result.err.find(mailbox + ", UID 3: stored without its 10001 parts listed"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 3u);
   {
     MailArchive reading(archive, true);
-    EXPECT_EQ(reading.catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 2);
+    EXPECT_EQ(reading.catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 3);
     EXPECT_EQ(reading.catalog()
                   .selectValue("SELECT COUNT(*) FROM message_folder mf JOIN folder f ON f.id = mf.folder_id "
                                "JOIN account a ON a.id = f.account_id WHERE a.name = 'alice@127.0.0.1' AND f.path = ?",
                                {mailbox})
                   .intValue(),
-              2);
+              3);
   }
 
   // Run again, as after an interruption: nothing is copied or archived twice.
@@ -165,7 +174,7 @@ TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("Copied 0 messages"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Archived 0 new messages"), std::string::npos) << result.out;
-  EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 2u);
+  EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 3u);
 }
 
 TEST_F(ToolTransferTest, MigrateKilledBetweenCopyAndArchiveCompletesTheArchiveOnRerun) {

@@ -90,7 +90,8 @@ TEST_F(AppModelCompliance, LongCommandsEndWithTheirStatusAndProgress) {
   const std::vector<Case> cases = {
       {[](AppModel& m) { m.compliance().rebuildSearchIndex(); }, QStringLiteral("Search index rebuilt over 3 messages"), "3 of 3"},
       {[](AppModel& m) { m.rebuildCatalog(); },
-       QStringLiteral("Rebuilt: 3 messages, 0 attachments and 0 legal holds restored"), ""},
+       QStringLiteral("Rebuilt: 3 messages, 0 attachments and 0 legal holds restored"),
+       "pack 1 of 1 — 3 messages, 0 attachments"},
       {[](AppModel& m) { m.compliance().reclassify(); }, QStringLiteral("Reclassified: 3 business. Nothing was deleted."),
        "3 of 3"},
   };

@@ -245,19 +245,26 @@ void BatchImport::endBatch() {
     log::error("import", "a batch of " + std::to_string(lost) + " messages did not commit: " + *ending.commitFailure);
     summary_.failed += lost;
     noteError(importnote::batchNotCommitted(lost, *ending.commitFailure));
-    report(std::string());
-    return;
+  } else {
+    summary_.added += ended.added;
+    summary_.duplicates += ended.duplicates;
+    summary_.partlyListed += ended.partlyListed;
+    for (const ImportNote& note : ended.partlyListedNotes)
+      if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(note);
+    summary_.bytesIn += ended.bytesIn;
   }
-  summary_.added += ended.added;
-  summary_.duplicates += ended.duplicates;
-  summary_.partlyListed += ended.partlyListed;
-  for (const ImportNote& note : ended.partlyListedNotes)
-    if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(note);
-  summary_.bytesIn += ended.bytesIn;
+  // The newest stored messages may still wait for their solid block in memory: a kill now
+  // would not keep them. The queue is first in, first out, so those are the import's own.
+  waitingInBlock_ = std::min(summary_.added, static_cast<std::int64_t>(archive_.pendingSolidMemberCount()));
+  if (ending.commitFailure) report(std::string());
 }
 
+// "Added" counts only what a kill would keep: committed, with its record on disk.
 void BatchImport::report(const std::string& folder) {
-  if (*progress_ && throttle_.due()) (*progress_)(ImportActivity::of(summary_, batch_.added + batch_.duplicates, folder));
+  if (!*progress_ || !throttle_.due()) return;
+  ImportActivity activity = ImportActivity::of(summary_, batch_.added + batch_.duplicates + waitingInBlock_, folder);
+  activity.added -= waitingInBlock_;
+  (*progress_)(activity);
 }
 
 void BatchImport::noteError(const ImportNote& note) {

@@ -80,6 +80,7 @@ class BatchImport {
   std::optional<MailArchive::ImportBatch> writing_;
   OpenBatch batch_;
   std::int64_t batchesEnded_ = 0;
+  std::int64_t waitingInBlock_ = 0;  // of summary_.added: records still in the solid block in memory
 };
 
 }  // namespace vb

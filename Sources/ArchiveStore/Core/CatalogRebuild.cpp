@@ -394,6 +394,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
 
   Progress progress;
   auto report = [&] {
+    progress.attachments = attachmentRows_;
     if (callback) callback(progress);
   };
 
@@ -1424,10 +1425,11 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       if (!text.text.empty()) attachmentIndex += "\n" + text.text;
     }
     catalog.indexText(id, parsed.headers().decoded("subject").value_or(""), insert.participants,
-                      unicode::prefixCharacters(parsed.allTextForIndexing(reading), indexBodyLimit), attachmentIndex);
+                      parsed.allTextForIndexing(reading, indexBodyLimit), attachmentIndex);
 
     // A message erased before the rebuild stays erased.
     if (originalID && id == *originalID && registerListsErased(id)) catalog.markErased(id, std::nullopt);
+    attachmentRows_ += static_cast<std::int64_t>(stored.attachments.size());
     return true;
   } catch (...) {
     try {

@@ -179,6 +179,7 @@ class CatalogRebuild {
   // of a key.
   std::int64_t messagesOpened_ = 0;
   std::int64_t messagesWithoutKey_ = 0;
+  std::int64_t attachmentRows_ = 0;  // inserted so far, for the progress reports
   std::optional<std::map<std::int64_t, ContentKeyStore::Erasure>> erasures_;
   // Restores one message line; true when it brought a message back, false when the line
   // only gave a message already back another mailbox.

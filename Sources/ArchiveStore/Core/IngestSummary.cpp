@@ -74,6 +74,10 @@ ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std
                                item, unlistedParts, unlistedAddresses));
 }
 
+std::string partlyListedCount(std::int64_t messages) {
+  return std::to_string(messages) + " stored without all their parts or addresses listed";
+}
+
 fileio::IOError::Kind fileFailureOf(const std::exception& error) {
   if (const auto* file = dynamic_cast<const fileio::IOError*>(&error)) return file->kind();
   if (const auto* sqlite = dynamic_cast<const SQLiteError*>(&error); sqlite && sqlite->diskFull())

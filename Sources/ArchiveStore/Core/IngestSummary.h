@@ -38,6 +38,9 @@ ImportNote batchNotCommitted(std::int64_t lost, const std::string& why);
 // A message stored whole whose parts (below its top level), or addresses beyond those the
 // catalog keeps, were too many to list: the one note says both counts that are not 0.
 ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std::int64_t unlistedAddresses);
+// The count of partly listed messages in a run's English summary: "N stored without all
+// their parts or addresses listed".
+std::string partlyListedCount(std::int64_t messages);
 // The file failure behind an exception: the kind of an IOError, noSpace for a catalog
 // write that found the disk full, other for anything else.
 fileio::IOError::Kind fileFailureOf(const std::exception& error);

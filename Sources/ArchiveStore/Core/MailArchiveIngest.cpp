@@ -107,10 +107,13 @@ std::string participantsText(const Correspondents& people) {
 
 // The list's preview of a message: its first 400 characters, whitespace collapsed, taken
 // from the start of its text only. Cut by characters over the whole text, a body of tens
-// of megabytes was walked character by character for those 400.
-std::string snippetOf(std::string_view body) {
+// of megabytes was walked character by character for those 400; decoded whole first, it
+// was copied twice over.
+std::string snippetOf(const ParsedMessage& parsed, WorkMeter& meter) {
   constexpr std::size_t readBytes = std::size_t{256} << 10;
-  return collapsedForPreview(unicode::prefixAtSequenceBoundary(body, readBytes), 400);
+  // A text of so many characters has at least as many bytes.
+  const std::string start = parsed.plainTextBody(meter, readBytes);
+  return collapsedForPreview(unicode::prefixAtSequenceBoundary(start, readBytes), 400);
 }
 
 // The source identifier as a UID: optional sign, decimal digits, no overflow.
@@ -272,9 +275,9 @@ void MailArchive::prepareTexts(const ParsedMessage& parsed, PreparedMessage& p, 
   e.inReplyTo = parsed.inReplyTo();
   auto references = parsed.references();
   if (!references.empty()) e.references = references.front();
-  e.snippet = snippetOf(parsed.plainTextBody(reading));
+  e.snippet = snippetOf(parsed, reading);
 
-  p.indexBody = unicode::prefixCharacters(parsed.allTextForIndexing(reading), indexBodyLimit);
+  p.indexBody = parsed.allTextForIndexing(reading, indexBodyLimit);
   p.attachmentNames = attachmentNames(parsed, p.attachments, reading);
   if (settings.policy.indexAttachmentText) p.attachmentText = attachmentText(parsed, p.attachments);
 
@@ -755,7 +758,7 @@ Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& par
   auto date = parsed.date();
   auto references = parsed.references();
   // The same snippet the ingest stored, so a rebuilt catalog lists messages as before.
-  std::string snippet = snippetOf(parsed.plainTextBody(meter));
+  std::string snippet = snippetOf(parsed, meter);
   return Catalog::MessageInsert{
       .sha256 = hash,
       .messageID = parsed.messageID(),

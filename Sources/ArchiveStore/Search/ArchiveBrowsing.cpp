@@ -66,7 +66,7 @@ std::optional<MailArchive::SearchIndexText> indexTextOf(MailArchive& archive, co
     }
     return MailArchive::SearchIndexText{
         message.id, parsed.headers().decoded("subject").value_or(""), message.participants,
-        unicode::prefixCharacters(parsed.allTextForIndexing(reading), ArchiveBrowsing::indexedBodyLimit),
+        parsed.allTextForIndexing(reading, ArchiveBrowsing::indexedBodyLimit),
         std::move(attachments)};
   } catch (const std::exception& e) {
     log::warning("search", "message " + std::to_string(message.id) + " left out of the rebuilt index: " + e.what());

@@ -13,7 +13,7 @@ AccountCollection::Counts EngineCollection::collect(MailArchive& archive, const 
   GivenCredentials given(credentials);
   IMAPArchiveSync sync(archive, server, given, accountName);
   auto counts = [](const SyncProgress& p) {
-    Counts result{p.stored, p.duplicates, p.failed, p.failedFolders, {}};
+    Counts result{p.stored, p.duplicates, p.partlyListed, p.failed, p.failedFolders, {}};
     for (const NotArchivedMessage& message : p.notArchived) result.notArchived.push_back(message.line());
     return result;
   };

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "ArchiveStore/Core/IngestSummary.h"
 #include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
 
@@ -79,11 +80,14 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
           collection_.collect(archive, name, settings->server(), credentials, *settings, cancel,
                               [&storedSoFar](const AccountCollection::Counts& counts) { storedSoFar = counts.stored; });
       outcome.stored += counts.stored;
-      outcome.report.push_back(name + ": " + std::to_string(counts.stored) + " stored, " +
-                               std::to_string(counts.duplicates) + " already held" +
-                               (counts.notArchived.empty()
-                                    ? std::string()
-                                    : ", " + std::to_string(counts.notArchived.size()) + " not archived"));
+      std::string line = name + ": " + std::to_string(counts.stored) + " stored, " +
+                         std::to_string(counts.duplicates) + " already held";
+      if (counts.partlyListed > 0) {
+        line += ", " + importnote::partlyListedCount(counts.partlyListed);
+        outcome.partlyListed += counts.partlyListed;
+      }
+      if (!counts.notArchived.empty()) line += ", " + std::to_string(counts.notArchived.size()) + " not archived";
+      outcome.report.push_back(line);
       for (const std::string& folder : counts.failedFolders) fail(name, folder);
       for (const std::string& message : counts.notArchived) fail(name, message);
     } catch (const std::exception& error) {
@@ -101,8 +105,10 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
     outcome.report.push_back(stoppedLine);
     log::warning("scheduled-collection", stoppedLine);
   }
+  // A failed run, or one that stored messages it could not list whole, keeps its lines in
+  // the journal.
   std::optional<std::string> detail;
-  if (!outcome.succeeded()) {
+  if (!outcome.succeeded() || outcome.partlyListed > 0) {
     std::string joined;
     for (const std::string& line : outcome.report) joined += (joined.empty() ? "" : "; ") + line;
     detail = joined;

@@ -26,6 +26,7 @@ class AccountCollection {
   struct Counts {
     std::int64_t stored = 0;
     std::int64_t duplicates = 0;
+    std::int64_t partlyListed = 0;  // of the stored: with parts or addresses left out of the catalog
     std::int64_t failed = 0;  // messages that could not be stored, plus one per mailbox that failed
     std::vector<std::string> failedFolders;  // "path: reason" of each mailbox that failed; they fail the account
     // "NOT ARCHIVED path/UID: reason" of each message the archive does not hold; they fail
@@ -79,6 +80,7 @@ class ScheduledCollection {
  public:
   struct Outcome {
     std::int64_t stored = 0;            // messages newly stored over all accounts
+    std::int64_t partlyListed = 0;      // of the stored: with parts or addresses left out of the catalog
     std::vector<std::string> failures;  // one line per account that could not be collected
     std::vector<std::string> report;    // one line per account, in the order handled
     bool succeeded() const { return failures.empty(); }

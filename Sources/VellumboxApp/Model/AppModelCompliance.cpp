@@ -18,6 +18,17 @@ struct ReadersOfArchive {
   ArchiveSession::Readers readers;
 };
 
+// A rebuild's figures: the catalog's attachment rows, not the blobs stored apart.
+std::string countedMessages(std::int64_t count) {
+  return countedFill("%@ message", VB_TRANSLATE_N("Vellumbox", "%@ messages"), count,
+                     {FormatterCache::shared().count(count)});
+}
+
+std::string countedAttachments(std::int64_t count) {
+  return countedFill("%@ attachment", VB_TRANSLATE_N("Vellumbox", "%@ attachments"), count,
+                     {FormatterCache::shared().count(count)});
+}
+
 }  // namespace
 
 QString cancelledJobStatus(const std::string& title) {
@@ -58,22 +69,17 @@ void AppModel::rebuildCatalog() {
 void showRebuildProgress(const ActivityProgress& progress, const MailArchive::RebuildProgress& report) {
   progress.post([report](ActivityState& state) {
     FormatterCache& format = FormatterCache::shared();
-    state.detail = LocalizedMessage::fill(
-        translated(VB_TRANSLATE("Vellumbox", "pack %@ of %@ — %@ messages, %@ attachments")),
-        {format.count(report.packsDone), format.count(report.packsTotal), format.count(report.messages),
-         format.count(report.blobs)});
+    state.detail = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "pack %@ of %@ — %@, %@")),
+                                          {format.count(report.packsDone), format.count(report.packsTotal),
+                                           countedMessages(report.messages), countedAttachments(report.attachments)});
     state.fraction = report.packsTotal < 1 ? 0 : static_cast<double>(report.packsDone) / report.packsTotal;
   });
 }
 
 QString rebuildSummary(const MailArchive::RebuildProgress& result) {
   FormatterCache& format = FormatterCache::shared();
-  // What the rebuilt catalog holds: its attachment rows, not the blobs stored apart.
   std::vector<std::string> figures{
-      countedFill("%@ message", VB_TRANSLATE_N("Vellumbox", "%@ messages"), result.messages,
-                  {format.count(result.messages)}),
-      countedFill("%@ attachment", VB_TRANSLATE_N("Vellumbox", "%@ attachments"), result.attachments,
-                  {format.count(result.attachments)}),
+      countedMessages(result.messages), countedAttachments(result.attachments),
       countedFill("%@ legal hold", VB_TRANSLATE_N("Vellumbox", "%@ legal holds"), result.holds,
                   {format.count(result.holds)})};
   if (result.skipped < 1) return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@, %@ and %@ restored"), figures);

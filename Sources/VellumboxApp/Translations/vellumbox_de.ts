@@ -5679,8 +5679,8 @@ Mehr über die Anwendung: </translation>
         <translation>Fertig</translation>
     </message>
     <message>
-        <source>pack %@ of %@ — %@ messages, %@ attachments</source>
-        <translation>Paket %1$@ von %2$@ — %3$@ Nachrichten, %4$@ Anhänge</translation>
+        <source>pack %@ of %@ — %@, %@</source>
+        <translation>Paket %1$@ von %2$@ — %3$@, %4$@</translation>
     </message>
     <message>
         <source>Rebuilt: %@, %@ and %@ restored</source>

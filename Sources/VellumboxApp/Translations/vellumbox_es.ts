@@ -5679,8 +5679,8 @@ Más sobre la aplicación: </translation>
         <translation>Terminado</translation>
     </message>
     <message>
-        <source>pack %@ of %@ — %@ messages, %@ attachments</source>
-        <translation>paquete %1$@ de %2$@ — %3$@ mensajes, %4$@ adjuntos</translation>
+        <source>pack %@ of %@ — %@, %@</source>
+        <translation>paquete %1$@ de %2$@ — %3$@, %4$@</translation>
     </message>
     <message>
         <source>Rebuilt: %@, %@ and %@ restored</source>

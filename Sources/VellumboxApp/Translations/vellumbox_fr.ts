@@ -5679,8 +5679,8 @@ En savoir plus sur l’application : </translation>
         <translation>Terminé</translation>
     </message>
     <message>
-        <source>pack %@ of %@ — %@ messages, %@ attachments</source>
-        <translation>paquet %1$@ sur %2$@ — %3$@ messages, %4$@ pièces jointes</translation>
+        <source>pack %@ of %@ — %@, %@</source>
+        <translation>paquet %1$@ sur %2$@ — %3$@, %4$@</translation>
     </message>
     <message>
         <source>Rebuilt: %@, %@ and %@ restored</source>

@@ -5679,8 +5679,8 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Finito</translation>
     </message>
     <message>
-        <source>pack %@ of %@ — %@ messages, %@ attachments</source>
-        <translation>pacchetto %1$@ di %2$@ — %3$@ messaggi, %4$@ allegati</translation>
+        <source>pack %@ of %@ — %@, %@</source>
+        <translation>pacchetto %1$@ di %2$@ — %3$@, %4$@</translation>
     </message>
     <message>
         <source>Rebuilt: %@, %@ and %@ restored</source>

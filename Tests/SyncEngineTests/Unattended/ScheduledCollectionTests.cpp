@@ -47,6 +47,7 @@ class MaildirCollection final : public AccountCollection {
       const std::int64_t folderID = archive.upsertFolder(accountID, m.folderPath, "/");
       const IngestOutcome outcome = archive.ingest(m, folderID);
       if (outcome.kind == IngestOutcome::Kind::stored) ++counts.stored;
+      if (outcome.kind == IngestOutcome::Kind::stored && outcome.partlyListed()) ++counts.partlyListed;
       if (outcome.kind == IngestOutcome::Kind::duplicate) ++counts.duplicates;
       if (outcome.kind == IngestOutcome::Kind::failed) ++counts.failed;
       if (progress) progress(counts);
@@ -196,9 +197,20 @@ TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastF
   EXPECT_EQ(outcome.report, std::vector<std::string>{"work: 2 stored, 0 already held"});
   EXPECT_EQ(archive->lastScheduledFailure(), "");
   EXPECT_EQ(archive->lastScheduledSuccess(), archive->lastScheduledRun());
-  const std::string at = archive->catalog().metaValue("last_scheduled_run").value_or("");
+  std::string at = archive->catalog().metaValue("last_scheduled_run").value_or("");
   EXPECT_EQ(runs().back().details,
             (AuditEntry::Details{{"result", "ok"}, {"messages", "2"}, {"detail", ""}, {"at", at}}));
+
+  // A message stored without its parts listed is a success that the line and the journal name.
+  std::string manyParts = "Subject: scan\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+  for (int i = 0; i < 10'001; ++i) manyParts += "--b\r\n\r\nx\r\n";
+  folder.write("work-mail/cur/1700000009.M1P1.host:2,S", manyParts + "--b--\r\n");
+  const std::string partly = "work: 1 stored, 2 already held, 1 stored without all their parts or addresses listed";
+  EXPECT_EQ(scheduled.run(*archive).report, std::vector<std::string>{partly});
+  EXPECT_EQ(archive->lastScheduledFailure(), "");
+  at = archive->catalog().metaValue("last_scheduled_run").value_or("");
+  EXPECT_EQ(runs().back().details,
+            (AuditEntry::Details{{"result", "ok"}, {"messages", "1"}, {"detail", partly}, {"at", at}}));
 
   // A run stopped before its end (Ctrl-C, or the timer's time limit) is no success.
   CancellationToken stopped;

@@ -172,6 +172,7 @@ TEST_F(SearchCatalogTest, FilterRulesSelectTheRightMessages) {
       {rule(F::header, O::isEqual, "X-Spam-Flag: yes"), {"invoice"}},
       {rule(F::header, O::isEqual, "X-Spam-Flag: no"), {}},
       {rule(F::header, O::notContains, "list-id:"), allBut({"invoice"})},
+      {rule(F::header, O::isEqual, "X-\xC3\x9C" "berpr\xC3\xBC" "ft: JA"), {"report"}},
       {rule(F::sentDate, O::after, "2024-03-05"), {"invoice", "meeting"}},
       {rule(F::sentDate, O::before, "2024-03-05"), {"report", "newsletter", "erased"}},
       {rule(F::sentDate, O::onDate, "5.3.2024"), {"invoice"}},

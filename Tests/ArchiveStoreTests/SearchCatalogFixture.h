@@ -57,6 +57,7 @@ class SearchCatalogTest : public ::testing::Test {
                    .participants = "dave@corp.example anna@example.org", .sentAt = utc(2024, 3, 4, 23, 59, 59),
                    .size = 1572864, .retentionClass = "tax", .expiresAt = utc(2030, 1, 1), .snippet = "Figures"},
         "annual report final figures Strasse");
+    catalog->insertHeaders({{"X-\xC3\x9C" "BERPR\xC3\x9C" "FT", "ja"}}, id("report"));
     catalog->linkMessage(id("report"), archive, 7, {}, std::nullopt);
     hold("active", std::nullopt, "report");
 

@@ -106,6 +106,14 @@ std::string widened(const std::string& text) {
   return CJKBigrams::spacedPieces(GermanFolding::expand(mailText(text)));
 }
 
+// A header name as the index keeps it and a header filter asks for it: lower-cased as the
+// filter lower-cases what a user typed, so that a name with letters beyond ASCII
+// ("X-Prüfung") is found in either spelling. Most names are ASCII and take the quick way.
+std::string headerNameKey(const std::string& name) {
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? unicode::asciiLowercased(name) : unicode::lowercased(name);
+}
+
 }  // namespace
 
 bool CatalogMessages::isSignatureHeader(std::string_view name) {
@@ -190,7 +198,7 @@ CatalogMessages::HeaderRows CatalogMessages::headerRows(
   std::unordered_map<std::string, int> repeats;
   for (const auto& [rawName, rawValue] : headers) {
     if (rows.size() >= static_cast<std::size_t>(maximumIndexedHeaders)) break;
-    std::string name = firstCharacters(unicode::asciiLowercased(mailText(rawName)), maximumHeaderNameLength);
+    std::string name = firstCharacters(headerNameKey(mailText(rawName)), maximumHeaderNameLength);
     if (name.empty()) continue;
     int& seen = repeats[name];
     if (seen++ >= maximumRepeatsOfAHeader) continue;

@@ -49,6 +49,7 @@
 #include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
 #include "VellumboxApp/Views/Previews/PreviewCalendar.h"
 #include "VellumboxApp/Views/Previews/PreviewContainer.h"
@@ -976,6 +977,27 @@ TEST_F(PreviewSheet, WalksTheAttachmentsAndRemovesItsFilesWhenClosed) {
   settle();
   EXPECT_FALSE(window.findChild<QDialog*>(QStringLiteral("AttachmentPreviewSheet")));
   EXPECT_FALSE(QFileInfo::exists(folder)) << "the preview's copies outlived the sheet";
+}
+
+TEST_F(PreviewSheet, SaysInOrangeHowManyAttachmentsCouldNotBeExtracted) {
+  AttachmentRow missing = attachments[0];
+  missing.id += 100;
+  missing.blobHash = std::string(64, 'f');  // no such blob: reading it fails
+  QWidget window;
+  window.show();
+  showAttachmentPreview(&window, model->reading(), {attachments[0], missing}, 0);
+  auto* sheet = window.findChild<QDialog*>(QStringLiteral("AttachmentPreviewSheet"));
+  ASSERT_TRUE(sheet);
+  testing::drain(*model);
+  settle();
+  auto* notice = sheet->findChild<QLabel*>(QStringLiteral("skippedNotice"));
+  ASSERT_TRUE(notice);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(), QStringLiteral("\u2022 1 could not be extracted"));
+  EXPECT_EQ(notice->palette().color(notice->foregroundRole()), statuscolour::orange)
+      << "the notice is drawn in the caption grey";
+  sheet->reject();
+  settle();
 }
 
 TEST_F(PreviewSheet, OpenedCopiesArePrivateAndProgramFilesAskFirst) {

@@ -356,7 +356,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
       journal_->append(AuditAction::policyChanged, std::string("key-storage"),
                        {{"moved_to", "key file inside the archive"},
                         {"key", "master"},
-                        {"why", "keep the archive readable independently of one Mac\u2019s keychain"}});
+                        {"why", "keep the archive readable independently of one Mac's keychain"}});
     } catch (const std::exception& e) {
       log::warning("archive", std::string("the master key's move to the archive was not journalled: ") + e.what());
     }

@@ -2,6 +2,8 @@
 
 #include <QMimeDatabase>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "VellumboxApp/Model/PrivateFolder.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -25,8 +27,10 @@ void PreviewSession::prepare(const std::vector<AttachmentRow>& attachments, std:
   cleanUp();
   folder_ = std::make_unique<PrivateFolder>(QStringLiteral("Vellumbox-Preview"));
   if (!folder_->make()) {
+    const std::string reason = std::strerror(errno);
     folder_.reset();
-    errorMessage_ = translated(VB_TRANSLATE("Vellumbox", "The private folder for the preview could not be made."));
+    errorMessage_ = LocalizedMessage::fill(
+        translated(VB_TRANSLATE("Vellumbox", "The private folder for the preview could not be made: %@.")), {reason});
     return;
   }
   std::optional<std::size_t> startItem;

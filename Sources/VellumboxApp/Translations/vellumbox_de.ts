@@ -2861,8 +2861,8 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>(kein Textinhalt)</translation>
     </message>
     <message>
-        <source>The private folder for the preview could not be made.</source>
-        <translation>Der private Ordner für die Vorschau konnte nicht angelegt werden.</translation>
+        <source>The private folder for the preview could not be made: %@.</source>
+        <translation>Der private Ordner für die Vorschau konnte nicht angelegt werden: %@.</translation>
     </message>
     <message>
         <source>Open a file that can run as a program?</source>

@@ -2861,8 +2861,8 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>(sin contenido de texto)</translation>
     </message>
     <message>
-        <source>The private folder for the preview could not be made.</source>
-        <translation>No se pudo crear la carpeta privada de la vista previa.</translation>
+        <source>The private folder for the preview could not be made: %@.</source>
+        <translation>No se pudo crear la carpeta privada de la vista previa: %@.</translation>
     </message>
     <message>
         <source>Open a file that can run as a program?</source>

@@ -2861,8 +2861,8 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>(aucun contenu texte)</translation>
     </message>
     <message>
-        <source>The private folder for the preview could not be made.</source>
-        <translation>Le dossier privé de l’aperçu n’a pas pu être créé.</translation>
+        <source>The private folder for the preview could not be made: %@.</source>
+        <translation>Le dossier privé de l’aperçu n’a pas pu être créé : %@.</translation>
     </message>
     <message>
         <source>Open a file that can run as a program?</source>

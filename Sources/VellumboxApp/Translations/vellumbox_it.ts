@@ -2861,8 +2861,8 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>(nessun contenuto di testo)</translation>
     </message>
     <message>
-        <source>The private folder for the preview could not be made.</source>
-        <translation>Non è stato possibile creare la cartella privata per l’anteprima.</translation>
+        <source>The private folder for the preview could not be made: %@.</source>
+        <translation>Non è stato possibile creare la cartella privata per l’anteprima: %@.</translation>
     </message>
     <message>
         <source>Open a file that can run as a program?</source>

@@ -35,9 +35,11 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Previews/PreviewDocuments.h"
 #include "VellumboxApp/Views/Previews/PreviewView.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -173,8 +175,8 @@ class AttachmentPreviewSheet final : public QDialog {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 12, 12, 12);
     header->setSpacing(10);
-    previous_ = symbolButton(QStyle::SP_ArrowLeft, QStringLiteral("previousAttachment"));
-    next_ = symbolButton(QStyle::SP_ArrowRight, QStringLiteral("nextAttachment"));
+    previous_ = symbolButton("chevron.left", QStringLiteral("previousAttachment"));
+    next_ = symbolButton("chevron.right", QStringLiteral("nextAttachment"));
     header->addWidget(previous_);
     header->addWidget(next_);
     auto* titleBlock = new QVBoxLayout;
@@ -195,14 +197,18 @@ class AttachmentPreviewSheet final : public QDialog {
     header->addWidget(size_);
     save_ = new QPushButton(tr("Save…"), this);
     save_->setObjectName(QStringLiteral("saveAttachment"));
+    save_->setIcon(sidebarSymbol("arrow.down.circle", style()));
     header->addWidget(save_);
     auto* open = new QPushButton(tr("Open"), this);
     open->setObjectName(QStringLiteral("openAttachment"));
+    open->setIcon(sidebarSymbol("arrow.up.forward.app", style()));
     open->setToolTip(tr("Open a temporary copy in the default application"));
     header->addWidget(open);
     info_ = new QToolButton(this);
     info_->setObjectName(QStringLiteral("infoToggle"));
     info_->setText(tr("Info"));
+    info_->setIcon(sidebarSymbol("info.circle", style()));
+    info_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     info_->setCheckable(true);
     info_->setChecked(showInfo_);
     info_->setToolTip(tr("Show the file's metadata beside the preview"));
@@ -228,12 +234,16 @@ class AttachmentPreviewSheet final : public QDialog {
     footer->addWidget(facts_);
     auto* notice = new QHBoxLayout;
     notice->setSpacing(6);
-    notice->addWidget(caption(QStringLiteral("privacyNotice"),
-                              tr("The preview copy lives in a temporary folder and is deleted when this window closes.")));
+    QLabel* privacy = caption(QStringLiteral("privacyNotice"),
+                              tr("The preview copy lives in a temporary folder and is deleted when this window closes."));
+    QLabel* lock = symbolLabel("lock.shield", privacy->palette().color(privacy->foregroundRole()), 11, this);
+    lock->setObjectName(QStringLiteral("privacySymbol"));
+    notice->addWidget(lock);
+    notice->addWidget(privacy);
     skipped_ = caption(QStringLiteral("skippedNotice"));
-    QPalette orange = skipped_->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xe0, 0x7a, 0x10));
-    skipped_->setPalette(orange);
+    // Orange, not the caption's secondary colour.
+    skipped_->setForegroundRole(QPalette::WindowText);
+    colourText(skipped_, statuscolour::orange);
     notice->addWidget(skipped_);
     notice->addStretch();
     footer->addLayout(notice);
@@ -283,10 +293,10 @@ class AttachmentPreviewSheet final : public QDialog {
   const PreviewSession* session() const { return preparing_ ? nullptr : session_.get(); }
 
  private:
-  QToolButton* symbolButton(QStyle::StandardPixmap symbol, const QString& name) {
+  QToolButton* symbolButton(std::string_view symbol, const QString& name) {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
-    button->setIcon(style()->standardIcon(symbol));
+    button->setIcon(sidebarSymbol(symbol, style()));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
   }
@@ -360,7 +370,7 @@ class AttachmentPreviewSheet final : public QDialog {
     } else if (!item) {
       const QString why = session_ && session_->errorMessage() ? qtext(*session_->errorMessage())
                                                                : tr("This attachment could not be extracted.");
-      content_ = makeEmptyPreview(tr("Nothing to preview"), why, this);
+      content_ = makeEmptyPreview(tr("Nothing to preview"), why, this, "eye.slash");
     } else {
       const bool opensLinks = model_.effectiveImagePolicy().openLinksEnabled;
       content_ = new FilePreviewView(item->path, item->attachment.mimeType, 0, opensLinks, this);

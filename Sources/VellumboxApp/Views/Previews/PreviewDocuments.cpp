@@ -36,6 +36,7 @@
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
 
 namespace vb {
@@ -231,13 +232,17 @@ class PdfLinks final : public QObject {
 
 }  // namespace
 
-QWidget* makeEmptyPreview(const QString& title, const QString& description, QWidget* parent) {
+QWidget* makeEmptyPreview(const QString& title, const QString& description, QWidget* parent,
+                          std::string_view symbol) {
   auto* page = new QWidget(parent);
   page->setObjectName(QStringLiteral("EmptyPreview"));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(20, 20, 20, 20);
   layout->addStretch();
   auto* heading = new QLabel(title, page);
+  if (!symbol.empty())
+    layout->addWidget(symbolLabel(symbol, heading->palette().color(QPalette::PlaceholderText), 28, page), 0,
+                      Qt::AlignHCenter);
   heading->setObjectName(QStringLiteral("emptyTitle"));
   QFont font = heading->font();
   font.setBold(true);
@@ -246,6 +251,8 @@ QWidget* makeEmptyPreview(const QString& title, const QString& description, QWid
   heading->setAlignment(Qt::AlignCenter);
   auto* text = new QLabel(description, page);
   text->setObjectName(QStringLiteral("emptyDescription"));
+  // Descriptions carry attachment names and read errors: shown as written, never as markup.
+  text->setTextFormat(Qt::PlainText);
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
   text->setForegroundRole(QPalette::PlaceholderText);

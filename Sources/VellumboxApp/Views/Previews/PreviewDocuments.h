@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QWidget>
+#include <string_view>
 
 class QLabel;
 class QScrollArea;
@@ -57,6 +58,7 @@ QWidget* makeMarkdownPreview(const MarkdownPreview& page, const PreviewText& wri
 QWidget* makeFileFacts(const QString& path, QWidget* parent);
 
 // A page with a symbol, a title and a description: what a preview shows when it has nothing.
-QWidget* makeEmptyPreview(const QString& title, const QString& description, QWidget* parent);
+QWidget* makeEmptyPreview(const QString& title, const QString& description, QWidget* parent,
+                          std::string_view symbol = {});
 
 }  // namespace vb

@@ -110,6 +110,13 @@ constexpr std::array symbols{
     Symbol{"chart.line.uptrend.xyaxis", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
     // The help window
     Symbol{"character.bubble", "preferences-desktop-locale", QStyle::SP_MessageBoxInformation},
+    // The attachment preview
+    Symbol{"chevron.left", "go-previous", QStyle::SP_ArrowLeft},
+    Symbol{"chevron.right", "go-next", QStyle::SP_ArrowRight},
+    Symbol{"arrow.down.circle", "document-save", QStyle::SP_DialogSaveButton},
+    Symbol{"arrow.up.forward.app", "document-open", QStyle::SP_DialogOpenButton},
+    Symbol{"info.circle", "dialog-information", QStyle::SP_MessageBoxInformation},
+    Symbol{"eye.slash", "view-hidden", QStyle::SP_MessageBoxInformation},
 };
 
 // The style's icon for `which`. Styles read it afresh from image files on every call, which

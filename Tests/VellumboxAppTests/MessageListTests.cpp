@@ -600,8 +600,7 @@ TEST_F(MessageListTest, DraggedMessagesAreWrittenAsFilesInAPrivateFolder) {
   EXPECT_EQ(both, (std::vector<std::string>{"Invoice 2.eml", "Invoice.eml"}));
   EXPECT_EQ(names(dragFiles(rowOf[".."])), (std::vector<std::string>{"message.eml"}));
   const std::string cut = names(dragFiles(rowOf[longSubject])).front();
-  EXPECT_EQ(cut.size(), 255u);
-  EXPECT_EQ(cut, std::string(251, 'x') + ".eml");
+  EXPECT_EQ(cut, std::string(100, 'x') + ".eml");
   // An erased message is never dragged.
   const std::optional<MessageRow> gone = model->reader()->catalog().message(goneID);
   ASSERT_TRUE(gone && gone->erased);

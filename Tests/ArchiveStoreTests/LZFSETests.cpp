@@ -20,6 +20,13 @@ Bytes randomBytes(std::size_t n, unsigned seed) {
   return b;
 }
 
+// The whole stream, in room enough for any input.
+Bytes encoded(ByteView input) {
+  Bytes room(2 * input.size() + 4096, '\0');
+  room.resize(LZFSE::encode(input, room).value());
+  return room;
+}
+
 // Words drawn from a small vocabulary: many short matches at varied distances.
 Bytes wordText(std::size_t n, unsigned seed = 5) {
   std::mt19937 rng(seed);
@@ -252,7 +259,7 @@ TEST(LZFSE, RoundTripsAndPicksTheBlockKind) {
       {"literal block limit", randomBytes(40000, 9) + wordText(20000), "bvx-"},
   };
   for (const Case& c : cases) {
-    const Bytes stream = LZFSE::encode(c.input);
+    const Bytes stream = encoded(c.input);
     EXPECT_EQ(stream.substr(0, 4), c.firstMagic) << c.name;
     EXPECT_EQ(stream.substr(stream.size() - 4), "bvx$") << c.name;
     EXPECT_EQ(LZFSE::decode(stream, c.input.size()), c.input) << c.name;
@@ -260,11 +267,16 @@ TEST(LZFSE, RoundTripsAndPicksTheBlockKind) {
       EXPECT_FALSE(LZFSE::decode(stream, c.input.size() - 1)) << c.name;
     }
     EXPECT_FALSE(LZFSE::decode(stream, c.input.size() + 1)) << c.name;
+    // Room of the stream's length is enough; a byte less stops the encoding.
+    Bytes room(stream.size(), '\0');
+    EXPECT_EQ(LZFSE::encode(c.input, room), stream.size()) << c.name;
+    EXPECT_EQ(room, stream) << c.name;
+    EXPECT_FALSE(LZFSE::encode(c.input, std::span(room).first(stream.size() - 1))) << c.name;
   }
-  EXPECT_LT(LZFSE::encode(repeated).size(), 2000u);
-  EXPECT_LT(LZFSE::encode(twoHalves).size(), 60000u);
-  EXPECT_LT(LZFSE::encode(lateRepeat).size(), 200000u + 1000u);
-  EXPECT_LT(LZFSE::encode(wordText(600000)).size(), 600000u / 3);
+  EXPECT_LT(encoded(repeated).size(), 2000u);
+  EXPECT_LT(encoded(twoHalves).size(), 60000u);
+  EXPECT_LT(encoded(lateRepeat).size(), 200000u + 1000u);
+  EXPECT_LT(encoded(wordText(600000)).size(), 600000u / 3);
 }
 
 // Stored records are compared and deduplicated by their bytes: the stream of an input
@@ -275,26 +287,26 @@ TEST(LZFSE, TheStreamOfAnInputNeverChanges) {
   const Bytes small = wordText(3000, 8);
   const std::string bigDigest = "07e32a455cc66c23a4ccf57f984f8f425ee4374442efb1c042bddc34aa4ffc7a";
   const std::string smallDigest = "7ed54ba99116b6449900250fcbab444f561de97f264b157bde31c8ef4a108740";
-  EXPECT_EQ(sha256Hex(LZFSE::encode(big)), bigDigest);
-  EXPECT_EQ(sha256Hex(LZFSE::encode(small)), smallDigest);
-  LZFSE::encode(randomBytes(300000, 12));
-  LZFSE::encode(wordText(5000, 13));
-  EXPECT_EQ(sha256Hex(LZFSE::encode(small)), smallDigest);
-  EXPECT_EQ(sha256Hex(LZFSE::encode(big)), bigDigest);
+  EXPECT_EQ(sha256Hex(encoded(big)), bigDigest);
+  EXPECT_EQ(sha256Hex(encoded(small)), smallDigest);
+  encoded(randomBytes(300000, 12));
+  encoded(wordText(5000, 13));
+  EXPECT_EQ(sha256Hex(encoded(small)), smallDigest);
+  EXPECT_EQ(sha256Hex(encoded(big)), bigDigest);
   std::vector<std::string> digests(4);
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < digests.size(); ++t)
     threads.emplace_back([&, t] {
-      for (int i = 0; i < 3; ++i) digests[t] = sha256Hex(LZFSE::encode(t % 2 ? small : wordText(200000, 14)));
+      for (int i = 0; i < 3; ++i) digests[t] = sha256Hex(encoded(t % 2 ? small : wordText(200000, 14)));
     });
   for (std::thread& t : threads) t.join();
-  const std::string middle = sha256Hex(LZFSE::encode(wordText(200000, 14)));
+  const std::string middle = sha256Hex(encoded(wordText(200000, 14)));
   for (std::size_t t = 0; t < digests.size(); ++t) EXPECT_EQ(digests[t], t % 2 ? smallDigest : middle);
 }
 
 TEST(LZFSE, DamagedStreamsFailOrKeepTheirSize) {
   for (const Bytes& input : {wordText(1000, 1), wordText(12000, 2)}) {
-    const Bytes stream = LZFSE::encode(input);
+    const Bytes stream = encoded(input);
     for (std::size_t n = 0; n < stream.size(); ++n)
       ASSERT_FALSE(LZFSE::decode(stream.substr(0, n), input.size())) << n;
     // Nothing in the format checks the content: a flip may decode, but never to another size.

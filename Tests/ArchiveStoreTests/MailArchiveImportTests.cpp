@@ -782,27 +782,31 @@ class MadeOnDemand final : public MessageImporter {
 TEST_F(ImportTest, ALargeMessageCostsAtMostThreeTimesItsSize) {
   // An import holds a message once, plus what one step of its preparation makes of it at
   // a time (its attachment decoded, a compressed form), plus a fixed amount. A text body is
-  // decoded only as far as the list's preview and the index read it. A batch adds
-  // what is read ahead of the preparation and prepared ahead of the commits, each up to
-  // 16 MiB or one message larger than that.
+  // decoded only as far as the list's preview and the index read it. An attachment that
+  // does not compress is kept as it was decoded: no encoder's output grows to its size
+  // beside it, and the smallest effort's look for distant repeats takes half its size. A
+  // batch adds what is read ahead of the preparation and prepared ahead of the commits,
+  // each up to 16 MiB or one message larger than that.
   struct Row {
     const char* shape;
     std::size_t size;
     int count;
     bool attachment;
+    CompressionEffort effort;
     std::uint64_t copies;
   };
   const std::vector<Row> rows{
-      {"32 MB of text", 32'000'000, 1, false, 3},
-      {"32 MB attachment", 32'000'000, 1, true, 3},
-      {"6 messages of 8 MB", 8'000'000, 6, true, 3},
+      {"32 MB of text", 32'000'000, 1, false, CompressionEffort::balanced, 3},
+      {"32 MB attachment", 32'000'000, 1, true, CompressionEffort::balanced, 2},
+      {"32 MB attachment, smallest effort", 32'000'000, 1, true, CompressionEffort::smallest, 3},
+      {"6 messages of 8 MB", 8'000'000, 6, true, CompressionEffort::balanced, 3},
   };
   constexpr std::uint64_t constant = std::uint64_t{32} << 20;
   constexpr std::uint64_t aheadOfCommits = std::uint64_t{32} << 20;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.shape);
     ScratchFolder scratch;
-    auto archive = createArchive(scratch.archive());
+    auto archive = createArchive(scratch.archive(), row.effort);
     const MadeOnDemand source(row.count, [&](int i) { return largeMessage(row.size, row.attachment, i); });
     const std::uint64_t peak = testing::peakMemoryOf([&] { archive->ingestAll(source, options()); });
     const std::uint64_t bound =

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "ArchiveStore/Storage/Deflate.h"
@@ -198,7 +199,7 @@ std::optional<Bytes> decodeBrotli(ByteView payload, std::size_t expected) {
 // Whether some stretch of 63 bytes or more occurs twice further than reach apart. Every
 // 32nd position's 32 bytes are kept as an anchor, and every later position looked up
 // among them (a rolling hash, a bit filter, then the bytes themselves), so any such
-// repeat meets an anchor whatever its alignment. Linear time, memory n / 4 bytes or so.
+// repeat meets an anchor whatever its alignment. Linear time, memory n / 2 bytes.
 bool repeatsBeyond(ByteView input, std::size_t reach) {
   constexpr std::size_t span = 32;
   constexpr std::uint64_t base = 0x100000001B3ull;
@@ -210,18 +211,35 @@ bool repeatsBeyond(ByteView input, std::size_t reach) {
   constexpr int filterBits = 20;
   std::vector<bool> filter(std::size_t{1} << filterBits);
   const auto slot = [](std::uint64_t h) { return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - filterBits)); };
-  std::unordered_map<std::uint64_t, std::size_t> anchors;
-  anchors.reserve(n / span + 1);
+  // The anchors lie in one flat table, at most half full, each slot a position and the low
+  // half of its hash: a map of nodes took about as much memory as the input itself. One
+  // anchor is kept for each stretch of bytes, the first.
+  if (n >= std::numeric_limits<std::uint32_t>::max()) return true;  // longer than any record
+  struct Anchor {
+    std::uint32_t tag = 0;
+    std::uint32_t position = 0;  // plus one; 0 marks a free slot
+  };
+  const std::uint64_t tableSize = 2 * (n / span + 1);
+  std::vector<Anchor> anchors(tableSize);
+  // The slot of the anchor with hash h and the bytes at p, or the free slot where it goes.
+  const auto anchorSlot = [&](std::uint64_t h, std::size_t p) -> Anchor& {
+    const auto tag = static_cast<std::uint32_t>(h);
+    for (std::uint64_t i = ((h * 0x9E3779B97F4A7C15ull) >> 32) * tableSize >> 32;;
+         i = i + 1 == tableSize ? 0 : i + 1) {
+      Anchor& a = anchors[i];
+      if (a.position == 0 || (a.tag == tag && std::memcmp(data + a.position - 1, data + p, span) == 0)) return a;
+    }
+  };
   std::uint64_t h = 0;
   for (std::size_t i = 0; i < span; ++i) h = h * base + data[i];
   for (std::size_t p = 0;; ++p) {
     if (p > reach && filter[slot(h)]) {
-      auto it = anchors.find(h);
-      if (it != anchors.end() && p - it->second > reach && std::memcmp(data + it->second, data + p, span) == 0)
-        return true;
+      const Anchor& a = anchorSlot(h, p);
+      if (a.position != 0 && p - (a.position - 1) > reach) return true;
     }
     if (p % span == 0) {
-      anchors.try_emplace(h, p);
+      Anchor& a = anchorSlot(h, p);
+      if (a.position == 0) a = {static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(p + 1)};
       filter[slot(h)] = true;
     }
     if (p + span >= n) return false;
@@ -229,26 +247,37 @@ bool repeatsBeyond(ByteView input, std::size_t reach) {
   }
 }
 
-}  // namespace
+// Written into a scratch room of the capacity and copied out at its length, as LZMA and
+// Brotli are: a stream that grew as it was written would hold its old room and its new one
+// at once, each about the input's size when the input does not compress.
+std::optional<Bytes> encodeLZFSE(ByteView input, std::size_t capacity) {
+  const EncoderMemory::Scratch out(capacity);
+  if (!out) return std::nullopt;
+  const std::optional<std::size_t> length =
+      LZFSE::encode(input, std::span(reinterpret_cast<char*>(out.data()), out.size()));
+  if (!length) return std::nullopt;
+  return Bytes(reinterpret_cast<const char*>(out.data()), *length);
+}
 
-namespace Compressor {
-
-std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
-  const std::size_t capacity = input.size() + 4096;
-  if (codec == Codec::lzfse) {
-    Bytes stream = LZFSE::encode(input);
-    if (stream.size() > capacity) return std::nullopt;
-    return stream;
-  }
+// One-shot encoding with the LZMA, Brotli or LZFSE codec into at most capacity bytes.
+std::optional<Bytes> encodeWithin(ByteView input, Codec codec, std::size_t capacity) {
   switch (codec) {
     case Codec::lzma: return encodeLZMA(input, capacity);
     case Codec::brotli: return encodeBrotli(input, capacity);
-    case Codec::lzfse:  // encoded above
+    case Codec::lzfse: return encodeLZFSE(input, capacity);
     case Codec::deflateDictionary:
     case Codec::stored:
       return std::nullopt;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+namespace Compressor {
+
+std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
+  return encodeWithin(input, codec, input.size() + 4096);
 }
 
 std::optional<Bytes> decodeWhole(ByteView payload, Codec codec, std::int64_t expectedSize) {
@@ -297,15 +326,16 @@ std::optional<CompressedRecord> compressedForm(ByteView input, const std::option
       if (!distantRepeats) distantRepeats = repeatsBeyond(input, LZFSE::maxDistance);
       if (!*distantRepeats) continue;
     }
+    // A stream longer than what is worth keeping is not made: for a large attachment that
+    // does not compress, it and its room would each be the attachment's size again.
+    const auto worthKeeping = static_cast<std::size_t>(storedAbove * static_cast<double>(n));
     std::optional<Bytes> out;
     if (c == Codec::deflateDictionary) {
-      // A stream longer than what is worth keeping is not made: for a large attachment that
-      // does not compress, it and its room would each be the attachment's size again.
-      out = Deflate::compress(input, dictionary, 9, static_cast<std::size_t>(storedAbove * static_cast<double>(n)));
+      out = Deflate::compress(input, dictionary, 9, worthKeeping);
       if (!out || out->empty()) continue;
       deflateRatio = static_cast<double>(out->size()) / static_cast<double>(std::max<std::size_t>(n, 1));
     } else {
-      out = encodeWhole(input, c);
+      out = encodeWithin(input, c, worthKeeping);
       if (!out || out->empty()) continue;
     }
     // An output that would not be kept is let go at once, not held while the next codec

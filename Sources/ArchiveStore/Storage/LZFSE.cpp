@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "ArchiveStore/Storage/LZMatchFinder.h"
@@ -574,10 +575,32 @@ void appendLZVNBlock(ByteView input, Bytes& out) {
   out += payload;
 }
 
+// The caller's room for the stream, filled block by block. A block that does not fit
+// leaves it full: the stream would be longer than the caller keeps, so the encoding stops.
+class Room {
+ public:
+  explicit Room(std::span<char> room) : room_(room) {}
+  void append(ByteView block) {
+    if (full_ || block.size() > room_.size() - used_) {
+      full_ = true;
+      return;
+    }
+    std::copy(block.begin(), block.end(), room_.begin() + static_cast<std::ptrdiff_t>(used_));
+    used_ += block.size();
+  }
+  bool full() const { return full_; }
+  std::size_t used() const { return used_; }
+
+ private:
+  std::span<char> room_;
+  std::size_t used_ = 0;
+  bool full_ = false;
+};
+
 // Gathers triples into blocks as the match search produces them.
 class BlockWriter {
  public:
-  BlockWriter(ByteView input, Bytes& out) : input_(input), out_(out) {}
+  BlockWriter(ByteView input, Room& out) : input_(input), out_(out) {}
 
   // The literals from the cursor up to matchStart, then a match there.
   void add(std::size_t matchStart, std::size_t length, std::uint32_t distance) {
@@ -612,35 +635,37 @@ class BlockWriter {
   void flush() {
     if (triples_.empty()) return;
     const ByteView raw = input_.substr(blockStart_, cursor_ - blockStart_);
-    // Coded in place, and taken back when it does not pay. The decoded bytes are the
-    // same either way, so later matches may still reach in.
-    const std::size_t start = out_.size();
-    encodeBlock(triples_, literals_, static_cast<std::uint32_t>(raw.size()), out_);
-    if (out_.size() - start >= raw.size() + 8) {
-      out_.resize(start);
-      appendUncompressed(raw, out_);
+    // Coded, and replaced by the bytes themselves when that does not pay. The decoded
+    // bytes are the same either way, so later matches may still reach in.
+    block_.clear();
+    encodeBlock(triples_, literals_, static_cast<std::uint32_t>(raw.size()), block_);
+    if (block_.size() >= raw.size() + 8) {
+      block_.clear();
+      appendUncompressed(raw, block_);
     }
+    out_.append(block_);
     triples_.clear();
     literals_.clear();
     blockStart_ = cursor_;
   }
 
   ByteView input_;
-  Bytes& out_;
+  Room& out_;
+  Bytes block_;
   std::size_t cursor_ = 0;
   std::size_t blockStart_ = 0;
   std::vector<Triple> triples_;
   Bytes literals_;
 };
 
-void appendLZFSEBlocks(ByteView input, Bytes& out) {
+void appendLZFSEBlocks(ByteView input, Room& out) {
   LZMatchFinder finder(input, maxD, 16);
   BlockWriter blocks(input, out);
   const char* data = input.data();
   std::size_t pos = 0;
   std::size_t matchedUpTo = 0;  // end of the last match
   std::size_t misses = 0;       // searches since it that found nothing
-  while (pos < input.size()) {
+  while (pos < input.size() && !out.full()) {
     LZMatchFinder::Match match = finder.findAndInsert(pos, std::min(input.size() - pos, searchLengthLimit));
     if (match.length == 0) {
       // The longer nothing has matched, the further the next search steps ahead, so that
@@ -664,19 +689,25 @@ void appendLZFSEBlocks(ByteView input, Bytes& out) {
     pos = start + match.length;
     matchedUpTo = pos;
   }
-  blocks.finish();
+  if (!out.full()) blocks.finish();
 }
 
 }  // namespace
 
-Bytes encode(ByteView input) {
-  Bytes out;
-  if (input.size() < lzvnThreshold)
-    appendLZVNBlock(input, out);
-  else
+std::optional<std::size_t> encode(ByteView input, std::span<char> room) {
+  Room out(room);
+  if (input.size() < lzvnThreshold) {
+    Bytes block;
+    appendLZVNBlock(input, block);
+    out.append(block);
+  } else {
     appendLZFSEBlocks(input, out);
-  appendLE32(out, endMagic);
-  return out;
+  }
+  Bytes end;
+  appendLE32(end, endMagic);
+  out.append(end);
+  if (out.full()) return std::nullopt;
+  return out.used();
 }
 
 std::optional<Bytes> decode(ByteView stream, std::size_t expectedSize) {

@@ -52,6 +52,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 
 #include "Foundation/Bytes.h"
 
@@ -60,9 +61,11 @@ namespace vb::LZFSE {
 // The furthest back a match can reach.
 inline constexpr std::size_t maxDistance = 262139;
 
-// The whole input as one stream: LZVN for inputs under 4,096 bytes, LZFSE blocks above,
-// and an uncompressed block wherever coding would not pay. Never fails.
-Bytes encode(ByteView input);
+// The whole input as one stream, written into `room`: LZVN for inputs under 4,096 bytes,
+// LZFSE blocks above, and an uncompressed block wherever coding would not pay. Gives the
+// stream's length, or nothing once the stream would not fit: the encoding stops there, so
+// input that does not compress costs no more than the room the caller would keep.
+std::optional<std::size_t> encode(ByteView input, std::span<char> room);
 
 // The decoded bytes of a whole stream, or nothing: a damaged or unknown block, bytes
 // after the end block, a stream cut short, or any size other than expectedSize. The

@@ -12,6 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<vb::Bytes> decoded = vb::LZFSE::decode(vb::fuzz::text(data + 3, size - 3), expected);
   if (!decoded) return 0;
   if (decoded->size() != expected) std::abort();
-  if (vb::LZFSE::decode(vb::LZFSE::encode(*decoded), expected) != decoded) std::abort();
+  // Room for the worst case: every block stored, with its header.
+  vb::Bytes stream(2 * decoded->size() + 4096, '\0');
+  const std::optional<std::size_t> length = vb::LZFSE::encode(*decoded, stream);
+  if (!length) std::abort();
+  stream.resize(*length);
+  if (vb::LZFSE::decode(stream, expected) != decoded) std::abort();
   return 0;
 }

@@ -794,12 +794,14 @@ TEST_F(ImportTest, ALargeMessageCostsAtMostThreeTimesItsSize) {
     bool attachment;
     CompressionEffort effort;
     std::uint64_t copies;
+    bool fromMbox = false;  // read from an mbox file rather than handed over
   };
   const std::vector<Row> rows{
       {"32 MB of text", 32'000'000, 1, false, CompressionEffort::balanced, 3},
       {"32 MB attachment", 32'000'000, 1, true, CompressionEffort::balanced, 2},
       {"32 MB attachment, smallest effort", 32'000'000, 1, true, CompressionEffort::smallest, 3},
       {"6 messages of 8 MB", 8'000'000, 6, true, CompressionEffort::balanced, 3},
+      {"32 MB attachment in an mbox file", 32'000'000, 1, true, CompressionEffort::balanced, 3, true},
   };
   constexpr std::uint64_t constant = std::uint64_t{32} << 20;
   constexpr std::uint64_t aheadOfCommits = std::uint64_t{32} << 20;
@@ -807,7 +809,13 @@ TEST_F(ImportTest, ALargeMessageCostsAtMostThreeTimesItsSize) {
     SCOPED_TRACE(row.shape);
     ScratchFolder scratch;
     auto archive = createArchive(scratch.archive(), row.effort);
-    const MadeOnDemand source(row.count, [&](int i) { return largeMessage(row.size, row.attachment, i); });
+    const MadeOnDemand made(row.count, [&](int i) { return largeMessage(row.size, row.attachment, i); });
+    const std::filesystem::path mboxPath = scratch.path() / "Large.mbox";
+    if (row.fromMbox)
+      fileio::writeFileAtomically(mboxPath, "From big@example.org Tue Nov 14 10:00:00 2023\n" +
+                                                largeMessage(row.size, row.attachment) + "\n");
+    const MboxReader mbox(mboxPath);
+    const MessageImporter& source = row.fromMbox ? static_cast<const MessageImporter&>(mbox) : made;
     const std::uint64_t peak = testing::peakMemoryOf([&] { archive->ingestAll(source, options()); });
     const std::uint64_t bound =
         row.copies * static_cast<std::uint64_t>(row.size) + constant + (row.count > 1 ? aheadOfCommits : 0);

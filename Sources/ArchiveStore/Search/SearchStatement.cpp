@@ -28,6 +28,14 @@ constexpr SQLText amongNewest =
     "(m.sent_at, m.id) >= (SELECT sent_at, id FROM message INDEXED BY idx_message_sent"
     " ORDER BY sent_at DESC NULLS LAST, id DESC LIMIT 1 OFFSET ?)";
 
+// Whether a rule of the tree looks for words in the whole text, which the full-text index
+// answers where it can be used.
+bool asksForText(const FilterNode& node) {
+  if (const FilterCondition* rule = node.rule()) return rule->field == FilterField::anyText;
+  const std::vector<FilterNode>& children = node.group()->children;
+  return std::any_of(children.begin(), children.end(), asksForText);
+}
+
 // "%text%" with the text's own "\", "%" and "_" standing for themselves.
 std::string pattern(std::string_view text) { return "%" + searchvalue::likeEscaped(text) + "%"; }
 
@@ -122,6 +130,7 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       const std::string p = pattern(*query.text);
       where.add("(m.subject LIKE ? ESCAPE '\\' OR m.participants LIKE ? ESCAPE '\\' OR m.snippet LIKE ? ESCAPE '\\')",
                 p, p, p);
+      s.wordsWithoutIndex_ = !supportsFTS;
     }
   }
 
@@ -186,7 +195,8 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   if (!query.includeErased) where.add(unerased);
   if (query.filter) {
     std::optional<SQLFragment> compiled;
-    if (std::optional<FilterNode> pruned = query.filter->pruned())
+    const std::optional<FilterNode> pruned = query.filter->pruned();
+    if (pruned)
       compiled = FilterCompiler::emitFragment(*pruned, conditionParameters, supportsFTS, supportsHeaderIndex, now);
     if (compiled) {
       where.add(*compiled);
@@ -195,6 +205,8 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       if (compiled->text().find("message_fts") != std::string::npos) {
         s.usesFullText_ = true;
         s.filterMatchesFullText_ = true;
+      } else if (!supportsFTS && asksForText(*pruned)) {
+        s.wordsWithoutIndex_ = true;
       }
     } else if (query.filter->ruleCount() >= 1) {
       where.add("0");  // rules were given, none can be used: match nothing rather than everything

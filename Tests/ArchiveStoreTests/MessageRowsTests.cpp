@@ -16,6 +16,7 @@
 #include "ArchiveStore/Core/MessageRows.h"
 #include "Foundation/StrictNumber.h"
 #include "MailArchiveTestSupport.h"
+#include "Support/PeakHeap.h"
 
 namespace vb {
 namespace {
@@ -230,6 +231,22 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(blobRows(rows), 1u);
               }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A message of many small parts, which the import stores with its parts counted, costs a
+// rebuild what it cost the import: read whole, its tree took hundreds of bytes a part.
+TEST(MessageRows, ARebuildReadsAMessageOfManyPartsWithinTheImportsBound) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  std::string raw = header("tiny parts") + "Content-Type: multipart/mixed; boundary=b\r\n\r\n";
+  for (int i = 0; i < 200'000; ++i) raw += "--b\n";
+  raw += "--b--\n";
+  ASSERT_EQ(archive->ingest(mail(raw), makeFolder(*archive)).kind, IngestOutcome::Kind::stored);
+  const std::int64_t unlisted = archive->catalog().message(sha256Hex(raw))->unlistedParts;
+  EXPECT_GT(unlisted, 0);
+  const std::uint64_t peak = testing::peakMemoryOf([&] { archive->rebuildCatalog(); });
+  EXPECT_LE(peak, 3 * raw.size() + (std::uint64_t{32} << 20)) << peak;
+  EXPECT_EQ(archive->catalog().message(sha256Hex(raw))->unlistedParts, unlisted);
+}
 
 // The archived date comes from the caller, and the merge's journal entry carries it, so
 // that the archive's record keeps when mail was first taken in.

@@ -439,7 +439,9 @@ class MailArchive {
   };
 
   // Copies every message of `other` that is not erased into this archive with its current
-  // mailboxes, tags, notes and holds, files the other chain's evidence under
+  // mailboxes, tags, notes and holds, and the archived date, mailbox date and origin its
+  // row holds there (the "message.ingested" entry names the archived date as
+  // "archived_at", seconds since 1970); files the other chain's evidence under
   // chain/imported/<ID>, journals and seals. `other` is only read. progress: (visited, total).
   // Cancelling ends it as ArchiveMerge::merge says. Throws what ArchiveMerge::merge throws.
   MergeOutcome merge(MailArchive& other, const std::string& by,

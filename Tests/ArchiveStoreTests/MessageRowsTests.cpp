@@ -67,7 +67,8 @@ std::map<std::string, MessageRowsSeen> rowsOf(MailArchive& archive) {
       for (const SQLValue& value : a.values()) line += text(value) + "|";
       seen.attachments.push_back(line);
     }
-    for (const Row& h : catalog.select("SELECT name, value FROM message_header WHERE message_id = ? ORDER BY rowid", {id}))
+    for (const Row& h :
+         catalog.select("SELECT name, value FROM message_header WHERE message_id = ? ORDER BY rowid", {id}))
       seen.headers.emplace_back(*h.string("name"), *h.string("value"));
     for (const Row& t : catalog.select(
              "SELECT col, offset, term FROM message_fts_terms WHERE doc = ? ORDER BY col, offset, term", {id}))

@@ -137,7 +137,8 @@ class CatalogRebuild {
   // A decoded message record with its attachment blobs spliced back: the message's bytes;
   // `cut`, when given, receives where each blob lies in them and its row. Throws
   // ArchiveError::blobMissing, and PackError for a record that does not decode.
-  Bytes splicedMessage(const Bytes& plainRecord, Catalog& catalog, std::vector<CutBlob>* cut = nullptr);
+  Bytes splicedMessage(const Bytes& plainRecord, Catalog& catalog,
+                       std::vector<CutBlob>* cut = nullptr);
   std::int64_t reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted, Catalog& catalog,
                                       RebuildIDs& known);
   // The row of a message whose content cannot be read, from its recovery line, in its

@@ -43,7 +43,9 @@ std::optional<std::int64_t> uidOf(const std::optional<std::string>& identifier) 
 
 // The meter for reading one message (its MIME tree, bodies and the TNEF parts in it),
 // named as the import reports the message.
-WorkMeter readingMeter(const SourceMessage& source) { return MessageRows::meter(messagePlace(source), source.raw.size()); }
+WorkMeter readingMeter(const SourceMessage& source) {
+  return MessageRows::meter(messagePlace(source), source.raw.size());
+}
 
 }  // namespace
 

@@ -102,11 +102,9 @@ Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
   return Bytes(encoded);
 }
 
-}  // namespace
-
-WorkMeter MessageRows::meter(std::string name, std::uint64_t size) { return WorkMeter(std::move(name), size); }
-
-std::string MessageRows::threadKey(const ParsedMessage& parsed) {
+// The conversation key: the thread's root, the message replied to, the message itself, its
+// subject, or "unthreaded".
+std::string threadKey(const ParsedMessage& parsed) {
   auto references = parsed.references();
   if (!references.empty() && !references.front().empty()) return references.front();
   if (auto v = parsed.inReplyTo(); v && !v->empty()) return *v;
@@ -116,26 +114,9 @@ std::string MessageRows::threadKey(const ParsedMessage& parsed) {
   return "unthreaded";
 }
 
-std::string MessageRows::readAttachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
-                                         WorkMeter& meter) {
-  std::vector<std::string> names;
-  const Bytes& raw = parsed.raw();
-  for (const AttachmentRef& a : attachments) {
-    if (a.filename) names.push_back(*a.filename);
-    // The files packed inside an Outlook TNEF part ("winmail.dat") are found by name too.
-    if (!TNEF::isTNEFPart(a.mimeType, a.filename) || a.encodedRange.upperBound > raw.size() ||
-        a.encodedRange.lowerBound > a.encodedRange.upperBound)
-      continue;
-    const ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
-    meter.charge(2 * a.encodedRange.size());
-    if (auto content = TNEF::parse(decodedBody(encoded, a.transferEncoding), meter))
-      for (const TNEF::Attachment& inner : content->attachments) names.push_back(inner.filename);
-  }
-  return joined(names, " ");
-}
-
-ExtractedAttachmentText MessageRows::readAttachmentText(const ParsedMessage& parsed,
-                                                    const std::vector<AttachmentRef>& attachments) {
+// The attachments' texts for the index, within a budget per message; what cannot be read
+// is counted.
+ExtractedAttachmentText textOfAttachments(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
   ExtractedAttachmentText result;
   std::int64_t budget = attachmentTextBudget;
   const Bytes& raw = parsed.raw();
@@ -164,6 +145,28 @@ ExtractedAttachmentText MessageRows::readAttachmentText(const ParsedMessage& par
   }
   result.text = trimmedWhitespace(result.text);
   return result;
+}
+
+}  // namespace
+
+WorkMeter MessageRows::meter(std::string name, std::uint64_t size) { return WorkMeter(std::move(name), size); }
+
+std::string MessageRows::readAttachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
+                                             WorkMeter& meter) {
+  std::vector<std::string> names;
+  const Bytes& raw = parsed.raw();
+  for (const AttachmentRef& a : attachments) {
+    if (a.filename) names.push_back(*a.filename);
+    // The files packed inside an Outlook TNEF part ("winmail.dat") are found by name too.
+    if (!TNEF::isTNEFPart(a.mimeType, a.filename) || a.encodedRange.upperBound > raw.size() ||
+        a.encodedRange.lowerBound > a.encodedRange.upperBound)
+      continue;
+    const ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
+    meter.charge(2 * a.encodedRange.size());
+    if (auto content = TNEF::parse(decodedBody(encoded, a.transferEncoding), meter))
+      for (const TNEF::Attachment& inner : content->attachments) names.push_back(inner.filename);
+  }
+  return joined(names, " ");
 }
 
 MessageRows MessageRows::read(const ParsedMessage& parsed, std::optional<Date> internalDate,
@@ -199,7 +202,7 @@ MessageRows MessageRows::read(const ParsedMessage& parsed, std::optional<Date> i
 
   rows.indexBody = parsed.allTextForIndexing(meter, indexBodyLimit);
   rows.attachmentNames = readAttachmentNames(parsed, rows.attachments, meter);
-  if (indexAttachmentText) rows.attachmentText = readAttachmentText(parsed, rows.attachments);
+  if (indexAttachmentText) rows.attachmentText = textOfAttachments(parsed, rows.attachments);
 
   // The fields decoded, and the rows made of them: twice what the fields take.
   std::vector<std::pair<std::string, std::string>> headers;

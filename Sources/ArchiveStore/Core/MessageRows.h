@@ -129,16 +129,10 @@ struct MessageRows {
                                 std::optional<Date> internalDate, bool indexAttachmentText,
                                 const std::vector<CutBlob>& cut = {});
 
-  // The pieces of reading, for the few that need one alone.
-  // The conversation key: the thread's root, the message replied to, the message itself,
-  // its subject, or "unthreaded".
-  static std::string threadKey(const ParsedMessage& parsed);
-  // The names of the attachments and of the files inside their TNEF parts, charged to the
-  // meter (WorkMeter::Exhausted).
+  // The names of the attachments and of the files inside their TNEF parts, the index's
+  // attachment text begins with; charged to the meter (WorkMeter::Exhausted).
   static std::string readAttachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
-                                     WorkMeter& meter);
-  static ExtractedAttachmentText readAttachmentText(const ParsedMessage& parsed,
-                                                const std::vector<AttachmentRef>& attachments);
+                                         WorkMeter& meter);
 
   // The attachment rows: one for every listed attachment, in message order; an attachment
   // whose encoded text is one of the cut blobs points at that blob. Every blob is counted

@@ -1363,8 +1363,11 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
     const ArchiveManifest settings = archive_.manifest();
     const RetentionPolicy& policy = settings.policy;
     const RetentionClass cls = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass);
-    // When the message was archived, and its origin: neither its record nor its line says.
-    const MessageRows::Arrival arrival{Date::now(), MessageOrigin::received, std::nullopt};
+    // When the message was archived: the date its placeholder was reserved with. Its
+    // origin neither its record nor its line says.
+    MessageRows::Arrival arrival{Date::now(), MessageOrigin::received, std::nullopt};
+    for (const Row& reserved : catalog.select("SELECT ingested_at FROM message WHERE id = ?", {id}))
+      arrival.archivedAt = reserved.date("ingested_at").value_or(arrival.archivedAt);
     const std::int64_t messageSize = static_cast<std::int64_t>(message.size());
     const MessageRows rows = MessageRows::readStored(std::make_shared<const Bytes>(std::move(message)),
                                                      "message " + std::to_string(id), entry.internalDate,

@@ -1,5 +1,6 @@
 // A message's catalog rows are the same whichever road brought it: the import, a rebuild
-// from the packs, a merge into another archive and a conversion to another effort. The
+// from the packs, a merge into another archive, a conversion to another effort and the
+// re-import of the archive's portable export. The
 // shapes are those where the roads used to part: more parts and more addresses than the
 // catalog lists, a chain of forwards whose attachments overlap, attachments cut out as
 // blobs, HTML.
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "ArchiveStore/Core/MessageRows.h"
+#include "ArchiveStore/Export/PortableExport.h"
 #include "Foundation/StrictNumber.h"
 #include "MailArchiveTestSupport.h"
+#include "MailFormats/Import/PortableExportReader.h"
 #include "Support/PeakHeap.h"
 
 namespace vb {
@@ -184,6 +187,21 @@ TEST_P(MessageRowsRoads, EveryRoadGivesAMessageTheRowsItsImportGave) {
   {
     MailArchive opened(converted);
     roads.push_back({"conversion", true, rowsOf(opened)});
+  }
+  // The re-import takes the message in anew: it is archived now, from the export.
+  ScratchFolder reimported;
+  {
+    const fs::path exported = scratch.path() / "export";
+    ASSERT_EQ(PortableExport(*archive).exportPortable(SearchQuery(), exported, PortableExport::Options(), {}).messages,
+              static_cast<std::int64_t>(sources.size()));
+    auto other = createArchive(reimported.archive());
+    ASSERT_EQ(other
+                  ->ingestAll(PortableExportReader(exported),
+                              MailArchive::IngestOptions("Export", "portable", std::nullopt, std::nullopt,
+                                                         exported.string(), std::nullopt))
+                  .added,
+              static_cast<std::int64_t>(sources.size()));
+    roads.push_back({"re-import", false, rowsOf(*other)});
   }
   const MailArchive::RebuildProgress rebuilt = archive->rebuildCatalog();
   EXPECT_EQ(rebuilt.skipped, 0) << rebuilt.note.text();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveStore/Core/MailArchive.h"
-#include "ArchiveStore/Core/MailArchiveInternals.h"
+#include "ArchiveStore/Core/MessageRows.h"
 #include "Foundation/StrictBase64.h"
 #include "MailCore/ParsedMessage.h"
 #include "MailFormatsTests/TnefWriter.h"
@@ -29,7 +29,7 @@ TEST(TnefAttachmentNames, FilesInsideWinmailDatAreListedAfterTheirPart) {
       "Content-Disposition: attachment; filename=winmail.dat\r\n\r\nnot tnef\r\n--b--\r\n";
   WorkMeter meter("the message", message.size());
   ParsedMessage parsed(message, meter);
-  EXPECT_EQ(MailArchiveInternals::attachmentNames(parsed, parsed.attachments(meter), meter),
+  EXPECT_EQ(MessageRows::readAttachmentNames(parsed, parsed.attachments(meter), meter),
             "winmail.dat inner.pdf winmail.dat");
 }
 

@@ -147,13 +147,17 @@ std::int64_t CatalogMessages::completeMessage(std::int64_t id, const MessageInse
   return id;
 }
 
-std::int64_t CatalogMessages::insertMessage(const MessageInsert& m) { return insertMessageRow(SQLValue::null(), m); }
+std::int64_t CatalogMessages::insertMessage(const MessageInsert& m) {
+  return insertMessageRow(SQLValue::null(), m, Date::now());
+}
 
-void CatalogMessages::insertMessage(std::int64_t id, const MessageInsert& m) { insertMessageRow(id, m); }
+void CatalogMessages::insertMessage(std::int64_t id, const MessageInsert& m, Date ingestedAt) {
+  insertMessageRow(id, m, ingestedAt);
+}
 
-std::int64_t CatalogMessages::insertMessageRow(SQLBindable id, const MessageInsert& m) {
+std::int64_t CatalogMessages::insertMessageRow(SQLBindable id, const MessageInsert& m, Date ingestedAt) {
   requireCounts(m);
-  SQLParameters values{std::move(id), m.sha256, Date::now()};
+  SQLParameters values{std::move(id), m.sha256, ingestedAt};
   SQLParameters fields = messageValues(m);
   values.insert(values.end(), std::make_move_iterator(fields.begin()), std::make_move_iterator(fields.end()));
   // A NULL id lets SQLite choose the next one.

@@ -81,8 +81,8 @@ class CatalogMessages : public virtual CatalogConnection {
   // Fills a reserved row; gives the id it was given.
   std::int64_t completeMessage(std::int64_t id, const MessageInsert& message);
   std::int64_t insertMessage(const MessageInsert& message);
-  // The complete row under an id the caller has chosen.
-  void insertMessage(std::int64_t id, const MessageInsert& message);
+  // The complete row under an id the caller has chosen, taken into the archive at `ingestedAt`.
+  void insertMessage(std::int64_t id, const MessageInsert& message, Date ingestedAt);
   void attachSolidRecord(std::int64_t messageID, const PackLocation& location, std::int64_t member,
                          std::int64_t storedSize, std::uint16_t flags, std::uint16_t dictionaryID);
   // Deletes the row only while it is a placeholder.
@@ -162,7 +162,7 @@ class CatalogMessages : public virtual CatalogConnection {
   CatalogMessages() = default;
 
  private:
-  std::int64_t insertMessageRow(SQLBindable id, const MessageInsert& message);
+  std::int64_t insertMessageRow(SQLBindable id, const MessageInsert& message, Date ingestedAt);
 };
 
 }  // namespace vb

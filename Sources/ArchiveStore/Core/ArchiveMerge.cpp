@@ -349,14 +349,17 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     }
     if (targetFolder == 0) return messageFailed("no mailbox for it");
 
-    SourceMessage message(std::move(raw), std::string(), {}, std::nullopt, std::nullopt, std::nullopt,
-                          MessageOrigin::received, std::nullopt);
+    // The message comes with what its row knows beyond its bytes: its mailbox's date, its
+    // origin and when it was archived. A conversion that set them to "received" and to the
+    // time of the conversion would change the record of where and when mail came in.
+    SourceMessage message(std::move(raw), std::string(), {}, row.internalAt, std::nullopt, std::nullopt, row.origin,
+                          row.originSource);
     // The message with its holds, mailboxes, tags and notes is one unit: a crash keeps
     // all of them or none, and a rerun adds only what is missing.
     UnitCounts unit;
     try {
       writer.asOneUnit([&] {
-        const IngestOutcome stored = writer.store(message, targetFolder);
+        const IngestOutcome stored = writer.store(message, targetFolder, row.ingestedAt);
         if (stored.kind == IngestOutcome::Kind::failed) throw std::runtime_error(stored.error);
 
         const std::optional<std::int64_t> id = here.messageID(row.sha256);

@@ -1,8 +1,8 @@
 #pragma once
 // Merging another archive into an open one: accounts and mailboxes, every message that is
 // not erased (through the ordinary ingest, so deduplicated, classified and journalled
-// here), with its mailboxes, tags, notes and holds, and the other chain's evidence filed
-// under chain/imported/<ID>. The other archive is only read; this archive is written only
+// here, keeping its archived date, its mailbox's date and its origin), with its mailboxes,
+// tags, notes and holds, and the other chain's evidence filed under chain/imported/<ID>. The other archive is only read; this archive is written only
 // through its MergeWriter, which holds the writer lock for the whole merge.
 #include <cstdint>
 #include <functional>

@@ -51,10 +51,8 @@
 #include "Foundation/SQLiteDatabase.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/ISO8601.h"
-#include "MailCore/DateParser.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
-#include "MailCore/RFC2047.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/TestPoint.h"
@@ -86,7 +84,6 @@ constexpr std::array journalledSettings{
 // What a duplicate-copy entry names when the path was cleared.
 constexpr std::string_view clearedDuplicateCopyPath = "(cleared)";
 
-constexpr std::size_t indexBodyLimit = 1048576;
 constexpr std::int64_t progressEveryLines = 500;
 
 // The entries of a folder whose extension is exactly `extension` (".pack"), sorted by
@@ -1023,16 +1020,6 @@ std::optional<Bytes> CatalogRebuild::rebuildDictionary(std::uint16_t id, Catalog
   }
 }
 
-std::vector<MailArchive::StoredAttachment> CatalogRebuild::rebuildAttachments(const ParsedMessage& parsed,
-                                                                             WorkMeter& meter) {
-  std::vector<MailArchive::StoredAttachment> out;
-  for (const AttachmentRef& a : parsed.attachments(meter))
-    out.push_back({std::nullopt, a.filename, a.mimeType, a.section, static_cast<std::int64_t>(a.encodedSize),
-                   static_cast<std::int64_t>(a.decodedSize), a.contentHash, a.isInline,
-                   std::string(rawValue(a.transferEncoding))});
-  return out;
-}
-
 Bytes CatalogRebuild::rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, Catalog& catalog) {
   PackStore::RawRecord raw = archive_.packs_->read(row.location);
   const RecordFlags flags{row.flags};
@@ -1053,7 +1040,8 @@ Bytes CatalogRebuild::rebuildBlobBytes(const Catalog::BlobEntry& row, const std:
   return bytes;
 }
 
-Bytes CatalogRebuild::splicedMessage(const Bytes& plainRecord, Catalog& catalog) {
+Bytes CatalogRebuild::splicedMessage(const Bytes& plainRecord, Catalog& catalog,
+                                     std::vector<CutBlob>* cut) {
   const MessageRecord record = MessageRecord::decode(plainRecord);
   Bytes message;
   for (const MessageRecord::Segment& segment : record.segments) {
@@ -1065,7 +1053,8 @@ Bytes CatalogRebuild::splicedMessage(const Bytes& plainRecord, Catalog& catalog)
     // than the message cites; the blob's own record is then looked for in the packs.
     std::optional<Bytes> bytes;
     std::exception_ptr failure;
-    if (std::optional<Catalog::BlobEntry> blob = catalog.blob(segment.hash)) {
+    std::optional<Catalog::BlobEntry> blob = catalog.blob(segment.hash);
+    if (blob) {
       try {
         bytes = rebuildBlobBytes(*blob, segment.hash, catalog);
       } catch (...) {
@@ -1078,9 +1067,13 @@ Bytes CatalogRebuild::splicedMessage(const Bytes& plainRecord, Catalog& catalog)
       return static_cast<std::int64_t>(b.size()) == segment.length && sha256Hex(b) == segment.hash;
     };
     if (!bytes || !cited(*bytes))
-      if (std::optional<Catalog::BlobEntry> found = recoverBlob(segment.hash, segment.length, catalog))
+      if (std::optional<Catalog::BlobEntry> found = recoverBlob(segment.hash, segment.length, catalog)) {
         bytes = rebuildBlobBytes(*found, segment.hash, catalog);
+        blob = found;
+      }
     if (!bytes) std::rethrow_exception(failure);
+    // Where the attachment the commit cut out lay in the message: its row points at the blob.
+    if (cut) cut->push_back({ByteRange{message.size(), message.size() + bytes->size()}, blob->id, segment.hash});
     message += *bytes;
   }
   return message;
@@ -1355,8 +1348,9 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
     // The message bytes, with the blobs spliced back, checked against the digest. An
     // attachment whose key the key store lost does not cost the message its row.
     Bytes message;
+    std::vector<CutBlob> cut;
     try {
-      message = splicedMessage(bytes, catalog);
+      message = splicedMessage(bytes, catalog, &cut);
     } catch (const ArchiveError& e) {
       if (e.kind() != ArchiveError::Kind::keyUnreadable) throw;
       restoreRowWithoutText(id, WithoutText::keyLost, entry, storedAt, raw.flags, raw.dictionaryID, folderID, flags,
@@ -1365,32 +1359,29 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
     }
     if (sha256Hex(message) != entry.hash)
       throw PackError::corruptRecord("digest mismatch at offset " + std::to_string(entry.offset));
+    // The record is spent: a large message is not held twice while it is read.
+    Bytes().swap(bytes);
 
-    // The message row.
-    WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(id));
-    const ParsedMessage parsed(std::move(message), reading);
+    // The rows, read as the import read them.
     const ArchiveManifest settings = archive_.manifest();
     const RetentionPolicy& policy = settings.policy;
     const RetentionClass cls = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass);
-    const Date now = Date::now();
-    Date messageDate = now;
-    const std::optional<std::string> dateHeader = parsed.headers()["date"];
-    if (auto parsedDate = MailDate::parse(dateHeader ? std::optional<std::string_view>(*dateHeader) : std::nullopt))
-      messageDate = *parsedDate;
-    else if (entry.internalDate)
-      messageDate = *entry.internalDate;
-    const Date expiry = policy.expiryDate(messageDate, now, cls);
-    MailArchive::StoredRecord stored{PackLocation{packID, entry.offset, storedLength, static_cast<std::int64_t>(parsed.raw().size())},
-                        raw.flags, raw.dictionaryID, storedSize, rebuildAttachments(parsed, reading)};
-    const Catalog::MessageInsert insert =
-        MailArchiveInternals::makeInsert(parsed, entry.hash, stored, entry.internalDate, cls, expiry, reading);
-    catalog.completeMessage(id, insert);
-
-    // Its headers.
-    std::vector<std::pair<std::string, std::string>> headers;
-    for (const HeaderField& field : parsed.headers().fields())
-      headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
-    catalog.insertHeaders(headers, id);
+    // When the message was archived: the date its placeholder was reserved with. Its
+    // origin neither its record nor its line says.
+    MessageRows::Arrival arrival{Date::now(), MessageOrigin::received, std::nullopt};
+    for (const Row& reserved : catalog.select("SELECT ingested_at FROM message WHERE id = ?", {id}))
+      arrival.archivedAt = reserved.date("ingested_at").value_or(arrival.archivedAt);
+    const std::int64_t messageSize = static_cast<std::int64_t>(message.size());
+    const MessageRows rows = MessageRows::readStored(std::make_shared<const Bytes>(std::move(message)),
+                                                     "message " + std::to_string(id), entry.internalDate,
+                                                     policy.indexAttachmentText, cut);
+    const MailArchive::StoredRecord stored{PackLocation{packID, entry.offset, storedLength, messageSize}, raw.flags,
+                                           raw.dictionaryID, storedSize, rows.attachmentRows(cut)};
+    const Catalog::MessageInsert insert = rows.insert(entry.hash, stored, arrival, cls, policy);
+    // The placeholder held the id; the complete row takes its place.
+    catalog.discardReservation(id);
+    MessageRows::Written written;
+    rows.write(catalog, id, insert, stored.attachments, arrival.archivedAt, written);
 
     // Its place in a solid block.
     if (entry.blockMember)
@@ -1399,36 +1390,6 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
 
     // Its mailbox.
     catalog.linkMessage(id, folderID, entry.uid, flags, std::nullopt);
-
-    // Attachment rows, linked to the blobs the commit cut out.
-    std::map<std::string, std::string> blobHashBySection;
-    const std::vector<AttachmentRef> references = parsed.attachments(reading);
-    for (const AttachmentRef& a : references)
-      if (static_cast<std::int64_t>(a.encodedSize) >= settings.attachmentExtractionThreshold)
-        blobHashBySection[a.section] = a.encodedHash;
-    std::vector<std::string> names;
-    for (const MailArchive::StoredAttachment& a : stored.attachments) {
-      std::optional<std::int64_t> blobID;
-      if (auto it = blobHashBySection.find(a.section); it != blobHashBySection.end())
-        if (auto blob = catalog.blob(it->second)) blobID = blob->id;
-      catalog.insertAttachment(id, blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
-                               a.contentHash, a.isInline, a.transferEncoding);
-      if (blobID) catalog.db().run("UPDATE blob SET refcount = refcount + 1 WHERE id = ?", {*blobID});
-      if (a.filename) names.push_back(*a.filename);
-    }
-
-    // Its full-text entry.
-    std::string attachmentIndex;
-    for (const std::string& name : names) {
-      if (!attachmentIndex.empty()) attachmentIndex += ' ';
-      attachmentIndex += name;
-    }
-    if (policy.indexAttachmentText) {
-      ExtractedAttachmentText text = archive_.attachmentText(parsed, references);
-      if (!text.text.empty()) attachmentIndex += "\n" + text.text;
-    }
-    catalog.indexText(id, parsed.headers().decoded("subject").value_or(""), insert.participants,
-                      parsed.allTextForIndexing(reading, indexBodyLimit), attachmentIndex);
 
     // A message erased before the rebuild stays erased.
     if (originalID && id == *originalID && registerListsErased(id)) catalog.markErased(id, std::nullopt);

@@ -24,6 +24,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
+#include "ArchiveStore/Core/MessageRows.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/Bytes.h"
@@ -132,11 +133,12 @@ class CatalogRebuild {
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
   std::int64_t restoreHolds(Catalog& into);
   std::optional<Bytes> rebuildDictionary(std::uint16_t id, Catalog& catalog);
-  static std::vector<MailArchive::StoredAttachment> rebuildAttachments(const ParsedMessage& parsed, WorkMeter& meter);
   Bytes rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, Catalog& catalog);
-  // A decoded message record with its attachment blobs spliced back: the message's bytes.
-  // Throws ArchiveError::blobMissing, and PackError for a record that does not decode.
-  Bytes splicedMessage(const Bytes& plainRecord, Catalog& catalog);
+  // A decoded message record with its attachment blobs spliced back: the message's bytes;
+  // `cut`, when given, receives where each blob lies in them and its row. Throws
+  // ArchiveError::blobMissing, and PackError for a record that does not decode.
+  Bytes splicedMessage(const Bytes& plainRecord, Catalog& catalog,
+                       std::vector<CutBlob>* cut = nullptr);
   std::int64_t reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted, Catalog& catalog,
                                       RebuildIDs& known);
   // The row of a message whose content cannot be read, from its recovery line, in its

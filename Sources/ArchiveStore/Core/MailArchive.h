@@ -146,7 +146,6 @@ class MessageImporter;
 // The write path's values (PreparedMessage.h), for the concerns that prepare and commit.
 struct PreparedBlob;
 struct PreparedMessage;
-struct ExtractedAttachmentText;
 
 // The result of storing one message.
 struct IngestOutcome {
@@ -440,7 +439,9 @@ class MailArchive {
   };
 
   // Copies every message of `other` that is not erased into this archive with its current
-  // mailboxes, tags, notes and holds, files the other chain's evidence under
+  // mailboxes, tags, notes and holds, and the archived date, mailbox date and origin its
+  // row holds there (the "message.ingested" entry names the archived date as
+  // "archived_at", seconds since 1970); files the other chain's evidence under
   // chain/imported/<ID>, journals and seals. `other` is only read. progress: (visited, total).
   // Cancelling ends it as ArchiveMerge::merge says. Throws what ArchiveMerge::merge throws.
   MergeOutcome merge(MailArchive& other, const std::string& by,
@@ -854,16 +855,9 @@ class MailArchive {
   // message that cannot be prepared (nothing, or an exception) keeps them.
   std::optional<PreparedMessage> prepareTakingBytes(SourceMessage& source);
   std::vector<std::optional<PreparedMessage>> prepareBatch(const std::vector<SourceMessage>& sources);
-  // The catalog's values of a message (envelope, texts, header rows), then its record and
-  // blobs: the bodies decoded for the first are given back before the second is made.
-  void prepareTexts(const ParsedMessage& parsed, PreparedMessage& prepared, WorkMeter& reading);
-  void prepareRecord(const ParsedMessage& parsed, PreparedMessage& prepared, WorkMeter& reading);
-  static std::string threadKey(const ParsedMessage& parsed);
-  // The names of the attachments and of the files inside their TNEF parts, that reading
-  // charged to the message's meter (WorkMeter::Exhausted).
-  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
-                                     WorkMeter& meter);
-  ExtractedAttachmentText attachmentText(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments);
+  // The message's record and blobs, once its catalog rows are read (MessageRows::read): the
+  // bodies decoded for those are given back before the record is made.
+  void prepareRecord(const ParsedMessage& parsed, PreparedMessage& prepared);
   IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
                        const std::optional<RetentionClass>& retentionClass = std::nullopt);
   FolderDescription folderDescription(std::int64_t folderID);

@@ -3,13 +3,11 @@
 // the journal entry.
 #include <algorithm>
 #include <atomic>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 
 #include "ArchiveStore/Catalog/Catalog.h"
-#include "ArchiveStore/Core/AttachmentTextSource.h"
 #include "ArchiveStore/Core/DictionaryState.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/SolidBlockQueue.h"
@@ -19,16 +17,10 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/SQLiteDatabase.h"
-#include "MailFormats/Outlook/TNEF.h"
 #include "Compliance/Journal/AuditJournal.h"
-#include "MailCore/ByteScanner.h"
-#include "Foundation/HeapCost.h"
 #include "Foundation/Log.h"
-#include "MailCore/RFC2047.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/StrictNumber.h"
-#include "MailCore/TransferEncoding.h"
-#include "Foundation/Unicode.h"
 
 namespace vb {
 
@@ -37,84 +29,6 @@ namespace vb {
 static_assert(SourceMessage::largestArchived + (std::int64_t{1} << 20) <= PackStore::maxRecordSize);
 
 namespace {
-
-constexpr std::size_t indexBodyLimit = 1048576;
-constexpr std::int64_t attachmentTextBudget = 4194304;
-
-std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i) out += separator;
-    out += pieces[i];
-  }
-  return out;
-}
-
-// The addresses written out, ", " between them. Nothing is charged: the text is bounded
-// by the addresses kept, which paid for their place as they were parsed.
-std::string formattedList(const std::vector<MailAddress>& addresses) {
-  std::string out;
-  for (std::size_t i = 0; i < addresses.size(); ++i) {
-    if (i) out += ", ";
-    out += addresses[i].formatted();
-  }
-  return out;
-}
-
-// The address lists the catalog keeps of a message, each read once, and the addresses
-// counted beyond them: the count kept bounds what the lists, their text and the
-// participants take.
-struct Correspondents {
-  std::vector<MailAddress> from, replyTo, to, cc, bcc;
-  std::size_t unlisted = 0;
-};
-
-Correspondents correspondentsOf(const ParsedMessage& parsed, WorkMeter& meter) {
-  Correspondents people;
-  std::size_t room = AddressParser::maxListedPerMessage;
-  const auto read = [&](std::string_view field, std::vector<MailAddress>& into) {
-    AddressParser::Listed listed = parsed.listedAddresses(field, meter, room);
-    room -= listed.addresses.size();
-    people.unlisted += listed.unlisted;
-    into = std::move(listed.addresses);
-  };
-  read("from", people.from);
-  read("reply-to", people.replyTo);
-  read("to", people.to);
-  read("cc", people.cc);
-  read("bcc", people.bcc);
-  if (people.unlisted > 0)
-    log::warning("import", meter.input() + ": " + std::to_string(people.unlisted) +
-                               " addresses are left out of the catalog, beyond the " +
-                               std::to_string(AddressParser::maxListedPerMessage - room) + " it keeps");
-  return people;
-}
-
-// Every correspondent's lower-cased address and display name, each once, sorted. Bounded,
-// like formattedList, by the addresses kept.
-std::string participantsText(const Correspondents& people) {
-  std::set<std::string> set;
-  auto keep = [&](const std::string& text) { set.insert(unicode::nfc(unicode::lowercased(text))); };
-  auto add = [&](const MailAddress& a) {
-    if (!a.address.empty()) keep(a.address);
-    if (a.displayName && !a.displayName->empty()) keep(*a.displayName);
-  };
-  if (!people.from.empty()) add(people.from.front());
-  for (const auto* list : {&people.replyTo, &people.to, &people.cc, &people.bcc})
-    for (const MailAddress& a : *list) add(a);
-  return joined(std::vector<std::string>(set.begin(), set.end()), " ");
-}
-
-// The list's preview of a message: its first 400 characters, whitespace collapsed, taken
-// from the start of its text only. Cut by characters over the whole text, a body of tens
-// of megabytes was walked character by character for those 400; decoded whole first, it
-// was copied twice over.
-std::string snippetOf(const ParsedMessage& parsed, WorkMeter& meter) {
-  constexpr std::size_t readBytes = std::size_t{256} << 10;
-  // A text of so many characters has at least as many bytes.
-  const std::string start = parsed.plainTextBody(meter, readBytes);
-  return collapsedForPreview(unicode::prefixAtSequenceBoundary(start, readBytes), 400);
-}
 
 // The source identifier as a UID: optional sign, decimal digits, no overflow.
 std::optional<std::int64_t> uidOf(const std::optional<std::string>& identifier) {
@@ -127,15 +41,11 @@ std::optional<std::int64_t> uidOf(const std::optional<std::string>& identifier) 
   return parseInteger<std::int64_t>(text);
 }
 
-Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
-  if (encoding == TransferEncoding::base64) return ContentTransferDecoder::decodeBase64(encoded);
-  if (encoding == TransferEncoding::quotedPrintable) return ContentTransferDecoder::decodeQuotedPrintable(encoded);
-  return Bytes(encoded);
-}
-
 // The meter for reading one message (its MIME tree, bodies and the TNEF parts in it),
 // named as the import reports the message.
-WorkMeter readingMeter(const SourceMessage& source) { return WorkMeter(messagePlace(source), source.raw.size()); }
+WorkMeter readingMeter(const SourceMessage& source) {
+  return MessageRows::meter(messagePlace(source), source.raw.size());
+}
 
 }  // namespace
 
@@ -149,66 +59,6 @@ std::string messagePlace(const SourceMessage& source) {
 }
 
 // Preparation
-
-std::string MailArchive::threadKey(const ParsedMessage& parsed) {
-  auto references = parsed.references();
-  if (!references.empty() && !references.front().empty()) return references.front();
-  if (auto v = parsed.inReplyTo(); v && !v->empty()) return *v;
-  if (auto v = parsed.messageID(); v && !v->empty()) return *v;
-  std::string subject = unicode::lowercased(parsed.normalizedSubject());
-  if (!subject.empty()) return "subj:" + subject;
-  return "unthreaded";
-}
-
-std::string MailArchive::attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
-                                         WorkMeter& meter) {
-  std::vector<std::string> names;
-  const Bytes& raw = parsed.raw();
-  for (const AttachmentRef& a : attachments) {
-    if (a.filename) names.push_back(*a.filename);
-    // The files packed inside an Outlook TNEF part ("winmail.dat") are found by name too.
-    if (!TNEF::isTNEFPart(a.mimeType, a.filename) || a.encodedRange.upperBound > raw.size() ||
-        a.encodedRange.lowerBound > a.encodedRange.upperBound)
-      continue;
-    const ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
-    meter.charge(2 * a.encodedRange.size());
-    if (auto content = TNEF::parse(decodedBody(encoded, a.transferEncoding), meter))
-      for (const TNEF::Attachment& inner : content->attachments) names.push_back(inner.filename);
-  }
-  return joined(names, " ");
-}
-
-ExtractedAttachmentText MailArchive::attachmentText(const ParsedMessage& parsed,
-                                                    const std::vector<AttachmentRef>& attachments) {
-  ExtractedAttachmentText result;
-  std::int64_t budget = attachmentTextBudget;
-  const Bytes& raw = parsed.raw();
-  WorkMeter work = attachment_text::messageMeter(raw.size());
-  for (const AttachmentRef& a : attachments) {
-    if (a.encodedRange.upperBound > raw.size() || a.encodedRange.lowerBound > a.encodedRange.upperBound) continue;
-    ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
-    Bytes decoded = decodedBody(encoded, a.transferEncoding);
-    auto extracted = attachment_text::extractAttachmentText(decoded, a.filename, a.mimeType, work);
-    switch (extracted.outcome) {
-      case attachment_text::Outcome::extracted: {
-        std::string piece = unicode::prefixCharacters(extracted.text, static_cast<std::size_t>(budget));
-        budget -= static_cast<std::int64_t>(piece.size());
-        result.text += "\n";
-        result.text += piece;
-        break;
-      }
-      case attachment_text::Outcome::noText:
-        ++result.withoutText;
-        break;
-      default:
-        ++result.unreadable;
-        break;
-    }
-    if (budget <= 0) break;
-  }
-  result.text = trimmedWhitespace(result.text);
-  return result;
-}
 
 std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& source) {
   SourceMessage copy = source;
@@ -238,64 +88,17 @@ std::optional<PreparedMessage> MailArchive::prepareTakingBytes(SourceMessage& so
   PreparedMessage p(source);
   {
     const ParsedMessage parsed(bytes, reading);
-    prepareTexts(parsed, p, reading);
-    prepareRecord(parsed, p, reading);
+    p.hash = sha256Hex(parsed.raw());
+    static_cast<MessageRows&>(p) =
+        MessageRows::read(parsed, source.internalDate, manifest().policy.indexAttachmentText, reading);
+    prepareRecord(parsed, p);
   }
   p.source.raw = std::move(*bytes);
   handBack.done = true;
   return p;
 }
 
-void MailArchive::prepareTexts(const ParsedMessage& parsed, PreparedMessage& p, WorkMeter& reading) {
-  const SourceMessage& source = p.source;
-  const ArchiveManifest settings = manifest();
-  p.hash = sha256Hex(parsed.raw());
-  p.attachments = parsed.attachments(reading);
-
-  // Envelope.
-  EnvelopeFields& e = p.envelope;
-  e.messageID = parsed.messageID();
-  e.threadKey = threadKey(parsed);
-  e.subject = parsed.headers().decoded("subject").value_or("");
-  e.subjectNormalized = unicode::lowercased(parsed.normalizedSubject());
-  const Correspondents people = correspondentsOf(parsed, reading);
-  if (!people.from.empty()) {
-    const MailAddress& first = people.from.front();
-    e.fromName = first.displayName;
-    e.fromAddress = unicode::lowercased(first.address);
-    e.fromDomain = first.domain();
-  }
-  e.toAddresses = formattedList(people.to);
-  e.ccAddresses = formattedList(people.cc);
-  e.participants = participantsText(people);
-  p.unlistedAddresses = people.unlisted;
-  p.unlistedParts = parsed.unlistedParts();
-  e.headerDate = parsed.date();
-  e.sentAt = e.headerDate ? e.headerDate : source.internalDate;
-  e.inReplyTo = parsed.inReplyTo();
-  auto references = parsed.references();
-  if (!references.empty()) e.references = references.front();
-  e.snippet = snippetOf(parsed, reading);
-
-  p.indexBody = parsed.allTextForIndexing(reading, indexBodyLimit);
-  p.attachmentNames = attachmentNames(parsed, p.attachments, reading);
-  if (settings.policy.indexAttachmentText) p.attachmentText = attachmentText(parsed, p.attachments);
-
-  // The fields decoded, and the rows made of them: twice what the fields take.
-  std::vector<std::pair<std::string, std::string>> headers;
-  reading.charge(2 * heapcost::block(parsed.headers().size() * sizeof(std::pair<std::string, std::string>)));
-  headers.reserve(parsed.headers().size());
-  for (const HeaderField& field : parsed.headers().fields()) {
-    headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
-    reading.charge(2 * (heapcost::of(headers.back().first) + heapcost::of(headers.back().second)));
-  }
-  p.headerRows = Catalog::headerRows(headers);
-  std::string attachmentIndex = p.attachmentNames;
-  if (!p.attachmentText.text.empty()) attachmentIndex += "\n" + p.attachmentText.text;
-  p.indexedText = Catalog::indexedText(e.subject, e.participants, p.indexBody, attachmentIndex);
-}
-
-void MailArchive::prepareRecord(const ParsedMessage& parsed, PreparedMessage& p, WorkMeter& reading) {
+void MailArchive::prepareRecord(const ParsedMessage& parsed, PreparedMessage& p) {
   const Bytes& raw = parsed.raw();
   // Settings snapshot: the dictionary's number travels with its bytes.
   const ArchiveManifest settings = manifest();
@@ -354,11 +157,6 @@ void MailArchive::prepareRecord(const ParsedMessage& parsed, PreparedMessage& p,
     raiseMinimumReaderVersion(readerVersionFor(p.compressed.codec));
   }
 
-  for (const AttachmentRef& a : p.attachments)
-    if (static_cast<std::int64_t>(a.encodedSize) < threshold) {
-      reading.charge(heapcost::growth(p.inlineAttachments) + a.heldBytes() - sizeof(AttachmentRef));
-      p.inlineAttachments.push_back(a);
-    }
 }
 
 std::vector<std::optional<PreparedMessage>> MailArchive::prepareBatch(const std::vector<SourceMessage>& sources) {
@@ -479,21 +277,12 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   std::int64_t storedBytes = 0;
   // What the message's transaction wrote before it failed, when a batch's transaction holds it.
   bool rowsBegun = false;
-  bool indexed = false;
-  std::vector<std::int64_t> retainedBlobs;
+  MessageRows::Written written;
   try {
-    std::vector<StoredAttachment> attachments;
-    for (const PreparedBlob& blob : prepared.extracted) {
-      std::int64_t blobID = commitBlob(blob);
-      const AttachmentRef& r = blob.ref;
-      attachments.push_back({blobID, r.filename, r.mimeType, r.section, static_cast<std::int64_t>(r.encodedSize),
-                             static_cast<std::int64_t>(r.decodedSize), r.contentHash,
-                             r.isInline || r.contentID.has_value(), std::string(rawValue(r.transferEncoding))});
-    }
-    for (const AttachmentRef& r : prepared.inlineAttachments)
-      attachments.push_back({std::nullopt, r.filename, r.mimeType, r.section, static_cast<std::int64_t>(r.encodedSize),
-                             static_cast<std::int64_t>(r.decodedSize), r.contentHash, r.isInline,
-                             std::string(rawValue(r.transferEncoding))});
+    std::vector<CutBlob> cut;
+    for (const PreparedBlob& blob : prepared.extracted)
+      cut.push_back({blob.ref.encodedRange, commitBlob(blob), blob.ref.encodedHash});
+    const std::vector<StoredAttachment> attachments = prepared.attachmentRows(cut);
 
     // The catalog alone would hand out the lowest free id above its rows, so an id whose
     // commit failed or whose batch rolled back would come round again. Its record, recovery
@@ -526,45 +315,15 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       flags = RecordFlags{RecordFlags::solidLZMA};
     }
 
-    StoredRecord stored{location, flags, prepared.dictionaryID, storedBytes, attachments};
+    const StoredRecord stored{location, flags, prepared.dictionaryID, storedBytes, attachments};
     const FolderDescription where = folderDescriptionLocked(folderID);
     const EnvelopeFields& env = prepared.envelope;
     RetentionClass cls = retentionClass ? *retentionClass
                                         : settings.policy.classify(env.participants, where.folder, env.subject,
                                                                    !attachments.empty());
-    const Date now = Date::now();
-    const Date expiry = settings.policy.expiryDate(env.sentAt.value_or(now), now, cls);
-
-    Catalog::MessageInsert insert{
-        .sha256 = hash,
-        .messageID = env.messageID,
-        .threadKey = env.threadKey,
-        .subject = env.subject,
-        .subjectNormalized = env.subjectNormalized,
-        .fromName = env.fromName,
-        .fromAddress = env.fromAddress,
-        .fromDomain = env.fromDomain,
-        .toAddresses = env.toAddresses,
-        .ccAddresses = env.ccAddresses,
-        .participants = env.participants,
-        .sentAt = env.sentAt,
-        .internalAt = source.internalDate ? source.internalDate : env.sentAt,
-        .size = static_cast<std::int64_t>(source.raw.size()),
-        .storedSize = storedBytes,
-        .attachmentCount = static_cast<std::int64_t>(attachments.size()),
-        .location = location,
-        .origin = source.origin,
-        .originSource = source.reconstructedFrom,
-        .recordFlags = flags.rawValue,
-        .dictionaryID = prepared.dictionaryID,
-        .retentionClass = cls.identifier,
-        .expiresAt = expiry,
-        .inReplyTo = env.inReplyTo,
-        .references = env.references,
-        .snippet = env.snippet,
-        .unlistedParts = static_cast<std::int64_t>(prepared.unlistedParts),
-        .unlistedAddresses = static_cast<std::int64_t>(prepared.unlistedAddresses),
-    };
+    const MessageRows::Arrival arrival{prepared.archivedAt.value_or(Date::now()), source.origin,
+                                       source.reconstructedFrom};
+    const Catalog::MessageInsert insert = prepared.insert(hash, stored, arrival, cls, settings.policy);
     const std::string flagsText = Catalog::flagsText(source.flags);
 
     // The record's recovery line and the pack bytes reach the disk before the catalog
@@ -585,25 +344,16 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
                                  {"codec", std::string(label(solid ? Codec::lzma : prepared.compressed.codec))},
                                  {"origin", std::string(rawValue(source.origin))},
                                  {"origin_source", source.reconstructedFrom.value_or("")}};
+    // A message carried over from another archive keeps the date it was first archived.
+    if (prepared.archivedAt) ingested["archived_at"] = formatFixed(prepared.archivedAt->secondsSince1970, 6);
 
     // The message's holds commit with its rows: a crash never leaves it stored unheld.
     catalog_->inTransaction([&] {
       writerMutex_.assertHeld();  // run inside this function
       rowsBegun = true;
-      catalog_->insertMessage(id, insert);
-      catalog_->insertHeaderRows(prepared.headerRows, id);
+      prepared.write(*catalog_, id, insert, attachments, arrival.archivedAt, written);
       // The row's date is at hand: the membership need not read it back.
       catalog_->linkMessage(id, folderID, uid, source.flags, insert.sentAt);
-      for (const StoredAttachment& a : attachments) {
-        catalog_->insertAttachment(id, a.blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
-                                   a.contentHash, a.isInline, a.transferEncoding);
-        if (a.blobID) {
-          catalog_->retainBlob(*a.blobID);
-          retainedBlobs.push_back(*a.blobID);
-        }
-      }
-      catalog_->indexText(id, prepared.indexedText);
-      indexed = true;
       applyMatchingHolds(id, prepared, folderID);
       if (!solid) journalIngestLocked(hash, std::move(ingested), catalog_->batchDepth() < 1);
     });
@@ -638,7 +388,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     if (id >= 0 && !queued) {
       try {
         if (rowsBegun && catalog_->batchDepth() >= 1)
-          forgetUnfinishedMessageLocked(id, retainedBlobs, indexed);
+          forgetUnfinishedMessageLocked(id, written.retainedBlobs, written.indexed);
         else
           catalog_->discardReservation(id);
       } catch (const std::exception& e) {
@@ -741,54 +491,6 @@ MailArchive::FolderDescription MailArchive::folderDescriptionLocked(std::int64_t
   }
   folderDescriptions_.emplace(folderID, d);
   return d;
-}
-
-Catalog::MessageInsert MailArchiveInternals::makeInsert(const ParsedMessage& parsed, const std::string& hash,
-                                                        const MailArchive::StoredRecord& stored,
-                                                        std::optional<Date> internalDate,
-                                                        const RetentionClass& retentionClass,
-                                                        std::optional<Date> expiry, WorkMeter& meter) {
-  const Correspondents people = correspondentsOf(parsed, meter);
-  std::optional<std::string> fromName, fromAddress, fromDomain;
-  if (!people.from.empty()) {
-    fromName = people.from.front().displayName;
-    fromAddress = unicode::lowercased(people.from.front().address);
-    fromDomain = people.from.front().domain();
-  }
-  auto date = parsed.date();
-  auto references = parsed.references();
-  // The same snippet the ingest stored, so a rebuilt catalog lists messages as before.
-  std::string snippet = snippetOf(parsed, meter);
-  return Catalog::MessageInsert{
-      .sha256 = hash,
-      .messageID = parsed.messageID(),
-      .threadKey = MailArchive::threadKey(parsed),
-      .subject = parsed.headers().decoded("subject").value_or(""),
-      .subjectNormalized = unicode::lowercased(parsed.normalizedSubject()),
-      .fromName = fromName,
-      .fromAddress = fromAddress,
-      .fromDomain = fromDomain,
-      .toAddresses = formattedList(people.to),
-      .ccAddresses = formattedList(people.cc),
-      .participants = participantsText(people),
-      .sentAt = date ? date : internalDate,
-      .internalAt = internalDate ? internalDate : date,
-      .size = static_cast<std::int64_t>(parsed.raw().size()),
-      .storedSize = stored.storedSize,
-      .attachmentCount = static_cast<std::int64_t>(stored.attachments.size()),
-      .location = stored.location,
-      .origin = MessageOrigin::received,
-      .originSource = std::nullopt,
-      .recordFlags = stored.flags.rawValue,
-      .dictionaryID = stored.dictionaryID,
-      .retentionClass = retentionClass.identifier,
-      .expiresAt = expiry,
-      .inReplyTo = parsed.inReplyTo(),
-      .references = references.empty() ? std::nullopt : std::optional<std::string>(joined(references, " ")),
-      .snippet = trimmedWhitespace(snippet),
-      .unlistedParts = static_cast<std::int64_t>(parsed.unlistedParts()),
-      .unlistedAddresses = static_cast<std::int64_t>(people.unlisted),
-  };
 }
 
 }  // namespace vb

@@ -24,26 +24,6 @@
 
 namespace vb {
 
-struct MailArchive::StoredAttachment {
-  std::optional<std::int64_t> blobID;
-  std::optional<std::string> filename;
-  std::string mimeType;
-  std::string section;
-  std::int64_t encodedSize = 0;
-  std::int64_t decodedSize = 0;
-  std::string contentHash;
-  bool isInline = false;
-  std::string transferEncoding;
-};
-
-struct MailArchive::StoredRecord {
-  std::optional<PackLocation> location;  // absent for a solid-block member
-  RecordFlags flags;
-  std::uint16_t dictionaryID = 0;
-  std::int64_t storedSize = 0;
-  std::vector<StoredAttachment> attachments;
-};
-
 // What beginImport opened, for finishImport.
 struct MailArchive::ImportStart {
   std::int64_t logID = 0;
@@ -115,9 +95,10 @@ class MailArchive::MergeWriter {
                        const std::optional<std::string>& username, const std::optional<std::string>& sourcePath);
   // The mailbox `path` ("/"-delimited) of the account, created when missing; its id.
   std::int64_t folder(std::int64_t accountID, const std::string& path);
-  // Stores one message through the ordinary ingest (deduplicated, classified, journalled).
-  // Never throws: every failure is IngestOutcome::failed.
-  IngestOutcome store(const SourceMessage& message, std::int64_t folderID);
+  // Stores one message through the ordinary ingest (deduplicated, classified, journalled),
+  // as archived at `archivedAt`, when the other archive first took it in. Never throws:
+  // every failure is IngestOutcome::failed.
+  IngestOutcome store(const SourceMessage& message, std::int64_t folderID, Date archivedAt);
   // Files a stored message in one more mailbox.
   void addToFolder(std::int64_t messageID, std::int64_t folderID, std::optional<Date> sentAt);
   // Runs the writes for one message (its store, mailboxes, tags, notes and holds) as one
@@ -186,10 +167,7 @@ class MailArchive::MergeWriter {
 // The index text of one message, as ArchiveBrowsing::rebuildSearchIndex writes it.
 struct MailArchive::SearchIndexText {
   std::int64_t messageID = 0;
-  std::string subject;
-  std::string participants;
-  std::string body;
-  std::string attachments;
+  Catalog::IndexedText text;
 };
 
 class MailArchiveInternals {
@@ -222,23 +200,11 @@ class MailArchiveInternals {
   std::vector<IngestOutcome> commitCollected(std::vector<std::optional<PreparedMessage>>& prepared,
                                              std::vector<IngestOutcome> outcomes, std::int64_t folderID,
                                              const std::optional<RetentionClass>& retentionClass);
-  static std::string threadKey(const ParsedMessage& parsed) { return MailArchive::threadKey(parsed); }
-  static std::string attachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
-                                     WorkMeter& meter) {
-    return MailArchive::attachmentNames(parsed, attachments, meter);
-  }
-  ExtractedAttachmentText attachmentText(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
-    return archive_.attachmentText(parsed, attachments);
-  }
   // Stores one prepared message; never throws: every failure is IngestOutcome::failed.
   IngestOutcome commit(const PreparedMessage& prepared, std::int64_t folderID,
                        const std::optional<RetentionClass>& retentionClass = std::nullopt) {
     return archive_.commit(prepared, folderID, retentionClass);
   }
-  static Catalog::MessageInsert makeInsert(const ParsedMessage& parsed, const std::string& hash,
-                                           const MailArchive::StoredRecord& stored, std::optional<Date> internalDate,
-                                           const RetentionClass& retentionClass, std::optional<Date> expiry,
-                                           WorkMeter& meter);
 
   // Compression dictionaries (MailArchiveDictionaries.cpp)
 

@@ -29,7 +29,7 @@ std::int64_t MailArchive::writeSearchIndex(const std::vector<SearchIndexText>& r
       // Erasure removes a message's index row; a text read before it must not put it back.
       const SQLValue erased = catalog_->db().scalar("SELECT erased FROM message WHERE id = ?", {row.messageID});
       if (erased.intValue() != std::optional<std::int64_t>(0)) continue;
-      catalog_->indexText(row.messageID, row.subject, row.participants, row.body, row.attachments);
+      catalog_->indexText(row.messageID, row.text);
       ++written;
     }
     return written;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/MessageRows.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/MessageRecord.h"
 #include "Foundation/Bytes.h"
@@ -39,45 +39,15 @@ struct PreparedBlob {
 // ("/mail/Inbox.mbox, message 2"), or "the message".
 std::string messagePlace(const SourceMessage& source);
 
-// The envelope columns of a message row.
-struct EnvelopeFields {
-  std::optional<std::string> messageID;
-  std::string threadKey;
-  std::string subject;
-  std::string subjectNormalized;
-  std::optional<std::string> fromName;
-  std::optional<std::string> fromAddress;
-  std::optional<std::string> fromDomain;
-  std::string toAddresses;
-  std::string ccAddresses;
-  std::string participants;
-  std::optional<Date> sentAt;
-  // The date its Date header field gives; sentAt falls back to the mailbox's date without one.
-  std::optional<Date> headerDate;
-  std::optional<std::string> inReplyTo;
-  std::optional<std::string> references;
-  std::string snippet;
-};
-
-struct ExtractedAttachmentText {
-  std::string text;
-  std::int64_t unreadable = 0;
-  std::int64_t withoutText = 0;
-};
-
-// One message ready for its commit. It keeps what the commit needs and nothing it was
-// made from (the parsed tree, the record's segments, decoded attachments): the import holds
-// many prepared messages at once, and each of those would be another copy of the message.
-struct PreparedMessage {
+// One message ready for its commit: its catalog rows as its bytes decide them, and its
+// record. It keeps what the commit needs and nothing it was made from (the parsed tree,
+// the record's segments, decoded attachments): the import holds many prepared messages at
+// once, and each of those would be another copy of the message.
+struct PreparedMessage : MessageRows {
   explicit PreparedMessage(SourceMessage source) : source(std::move(source)) {}
 
   SourceMessage source;
   std::string hash;
-  // Left out of the catalog: the parts below the top level of a message of more parts
-  // than its tree lists, and the addresses beyond those the catalog keeps.
-  std::size_t unlistedParts = 0;
-  std::size_t unlistedAddresses = 0;
-  std::vector<AttachmentRef> attachments;
   std::vector<PreparedBlob> extracted;
   // The encoded record, kept only for a solid block and shared with its queue without a
   // copy on the committing thread; a record stored alone waits in `compressed` only.
@@ -92,18 +62,12 @@ struct PreparedMessage {
   // change before the commit, the record is stored on its own, uncompressed; a record
   // prepared to be stored alone is stored alone.
   bool forSolidBlock = false;
-  std::vector<AttachmentRef> inlineAttachments;
-  EnvelopeFields envelope;
-  std::string indexBody;
-  std::string attachmentNames;
-  ExtractedAttachmentText attachmentText;
-  // The catalog rows' values that need no catalog, made on the preparing thread so that
-  // the serial commit only writes them.
-  CatalogMessages::HeaderRows headerRows;
-  CatalogMessages::IndexedText indexedText;
   // The dictionary that compressed the record and every blob, read together with its
   // bytes, so that a retraining between preparation and commit cannot mislabel them.
   std::uint16_t dictionaryID = 0;
+  // When the message was first taken into an archive, for one carried over from another
+  // archive that keeps its date; absent: the time of the commit.
+  std::optional<Date> archivedAt;
 };
 
 }  // namespace vb

@@ -1,5 +1,5 @@
 #include "ArchiveStore/Core/MailArchiveInternals.h"
-#include "ArchiveStore/Core/PreparedMessage.h"
+#include "ArchiveStore/Core/MessageRows.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 
 #include <limits>
@@ -45,29 +45,15 @@ std::vector<MessageRow> messageRows(const std::vector<Row>& rows) {
 constexpr std::int64_t rebuildPageSize = 256;
 constexpr std::size_t rebuildBatchBytes = 16 * 1024 * 1024;
 
-// The index text of a message as the rebuild reads it again from its record; nothing when
-// the record cannot be read.
+// The index text of a message as its import made it, read again from its record; nothing
+// when the record cannot be read.
 std::optional<MailArchive::SearchIndexText> indexTextOf(MailArchive& archive, const MessageRow& message,
                                                         bool withAttachmentText) {
   try {
-    WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(message.id));
-    const ParsedMessage parsed(archive.rawMessage(message), reading);
-    std::string attachments;
-    try {
-      for (const AttachmentRow& attachment : archive.catalog().attachments(message.id))
-        if (attachment.filename) attachments += (attachments.empty() ? "" : " ") + *attachment.filename;
-    } catch (const std::exception&) {
-      attachments.clear();
-    }
-    // What ingest indexes of attachments, so that a rebuilt index finds what the old one did.
-    if (withAttachmentText) {
-      const ExtractedAttachmentText text = MailArchiveInternals(archive).attachmentText(parsed, parsed.attachments(reading));
-      if (!text.text.empty()) attachments += "\n" + text.text;
-    }
-    return MailArchive::SearchIndexText{
-        message.id, parsed.headers().decoded("subject").value_or(""), message.participants,
-        parsed.allTextForIndexing(reading, ArchiveBrowsing::indexedBodyLimit),
-        std::move(attachments)};
+    MessageRows rows = MessageRows::readStored(std::make_shared<const Bytes>(archive.rawMessage(message)),
+                                               "message " + std::to_string(message.id), message.internalAt,
+                                               withAttachmentText);
+    return MailArchive::SearchIndexText{message.id, std::move(rows.indexedText)};
   } catch (const std::exception& e) {
     log::warning("search", "message " + std::to_string(message.id) + " left out of the rebuilt index: " + e.what());
     return std::nullopt;
@@ -160,8 +146,8 @@ std::int64_t ArchiveBrowsing::rebuildSearchIndex(const RebuildProgress& progress
       lastID = message.id;
       if (indexing) {
         if (auto text = indexTextOf(archive_, message, withAttachmentText)) {
-          pendingBytes +=
-              text->subject.size() + text->participants.size() + text->body.size() + text->attachments.size();
+          pendingBytes += text->text.subject().size() + text->text.participants().size() +
+                          text->text.body().size() + text->text.attachments().size();
           pending.push_back(std::move(*text));
         }
       }

@@ -33,9 +33,6 @@ class ArchiveBrowsing {
     friend bool operator==(const YearCount&, const YearCount&) = default;
   };
 
-  // The body text of one message is indexed up to this many characters.
-  static constexpr std::size_t indexedBodyLimit = 1048576;
-
   // (messages processed, messages in all), after every message, on the caller's thread.
   using RebuildProgress = std::function<void(std::int64_t, std::int64_t)>;
 

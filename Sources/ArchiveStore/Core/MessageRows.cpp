@@ -1,0 +1,334 @@
+#include "ArchiveStore/Core/MessageRows.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "ArchiveStore/Core/AttachmentTextSource.h"
+#include "Foundation/HeapCost.h"
+#include "Foundation/Log.h"
+#include "Foundation/Unicode.h"
+#include "MailCore/ByteScanner.h"
+#include "MailCore/RFC2047.h"
+#include "MailCore/TransferEncoding.h"
+#include "MailFormats/Outlook/TNEF.h"
+
+namespace vb {
+
+namespace {
+
+constexpr std::size_t indexBodyLimit = 1048576;
+constexpr std::int64_t attachmentTextBudget = 4194304;
+
+std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i) out += separator;
+    out += pieces[i];
+  }
+  return out;
+}
+
+// The addresses written out, ", " between them. Nothing is charged: the text is bounded
+// by the addresses kept, which paid for their place as they were parsed.
+std::string formattedList(const std::vector<MailAddress>& addresses) {
+  std::string out;
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    if (i) out += ", ";
+    out += addresses[i].formatted();
+  }
+  return out;
+}
+
+// The address lists the catalog keeps of a message, each read once, and the addresses
+// counted beyond them: the count kept bounds what the lists, their text and the
+// participants take.
+struct Correspondents {
+  std::vector<MailAddress> from, replyTo, to, cc, bcc;
+  std::size_t unlisted = 0;
+};
+
+Correspondents correspondentsOf(const ParsedMessage& parsed, WorkMeter& meter) {
+  Correspondents people;
+  std::size_t room = AddressParser::maxListedPerMessage;
+  const auto read = [&](std::string_view field, std::vector<MailAddress>& into) {
+    AddressParser::Listed listed = parsed.listedAddresses(field, meter, room);
+    room -= listed.addresses.size();
+    people.unlisted += listed.unlisted;
+    into = std::move(listed.addresses);
+  };
+  read("from", people.from);
+  read("reply-to", people.replyTo);
+  read("to", people.to);
+  read("cc", people.cc);
+  read("bcc", people.bcc);
+  if (people.unlisted > 0)
+    log::warning("import", meter.input() + ": " + std::to_string(people.unlisted) +
+                               " addresses are left out of the catalog, beyond the " +
+                               std::to_string(AddressParser::maxListedPerMessage - room) + " it keeps");
+  return people;
+}
+
+// Every correspondent's lower-cased address and display name, each once, sorted. Bounded,
+// like formattedList, by the addresses kept.
+std::string participantsText(const Correspondents& people) {
+  std::set<std::string> set;
+  auto keep = [&](const std::string& text) { set.insert(unicode::nfc(unicode::lowercased(text))); };
+  auto add = [&](const MailAddress& a) {
+    if (!a.address.empty()) keep(a.address);
+    if (a.displayName && !a.displayName->empty()) keep(*a.displayName);
+  };
+  if (!people.from.empty()) add(people.from.front());
+  for (const auto* list : {&people.replyTo, &people.to, &people.cc, &people.bcc})
+    for (const MailAddress& a : *list) add(a);
+  return joined(std::vector<std::string>(set.begin(), set.end()), " ");
+}
+
+// The list's preview of a message: its first 400 characters, whitespace collapsed, taken
+// from the start of its text only. Cut by characters over the whole text, a body of tens
+// of megabytes was walked character by character for those 400; decoded whole first, it
+// was copied twice over.
+std::string snippetOf(const ParsedMessage& parsed, WorkMeter& meter) {
+  constexpr std::size_t readBytes = std::size_t{256} << 10;
+  // A text of so many characters has at least as many bytes.
+  const std::string start = parsed.plainTextBody(meter, readBytes);
+  return collapsedForPreview(unicode::prefixAtSequenceBoundary(start, readBytes), 400);
+}
+
+Bytes decodedBody(ByteView encoded, TransferEncoding encoding) {
+  if (encoding == TransferEncoding::base64) return ContentTransferDecoder::decodeBase64(encoded);
+  if (encoding == TransferEncoding::quotedPrintable) return ContentTransferDecoder::decodeQuotedPrintable(encoded);
+  return Bytes(encoded);
+}
+
+// The conversation key: the thread's root, the message replied to, the message itself, its
+// subject, or "unthreaded".
+std::string threadKey(const ParsedMessage& parsed) {
+  auto references = parsed.references();
+  if (!references.empty() && !references.front().empty()) return references.front();
+  if (auto v = parsed.inReplyTo(); v && !v->empty()) return *v;
+  if (auto v = parsed.messageID(); v && !v->empty()) return *v;
+  std::string subject = unicode::lowercased(parsed.normalizedSubject());
+  if (!subject.empty()) return "subj:" + subject;
+  return "unthreaded";
+}
+
+// The attachments' texts for the index, within a budget per message; what cannot be read
+// is counted.
+ExtractedAttachmentText textOfAttachments(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments) {
+  ExtractedAttachmentText result;
+  std::int64_t budget = attachmentTextBudget;
+  const Bytes& raw = parsed.raw();
+  WorkMeter work = attachment_text::messageMeter(raw.size());
+  for (const AttachmentRef& a : attachments) {
+    if (a.encodedRange.upperBound > raw.size() || a.encodedRange.lowerBound > a.encodedRange.upperBound) continue;
+    ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
+    Bytes decoded = decodedBody(encoded, a.transferEncoding);
+    auto extracted = attachment_text::extractAttachmentText(decoded, a.filename, a.mimeType, work);
+    switch (extracted.outcome) {
+      case attachment_text::Outcome::extracted: {
+        std::string piece = unicode::prefixCharacters(extracted.text, static_cast<std::size_t>(budget));
+        budget -= static_cast<std::int64_t>(piece.size());
+        result.text += "\n";
+        result.text += piece;
+        break;
+      }
+      case attachment_text::Outcome::noText:
+        ++result.withoutText;
+        break;
+      default:
+        ++result.unreadable;
+        break;
+    }
+    if (budget <= 0) break;
+  }
+  result.text = trimmedWhitespace(result.text);
+  return result;
+}
+
+}  // namespace
+
+WorkMeter MessageRows::meter(std::string name, std::uint64_t size) { return WorkMeter(std::move(name), size); }
+
+std::string MessageRows::readAttachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
+                                             WorkMeter& meter) {
+  std::vector<std::string> names;
+  const Bytes& raw = parsed.raw();
+  for (const AttachmentRef& a : attachments) {
+    if (a.filename) names.push_back(*a.filename);
+    // The files packed inside an Outlook TNEF part ("winmail.dat") are found by name too.
+    if (!TNEF::isTNEFPart(a.mimeType, a.filename) || a.encodedRange.upperBound > raw.size() ||
+        a.encodedRange.lowerBound > a.encodedRange.upperBound)
+      continue;
+    const ByteView encoded = ByteView(raw).substr(a.encodedRange.lowerBound, a.encodedRange.size());
+    meter.charge(2 * a.encodedRange.size());
+    if (auto content = TNEF::parse(decodedBody(encoded, a.transferEncoding), meter))
+      for (const TNEF::Attachment& inner : content->attachments) names.push_back(inner.filename);
+  }
+  return joined(names, " ");
+}
+
+MessageRows MessageRows::read(const ParsedMessage& parsed, std::optional<Date> internalDate,
+                              bool indexAttachmentText, WorkMeter& meter) {
+  MessageRows rows;
+  rows.attachments = parsed.attachments(meter);
+  rows.internalDate = internalDate;
+  rows.size = static_cast<std::int64_t>(parsed.raw().size());
+
+  EnvelopeFields& e = rows.envelope;
+  e.messageID = parsed.messageID();
+  e.threadKey = threadKey(parsed);
+  e.subject = parsed.headers().decoded("subject").value_or("");
+  e.subjectNormalized = unicode::lowercased(parsed.normalizedSubject());
+  const Correspondents people = correspondentsOf(parsed, meter);
+  if (!people.from.empty()) {
+    const MailAddress& first = people.from.front();
+    e.fromName = first.displayName;
+    e.fromAddress = unicode::lowercased(first.address);
+    e.fromDomain = first.domain();
+  }
+  e.toAddresses = formattedList(people.to);
+  e.ccAddresses = formattedList(people.cc);
+  e.participants = participantsText(people);
+  rows.unlistedAddresses = people.unlisted;
+  rows.unlistedParts = parsed.unlistedParts();
+  e.headerDate = parsed.date();
+  e.sentAt = e.headerDate ? e.headerDate : internalDate;
+  e.inReplyTo = parsed.inReplyTo();
+  auto references = parsed.references();
+  if (!references.empty()) e.references = references.front();
+  e.snippet = snippetOf(parsed, meter);
+
+  rows.indexBody = parsed.allTextForIndexing(meter, indexBodyLimit);
+  rows.attachmentNames = readAttachmentNames(parsed, rows.attachments, meter);
+  if (indexAttachmentText) rows.attachmentText = textOfAttachments(parsed, rows.attachments);
+
+  // The fields decoded, and the rows made of them: twice what the fields take.
+  std::vector<std::pair<std::string, std::string>> headers;
+  meter.charge(2 * heapcost::block(parsed.headers().size() * sizeof(std::pair<std::string, std::string>)));
+  headers.reserve(parsed.headers().size());
+  for (const HeaderField& field : parsed.headers().fields()) {
+    headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
+    meter.charge(2 * (heapcost::of(headers.back().first) + heapcost::of(headers.back().second)));
+  }
+  rows.headerRows = Catalog::headerRows(headers);
+  std::string attachmentIndex = rows.attachmentNames;
+  if (!rows.attachmentText.text.empty()) attachmentIndex += "\n" + rows.attachmentText.text;
+  rows.indexedText = Catalog::indexedText(e.subject, e.participants, rows.indexBody, attachmentIndex);
+  return rows;
+}
+
+namespace {
+
+using Range = std::pair<std::size_t, std::size_t>;
+
+Range rangeOf(const ByteRange& range) { return {range.lowerBound, range.upperBound}; }
+
+// Whether an attachment is listed at every cut blob.
+bool listsEveryBlob(const MessageRows& rows, const std::vector<CutBlob>& cut) {
+  std::set<Range> listed;
+  for (const AttachmentRef& a : rows.attachments) listed.insert(rangeOf(a.encodedRange));
+  return std::all_of(cut.begin(), cut.end(), [&](const CutBlob& blob) { return listed.count(rangeOf(blob.range)); });
+}
+
+}  // namespace
+
+MessageRows MessageRows::readStored(std::shared_ptr<const Bytes> raw, const std::string& name,
+                                    std::optional<Date> internalDate, bool indexAttachmentText,
+                                    const std::vector<CutBlob>& cut) {
+  try {
+    WorkMeter reading = meter(name, raw->size());
+    const ParsedMessage parsed(raw, reading);
+    MessageRows rows = read(parsed, internalDate, indexAttachmentText, reading);
+    if (listsEveryBlob(rows, cut)) return rows;
+    log::warning("archive", name + " lists fewer attachments than its record cut out; it is read without a limit");
+  } catch (const WorkMeter::Exhausted& e) {
+    log::warning("archive", name + " is read without a limit: " + e.what());
+  }
+  WorkMeter unbounded = MailArchive::storedMessageMeter(name);
+  const ParsedMessage parsed(std::move(raw), unbounded);
+  return read(parsed, internalDate, indexAttachmentText, unbounded);
+}
+
+std::vector<MailArchive::StoredAttachment> MessageRows::attachmentRows(const std::vector<CutBlob>& cut) const {
+  std::map<Range, const CutBlob*> blobAt;
+  for (const CutBlob& blob : cut) blobAt.emplace(rangeOf(blob.range), &blob);
+  std::vector<MailArchive::StoredAttachment> rows;
+  rows.reserve(attachments.size());
+  std::set<const CutBlob*> pointedAt;
+  for (const AttachmentRef& a : attachments) {
+    std::optional<std::int64_t> blobID;
+    if (auto it = blobAt.find(rangeOf(a.encodedRange)); it != blobAt.end()) {
+      blobID = it->second->blobID;
+      pointedAt.insert(it->second);
+    }
+    rows.push_back({blobID, a.filename, a.mimeType, a.section, static_cast<std::int64_t>(a.encodedSize),
+                    static_cast<std::int64_t>(a.decodedSize), a.contentHash, a.isInline,
+                    std::string(rawValue(a.transferEncoding))});
+  }
+  // Only where the parts are no longer read as they were when the blob was cut out: the
+  // row says no more of it than the record does.
+  for (const CutBlob& blob : cut)
+    if (!pointedAt.count(&blob)) {
+      const auto length = static_cast<std::int64_t>(blob.range.size());
+      rows.push_back({blob.blobID, std::nullopt, "application/octet-stream", "", length, length, blob.hash, false,
+                      std::string(rawValue(TransferEncoding::unknown))});
+    }
+  return rows;
+}
+
+Catalog::MessageInsert MessageRows::insert(const std::string& hash, const MailArchive::StoredRecord& record,
+                                           const Arrival& arrival, const RetentionClass& retentionClass,
+                                           const RetentionPolicy& policy) const {
+  const EnvelopeFields& e = envelope;
+  return Catalog::MessageInsert{
+      .sha256 = hash,
+      .messageID = e.messageID,
+      .threadKey = e.threadKey,
+      .subject = e.subject,
+      .subjectNormalized = e.subjectNormalized,
+      .fromName = e.fromName,
+      .fromAddress = e.fromAddress,
+      .fromDomain = e.fromDomain,
+      .toAddresses = e.toAddresses,
+      .ccAddresses = e.ccAddresses,
+      .participants = e.participants,
+      .sentAt = e.sentAt,
+      .internalAt = internalDate ? internalDate : e.sentAt,
+      .size = size,
+      .storedSize = record.storedSize,
+      .attachmentCount = static_cast<std::int64_t>(record.attachments.size()),
+      .location = record.location,
+      .origin = arrival.origin,
+      .originSource = arrival.originSource,
+      .recordFlags = record.flags.rawValue,
+      .dictionaryID = record.dictionaryID,
+      .retentionClass = retentionClass.identifier,
+      .expiresAt = policy.expiryDate(e.sentAt.value_or(arrival.archivedAt), arrival.archivedAt, retentionClass),
+      .inReplyTo = e.inReplyTo,
+      .references = e.references,
+      .snippet = e.snippet,
+      .unlistedParts = static_cast<std::int64_t>(unlistedParts),
+      .unlistedAddresses = static_cast<std::int64_t>(unlistedAddresses),
+  };
+}
+
+void MessageRows::write(Catalog& catalog, std::int64_t id, const Catalog::MessageInsert& insert,
+                        const std::vector<MailArchive::StoredAttachment>& rows, Date archivedAt,
+                        Written& written) const {
+  catalog.insertMessage(id, insert, archivedAt);
+  catalog.insertHeaderRows(headerRows, id);
+  for (const MailArchive::StoredAttachment& a : rows) {
+    catalog.insertAttachment(id, a.blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,
+                             a.contentHash, a.isInline, a.transferEncoding);
+    if (a.blobID) {
+      catalog.retainBlob(*a.blobID);
+      written.retainedBlobs.push_back(*a.blobID);
+    }
+  }
+  catalog.indexText(id, indexedText);
+  written.indexed = true;
+}
+
+}  // namespace vb

@@ -60,6 +60,15 @@ bool isTrimmableSpace(char32_t codePoint);
 std::string trimmed(std::string_view utf8);
 // The Unicode White_Space property.
 bool isWhiteSpace(char32_t codePoint);
+// Characters that show nothing and join the letters around them: the soft hyphen, the
+// zero-width non-joiner and joiner, the word joiner and the zero-width no-break space. A
+// word written with one of them is the same word, for searching, as the word without.
+inline constexpr char32_t invisibleInWord[] = {0x00AD, 0x200C, 0x200D, 0x2060, 0xFEFF};
+constexpr bool isInvisibleInWord(char32_t c) {
+  for (char32_t invisible : invisibleInWord)
+    if (c == invisible) return true;
+  return false;
+}
 
 // Control characters as their visible symbols (U+2400…U+241F, U+2421 for DEL), so that a
 // text from outside with escape sequences or a NUL cannot reach a terminal or spreadsheet

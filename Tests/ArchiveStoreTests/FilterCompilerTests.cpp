@@ -49,15 +49,17 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
   };
   const std::string like = " LIKE ? ESCAPE '\\'";
   const Case cases[] = {
-      {FilterNode::allOf({rule(F::subject, O::contains, " 50%_off\\ ")}), "(IFNULL(m.subject, '')" + like + ")",
-       {"%50\\%\\_off\\\\%"}},
+      // Human text by the spelling rule, the value as typed (trimmed); identifiers as written.
+      {FilterNode::allOf({rule(F::subject, O::contains, " 50%_off\\ ")}),
+       "(spelling_match(IFNULL(m.subject, ''), ?, 0))", {"50%_off\\"}},
+      {rule(F::messageID, O::contains, " 50%_off\\ "), "IFNULL(m.message_id, '')" + like, {"%50\\%\\_off\\\\%"}},
       {FilterNode::noneOf({rule(F::subject, O::isEqual, "Invoice"), rule(F::cc, O::notContains, "x")}),
-       "NOT (IFNULL(m.subject, '') = ? COLLATE NOCASE OR NOT (IFNULL(m.cc_addrs, '')" + like + "))",
-       {"Invoice", "%x%"}},
+       "NOT (spelling_match(IFNULL(m.subject, ''), ?, 3) OR NOT (spelling_match(IFNULL(m.cc_addrs, ''), ?, 0)))",
+       {"Invoice", "x"}},
       // A rule that yields nothing adds no parameter; its sibling keeps its own.
       {FilterNode::anyOf({rule(F::size, O::contains, "5"), rule(F::subject, O::beginsWith, "Re"),
                           rule(F::sentDate, O::after, "yesterday")}),
-       "(IFNULL(m.subject, '')" + like + ")", {"Re%"}},
+       "(spelling_match(IFNULL(m.subject, ''), ?, 1))", {"Re"}},
       {rule(F::subject, O::isEmpty, ""), "IFNULL(m.subject, '') = ''", {}},
       {rule(F::hasAttachment, O::isFalse, ""), "m.has_attachments = 0", {}},
       {rule(F::retentionClass, O::isNot, "Business"), "m.retention_class <> ?", {"business"}},
@@ -69,8 +71,8 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
       {rule(F::expiryDate, O::notInLastDays, "2"), "NOT (m.expires_at IS NOT NULL AND m.expires_at >= ?)",
        {seconds(testNow.addingSeconds(-2 * 86400))}},
       {rule(F::header, O::isEqual, "X-Spam-Flag: YES"),
-       "EXISTS (SELECT 1 FROM message_header mh WHERE mh.message_id = m.id AND mh.name = ? AND mh.value = ? "
-       "COLLATE NOCASE)",
+       "EXISTS (SELECT 1 FROM message_header mh WHERE mh.message_id = m.id AND mh.name = ? AND "
+       "spelling_match(mh.value, ?, 3))",
        {"x-spam-flag", "YES"}},
       {rule(F::header, O::notContains, " List-Id : "),
        "NOT EXISTS (SELECT 1 FROM message_header mh WHERE mh.message_id = m.id AND mh.name = ?)", {"list-id"}},
@@ -82,10 +84,10 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
        {"% \\\\Seen %"}},
       {rule(F::anyText, O::notContains, "M\xC3\xBCller"),
        "NOT m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)",
-       {"\"Mueller\"*"}},
+       {"\"M\xC3\xBCller\"*"}},
       {rule(F::anyText, O::contains, "M\xC3\xBCller"),
-       "(m.subject" + like + " OR m.participants" + like + " OR IFNULL(m.snippet, '')" + like + ")",
-       {"%M\xC3\xBCller%", "%M\xC3\xBCller%", "%M\xC3\xBCller%"}, false},
+       "(spelling_match(m.subject, ?, 0) OR spelling_match(m.participants, ?, 0) OR spelling_match(m.snippet, ?, 0))",
+       {"M\xC3\xBCller", "M\xC3\xBCller", "M\xC3\xBCller"}, false},
   };
   for (const Case& c : cases) {
     std::optional<CompiledFilter> compiled = FilterCompiler::compile(c.node, c.fts, c.headers, testNow);
@@ -105,7 +107,7 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
   EXPECT_EQ(described(params), std::vector<std::string>{"caller"});
   EXPECT_EQ(FilterCompiler::emit(rule(F::tag, O::isNot, "x"), params, true, true, testNow),
             "NOT EXISTS (SELECT 1 FROM message_tag mt JOIN tag t ON t.id = mt.tag_id WHERE mt.message_id = m.id "
-            "AND t.name = ? COLLATE NOCASE)");
+            "AND spelling_match(t.name, ?, 3))");
   EXPECT_EQ(described(params), (std::vector<std::string>{"caller", "x"}));
 }
 

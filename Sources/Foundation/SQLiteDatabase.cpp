@@ -146,26 +146,6 @@ const SQLValue& nullValue() {
   return value;
 }
 
-// casefold(x): the caseless matching key of x's text (unicode::caselessKey); NULL stays
-// NULL. Deterministic and free of side effects, so SQLite may use it anywhere.
-void caseFoldFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
-  if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
-    sqlite3_result_null(context);
-    return;
-  }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-  if (!text) {
-    sqlite3_result_error_nomem(context);
-    return;
-  }
-  try {
-    const std::string folded = unicode::caselessKey(std::string_view(text, sqlite3_value_bytes(arguments[0])));
-    sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-  } catch (const std::bad_alloc&) {
-    sqlite3_result_error_nomem(context);
-  }
-}
-
 }  // namespace
 
 // SQLValue
@@ -393,8 +373,6 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
   // catalog aside while readers still hold it).
   if (readOnly) sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_extended_result_codes(handle_, 0);
-  sqlite3_create_function_v2(handle_, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                             caseFoldFunction, nullptr, nullptr, nullptr);
   if (!writable) return;
   static const char* const pragmas[] = {
       "PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-24000",

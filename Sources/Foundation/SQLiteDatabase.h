@@ -234,8 +234,7 @@ class SQLiteDatabase {
   // Opens (creating when writable) the database at path. immutable opens "file:…?immutable=1"
   // read-only without locks. label names the connection's queue. A writable connection
   // must take synchronous=FULL and secure_delete=ON, or the open fails with
-  // SQLiteError::setting. Every connection knows
-  // the SQL function casefold(text), the text's unicode::caselessKey (NULL stays NULL).
+  // SQLiteError::setting.
   SQLiteDatabase(const std::string& path, bool readOnly, bool immutable, std::string label);
   ~SQLiteDatabase();
   SQLiteDatabase(const SQLiteDatabase&) = delete;

@@ -45,10 +45,6 @@ std::string lowercased(std::string_view utf8);
 std::string uppercased(std::string_view utf8);
 // Full case folding, for case-insensitive comparison of human text.
 std::string caseFolded(std::string_view utf8);
-// The caseless matching key (NFKC_Casefold): case folded and normalised, so that "MÜLLER",
-// "Müller" with a combining diaeresis and "müller" give the same text, and "Straße" gives
-// "strasse". Ill-formed UTF-8 is read with U+FFFD in place of the bad bytes.
-std::string caselessKey(std::string_view utf8);
 
 // Normalisation form C, and equality under canonical equivalence.
 std::string nfc(std::string_view utf8);

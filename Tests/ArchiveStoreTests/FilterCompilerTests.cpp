@@ -51,15 +51,15 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
   const Case cases[] = {
       // Human text by the spelling rule, the value as typed (trimmed); identifiers as written.
       {FilterNode::allOf({rule(F::subject, O::contains, " 50%_off\\ ")}),
-       "(spelling_match(IFNULL(m.subject, ''), ?, 0))", {"50%_off\\"}},
+       "(spelling_match(m.subject, ?, 0))", {"50%_off\\"}},
       {rule(F::messageID, O::contains, " 50%_off\\ "), "IFNULL(m.message_id, '')" + like, {"%50\\%\\_off\\\\%"}},
       {FilterNode::noneOf({rule(F::subject, O::isEqual, "Invoice"), rule(F::cc, O::notContains, "x")}),
-       "NOT (spelling_match(IFNULL(m.subject, ''), ?, 3) OR NOT (spelling_match(IFNULL(m.cc_addrs, ''), ?, 0)))",
+       "NOT (spelling_match(m.subject, ?, 3) OR NOT (spelling_match(m.cc_addrs, ?, 0)))",
        {"Invoice", "x"}},
       // A rule that yields nothing adds no parameter; its sibling keeps its own.
       {FilterNode::anyOf({rule(F::size, O::contains, "5"), rule(F::subject, O::beginsWith, "Re"),
                           rule(F::sentDate, O::after, "yesterday")}),
-       "(spelling_match(IFNULL(m.subject, ''), ?, 1))", {"Re"}},
+       "(spelling_match(m.subject, ?, 1))", {"Re"}},
       {rule(F::subject, O::isEmpty, ""), "IFNULL(m.subject, '') = ''", {}},
       {rule(F::hasAttachment, O::isFalse, ""), "m.has_attachments = 0", {}},
       {rule(F::retentionClass, O::isNot, "Business"), "m.retention_class <> ?", {"business"}},
@@ -157,7 +157,8 @@ TEST_F(SearchCatalogTest, FilterRulesSelectTheRightMessages) {
       {rule(F::subject, O::isEmpty, ""), {"newsletter"}},
       {rule(F::anyText, O::contains, "M\xC3\xBCller"), {"newsletter"}, Names{}},
       {rule(F::anyText, O::contains, "Zuerich gruesse"), {"invoice"}, Names{}},
-      {rule(F::anyText, O::contains, "Zurich"), {}},  // ü is written out, never dropped
+      {rule(F::anyText, O::contains, "Zurich"), {"invoice"}, Names{}},  // ü without its marks, as any accent
+      {rule(F::anyText, O::contains, "Zuerich"), {"invoice"}, Names{}},
       {rule(F::anyText, O::contains, "invoice"), {"invoice"}},
       {rule(F::anyText, O::notContains, "invoice"), allBut({"invoice"})},
       {rule(F::from, O::contains, "ANNA"), {"invoice", "erased"}},
@@ -252,7 +253,7 @@ TEST_F(SearchCatalogTest, LargeTreesRunOrFailClearly) {
   // SQL as deeply bracketed as allowed runs in the simple and in the counting statement;
   // one level more is refused before any SQL reaches SQLite.
   auto chain = [](int groups) {
-    FilterNode node = rule(F::subject, O::contains, "Meeting");  // IFNULL( is one level
+    FilterNode node = rule(F::subject, O::contains, "Meeting");  // spelling_match( is one level
     for (int i = 0; i < groups; ++i) node = FilterNode::allOf({node});
     return node;
   };

@@ -87,19 +87,24 @@ bool isIdentifier(F field) {
   return field == F::messageID || field == F::threadKey || field == F::digest || field == F::attachmentType;
 }
 
-// The message column a text field compares, null read as "".
-std::optional<SQLText> messageColumn(F field) {
+// The message column a text field compares, as stored (the spelling test reads NULL as
+// empty text) and with NULL read as "" (for the other comparisons).
+struct MessageColumn {
+  SQLText stored;
+  SQLText orEmpty;
+};
+std::optional<MessageColumn> messageColumn(F field) {
   switch (field) {
-    case F::subject: return SQLText("IFNULL(m.subject, '')");
-    case F::from: return SQLText("IFNULL(m.from_addr, '')");
-    case F::fromName: return SQLText("IFNULL(m.from_name, '')");
-    case F::fromDomain: return SQLText("IFNULL(m.from_domain, '')");
-    case F::recipient: return SQLText("IFNULL(m.to_addrs, '')");
-    case F::cc: return SQLText("IFNULL(m.cc_addrs, '')");
-    case F::participant: return SQLText("IFNULL(m.participants, '')");
-    case F::messageID: return SQLText("IFNULL(m.message_id, '')");
-    case F::threadKey: return SQLText("IFNULL(m.thread_key, '')");
-    case F::digest: return SQLText("IFNULL(m.sha256, '')");
+    case F::subject: return MessageColumn{"m.subject", "IFNULL(m.subject, '')"};
+    case F::from: return MessageColumn{"m.from_addr", "IFNULL(m.from_addr, '')"};
+    case F::fromName: return MessageColumn{"m.from_name", "IFNULL(m.from_name, '')"};
+    case F::fromDomain: return MessageColumn{"m.from_domain", "IFNULL(m.from_domain, '')"};
+    case F::recipient: return MessageColumn{"m.to_addrs", "IFNULL(m.to_addrs, '')"};
+    case F::cc: return MessageColumn{"m.cc_addrs", "IFNULL(m.cc_addrs, '')"};
+    case F::participant: return MessageColumn{"m.participants", "IFNULL(m.participants, '')"};
+    case F::messageID: return MessageColumn{"m.message_id", "IFNULL(m.message_id, '')"};
+    case F::threadKey: return MessageColumn{"m.thread_key", "IFNULL(m.thread_key, '')"};
+    case F::digest: return MessageColumn{"m.sha256", "IFNULL(m.sha256, '')"};
     default: return std::nullopt;
   }
 }
@@ -208,17 +213,17 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
     }
     default: break;
   }
-  const std::optional<SQLText> column = messageColumn(rule.field);
+  const std::optional<MessageColumn> column = messageColumn(rule.field);
   if (!column) return std::nullopt;
-  if (Fragment cmp = isIdentifier(rule.field) ? identifierComparison(*column, raw, rule.op, params)
-                                              : textComparison(*column, raw, rule.op, params)) {
+  if (Fragment cmp = isIdentifier(rule.field) ? identifierComparison(column->orEmpty, raw, rule.op, params)
+                                              : textComparison(column->stored, raw, rule.op, params)) {
     if (!negate) return cmp;
     SQLFragment fragment(SQLText("NOT ("));
     fragment += *cmp;
     fragment += ")";
     return fragment;
   }
-  SQLFragment fragment(*column);
+  SQLFragment fragment(column->orEmpty);
   if (rule.op == O::isNotEmpty) return fragment += " <> ''";
   if (rule.op == O::isEmpty) return fragment += " = ''";
   return std::nullopt;

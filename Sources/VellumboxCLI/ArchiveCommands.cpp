@@ -45,13 +45,25 @@ std::string firstLine(const std::string& text) {
 void tellInterruptedOperations(const MailArchive& archive) {
   for (const std::string& notice : archive.interruptedOperationNotices()) warn(firstLine(notice));
   const Catalog& catalog = archive.catalog();
-  if (catalog.supportsFTS() && catalog.searchIndexPartial())
-    warn("a rebuild of the search index did not finish: the index lacks messages, and searches find only those "
-         "indexed so far; rebuild it (Archive \u25b8 Rebuild Search Index, or \u201Cvellumbox rebuild\u201D)");
-  else if (catalog.searchIndexNeedsRebuild())
-    warn("the search index was written by an earlier version: a quoted phrase may find messages whose words are "
-         "not side by side, or miss some spellings; rebuild it (Archive \u25b8 Rebuild Search Index, or "
-         "\u201Cvellumbox rebuild\u201D)");
+  const char* rebuild = "; rebuild it (Archive \u25b8 Rebuild Search Index, or \u201Cvellumbox rebuild\u201D)";
+  switch (catalog.searchIndexGap()) {
+    case SearchIndexGap::none: break;
+    case SearchIndexGap::partial:
+      warn(std::string("a rebuild of the search index did not finish: the index lacks messages, and searches find "
+                       "only those indexed so far") + rebuild);
+      break;
+    case SearchIndexGap::oldLayout:
+      warn(std::string("the search index was written by an earlier version: searches may miss messages that hold a "
+                       "word in another spelling, and a quoted phrase may find messages whose words are not side by "
+                       "side") + rebuild);
+      break;
+    case SearchIndexGap::unusable:
+      // Without a full-text search in this SQLite at all no rebuild helps.
+      if (catalog.searchIndexUnusable())
+        warn(std::string("this SQLite cannot use the search index: searches look only at the subject, participants "
+                         "and preview of each message") + rebuild);
+      break;
+  }
 }
 
 void requireWritable(const MailArchive& archive) {

@@ -375,7 +375,16 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
 TEST_F(ArchiveSearchTest, AnUnfinishedRebuildLeavesAnIndexKnownToLackMessages) {
   const auto lacksMessages = [&] { return archive->catalog().searchIndexPartial(); };
   EXPECT_FALSE(lacksMessages());
-  EXPECT_FALSE(ArchiveSearch(*archive).search(SearchQueryParser::parse("offers")).indexIsPartial);
+  EXPECT_EQ(ArchiveSearch(*archive).search(SearchQueryParser::parse("offers")).indexGap, SearchIndexGap::none);
+
+  // A cancel that comes after the last message stops nothing: the index is whole.
+  CancellationToken late;
+  ArchiveBrowsing(*archive).rebuildSearchIndex(
+      [&](std::int64_t done, std::int64_t all) {
+        if (done == all) late.cancel();
+      },
+      late);
+  EXPECT_FALSE(lacksMessages());
 
   // Cancelled after its first message: that one is written, the rest missing.
   CancellationToken cancel;
@@ -384,8 +393,10 @@ TEST_F(ArchiveSearchTest, AnUnfinishedRebuildLeavesAnIndexKnownToLackMessages) {
   archive = std::make_unique<MailArchive>(folder.archive(), true);
   EXPECT_TRUE(lacksMessages());
   const SearchResult partial = ArchiveSearch(*archive).search(SearchQueryParser::parse("offers"));
-  EXPECT_TRUE(partial.indexIsPartial);
+  EXPECT_EQ(partial.indexGap, SearchIndexGap::partial);
   EXPECT_TRUE(partial.hits.empty());
+  // A search that asks for no words is not short of any.
+  EXPECT_EQ(ArchiveSearch(*archive).search(SearchQueryParser::parse("from:anna")).indexGap, SearchIndexGap::none);
 
   // Killed in the middle, in a process of its own.
   archive.reset();
@@ -411,7 +422,7 @@ TEST_F(ArchiveSearchTest, AnUnfinishedRebuildLeavesAnIndexKnownToLackMessages) {
   ArchiveBrowsing(*archive).rebuildSearchIndex();
   EXPECT_FALSE(lacksMessages());
   const SearchResult whole = ArchiveSearch(*archive).search(SearchQueryParser::parse("offers"));
-  EXPECT_FALSE(whole.indexIsPartial);
+  EXPECT_EQ(whole.indexGap, SearchIndexGap::none);
   EXPECT_EQ(page(whole), Order{"newsletter"});
 }
 

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/HoldCoverage.h"
 #include "RecordsManagementFixture.h"
 
@@ -136,6 +139,81 @@ TEST_F(HoldCoverageTest, AHeldMessageStaysHeldWhenItsLinkIsLost) {
   archive_->eraseMessage(other, "request", "Anna");
   EXPECT_TRUE(row(other).erased);
 }
+
+// The ways a search index comes to miss words: a rebuild of it that stopped early, and the
+// layout of an earlier version.
+struct ShortIndex {
+  const char* name;
+  std::function<void(std::unique_ptr<MailArchive>&)> shorten;
+};
+
+class HoldByWordsTest : public HoldCoverageTest, public ::testing::WithParamInterface<ShortIndex> {};
+
+// A hold by words is placed or applied only where the search index finds them in every
+// message. Where it cannot, the hold keeps every message it may cover (its links being
+// short, as an earlier version could leave them), and a rebuild of the index applies it
+// again, after which the rest may go.
+TEST_P(HoldByWordsTest, AHoldByWordsWaitsForAWholeSearchIndex) {
+  const std::int64_t other = store(mailBetween("zed@example.net", "yann@example.net", "Lunch"));
+  std::string body;
+  for (int i = 0; i < 300; ++i) body += "filler words of a long thread ";
+  const std::int64_t matter =
+      store("From: anna@example.org\r\nTo: ops@example.org\r\nSubject: Outage\r\nDate: Wed, 15 Nov 2023 "
+            "09:00:00 +0000\r\nMessage-ID: <outage@example.org>\r\n\r\n" + body + "the socket failed\r\n");
+  HoldCriteria words;
+  words.searchTerms = {"socket"};
+  ASSERT_EQ(archive_->placeHold(hold("H", words)), 1);
+  changeCatalogFile(archive_->folder(), [](Catalog& c) { c.db().run("DELETE FROM message_hold"); });
+  GetParam().shorten(archive_);
+  ASSERT_NE(archive_->catalog().searchIndexGap(), SearchIndexGap::none);
+
+  expectRefusal<ArchiveError>([&] { archive_->placeHold(hold("H2", words)); },
+                              ArchiveError::Kind::searchIndexIncomplete);
+  expectRefusal<ArchiveError>([&] { archive_->reapplyHold(hold("H", words)); },
+                              ArchiveError::Kind::searchIndexIncomplete);
+  EXPECT_EQ(archive_->holds(false).size(), 1u);
+  HoldCriteria byAddress;
+  byAddress.participants = {"zed@example.net"};
+  EXPECT_EQ(archive_->placeHold(hold("N", byAddress)), 1);
+  archive_->releaseHold("N", "words aside, holds are placed as ever");
+
+  EXPECT_TRUE(archive_->isUnderActiveHold(matter));
+  EXPECT_TRUE(archive_->isUnderActiveHold(other));  // whether it holds the words is not known
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(matter, "request", "Anna"); },
+                              ArchiveError::Kind::onLegalHold);
+  const ErasureReview review = archive_->reviewErasure(SearchQuery{}, Date::now());
+  EXPECT_EQ(review.heldBackCount, 2);
+  EXPECT_TRUE(review.holdsAwaitSearchIndex);
+
+  ArchiveBrowsing(*archive_).rebuildSearchIndex();
+  EXPECT_TRUE(linked(matter, "H"));
+  EXPECT_EQ(entries(AuditAction::integrityVerified).back().details.at("holds_applied_again"), "1");
+  EXPECT_FALSE(archive_->isUnderActiveHold(other));
+  archive_->eraseMessage(other, "request", "Yann");
+  EXPECT_TRUE(row(other).erased);
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(matter, "request", "Anna"); },
+                              ArchiveError::Kind::onLegalHold);
+  EXPECT_FALSE(archive_->reviewErasure(SearchQuery{}, Date::now()).holdsAwaitSearchIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortIndexes, HoldByWordsTest,
+    ::testing::Values(
+        // Stopped after its first message: the matter, stored later, is not in it.
+        ShortIndex{"CancelledRebuild",
+                   [](std::unique_ptr<MailArchive>& archive) {
+                     CancellationToken cancel;
+                     ArchiveBrowsing(*archive).rebuildSearchIndex([&](std::int64_t, std::int64_t) { cancel.cancel(); },
+                                                                  cancel);
+                   }},
+        ShortIndex{"EarlierLayout",
+                   [](std::unique_ptr<MailArchive>& archive) {
+                     const std::filesystem::path folder = archive->folder();
+                     archive.reset();
+                     changeCatalogFile(folder, [](Catalog& c) { c.removeMeta("search_index_format"); });
+                     archive = std::make_unique<MailArchive>(folder);
+                   }}),
+    [](const ::testing::TestParamInfo<ShortIndex>& info) { return std::string(info.param.name); });
 
 TEST(HoldCoverage, TheFilterIsTheSearchOfTheCriteria) {
   HoldCriteria criteria;

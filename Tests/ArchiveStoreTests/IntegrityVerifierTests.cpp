@@ -149,6 +149,13 @@ TEST(IntegrityVerifier, EachDamageFailsItsCheckByNameAndTheOthersStillRun) {
        checkName::chainSeals, "seal 2: signature does not verify"},
       {"a missing seal file", [](const fs::path& a) { removeFile(a / "chain/seals/00000001.seal.json"); },
        checkName::chainSeals, "seal 1: missing"},
+      // Emptied, as a rebuild of it by an earlier version that never finished leaves it.
+      {"a search index without the messages",
+       [](const fs::path& a) {
+         runOnCatalog(a, "INSERT INTO message_fts(message_fts) VALUES('delete-all')");
+         runOnCatalog(a, "DELETE FROM meta WHERE key = 'search_index_format'");
+       },
+       checkName::searchableIndex, "index covers 0 messages"},
       {"a catalog row pointing past its pack's end",
        [](const fs::path& a) { runOnCatalog(a, "UPDATE message SET pack_offset = 900000000 WHERE id = 2"); },
        checkName::messageContentHashes, "message 2: "},

@@ -25,7 +25,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "Foundation/FileIO.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/App/Application.h"
@@ -134,6 +136,21 @@ TEST_F(ArchiveWindowTest, AnOpenArchiveEnablesEveryArchiveCommand) {
   window->model().close();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("No archive"));
   EXPECT_FALSE(enabling(window)[QStringLiteral("export")]);
+}
+
+// A window that cannot write to its archive does not offer to rebuild its search index.
+TEST_F(ArchiveWindowTest, AReadOnlyArchiveDoesNotOfferTheSearchIndexRebuild) {
+  const QString path = makeArchive("Newer");
+  const std::filesystem::path manifestFile = std::filesystem::path(utf8(path)) / "archive.json";
+  ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
+  manifest.formatVersion = ArchiveManifest::currentFormatVersion + 1;
+  fileio::writeFileAtomically(manifestFile, manifest.encode());
+  ArchiveWindow* window = openWindow();
+  testing::openAndWait(window->model(), path);
+  ASSERT_TRUE(window->model().openedReadOnly());
+  const auto states = enabling(window);
+  EXPECT_FALSE(states.at(QStringLiteral("rebuildIndex")));
+  EXPECT_TRUE(states.at(QStringLiteral("export")));
 }
 
 TEST_F(ArchiveWindowTest, ColumnsFollowTheSelectionAndKeepTheirViewWithinOneAlternative) {

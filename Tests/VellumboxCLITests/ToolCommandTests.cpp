@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Export/ProcedureTemplate.h"
 #include "Compliance/Journal/Timestamp.h"
@@ -131,10 +132,18 @@ TEST_F(ToolTest, RebuildRepairsAnArchiveThatNoLongerOpens) {
   auto result = runTool({"seal", archivePath.string()});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("run \u201Cvellumbox rebuild\u201D"), std::string::npos) << result.err;
+  // Written when its search index had the layout before: the rebuilt index has this one's,
+  // and the manifest says so at once, before an earlier version opens it again.
+  const fs::path manifestFile = archivePath / "archive.json";
+  ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
+  manifest.formatVersion = 3;
+  fileio::writeFileAtomically(manifestFile, manifest.encode());
 
   result = runTool({"rebuild", archivePath.string()});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find(": 1 message and 0 attachments restored"), std::string::npos) << result.out;
+  EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion,
+            ArchiveManifest::currentFormatVersion);
   MailArchive archive(archivePath);
   const auto id = archive.catalog().messageID(sha256Hex(raw));
   ASSERT_TRUE(id);

@@ -8,6 +8,7 @@
 #include "Foundation/SQLiteDatabase.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ArchiveSetupModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -294,7 +295,7 @@ TEST_F(AppModelOpening, TellsOfAnInterruptedMergeTheOpeningRecorded) {
 }
 
 // A search index in an older layout, or one whose rebuild did not finish, is named on
-// every opening, read-only too.
+// every opening, read-only too; only a window that can write offers to rebuild it.
 TEST_F(AppModelOpening, SaysWhenTheSearchIndexNeedsARebuild) {
   struct Case {
     const char* name;
@@ -302,13 +303,22 @@ TEST_F(AppModelOpening, SaysWhenTheSearchIndexNeedsARebuild) {
     bool readOnly;
     QString says;
   };
+  const char* emptied = "INSERT INTO message_fts(message_fts) VALUES('delete-all');"
+                        "DELETE FROM meta WHERE key = 'search_index_format'";
   const Case cases[] = {
       {"Outdated", "DELETE FROM meta WHERE key = 'search_index_format'", false,
-       QStringLiteral("Choose Archive ▸ Rebuild Search Index to bring it up to date")},
+       QStringLiteral("searches may miss messages that hold a word in another spelling")},
       {"Outdated read-only", "DELETE FROM meta WHERE key = 'search_index_format'", true,
        QStringLiteral("Open the archive for writing and choose Archive ▸ Rebuild Search Index")},
       {"Partial", "INSERT INTO meta(key, value) VALUES('search_index_partial', '1')", false,
        QStringLiteral("A rebuild of this archive's search index did not finish")},
+      {"Partial read-only", "INSERT INTO meta(key, value) VALUES('search_index_partial', '1')", true,
+       QStringLiteral("Open the archive for writing and choose Archive ▸ Rebuild Search Index")},
+      // Every search by words would find nothing: it lacks messages, whatever its layout.
+      {"Emptied by an earlier version", emptied, false,
+       QStringLiteral("the index lacks messages, and searches find only those indexed so far")},
+      {"Emptied by an earlier version, read-only", emptied, true,
+       QStringLiteral("the index lacks messages, and searches find only those indexed so far")},
   };
   auto model = makeModel();
   for (const Case& c : cases) {
@@ -317,13 +327,23 @@ TEST_F(AppModelOpening, SaysWhenTheSearchIndexNeedsARebuild) {
       MailArchive archive(folder, false);
       archive.ingest(archivetest::source(archivetest::plainMessage("Invoice")), archivetest::makeFolder(archive));
     }
-    SQLiteDatabase((folder / "catalog.sqlite").string(), false, false, "test").run(c.change);
+    SQLiteDatabase((folder / "catalog.sqlite").string(), false, false, "test").execute(c.change);
     if (c.readOnly) markWrittenByNewerVersion(folder);
     testing::openAndWait(*model, qpath(folder));
     ASSERT_TRUE(model->archive()) << c.name;
     EXPECT_EQ(model->openedReadOnly(), c.readOnly) << c.name;
     ASSERT_EQ(model->openingNotices().size(), 1) << c.name;
-    EXPECT_TRUE(model->openingNotices().front().contains(c.says)) << model->openingNotices().front().toStdString();
+    const QString notice = model->openingNotices().front();
+    EXPECT_TRUE(notice.contains(c.says)) << notice.toStdString();
+    EXPECT_EQ(notice.contains(QStringLiteral("Choose Archive ▸ Rebuild Search Index")), !c.readOnly) << c.name;
+    EXPECT_EQ(model->compliance().canRebuildSearchIndex(), !c.readOnly) << c.name;
+    if (c.readOnly) {
+      // Nothing is run, and nothing claims a rebuild.
+      const QString before = model->statusLine();
+      model->compliance().rebuildSearchIndex();
+      EXPECT_FALSE(model->activity()) << c.name;
+      EXPECT_EQ(model->statusLine(), before) << c.name;
+    }
     model->close();
   }
 }

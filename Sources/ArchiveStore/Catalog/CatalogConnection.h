@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ArchiveStore/Catalog/SearchIndexGap.h"
 #include "Foundation/LocalizedMessage.h"
 #include "Foundation/SQLiteDatabase.h"
 
@@ -88,9 +89,12 @@ class CatalogConnection {
   // found when the catalog was opened.
   bool searchIndexOutdated() const { return searchIndexOutdated_; }
   // The index lacks stored messages: a rebuild of it has not finished (or was cancelled,
-  // failed or killed). Read from the catalog on each call, so that every connection sees
-  // what the writer did since it was opened; false when that read fails (logged).
+  // failed or killed), or it was found empty over stored messages when the catalog was
+  // opened. Read from the catalog on each call, so that every connection sees what the
+  // writer did since it was opened; false when that read fails (logged).
   bool searchIndexPartial() const;
+  // What a search by words cannot find through the index now.
+  SearchIndexGap searchIndexGap() const;
   // The index is outdated, partial or cannot be used at all: a rebuild of the search index
   // brings it up to date.
   bool searchIndexNeedsRebuild() const {
@@ -141,6 +145,9 @@ class CatalogConnection {
   bool supportsHeaderIndex_ = false;
   bool searchIndexUnusable_ = false;
   bool searchIndexOutdated_ = false;
+  // The index was empty over stored messages when a connection that could not record that
+  // in the catalog opened it.
+  bool searchIndexFoundEmpty_ = false;
   // message_fts's tokenizer and its arguments, and whether temp.message_fts_terms lists
   // the index's terms (set where the index is found or made).
   std::vector<std::string> searchTokenizer_;

@@ -403,11 +403,23 @@ void Catalog::detectSearchCapabilities(bool readOnly) {
     searchIndexUnusable_ = false;
     prepareTermList(definition);
     searchIndexOutdated_ = metaValue(searchIndexFormatKey) != currentSearchIndexFormat;
-    // An empty index holds nothing written the old way; over stored messages it is no
-    // whole index either (a rebuild by an earlier version that never finished).
-    if (searchIndexOutdated_ && !readOnly && db_->query("SELECT rowid FROM message_fts LIMIT 1").empty() &&
-        !holdsStoredMessages())
-      markSearchIndexCurrent();
+    // An empty index holds nothing written the old way. Over stored messages it is no whole
+    // index either (a rebuild by an earlier version that never finished, and did not mark
+    // it): every search by words would find nothing.
+    if (searchIndexOutdated_ && db_->query("SELECT rowid FROM message_fts LIMIT 1").empty()) {
+      if (!holdsStoredMessages()) {
+        if (!readOnly) markSearchIndexCurrent();
+      } else if (!readOnly) {
+        try {
+          setMeta(searchIndexPartialKey, "1");
+        } catch (const SQLiteError& e) {
+          searchIndexFoundEmpty_ = true;
+          log::warning("catalog", std::string("the empty full-text index could not be marked as partial: ") + e.what());
+        }
+      } else {
+        searchIndexFoundEmpty_ = true;
+      }
+    }
   } else {
     // Written by an SQLite whose FTS5 knows options this one does not: every statement on
     // the table would fail. Storing mail must go on, so the catalog works without the index
@@ -465,6 +477,7 @@ bool Catalog::holdsStoredMessages() const {
 }
 
 bool CatalogConnection::searchIndexPartial() const {
+  if (searchIndexFoundEmpty_) return true;
   try {
     return metaValue(searchIndexPartialKey).has_value();
   } catch (const SQLiteError& e) {
@@ -473,8 +486,17 @@ bool CatalogConnection::searchIndexPartial() const {
   }
 }
 
+SearchIndexGap CatalogConnection::searchIndexGap() const {
+  if (!supportsFTS_) return SearchIndexGap::unusable;
+  if (searchIndexPartial()) return SearchIndexGap::partial;
+  if (searchIndexOutdated_) return SearchIndexGap::oldLayout;
+  return SearchIndexGap::none;
+}
+
 void Catalog::markSearchIndexWhole() {
-  if (supportsFTS_) removeMeta(searchIndexPartialKey);
+  if (!supportsFTS_) return;
+  removeMeta(searchIndexPartialKey);
+  searchIndexFoundEmpty_ = false;
 }
 
 bool Catalog::searchIndexUsable() {

@@ -146,12 +146,18 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
                         Finding::networkVolume(db.fileSystemType()), std::nullopt, std::nullopt);
 
   const std::int64_t live = db.scalar("SELECT COUNT(*) FROM message WHERE erased = 0").intValue().value_or(0);
-  if (catalog.supportsFTS())
+  if (catalog.supportsFTS() && catalog.searchIndexPartial()) {
+    // A rebuild of it that did not finish: it covers only the messages it holds so far.
+    const std::int64_t indexed = db.scalar("SELECT COUNT(*) FROM message_fts").intValue().value_or(0);
+    checks.emplace_back(std::string(checkName::searchableIndex), Outcome::failed,
+                        Finding::indexCovers(indexed, catalog.contentlessDelete()), std::nullopt, std::nullopt);
+  } else if (catalog.supportsFTS()) {
     checks.emplace_back(std::string(checkName::searchableIndex), Outcome::passed,
                         Finding::indexCovers(live, catalog.contentlessDelete()), std::nullopt, std::nullopt);
-  else
+  } else {
     checks.emplace_back(std::string(checkName::searchableIndex), Outcome::failed, Finding::indexUnavailable(),
                         std::nullopt, std::nullopt);
+  }
 
   const auto failed = std::count_if(checks.begin(), checks.end(),
                                     [](const Check& c) { return c.outcome() == Outcome::failed; });

@@ -206,6 +206,14 @@ std::string readOnlyReason(StorageAccess storage) {
 
 ArchiveError ArchiveError::readOnly() { return {Kind::readOnly, LocalizedMessage("The archive is open read-only")}; }
 
+ArchiveError ArchiveError::holdNeedsWholeSearchIndex() {
+  return {Kind::searchIndexIncomplete,
+          LocalizedMessage("A legal hold that selects messages by words cannot be placed or applied while the search "
+                           "index cannot find every message holding them (it lacks messages, was written by an earlier "
+                           "version or cannot be used here): it would cover too few. Rebuild the search index first "
+                           "(Archive \u25B8 Rebuild Search Index), then place the hold. Nothing was changed.")};
+}
+
 ArchiveError ArchiveError::busy() {
   return {Kind::busy, LocalizedMessage("The archive is busy with another task. Nothing was changed; try again in a "
                                        "moment.")};

@@ -30,6 +30,7 @@ class ArchiveError : public TranslatableError {
     catalogDamaged,
     keyStoreLost,
     erasureNotFinished,
+    searchIndexIncomplete,
   };
   // What keeps an erasure from finishing.
   enum class ErasureHoldup { readers, failed, keyStoreDamaged };  // in the order of weight
@@ -75,6 +76,9 @@ class ArchiveError : public TranslatableError {
   // their former bytes are still in `what` (files named for the person): the erasure stays
   // pending and is completed later.
   static ArchiveError erasureNotFinished(const std::string& messageIDs, ErasureHoldup holdup, const std::string& what);
+  // A legal hold selects messages by words while the search index cannot find every
+  // message holding them (SearchIndexGap): placed or applied now, it would cover too few.
+  static ArchiveError holdNeedsWholeSearchIndex();
   // Another task (an import, a collection) is writing and the caller chose not to wait
   // for it (MailArchive::WaitAtMost); nothing was changed.
   static ArchiveError busy();

@@ -447,6 +447,9 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   testpoint::reach("rebuild.built");
   installRebuiltCatalog(startedAt);
   testpoint::reach("rebuild.swapped");
+  // The new catalog's search index has this build's layout: the manifest says so at once,
+  // so that an earlier version no longer writes rows of its own layout into it.
+  archive_.raiseFormatVersionWithSearchIndex();
   // An erasure finished by the rebuild also reaches the old catalog just set aside.
   if (std::any_of(progress.remarks.begin(), progress.remarks.end(),
                   [](const Progress::Note& note) {

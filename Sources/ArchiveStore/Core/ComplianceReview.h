@@ -28,6 +28,9 @@ struct RetentionOutcome {
   std::optional<Date> nextExpiry;
   std::int64_t expiringSoonCount = 0;
   std::int64_t examinedCount = 0;  // live messages
+  // Some are held back only because a hold selects by words the search index cannot find
+  // in every message (MailArchive::holdsAwaitSearchIndex): a rebuild of it tells them apart.
+  bool holdsAwaitSearchIndex = false;
 };
 
 struct ErasureReview {
@@ -42,6 +45,8 @@ struct ErasureReview {
   std::vector<std::int64_t> erasableIDs;  // never capped: what an approval takes
   // Erasable messages whose stored expiry lies after the review date.
   std::int64_t withinRetentionCount = 0;
+  // As RetentionOutcome::holdsAwaitSearchIndex.
+  bool holdsAwaitSearchIndex = false;
 };
 
 }  // namespace vb

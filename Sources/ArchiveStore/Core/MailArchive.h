@@ -732,8 +732,14 @@ class MailArchive {
   std::vector<std::int64_t> messageIDs(const HoldCriteria& matching);
   // Whether an active hold keeps the message: linked to an unreleased hold, selected by an
   // unreleased hold's criteria now, or any unreleased hold's stored form cannot be read
-  // (nobody knows what it covers). Throws the catalog's SQLiteError.
+  // (nobody knows what it covers). Where the search index cannot find every message
+  // holding a hold's words, the hold keeps every message the rest of its criteria select.
+  // Throws the catalog's SQLiteError.
   bool isUnderActiveHold(std::int64_t messageID);
+  // An active hold selects by words that the search index cannot find in every message
+  // (holdcoverage::mayCover): what it may cover is held back until the index is rebuilt.
+  // Throws the catalog's SQLiteError.
+  bool holdsAwaitSearchIndex();
 
   // Destroys one message's content: its content key, the keys of attachment blobs no
   // other message uses, its personal catalog columns, header rows and full-text row; adds

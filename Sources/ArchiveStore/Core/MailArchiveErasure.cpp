@@ -718,6 +718,7 @@ ErasureReview MailArchive::reviewErasure(const SearchQuery& query, Date asOf) {
     return true;
   });
 
+  review.holdsAwaitSearchIndex = review.heldBackCount > 0 && holdsAwaitSearchIndex();
   journal_->append(AuditAction::searchPerformed, std::string("erasure review"),
                    {{"action", "review"},
                     {"matches", std::to_string(review.erasableCount)},

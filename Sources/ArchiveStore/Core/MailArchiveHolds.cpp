@@ -3,8 +3,9 @@
 // stored messages a hold's criteria select is decided by holdcoverage, through the filter
 // compiler; a new message is tested by the same selection and, beside it, against its own
 // text in memory, and either one links it. Where in doubt it holds: a hold whose stored
-// form cannot be read covers every message, since over-holding is the safe mistake and
-// missing a hold is not.
+// form cannot be read covers every message, and a hold by words that the search index
+// cannot find everywhere covers whatever the rest of its criteria select, since
+// over-holding is the safe mistake and missing a hold is not.
 #include <algorithm>
 #include <optional>
 
@@ -208,6 +209,7 @@ std::optional<std::string> MailArchive::completeInterruptedHoldLocked() {
 std::int64_t MailArchive::placeHold(const LegalHold& hold, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
+  holdcoverage::requireWholeIndexFor(hold.criteria, *catalog_);
   // Selected before anything is written: criteria the search refuses store nothing. A
   // cancel interrupts only the selection, never the writes that follow it.
   std::int64_t searched = 0;
@@ -257,6 +259,8 @@ std::int64_t MailArchive::reapplyHold(const LegalHold& hold, const CancellationT
   if (hold.releasedAt) return 0;
   if (readOnly_) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
+  // Its links are replaced by the selection: from a short index they would shrink.
+  holdcoverage::requireWholeIndexFor(hold.criteria, *catalog_);
   const auto stops = catalog_->stopsWith(cancel);
   std::int64_t searched = 0;
   const std::vector<std::int64_t> ids = holdcoverage::messageIDs(hold.criteria, *catalog_, &searched);
@@ -285,8 +289,8 @@ std::vector<std::int64_t> MailArchive::messageIDs(const HoldCriteria& matching) 
 
 // The stored links first; then, so that a message no link reached (stored by a path that
 // skipped the test, or before a rebuild linked its hold again) is not destroyed, the
-// criteria of every active hold are asked once more. An unreadable hold, or criteria the
-// search refuses, hold the message.
+// criteria of every active hold are asked once more. An unreadable hold, criteria the
+// search refuses, and words a short search index cannot answer for hold the message.
 bool MailArchive::isUnderActiveHold(std::int64_t messageID) {
   if (catalog_->isOnHold(messageID)) return true;
   std::vector<HoldSet::StoredHold> active;
@@ -294,11 +298,18 @@ bool MailArchive::isUnderActiveHold(std::int64_t messageID) {
     active.push_back({row.string("id").value_or(""), row.string("payload").value_or("")});
   return HoldSet::read(active, JSONDateForm::secondsSince1970).holdsMessage([&](const LegalHold& hold) {
     try {
-      return holdcoverage::selects(hold.criteria, messageID, *catalog_);
+      return holdcoverage::mayCover(hold.criteria, messageID, *catalog_);
     } catch (const SearchError&) {
       return true;
     }
   });
+}
+
+bool MailArchive::holdsAwaitSearchIndex() {
+  if (catalog_->searchIndexGap() == SearchIndexGap::none) return false;
+  const std::vector<LegalHold> active = catalog_->holds(true);
+  return std::any_of(active.begin(), active.end(),
+                     [](const LegalHold& hold) { return holdcoverage::selectsByWords(hold.criteria); });
 }
 
 }  // namespace vb

@@ -63,6 +63,7 @@ RetentionOutcome MailArchive::reviewRetention(Date asOf, bool record) {
       });
 
   outcome.examinedCount = countOrZero(db, liveCount);
+  outcome.holdsAwaitSearchIndex = outcome.heldBackCount > 0 && holdsAwaitSearchIndex();
   if (std::optional<double> next =
           db.scalar("SELECT MIN(expires_at) FROM message WHERE erased = 0 AND expires_at IS NOT NULL AND expires_at > ?",
                     {asOf})

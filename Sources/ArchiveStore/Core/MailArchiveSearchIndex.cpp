@@ -3,6 +3,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
+#include "ArchiveStore/Search/HoldCoverage.h"
 #include "Compliance/Journal/AuditJournal.h"
 
 namespace vb {
@@ -38,11 +39,25 @@ std::int64_t MailArchive::writeSearchIndex(const std::vector<SearchIndexText>& r
 void MailArchive::finishSearchIndexRebuild(std::int64_t processed) {
   if (isReadOnly()) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
-  // Only now is every message in it; until here any open finds the index partial.
-  catalog_->markSearchIndexWhole();
+  // Only now is every message in it; until here any open finds the index partial. Holds
+  // that select by words and were linked while the index lacked messages or missed
+  // spellings (by an earlier version, or completed at an open) cover the rest from now
+  // on: their criteria are applied again in the same transaction, adding links and
+  // removing none, so that a failure leaves the index marked partial for the next rebuild.
+  std::int64_t holdsApplied = 0;
+  catalog_->inTransaction([&] {
+    catalog_->markSearchIndexWhole();
+    if (catalog_->searchIndexGap() != SearchIndexGap::none) return;
+    for (const LegalHold& hold : catalog_->holds(true)) {
+      if (!holdcoverage::selectsByWords(hold.criteria)) continue;
+      catalog_->applyHold(hold.id, holdcoverage::messageIDs(hold.criteria, *catalog_));
+      ++holdsApplied;
+    }
+  });
   catalog_->optimizeSearchIndex();
-  journal_->append(AuditAction::integrityVerified, std::string("search-index"),
-                   {{"reindexed", std::to_string(processed)}, {"reason", "index rules changed"}});
+  AuditEntry::Details details{{"reindexed", std::to_string(processed)}, {"reason", "index rules changed"}};
+  if (holdsApplied > 0) details["holds_applied_again"] = std::to_string(holdsApplied);
+  journal_->append(AuditAction::integrityVerified, std::string("search-index"), details);
 }
 
 }  // namespace vb

@@ -83,6 +83,31 @@ constexpr Five translations[]{
      "Le message %@ fait l'objet d'une conservation l\u00e9gale active",
      "Il messaggio %@ \u00e8 soggetto a un blocco legale attivo",
      "El mensaje %@ est\u00e1 sujeto a una retenci\u00f3n legal activa"},
+    // ArchiveError::holdNeedsWholeSearchIndex
+    {"A legal hold that selects messages by words cannot be placed or applied while the search index cannot find "
+     "every message holding them (it lacks messages, was written by an earlier version or cannot be used here): it "
+     "would cover too few. Rebuild the search index first (Archive \u25B8 Rebuild Search Index), then place the "
+     "hold. Nothing was changed.",
+     "Ein Legal Hold, der Nachrichten nach W\u00f6rtern ausw\u00e4hlt, kann nicht gesetzt oder angewendet werden, "
+     "solange der Suchindex nicht jede Nachricht mit diesen W\u00f6rtern findet (ihm fehlen Nachrichten, eine "
+     "fr\u00fchere Version hat ihn geschrieben oder er kann hier nicht verwendet werden): Er w\u00fcrde zu wenige "
+     "erfassen. Bauen Sie zuerst den Suchindex neu auf (Archiv \u25B8 Suchindex neu aufbauen) und setzen Sie dann den "
+     "Legal Hold. Es wurde nichts ge\u00e4ndert.",
+     "Une conservation l\u00e9gale qui s\u00e9lectionne les messages par des mots ne peut pas \u00eatre pos\u00e9e "
+     "ni appliqu\u00e9e tant que l'index de recherche ne trouve pas tous les messages qui les contiennent (il lui "
+     "manque des messages, une version ant\u00e9rieure l'a \u00e9crit ou il ne peut pas \u00eatre utilis\u00e9 "
+     "ici) : elle en couvrirait trop peu. Reconstruisez d'abord l'index de recherche (Archive \u25B8 Reconstruire "
+     "l\u2019index de recherche), puis posez la conservation. Rien n'a \u00e9t\u00e9 modifi\u00e9.",
+     "Un blocco legale che seleziona i messaggi per parole non pu\u00f2 essere posto n\u00e9 applicato finch\u00e9 "
+     "l'indice di ricerca non trova tutti i messaggi che le contengono (gli mancano messaggi, l'ha scritto una "
+     "versione precedente o qui non pu\u00f2 essere usato): ne coprirebbe troppo pochi. Ricostruite prima l'indice "
+     "di ricerca (Archivio \u25B8 Ricostruisci indice di ricerca), poi ponete il blocco. Non \u00e8 stato modificato "
+     "nulla.",
+     "Una retenci\u00f3n legal que selecciona mensajes por palabras no puede establecerse ni aplicarse mientras el "
+     "\u00edndice de b\u00fasqueda no encuentre todos los mensajes que las contienen (le faltan mensajes, lo "
+     "escribi\u00f3 una versi\u00f3n anterior o aqu\u00ed no puede usarse): cubrir\u00eda demasiado pocos. "
+     "Reconstruya primero el \u00edndice de b\u00fasqueda (Archivo \u25B8 Reconstruir el \u00edndice de "
+     "b\u00fasqueda) y despu\u00e9s establezca la retenci\u00f3n. No se ha cambiado nada."},
     // ArchiveError::messageMissing
     {"Message %@ is not in the catalog", "Nachricht %@ ist nicht im Katalog",
      "Le message %@ ne figure pas dans le catalogue", "Il messaggio %@ non \u00e8 nel catalogo",

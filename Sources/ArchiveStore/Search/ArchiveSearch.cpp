@@ -42,6 +42,10 @@ void forEachListedID(std::string_view list, Body&& body) {
   }
 }
 
+SearchIndexGap indexGapOf(const Catalog& catalog, const SearchStatement& statement) {
+  return statement.searchesIndexedWords() ? catalog.searchIndexGap() : SearchIndexGap::none;
+}
+
 SearchHit hitFrom(const Row& row) {
   SearchHit hit;
   hit.message = MessageRow(row);
@@ -65,7 +69,7 @@ SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationT
 
   SearchResult result;
   result.usedFullText = statement.usesFullText();
-  result.indexIsPartial = result.usedFullText && catalog.searchIndexPartial();
+  result.indexGap = indexGapOf(catalog, statement);
   {
     const CancellationToken limited = cancel.limitedTo(timeLimit);
     limited.throwIfCancelled();
@@ -507,6 +511,10 @@ SearchResult ArchiveSearch::search(std::string_view text, std::int64_t limit, st
 ArchiveSearch::Statement ArchiveSearch::exportQuery(const SearchQuery& query) const {
   const SearchStatement statement = statementFor(catalog_, query);
   return Statement{statement.exportSQL(), statement.parameters()};
+}
+
+SearchIndexGap ArchiveSearch::indexGap(const SearchQuery& query) const {
+  return indexGapOf(catalog_, statementFor(catalog_, query));
 }
 
 std::vector<std::int64_t> ArchiveSearch::matchingIDs(const SearchQuery& query) {

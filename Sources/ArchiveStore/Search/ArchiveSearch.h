@@ -87,6 +87,11 @@ class ArchiveSearch {
   };
   Statement exportQuery(const SearchQuery& query) const;
 
+  // What the query's words cannot find in the full-text index as it stands
+  // (SearchResult::indexGap): for those who walk the matches of exportQuery or matchingIDs
+  // and show what they did with them. Throws SearchError like search.
+  SearchIndexGap indexGap(const SearchQuery& query) const;
+
   // The ids of every match of the query, in its order, read through the unpaged statement
   // without holding the rows; journalled like a search with the number of ids. Throws
   // SearchError like search and the catalog's SQLiteError.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Search/FilterCompiler.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/Unicode.h"
@@ -158,8 +159,25 @@ bool selectsAsking(const HoldCriteria& criteria, std::int64_t messageID, const C
 
 }  // namespace
 
+bool selectsByWords(const HoldCriteria& criteria) { return !criteria.withoutBlankEntries().searchTerms.empty(); }
+
+void requireWholeIndexFor(const HoldCriteria& criteria, const Catalog& catalog) {
+  if (selectsByWords(criteria) && catalog.searchIndexGap() != SearchIndexGap::none)
+    throw ArchiveError::holdNeedsWholeSearchIndex();
+}
+
 bool selects(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog) {
   return selectsAsking(criteria, messageID, catalog, FilterCompiler::probingEachMessage);
+}
+
+bool mayCover(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog) {
+  if (!selectsByWords(criteria) || catalog.searchIndexGap() == SearchIndexGap::none)
+    return selects(criteria, messageID, catalog);
+  HoldCriteria rest = criteria.withoutBlankEntries();
+  rest.searchTerms.clear();
+  // The words alone, or pinned digests beside them: any message may hold the words.
+  if (rest.participants.empty() && rest.folders.empty() && !rest.dateFrom && !rest.dateTo) return true;
+  return selects(rest, messageID, catalog);
 }
 
 bool selectsNewMessage(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog) {

@@ -11,7 +11,10 @@
 //   - the date bounds take in the whole first and last day in UTC; a message without a
 //     Date header field has no date to bound and is never selected by them.
 // Entries are trimmed and blank ones dropped first (HoldCriteria::withoutBlankEntries);
-// criteria left with nothing select nothing.
+// criteria left with nothing select nothing. Words are found in the full-text index, which
+// holds every message's words only while it is whole (Catalog::searchIndexGap): a
+// selection by words is refused on any other (requireWholeIndexFor), and the test before a
+// message is destroyed does not take an answer from it (mayCover).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,9 +59,22 @@ std::vector<std::string> pinnedDigests(const HoldCriteria& criteria);
 std::vector<std::int64_t> messageIDs(const HoldCriteria& criteria, const Catalog& catalog,
                                      std::int64_t* searched = nullptr);
 
+// Whether the criteria select messages by words (search terms that are not blank), which
+// only a whole full-text index finds in every message that holds them.
+bool selectsByWords(const HoldCriteria& criteria);
+// Throws ArchiveError::holdNeedsWholeSearchIndex when the criteria select by words and the
+// catalog's full-text index cannot find them in every message (Catalog::searchIndexGap):
+// a selection now would leave messages out of the hold.
+void requireWholeIndexFor(const HoldCriteria& criteria, const Catalog& catalog);
+
 // Whether the criteria select this one message (the same test as messageIDs). Throws
 // like messageIDs.
 bool selects(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog);
+// The test before a message is destroyed: selects, except that where the index cannot
+// answer for the criteria's words, the message counts as selected whenever the rest of
+// the criteria select it, since whether it holds the words cannot be known. Throws like
+// messageIDs.
+bool mayCover(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog);
 // The same test of the message being stored, whose words CatalogMessages::indexAlone holds:
 // its full-text part is asked of those words alone.
 bool selectsNewMessage(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "ArchiveStore/Catalog/SearchIndexGap.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "Foundation/Date.h"
 
@@ -81,9 +82,9 @@ struct SearchResult {
   std::int64_t totalMatches = 0;
   double elapsed = 0;  // seconds
   bool usedFullText = false;
-  // The full-text index the search went through lacks messages (its rebuild has not
-  // finished): the hits are those among the messages indexed so far.
-  bool indexIsPartial = false;
+  // What the words the search asked for could not find: the hits are those the index as
+  // it stands gives (none when no words were asked for, or the index is whole).
+  SearchIndexGap indexGap = SearchIndexGap::none;
   bool countIsExact = true;
 
   // totalMatches with the grouping of the locale (ICU name; empty for the process's

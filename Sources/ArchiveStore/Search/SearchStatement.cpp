@@ -42,6 +42,14 @@ SQLFragment eitherHolds(SQLText first, SQLText second) {
   return fragment += ")";
 }
 
+// Whether a rule of the tree looks for words in the whole text, which the full-text index
+// answers where it can be used.
+bool asksForText(const FilterNode& node) {
+  if (const FilterCondition* rule = node.rule()) return rule->field == FilterField::anyText;
+  const std::vector<FilterNode>& children = node.group()->children;
+  return std::any_of(children.begin(), children.end(), asksForText);
+}
+
 class Conditions {
  public:
   explicit Conditions(SQLParameters& params) : params_(params) {}
@@ -144,6 +152,7 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       anywhere += ")";
       const std::string typed = searchvalue::searchable(*query.text);
       where.add(anywhere, typed, typed, typed);
+      s.wordsWithoutIndex_ = !supportsFTS;
     }
   }
 
@@ -212,7 +221,8 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   if (!query.includeErased) where.add(unerased);
   if (query.filter) {
     std::optional<SQLFragment> compiled;
-    if (std::optional<FilterNode> pruned = query.filter->pruned())
+    const std::optional<FilterNode> pruned = query.filter->pruned();
+    if (pruned)
       compiled = FilterCompiler::emitFragment(*pruned, conditionParameters, supportsFTS, supportsHeaderIndex, now);
     if (compiled) {
       where.add(*compiled);
@@ -221,6 +231,8 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       if (compiled->text().find("message_fts") != std::string::npos) {
         s.usesFullText_ = true;
         s.filterMatchesFullText_ = true;
+      } else if (!supportsFTS && asksForText(*pruned)) {
+        s.wordsWithoutIndex_ = true;
       }
     } else if (query.filter->ruleCount() >= 1) {
       where.add("0");  // rules were given, none can be used: match nothing rather than everything

@@ -86,6 +86,10 @@ class SearchStatement {
   const SQLParameters& parameters() const { return parameters_; }
   // The free text is matched in message_fts.
   bool usesFullText() const { return usesFullText_; }
+  // Words are asked for (the free text or the filter's text rules) that the full-text
+  // index would be asked about: through it, or, where the catalog cannot use it, in the
+  // subject, participants and preview instead.
+  bool searchesIndexedWords() const { return usesFullText_ || wordsWithoutIndex_; }
 
  private:
   SearchStatement() = default;
@@ -98,6 +102,7 @@ class SearchStatement {
   SQLFragment orderBy_;
   bool distinct_ = false;
   bool usesFullText_ = false;
+  bool wordsWithoutIndex_ = false;  // words looked for without the index it cannot use
   bool walksDateIndex_ = false;  // newest first: the page walks idx_message_sent
   bool ranked_ = false;  // ordered by relevance: the page's "rank" is bm25
   bool filterMatchesFullText_ = false;  // the boolean language's words are matched in message_fts

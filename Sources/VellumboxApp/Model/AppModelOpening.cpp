@@ -26,6 +26,7 @@
 #include "VellumboxApp/Model/SessionOrganisation.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/SearchIndexTexts.h"
 
 namespace vb {
 
@@ -176,25 +177,15 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
   else
     setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — it is open for writing elsewhere"), {utf8(name)}));
   for (const std::string& notice : archive_->interruptedOperationNotices()) notices << qtext(notice);
-  // Said in every open, read-only too: searches there run on the index as it is.
-  const Catalog& catalog = archive_->catalog();
-  if (opened.searchIndexPartial)
-    notices << qtext(translated(VB_TRANSLATE(
-        "Vellumbox",
-        "A rebuild of this archive's search index did not finish: the index lacks messages, and searches find only "
-        "those indexed so far. Choose Archive ▸ Rebuild Search Index to complete it; the messages themselves are "
-        "not touched.")));
-  else if (catalog.searchIndexOutdated() || catalog.searchIndexUnusable())
-    notices << qtext(translated(
-        archive_->isReadOnly()
-            ? VB_TRANSLATE("Vellumbox",
-                           "The search index of this archive was written by an earlier version: a quoted phrase may "
-                           "find messages whose words are not side by side, or miss some spellings. Open the archive "
-                           "for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.")
-            : VB_TRANSLATE("Vellumbox",
-                           "The search index of this archive was written by an earlier version: a quoted phrase may "
-                           "find messages whose words are not side by side. Choose Archive ▸ Rebuild Search Index to "
-                           "bring it up to date; the messages themselves are not touched.")));
+  // Said in every open, read-only too: searches there run on the index as it is. Only a
+  // window that can write is told to rebuild it here.
+  if (const std::optional<std::string> notice = searchindextext::notice(opened.searchIndexGap))
+    notices << qtext(*notice + " " +
+                     translated(openedReadOnly_
+                                    ? VB_TRANSLATE("Vellumbox", "Open the archive for writing and choose Archive ▸ "
+                                                                "Rebuild Search Index to bring it up to date.")
+                                    : VB_TRANSLATE("Vellumbox", "Choose Archive ▸ Rebuild Search Index to bring it up "
+                                                                "to date; the messages themselves are not touched.")));
   if (!notices.isEmpty()) setOpeningNotices(std::move(notices));
   if (onArchiveOpened) onArchiveOpened(target);
   if (!archive_->isReadOnly()) {

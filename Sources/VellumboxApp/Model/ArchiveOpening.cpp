@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Core/MailArchive.h"
@@ -58,8 +59,8 @@ OpenedArchive openArchiveFolder(const QString& target, std::shared_ptr<MailArchi
     }
     opened.readers = ArchiveSession::Readers::of(*opened.archive);
     opened.settings = ArchiveSession::Settings::readFrom(*opened.archive, *opened.readers.pages);
-    opened.searchIndexPartial =
-        opened.archive->catalog().supportsFTS() && opened.archive->catalog().searchIndexPartial();
+    if (const Catalog& catalog = opened.archive->catalog(); catalog.searchIndexNeedsRebuild())
+      opened.searchIndexGap = catalog.searchIndexGap();
   } catch (...) {
     // The readers go before the archive they read through.
     opened.readers = {};

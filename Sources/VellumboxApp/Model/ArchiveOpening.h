@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ArchiveStore/Catalog/SearchIndexGap.h"
 #include "ArchiveStore/Storage/CompressionEffort.h"
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/CancellationToken.h"
@@ -27,8 +28,9 @@ struct OpenedArchive {
   // Another process writes to it: it was opened read-only, beside the registry.
   bool lockedElsewhere = false;
   std::optional<std::string> holder;
-  // Its search index lacks messages: a rebuild of it did not finish.
-  bool searchIndexPartial = false;
+  // What searches by words cannot find through its search index, where a rebuild of the
+  // index mends it (none where this SQLite has no full-text search at all).
+  SearchIndexGap searchIndexGap = SearchIndexGap::none;
   // Set, and no archive, when it could not be opened.
   std::exception_ptr failure;
 };

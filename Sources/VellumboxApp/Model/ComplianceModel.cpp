@@ -9,6 +9,7 @@
 #include <QTimeZone>
 #include <utility>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
@@ -220,23 +221,36 @@ void ComplianceModel::runVerification(bool deep) {
       });
 }
 
+bool ComplianceModel::canRebuildSearchIndex() const { return window_.hasArchive() && !window_.openedReadOnly(); }
+
 void ComplianceModel::rebuildSearchIndex() {
+  // A window that cannot write cannot rebuild: the archive would change nothing.
+  if (!canRebuildSearchIndex()) return;
   runComplianceJob(
       window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the search index"))), false,
       [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         const std::int64_t indexed = ArchiveBrowsing(archive).rebuildSearchIndex(
             [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); }, cancel);
-        return std::pair(indexed, cancel.isCancelled());
+        // What the rebuild left, not whether a cancel was asked for: one that came after the
+        // last message stopped nothing.
+        return std::pair(indexed, archive.catalog().searchIndexGap());
       },
-      [](const std::pair<std::int64_t, bool>& rebuilt) {
-        const auto [indexed, cancelled] = rebuilt;
-        // A cancelled rebuild keeps what it indexed so far: not "nothing was changed".
-        if (cancelled)
-          return filledText(VB_TRANSLATE("Vellumbox", "Search index rebuild cancelled — searches find only the messages "
-                                                      "indexed so far until it is rebuilt"));
-        return countedFilledText("Search index rebuilt over %@ message",
-                                 VB_TRANSLATE_N("Vellumbox", "Search index rebuilt over %@ messages"), indexed,
-                                 {FormatterCache::shared().count(indexed)});
+      [](const std::pair<std::int64_t, SearchIndexGap>& rebuilt) {
+        const auto [indexed, gap] = rebuilt;
+        switch (gap) {
+          case SearchIndexGap::none:
+            return countedFilledText("Search index rebuilt over %@ message",
+                                     VB_TRANSLATE_N("Vellumbox", "Search index rebuilt over %@ messages"), indexed,
+                                     {FormatterCache::shared().count(indexed)});
+          // A cancelled rebuild keeps what it indexed so far: not "nothing was changed".
+          case SearchIndexGap::partial:
+            return filledText(VB_TRANSLATE("Vellumbox", "Search index rebuild cancelled — searches find only the "
+                                                        "messages indexed so far until it is rebuilt"));
+          case SearchIndexGap::oldLayout:
+          case SearchIndexGap::unusable: break;
+        }
+        return filledText(VB_TRANSLATE("Vellumbox", "The search index could not be completed: searches may miss "
+                                                    "messages until it is rebuilt"));
       });
   if (window_.activity()) searchIndexRebuild_ = window_.activity()->id;
 }

@@ -17,6 +17,7 @@
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/TransportArchive.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
+#include "ArchiveStore/Search/ArchiveSearch.h"
 #include "Foundation/ProgressThrottle.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
@@ -26,6 +27,7 @@
 #include "VellumboxApp/Support/ExportReport.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/SearchIndexTexts.h"
 
 namespace vb {
 
@@ -64,11 +66,20 @@ std::function<void(const Progress&)> activityProgress(WindowContext* receiver, c
   };
 }
 
-// What a portable export hands back: the export, and the .zip when one was asked for.
+// What a portable export hands back: the export, the .zip when one was asked for, and
+// what the query's words could not find through the search index.
 struct PortableOutcome {
   PortableExport::Result result;
   std::optional<TransportArchive::Result> zip;
+  SearchIndexGap indexGap = SearchIndexGap::none;
 };
+
+// The export's line, and after it what the query's words could not find: the export then
+// lacks matches the index does not know.
+QString withIndexGap(const std::string& line, SearchIndexGap gap) {
+  if (gap == SearchIndexGap::none) return qtext(line);
+  return qtext(line + " \u00B7 " + searchindextext::aside(gap));
+}
 
 }  // namespace
 
@@ -129,7 +140,7 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
       window_,
       [=] {
         PortableOutcome outcome{PortableExport(*archive).exportPortable(query, utf8(target), options, cancel, progress),
-                                std::nullopt};
+                                std::nullopt, ArchiveSearch(*archive).indexGap(query)};
         if (alsoZip) {
           QMetaObject::invokeMethod(
               model, [model, activityID, zipping] {
@@ -143,7 +154,8 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
       [this, target, handled](const BackgroundOutcome<PortableOutcome>& outcome) {
         try {
           const PortableOutcome& done = outcome.get();
-          window_.endActivity(qtext(exportreport::portableLine(done.result, done.zip)), std::nullopt);
+          window_.endActivity(withIndexGap(exportreport::portableLine(done.result, done.zip), done.indexGap),
+                              std::nullopt);
           // The file manager shows what was made: the .zip, or the viewer page.
           const std::optional<std::filesystem::path> shown =
               done.zip ? std::optional(done.zip->url) : done.result.viewerURL;
@@ -192,12 +204,16 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
       window_,
       [=]() mutable {
         options.renderHTML = renderer.get();
-        return EvidenceExport(*archive).exportMessages(query, utf8(target), options, cancel, progress);
+        EvidenceExport::Summary summary =
+            EvidenceExport(*archive).exportMessages(query, utf8(target), options, cancel, progress);
+        return std::pair(std::move(summary), ArchiveSearch(*archive).indexGap(query));
       },
-      [this, target](const BackgroundOutcome<EvidenceExport::Summary>& outcome) {
+      [this, target](const BackgroundOutcome<std::pair<EvidenceExport::Summary, SearchIndexGap>>& outcome) {
         try {
-          const EvidenceExport::Summary& summary = outcome.get();
-          window_.endActivity(qtext(exportreport::evidenceLine(summary, utf8(QFileInfo(target).fileName()))), std::nullopt);
+          const auto& [summary, indexGap] = outcome.get();
+          window_.endActivity(
+              withIndexGap(exportreport::evidenceLine(summary, utf8(QFileInfo(target).fileName())), indexGap),
+              std::nullopt);
           if (window_.revealWrittenFile) window_.revealWrittenFile(target);
         } catch (const std::exception& error) {
           window_.endActivity(std::nullopt, qtext(localised(error)));

@@ -20,6 +20,7 @@
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/SearchIndexTexts.h"
 
 namespace vb {
 
@@ -107,14 +108,14 @@ bool lists(const std::vector<MessageRow>& rows, std::int64_t id) {
   return std::any_of(rows.begin(), rows.end(), [&](const MessageRow& row) { return row.id == id; });
 }
 
-QString statusText(std::int64_t total, bool exact, double elapsed, bool usedFullText, bool indexIsPartial) {
+QString statusText(std::int64_t total, bool exact, double elapsed, bool usedFullText, SearchIndexGap indexGap) {
   // A total that is not exact is a lower bound: always more than one.
   QString text = exact ? countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), total)
                        : filledText(VB_TRANSLATE("Vellumbox", "%@+ messages"), {FormatterCache::shared().count(total)});
   text += qtext(" · " + formatFixed(elapsed * 1000, 0) + " ms");
   if (usedFullText) text += qtext(" · " + translated(VB_TRANSLATE("Vellumbox", "full text")));
-  // A rebuild of the index that did not finish: the list is not every match.
-  if (indexIsPartial) text += qtext(" · " + translated(VB_TRANSLATE("Vellumbox", "searching the messages indexed so far")));
+  // What the words looked for could not find: the list is not every match.
+  if (indexGap != SearchIndexGap::none) text += qtext(" · " + searchindextext::aside(indexGap));
   return text;
 }
 
@@ -334,7 +335,10 @@ void SearchModel::reload(std::function<void()> then, int pages, bool keepPlace, 
         setTotalMatches(result.totalMatches);
         setTotalIsExact(result.countIsExact);
         setUsedFullText(result.usedFullText);
-        indexIsPartial_ = result.indexIsPartial;
+        if (indexGap_ != result.indexGap) {
+          indexGap_ = result.indexGap;
+          emit indexGapChanged();
+        }
         // The page's own time until the count adds its share.
         setSearchElapsed(result.elapsed);
         setLastSearchMilliseconds(static_cast<int>(result.elapsed * 1000));
@@ -391,7 +395,7 @@ void SearchModel::publishSearchTotals(std::int64_t total, bool exact, double ela
   setSearchElapsed(elapsed);
   setLastSearchMilliseconds(static_cast<int>(elapsed * 1000));
   if (app_.statusLineVersion() == statusLineAtReload_ && !app_.statusLineKept()) {
-    app_.setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_, indexIsPartial_));
+    app_.setStatusLine(statusText(totalMatches_, totalIsExact_, searchElapsed_, usedFullText_, indexGap_));
     listStatusLineVersion_ = app_.statusLineVersion();
   }
   // Room for every row the count promises, taken now: growing the list page by page would

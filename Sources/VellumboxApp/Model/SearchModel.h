@@ -40,6 +40,7 @@ class SearchModel final : public QObject {
   Q_PROPERTY(bool totalIsExact READ totalIsExact WRITE setTotalIsExact NOTIFY totalIsExactChanged)
   Q_PROPERTY(double searchElapsed READ searchElapsed WRITE setSearchElapsed NOTIFY searchElapsedChanged)
   Q_PROPERTY(bool usedFullText READ usedFullText WRITE setUsedFullText NOTIFY usedFullTextChanged)
+  Q_PROPERTY(SearchIndexGap indexGap READ indexGap NOTIFY indexGapChanged)
   Q_PROPERTY(int loadedPage READ loadedPage WRITE setLoadedPage NOTIFY loadedPageChanged)
   Q_PROPERTY(bool isLoadingMore READ isLoadingMore WRITE setIsLoadingMore NOTIFY isLoadingMoreChanged)
   Q_PROPERTY(bool recordNextSearch READ recordNextSearch WRITE setRecordNextSearch NOTIFY recordNextSearchChanged)
@@ -75,6 +76,9 @@ class SearchModel final : public QObject {
   void setSearchElapsed(double value);
   bool usedFullText() const { return usedFullText_; }
   void setUsedFullText(bool value);
+  // What the last search's words could not find through the search index: the list may
+  // lack matches.
+  SearchIndexGap indexGap() const { return indexGap_; }
   int loadedPage() const { return loadedPage_; }
   void setLoadedPage(int value);
   bool isLoadingMore() const { return isLoadingMore_; }
@@ -136,6 +140,7 @@ class SearchModel final : public QObject {
   void totalIsExactChanged();
   void searchElapsedChanged();
   void usedFullTextChanged();
+  void indexGapChanged();
   void loadedPageChanged();
   void isLoadingMoreChanged();
   void recordNextSearchChanged();
@@ -164,8 +169,7 @@ class SearchModel final : public QObject {
   bool totalIsExact_ = true;
   double searchElapsed_ = 0;
   bool usedFullText_ = false;
-  // The last search went through a search index that lacks messages.
-  bool indexIsPartial_ = false;
+  SearchIndexGap indexGap_ = SearchIndexGap::none;
   int loadedPage_ = 0;
   bool isLoadingMore_ = false;
   bool recordNextSearch_ = false;

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
+#include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -17,7 +18,10 @@ void previewSmartFolder(OrganisationModel& model, const FilterNode& filter, std:
       model.window(),
       [filter, countCap, breakdownLimit](MailArchive& archive, const ArchiveReader&) {
         const ArchiveOrganisation organisation(archive);
-        SmartFolderPreview preview{organisation.smartFolderCount(filter, countCap), {}};
+        SearchQuery query;
+        query.filter = filter;
+        SmartFolderPreview preview{organisation.smartFolderCount(filter, countCap), {},
+                                   ArchiveSearch(archive).indexGap(query)};
         try {
           preview.breakdown = organisation.mailboxBreakdown(filter, breakdownLimit);
         } catch (const std::exception&) {

@@ -13,6 +13,7 @@
 
 #include "ArchiveStore/Catalog/CatalogMailboxes.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "ArchiveStore/Catalog/SearchIndexGap.h"
 #include "ArchiveStore/Catalog/SmartFolder.h"
 #include "Foundation/Bytes.h"
 
@@ -23,12 +24,14 @@ class OrganisationModel;
 class PreviewSession;
 class ReadingModel;
 
-// What a smart folder with `filter` would hold: its count (stopped at `countCap`) and the
+// What a smart folder with `filter` would hold: its count (stopped at `countCap`), the
 // mailboxes with the most of its messages (at most `breakdownLimit`, none when they
-// cannot be read). Nothing when the count fails.
+// cannot be read) and what its words could not find through the search index. Nothing
+// when the count fails.
 struct SmartFolderPreview {
   SmartFolderCount count;
   std::vector<CatalogMailboxes::MailboxCount> breakdown;
+  SearchIndexGap indexGap = SearchIndexGap::none;
 };
 void previewSmartFolder(OrganisationModel& model, const FilterNode& filter, std::int64_t countCap, std::int64_t breakdownLimit,
                         QObject* receiver, std::function<void(std::optional<SmartFolderPreview>)> done);

@@ -470,16 +470,24 @@
         <translation>Suchindex neu aufbauen</translation>
     </message>
     <message>
-        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side. Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
-        <translation>Der Suchindex dieses Archivs stammt von einer früheren Version: Eine Wortgruppe in Anführungszeichen kann Nachrichten finden, in denen die Wörter nicht nebeneinander stehen. Wählen Sie Archiv ▸ Suchindex neu aufbauen, um ihn zu aktualisieren; die Nachrichten selbst bleiben unberührt.</translation>
+        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far.</source>
+        <translation>Ein Neuaufbau des Suchindex dieses Archivs wurde nicht abgeschlossen: Dem Index fehlen Nachrichten, und Suchen finden nur die bisher indizierten.</translation>
     </message>
     <message>
-        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far. Choose Archive ▸ Rebuild Search Index to complete it; the messages themselves are not touched.</source>
-        <translation>Ein Neuaufbau des Suchindex dieses Archivs wurde nicht abgeschlossen: Dem Index fehlen Nachrichten, und Suchen finden nur die bisher indizierten. Wählen Sie Archiv ▸ Suchindex neu aufbauen, um ihn zu vervollständigen; die Nachrichten selbst bleiben unberührt.</translation>
+        <source>The search index of this archive was written by an earlier version: searches may miss messages that hold a word in another spelling, and a quoted phrase may find messages whose words are not side by side.</source>
+        <translation>Der Suchindex dieses Archivs stammt von einer früheren Version: Suchen können Nachrichten übersehen, die ein Wort in einer anderen Schreibweise enthalten, und eine Wortgruppe in Anführungszeichen kann Nachrichten finden, in denen die Wörter nicht nebeneinander stehen.</translation>
     </message>
     <message>
-        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side, or miss some spellings. Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
-        <translation>Der Suchindex dieses Archivs stammt von einer früheren Version: Eine Wortgruppe in Anführungszeichen kann Nachrichten finden, in denen die Wörter nicht nebeneinander stehen, oder manche Schreibweisen übersehen. Öffnen Sie das Archiv zum Schreiben und wählen Sie Archiv ▸ Suchindex neu aufbauen, um ihn zu aktualisieren.</translation>
+        <source>This version&apos;s SQLite cannot use the search index of this archive: searches look only at the subject, participants and preview of each message.</source>
+        <translation>Die SQLite-Version dieses Programms kann den Suchindex dieses Archivs nicht verwenden: Suchen berücksichtigen nur Betreff, Beteiligte und Vorschau jeder Nachricht.</translation>
+    </message>
+    <message>
+        <source>Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
+        <translation>Wählen Sie Archiv ▸ Suchindex neu aufbauen, um ihn zu aktualisieren; die Nachrichten selbst bleiben unberührt.</translation>
+    </message>
+    <message>
+        <source>Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
+        <translation>Öffnen Sie das Archiv zum Schreiben und wählen Sie Archiv ▸ Suchindex neu aufbauen, um ihn zu aktualisieren.</translation>
     </message>
     <message>
         <source>Import Keys from the Keyring…</source>
@@ -763,6 +771,18 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>searching the messages indexed so far</source>
         <translation>nur in den bisher indizierten Nachrichten gesucht</translation>
+    </message>
+    <message>
+        <source>an earlier version&apos;s search index: some spellings are missed</source>
+        <translation>Suchindex einer früheren Version: manche Schreibweisen werden übersehen</translation>
+    </message>
+    <message>
+        <source>no full-text index: only subject, participants and preview are searched</source>
+        <translation>kein Volltextindex: nur Betreff, Beteiligte und Vorschau werden durchsucht</translation>
+    </message>
+    <message>
+        <source>Searched in the full-text index: the subject, the participants, the first 1,048,576 characters of each message&apos;s text and the first 4,194,304 bytes of its attachments&apos; text (1,048,576 of one attachment). Words beyond these are not found.</source>
+        <translation>Im Volltextindex gesucht: Betreff, Beteiligte, die ersten 1’048’576 Zeichen des Texts jeder Nachricht und die ersten 4’194’304 Bytes des Texts ihrer Anhänge (1’048’576 eines einzelnen Anhangs). Wörter darüber hinaus werden nicht gefunden.</translation>
     </message>
     <message>
         <source>%@: one message</source>
@@ -5761,6 +5781,10 @@ Mehr über die Anwendung: </translation>
         <translation>unter rechtlicher Aufbewahrung</translation>
     </message>
     <message>
+        <source>Some may be held back only because a legal hold selects by words that the search index cannot find in every message yet. Rebuild the search index (Archive ▸ Rebuild Search Index), then review again.</source>
+        <translation>Manche werden vielleicht nur zurückgehalten, weil eine rechtliche Aufbewahrung nach Wörtern auswählt, die der Suchindex noch nicht in jeder Nachricht findet. Bauen Sie den Suchindex neu auf (Archiv ▸ Suchindex neu aufbauen) und prüfen Sie dann erneut.</translation>
+    </message>
+    <message>
         <source>already erased</source>
         <translation>bereits gelöscht</translation>
     </message>
@@ -5872,6 +5896,10 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
         <translation>Neuaufbau des Suchindex abgebrochen — Suchen finden nur die bisher indizierten Nachrichten, bis er neu aufgebaut ist</translation>
+    </message>
+    <message>
+        <source>The search index could not be completed: searches may miss messages until it is rebuilt</source>
+        <translation>Der Suchindex konnte nicht vervollständigt werden: Suchen können Nachrichten übersehen, bis er neu aufgebaut ist</translation>
     </message>
     <message>
         <source>Stop rebuilding the search index?</source>

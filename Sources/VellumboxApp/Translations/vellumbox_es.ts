@@ -470,16 +470,24 @@
         <translation>Reconstruir el índice de búsqueda</translation>
     </message>
     <message>
-        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side. Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
-        <translation>El índice de búsqueda de este archivo lo escribió una versión anterior: una frase entre comillas puede encontrar mensajes cuyas palabras no están juntas. Elija Archivo ▸ Reconstruir el índice de búsqueda para actualizarlo; los mensajes en sí no se tocan.</translation>
+        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far.</source>
+        <translation>La reconstrucción del índice de búsqueda de este archivo no terminó: al índice le faltan mensajes y las búsquedas solo encuentran los indexados hasta ahora.</translation>
     </message>
     <message>
-        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far. Choose Archive ▸ Rebuild Search Index to complete it; the messages themselves are not touched.</source>
-        <translation>La reconstrucción del índice de búsqueda de este archivo no terminó: al índice le faltan mensajes y las búsquedas solo encuentran los indexados hasta ahora. Elija Archivo ▸ Reconstruir el índice de búsqueda para completarlo; los mensajes en sí no se tocan.</translation>
+        <source>The search index of this archive was written by an earlier version: searches may miss messages that hold a word in another spelling, and a quoted phrase may find messages whose words are not side by side.</source>
+        <translation>El índice de búsqueda de este archivo lo escribió una versión anterior: las búsquedas pueden pasar por alto mensajes que contienen una palabra con otra grafía, y una frase entre comillas puede encontrar mensajes cuyas palabras no están juntas.</translation>
     </message>
     <message>
-        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side, or miss some spellings. Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
-        <translation>El índice de búsqueda de este archivo lo escribió una versión anterior: una frase entre comillas puede encontrar mensajes cuyas palabras no están juntas, o pasar por alto algunas grafías. Abra el archivo para escritura y elija Archivo ▸ Reconstruir el índice de búsqueda para actualizarlo.</translation>
+        <source>This version&apos;s SQLite cannot use the search index of this archive: searches look only at the subject, participants and preview of each message.</source>
+        <translation>La versión de SQLite de este programa no puede usar el índice de búsqueda de este archivo: las búsquedas solo miran el asunto, los participantes y la vista previa de cada mensaje.</translation>
+    </message>
+    <message>
+        <source>Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
+        <translation>Elija Archivo ▸ Reconstruir el índice de búsqueda para actualizarlo; los mensajes en sí no se tocan.</translation>
+    </message>
+    <message>
+        <source>Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
+        <translation>Abra el archivo para escritura y elija Archivo ▸ Reconstruir el índice de búsqueda para actualizarlo.</translation>
     </message>
     <message>
         <source>Import Keys from the Keyring…</source>
@@ -763,6 +771,18 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>searching the messages indexed so far</source>
         <translation>buscando en los mensajes indexados hasta ahora</translation>
+    </message>
+    <message>
+        <source>an earlier version&apos;s search index: some spellings are missed</source>
+        <translation>índice de búsqueda de una versión anterior: se pasan por alto algunas grafías</translation>
+    </message>
+    <message>
+        <source>no full-text index: only subject, participants and preview are searched</source>
+        <translation>sin índice de texto completo: solo se buscan asunto, participantes y vista previa</translation>
+    </message>
+    <message>
+        <source>Searched in the full-text index: the subject, the participants, the first 1,048,576 characters of each message&apos;s text and the first 4,194,304 bytes of its attachments&apos; text (1,048,576 of one attachment). Words beyond these are not found.</source>
+        <translation>Búsqueda en el índice de texto completo: el asunto, los participantes, los primeros 1.048.576 caracteres del texto de cada mensaje y los primeros 4.194.304 bytes del texto de sus adjuntos (1.048.576 de un solo adjunto). Las palabras más allá no se encuentran.</translation>
     </message>
     <message>
         <source>%@: one message</source>
@@ -5761,6 +5781,10 @@ Más sobre la aplicación: </translation>
         <translation>bajo retención legal</translation>
     </message>
     <message>
+        <source>Some may be held back only because a legal hold selects by words that the search index cannot find in every message yet. Rebuild the search index (Archive ▸ Rebuild Search Index), then review again.</source>
+        <translation>Puede que algunos solo se retengan porque una retención legal selecciona por palabras que el índice de búsqueda aún no encuentra en todos los mensajes. Reconstruya el índice de búsqueda (Archivo ▸ Reconstruir el índice de búsqueda) y luego revise de nuevo.</translation>
+    </message>
+    <message>
         <source>already erased</source>
         <translation>ya suprimidos</translation>
     </message>
@@ -5872,6 +5896,10 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
         <translation>Reconstrucción del índice de búsqueda cancelada — las búsquedas solo encuentran los mensajes indexados hasta ahora hasta que se reconstruya</translation>
+    </message>
+    <message>
+        <source>The search index could not be completed: searches may miss messages until it is rebuilt</source>
+        <translation>No se pudo completar el índice de búsqueda: las búsquedas pueden pasar por alto mensajes hasta que se reconstruya</translation>
     </message>
     <message>
         <source>Stop rebuilding the search index?</source>

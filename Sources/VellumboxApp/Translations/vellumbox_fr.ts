@@ -470,16 +470,24 @@
         <translation>Reconstruire l’index de recherche</translation>
     </message>
     <message>
-        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side. Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
-        <translation>L’index de recherche de cette archive a été écrit par une version antérieure : une expression entre guillemets peut trouver des messages dont les mots ne se suivent pas. Choisissez Archive ▸ Reconstruire l’index de recherche pour le mettre à jour ; les messages eux-mêmes ne sont pas modifiés.</translation>
+        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far.</source>
+        <translation>La reconstruction de l’index de recherche de cette archive ne s’est pas terminée : il manque des messages à l’index, et les recherches ne trouvent que ceux indexés jusqu’ici.</translation>
     </message>
     <message>
-        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far. Choose Archive ▸ Rebuild Search Index to complete it; the messages themselves are not touched.</source>
-        <translation>La reconstruction de l’index de recherche de cette archive ne s’est pas terminée : il manque des messages à l’index, et les recherches ne trouvent que ceux indexés jusqu’ici. Choisissez Archive ▸ Reconstruire l’index de recherche pour le compléter ; les messages eux-mêmes ne sont pas modifiés.</translation>
+        <source>The search index of this archive was written by an earlier version: searches may miss messages that hold a word in another spelling, and a quoted phrase may find messages whose words are not side by side.</source>
+        <translation>L’index de recherche de cette archive a été écrit par une version antérieure : les recherches peuvent manquer des messages qui contiennent un mot dans une autre graphie, et une expression entre guillemets peut trouver des messages dont les mots ne se suivent pas.</translation>
     </message>
     <message>
-        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side, or miss some spellings. Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
-        <translation>L’index de recherche de cette archive a été écrit par une version antérieure : une expression entre guillemets peut trouver des messages dont les mots ne se suivent pas, ou manquer certaines graphies. Ouvrez l’archive en écriture et choisissez Archive ▸ Reconstruire l’index de recherche pour le mettre à jour.</translation>
+        <source>This version&apos;s SQLite cannot use the search index of this archive: searches look only at the subject, participants and preview of each message.</source>
+        <translation>La version de SQLite de ce programme ne peut pas utiliser l’index de recherche de cette archive : les recherches ne portent que sur l’objet, les participants et l’aperçu de chaque message.</translation>
+    </message>
+    <message>
+        <source>Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
+        <translation>Choisissez Archive ▸ Reconstruire l’index de recherche pour le mettre à jour ; les messages eux-mêmes ne sont pas modifiés.</translation>
+    </message>
+    <message>
+        <source>Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
+        <translation>Ouvrez l’archive en écriture et choisissez Archive ▸ Reconstruire l’index de recherche pour le mettre à jour.</translation>
     </message>
     <message>
         <source>Import Keys from the Keyring…</source>
@@ -763,6 +771,18 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>searching the messages indexed so far</source>
         <translation>recherche dans les messages indexés jusqu’ici</translation>
+    </message>
+    <message>
+        <source>an earlier version&apos;s search index: some spellings are missed</source>
+        <translation>index de recherche d’une version antérieure : certaines graphies sont manquées</translation>
+    </message>
+    <message>
+        <source>no full-text index: only subject, participants and preview are searched</source>
+        <translation>pas d’index en texte intégral : seuls l’objet, les participants et l’aperçu sont parcourus</translation>
+    </message>
+    <message>
+        <source>Searched in the full-text index: the subject, the participants, the first 1,048,576 characters of each message&apos;s text and the first 4,194,304 bytes of its attachments&apos; text (1,048,576 of one attachment). Words beyond these are not found.</source>
+        <translation>Recherche dans l’index en texte intégral : l’objet, les participants, les 1 048 576 premiers caractères du texte de chaque message et les 4 194 304 premiers octets du texte de ses pièces jointes (1 048 576 pour une seule pièce jointe). Les mots au-delà ne sont pas trouvés.</translation>
     </message>
     <message>
         <source>%@: one message</source>
@@ -5761,6 +5781,10 @@ En savoir plus sur l’application : </translation>
         <translation>sous conservation légale</translation>
     </message>
     <message>
+        <source>Some may be held back only because a legal hold selects by words that the search index cannot find in every message yet. Rebuild the search index (Archive ▸ Rebuild Search Index), then review again.</source>
+        <translation>Certains ne sont peut-être retenus que parce qu’une conservation légale sélectionne par des mots que l’index de recherche ne trouve pas encore dans chaque message. Reconstruisez l’index de recherche (Archive ▸ Reconstruire l’index de recherche), puis examinez de nouveau.</translation>
+    </message>
+    <message>
         <source>already erased</source>
         <translation>déjà effacés</translation>
     </message>
@@ -5872,6 +5896,10 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
         <translation>Reconstruction de l’index de recherche annulée — les recherches ne trouvent que les messages déjà indexés jusqu’à sa reconstruction</translation>
+    </message>
+    <message>
+        <source>The search index could not be completed: searches may miss messages until it is rebuilt</source>
+        <translation>L’index de recherche n’a pas pu être complété : les recherches peuvent manquer des messages jusqu’à sa reconstruction</translation>
     </message>
     <message>
         <source>Stop rebuilding the search index?</source>

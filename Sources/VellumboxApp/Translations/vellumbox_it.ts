@@ -470,16 +470,24 @@
         <translation>Ricostruisci indice di ricerca</translation>
     </message>
     <message>
-        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side. Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
-        <translation>L’indice di ricerca di questo archivio è stato scritto da una versione precedente: una frase tra virgolette può trovare messaggi in cui le parole non sono una accanto all’altra. Scegli Archivio ▸ Ricostruisci indice di ricerca per aggiornarlo; i messaggi stessi non vengono toccati.</translation>
+        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far.</source>
+        <translation>La ricostruzione dell’indice di ricerca di questo archivio non è terminata: all’indice mancano dei messaggi e le ricerche trovano solo quelli indicizzati finora.</translation>
     </message>
     <message>
-        <source>A rebuild of this archive&apos;s search index did not finish: the index lacks messages, and searches find only those indexed so far. Choose Archive ▸ Rebuild Search Index to complete it; the messages themselves are not touched.</source>
-        <translation>La ricostruzione dell’indice di ricerca di questo archivio non è terminata: all’indice mancano dei messaggi e le ricerche trovano solo quelli indicizzati finora. Scegli Archivio ▸ Ricostruisci indice di ricerca per completarlo; i messaggi stessi non vengono toccati.</translation>
+        <source>The search index of this archive was written by an earlier version: searches may miss messages that hold a word in another spelling, and a quoted phrase may find messages whose words are not side by side.</source>
+        <translation>L’indice di ricerca di questo archivio è stato scritto da una versione precedente: le ricerche possono perdere messaggi che contengono una parola in un’altra grafia, e una frase tra virgolette può trovare messaggi in cui le parole non sono una accanto all’altra.</translation>
     </message>
     <message>
-        <source>The search index of this archive was written by an earlier version: a quoted phrase may find messages whose words are not side by side, or miss some spellings. Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
-        <translation>L’indice di ricerca di questo archivio è stato scritto da una versione precedente: una frase tra virgolette può trovare messaggi in cui le parole non sono una accanto all’altra, o perdere alcune grafie. Apri l’archivio in scrittura e scegli Archivio ▸ Ricostruisci indice di ricerca per aggiornarlo.</translation>
+        <source>This version&apos;s SQLite cannot use the search index of this archive: searches look only at the subject, participants and preview of each message.</source>
+        <translation>La versione di SQLite di questo programma non può usare l’indice di ricerca di questo archivio: le ricerche considerano solo oggetto, partecipanti e anteprima di ogni messaggio.</translation>
+    </message>
+    <message>
+        <source>Choose Archive ▸ Rebuild Search Index to bring it up to date; the messages themselves are not touched.</source>
+        <translation>Scegli Archivio ▸ Ricostruisci indice di ricerca per aggiornarlo; i messaggi stessi non vengono toccati.</translation>
+    </message>
+    <message>
+        <source>Open the archive for writing and choose Archive ▸ Rebuild Search Index to bring it up to date.</source>
+        <translation>Apri l’archivio in scrittura e scegli Archivio ▸ Ricostruisci indice di ricerca per aggiornarlo.</translation>
     </message>
     <message>
         <source>Import Keys from the Keyring…</source>
@@ -763,6 +771,18 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>searching the messages indexed so far</source>
         <translation>ricerca nei messaggi indicizzati finora</translation>
+    </message>
+    <message>
+        <source>an earlier version&apos;s search index: some spellings are missed</source>
+        <translation>indice di ricerca di una versione precedente: alcune grafie vengono perse</translation>
+    </message>
+    <message>
+        <source>no full-text index: only subject, participants and preview are searched</source>
+        <translation>nessun indice a testo completo: si cercano solo oggetto, partecipanti e anteprima</translation>
+    </message>
+    <message>
+        <source>Searched in the full-text index: the subject, the participants, the first 1,048,576 characters of each message&apos;s text and the first 4,194,304 bytes of its attachments&apos; text (1,048,576 of one attachment). Words beyond these are not found.</source>
+        <translation>Ricerca nell’indice a testo completo: l’oggetto, i partecipanti, i primi 1’048’576 caratteri del testo di ogni messaggio e i primi 4’194’304 byte del testo dei suoi allegati (1’048’576 per un singolo allegato). Le parole oltre questi limiti non vengono trovate.</translation>
     </message>
     <message>
         <source>%@: one message</source>
@@ -5761,6 +5781,10 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>sotto conservazione legale</translation>
     </message>
     <message>
+        <source>Some may be held back only because a legal hold selects by words that the search index cannot find in every message yet. Rebuild the search index (Archive ▸ Rebuild Search Index), then review again.</source>
+        <translation>Alcuni potrebbero essere trattenuti solo perché una conservazione legale seleziona per parole che l’indice di ricerca non trova ancora in ogni messaggio. Ricostruisci l’indice di ricerca (Archivio ▸ Ricostruisci indice di ricerca), poi esamina di nuovo.</translation>
+    </message>
+    <message>
         <source>already erased</source>
         <translation>già cancellati</translation>
     </message>
@@ -5872,6 +5896,10 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>Search index rebuild cancelled — searches find only the messages indexed so far until it is rebuilt</source>
         <translation>Ricostruzione dell’indice di ricerca annullata — le ricerche trovano solo i messaggi indicizzati finora finché non viene ricostruito</translation>
+    </message>
+    <message>
+        <source>The search index could not be completed: searches may miss messages until it is rebuilt</source>
+        <translation>Non è stato possibile completare l’indice di ricerca: le ricerche possono perdere messaggi finché non viene ricostruito</translation>
     </message>
     <message>
         <source>Stop rebuilding the search index?</source>

@@ -14,6 +14,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Support/SearchIndexTexts.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -257,6 +258,12 @@ void ErasureRequestSheet::showReview() {
     const std::size_t shown = std::min<std::size_t>(review->heldBack.size(), heldRowsShown);
     for (std::size_t index = 0; index < shown; ++index) list->addItem(subjectOf(review->heldBack[index]));
     area->addWidget(list);
+    if (review->holdsAwaitSearchIndex) {
+      QLabel* why = styledLabel(qtext(searchindextext::heldForWords()), TextStyle::caption2, false, reviewArea_);
+      why->setObjectName(QStringLiteral("heldForWords"));
+      why->setWordWrap(true);
+      area->addWidget(why);
+    }
   }
 
   auto* divider = new QFrame(reviewArea_);

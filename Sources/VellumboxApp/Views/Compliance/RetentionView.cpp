@@ -16,6 +16,7 @@
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Support/SearchIndexTexts.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Compliance/DisposalSheet.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
@@ -257,6 +258,14 @@ QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent
   bounded->setMaximumWidth(summaryWidth);
   bounded->setLayout(form);
   column->addWidget(bounded);
+  if (outcome.holdsAwaitSearchIndex) {
+    QLabel* why = styledLabel(qtext(searchindextext::heldForWords()), TextStyle::caption, false, box);
+    why->setObjectName(QStringLiteral("heldForWords"));
+    why->setWordWrap(true);
+    why->setMaximumWidth(summaryWidth);
+    colourText(why, statuscolour::orange);
+    column->addWidget(why);
+  }
   return box;
 }
 

@@ -20,6 +20,8 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/SearchIndexTexts.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageRowDelegate.h"
@@ -235,12 +237,19 @@ MessageListView::MessageListView(const MessageActionModels& models, QWidget* par
   headlineFont.setWeight(QFont::DemiBold);
   title_->setFont(headlineFont);
   bar->addWidget(title_, 1);
+  // What the search's words could not find, beside the count it qualifies.
+  indexGap_ = new QLabel(header_);
+  indexGap_->setObjectName(QStringLiteral("searchIndexGap"));
   fullText_ = new QLabel(QStringLiteral("⌕ ") + tr("full text"), header_);
   fullText_->setObjectName(QStringLiteral("fullTextMarker"));
+  fullText_->setToolTip(qtext(searchindextext::fullTextReach()));
   QFont smaller = fullText_->font();
   smaller.setPointSizeF(smaller.pointSizeF() * 0.8);
   fullText_->setFont(smaller);
   fullText_->setForegroundRole(QPalette::PlaceholderText);
+  indexGap_->setFont(smaller);
+  colourText(indexGap_, statuscolour::orange);
+  bar->addWidget(indexGap_);
   bar->addWidget(fullText_);
   result_ = new QLabel(header_);
   result_->setObjectName(QStringLiteral("resultText"));
@@ -278,7 +287,7 @@ MessageListView::MessageListView(const MessageActionModels& models, QWidget* par
     connect(&models_.organisation, change, this, [this] { refresh(); });
   for (auto change : {&SearchModel::messagesChanged, &SearchModel::totalMatchesChanged,
                       &SearchModel::totalIsExactChanged, &SearchModel::searchElapsedChanged,
-                      &SearchModel::usedFullTextChanged})
+                      &SearchModel::usedFullTextChanged, &SearchModel::indexGapChanged})
     connect(&model_, change, this, [this] { refresh(); });
   connect(&models_.organisation, &OrganisationModel::contactSummaryChanged, this, [this] { refresh(); });
   refresh();
@@ -336,6 +345,9 @@ void MessageListView::refresh() {
   divider_->setVisible(!emptyArchive);
   title_->setText(headline());
   fullText_->setVisible(model_.usedFullText());
+  indexGap_->setText(qtext(searchindextext::aside(model_.indexGap())));
+  indexGap_->setToolTip(qtext(searchindextext::notice(model_.indexGap()).value_or(std::string())));
+  indexGap_->setVisible(model_.indexGap() != SearchIndexGap::none);
   result_->setText(resultText());
   if (emptyArchive || (model_.messages().empty() && !model_.window().hasArchive()))
     body_->setCurrentIndex(2);

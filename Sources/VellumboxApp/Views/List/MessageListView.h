@@ -91,6 +91,7 @@ class MessageListView final : public QWidget {
   QWidget* header_;
   QWidget* divider_;
   QLabel* title_;
+  QLabel* indexGap_;
   QLabel* fullText_;
   QLabel* result_;
   QStackedWidget* body_;

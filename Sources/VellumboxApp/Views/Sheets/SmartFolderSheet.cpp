@@ -18,6 +18,7 @@
 #include "VellumboxApp/Model/ViewReads.h"
 #include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Support/SearchIndexTexts.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderEditors.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Window/SmartFolderTree.h"
@@ -224,6 +225,7 @@ void SmartFolderSheet::runPreview() {
                        if (preview) {
                          preview_ = preview->count;
                          breakdown_ = std::move(preview->breakdown);
+                         indexGap_ = preview->indexGap;
                        } else {
                          preview_.reset();
                          breakdown_.clear();
@@ -263,7 +265,10 @@ void SmartFolderSheet::updateFooter() {
   }
   countLine_->setPalette(palette());
   const QString label = qtext(preview_->label());
-  countLine_->setText(preview_->count == 1 ? tr("One message matches") : tr("%1 messages match").arg(label));
+  QString count = preview_->count == 1 ? tr("One message matches") : tr("%1 messages match").arg(label);
+  // Words the search index could not find: the folder may hold more.
+  if (indexGap_ != SearchIndexGap::none) count += QStringLiteral(" \u00B7 ") + qtext(searchindextext::aside(indexGap_));
+  countLine_->setText(count);
   mailboxLine_->setText(mailboxLine(breakdown_));
   QStringList help;
   for (const CatalogMailboxes::MailboxCount& entry : breakdown_)

@@ -66,6 +66,7 @@ class SmartFolderSheet final : public QDialog {
   std::optional<SmartFolder> existing_;
   std::optional<SmartFolderCount> preview_;
   std::vector<CatalogMailboxes::MailboxCount> breakdown_;
+  SearchIndexGap indexGap_ = SearchIndexGap::none;
   std::optional<QString> failure_;
   QTimer previewTimer_;
   RequestGeneration previews_;

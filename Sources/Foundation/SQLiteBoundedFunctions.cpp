@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "Foundation/SQLiteFullText.h"
+
 namespace vb::sqlitebounds {
 
 namespace {
@@ -190,26 +192,8 @@ const fts5_tokenizer wrappedMethods{
     },
 };
 
-// FTS5 hands out its interface only as a pointer bound to "SELECT fts5(?)"; none when the
-// connection has no FTS5. Throws std::runtime_error when it cannot be asked (the schema
-// cannot be read): the tokenizers are then not wrapped, and nothing may run.
-fts5_api* fullTextInterface(sqlite3* connection) {
-  fts5_api* api = nullptr;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(connection, "SELECT fts5(?1)", -1, &statement, nullptr) == SQLITE_OK) {
-    sqlite3_bind_pointer(statement, 1, &api, "fts5_api_ptr", nullptr);
-    sqlite3_step(statement);
-  } else if (sqlite3_errcode(connection) != SQLITE_ERROR) {
-    const std::string reason = sqlite3_errmsg(connection);
-    sqlite3_finalize(statement);
-    throw std::runtime_error(reason);
-  }
-  sqlite3_finalize(statement);
-  return api && api->iVersion >= 2 ? api : nullptr;
-}
-
 void boundFullTextExpressions(sqlite3* connection) {
-  fts5_api* api = fullTextInterface(connection);
+  fts5_api* api = sqlitefulltext::interfaceOf(connection);
   if (!api) return;
   auto bound = std::make_shared<QueryTermBound>();
   bound->connection = connection;

@@ -9,8 +9,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
 #include "Foundation/SQLiteBoundedFunctions.h"
+#include "Foundation/SQLiteFullText.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 
@@ -141,26 +144,6 @@ int readingAuthorizer(void*, int action, const char* first, const char* second, 
 const SQLValue& nullValue() {
   static const SQLValue value;
   return value;
-}
-
-// casefold(x): the caseless matching key of x's text (unicode::caselessKey); NULL stays
-// NULL. Deterministic and free of side effects, so SQLite may use it anywhere.
-void caseFoldFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
-  if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
-    sqlite3_result_null(context);
-    return;
-  }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-  if (!text) {
-    sqlite3_result_error_nomem(context);
-    return;
-  }
-  try {
-    const std::string folded = unicode::caselessKey(std::string_view(text, sqlite3_value_bytes(arguments[0])));
-    sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-  } catch (const std::bad_alloc&) {
-    sqlite3_result_error_nomem(context);
-  }
 }
 
 }  // namespace
@@ -390,8 +373,6 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool readOnly, bool immu
   // catalog aside while readers still hold it).
   if (readOnly) sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_extended_result_codes(handle_, 0);
-  sqlite3_create_function_v2(handle_, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                             caseFoldFunction, nullptr, nullptr, nullptr);
   if (!writable) return;
   static const char* const pragmas[] = {
       "PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-24000",
@@ -908,19 +889,17 @@ bool SQLiteDatabase::hasFTS5() noexcept {
   }
 }
 
-std::vector<std::string> SQLiteDatabase::fullTextPrefixTokens(const std::vector<std::string>& tokenizer,
-                                                              std::string_view text) {
+std::vector<std::vector<std::string>> SQLiteDatabase::fullTextPrefixTokens(const std::vector<std::string>& tokenizer,
+                                                                           std::string_view text) {
   if (tokenizer.empty()) throw SQLiteError::prepare("fts5 tokenizer", "no tokenizer named");
   std::lock_guard lock(queue_);
-  // FTS5 hands out its API only as a pointer bound to "SELECT fts5(?)".
   fts5_api* api = nullptr;
-  {
-    const std::string sql = "SELECT fts5(?1)";
-    StatementGuard guard{prepareLocked(sql)};
-    sqlite3_bind_pointer(guard.statement, 1, &api, "fts5_api_ptr", nullptr);
-    sqlite3_step(guard.statement);
+  try {
+    api = sqlitefulltext::interfaceOf(handle_);
+  } catch (const std::runtime_error& e) {
+    throw SQLiteError::prepare("SELECT fts5(?1)", e.what());
   }
-  if (!api || api->iVersion < 2) throw SQLiteError::prepare("fts5 tokenizer", "this SQLite has no FTS5");
+  if (!api) throw SQLiteError::prepare("fts5 tokenizer", "this SQLite has no FTS5");
   void* context = nullptr;
   fts5_tokenizer methods{};
   if (api->xFindTokenizer(api, tokenizer.front().c_str(), &context, &methods) != SQLITE_OK)
@@ -930,16 +909,58 @@ std::vector<std::string> SQLiteDatabase::fullTextPrefixTokens(const std::vector<
   Fts5Tokenizer* instance = nullptr;
   if (methods.xCreate(context, arguments.data(), static_cast<int>(arguments.size()), &instance) != SQLITE_OK)
     throw SQLiteError::prepare("fts5 tokenizer", "FTS5 cannot make the tokenizer " + tokenizer.front());
-  std::vector<std::string> tokens;
+  std::vector<std::vector<std::string>> tokens;
   const int code = methods.xTokenize(
       instance, &tokens, FTS5_TOKENIZE_QUERY | FTS5_TOKENIZE_PREFIX, text.data(), static_cast<int>(text.size()),
-      [](void* out, int, const char* token, int size, int, int) {
-        static_cast<std::vector<std::string>*>(out)->emplace_back(token, size);
+      [](void* out, int flags, const char* token, int size, int, int) {
+        auto& places = *static_cast<std::vector<std::vector<std::string>>*>(out);
+        if (!(flags & FTS5_TOKEN_COLOCATED) || places.empty()) places.emplace_back();
+        places.back().emplace_back(token, size);
         return SQLITE_OK;
       });
   methods.xDelete(instance);
   if (code != SQLITE_OK) throw SQLiteError::prepare("fts5 tokenizer", "FTS5 could not tokenize the text");
   return tokens;
+}
+
+bool SQLiteDatabase::addSpellingTokenizer(const std::string& name, sqlitefulltext::Spellings spellings,
+                                          bool (*ignored)(char32_t)) {
+  std::lock_guard lock(queue_);
+  try {
+    return sqlitefulltext::installSpellingTokenizer(handle_, name, std::move(spellings), ignored);
+  } catch (const std::runtime_error& e) {
+    throw SQLiteError::prepare("SELECT fts5(?1)", e.what());
+  }
+}
+
+void SQLiteDatabase::addTextTest(const std::string& name, TextTest test) {
+  std::lock_guard lock(queue_);
+  auto* registered = new TextTest(std::move(test));
+  const int code = sqlite3_create_function_v2(
+      handle_, name.c_str(), 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, registered,
+      [](sqlite3_context* context, int, sqlite3_value** arguments) {
+        const auto textOf = [](sqlite3_value* value) -> std::optional<std::string_view> {
+          if (sqlite3_value_type(value) == SQLITE_NULL) return std::string_view();
+          const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+          if (!text) return std::nullopt;
+          return std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        };
+        const std::optional<std::string_view> text = textOf(arguments[0]), value = textOf(arguments[1]);
+        if (!text || !value) {
+          sqlite3_result_error_nomem(context);
+          return;
+        }
+        try {
+          const auto& test = *static_cast<const TextTest*>(sqlite3_user_data(context));
+          sqlite3_result_int(context, test(*text, *value, sqlite3_value_int64(arguments[2])) ? 1 : 0);
+        } catch (const std::bad_alloc&) {
+          sqlite3_result_error_nomem(context);
+        } catch (const std::exception& e) {
+          sqlite3_result_error(context, e.what(), -1);
+        }
+      },
+      nullptr, nullptr, [](void* p) { delete static_cast<TextTest*>(p); });
+  if (code != SQLITE_OK) throw SQLiteError::prepare("function " + name, errorMessageLocked());
 }
 
 std::string SQLiteDatabase::fileSystemType() const noexcept {

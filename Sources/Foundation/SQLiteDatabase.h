@@ -23,6 +23,7 @@
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Date.h"
 #include "Foundation/LocalizedMessage.h"
+#include "Foundation/SQLiteFullText.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -233,8 +234,7 @@ class SQLiteDatabase {
   // Opens (creating when writable) the database at path. immutable opens "file:…?immutable=1"
   // read-only without locks. label names the connection's queue. A writable connection
   // must take synchronous=FULL and secure_delete=ON, or the open fails with
-  // SQLiteError::setting. Every connection knows
-  // the SQL function casefold(text), the text's unicode::caselessKey (NULL stays NULL).
+  // SQLiteError::setting.
   SQLiteDatabase(const std::string& path, bool readOnly, bool immutable, std::string label);
   ~SQLiteDatabase();
   SQLiteDatabase(const SQLiteDatabase&) = delete;
@@ -340,9 +340,20 @@ class SQLiteDatabase {
   void leaveSideFilesOnClose() noexcept;
   bool hasFTS5() noexcept;
   // The tokens FTS5's tokenizer `tokenizer` (its name, then its arguments) makes of a
-  // query's prefix term `text`, as its index stores them. Throws SQLiteError when FTS5 or
-  // the tokenizer is missing.
-  std::vector<std::string> fullTextPrefixTokens(const std::vector<std::string>& tokenizer, std::string_view text);
+  // query's prefix term `text`, as its index stores them: one list per place, holding the
+  // token and the other spellings the tokenizer puts at the same place. Throws SQLiteError
+  // when FTS5 or the tokenizer is missing.
+  std::vector<std::vector<std::string>> fullTextPrefixTokens(const std::vector<std::string>& tokenizer,
+                                                             std::string_view text);
+  // Registers the FTS5 spelling tokenizer `name` (Foundation/SQLiteFullText.h) on this
+  // connection, before any table that names it is used. False without FTS5; throws
+  // SQLiteError when FTS5 cannot be asked.
+  bool addSpellingTokenizer(const std::string& name, sqlitefulltext::Spellings spellings, bool (*ignored)(char32_t));
+  // Registers the SQL function name(text, value, mode) on this connection: 1 when `test`
+  // holds for the first argument's text (NULL read as empty), the second's and the third
+  // read as an integer, else 0. What `test` throws fails the statement with its message.
+  using TextTest = std::function<bool(std::string_view text, std::string_view value, std::int64_t mode)>;
+  void addTextTest(const std::string& name, TextTest test);
   bool isOnNetworkVolume() const noexcept;
   std::string fileSystemType() const noexcept;
 

@@ -314,15 +314,6 @@ std::string caseFolded(std::string_view utf8) {
   return fromICU(s);
 }
 
-std::string caselessKey(std::string_view utf8) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* n = icu::Normalizer2::getNFKCCasefoldInstance(status);
-  if (U_FAILURE(status)) return caseFolded(utf8);
-  icu::UnicodeString result = n->normalize(toICU(utf8), status);
-  if (U_FAILURE(status)) return caseFolded(utf8);
-  return fromICU(result);
-}
-
 std::string nfc(std::string_view utf8) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);

@@ -45,10 +45,6 @@ std::string lowercased(std::string_view utf8);
 std::string uppercased(std::string_view utf8);
 // Full case folding, for case-insensitive comparison of human text.
 std::string caseFolded(std::string_view utf8);
-// The caseless matching key (NFKC_Casefold): case folded and normalised, so that "MÜLLER",
-// "Müller" with a combining diaeresis and "müller" give the same text, and "Straße" gives
-// "strasse". Ill-formed UTF-8 is read with U+FFFD in place of the bad bytes.
-std::string caselessKey(std::string_view utf8);
 
 // Normalisation form C, and equality under canonical equivalence.
 std::string nfc(std::string_view utf8);
@@ -60,6 +56,15 @@ bool isTrimmableSpace(char32_t codePoint);
 std::string trimmed(std::string_view utf8);
 // The Unicode White_Space property.
 bool isWhiteSpace(char32_t codePoint);
+// Characters that show nothing and join the letters around them: the soft hyphen, the
+// zero-width non-joiner and joiner, the word joiner and the zero-width no-break space. A
+// word written with one of them is the same word, for searching, as the word without.
+inline constexpr char32_t invisibleInWord[] = {0x00AD, 0x200C, 0x200D, 0x2060, 0xFEFF};
+constexpr bool isInvisibleInWord(char32_t c) {
+  for (char32_t invisible : invisibleInWord)
+    if (c == invisible) return true;
+  return false;
+}
 
 // Control characters as their visible symbols (U+2400…U+241F, U+2421 for DEL), so that a
 // text from outside with escape sequences or a NUL cannot reach a terminal or spreadsheet

@@ -118,6 +118,9 @@ std::string collapsedForPreview(std::string_view text, std::size_t limit) {
       atLineStart = true;
       return true;
     }
+    // A soft hyphen or word joiner shows nothing here and would split its word for a search
+    // of the preview; joiners inside a character (an emoji's ZWJ) stay with it.
+    if (unicode::isInvisibleInWord(first)) return true;
     const bool white = unicode::isWhiteSpace(first);
     if (atLineStart && !white) {
       if (character == ">") return false;  // the snippet stops before the first quoted line

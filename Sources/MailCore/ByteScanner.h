@@ -60,7 +60,8 @@ std::string trimmedWhitespace(std::string_view text);
 
 // One-line preview of a message text, at most `limit` user-perceived characters: runs of
 // white space and line breaks become one space, the text stops before the first quoted
-// line (">") and before a " --" signature separator. No ellipsis is added.
+// line (">") and before a " --" signature separator; soft hyphens and word joiners are
+// left out. No ellipsis is added.
 std::string collapsedForPreview(std::string_view text, std::size_t limit);
 
 }  // namespace vb

@@ -2,13 +2,15 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "Foundation/Unicode.h"
+#include "MailCore/HTMLEntityTable.h"
 
 namespace vb::HTMLText {
 
@@ -25,20 +27,6 @@ const std::unordered_set<std::string_view>& blockTags() {
 const std::unordered_set<std::string_view>& droppedTags() {
   static const std::unordered_set<std::string_view> tags = {"script", "style", "head", "title", "noscript", "svg"};
   return tags;
-}
-
-const std::unordered_map<std::string_view, std::string_view>& namedEntities() {
-  static const std::unordered_map<std::string_view, std::string_view> entities = {
-      {"amp", "&"},          {"lt", "<"},           {"gt", ">"},           {"quot", "\""},
-      {"apos", "'"},         {"nbsp", "\u00A0"},    {"auml", "\u00E4"},    {"ouml", "\u00F6"},
-      {"uuml", "\u00FC"},    {"Auml", "\u00C4"},    {"Ouml", "\u00D6"},    {"Uuml", "\u00DC"},
-      {"szlig", "\u00DF"},   {"eacute", "\u00E9"},  {"egrave", "\u00E8"},  {"agrave", "\u00E0"},
-      {"ccedil", "\u00E7"},  {"hellip", "\u2026"},  {"mdash", "\u2014"},   {"ndash", "\u2013"},
-      {"rsquo", "'"},        {"lsquo", "'"},        {"ldquo", "\u201C"},   {"rdquo", "\u201D"},
-      {"euro", "\u20AC"},    {"pound", "\u00A3"},   {"copy", "\u00A9"},    {"reg", "\u00AE"},
-      {"trade", "\u2122"},   {"middot", "\u00B7"},  {"bull", "\u2022"},    {"deg", "\u00B0"},
-  };
-  return entities;
 }
 
 // A character whose first scalar has the White_Space property.
@@ -95,22 +83,94 @@ std::optional<std::uint32_t> parseReferenceNumber(std::string_view text, unsigne
   return static_cast<std::uint32_t>(value);
 }
 
-// The replacement of one reference name (the text between "&" and ";"), if it is one.
-std::optional<std::string> resolveReference(std::string_view name) {
-  if (!name.empty() && name.front() == '#') {
-    std::string_view rest = name.substr(1);
-    unsigned radix = 10;
-    if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
-      radix = 16;
-      rest.remove_prefix(1);
-    }
-    const auto value = parseReferenceNumber(rest, radix);
-    if (!value || *value > 0x10FFFF || (*value >= 0xD800 && *value <= 0xDFFF)) return std::nullopt;
-    return unicode::encodeUTF8(static_cast<char32_t>(*value));
+// The character of a numeric reference (the text between "&" and ";", "#" first), if it
+// is one.
+std::optional<std::string> numericReference(std::string_view name) {
+  std::string_view rest = name.substr(1);
+  unsigned radix = 10;
+  if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
+    radix = 16;
+    rest.remove_prefix(1);
   }
-  const auto& table = namedEntities();
-  if (auto it = table.find(name); it != table.end()) return std::string(it->second);
+  const auto value = parseReferenceNumber(rest, radix);
+  if (!value || *value > 0x10FFFF || (*value >= 0xD800 && *value <= 0xDFFF)) return std::nullopt;
+  return unicode::encodeUTF8(static_cast<char32_t>(*value));
+}
+
+// A named reference that begins at chars[at] (just after its "&"): how many characters it
+// takes and its text. The longest name wins, as in an HTML parser: «&notit;» is «¬it;».
+struct NamedMatch {
+  std::size_t length;
+  std::string_view text;
+};
+using NamedLookup = std::optional<NamedMatch> (*)(const std::vector<std::string_view>&, std::size_t);
+
+std::optional<NamedMatch> htmlReference(const std::vector<std::string_view>& chars, std::size_t at) {
+  constexpr std::size_t longestName = 33;  // "CounterClockwiseContourIntegral;"
+  std::string name;
+  for (std::size_t i = at; i < chars.size() && name.size() < longestName; ++i) {
+    const std::string_view c = chars[i];
+    // A letter followed by a combining mark is a character of its own, and no name's.
+    if (c.size() != 1 || !(std::isalnum(static_cast<unsigned char>(c[0])) || c[0] == ';')) break;
+    name += c[0];
+    if (c[0] == ';') break;
+  }
+  for (std::size_t length = name.size(); length > 0; --length) {
+    const std::string_view candidate(name.data(), length);
+    const auto it = std::lower_bound(namedReferences.begin(), namedReferences.end(), candidate,
+                                     [](const NamedReference& r, std::string_view n) { return r.name < n; });
+    if (it != namedReferences.end() && it->name == candidate) return NamedMatch{length, it->text};
+  }
   return std::nullopt;
+}
+
+// XML knows five names, each with its ";".
+std::optional<NamedMatch> xmlReference(const std::vector<std::string_view>& chars, std::size_t at) {
+  static constexpr std::pair<std::string_view, std::string_view> names[] = {
+      {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
+  for (const auto& [name, text] : names) {
+    if (at + name.size() >= chars.size() || chars[at + name.size()] != ";") continue;
+    bool same = true;
+    for (std::size_t k = 0; k < name.size() && same; ++k) same = chars[at + k] == name.substr(k, 1);
+    if (same) return NamedMatch{name.size() + 1, text};
+  }
+  return std::nullopt;
+}
+
+std::string decodeReferences(std::string_view text, NamedLookup named) {
+  if (text.find('&') == std::string_view::npos) return std::string(text);
+  const std::vector<std::string_view> chars = unicode::characterViews(text);
+  std::string out;
+  out.reserve(text.size());
+  constexpr std::size_t numericWindow = 12;  // "&#", at most nine digits or "x" and digits, ";"
+  for (std::size_t i = 0; i < chars.size();) {
+    if (chars[i] != "&") {
+      out += chars[i++];
+      continue;
+    }
+    if (i + 1 < chars.size() && chars[i + 1] == "#") {
+      std::optional<std::string> character;
+      std::size_t semicolon = i + 2;
+      while (semicolon < chars.size() && semicolon < i + numericWindow && chars[semicolon] != ";") ++semicolon;
+      if (semicolon < chars.size() && semicolon < i + numericWindow) {
+        const char* begin = chars[i + 1].data();
+        const char* end = chars[semicolon].data();
+        character = numericReference(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+      }
+      if (character) {
+        out += *character;
+        i = semicolon + 1;
+        continue;
+      }
+    } else if (std::optional<NamedMatch> match = named(chars, i + 1)) {
+      out += match->text;
+      i += 1 + match->length;
+      continue;
+    }
+    out += "&";
+    ++i;
+  }
+  return out;
 }
 
 }  // namespace
@@ -161,39 +221,9 @@ std::string strip(std::string_view html) {
   return collapse(decodeEntities(out));
 }
 
-std::string decodeEntities(std::string_view text) {
-  if (text.find('&') == std::string_view::npos) return std::string(text);
-  const std::vector<std::string_view> chars = unicode::characterViews(text);
-  std::string out;
-  out.reserve(text.size());
-  constexpr std::size_t window = 12;  // "&", at most ten name characters, ";"
-  for (std::size_t i = 0; i < chars.size();) {
-    if (chars[i] != "&") {
-      out += chars[i++];
-      continue;
-    }
-    std::optional<std::size_t> semicolon;
-    for (std::size_t j = i + 1; j < chars.size() && j < i + window; ++j)
-      if (chars[j] == ";") {
-        semicolon = j;
-        break;
-      }
-    std::optional<std::string> replacement;
-    if (semicolon) {
-      const char* begin = chars[i + 1].data();
-      const char* end = chars[*semicolon].data();
-      replacement = resolveReference(std::string_view(begin, static_cast<std::size_t>(end - begin)));
-    }
-    if (replacement) {
-      out += *replacement;
-      i = *semicolon + 1;
-    } else {
-      out += "&";
-      ++i;
-    }
-  }
-  return out;
-}
+std::string decodeEntities(std::string_view text) { return decodeReferences(text, htmlReference); }
+
+std::string decodeXMLEntities(std::string_view text) { return decodeReferences(text, xmlReference); }
 
 std::string collapse(std::string_view text) {
   std::vector<std::string> lines;

@@ -1,7 +1,7 @@
 #pragma once
 // Readable plain text from an HTML body. Not an HTML parser: one scan that drops tags,
-// skips elements that are never shown, turns block tags into line breaks, decodes a
-// small set of character references and tidies the lines.
+// skips elements that are never shown, turns block tags into line breaks, decodes
+// character references as an HTML parser does and tidies the lines.
 #include <string>
 #include <string_view>
 
@@ -10,9 +10,12 @@ namespace vb::HTMLText {
 // The plain text of an HTML document or fragment. Never fails.
 std::string strip(std::string_view html);
 
-// Decodes the named references of a fixed table (case-sensitive) and numeric
-// references («&#65;», «&#x42;»); everything else stays as written. Never fails.
+// Decodes every named reference of HTML (case-sensitive; the longest name that follows
+// the "&" wins, and the legacy names such as «&auml» need no ";") and numeric references
+// («&#65;», «&#x42;»); everything else stays as written. Never fails.
 std::string decodeEntities(std::string_view text);
+// The same for XML text, which names only amp, lt, gt, quot and apos.
+std::string decodeXMLEntities(std::string_view text);
 
 // The lower-case name of a tag, from the text between "<" and ">" («/P» gives «p»,
 // «!DOCTYPE html» gives «!doctype»); empty when the text names nothing.

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Core/ArchiveManifest.h"
+#include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Search/ArchiveBrowsing.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
@@ -20,9 +21,11 @@
 #include "ArchiveStore/Search/SearchValues.h"
 #include "Foundation/JSONCoding.h"
 #include "MailArchiveTestSupport.h"
+#include "PortableViewerSearch.h"
 
 using namespace vb;
 using namespace vb::archivetest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -119,6 +122,12 @@ TEST_F(ArchiveSearchTest, TypedSearchesFindTheExpectedMessages) {
       {"strasse", {"report"}},
       {"from:dave", {"report"}},
       {"from:anna subject:invoice", {"invoice"}},
+      // Fields, like words, are compared in any spelling and case.
+      {"von:mueller", {"invoice"}},
+      {"from:MULLER", {"invoice"}},
+      {"subject:maerz", {"invoice"}},
+      {"subject:M\u00c4RZ", {"invoice"}},
+      {"zurich", {"invoice"}},
       {"in:archive", {"report"}},
       {"after:2024-03-01 before:2024-03-05", {"path", "report"}},
       {"invoice OR report", {"invoice", "report"}},
@@ -170,82 +179,123 @@ TEST_F(ArchiveSearchTest, PhrasesFindTheirWordsSideBySideInEitherSpelling) {
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
   EXPECT_FALSE(archive->catalog().searchIndexOutdated());
 
-  // The index as written before: each column's spellings follow its text as a plain list,
-  // in an archive of the format before, which keeps its format until the index is rebuilt
-  // (an earlier version may still write there, in its own layout).
-  const std::int64_t apart = ids.at("apart");
+  // The index as the format before wrote it, umlauts written out in place by a tokenizer
+  // that knows no other spelling, in an archive of that format, which keeps its format
+  // until the index is rebuilt (an earlier version may still write there, in its own
+  // layout). Until then a word typed with its umlaut misses, and the index says so.
   archive.reset();
   changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
-    catalog.db().run("INSERT OR REPLACE INTO message_fts(rowid, subject, participants, body, attachments) "
-                     "VALUES(?, 'Bern', '', ?, '')",
-                     {apart, apartBody + "\ngruesse mueller uebersicht schoen tuer fruehstueck"});
-    catalog.removeMeta("search_index_format");
+    catalog.db().execute("DROP TABLE message_fts");
+    catalog.db().execute(
+        "CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, attachments, content='', "
+        "contentless_delete=1, tokenize='unicode61 remove_diacritics 2')");
+    catalog.db().run("INSERT INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, '', '', ?, '')",
+                     {ids.at("spelled"), std::string("Tuer Fruehstueck bereit")});
+    catalog.setMeta("search_index_format", "3");
   });
   const std::filesystem::path manifestFile = folder.archive() / "archive.json";
   ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
-  manifest.formatVersion = 3;
+  manifest.formatVersion = 4;
   fileio::writeFileAtomically(manifestFile, manifest.encode());
   for (const bool readOnly : {true, false}) {
     archive = std::make_unique<MailArchive>(folder.archive(), readOnly);
     EXPECT_TRUE(archive->catalog().searchIndexOutdated()) << readOnly;
-    EXPECT_EQ(archive->manifest().formatVersion, 3);
+    EXPECT_EQ(archive->manifest().formatVersion, 4);
   }
-  EXPECT_EQ(typed("\"Tuer Fruehstueck\""), (Names{"apart", "spelled"}));
+  EXPECT_EQ(typed("\"Tuer Fruehstueck\""), Names{"spelled"});
+  EXPECT_EQ(typed("T" + ue + "r"), Names{});
   ArchiveBrowsing(*archive).rebuildSearchIndex();
   EXPECT_FALSE(archive->catalog().searchIndexOutdated());
   EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion, ArchiveManifest::currentFormatVersion);
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
 }
 
-// Measured against the messages' text read by hand: a quoted phrase finds exactly the
-// messages where its words stand together in one of their spellings (ä ö ü ß å æ ø or
-// written out, any case, composed or not, joined by a space, a no-break space or a
-// hyphen), and a written-out form finds only the letter it stands for or the same
-// letters: no word that merely lacks an e.
-TEST_F(ArchiveSearchTest, PhrasesFindEverySpellingOfTheirWordsAndNoOtherWord) {
-  const std::pair<const char*, std::string> bodies[] = {
-      {"umlauts", "Viele Gr\u00fc\u00dfe M\u00fcller"},
-      {"spelled", "Viele Gruesse Mueller"},
-      {"mixed", "Gr\u00fc\u00dfe Mueller"},
-      {"swiss", "Gruesse M\u00fcller und Gr\u00fcsse"},
-      {"nbsp", "Gr\u00fc\u00dfe\u00a0Mueller"},
-      {"hyphen", "Gruesse-M\u00fcller"},
-      {"decomposed", "GRU\u0308SSE MU\u0308LLER"},
-      {"apart", "Gr\u00fc\u00dfe an alle, von M\u00fcller."},
-      {"danish", "S\u00f8ren J\u00f8rgensen"},
-      {"aarhus", "Besuch in \u00c5rhus"},
-      {"island", "J\u00f8rgen \u00c6bel\u00f8"},
-      {"nordic-spelled", "Soeren Joergensen"},
-      {"neu", "Die neu Adresse"},
-      {"neue", "Die neue Adresse"},
-      {"baur", "Baur kommt"},
-      {"michal", "Michal Weber"},
-      {"rue", "Rue du Rh\u00f4ne"},
-      {"zeros", "trailing zeros"},
-      {"zeroes", "trailing zeroes"},
-      {"genau", "genau so"},
-      {"five", "Gr\u00fc\u00dfe an J\u00fcrgen M\u00fcller \u00d6sterreich"},
-      {"five-mixed", "Gruesse an J\u00fcrgen Mueller Oesterreich"},
-      {"truncate", "truncate the log"},
-      {"trueb", "ein tr\u00fcber Tag"},
+// One spelling rule for every road a search takes, measured against the messages' text
+// read by hand: the archive's search, its field filters (subject:, in both languages) and
+// the portable viewer's own search find the same messages. A quoted phrase finds exactly
+// the messages where its words stand together in one of their spellings (ä ö ü ß å æ ø or
+// written out, any case, composed or not, joined by a space, a no-break space or a hyphen,
+// a soft hyphen inside a word, written as HTML references); a word typed without its marks
+// finds it with or without them, as every other accent does; a written-out form finds only
+// the letter it stands for or the same letters: no word that merely lacks an e. A filter
+// reads its value as one text, separators included.
+TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord) {
+  struct Body {
+    const char* name;
+    std::string text;
+    std::string html;  // an HTML body instead, and a subject of its own
   };
+  const Body bodies[] = {
+      {"umlauts", "Viele Gr\u00fc\u00dfe M\u00fcller", ""},
+      {"spelled", "Viele Gruesse Mueller", ""},
+      {"mixed", "Gr\u00fc\u00dfe Mueller", ""},
+      {"swiss", "Gruesse M\u00fcller und Gr\u00fcsse", ""},
+      {"nbsp", "Gr\u00fc\u00dfe\u00a0Mueller", ""},
+      {"hyphen", "Gruesse-M\u00fcller", ""},
+      {"decomposed", "GRU\u0308SSE MU\u0308LLER", ""},
+      {"apart", "Gr\u00fc\u00dfe an alle, von M\u00fcller.", ""},
+      {"danish", "S\u00f8ren J\u00f8rgensen", ""},
+      {"aarhus", "Besuch in \u00c5rhus", ""},
+      {"island", "J\u00f8rgen \u00c6bel\u00f8", ""},
+      {"nordic-spelled", "Soeren Joergensen", ""},
+      {"neu", "Die neu Adresse", ""},
+      {"neue", "Die neue Adresse", ""},
+      {"baur", "Baur kommt", ""},
+      {"michal", "Michal Weber", ""},
+      {"rue", "Rue du Rh\u00f4ne", ""},
+      {"zeros", "trailing zeros", ""},
+      {"zeroes", "trailing zeroes", ""},
+      {"genau", "genau so", ""},
+      {"five", "Gr\u00fc\u00dfe an J\u00fcrgen M\u00fcller \u00d6sterreich", ""},
+      {"five-mixed", "Gruesse an J\u00fcrgen Mueller Oesterreich", ""},
+      {"truncate", "truncate the log", ""},
+      {"trueb", "ein tr\u00fcber Tag", ""},
+      {"zuerich-letter", "Termin in Z\u00fcrich", ""},
+      {"zurich", "Meeting in Zurich", ""},
+      {"zuerich", "Treffen in Zuerich", ""},
+      {"muenchen", "Messe in M\u00fcnchen", ""},
+      {"geneve", "Rendez-vous \u00e0 Gen\u00e8ve", ""},
+      {"shy", "Frau M\u00fcl\u00adler", ""},
+      {"entities", "", "<p>Gr&uuml;&szlig;e von S&oslash;ren aus &Aring;rhus&hellip;</p>"},
+      {"shy-html", "", "<p>Herr M&uuml;l&shy;ler, &AElig;bel&oslash;</p>"},
+  };
+  ScratchFolder folder;
+  std::unique_ptr<MailArchive> archive = createArchive(folder.archive());
+  const std::int64_t inbox = makeFolder(*archive, "INBOX", "work");
+  std::map<std::string, std::string> nameOfSubject;
+  std::map<std::int64_t, std::string> nameOfID;
+  std::set<std::string> htmlBodies;
   int minute = 10;
-  for (const auto& [name, body] : bodies) {
-    add(name, inbox, "Carl <carl@example.org>", "Note", "Sat, 02 Mar 2024 10:" + std::to_string(minute) + ":00 +0000",
-        body);
-    ++minute;
+  for (const Body& body : bodies) {
+    const bool html = !body.html.empty();
+    const std::string subject = html ? std::string("Note ") + body.name : body.text;
+    nameOfSubject[subject] = body.name;
+    if (html) htmlBodies.insert(body.name);
+    const std::string raw = "From: Carl <carl@example.org>\r\nTo: Bob <bob@example.com>\r\nSubject: " + subject +
+                            "\r\nDate: Sat, 02 Mar 2024 10:" + std::to_string(minute++) + ":00 +0000\r\nMessage-ID: <" +
+                            body.name + "@test>\r\nMIME-Version: 1.0\r\nContent-Type: text/" + (html ? "html" : "plain") +
+                            "; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + (html ? body.html : body.text) +
+                            "\r\n";
+    const IngestOutcome outcome = archive->ingest(source(raw), inbox);
+    ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    nameOfID[outcome.id] = body.name;
   }
+
   const Names greetings{"umlauts", "spelled", "mixed", "swiss", "nbsp", "hyphen", "decomposed"};
+  Names greetingsInOneText = greetings;
+  greetingsInOneText.erase("hyphen");
   struct Case {
     std::string text;
     Names expected;
+    // A filter reads its value as one text: where that finds other messages, which.
+    std::optional<Names> filtered = std::nullopt;
   };
   const Case cases[] = {
-      {"\"Gruesse Mueller\"", greetings},
-      {"\"Gr\u00fc\u00dfe M\u00fcller\"", greetings},
-      {"\"gr\u00fcsse MUELLER\"", greetings},
-      {"\"Gr\u00fc\u00dfe\u00a0Mueller\"", greetings},
-      {"\"Gruesse-M\u00fcller\"", greetings},
+      {"\"Gruesse Mueller\"", greetings, greetingsInOneText},
+      {"\"Gr\u00fc\u00dfe M\u00fcller\"", greetings, greetingsInOneText},
+      {"\"gr\u00fcsse MUELLER\"", greetings, greetingsInOneText},
+      {"\"Gr\u00fc\u00dfe\u00a0Mueller\"", greetings, greetingsInOneText},
+      {"\"Gruesse-M\u00fcller\"", greetings, Names{"hyphen"}},
       {"\"Soeren Joergensen\"", {"danish", "nordic-spelled"}},
       {"\"S\u00f8ren J\u00f8rgensen\"", {"danish", "nordic-spelled"}},
       {"\"Besuch in Aarhus\"", {"aarhus"}},
@@ -262,10 +312,62 @@ TEST_F(ArchiveSearchTest, PhrasesFindEverySpellingOfTheirWordsAndNoOtherWord) {
       {"\"Gr\u00fc\u00dfe an J\u00fcrgen M\u00fcller \u00d6sterreich\"", {"five", "five-mixed"}},
       // A word alone is a prefix: "true" is the start of "trueber" (trüber) only.
       {"true", {"trueb"}},
-      {"Aarhus", {"aarhus"}},
+      {"Aarhus", {"aarhus", "entities"}},
       {"neue", {"neue"}},
+      // Typed without its marks, a word finds it with or without them; written out, with
+      // the letter or written out; never the other way round.
+      {"Zurich", {"zuerich-letter", "zurich"}},
+      {"Zuerich", {"zuerich-letter", "zuerich"}},
+      {"Z\u00fcrich", {"zuerich-letter", "zurich", "zuerich"}},
+      {"Muller", {"umlauts", "swiss", "hyphen", "decomposed", "apart", "five", "shy", "shy-html"}},
+      {"Munchen", {"muenchen"}},
+      {"Geneve", {"geneve"}},
+      {"Soren", {}},  // ø keeps its stroke, as the index keeps it
+      // HTML references of every name are read; a soft hyphen leaves its word whole.
+      {"\"Gruesse von Soeren aus Arhus\"", {"entities"}},
+      {"\"Herr Mueller\"", {"shy-html"}},
+      {"\"Frau M\u00fcller\"", {"shy"}},
+      {"\u00c6bel\u00f8", {"island", "shy-html"}},
+      // Words joined by a no-break space outside quotes are words of their own.
+      {"Gr\u00fc\u00dfe\u00a0Mueller", {"umlauts", "spelled", "mixed", "swiss", "nbsp", "hyphen", "decomposed", "apart",
+                                         "five", "five-mixed"},
+       greetingsInOneText},
   };
-  for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+
+  const auto names = [&](const Order& found) {
+    Names out;
+    for (const std::string& subject : found) out.insert(nameOfSubject.count(subject) ? nameOfSubject[subject] : "?" + subject);
+    return out;
+  };
+  const auto searched = [&](const std::string& text) {
+    Order subjects;
+    for (const SearchHit& hit : ArchiveSearch(*archive).search(SearchQueryParser::parse(text)).hits)
+      subjects.push_back(hit.message.subject);
+    return names(subjects);
+  };
+  const fs::path exported = folder.path() / "viewer";
+  PortableExport::Options options;
+  options.maxInlineBytes = 1 << 20;
+  PortableExport(*archive).exportPortable(SearchQuery(), exported, options);
+  nlohmann::json requests = {{"search", nlohmann::json::array()}};
+  for (const Case& c : cases) requests["search"].push_back(c.text);
+  std::string failure;
+  const std::optional<nlohmann::json> viewer =
+      viewertest::nodeInstalled() ? viewertest::run(exported, requests, failure) : std::nullopt;
+  if (!viewertest::nodeInstalled()) ADD_FAILURE() << "node is not installed: the viewer's search is not checked";
+  ASSERT_TRUE(viewer || !viewertest::nodeInstalled()) << failure;
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(searched(c.text), c.expected) << "the archive's search";
+    Names filtered = c.filtered.value_or(c.expected);
+    for (const std::string& name : htmlBodies) filtered.erase(name);
+    const std::string value = c.text.starts_with("\"") ? c.text : "\"" + c.text + "\"";
+    EXPECT_EQ(searched("subject:" + value), filtered) << "the keyword language's filter";
+    EXPECT_EQ(searched("( subject:" + value + " )"), filtered) << "the boolean language's filter";
+    if (viewer) EXPECT_EQ(names((*viewer)["search"][i]["subjects"].get<Order>()), c.expected) << "the viewer's search";
+  }
 }
 
 // A rebuild of the index that stops early, cancelled or killed, leaves an index that every
@@ -553,9 +655,9 @@ TEST_F(ArchiveSearchTest, PrefixTermsAreListedAsTheIndexsWholeTerms) {
   };
   const Case cases[] = {
       {"\"invoice\"*", "(\"invoice\" OR \"invoiced\" OR \"invoices\")"},
-      // Cut as the index cuts: lower case, without diacritics; ü is written out there.
+      // Cut as the index cuts: lower case, without diacritics, and ü both as u and as ue.
       {"\"MUELLER\"* AND \"Zahl\xC3\xA9\"*", "(\"mueller\") AND (\"zahlen\")"},
-      {"\"M\xC3\xBCller\"* OR \"zahl\"*", "\"muller\" OR (\"zahlen\")"},
+      {"\"M\xC3\xBCller\"* OR \"zahl\"*", "(\"muller\" OR \"mueller\") OR (\"zahlen\")"},
       {"\"Z\xC3\xBCrich\"", "\"Z\xC3\xBCrich\""},
       {"{subject} : (\"quart\"*)", "{subject} : ((\"quarterly\"))"},
       // No term begins with it: the token alone matches nothing either.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveStore/Catalog/Catalog.h"
-#include "ArchiveStore/Catalog/GermanFolding.h"
 #include "CatalogTestSupport.h"
 
 using namespace vb;
@@ -315,49 +314,60 @@ TEST_F(CatalogMessagesTest, ErasureBlanksPersonalColumnsAndTheIndex) {
   EXPECT_EQ(catalog.metaValue("mutation_generation"), "7");
 }
 
-TEST_F(CatalogMessagesTest, FullTextMatchesWithAndWithoutFolding) {
+// The index keeps each word under every spelling, at the word's own place: a word typed
+// with its umlaut finds it written either way or without marks, written out finds it
+// written out or with the letter, without marks finds it without or with them; soft
+// hyphens and joiners inside a word leave it whole.
+TEST_F(CatalogMessagesTest, FullTextFindsEverySpellingOfAWordAndNoOtherWord) {
   ASSERT_TRUE(catalog.supportsFTS());
   struct Case {
     const char* indexed;
     const char* query;
-    bool found;            // the word alone
-    bool foundWrittenOut;  // the word with its umlauts written out, as searches ask
+    bool found;
   };
   const Case cases[] = {
-      {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "gruesse", true, true},
-      {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "Gr\xC3\xBC\xC3\x9F" "e", false, true},
-      {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "zuerich", true, true},
-      {"Gr\xC3\xBC\xC3\x9F" "e aus Z\xC3\xBCrich", "zurich", false, false},  // ü is no u
-      {"Die Stra\xC3\x9F" "e", "strasse", true, true},
-      {"Treffen in \xC3\x85rhus", "aarhus", true, true},
-      {"\xC3\x98resund Br\xC3\xBC" "cke", "oeresund", true, true},
-      {"\xC3\x86gir", "aegir", true, true},
-      {"Neue Buecher", "B\xC3\xBC" "cher", false, true},
-      {"Die Strasse", "Stra\xC3\x9F" "e", false, true},
-      {"Die neu Adresse", "neue", false, false},
-      {"Rue du Rh\xC3\xB4ne", "rhone", true, true},  // other marks are removed by the tokenizer
-      {"Kontoauszug M\xC3\xA4rz", "maerz", true, true},
-      {"Kontoauszug M\xC3\xA4rz", "kontoauszug", true, true},
-      {"Kontoauszug M\xC3\xA4rz", "april", false, false},
+      {"Gr\u00FC\u00DFe aus Z\u00FCrich", "gruesse", true},
+      {"Gr\u00FC\u00DFe aus Z\u00FCrich", "Gr\u00FC\u00DFe", true},
+      {"Gr\u00FC\u00DFe aus Z\u00FCrich", "gr\u00FCsse", true},
+      {"Gr\u00FC\u00DFe aus Z\u00FCrich", "zuerich", true},
+      {"Gr\u00FC\u00DFe aus Z\u00FCrich", "zurich", true},
+      {"Gr\u00FC\u00DFe aus Zuerich", "zurich", false},  // a written-out ü is no u
+      {"Gr\u00FC\u00DFe aus Zurich", "zuerich", false},
+      {"Gr\u00FC\u00DFe aus Zurich", "z\u00FCrich", true},
+      {"Die Stra\u00DF" "e", "strasse", true},
+      {"Treffen in \u00C5rhus", "aarhus", true},
+      {"Treffen in \u00C5rhus", "arhus", true},
+      {"\u00D8resund Br\u00FC" "cke", "oeresund", true},
+      {"\u00D8resund Br\u00FC" "cke", "oresund", false},  // the index keeps ø as it is
+      {"\u00C6gir", "aegir", true},
+      {"Neue Buecher", "B\u00FC" "cher", true},
+      {"Die Strasse", "Stra\u00DF" "e", true},
+      {"Die neu Adresse", "neue", false},
+      {"Michal Weber", "Michael", false},
+      {"Rue du Rh\u00F4ne", "rhone", true},
+      {"Kontoauszug M\u00E4rz", "maerz", true},
+      {"Kontoauszug M\u00E4rz", "april", false},
+      {"Herr M\u00FCl\u00ADler", "mueller", true},
+      {"Herr Mu\u0308l\u200Dler", "m\u00FCller", true},
+      {"B\u00FCs\u00FCm", "buesum", true},  // the letters of one word spelled each its own way
   };
   std::int64_t n = 0;
   for (const Case& c : cases) {
     std::int64_t id = catalog.insertMessage(sampleInsert("ff" + std::to_string(++n)));
     catalog.indexText(id, "", "", c.indexed, "");
     EXPECT_EQ(finds(id, {c.query}), c.found) << c.indexed << " / " << c.query;
-    EXPECT_EQ(finds(id, {GermanFolding::expand(c.query)}), c.foundWrittenOut) << c.indexed << " / " << c.query;
   }
 
-  // Text without foldable letters is stored unchanged; other text is written out in place.
+  // The text is stored as given, each word once; its other spellings are the tokenizer's.
   std::int64_t plain = catalog.insertMessage(sampleInsert("fe1"));
   catalog.indexText(plain, "Invoice", "bob@example.com", "Kontoauszug", "a.pdf");
-  catalog.indexText(plain, "Rechnung", "bob@example.com", "Gr\xC3\xBC\xC3\x9F" "e", "");  // replaces the row
+  catalog.indexText(plain, "Rechnung", "bob@example.com", "Gr\u00FC\u00DF" "e", "");  // replaces the row
   EXPECT_EQ(count("SELECT count(*) FROM message_fts WHERE rowid = ?", {plain}), 1);
   EXPECT_FALSE(finds(plain, {"invoice"}));
   if (!catalog.contentlessDelete()) {
     Row row = catalog.db().query("SELECT * FROM message_fts WHERE rowid = ?", {plain}).at(0);
     EXPECT_EQ(row.string("subject"), "Rechnung");
-    EXPECT_EQ(row.string("body"), "Gruesse");
+    EXPECT_EQ(row.string("body"), "Gr\u00FC\u00DF" "e");
   }
   EXPECT_NO_THROW(catalog.optimizeSearchIndex());
 }

@@ -49,15 +49,17 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
   };
   const std::string like = " LIKE ? ESCAPE '\\'";
   const Case cases[] = {
-      {FilterNode::allOf({rule(F::subject, O::contains, " 50%_off\\ ")}), "(IFNULL(m.subject, '')" + like + ")",
-       {"%50\\%\\_off\\\\%"}},
+      // Human text by the spelling rule, the value as typed (trimmed); identifiers as written.
+      {FilterNode::allOf({rule(F::subject, O::contains, " 50%_off\\ ")}),
+       "(spelling_match(m.subject, ?, 0))", {"50%_off\\"}},
+      {rule(F::messageID, O::contains, " 50%_off\\ "), "IFNULL(m.message_id, '')" + like, {"%50\\%\\_off\\\\%"}},
       {FilterNode::noneOf({rule(F::subject, O::isEqual, "Invoice"), rule(F::cc, O::notContains, "x")}),
-       "NOT (IFNULL(m.subject, '') = ? COLLATE NOCASE OR NOT (IFNULL(m.cc_addrs, '')" + like + "))",
-       {"Invoice", "%x%"}},
+       "NOT (spelling_match(m.subject, ?, 3) OR NOT (spelling_match(m.cc_addrs, ?, 0)))",
+       {"Invoice", "x"}},
       // A rule that yields nothing adds no parameter; its sibling keeps its own.
       {FilterNode::anyOf({rule(F::size, O::contains, "5"), rule(F::subject, O::beginsWith, "Re"),
                           rule(F::sentDate, O::after, "yesterday")}),
-       "(IFNULL(m.subject, '')" + like + ")", {"Re%"}},
+       "(spelling_match(m.subject, ?, 1))", {"Re"}},
       {rule(F::subject, O::isEmpty, ""), "IFNULL(m.subject, '') = ''", {}},
       {rule(F::hasAttachment, O::isFalse, ""), "m.has_attachments = 0", {}},
       {rule(F::retentionClass, O::isNot, "Business"), "m.retention_class <> ?", {"business"}},
@@ -69,8 +71,8 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
       {rule(F::expiryDate, O::notInLastDays, "2"), "NOT (m.expires_at IS NOT NULL AND m.expires_at >= ?)",
        {seconds(testNow.addingSeconds(-2 * 86400))}},
       {rule(F::header, O::isEqual, "X-Spam-Flag: YES"),
-       "EXISTS (SELECT 1 FROM message_header mh WHERE mh.message_id = m.id AND mh.name = ? AND mh.value = ? "
-       "COLLATE NOCASE)",
+       "EXISTS (SELECT 1 FROM message_header mh WHERE mh.message_id = m.id AND mh.name = ? AND "
+       "spelling_match(mh.value, ?, 3))",
        {"x-spam-flag", "YES"}},
       {rule(F::header, O::notContains, " List-Id : "),
        "NOT EXISTS (SELECT 1 FROM message_header mh WHERE mh.message_id = m.id AND mh.name = ?)", {"list-id"}},
@@ -82,10 +84,10 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
        {"% \\\\Seen %"}},
       {rule(F::anyText, O::notContains, "M\xC3\xBCller"),
        "NOT m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)",
-       {"\"Mueller\"*"}},
+       {"\"M\xC3\xBCller\"*"}},
       {rule(F::anyText, O::contains, "M\xC3\xBCller"),
-       "(m.subject" + like + " OR m.participants" + like + " OR IFNULL(m.snippet, '')" + like + ")",
-       {"%M\xC3\xBCller%", "%M\xC3\xBCller%", "%M\xC3\xBCller%"}, false},
+       "(spelling_match(m.subject, ?, 0) OR spelling_match(m.participants, ?, 0) OR spelling_match(m.snippet, ?, 0))",
+       {"M\xC3\xBCller", "M\xC3\xBCller", "M\xC3\xBCller"}, false},
   };
   for (const Case& c : cases) {
     std::optional<CompiledFilter> compiled = FilterCompiler::compile(c.node, c.fts, c.headers, testNow);
@@ -105,7 +107,7 @@ TEST(FilterCompiler, CompiledTextAndParameters) {
   EXPECT_EQ(described(params), std::vector<std::string>{"caller"});
   EXPECT_EQ(FilterCompiler::emit(rule(F::tag, O::isNot, "x"), params, true, true, testNow),
             "NOT EXISTS (SELECT 1 FROM message_tag mt JOIN tag t ON t.id = mt.tag_id WHERE mt.message_id = m.id "
-            "AND t.name = ? COLLATE NOCASE)");
+            "AND spelling_match(t.name, ?, 3))");
   EXPECT_EQ(described(params), (std::vector<std::string>{"caller", "x"}));
 }
 
@@ -155,7 +157,8 @@ TEST_F(SearchCatalogTest, FilterRulesSelectTheRightMessages) {
       {rule(F::subject, O::isEmpty, ""), {"newsletter"}},
       {rule(F::anyText, O::contains, "M\xC3\xBCller"), {"newsletter"}, Names{}},
       {rule(F::anyText, O::contains, "Zuerich gruesse"), {"invoice"}, Names{}},
-      {rule(F::anyText, O::contains, "Zurich"), {}},  // ü is written out, never dropped
+      {rule(F::anyText, O::contains, "Zurich"), {"invoice"}, Names{}},  // ü without its marks, as any accent
+      {rule(F::anyText, O::contains, "Zuerich"), {"invoice"}, Names{}},
       {rule(F::anyText, O::contains, "invoice"), {"invoice"}},
       {rule(F::anyText, O::notContains, "invoice"), allBut({"invoice"})},
       {rule(F::from, O::contains, "ANNA"), {"invoice", "erased"}},
@@ -250,7 +253,7 @@ TEST_F(SearchCatalogTest, LargeTreesRunOrFailClearly) {
   // SQL as deeply bracketed as allowed runs in the simple and in the counting statement;
   // one level more is refused before any SQL reaches SQLite.
   auto chain = [](int groups) {
-    FilterNode node = rule(F::subject, O::contains, "Meeting");  // IFNULL( is one level
+    FilterNode node = rule(F::subject, O::contains, "Meeting");  // spelling_match( is one level
     for (int i = 0; i < groups; ++i) node = FilterNode::allOf({node});
     return node;
   };

@@ -87,3 +87,68 @@ TEST(GermanFolding, QueryVariants) {
   };
   for (const Case& c : cases) EXPECT_EQ(gf::queryVariants(c.text), c.variants) << c.text;
 }
+
+TEST(GermanFolding, AWordIsSpelledWithItsLettersWrittenOutInEveryMix) {
+  struct Case {
+    const char* word;
+    Strings spellings;
+  };
+  const Case cases[] = {
+      {"Kontoauszug", {"Kontoauszug"}},
+      {"Z\u00FCrich", {"Z\u00FCrich", "Zuerich"}},
+      {"Gr\u00FC\u00DF" "e", {"Gr\u00FC\u00DF" "e", "Grue\u00DF" "e", "Gr\u00FCsse", "Gruesse"}},
+      {"\u00C6bel\u00F8", {"\u00C6bel\u00F8", "Aebel\u00F8", "\u00C6beloe", "Aebeloe"}},
+      {"u\u0308ber", {"u\u0308ber", "ueber"}},
+      // Beyond four such letters: the word and the word written out.
+      {"\u00E4\u00F6\u00FC\u00E5\u00E6", {"\u00E4\u00F6\u00FC\u00E5\u00E6", "aeoeueaaae"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gf::spellings(c.word), c.spellings) << c.word;
+}
+
+// The spelling rule on its own: a typed text finds a text when one of its readings stands
+// in one of the text's; ä ö ü å read written out or without marks, ß æ ø written out or
+// as they are, case and other marks folded, joiners left out, blanks alike.
+TEST(GermanFolding, APatternFindsEveryReadingOfItsWordsAndNoOtherWord) {
+  using Anchor = gf::SpellingPattern::Anchor;
+  struct Case {
+    const char* typed;
+    const char* text;
+    Anchor anchor;
+    bool found;
+  };
+  const Case cases[] = {
+      {"Zurich", "Gr\u00FC\u00DF" "e aus Z\u00FCrich", Anchor::anywhere, true},
+      {"Zurich", "Zuerich", Anchor::anywhere, false},
+      {"Zuerich", "Z\u00FCrich", Anchor::anywhere, true},
+      {"Zuerich", "Zurich", Anchor::anywhere, false},
+      {"Z\u00FCrich", "ZUERICH", Anchor::anywhere, true},
+      {"Z\u00FCrich", "zurich", Anchor::anywhere, true},
+      {"gr\u00FC\u00DF" "e", "GR\u00DCSSE", Anchor::anywhere, true},
+      {"Gruesse", "Gr\u00FC\u00DF" "e", Anchor::anywhere, true},
+      {"Grusse", "Gr\u00FC\u00DF" "e", Anchor::anywhere, true},
+      {"Stra\u00DF" "e", "STRASSE", Anchor::whole, true},
+      {"Michael", "Michal", Anchor::anywhere, false},
+      {"true", "truncated", Anchor::anywhere, false},
+      {"zeroes", "zeros", Anchor::anywhere, false},
+      {"Bauer", "Baur", Anchor::anywhere, false},
+      {"S\u00F8ren", "Soeren", Anchor::whole, true},
+      {"Soren", "S\u00F8ren", Anchor::anywhere, false},  // ø keeps its stroke, as the index keeps it
+      {"Geneve", "Gen\u00E8ve", Anchor::whole, true},
+      {"Munchen", "M\u00DCNCHEN", Anchor::whole, true},
+      {"Aarhus", "\u212Brhus", Anchor::whole, true},  // the Ångström sign is Å
+      {"M\u00FCller", "Herr M\u00FCl\u00ADler", Anchor::end, true},
+      {"Mueller", "Mu\u0308l\u200Cler", Anchor::whole, true},
+      {"Buesum", "B\u00FCs\u00FCm", Anchor::whole, true},
+      {"Gr\u00FC\u00DF" "e  Mueller", "gruesse\u00A0M\u00FCller", Anchor::whole, true},
+      {"M\u00FCl", "M\u00FCller-L\u00FCdenscheid", Anchor::start, true},
+      {"M\u00FCl", "M\u00FCller", Anchor::whole, false},
+      {"ler", "M\u00FCller", Anchor::start, false},
+      {"ler", "M\u00FCller", Anchor::end, true},
+      {"Stras", "Stra\u00DF" "e", Anchor::start, true},
+      {"eller", "M\u00FCller", Anchor::anywhere, true},  // in its spelling Mueller
+      {"", "anything", Anchor::anywhere, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(gf::SpellingPattern(c.typed).foundIn(c.text, c.anchor), c.found)
+        << c.typed << " / " << c.text << " / " << static_cast<int>(c.anchor);
+}

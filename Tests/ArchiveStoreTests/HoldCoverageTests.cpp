@@ -1,6 +1,6 @@
 // Which messages a legal hold covers, decided through the search's filter compiler for
 // stored messages and at ingest for new ones: never narrower than a case-insensitive
-// reading of the criteria, the date bounds taking in whole days.
+// reading of the criteria in any spelling of their words, the date bounds taking in whole days.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,7 +52,9 @@ TEST_F(HoldCoverageTest, StoredAndArrivingMessagesAreCoveredAsTheCriteriaSay) {
       {"a term inside a word of the body", {}, {}, {"UNGSFRIST"}, {}, {}, true},
       {"a term of the subject in capitals", {}, {}, {"ÄRGER"}, {}, {}, true},
       {"a term only the index finds, its umlaut written out", {}, {}, {"AERGER"}, {}, {}, true},
-      {"a term without its umlaut is another word", {}, {}, {"ARGER"}, {}, {}, false},
+      {"a term without its umlaut's marks", {}, {}, {"ARGER"}, {}, {}, true},
+      {"a participant spelt out", {"JUERG MUELLER"}, {}, {}, {}, {}, true},
+      {"a letter spelt out is no bare letter", {}, {}, {"ZAHLUENGS"}, {}, {}, false},
       {"a word none of them holds", {}, {}, {"Rechnung"}, {}, {}, false},
       {"the last day is the day sent", {}, {}, {}, dayStart - 3 * 86400, dayStart, true},
       {"the first day is the day sent, late", {}, {}, {}, dayStart + 23 * 3600, {}, true},

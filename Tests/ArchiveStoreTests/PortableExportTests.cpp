@@ -15,6 +15,7 @@
 #include "ArchiveStore/Export/TransportArchive.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "MailArchiveTestSupport.h"
+#include "PortableViewerSearch.h"
 #include "MailFormats/Import/PortableExportReader.h"
 #include "Support/RunCommand.h"
 #include "Foundation/Unicode.h"
@@ -401,7 +402,9 @@ TEST(PortableViewerFiles, ShardsRowsBodiesAndTheIndex) {
 TEST(PortableViewerText, TokensEscapesAndSafeNames) {
   EXPECT_EQ(PortableExport::tokens("Müller, a 2024!"), (std::set<std::string>{"muller", "mueller", "2024"}));
   EXPECT_EQ(PortableExport::tokens(std::string(45, 'b')), (std::set<std::string>{std::string(41, 'b'), "bbbb"}));
-  EXPECT_EQ(PortableExport::tokens("Cafe\xCC\x81s"), (std::set<std::string>{"cafe"}));  // the mark splits
+  // A letter written with a combining mark is one letter, and a soft hyphen splits no word.
+  EXPECT_EQ(PortableExport::tokens("Cafe\xCC\x81s Mu\xCC\x88l\u00ADler"),
+            (std::set<std::string>{"cafes", "muller", "mueller"}));
   EXPECT_TRUE(PortableExport::tokens("a - b . c").empty());
   EXPECT_EQ(PortableExport::tokens("会议记录。abc明天"),
             (std::set<std::string>{"会议", "议记", "记录", "录", "abc", "明天", "天"}));
@@ -457,10 +460,9 @@ int freePort() {
 // text, and finds them: case and accents folded in every script (Greek final sigma,
 // Cyrillic ё, Latin accents and German spellings alike), punctuation splitting words, and
 // Chinese, Japanese and Korean in pairs of characters; its key words read as the archive's
-// search reads them. The page's own search functions run under node on the index files a
-// real export writes.
+// search reads them. The page's own script runs under node on the files a real export writes.
 TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
-  if (runCommand("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  if (!viewertest::nodeInstalled()) GTEST_SKIP() << "node is not installed";
   const std::vector<std::string> texts = {
       "Квартальный отчёт",
       "Ελληνικά νέα ΟΔΥΣΣΕΥΣ",
@@ -488,58 +490,45 @@ TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
       {"议记录已", {4}}, {"记天", {}},       {"记录 明天", {4}},    {"明天 送付", {}},   {"送付", {5}},
       {"付", {5}},      {"회의", {6}},      {"O'Brien", {7}},      {"anna.meier@example.ch", {7}},
       {"Offerte_Müller.pdf", {7}},          {"o'connor", {}}};
-  const std::string page = readText(scratch.path() / "viewer" / "index.html");
-  const std::size_t paired = page.find("const PAIRED = ");
-  const std::size_t begin = page.find("function fold(");
-  const std::size_t end = page.find("function loadRows(");
-  ASSERT_NE(paired, std::string::npos);
-  ASSERT_NE(begin, std::string::npos);
-  ASSERT_NE(end, std::string::npos);
-  std::string script = page.substr(paired, page.find('\n', paired) - paired) +
-                       "\nconst VB = { state: { index: new Map() }, index(k, m) { this.state.index.set(k, m); } };\n"
-                       "const view = { sortedWords: new Map() };\n" +
-                       page.substr(begin, end - begin);
-  for (const auto& entry : fs::directory_iterator(scratch.path() / "viewer" / "data"))
-    if (entry.path().filename().string().starts_with("idx-")) script += readText(entry.path()) + "\n";
-  script += "const queries = [";
-  for (const auto& query : queries) script += "\"" + PortableExport::escapeJS(query.first) + "\",";
-  script += "];\nconsole.log(JSON.stringify(queries.map(function (q) {\n"
-            "  return Array.from(termHits(q) || []).sort(function (a, b) { return a - b; });\n})));\n";
 
   // Key words are read as the archive's search reads them: a value that is no value, or a
   // key only the archive can apply, is refused (it would otherwise let every message
-  // through); a word whose key is no key stays text.
+  // through, so the refusal names the word); a word whose key is no key stays text.
   const std::vector<std::pair<std::string, std::string>> keyed = {
       {"before:2024-03-01", R"({"filters":[{"key":"before","value":1709251200}],"refused":null,"terms":[]})"},
       {"nach:01.03.2024 x", R"({"filters":[{"key":"after","value":1709251200}],"refused":null,"terms":["x"]})"},
       {"bis:2024-03", R"({"filters":[{"key":"before","value":1709251200}],"refused":null,"terms":[]})"},
       {"since:2024", R"({"filters":[{"key":"after","value":1704067200}],"refused":null,"terms":[]})"},
-      {"before:2024-13-45", R"({"filters":[],"refused":"date before:2024-13-45","terms":[]})"},
-      {"after:2024-02-30", R"({"filters":[],"refused":"date after:2024-02-30","terms":[]})"},
-      {"vor:2024-1-1", R"({"filters":[],"refused":"date vor:2024-1-1","terms":[]})"},
-      {"year:abc", R"({"filters":[],"refused":"year year:abc","terms":[]})"},
-      {"has:pdf", R"({"filters":[],"refused":"choice has:pdf","terms":[]})"},
-      {"larger:10k", R"({"filters":[],"refused":"archive larger:10k","terms":[]})"},
-      {"is:held", R"({"filters":[],"refused":"archive is:held","terms":[]})"},
+      {"before:2024-13-45", "before:2024-13-45"},
+      {"after:2024-02-30", "after:2024-02-30"},
+      {"vor:2024-1-1", "vor:2024-1-1"},
+      {"year:abc", "year:abc"},
+      {"has:pdf", "has:pdf"},
+      {"larger:10k", "larger:10k"},
+      {"is:held", "is:held"},
       {"Empfänger:bob", R"({"filters":[{"key":"to","value":"bob"}],"refused":null,"terms":[]})"},
       {"http://example.org cc:bob", R"({"filters":[],"refused":null,"terms":["http://example.org","cc:bob"]})"},
+      {"\"Grüße Müller\" x", R"({"filters":[],"refused":null,"terms":["\"Grüße Müller\"","x"]})"},
   };
-  script += "const T = { notADate: 'date %@', notAYear: 'year %@', notAChoice: 'choice %@', archiveOnly: 'archive %@' };\n"
-            "function fmt(s, v) { return s.replace('%@', v); }\nconsole.log(JSON.stringify([";
-  for (const auto& query : keyed) script += "\"" + PortableExport::escapeJS(query.first) + "\",";
-  script += "].map(parseQuery)));\n";
-  std::string output;
-  ASSERT_EQ(runCommand("node " + scratch.write("search.js", script).string(), &output), 0) << output;
-  const std::size_t lineEnd = output.find('\n');
-  ASSERT_NE(lineEnd, std::string::npos) << output;
-  const nlohmann::json found = nlohmann::json::parse(output.substr(0, lineEnd));
-  ASSERT_EQ(found.size(), queries.size());
+  nlohmann::json requests = {{"search", nlohmann::json::array()}, {"parse", nlohmann::json::array()}};
+  for (const auto& query : queries) requests["search"].push_back(query.first);
+  for (const auto& query : keyed) requests["parse"].push_back(query.first);
+  std::string failure;
+  const std::optional<nlohmann::json> answer = viewertest::run(scratch.path() / "viewer", requests, failure);
+  ASSERT_TRUE(answer) << failure;
+  ASSERT_EQ((*answer)["search"].size(), queries.size());
   for (std::size_t i = 0; i < queries.size(); ++i)
-    EXPECT_EQ(found[i].get<Ids>(), queries[i].second) << queries[i].first;
-  const nlohmann::json parsed = nlohmann::json::parse(output.substr(lineEnd + 1));
-  ASSERT_EQ(parsed.size(), keyed.size());
-  for (std::size_t i = 0; i < keyed.size(); ++i)
-    EXPECT_EQ(parsed[i], nlohmann::json::parse(keyed[i].second)) << keyed[i].first;
+    EXPECT_EQ((*answer)["search"][i]["ids"].get<Ids>(), queries[i].second) << queries[i].first;
+  ASSERT_EQ((*answer)["parse"].size(), keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    const nlohmann::json& parsed = (*answer)["parse"][i];
+    if (keyed[i].second.starts_with("{")) {
+      EXPECT_EQ(parsed, nlohmann::json::parse(keyed[i].second)) << keyed[i].first;
+    } else {
+      EXPECT_TRUE(parsed["filters"].empty() && parsed["terms"].empty()) << parsed;
+      EXPECT_NE(parsed["refused"].get<std::string>().find(keyed[i].second), std::string::npos) << parsed;
+    }
+  }
 }
 
 TEST_F(PortableExportTest, TheViewerListsSearchesAndShowsAMessageInABrowserWithoutNetwork) {

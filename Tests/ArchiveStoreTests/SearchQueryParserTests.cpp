@@ -161,8 +161,8 @@ TEST(SearchQueryParser, BooleanTextsGetAFilterAndNothingElse) {
 }
 
 TEST(SearchQueryParser, FullTextExpressions) {
-  // Umlauts, ß and the Nordic letters are written out as the index writes them.
-  const std::string MuellerTerm = "\"Mueller\"*";
+  // Words stand as typed: the index's tokenizer asks each under all its spellings.
+  const std::string MuellerTerm = "\"" + Mueller + "\"*";
   struct Case {
     std::string text;
     std::optional<std::string> expression;
@@ -171,8 +171,13 @@ TEST(SearchQueryParser, FullTextExpressions) {
       {"report 2024", prefix("report") + " AND " + prefix("2024")},
       {Mueller, MuellerTerm},
       {Mueller + " Bericht", MuellerTerm + " AND " + prefix("Bericht")},
-      {"Stra\xC3\x9F" "e und Weg", prefix("Strasse") + " AND " + prefix("und") + " AND " + prefix("Weg")},
-      {"\"S\xC3\xB8ren \xC3\x85rhus\" \xC3\x86" "bel\xC3\xB8", "\"Soeren Aarhus\" AND " + prefix("Aebeloe")},
+      {"Stra\xC3\x9F" "e und Weg", prefix("Stra\xC3\x9F" "e") + " AND " + prefix("und") + " AND " + prefix("Weg")},
+      {"\"S\xC3\xB8ren \xC3\x85rhus\" \xC3\x86" "bel\xC3\xB8",
+       "\"S\xC3\xB8ren \xC3\x85rhus\" AND " + prefix("\xC3\x86" "bel\xC3\xB8")},
+      // Outside quotes any blank separates words, the no-break space a mail program puts
+      // between them included; inside quotes it belongs to the phrase.
+      {"Gr\u00FC\u00DF" "e\u00A0" + Mueller + "\u3000x", prefix("Gr\u00FC\u00DF" "e") + " AND " + MuellerTerm + " AND " + prefix("x")},
+      {"\"a\u00A0b\"", "\"a\u00A0b\""},
       {"neue \"Bauer kommt\"", prefix("neue") + " AND \"Bauer kommt\""},
       {"budget or forecast", prefix("budget") + " OR " + prefix("forecast")},
       {"not invoice", prefix("invoice")},
@@ -180,7 +185,7 @@ TEST(SearchQueryParser, FullTextExpressions) {
       {"a or not b", prefix("a") + " NOT " + prefix("b")},
       {"\"annual report\" final", "\"annual report\" AND " + prefix("final")},
       {"ab\"c d\"", "\"abc d\""},
-      {"\"open " + Mueller, "\"open Mueller\""},
+      {"\"open " + Mueller, "\"open " + Mueller + "\""},
       {"\"\"", std::nullopt},
       {"and or", std::nullopt},
       {"   ", std::nullopt},

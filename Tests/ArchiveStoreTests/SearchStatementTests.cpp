@@ -401,23 +401,23 @@ TEST_F(SearchStatementTest, StatementShape) {
   EXPECT_EQ(s.pageSQL(),
             "SELECT m.*, 0.0 AS rank FROM message m JOIN message_folder mf ON mf.message_id = m.id AND "
             "mf.folder_id = ? WHERE m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?) AND "
-            "mf.removed_at IS NULL AND m.subject LIKE ? ESCAPE '\\' AND m.erased = 0 "
+            "mf.removed_at IS NULL AND spelling_match(m.subject, ?, 0) AND m.erased = 0 "
             "ORDER BY mf.sent_at DESC NULLS LAST, mf.message_id DESC LIMIT ? OFFSET ?");
   SQLParameters params = s.pageParameters(50, 100);
   ASSERT_EQ(params.size(), 5u);
   EXPECT_EQ(params[0].sqlValue().integerPayload(), inbox);  // the join's value first
   EXPECT_EQ(params[1].sqlValue().bytesPayload(), "\"invoice\"*");
-  EXPECT_EQ(params[2].sqlValue().bytesPayload(), "%50\\%%");
+  EXPECT_EQ(params[2].sqlValue().bytesPayload(), "50%");
   EXPECT_EQ(params[4].sqlValue().integerPayload(), 100);
   EXPECT_EQ(s.countSQL(),
             "SELECT COUNT(*) AS n FROM (\n    SELECT m.id FROM message m JOIN message_folder mf ON mf.message_id = "
             "m.id AND mf.folder_id = ? WHERE m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?) AND "
-            "mf.removed_at IS NULL AND m.subject LIKE ? ESCAPE '\\' AND m.erased = 0 LIMIT 50000\n)");
+            "mf.removed_at IS NULL AND spelling_match(m.subject, ?, 0) AND m.erased = 0 LIMIT 50000\n)");
   q.sort = SearchQuery::Sort::relevance;
   EXPECT_EQ(SearchStatement::build(q, true, true, testNow).pageSQL(),
             "SELECT m.*, bm25(message_fts, 8.0, 4.0, 1.0, 3.0) AS rank FROM message_fts JOIN message m ON m.id = "
             "message_fts.rowid JOIN message_folder mf ON mf.message_id = m.id AND mf.folder_id = ? WHERE "
-            "message_fts MATCH ? AND mf.removed_at IS NULL AND m.subject LIKE ? ESCAPE '\\' AND m.erased = 0 "
+            "message_fts MATCH ? AND mf.removed_at IS NULL AND spelling_match(m.subject, ?, 0) AND m.erased = 0 "
             "ORDER BY bm25(message_fts, 8.0, 4.0, 1.0, 3.0) ASC, m.id DESC LIMIT ? OFFSET ?");
 
   // Newest first over the whole archive: the page walks the date index, the count does not.
@@ -471,8 +471,8 @@ TEST_F(SearchStatementTest, StatementShape) {
   EXPECT_EQ(everywhereTerms.pageSQL(SearchStatement::PageOrder::probeNewest),
             "SELECT m.*, 0.0 AS rank FROM message m INDEXED BY idx_message_sent WHERE m.erased = 0 AND ((EXISTS "
             "(SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id) OR EXISTS (SELECT 1 FROM "
-            "message_fts WHERE message_fts MATCH ? AND rowid = m.id)) AND NOT (IFNULL(m.from_addr, '') LIKE ? "
-            "ESCAPE '\\') AND IFNULL(m.subject, '') LIKE ? ESCAPE '\\') AND (m.sent_at, m.id) >= (SELECT sent_at, id "
+            "message_fts WHERE message_fts MATCH ? AND rowid = m.id)) AND NOT (spelling_match(m.from_addr, ?, 0)) "
+            "AND spelling_match(m.subject, ?, 0)) AND (m.sent_at, m.id) >= (SELECT sent_at, id "
             "FROM message INDEXED BY idx_message_sent ORDER BY sent_at DESC NULLS LAST, id DESC LIMIT 1 OFFSET ?) "
             "ORDER BY m.sent_at DESC NULLS LAST, m.id DESC LIMIT ? OFFSET ?");
   const SQLParameters newestValues = SearchStatement::amongNewestParameters(everywhereTerms.pageParameters(10, 5), 60);
@@ -503,6 +503,6 @@ TEST_F(SearchStatementTest, StatementShape) {
   byFolder.folder = "x";
   EXPECT_EQ(SearchStatement::build(byFolder, false, false, testNow).exportSQL(),
             "SELECT DISTINCT m.* FROM message m JOIN message_folder mf ON mf.message_id = m.id JOIN folder fo ON "
-            "fo.id = mf.folder_id WHERE fo.path LIKE ? ESCAPE '\\' AND m.erased = 0 ORDER BY m.sent_at DESC NULLS "
+            "fo.id = mf.folder_id WHERE spelling_match(fo.path, ?, 0) AND m.erased = 0 ORDER BY m.sent_at DESC NULLS "
             "LAST, m.id DESC");
 }

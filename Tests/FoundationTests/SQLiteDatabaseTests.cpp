@@ -377,25 +377,6 @@ TEST(SQLiteReading, FallsBackToImmutableAndRefusesNonDatabases) {
   }
 }
 
-// casefold() is known to every connection, the read-only and confined ones included, so
-// that statements comparing human text without regard to case run wherever they are sent.
-TEST_F(SQLiteDatabaseTest, EveryConnectionFoldsCaseBeyondASCII) {
-  db.execute("CREATE TABLE t(v)");
-  db.run("INSERT INTO t VALUES('J\xC3\x9CRG M\xC3\x9CLLER'), ('Stra\xC3\x9F" "e'), ('Mu\xCC\x88ller'), (NULL), (42)");
-  auto folded = [](SQLiteDatabase& connection) {
-    std::vector<std::string> out;
-    for (const Row& row : connection.select("SELECT casefold(v) AS f FROM t ORDER BY rowid"))
-      out.push_back(row.string("f").value_or("<null>"));
-    return out;
-  };
-  const std::vector<std::string> expected{"j\xC3\xBCrg m\xC3\xBCller", "strasse", "m\xC3\xBCller", "<null>", "42"};
-  EXPECT_EQ(folded(db), expected);
-  SQLiteDatabase reader(path, true, false, "vellumbox.test.reader");
-  reader.confineToReading(std::chrono::seconds(5));
-  EXPECT_EQ(folded(reader), expected);
-  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t WHERE casefold(v) LIKE ?", {"%m\xC3\xBCller%"}).intValue(), 2);
-}
-
 // Statements are kept prepared by their text; these check that reuse never serves a
 // statement that no longer fits the schema or the connection's rules.
 

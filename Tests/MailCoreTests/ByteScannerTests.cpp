@@ -88,6 +88,7 @@ TEST(ByteScanner, CollapsedForPreview) {
       {"a\r\nb", 400, "a b"},             // CR LF is one line break
       {"x\u2028y\u00A0\u00A0z", 400, "x y z"},
       {"e\u0301e\u0301e\u0301", 2, "e\u0301e\u0301"},  // characters, not scalars
+      {"M\u00FCl\u00ADler\u2060s \U0001F468\u200D\U0001F469", 400, "M\u00FCllers \U0001F468\u200D\U0001F469"},
       {"", 400, ""},
       {"abc", 0, ""},
   };

@@ -66,12 +66,18 @@ TEST(HTMLText, SignsFollowedByCombiningMarksAreNoSigns) {
   EXPECT_EQ(HTMLText::decodeEntities("&\u0301amp;"), "&\u0301amp;");
 }
 
+// Every name of HTML is read as an HTML parser reads it; XML text knows its five names only.
 TEST(HTMLText, DecodesReferences) {
   struct Case { std::string in, out; };
   const Case cases[] = {
       {"Tom &amp; Jerry", "Tom & Jerry"},
       {"&#65;&#x42;&#X43;", "ABC"},
-      {"&AMP;", "&AMP;"},
+      {"&AMP;&Amp;", "&&Amp;"},
+      {"S&oslash;ren &Aring;rhus &AElig;bel&oslash; Mül&shy;ler", "S\u00F8ren \u00C5rhus \u00C6bel\u00F8 Mül\u00ADler"},
+      {"&CounterClockwiseContourIntegral;&NotEqualTilde;", "\u2233\u2242\u0338"},
+      // Legacy names need no ";", and the longest name that follows the "&" is taken.
+      {"&auml &copy2024 &notit; &notin;", "\u00E4 \u00A92024 \u00ACit; \u2209"},
+      {"&Auml\u0301;", "&Auml\u0301;"},  // an l with a mark is no l of a name
       {"a&nbsp;b", "a\u00A0b"},
       {"&#xD800;", "&#xD800;"},
       {"&#x110000;", "&#x110000;"},
@@ -84,7 +90,7 @@ TEST(HTMLText, DecodesReferences) {
       {"&verylongname;", "&verylongname;"},
       {"&foo;&amp;", "&foo;&"},
       {"&&lt;", "&<"},
-      {"&rsquo;&lsquo;&ldquo;&rdquo;&euro;&hellip;", "''\u201C\u201D\u20AC\u2026"},
+      {"&rsquo;&lsquo;&ldquo;&rdquo;&euro;&hellip;", "\u2019\u2018\u201C\u201D\u20AC\u2026"},
       {"&Auml;&auml;&szlig;&deg;", "\u00C4\u00E4\u00DF\u00B0"},
       {"no reference", "no reference"},
       {"a & b; c", "a & b; c"},
@@ -93,6 +99,8 @@ TEST(HTMLText, DecodesReferences) {
   for (const auto& c : cases) EXPECT_EQ(HTMLText::decodeEntities(c.in), c.out) << c.in;
   EXPECT_EQ(HTMLText::decodeEntities("&#0;"), withNul("", ""));
   EXPECT_EQ(HTMLText::decodeEntities("a&#x-0;b"), withNul("a", "b"));
+  EXPECT_EQ(HTMLText::decodeXMLEntities("&lt;&amp;&gt;&quot;&apos;&#xE4;&auml;&AMP;&amp"), "<&>\"'\u00E4&auml;&AMP;&amp");
+  EXPECT_EQ(HTMLText::strip("<p>Gr&uuml;&szlig;e &ndash; S&oslash;ren</p>"), "Gr\u00FC\u00DFe \u2013 S\u00F8ren");
 }
 
 TEST(HTMLText, NamesTagsAndCollapsesLines) {

@@ -20,7 +20,7 @@ SQLValue CatalogConnection::selectValue(const std::string& sql, const SQLParamet
   return rows.front()[std::ptrdiff_t{0}];
 }
 
-std::vector<std::string> CatalogConnection::fullTextPrefixTokens(std::string_view text) const {
+std::vector<std::vector<std::string>> CatalogConnection::fullTextPrefixTokens(std::string_view text) const {
   return db_->fullTextPrefixTokens(searchTokenizer_, text);
 }
 

@@ -71,8 +71,9 @@ class CatalogConnection {
   bool contentlessDelete() const { return contentlessDelete_; }
   bool supportsHeaderIndex() const { return supportsHeaderIndex_; }
   // The tokens message_fts's own tokenizer makes of a prefix term typed in a query, as the
-  // index stores them. Throws the catalog's SQLiteError.
-  std::vector<std::string> fullTextPrefixTokens(std::string_view text) const;
+  // index stores them: one list per place, the token and its other spellings. Throws the
+  // catalog's SQLiteError.
+  std::vector<std::vector<std::string>> fullTextPrefixTokens(std::string_view text) const;
   // The terms of message_fts that begin with `prefix` (a token as the index stores it), in
   // their order; nothing when there are more than `limit` or the index cannot list its
   // terms (a failed read is logged). Each term costs one seek in the index, however many

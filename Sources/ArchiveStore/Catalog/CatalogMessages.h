@@ -111,8 +111,8 @@ class CatalogMessages : public virtual CatalogConnection {
                                 const std::optional<std::string>& contentHash, bool isInline,
                                 const std::string& transferEncoding);
   std::vector<BlobReference> blobReferences(std::int64_t messageID) const;
-  // The full-text row, each text with its umlauts and Nordic letters written out; nothing
-  // without full-text search.
+  // The full-text row, its words kept under each of their spellings by the index's
+  // tokenizer; nothing without full-text search.
   void indexText(std::int64_t messageID, const std::string& subject, const std::string& participants,
                  const std::string& body, const std::string& attachments);
   // The full-text row's columns as indexText stores them. Needs no catalog, so

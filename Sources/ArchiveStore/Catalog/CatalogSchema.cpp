@@ -1,10 +1,15 @@
 // Opening a catalog: the schema and its upgrades, the full-text index, the meta settings,
 // change tracking, transactions and batches, and the import log.
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <memory>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/GermanFolding.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
+#include "Foundation/Unicode.h"
 
 namespace vb {
 
@@ -242,30 +247,32 @@ CREATE TABLE IF NOT EXISTS ingest_log (
 );
 )SQL";
 
-// The full-text index, from the most compact form to the one every FTS5 accepts.
+// The full-text index, from the most compact form to the one every FTS5 accepts. Its
+// tokenizer stores every word under each of its spellings (Catalog::teachSpelling).
 constexpr const char* searchIndexDefinitions[] = {
     "CREATE VIRTUAL TABLE message_fts USING fts5(\n"
     "    subject, participants, body, attachments,\n"
     "    content='', contentless_delete=1,\n"
     "    columnsize=0,\n"
-    "    tokenize='unicode61 remove_diacritics 2'\n"
+    "    tokenize='spellings unicode61 remove_diacritics 2'\n"
     ");",
     "CREATE VIRTUAL TABLE message_fts USING fts5(\n"
     "    subject, participants, body, attachments,\n"
     "    content='', contentless_delete=1,\n"
-    "    tokenize='unicode61 remove_diacritics 2'\n"
+    "    tokenize='spellings unicode61 remove_diacritics 2'\n"
     ");",
     "CREATE VIRTUAL TABLE message_fts USING fts5(\n"
     "    subject, participants, body, attachments,\n"
-    "    tokenize='unicode61 remove_diacritics 2'\n"
+    "    tokenize='spellings unicode61 remove_diacritics 2'\n"
     ");",
 };
 
-// Set when message_fts is made afresh: its rows are then written with umlauts and Nordic
-// letters written out in place (CatalogMessages::indexText). Format 2 kept them as a list
+// Set when message_fts is made afresh: its rows are then written through the spelling
+// tokenizer. Format 3 wrote umlauts and Nordic letters out in place, so that a word typed
+// without its marks ("Zurich") missed them; format 2 kept the written-out words as a list
 // behind the text; format 1 only as a plain list, which phrases could run into.
 constexpr const char* searchIndexFormatKey = "search_index_format";
-constexpr const char* currentSearchIndexFormat = "3";
+constexpr const char* currentSearchIndexFormat = "4";
 // Present while message_fts lacks messages the catalog holds: from the moment an index is
 // made over stored messages until every one of them was written into it. A rebuild that is
 // cancelled, fails or is killed leaves it behind, so that no later open takes the index
@@ -276,10 +283,35 @@ constexpr const char* searchIndexPartialKey = "search_index_partial";
 
 // Opening
 
-Catalog::Catalog(std::unique_ptr<SQLiteDatabase> db) : CatalogConnection(std::move(db)) {}
+void Catalog::teachSpelling(SQLiteDatabase& db) {
+  db.addSpellingTokenizer(
+      "spellings",
+      [](std::string_view word, std::vector<std::string>& spellings) {
+        // No word of a language is this long; a run of letters that is (an encoded blob
+        // read as text) keeps its one spelling rather than costing sixteen copies.
+        constexpr std::size_t longestSpelledWord = 256;
+        if (word.size() > longestSpelledWord || !GermanFolding::needsExpansion(word)) return;
+        std::vector<std::string> all = GermanFolding::spellings(word);
+        spellings.assign(std::make_move_iterator(all.begin() + 1), std::make_move_iterator(all.end()));
+      },
+      unicode::isInvisibleInWord);
+  // The patterns of the statement being run: a filter asks for the same few on every row.
+  auto patterns = std::make_shared<std::map<std::string, GermanFolding::SpellingPattern, std::less<>>>();
+  db.addTextTest("spelling_match", [patterns](std::string_view text, std::string_view typed, std::int64_t anchor) {
+    auto it = patterns->find(typed);
+    if (it == patterns->end()) {
+      if (patterns->size() >= 64) patterns->clear();
+      it = patterns->emplace(std::string(typed), GermanFolding::SpellingPattern(typed)).first;
+    }
+    return it->second.foundIn(text, static_cast<GermanFolding::SpellingPattern::Anchor>(anchor));
+  });
+}
+
+Catalog::Catalog(std::unique_ptr<SQLiteDatabase> db) : CatalogConnection(std::move(db)) { teachSpelling(*db_); }
 
 Catalog::Catalog(const std::filesystem::path& path, bool readOnly)
     : CatalogConnection(std::make_unique<SQLiteDatabase>(path.string(), readOnly, false, catalogLabel)) {
+  teachSpelling(*db_);
   if (readOnly)
     detectSearchCapabilities(true);
   else

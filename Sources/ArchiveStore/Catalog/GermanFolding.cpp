@@ -1,7 +1,11 @@
 #include "ArchiveStore/Catalog/GermanFolding.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
+#include <array>
+#include <bit>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -235,6 +239,228 @@ std::vector<std::string> contractions(std::string_view text) {
   if (withSharpS && !unicode::canonicallyEqual(*withSharpS, original) && !containsEquivalent(list, *withSharpS))
     list.push_back(*withSharpS);
   return list;
+}
+
+std::vector<std::string> spellings(std::string_view word) {
+  if (!needsExpansion(word)) return {std::string(word)};
+  std::vector<std::string_view> characters;
+  std::vector<const std::string*> expansionAt;
+  std::size_t lettersOfTheTable = 0;
+  forEachCharacter(word, [&](std::string_view character, char32_t) {
+    characters.push_back(character);
+    expansionAt.push_back(character.size() >= 2 ? expansionOf(character) : nullptr);
+    if (expansionAt.back()) ++lettersOfTheTable;
+  });
+  constexpr std::size_t mixedLetters = std::bit_width(maximumSpellings) - 1;
+  std::vector<unsigned> mixes;  // bit i: the i-th letter of the table written out
+  if (lettersOfTheTable <= mixedLetters) {
+    for (unsigned mix = 0; mix < (1u << lettersOfTheTable); ++mix) mixes.push_back(mix);
+  } else {
+    mixes = {0u, ~0u};
+  }
+  std::vector<std::string> out;
+  out.reserve(mixes.size());
+  for (unsigned mix : mixes) {
+    std::string spelling;
+    spelling.reserve(word.size() + lettersOfTheTable);
+    unsigned letter = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      bool writtenOut = false;
+      if (expansionAt[i]) {
+        writtenOut = mix == ~0u || (letter < 32 && ((mix >> letter) & 1u));
+        ++letter;
+      }
+      spelling += writtenOut ? std::string_view(*expansionAt[i]) : characters[i];
+    }
+    out.push_back(std::move(spelling));
+  }
+  return out;
+}
+
+namespace {
+
+// The letters of the table as SpelledText holds them, case folded (ß and ẞ fold to ss and
+// need no entry): their two-letter spelling and the letter the full-text index makes of
+// them, which is the letter without its marks where it has any (ä, ö, ü, å) and the letter
+// itself where it has none (æ, ø).
+struct SpecialLetter {
+  char32_t letter;
+  char32_t writtenFirst, writtenSecond;
+  char32_t indexed;
+};
+constexpr char32_t specialBase = 0x110000;  // beyond Unicode: no character of a text
+
+const std::vector<SpecialLetter>& specialLetters() {
+  static const std::vector<SpecialLetter> letters = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    std::vector<SpecialLetter> out;
+    for (const auto& [key, expansion] : expansions()) {
+      const std::u32string scalars = unicode::decodeUTF8(key);
+      if (scalars.size() != 1) continue;
+      const auto letter = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(scalars.front()), U_FOLD_CASE_DEFAULT));
+      if (letter == U'\u00DF') continue;
+      if (std::any_of(out.begin(), out.end(), [&](const SpecialLetter& l) { return l.letter == letter; })) continue;
+      const std::string written = unicode::lowercased(expansion);
+      icu::UnicodeString decomposed;
+      char32_t indexed = letter;
+      if (U_SUCCESS(status) && nfd->getDecomposition(static_cast<UChar32>(letter), decomposed))
+        indexed = static_cast<char32_t>(decomposed.char32At(0));
+      out.push_back({letter, static_cast<char32_t>(written[0]), static_cast<char32_t>(written[1]), indexed});
+    }
+    return out;
+  }();
+  return letters;
+}
+
+void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd) {
+  if (unicode::isInvisibleInWord(static_cast<char32_t>(c))) return;
+  if (unicode::isWhiteSpace(static_cast<char32_t>(c))) {
+    if (units.empty() || units.back() != U' ') units.push_back(U' ');
+    return;
+  }
+  if (c < 0x80) {
+    units.push_back(static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    return;
+  }
+  c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+  if (c == 0xDF) {
+    units += U"ss";
+    return;
+  }
+  const std::vector<SpecialLetter>& letters = specialLetters();
+  for (std::size_t k = 0; k < letters.size(); ++k)
+    if (letters[k].letter == static_cast<char32_t>(c)) {
+      units.push_back(specialBase + static_cast<char32_t>(k));
+      return;
+    }
+  icu::UnicodeString decomposed;
+  if (!nfd || !nfd->getDecomposition(c, decomposed)) {
+    if (u_charType(c) != U_NON_SPACING_MARK) units.push_back(static_cast<char32_t>(c));
+    return;
+  }
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 part = decomposed.char32At(i);
+    i += U16_LENGTH(part);
+    if (u_charType(part) != U_NON_SPACING_MARK) units.push_back(static_cast<char32_t>(part));
+  }
+}
+
+// A set of automaton nodes.
+class Nodes {
+ public:
+  explicit Nodes(std::size_t count) : words_((count + 63) / 64, 0) {}
+  void add(std::uint32_t node) { words_[node / 64] |= std::uint64_t{1} << (node % 64); }
+  bool has(std::uint32_t node) const { return (words_[node / 64] >> (node % 64)) & 1u; }
+  bool empty() const {
+    return std::all_of(words_.begin(), words_.end(), [](std::uint64_t w) { return w == 0; });
+  }
+  void clear() { std::fill(words_.begin(), words_.end(), 0); }
+  template <typename Body>
+  void forEach(Body&& body) const {
+    for (std::size_t w = 0; w < words_.size(); ++w)
+      for (std::uint64_t bits = words_[w]; bits; bits &= bits - 1)
+        body(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+  }
+
+ private:
+  std::vector<std::uint64_t> words_;
+};
+
+}  // namespace
+
+std::string javaScriptReadings() {
+  std::string out = "{";
+  for (const SpecialLetter& letter : specialLetters()) {
+    if (out.size() > 1) out += ",";
+    out += "\"" + unicode::encodeUTF8(letter.letter) + "\":[\"" + unicode::encodeUTF8(letter.writtenFirst) +
+           unicode::encodeUTF8(letter.writtenSecond) + "\",\"" + unicode::encodeUTF8(letter.indexed) + "\"]";
+  }
+  return out + "}";
+}
+
+SpelledText::SpelledText(std::string_view text) {
+  const std::string repaired = unicode::isValidUTF8(text) ? std::string() : unicode::repairUTF8(text);
+  if (!repaired.empty()) text = repaired;
+  units_.reserve(text.size());
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    for (char c : text) appendRead(units_, static_cast<unsigned char>(c), nullptr);
+    return;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  const icu::Normalizer2* nfd = U_SUCCESS(status) ? icu::Normalizer2::getNFDInstance(status) : nullptr;
+  icu::UnicodeString composed = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  if (nfc && U_SUCCESS(status)) {
+    icu::UnicodeString normalised = nfc->normalize(composed, status);
+    if (U_SUCCESS(status)) composed = std::move(normalised);
+  }
+  for (int32_t i = 0; i < composed.length();) {
+    const UChar32 c = composed.char32At(i);
+    i += U16_LENGTH(c);
+    appendRead(units_, c, U_SUCCESS(status) ? nfd : nullptr);
+  }
+}
+
+SpellingPattern::SpellingPattern(std::string_view typed) {
+  const SpelledText read(typed);
+  edges_.emplace_back();
+  std::uint32_t at = 0;
+  const auto node = [&] {
+    edges_.emplace_back();
+    return static_cast<std::uint32_t>(edges_.size() - 1);
+  };
+  for (char32_t unit : read.units_) {
+    if (unit < specialBase) {
+      const std::uint32_t next = node();
+      edges_[at].push_back({unit, next});
+      at = next;
+      continue;
+    }
+    const SpecialLetter& letter = specialLetters()[unit - specialBase];
+    const std::uint32_t middle = node(), joined = node();
+    edges_[at].push_back({letter.indexed, joined});
+    edges_[at].push_back({letter.writtenFirst, middle});
+    edges_[middle].push_back({letter.writtenSecond, joined});
+    at = joined;
+  }
+  accept_ = at;
+}
+
+bool SpellingPattern::foundIn(const SpelledText& text, Anchor anchor) const {
+  const bool beginsAnywhere = anchor == Anchor::anywhere || anchor == Anchor::end;
+  const bool endsAnywhere = anchor == Anchor::anywhere || anchor == Anchor::start;
+  Nodes current(edges_.size()), middle(edges_.size()), next(edges_.size());
+  current.add(0);
+  if (endsAnywhere && current.has(accept_)) return true;
+  const auto step = [&](const Nodes& from, char32_t letter, Nodes& to) {
+    from.forEach([&](std::uint32_t n) {
+      for (const Edge& edge : edges_[n])
+        if (edge.letter == letter) to.add(edge.to);
+    });
+  };
+  for (char32_t unit : text.units_) {
+    next.clear();
+    if (unit < specialBase) {
+      step(current, unit, next);
+    } else {
+      // Either reading of the text's letter; a match may begin or end between the two
+      // letters of its spelling, as it may inside any other two letters.
+      const SpecialLetter& letter = specialLetters()[unit - specialBase];
+      step(current, letter.indexed, next);
+      middle.clear();
+      step(current, letter.writtenFirst, middle);
+      if (endsAnywhere && middle.has(accept_)) return true;
+      if (beginsAnywhere) middle.add(0);
+      step(middle, letter.writtenSecond, next);
+    }
+    if (beginsAnywhere) next.add(0);
+    if (endsAnywhere && next.has(accept_)) return true;
+    if (next.empty()) return false;
+    std::swap(current, next);
+  }
+  return !endsAnywhere && current.has(accept_);
 }
 
 std::vector<std::string> queryVariants(std::string_view text) {

@@ -3,6 +3,16 @@
 // back, so that words written either way find each other in searches. Text is taken as
 // user-perceived characters compared under canonical equivalence (a decomposed ä is ä).
 // Pure functions; safe from any thread.
+//
+// The rule every search follows: each of these letters reads as its two-letter spelling or
+// as the letter the full-text index makes of it (ä, ö, ü and å without their marks; ß, æ
+// and ø as they are); every other letter reads without case and marks, as the index reads
+// it; soft hyphens and joiners inside a word are not there. A text typed into a search
+// finds a text when one of its readings is found in one of the other's. So "Zürich" finds
+// Zürich, Zuerich and Zurich; "Zuerich" finds Zuerich and Zürich; "Zurich" finds Zurich
+// and Zürich; and "Michael" never finds "Michal", since no reading of ae drops its e.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +36,53 @@ std::optional<std::string> contract(std::string_view text, bool includeSharpS = 
 std::vector<std::string> contractions(std::string_view text);
 // The text itself first, then its expansion, then its contractions, without repeats.
 std::vector<std::string> queryVariants(std::string_view text);
+
+// The spellings of one word under which the full-text index stores and asks it: the word
+// itself first, then the word with its letters of the table written out in every mix (the
+// letters the index folds it folds in the word itself). Beyond four such letters only the
+// word and the word with all of them written out. Case is kept.
+inline constexpr std::size_t maximumSpellings = 16;
+std::vector<std::string> spellings(std::string_view word);
+
+// The letters of the table as a JavaScript object literal, for pages that search by the
+// same rule: each letter, case folded, with its two readings, {"ä":["ae","a"],…}; ß reads
+// as ss once case is folded and is not listed.
+std::string javaScriptReadings();
+
+// A text read for SpellingPattern: case folded, marks removed but those of the letters of
+// the table, white space runs as one blank, invisible joiners left out.
+class SpelledText {
+ public:
+  explicit SpelledText(std::string_view text);
+
+ private:
+  friend class SpellingPattern;
+  std::u32string units_;  // characters; a letter of the table as specialBase + its number
+};
+
+// A typed text that finds a text when one of its readings stands in one of the text's
+// (the rule above): for filters on fields and for the holds' test of new mail.
+class SpellingPattern {
+ public:
+  // Where the typed text must stand in the text read: anywhere, at its start, at its end,
+  // or as the whole of it. The values are the SQL function's third argument.
+  enum class Anchor : std::int64_t { anywhere = 0, start = 1, end = 2, whole = 3 };
+
+  explicit SpellingPattern(std::string_view typed);
+  bool foundIn(const SpelledText& text, Anchor anchor = Anchor::anywhere) const;
+  bool foundIn(std::string_view text, Anchor anchor = Anchor::anywhere) const {
+    return foundIn(SpelledText(text), anchor);
+  }
+
+ private:
+  struct Edge {
+    char32_t letter;
+    std::uint32_t to;
+  };
+  // A small automaton: node 0 begins, accept_ ends; a letter of the table forks into its
+  // two readings and joins again.
+  std::vector<std::vector<Edge>> edges_;
+  std::uint32_t accept_ = 0;
+};
 
 }  // namespace vb::GermanFolding

@@ -11,10 +11,11 @@
 namespace vb {
 
 struct ArchiveManifest {
-  // The archive format this build writes and fully understands. Version 4 writes the
-  // full-text index with umlauts and Nordic letters spelled out in place; an archive
-  // is raised to it once its index is in that layout.
-  static constexpr std::int64_t currentFormatVersion = 4;
+  // The archive format this build writes and fully understands. Version 5 keeps every
+  // word of the full-text index under each of its spellings (version 4 spelled umlauts and
+  // Nordic letters out in place); an archive is raised to it once its index is in that
+  // layout, so that an earlier version, which would write its own layout there, only reads.
+  static constexpr std::int64_t currentFormatVersion = 5;
   static constexpr std::int64_t defaultAttachmentExtractionThreshold = 4096;
   static constexpr std::int64_t defaultDictionaryTrainingSample = 2000;
   static constexpr std::int64_t defaultMaxPackBytes = 1073741824;

@@ -206,6 +206,8 @@ bool catalogFileIsDamaged(const fs::path& catalogPath) {
   if (!fs::exists(catalogPath, ec)) return false;
   try {
     SQLiteDatabase probe(catalogPath.string(), true, true, "vellumbox.catalog-check");
+    // The check reads the search index too, which only its own tokenizer can open.
+    Catalog::teachSpelling(probe);
     return !probe.integrityCheck(true).ok;
   } catch (const SQLiteError& e) {
     return e.damagedFile();

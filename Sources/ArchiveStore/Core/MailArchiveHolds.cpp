@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Search/HoldCoverage.h"
@@ -29,23 +30,23 @@ namespace vb {
 namespace {
 
 // Needles are already trimmed and not blank (HoldCriteria::withoutBlankEntries).
-bool anyContained(const std::string& key, const std::vector<std::string>& needles) {
+bool anyContained(const GermanFolding::SpelledText& text, const std::vector<std::string>& needles) {
   for (const std::string& n : needles)
-    if (key.find(unicode::caselessKey(n)) != std::string::npos) return true;
+    if (GermanFolding::SpellingPattern(n).foundIn(text)) return true;
   return false;
 }
 
-// The new message's texts as caseless keys, each made at most once however many holds
-// ask: its whole text may be a megabyte.
-class CaselessMessage {
+// The new message's texts as the spelling rule reads them, each made at most once however
+// many holds ask: its whole text may be a megabyte.
+class SpelledMessage {
  public:
-  CaselessMessage(const PreparedMessage& m, const std::string& folder) : message_(m), folder_(folder) {}
+  SpelledMessage(const PreparedMessage& m, const std::string& folder) : message_(m), folder_(folder) {}
 
   const PreparedMessage& message() const { return message_; }
-  const std::string& participants() { return keyed(participants_, [&] { return message_.envelope.participants; }); }
-  const std::string& folder() { return keyed(folderKey_, [&] { return folder_; }); }
-  const std::string& text() {
-    return keyed(text_, [&] {
+  const GermanFolding::SpelledText& participants() { return read(participants_, [&] { return message_.envelope.participants; }); }
+  const GermanFolding::SpelledText& folder() { return read(folderRead_, [&] { return folder_; }); }
+  const GermanFolding::SpelledText& text() {
+    return read(text_, [&] {
       const PreparedMessage& m = message_;
       return m.envelope.subject + "\n" + m.envelope.participants + "\n" + m.indexBody + "\n" + m.attachmentNames +
              "\n" + m.attachmentText.text;
@@ -54,34 +55,35 @@ class CaselessMessage {
 
  private:
   template <class Make>
-  static const std::string& keyed(std::optional<std::string>& slot, const Make& make) {
-    if (!slot) slot = unicode::caselessKey(make());
+  static const GermanFolding::SpelledText& read(std::optional<GermanFolding::SpelledText>& slot, const Make& make) {
+    if (!slot) slot.emplace(make());
     return *slot;
   }
 
   const PreparedMessage& message_;
   const std::string& folder_;
-  std::optional<std::string> participants_, folderKey_, text_;
+  std::optional<GermanFolding::SpelledText> participants_, folderRead_, text_;
 };
 
-// The new message against its own text: the body is searched as a substring here, where
-// the stored messages' selection can only find it word by word in the full-text index.
-// Every criterion that is set must hold; pinned digests cover a message on their own.
-bool covers(const HoldCriteria& criteria, CaselessMessage& caseless) {
-  const PreparedMessage& m = caseless.message();
+// The new message against its own text: the body is searched as a substring here, in any
+// spelling of the words, where the stored messages' selection can only find it word by
+// word in the full-text index. Every criterion that is set must hold; pinned digests cover
+// a message on their own.
+bool covers(const HoldCriteria& criteria, SpelledMessage& spelled) {
+  const PreparedMessage& m = spelled.message();
   const HoldCriteria c = criteria.withoutBlankEntries();
   for (const std::string& pinned : holdcoverage::pinnedDigests(c))
     if (pinned == m.hash) return true;
   const holdcoverage::SentWindow window = holdcoverage::sentWindow(c);
   const bool anySet = !c.participants.empty() || !c.folders.empty() || !c.searchTerms.empty() || c.dateFrom || c.dateTo;
   if (!anySet) return false;
-  if (!c.participants.empty() && !anyContained(caseless.participants(), c.participants)) return false;
-  if (!c.folders.empty() && !anyContained(caseless.folder(), c.folders)) return false;
+  if (!c.participants.empty() && !anyContained(spelled.participants(), c.participants)) return false;
+  if (!c.folders.empty() && !anyContained(spelled.folder(), c.folders)) return false;
   // A message without a date of its own has none to bound: the mailbox's date is not it.
   if (c.dateFrom || c.dateTo) {
     if (!m.envelope.headerDate || !window.contains(*m.envelope.headerDate)) return false;
   }
-  if (!c.searchTerms.empty() && !anyContained(caseless.text(), c.searchTerms)) return false;
+  if (!c.searchTerms.empty() && !anyContained(spelled.text(), c.searchTerms)) return false;
   return true;
 }
 
@@ -92,7 +94,7 @@ void MailArchive::applyMatchingHolds(std::int64_t messageID, const PreparedMessa
   if (rows.empty()) return;
   catalog_->indexAlone(messageID, prepared.indexedText);
   const std::string folder = folderDescriptionLocked(folderID).folder;
-  CaselessMessage caseless(prepared, folder);
+  SpelledMessage spelled(prepared, folder);
   for (const Row& row : rows) {
     auto id = row.string("id");
     if (!id) continue;
@@ -100,7 +102,7 @@ void MailArchive::applyMatchingHolds(std::int64_t messageID, const PreparedMessa
     try {
       const HoldCriteria criteria =
           LegalHold::fromPayload(row.string("payload").value_or(""), JSONDateForm::secondsSince1970).criteria;
-      applies = covers(criteria, caseless) || holdcoverage::selectsNewMessage(criteria, messageID, *catalog_);
+      applies = covers(criteria, spelled) || holdcoverage::selectsNewMessage(criteria, messageID, *catalog_);
     } catch (const std::exception& e) {
       log::warning("holds", "hold " + *id + " could not be tested and is applied to message " +
                                 std::to_string(messageID) + ": " + e.what());

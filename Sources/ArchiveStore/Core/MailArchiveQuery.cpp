@@ -143,6 +143,9 @@ ArchiveQuery::Result ArchiveQuery::run(const std::filesystem::path& catalogPath,
     // The connection is read-only and confined below in any case.
   }
   console.confineToReading(timeLimit);
+  // The search index is read through its own tokenizer, which a console's statement may ask
+  // too; taught once the confinement bounds how long it may wait for another's lock.
+  Catalog::teachSpelling(console);
   // The progress checks of the confinement are not reached inside one long step of the
   // virtual machine (a count, a read of the full-text index): at the limit the statement
   // is stopped wherever it is.

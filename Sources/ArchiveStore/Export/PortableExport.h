@@ -148,8 +148,10 @@ class PortableExport {
                                    const std::vector<SmartFolderMembership>& smartFolders,
                                    const std::filesystem::path& destination);
 
-  // The index words of a text: runs of letters and digits (at most 41 scalars), at least
-  // two characters, folded without case and diacritics, plus their German expansion.
+  // The index words of a text: runs of letters and digits (at most 41 scalars; marks and
+  // invisible joiners keep a word whole), at least two characters, folded without case and
+  // diacritics, each under all its spellings (GermanFolding::spellings); Chinese, Japanese
+  // and Korean in pairs of characters.
   static std::set<std::string> tokens(const std::string& text);
 
   // The page text of index.html.

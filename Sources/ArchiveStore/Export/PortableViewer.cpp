@@ -59,13 +59,11 @@ std::string foldedWord(const std::string& word) {
   return out;
 }
 
+// A word under each of its spellings, as the archive's index keeps it.
 void addWord(std::set<std::string>& words, const std::string& word) {
-  const std::string folded = foldedWord(word);
-  if (unicode::graphemeCount(folded) >= 2) words.insert(folded);
-  const std::string expanded = unicode::lowercased(GermanFolding::expand(word));
-  if (expanded != unicode::lowercased(word)) {
-    const std::string foldedExpansion = foldedWord(expanded);
-    if (unicode::graphemeCount(foldedExpansion) >= 2) words.insert(foldedExpansion);
+  for (const std::string& spelling : GermanFolding::spellings(word)) {
+    std::string folded = foldedWord(spelling);
+    if (unicode::graphemeCount(folded) >= 2) words.insert(std::move(folded));
   }
 }
 
@@ -152,7 +150,10 @@ std::set<std::string> PortableExport::tokens(const std::string& text) {
     }
     run.clear();
   };
-  for (char32_t scalar : unicode::decodeUTF8(text)) {
+  // Composed first, so that a letter written with a combining mark is one letter; a mark
+  // left over, or an invisible joiner, stays inside its word instead of cutting it.
+  for (char32_t scalar : unicode::decodeUTF8(unicode::nfc(text))) {
+    if (unicode::isInvisibleInWord(scalar)) continue;
     if (CJKBigrams::isPairedCharacter(scalar)) {
       endWord();
       run += scalar;
@@ -163,6 +164,8 @@ std::set<std::string> PortableExport::tokens(const std::string& text) {
       current += unicode::encodeUTF8(scalar);
       ++currentScalars;
       if (currentScalars >= 41) endWord();
+    } else if (currentScalars > 0 && (U_GET_GC_MASK(static_cast<UChar32>(scalar)) & U_GC_M_MASK)) {
+      current += unicode::encodeUTF8(scalar);
     } else {
       endWord();
     }

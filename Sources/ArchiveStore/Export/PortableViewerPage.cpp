@@ -2,8 +2,12 @@
 // that loads the data/ scripts lazily and reaches nothing on the network. Every text of a
 // message reaches the page through the data files and is escaped by the script where it
 // lands; the texts composed here are escaped for HTML or for a script string.
+#include <cstdio>
+
 #include "ArchiveStore/Catalog/CJKBigrams.h"
+#include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Export/PortableExport.h"
+#include "Foundation/Unicode.h"
 #include "MailCore/HTMLText.h"
 
 namespace vb {
@@ -11,6 +15,17 @@ namespace vb {
 namespace {
 
 std::string escapedHTML(const std::string& text) { return HTMLText::escape(text); }
+
+// The characters that show nothing and join a word, as a JavaScript class.
+std::string invisibleClass() {
+  std::string out = "[";
+  char buffer[16];
+  for (char32_t c : unicode::invisibleInWord) {
+    std::snprintf(buffer, sizeof buffer, "\\u{%X}", static_cast<unsigned>(c));
+    out += buffer;
+  }
+  return out + "]";
+}
 
 constexpr std::string_view style = R"CSS(<style>
 :root{--bg:#f5f5f7;--panel:#fff;--line:#dcdce0;--ink:#1c1c1e;--muted:#6c6c70;--accent:#0b62c4;--accent-soft:#e8f0fb}
@@ -98,17 +113,80 @@ function load(src) {
   return p;
 }
 function fold(s) { return String(s).normalize('NFD').toLowerCase().replace(/\u03c2/g, '\u03c3').replace(/[^\p{L}\p{N}]/gu, ''); }
-function expandGerman(s) {
-  return String(s).replace(/ä/g, 'ae').replace(/ö/g, 'oe').replace(/ü/g, 'ue').replace(/Ä/g, 'Ae')
-    .replace(/Ö/g, 'Oe').replace(/Ü/g, 'Ue').replace(/ß/g, 'ss');
+// The archive's spelling rule: each letter of READINGS reads as its two-letter spelling or
+// as the letter the index makes of it, ß as ss, every other letter without case and marks;
+// the invisible joiners of INVISIBLE are not there. A typed text finds a text when one of
+// its readings stands in one of the text's.
+function spellingsOf(word) {
+  const chars = Array.from(String(word).normalize('NFC')), at = [];
+  chars.forEach(function (c, i) { if (READINGS[c.toLowerCase()] || c === 'ß' || c === 'ẞ') at.push(i); });
+  const mixes = [];
+  if (at.length <= 4) for (let mix = 0; mix < (1 << at.length); mix++) mixes.push(mix);
+  else mixes.push(0, -1);
+  return mixes.map(function (mix) {
+    const out = chars.slice();
+    at.forEach(function (i, k) {
+      const r = READINGS[chars[i].toLowerCase()];
+      if (mix === -1 || (mix >> k) & 1) out[i] = r ? r[0] : 'ss';
+    });
+    return out.join('');
+  });
 }
-function variants(word) {
-  const out = new Set([fold(word), fold(expandGerman(word))]);
-  const contracted = String(word).replace(/ae/gi, 'ä').replace(/oe/gi, 'ö').replace(/ue/gi, 'ü');
-  if (contracted !== word) out.add(fold(contracted));
-  out.delete('');
-  return Array.from(out);
+function readUnits(text) {
+  const units = [];
+  for (let c of String(text).replace(INVISIBLE, '').normalize('NFC')) {
+    if (/\s/u.test(c)) { if (units[units.length - 1] !== ' ') units.push(' '); continue; }
+    c = c.toLowerCase().replace(/\u03c2/g, '\u03c3');
+    if (c === 'ß') { units.push('s', 's'); continue; }
+    if (READINGS[c]) { units.push(READINGS[c]); continue; }
+    for (const d of c.normalize('NFD')) if (!/\p{Mn}/u.test(d)) units.push(d);
+  }
+  return units;
 }
+// A small automaton of the typed text's readings: a letter of READINGS forks into its two.
+function spellingPattern(typed) {
+  const edges = [[]];
+  let at = 0;
+  const node = function () { edges.push([]); return edges.length - 1; };
+  readUnits(typed).forEach(function (u) {
+    if (typeof u === 'string') { const n = node(); edges[at].push([u, n]); at = n; return; }
+    const middle = node(), joined = node();
+    edges[at].push([u[1], joined], [u[0][0], middle]);
+    edges[middle].push([u[0][1], joined]);
+    at = joined;
+  });
+  return { edges: edges, accept: at };
+}
+// Whether a reading of the pattern stands in a reading of the text: anywhere (0), at its
+// start (1), at its end (2) or as the whole of it (3).
+function spelledIn(pattern, text, anchor) {
+  const beginsAnywhere = anchor === 0 || anchor === 2, endsAnywhere = anchor === 0 || anchor === 1;
+  const step = function (from, letter, to) {
+    from.forEach(function (n) { pattern.edges[n].forEach(function (e) { if (e[0] === letter) to.add(e[1]); }); });
+  };
+  let current = new Set([0]);
+  if (endsAnywhere && current.has(pattern.accept)) return true;
+  for (const u of readUnits(text)) {
+    const next = new Set();
+    if (typeof u === 'string') step(current, u, next);
+    else {
+      step(current, u[1], next);
+      const middle = new Set();
+      step(current, u[0][0], middle);
+      if (endsAnywhere && middle.has(pattern.accept)) return true;
+      if (beginsAnywhere) middle.add(0);
+      step(middle, u[0][1], next);
+    }
+    if (beginsAnywhere) next.add(0);
+    if (endsAnywhere && next.has(pattern.accept)) return true;
+    if (!next.size) return false;
+    current = next;
+  }
+  return !endsAnywhere && current.has(pattern.accept);
+}
+// The words of a text as the index holds them: runs of letters and digits (marks and
+// invisible joiners inside a word keep it whole) of two or more, and Chinese, Japanese and
+// Korean in pairs of characters.
 function tokensOf(text) {
   const words = [];
   let word = '', length = 0, run = [];
@@ -118,20 +196,26 @@ function tokensOf(text) {
     if (run.length) words.push(run[run.length - 1]);
     run = [];
   };
-  for (const c of String(text)) {
+  for (const c of String(text).replace(INVISIBLE, '').normalize('NFC')) {
     if (PAIRED.test(c)) { endWord(); run.push(c); continue; }
     endRun();
-    if (/[\p{L}\p{N}]/u.test(c)) { word += c; if (++length >= 41) endWord(); } else endWord();
+    if (/[\p{L}\p{N}]/u.test(c)) { word += c; if (++length >= 41) endWord(); }
+    else if (/\p{M}/u.test(c) && length) word += c;
+    else endWord();
   }
   endWord();
   endRun();
   return words;
 }
 function keyOf(v) { if (!v) return '_'; const c = v[0]; if (c >= '0' && c <= '9') return '0'; if (c >= 'a' && c <= 'z') return c; return '_'; }
-function foldedContains(text, value) {
-  const hay = [fold(text), fold(expandGerman(text))];
-  const needles = [fold(value), fold(expandGerman(value))];
-  return hay.some(function (h) { return needles.some(function (n) { return h.indexOf(n) >= 0; }); });
+// A search term: its words, found side by side in one text of a message; the last one as
+// the beginning of a word, unless the term was typed in quotes (a quoted phrase that ends
+// in Chinese, Japanese or Korean goes on in the text, as in the archive's search).
+function termOf(text) {
+  const quoted = text.length > 1 && text[0] === '"';
+  const inner = quoted ? text.replace(/^"/, '').replace(/"$/, '') : text;
+  const last = Array.from(inner.trim()).pop() || '';
+  return { words: tokensOf(inner), prefix: !quoted || PAIRED.test(last) };
 }
 // The keys of the archive's search, by the name the viewer filters with. A key the viewer
 // cannot apply is refused, never left out: left out, it would let every message through.
@@ -190,8 +274,7 @@ function parseQuery(text) {
       }
       filters.push({ key: key, value: v });
     } else {
-      let t = m[3] !== undefined ? m[3].replace(/^"/, '').replace(/"$/, '') : m[4];
-      t = t.trim();
+      const t = (m[3] !== undefined ? m[3] : m[4]).trim();
       if (t) terms.push(t);
     }
   }
@@ -204,13 +287,13 @@ function wordsOf(key) {
   view.sortedWords.set(key, words);
   return words;
 }
-function hitsOf(term) {
+function wordHits(word, prefix) {
   const hits = new Set();
-  variants(term).forEach(function (v) {
-    const key = keyOf(v), map = VB.state.index.get(key);
-    if (!map) return;
+  spellingsOf(word).forEach(function (spelling) {
+    const v = fold(spelling), key = keyOf(v), map = VB.state.index.get(key);
+    if (!v || !map) return;
     if (Object.prototype.hasOwnProperty.call(map, v)) map[v].forEach(function (id) { hits.add(id); });
-    if (v.length < 2 && !PAIRED.test(v)) return;
+    if (!prefix || (v.length < 2 && !PAIRED.test(v))) return;
     const words = wordsOf(key);
     let lo = 0, hi = words.length;
     while (lo < hi) { const mid = (lo + hi) >> 1; if (words[mid] < v) lo = mid + 1; else hi = mid; }
@@ -218,18 +301,30 @@ function hitsOf(term) {
   });
   return hits;
 }
+// The messages the index lists for every word of the term.
 function termHits(term) {
   let hits = null;
-  tokensOf(term).forEach(function (word) {
-    const found = hitsOf(word);
+  term.words.forEach(function (word, i) {
+    const found = wordHits(word, term.prefix && i === term.words.length - 1);
     hits = hits === null ? found : new Set(Array.from(hits).filter(function (id) { return found.has(id); }));
   });
-  return hits;
+  return hits || new Set();
 }
 function indexKeysOf(term) {
   const keys = [];
-  tokensOf(term).forEach(function (word) { variants(word).forEach(function (v) { keys.push(keyOf(v)); }); });
+  term.words.forEach(function (word) { spellingsOf(word).forEach(function (v) { keys.push(keyOf(fold(v))); }); });
   return keys;
+}
+// Whether the term's words stand side by side, in this order, in the text.
+function standsIn(term, text) {
+  if (!term.patterns) term.patterns = term.words.map(spellingPattern);
+  const words = tokensOf(text || ''), n = term.words.length;
+  for (let i = 0; i + n <= words.length; i++) {
+    let all = true;
+    for (let j = 0; j < n && all; j++) all = spelledIn(term.patterns[j], words[i + j], term.prefix && j === n - 1 ? 1 : 3);
+    if (all) return true;
+  }
+  return false;
 }
 function loadRows(ids) {
   const shards = new Set();
@@ -242,45 +337,55 @@ function loadRows(ids) {
     VB.state.rows.forEach(function (list) { list.forEach(function (r) { if (!view.rowById.has(r.i)) view.rowById.set(r.i, r); }); });
   });
 }
+function loadBodies(ids) {
+  const shards = new Set();
+  ids.forEach(function (id) { const n = Math.floor((id - 1) / BODIES_PER_SHARD); if (!VB.state.bodies.has(n)) shards.add(n); });
+  return Promise.all(Array.from(shards).map(function (n) { return load('data/body-' + n + '.js'); }));
+}
+// The texts of a message the index read, each on its own.
+function textsOf(id) {
+  const row = view.rowById.get(id) || {};
+  const body = (VB.state.bodies.get(Math.floor((id - 1) / BODIES_PER_SHARD)) || {})[String(id)] || {};
+  return [row.s, row.f, row.a, body.to, body.cc, body.text].concat((body.attachments || []).map(function (a) { return a.name; }));
+}
 function setCount(text) { document.getElementById('count').textContent = text; }
 function rowPasses(row, f) {
+  if (!f.pattern) f.pattern = spellingPattern(f.value);
   switch (f.key) {
-    case 'from': return foldedContains((row.a || '') + ' ' + (row.f || ''), f.value);
-    case 'subject': return foldedContains(row.s || '', f.value);
+    case 'from': return spelledIn(f.pattern, (row.a || '') + ' ' + (row.f || ''), 0);
+    case 'subject': return spelledIn(f.pattern, row.s || '', 0);
     case 'filename': return row.n > 0;
     default: return true;
   }
 }
-function search() {
-  const token = ++view.searchCounter;
+// The ids a query finds, ascending, or the text that says why it was refused; `progress`
+// hears what is being done, and the search stops (resolving to null) once `current` is false.
+function findIds(text, progress, current) {
   const meta = VB.state.meta;
-  const parsed = parseQuery(document.getElementById('q').value.trim());
-  if (parsed.refused !== null) {
-    view.result = [];
-    view.rendered = 0;
-    document.getElementById('list').innerHTML = '<div class="empty">' + esc(parsed.refused) + '</div>';
-    setCount(parsed.refused);
-    return;
-  }
+  const parsed = parseQuery(text);
+  if (parsed.refused !== null) return Promise.resolve({ refused: parsed.refused });
   const rowFilters = parsed.filters.filter(function (f) { return ROW_FILTER_KEYS.indexOf(f.key) >= 0; });
-  const terms = parsed.terms.concat(rowFilters.map(function (f) { return f.value; }).filter(function (v) { return v; }));
+  const terms = parsed.terms.concat(rowFilters.map(function (f) { return f.value; }).filter(function (v) { return v; }))
+    .map(termOf).filter(function (t) { return t.words.length; });
+  // Terms of several words stand side by side in a text of the message, which its row and
+  // body tell.
+  const phrases = terms.filter(function (t) { return t.words.length > 1; });
   let step = Promise.resolve(null);
   if (terms.length) {
-    setCount(T.loadingIndex);
+    progress(T.loadingIndex);
     const keys = new Set();
     terms.forEach(function (t) { indexKeysOf(t).forEach(function (k) { if (INDEX_SHARDS.has(k)) keys.add(k); }); });
     step = Promise.all(Array.from(keys).map(function (k) { return load('data/idx-' + k + '.js'); })).then(function () {
       let result = null;
       terms.forEach(function (t) {
         const hits = termHits(t);
-        if (hits === null) return;
         result = result === null ? hits : new Set(Array.from(result).filter(function (id) { return hits.has(id); }));
       });
-      return Array.from(result || []).sort(function (a, b) { return a - b; });
+      return Array.from(result).sort(function (a, b) { return a - b; });
     });
   }
-  step.then(function (ids) {
-    if (token !== view.searchCounter) return;
+  return step.then(function (ids) {
+    if (!current()) return null;
     if (ids === null) { ids = []; for (let i = 1; i <= meta.count; i++) ids.push(i); }
     ids = ids.filter(function (id) {
       const p = id - 1;
@@ -289,8 +394,10 @@ function search() {
         if (f.key === 'has' && !(meta.files[p] > 0)) return false;
         if (f.key === 'after' && !(meta.date[p] && meta.date[p] >= f.value)) return false;
         if (f.key === 'before' && !(meta.date[p] && meta.date[p] < f.value)) return false;
-        if (f.key === 'folder' &&
-            !meta.folderOf[p].some(function (i) { return meta.folders[i].toLowerCase().indexOf(f.value) >= 0; })) return false;
+        if (f.key === 'folder') {
+          if (!f.pattern) f.pattern = spellingPattern(f.value);
+          if (!meta.folderOf[p].some(function (i) { return spelledIn(f.pattern, meta.folders[i], 0); })) return false;
+        }
         if (f.key === 'year') {
           const d = meta.date[p];
           if (!d || new Date(d * 1000).getUTCFullYear() !== Number(f.value)) return false;
@@ -301,26 +408,39 @@ function search() {
       if (view.place && view.place.kind === 'smart' && !view.place.rows.has(p)) return false;
       return true;
     });
-    if (rowFilters.length && ids.length) {
-      setCount(fmt(T.checking, num(ids.length)));
-      return loadRows(ids).then(function () {
-        if (token !== view.searchCounter) return null;
-        return ids.filter(function (id) {
-          const row = view.rowById.get(id);
-          return row && rowFilters.every(function (f) { return rowPasses(row, f); });
-        });
+    if (!(rowFilters.length || phrases.length) || !ids.length) return ids;
+    progress(fmt(T.checking, num(ids.length)));
+    return Promise.all([loadRows(ids), phrases.length ? loadBodies(ids) : null]).then(function () {
+      if (!current()) return null;
+      return ids.filter(function (id) {
+        const row = view.rowById.get(id);
+        if (rowFilters.length && !(row && rowFilters.every(function (f) { return rowPasses(row, f); }))) return false;
+        const texts = phrases.length ? textsOf(id) : [];
+        return phrases.every(function (t) { return texts.some(function (x) { return standsIn(t, x); }); });
       });
+    });
+  });
+}
+function search() {
+  const token = ++view.searchCounter;
+  const meta = VB.state.meta;
+  const current = function () { return token === view.searchCounter; };
+  return findIds(document.getElementById('q').value.trim(), setCount, current).then(function (ids) {
+    if (ids == null || !current()) return;
+    if (ids.refused !== undefined) {
+      view.result = [];
+      view.rendered = 0;
+      document.getElementById('list').innerHTML = '<div class="empty">' + esc(ids.refused) + '</div>';
+      setCount(ids.refused);
+      return;
     }
-    return ids;
-  }).then(function (ids) {
-    if (ids == null || token !== view.searchCounter) return;
     const ordered = ids.map(function (id, k) { return [id, meta.date[id - 1] || 0, k]; });
     ordered.sort(function (a, b) { return b[1] - a[1] || a[2] - b[2]; });
     view.result = ordered.map(function (e) { return e[0]; });
     view.rendered = 0;
     document.getElementById('list').innerHTML = '';
     return renderPage().then(function () {
-      if (token === view.searchCounter) setCount(fmt(T.counted, num(view.result.length), num(meta.count)));
+      if (current()) setCount(fmt(T.counted, num(view.result.length), num(meta.count)));
     });
   });
 }
@@ -503,6 +623,8 @@ std::string PortableExport::viewerShell(const std::string& archiveName, const Op
   page += "const INDEX_SHARDS = new Set(" + shardListJSON + ");\n";
   page += std::string("const TRUNCATED = ") + (truncated ? "true" : "false") + ";\n";
   page += "const PAIRED = /" + CJKBigrams::javaScriptClass() + "/u;\n";
+  page += "const READINGS = " + GermanFolding::javaScriptReadings() + ";\n";
+  page += "const INVISIBLE = /" + invisibleClass() + "/gu;\n";
   page += "const PAGE = 100;\nconst ROW_FILTER_KEYS = ['from', 'subject', 'to', 'filename'];\n";
   page += logic;
   page += "</script>\n<script src=\"data/meta.js\"></script>\n</body>\n</html>\n";

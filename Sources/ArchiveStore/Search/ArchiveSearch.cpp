@@ -437,24 +437,32 @@ std::optional<ArchiveSearch::ListedExpression> ArchiveSearch::prefixesListed(con
     const std::string_view phrase(expression.data() + i, end + 1 - i);
     i = end + 1;
     const bool prefix = i < expression.size() && expression[i] == '*';
-    const std::vector<std::string> tokens = catalog.fullTextPrefixTokens(text);
+    const std::vector<std::vector<std::string>> places = catalog.fullTextPrefixTokens(text);
     if (!prefix) {
       listed.expression += phrase;
-      if (tokens.size() > 1) listed.wholeTerms = false;
+      if (places.size() > 1) listed.wholeTerms = false;
       continue;
     }
     ++i;
-    if (tokens.size() != 1) return std::nullopt;
-    const std::optional<std::vector<std::string>> terms =
-        catalog.fullTextTermsStartingWith(tokens.front(), mostTermsPerPrefix);
-    if (!terms) return std::nullopt;
+    if (places.size() != 1) return std::nullopt;
+    // The terms that begin with any spelling of the prefix; each is asked under all its own
+    // spellings again, which begin with a spelling of the prefix too.
+    std::vector<std::string> terms;
+    for (const std::string& spelling : places.front()) {
+      const std::optional<std::vector<std::string>> found =
+          catalog.fullTextTermsStartingWith(spelling, mostTermsPerPrefix);
+      if (!found) return std::nullopt;
+      for (const std::string& term : *found)
+        if (std::find(terms.begin(), terms.end(), term) == terms.end()) terms.push_back(term);
+    }
+    if (terms.size() > mostTermsPerPrefix) return std::nullopt;
     // No term begins with the prefix: the token itself is no term either and matches nothing.
-    if (terms->empty()) {
-      listed.expression += quoted(tokens.front());
+    if (terms.empty()) {
+      listed.expression += quoted(places.front().front());
       continue;
     }
     listed.expression += '(';
-    for (std::size_t t = 0; t < terms->size(); ++t) (listed.expression += t ? " OR " : "") += quoted((*terms)[t]);
+    for (std::size_t t = 0; t < terms.size(); ++t) (listed.expression += t ? " OR " : "") += quoted(terms[t]);
     listed.expression += ')';
   }
   return listed;

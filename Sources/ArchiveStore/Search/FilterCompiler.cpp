@@ -45,48 +45,66 @@ class ParameterMark {
   std::size_t size_;
 };
 
-// The compared column: as stored, or reduced to its caseless key.
-SQLFragment comparedColumn(SQLText column, TextCase textCase) {
-  if (textCase == TextCase::ascii) return SQLFragment(column);
-  SQLFragment fragment(SQLText("casefold("));
-  fragment += column;
-  return fragment += ")";
+using Anchor = GermanFolding::SpellingPattern::Anchor;
+
+// Human text compared with what was typed by the spelling rule, case and marks folded.
+Fragment textComparison(SQLText column, const std::string& typed, O op, SQLParameters& params) {
+  Anchor anchor;
+  switch (op) {
+    case O::contains:
+    case O::notContains: anchor = Anchor::anywhere; break;
+    case O::isEqual:
+    case O::isNot: anchor = Anchor::whole; break;
+    case O::beginsWith: anchor = Anchor::start; break;
+    case O::endsWith: anchor = Anchor::end; break;
+    default: return std::nullopt;
+  }
+  params.emplace_back(searchvalue::searchable(typed));
+  return FilterCompiler::spellingMatch(column, anchor);
 }
 
-Fragment textComparison(SQLText column, const std::string& typed, O op, SQLParameters& params, TextCase textCase) {
-  SQLFragment fragment = comparedColumn(column, textCase);
-  const std::string raw = textCase == TextCase::caseless ? unicode::caselessKey(typed) : typed;
+// An identifier (a Message-ID, a digest, a MIME type) compared as written, ASCII letters in
+// any case.
+Fragment identifierComparison(SQLText column, const std::string& typed, O op, SQLParameters& params) {
+  SQLFragment fragment(column);
   switch (op) {
     case O::contains:
     case O::notContains:
-      params.emplace_back("%" + searchvalue::likeEscaped(raw) + "%");
+      params.emplace_back("%" + searchvalue::likeEscaped(typed) + "%");
       break;
     case O::isEqual:
     case O::isNot:
-      fragment += textCase == TextCase::ascii ? SQLText(" = ? COLLATE NOCASE") : SQLText(" = ?");
-      params.emplace_back(raw);
-      return fragment;
-    case O::beginsWith: params.emplace_back(searchvalue::likeEscaped(raw) + "%"); break;
-    case O::endsWith: params.emplace_back("%" + searchvalue::likeEscaped(raw)); break;
+      params.emplace_back(typed);
+      return fragment += " = ? COLLATE NOCASE";
+    case O::beginsWith: params.emplace_back(searchvalue::likeEscaped(typed) + "%"); break;
+    case O::endsWith: params.emplace_back("%" + searchvalue::likeEscaped(typed)); break;
     default: return std::nullopt;
   }
-  fragment += " LIKE ? ESCAPE '\\'";
-  return fragment;
+  return fragment += " LIKE ? ESCAPE '\\'";
 }
 
-// The message column a text field compares, null read as "".
-std::optional<SQLText> messageColumn(F field) {
+bool isIdentifier(F field) {
+  return field == F::messageID || field == F::threadKey || field == F::digest || field == F::attachmentType;
+}
+
+// The message column a text field compares, as stored (the spelling test reads NULL as
+// empty text) and with NULL read as "" (for the other comparisons).
+struct MessageColumn {
+  SQLText stored;
+  SQLText orEmpty;
+};
+std::optional<MessageColumn> messageColumn(F field) {
   switch (field) {
-    case F::subject: return SQLText("IFNULL(m.subject, '')");
-    case F::from: return SQLText("IFNULL(m.from_addr, '')");
-    case F::fromName: return SQLText("IFNULL(m.from_name, '')");
-    case F::fromDomain: return SQLText("IFNULL(m.from_domain, '')");
-    case F::recipient: return SQLText("IFNULL(m.to_addrs, '')");
-    case F::cc: return SQLText("IFNULL(m.cc_addrs, '')");
-    case F::participant: return SQLText("IFNULL(m.participants, '')");
-    case F::messageID: return SQLText("IFNULL(m.message_id, '')");
-    case F::threadKey: return SQLText("IFNULL(m.thread_key, '')");
-    case F::digest: return SQLText("IFNULL(m.sha256, '')");
+    case F::subject: return MessageColumn{"m.subject", "IFNULL(m.subject, '')"};
+    case F::from: return MessageColumn{"m.from_addr", "IFNULL(m.from_addr, '')"};
+    case F::fromName: return MessageColumn{"m.from_name", "IFNULL(m.from_name, '')"};
+    case F::fromDomain: return MessageColumn{"m.from_domain", "IFNULL(m.from_domain, '')"};
+    case F::recipient: return MessageColumn{"m.to_addrs", "IFNULL(m.to_addrs, '')"};
+    case F::cc: return MessageColumn{"m.cc_addrs", "IFNULL(m.cc_addrs, '')"};
+    case F::participant: return MessageColumn{"m.participants", "IFNULL(m.participants, '')"};
+    case F::messageID: return MessageColumn{"m.message_id", "IFNULL(m.message_id, '')"};
+    case F::threadKey: return MessageColumn{"m.thread_key", "IFNULL(m.thread_key, '')"};
+    case F::digest: return MessageColumn{"m.sha256", "IFNULL(m.sha256, '')"};
     default: return std::nullopt;
   }
 }
@@ -118,9 +136,9 @@ HeaderRule splitHeaderRule(std::string_view raw) {
 
 // EXISTS over a related table with one comparison, "NOT EXISTS" for the negating operators.
 Fragment existsWith(SQLText head, SQLText column, const std::string& raw, O op, SQLParameters& params,
-                    TextCase textCase) {
+                    bool identifier = false) {
   ParameterMark mark(params);
-  Fragment cmp = textComparison(column, raw, op, params, textCase);
+  Fragment cmp = identifier ? identifierComparison(column, raw, op, params) : textComparison(column, raw, op, params);
   if (!cmp) return mark.rollback();
   SQLFragment fragment(head);
   fragment += *cmp;
@@ -129,7 +147,7 @@ Fragment existsWith(SQLText head, SQLText column, const std::string& raw, O op, 
 }
 
 Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParameters& params, bool supportsFTS,
-                  bool supportsHeaderIndex, TextCase textCase) {
+                  bool supportsHeaderIndex) {
   const bool negate = isNegating(rule.op);
   switch (rule.field) {
     case F::anyText: {
@@ -139,42 +157,39 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
           return negatedIf(negate, SQLFragment(FilterCompiler::fullTextHits));
         }
       }
-      // A quoted phrase is looked for as written, without its quotes.
-      const std::string text = searchtokens::unquote(raw);
-      const std::string pattern =
-          "%" + searchvalue::likeEscaped(textCase == TextCase::caseless ? unicode::caselessKey(text) : text) + "%";
-      for (int i = 0; i < 3; ++i) params.emplace_back(pattern);
-      // A message without a snippet still "does not contain" the text: NULL must not
-      // turn the negated test unknown.
+      // A quoted phrase is looked for as written, without its quotes. A message without a
+      // snippet still "does not contain" the text: the test reads NULL as empty text.
+      const std::string text = searchvalue::searchable(searchtokens::unquote(raw));
+      for (int i = 0; i < 3; ++i) params.emplace_back(text);
       SQLFragment fragment(SQLText("("));
-      fragment += comparedColumn("m.subject", textCase);
-      fragment += " LIKE ? ESCAPE '\\' OR ";
-      fragment += comparedColumn("m.participants", textCase);
-      fragment += " LIKE ? ESCAPE '\\' OR ";
-      fragment += comparedColumn("IFNULL(m.snippet, '')", textCase);
-      fragment += " LIKE ? ESCAPE '\\')";
+      fragment += FilterCompiler::spellingMatch("m.subject", Anchor::anywhere);
+      fragment += " OR ";
+      fragment += FilterCompiler::spellingMatch("m.participants", Anchor::anywhere);
+      fragment += " OR ";
+      fragment += FilterCompiler::spellingMatch("m.snippet", Anchor::anywhere);
+      fragment += ")";
       return negatedIf(negate, std::move(fragment));
     }
     case F::attachmentName:
       return existsWith("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND ", "a.filename", raw,
-                        rule.op, params, textCase);
+                        rule.op, params);
     case F::attachmentType:
       return existsWith("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND ", "a.mime_type", raw,
-                        rule.op, params, textCase);
+                        rule.op, params, true);
     case F::tag:
       return existsWith(
           "EXISTS (SELECT 1 FROM message_tag mt JOIN tag t ON t.id = mt.tag_id WHERE mt.message_id = m.id AND ",
-          "t.name", raw, rule.op, params, textCase);
+          "t.name", raw, rule.op, params);
     case F::folder:
       return existsWith(
           "EXISTS (SELECT 1 FROM message_folder mf JOIN folder fo ON fo.id = mf.folder_id"
           " WHERE mf.message_id = m.id AND ",
-          "fo.path", raw, rule.op, params, textCase);
+          "fo.path", raw, rule.op, params);
     case F::account:
       return existsWith(
           "EXISTS (SELECT 1 FROM message_folder mf JOIN folder fo ON fo.id = mf.folder_id"
           " JOIN account ac ON ac.id = fo.account_id WHERE mf.message_id = m.id AND ",
-          "ac.name", raw, rule.op, params, textCase);
+          "ac.name", raw, rule.op, params);
     case F::flag: {
       params.emplace_back("% " + searchvalue::likeEscaped(canonicalFlag(raw)) + " %");
       return negatedIf(negate, SQLFragment(SQLText("EXISTS (SELECT 1 FROM message_folder mf WHERE mf.message_id = m.id "
@@ -188,7 +203,7 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
       params.emplace_back(header.name);
       SQLFragment fragment(SQLText("EXISTS (SELECT 1 FROM message_header mh WHERE mh.message_id = m.id AND mh.name = ?"));
       if (header.value) {
-        Fragment cmp = textComparison("mh.value", *header.value, rule.op, params, textCase);
+        Fragment cmp = textComparison("mh.value", *header.value, rule.op, params);
         if (!cmp) return mark.rollback();
         fragment += " AND ";
         fragment += *cmp;
@@ -198,16 +213,17 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
     }
     default: break;
   }
-  const std::optional<SQLText> column = messageColumn(rule.field);
+  const std::optional<MessageColumn> column = messageColumn(rule.field);
   if (!column) return std::nullopt;
-  if (Fragment cmp = textComparison(*column, raw, rule.op, params, textCase)) {
+  if (Fragment cmp = isIdentifier(rule.field) ? identifierComparison(column->orEmpty, raw, rule.op, params)
+                                              : textComparison(column->stored, raw, rule.op, params)) {
     if (!negate) return cmp;
     SQLFragment fragment(SQLText("NOT ("));
     fragment += *cmp;
     fragment += ")";
     return fragment;
   }
-  SQLFragment fragment(*column);
+  SQLFragment fragment(column->orEmpty);
   if (rule.op == O::isNotEmpty) return fragment += " <> ''";
   if (rule.op == O::isEmpty) return fragment += " = ''";
   return std::nullopt;
@@ -287,7 +303,7 @@ Fragment emitBoolean(const FilterCondition& rule) {
 }
 
 Fragment emitRule(const FilterCondition& rule, SQLParameters& params, bool supportsFTS, bool supportsHeaderIndex,
-                  Date now, TextCase textCase) {
+                  Date now) {
   // A value that is not UTF-8 is searched for as its readable form, like typed text.
   const std::string raw = unicode::repairUTF8(searchvalue::trimmedSpace(rule.value));
   if (filteroperator::needsValue(rule.op) && raw.empty()) return std::nullopt;
@@ -304,21 +320,21 @@ Fragment emitRule(const FilterCondition& rule, SQLParameters& params, bool suppo
       params.emplace_back(unicode::lowercased(raw));
       return SQLFragment(rule.op == O::isNot ? SQLText("m.retention_class <> ?") : SQLText("m.retention_class = ?"));
     }
-    default: return emitText(rule, raw, params, supportsFTS, supportsHeaderIndex, textCase);
+    default: return emitText(rule, raw, params, supportsFTS, supportsHeaderIndex);
   }
 }
 
 Fragment emitNode(const FilterNode& node, SQLParameters& params, bool supportsFTS, bool supportsHeaderIndex,
-                  Date now, TextCase textCase) {
+                  Date now) {
   if (const FilterCondition* rule = node.rule()) {
     ParameterMark mark(params);
-    Fragment fragment = emitRule(*rule, params, supportsFTS, supportsHeaderIndex, now, textCase);
+    Fragment fragment = emitRule(*rule, params, supportsFTS, supportsHeaderIndex, now);
     return fragment ? fragment : mark.rollback();
   }
   const FilterNode::Group& group = *node.group();
   std::vector<SQLFragment> parts;
   for (const FilterNode& child : group.children)
-    if (Fragment part = emitNode(child, params, supportsFTS, supportsHeaderIndex, now, textCase))
+    if (Fragment part = emitNode(child, params, supportsFTS, supportsHeaderIndex, now))
       parts.push_back(std::move(*part));
   if (parts.empty()) return std::nullopt;
   SQLFragment fragment(group.match == FilterNode::Match::none ? SQLText("NOT (") : SQLText("("));
@@ -366,23 +382,30 @@ std::string FilterCompiler::probingNewMessage(std::string sql) {
                        "EXISTS (SELECT 1 FROM message_alone_fts WHERE message_alone_fts MATCH ? AND rowid = m.id)");
 }
 
+SQLFragment FilterCompiler::spellingMatch(SQLText column, GermanFolding::SpellingPattern::Anchor anchor) {
+  SQLFragment fragment(SQLText("spelling_match("));
+  fragment += column;
+  fragment += ", ?, ";
+  fragment.appendInteger(static_cast<std::int64_t>(anchor));
+  return fragment += ")";
+}
+
 std::optional<CompiledFilter> FilterCompiler::compile(const FilterNode& node, bool supportsFTS,
-                                                      bool supportsHeaderIndex, Date asOf, TextCase textCase) {
+                                                      bool supportsHeaderIndex, Date asOf) {
   std::optional<FilterNode> pruned = node.pruned();
   if (!pruned) return std::nullopt;
   CompiledFilter compiled;
-  std::optional<std::string> sql = emit(*pruned, compiled.params, supportsFTS, supportsHeaderIndex, asOf, textCase);
+  std::optional<std::string> sql = emit(*pruned, compiled.params, supportsFTS, supportsHeaderIndex, asOf);
   if (!sql) return std::nullopt;
   compiled.sql = std::move(*sql);
   return compiled;
 }
 
 std::optional<SQLFragment> FilterCompiler::emitFragment(const FilterNode& node, SQLParameters& params,
-                                                        bool supportsFTS, bool supportsHeaderIndex, Date now,
-                                                        TextCase textCase) {
+                                                        bool supportsFTS, bool supportsHeaderIndex, Date now) {
   checkSize(node);
   const std::size_t before = params.size();
-  Fragment fragment = emitNode(node, params, supportsFTS, supportsHeaderIndex, now, textCase);
+  Fragment fragment = emitNode(node, params, supportsFTS, supportsHeaderIndex, now);
   if (fragment && bracketNesting(fragment->text()) > SearchLimits::maximumSQLNesting) {
     params.resize(before, SQLBindable(std::nullopt));
     throw SearchError::nestedTooDeeply();
@@ -391,8 +414,8 @@ std::optional<SQLFragment> FilterCompiler::emitFragment(const FilterNode& node, 
 }
 
 std::optional<std::string> FilterCompiler::emit(const FilterNode& node, SQLParameters& params, bool supportsFTS,
-                                                bool supportsHeaderIndex, Date now, TextCase textCase) {
-  Fragment fragment = emitFragment(node, params, supportsFTS, supportsHeaderIndex, now, textCase);
+                                                bool supportsHeaderIndex, Date now) {
+  Fragment fragment = emitFragment(node, params, supportsFTS, supportsHeaderIndex, now);
   if (!fragment) return std::nullopt;
   return fragment->text();
 }

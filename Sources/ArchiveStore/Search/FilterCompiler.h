@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "ArchiveStore/Search/SQLFragment.h"
 #include "Foundation/Date.h"
@@ -21,16 +22,14 @@ struct CompiledFilter {
   SQLParameters params;   // one per "?" of sql, left to right
 };
 
-// How text rules compare letters outside the full-text index.
-//   ascii     SQLite's LIKE and NOCASE, which fold A-Z only: what searches, smart folders
-//             and tag rules show users.
-//   caseless  both sides reduced to their caseless key (unicode::caselessKey, the SQL
-//             function casefold), so that "MÜLLER" contains "müller": for selections that
-//             must never come out narrower than a case-insensitive reading, legal holds.
-// Flags, header names and retention classes are compared the same way in both.
-enum class TextCase { ascii, caseless };
-
 namespace FilterCompiler {
+
+// Text rules compare human text (a subject, a name, an address, a mailbox or tag name, a
+// header's value) by the spelling rule of GermanFolding, case and marks folded: "Subject
+// contains Gruesse" finds "GRÜSSE", "Zurich" finds "Zürich". Identifiers (Message-ID,
+// conversation, digest, attachment type) are compared as written, ASCII letters in any case.
+// The test that `column` holds the typed text, which is the fragment's one "?".
+SQLFragment spellingMatch(SQLText column, GermanFolding::SpellingPattern::Anchor anchor);
 
 // How a full-text value is matched: the message is among the value's hits in the index. A
 // statement may find these matches by their text and ask the index about each message instead.
@@ -51,16 +50,16 @@ std::string probingNewMessage(std::string sql);
 // SearchLimits::maximumSQLNesting, it holds more than SearchLimits::maximumRules rules, or
 // a value is too long or holds a NUL.
 std::optional<CompiledFilter> compile(const FilterNode& node, bool supportsFTS, bool supportsHeaderIndex,
-                                      Date asOf, TextCase textCase = TextCase::ascii);
+                                      Date asOf);
 
 // The node as SQL, unpruned, appending its values to params (which may already hold the
 // caller's); nothing, with params unchanged, when the node yields nothing. Throws
 // SearchError like compile.
 std::optional<std::string> emit(const FilterNode& node, SQLParameters& params, bool supportsFTS,
-                                bool supportsHeaderIndex, Date now, TextCase textCase = TextCase::ascii);
+                                bool supportsHeaderIndex, Date now);
 // The same as an SQLFragment, for statements assembled from fragments.
 std::optional<SQLFragment> emitFragment(const FilterNode& node, SQLParameters& params, bool supportsFTS,
-                                        bool supportsHeaderIndex, Date now, TextCase textCase = TextCase::ascii);
+                                        bool supportsHeaderIndex, Date now);
 
 }  // namespace FilterCompiler
 

@@ -60,12 +60,12 @@ std::optional<Selection> selection(const HoldCriteria& criteria, const Catalog& 
   if (!tree) return std::nullopt;
   const Date now = Date::now();
   std::optional<CompiledFilter> indexed =
-      FilterCompiler::compile(*tree, catalog.supportsFTS(), catalog.supportsHeaderIndex(), now, TextCase::caseless);
+      FilterCompiler::compile(*tree, catalog.supportsFTS(), catalog.supportsHeaderIndex(), now);
   if (!indexed) return std::nullopt;
   Selection s{"m.erased = 0 AND (" + indexed->sql, std::move(indexed->params)};
   if (catalog.supportsFTS() && !criteria.withoutBlankEntries().searchTerms.empty()) {
     if (std::optional<CompiledFilter> substrings =
-            FilterCompiler::compile(*tree, false, catalog.supportsHeaderIndex(), now, TextCase::caseless)) {
+            FilterCompiler::compile(*tree, false, catalog.supportsHeaderIndex(), now)) {
       s.sql += " OR " + substrings->sql;
       for (SQLBindable& p : substrings->params) s.params.push_back(std::move(p));
     }

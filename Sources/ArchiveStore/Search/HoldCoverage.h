@@ -5,9 +5,9 @@
 // the selection never narrower than the test a new message gets when it is stored
 // (MailArchive::applyMatchingHolds), since for a hold covering too much is the safe
 // mistake and covering too little is not:
-//   - text is compared by its caseless key (TextCase::caseless), and a search term counts
-//     as found when the full-text index finds it as a word or the subject, participants
-//     or snippet hold it as a substring;
+//   - text is compared by the spelling rule (GermanFolding), case folded beyond ASCII, and
+//     a search term counts as found when the full-text index finds it as a word or the
+//     subject, participants or snippet hold it;
 //   - the date bounds take in the whole first and last day in UTC; a message without a
 //     Date header field has no date to bound and is never selected by them.
 // Entries are trimmed and blank ones dropped first (HoldCriteria::withoutBlankEntries);

@@ -1,13 +1,13 @@
 #include "ArchiveStore/Search/SearchQueryParser.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
 #include "ArchiveStore/Catalog/CJKBigrams.h"
-#include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchTokens.h"
@@ -193,19 +193,37 @@ std::string ftsQuoted(std::string_view text) {
   return out;
 }
 
-// The text as a phrase of the words the index holds for it: umlauts, ß and the Nordic
-// letters written out as the index writes them (so either spelling finds both, and a
-// written-out form finds only its letter or the same letters), Chinese, Japanese and
-// Korean cut into pairs as the index cuts them. Ending in such a run, it may go on in the
-// message: its last pair (or lone character) then matches as a prefix. Indexes written
-// before runs were cut hold each run whole, which the text as typed still finds.
-std::string phraseTerm(std::string_view typed, bool prefix) {
-  const std::string text = GermanFolding::expand(typed);
+// The text as a phrase of the words the index holds for it: Chinese, Japanese and Korean
+// cut into pairs as the index cuts them (the index's tokenizer asks every word under all
+// its spellings). Ending in such a run, it may go on in the message: its last pair (or lone
+// character) then matches as a prefix. Indexes written before runs were cut hold each run
+// whole, which the text as typed still finds.
+std::string phraseTerm(std::string_view text, bool prefix) {
   const std::string pieces = CJKBigrams::queryPieces(text);
   std::string term = ftsQuoted(pieces);
   if (prefix || CJKBigrams::endsInPairedRun(text)) term += '*';
   if (pieces == text) return term;
   return "(" + term + " OR " + ftsQuoted(text) + (prefix ? "*" : "") + ")";
+}
+
+// Whether the character at `at` separates words outside quotes: a blank of any kind (the
+// no-break space a mail program puts between words included), standing alone.
+std::size_t blankLengthAt(std::string_view text, std::size_t at) {
+  if (text[at] == ' ') return searchtokens::standsAlone(text, at) ? 1 : 0;
+  if (static_cast<unsigned char>(text[at]) < 0x80) return 0;
+  // The text is well-formed (repaired by the caller).
+  const auto scalarAt = [&](std::size_t from, std::size_t& length) {
+    UChar32 c = 0;
+    auto next = static_cast<std::int32_t>(from);
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), next, static_cast<std::int32_t>(text.size()), c);
+    length = static_cast<std::size_t>(next) - from;
+    return c;
+  };
+  std::size_t length = 0, followingLength = 0;
+  if (u_charType(scalarAt(at, length)) != U_SPACE_SEPARATOR) return 0;
+  // A mark after it would make one character of the two.
+  if (at + length < text.size() && (U_GET_GC_MASK(scalarAt(at + length, followingLength)) & U_GC_M_MASK)) return 0;
+  return length;
 }
 
 struct Term {
@@ -307,9 +325,10 @@ std::optional<std::string> ftsExpression(std::string_view input, const std::vect
         buffer.clear();
       }
       inQuotes = !inQuotes;
-    } else if (c == ' ' && !inQuotes && searchtokens::standsAlone(text, i)) {
+    } else if (const std::size_t blank = inQuotes ? 0 : blankLengthAt(text, i); blank > 0) {
       if (!buffer.empty()) terms.prefix(buffer);
       buffer.clear();
+      i += blank - 1;
     } else {
       buffer += c;
     }

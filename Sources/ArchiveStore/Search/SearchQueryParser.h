@@ -19,9 +19,10 @@ namespace vb::SearchQueryParser {
 SearchQuery parse(std::string_view text);
 
 // The FTS5 MATCH expression for free text: every word a quoted phrase (inner quotes
-// doubled) with "*" for a prefix match, every quoted phrase as typed, each with its
-// umlauts, ß and Nordic letters written out as the index holds them, joined by AND or by
-// the operator words AND, OR and NOT the user typed between words.
+// doubled) with "*" for a prefix match, every quoted phrase as typed (the index's
+// tokenizer asks each word under all its spellings), joined by AND or by the operator
+// words AND, OR and NOT the user typed between words. Outside quotes words are separated
+// by any blank, the no-break space included.
 // Words without a letter or digit are dropped. With columns (names of message_fts
 // columns; other names are ignored), the expression is limited to them. Nothing when the
 // text holds no term. Throws SearchError like parse.

@@ -28,6 +28,20 @@ constexpr SQLText amongNewest =
     "(m.sent_at, m.id) >= (SELECT sent_at, id FROM message INDEXED BY idx_message_sent"
     " ORDER BY sent_at DESC NULLS LAST, id DESC LIMIT 1 OFFSET ?)";
 
+using Anchor = GermanFolding::SpellingPattern::Anchor;
+
+// The column holds the typed text by the spelling rule, case and marks folded.
+SQLFragment holds(SQLText column) { return FilterCompiler::spellingMatch(column, Anchor::anywhere); }
+
+// Either column holds it: the typed text is bound twice.
+SQLFragment eitherHolds(SQLText first, SQLText second) {
+  SQLFragment fragment(SQLText("("));
+  fragment += holds(first);
+  fragment += " OR ";
+  fragment += holds(second);
+  return fragment += ")";
+}
+
 // Whether a rule of the tree looks for words in the whole text, which the full-text index
 // answers where it can be used.
 bool asksForText(const FilterNode& node) {
@@ -35,9 +49,6 @@ bool asksForText(const FilterNode& node) {
   const std::vector<FilterNode>& children = node.group()->children;
   return std::any_of(children.begin(), children.end(), asksForText);
 }
-
-// "%text%" with the text's own "\", "%" and "_" standing for themselves.
-std::string pattern(std::string_view text) { return "%" + searchvalue::likeEscaped(text) + "%"; }
 
 class Conditions {
  public:
@@ -53,6 +64,11 @@ class Conditions {
   }
   template <typename... Values>
   void add(SQLText condition, Values&&... values) {
+    add(condition);
+    (params_.emplace_back(std::forward<Values>(values)), ...);
+  }
+  template <typename... Values>
+  void add(const SQLFragment& condition, Values&&... values) {
     add(condition);
     (params_.emplace_back(std::forward<Values>(values)), ...);
   }
@@ -127,9 +143,15 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       where.add(fullTextHits, std::move(*expression));
       s.usesFullText_ = true;
     } else {
-      const std::string p = pattern(*query.text);
-      where.add("(m.subject LIKE ? ESCAPE '\\' OR m.participants LIKE ? ESCAPE '\\' OR m.snippet LIKE ? ESCAPE '\\')",
-                p, p, p);
+      SQLFragment anywhere(SQLText("("));
+      anywhere += holds("m.subject");
+      anywhere += " OR ";
+      anywhere += holds("m.participants");
+      anywhere += " OR ";
+      anywhere += holds("m.snippet");
+      anywhere += ")";
+      const std::string typed = searchvalue::searchable(*query.text);
+      where.add(anywhere, typed, typed, typed);
       s.wordsWithoutIndex_ = !supportsFTS;
     }
   }
@@ -147,25 +169,29 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   } else if (query.folder || query.accountID) {
     s.joins_ += " JOIN message_folder mf ON mf.message_id = m.id JOIN folder fo ON fo.id = mf.folder_id";
     joinedFolders = true;
-    if (query.folder) where.add("fo.path LIKE ? ESCAPE '\\'", pattern(*query.folder));
+    if (query.folder) where.add(holds("fo.path"), searchvalue::searchable(*query.folder));
   }
   if (query.accountID && joinedFolders) where.add("fo.account_id = ?", *query.accountID);
-  if (query.subject) where.add("m.subject LIKE ? ESCAPE '\\'", pattern(*query.subject));
-  if (query.from)
-    where.add("(m.from_addr LIKE ? ESCAPE '\\' OR m.from_name LIKE ? ESCAPE '\\')",
-              pattern(unicode::lowercased(*query.from)), pattern(*query.from));
-  if (query.recipient) {
-    const std::string p = pattern(*query.recipient);
-    where.add("(m.to_addrs LIKE ? ESCAPE '\\' OR m.cc_addrs LIKE ? ESCAPE '\\')", p, p);
+  // Fields typed as key:value hold the value by the spelling rule: from:mueller finds
+  // "Müller", subject:grüße finds "GRUESSE".
+  if (query.subject) where.add(holds("m.subject"), searchvalue::searchable(*query.subject));
+  if (query.from) {
+    const std::string typed = searchvalue::searchable(*query.from);
+    where.add(eitherHolds("m.from_addr", "m.from_name"), typed, typed);
   }
-  if (query.participant)
-    where.add("m.participants LIKE ? ESCAPE '\\'", pattern(unicode::lowercased(*query.participant)));
+  if (query.recipient) {
+    const std::string typed = searchvalue::searchable(*query.recipient);
+    where.add(eitherHolds("m.to_addrs", "m.cc_addrs"), typed, typed);
+  }
+  if (query.participant) where.add(holds("m.participants"), searchvalue::searchable(*query.participant));
   if (query.dateFrom) where.add("m.sent_at >= ?", *query.dateFrom);
   if (query.dateTo) where.add("m.sent_at < ?", *query.dateTo);
   if (query.hasAttachment) where.add(*query.hasAttachment ? SQLText("m.has_attachments = 1") : SQLText("m.has_attachments = 0"));
-  if (query.filename)
-    where.add("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND a.filename LIKE ? ESCAPE '\\')",
-              pattern(*query.filename));
+  if (query.filename) {
+    SQLFragment named(SQLText("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND "));
+    named += holds("a.filename");
+    where.add(named += ")", searchvalue::searchable(*query.filename));
+  }
   if (query.minSize) where.add("m.size >= ?", *query.minSize);
   if (query.maxSize) where.add("m.size <= ?", *query.maxSize);
   if (query.digest) {

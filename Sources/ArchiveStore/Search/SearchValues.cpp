@@ -150,11 +150,15 @@ std::string_view trimmedSpace(std::string_view text) {
   return trimmedBy(text, [](char32_t c) { return unicode::isWhiteSpace(c); });
 }
 
-std::string likeEscaped(std::string_view text) {
+std::string searchable(std::string_view text) {
   SearchError::checkSearchable(text);
+  return unicode::repairUTF8(text);
+}
+
+std::string likeEscaped(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size() + 8);
-  for (char c : unicode::repairUTF8(text)) {
+  for (char c : searchable(text)) {
     if (c == '\\' || c == '%' || c == '_') escaped += '\\';
     escaped += c;
   }

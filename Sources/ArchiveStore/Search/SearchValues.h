@@ -43,9 +43,11 @@ std::string_view trimmedBlanks(std::string_view text);
 // Without leading and trailing white space, line breaks included.
 std::string_view trimmedSpace(std::string_view text);
 
+// A typed value as it is searched for: ill-formed UTF-8 becomes U+FFFD. Throws SearchError
+// when the text is too long or holds a NUL.
+std::string searchable(std::string_view text);
 // Backslash doubled, then "%" and "_" preceded by a backslash: the text for a LIKE pattern
-// with ESCAPE '\'; ill-formed UTF-8 becomes U+FFFD. Throws SearchError when the text is too
-// long or holds a NUL.
+// with ESCAPE '\'; searchable's checks and repair first.
 std::string likeEscaped(std::string_view text);
 
 }  // namespace vb::searchvalue

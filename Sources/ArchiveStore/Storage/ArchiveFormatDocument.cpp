@@ -18,7 +18,7 @@ hexadecimal SHA-256 digests (64 characters).
 | `archive.json` | the manifest: archive ID (upper-case UUID), name, creation time, retention policy, compression effort, attachment extraction threshold, dictionary training sample size, maximum pack size, `formatVersion` and `minimumReaderVersion`; JSON, pretty-printed with sorted keys |
 | `FORMAT.md` | this description |
 | `lock` | the inter-process write lock and a JSON record of the process holding it |
-| `catalog.sqlite` | the SQLite catalog (messages, headers, mailboxes, attachments, blobs, dictionaries, tags, notes, holds, full-text index); it can be rebuilt from `packs/`, `dict/` and the journal. Format 4 writes the full-text index with ä ö ü ß å æ ø spelled out in place (ae oe ue ss aa ae oe) |
+| `catalog.sqlite` | the SQLite catalog (messages, headers, mailboxes, attachments, blobs, dictionaries, tags, notes, holds, full-text index); it can be rebuilt from `packs/`, `dict/` and the journal. Format 5 cuts the full-text index's words with the tokenizer `spellings`, which keeps each word at its place under every spelling (ä ö ü å as written, without their marks and as ae oe ue aa; ß æ ø as written and as ss ae oe) and reads words across soft hyphens and joiners; an SQLite program without that tokenizer cannot read the index, and the index can always be made again from the catalog's messages |
 | `packs/%08d.pack` | append-only pack files holding every stored record |
 | `packs/%08d.idx` | the recovery index beside each pack |
 | `dict/%05d.dict` | preset dictionaries of the deflate codec, raw bytes |

@@ -155,7 +155,7 @@ std::string xmlText(std::string_view xml) {
       stripped += c;
     }
   }
-  const std::string decoded = HTMLText::decodeEntities(stripped);
+  const std::string decoded = HTMLText::decodeXMLEntities(stripped);
   std::string collapsed;
   collapsed.reserve(decoded.size());
   bool inSpace = false;

@@ -44,6 +44,8 @@ The schedule travels with the archive; the job stays with the computer. On anoth
        {"Finding a message",
         R"~(Words typed into the search field are looked for in the subject, the people and the text of every message.
 
+A word is found in each of its spellings: **Müller** finds Müller, Mueller and Muller; **Mueller** finds Mueller and Müller; **Muller** finds Muller and Müller. ä, ö and å work the same way (ae, oe, aa); ß, æ and ø find and are found by ss, ae and oe. Other accents may be left out: **Geneve** finds Genève. A word on its own also finds longer words that begin with it; words in quotation marks are found only side by side, in that order.
+
 A word before a colon narrows the search to one part of the message: **from:anna@example.com**  **to:legal**  **subject:"annual report"**  **folder:INBOX**  **filename:contract.pdf**  **participant:anna@example.com**
 
 **after:2024-01-01**  **before:2024-07-01**  **year:2023**  **larger:2mb**  **smaller:100kb**  **has:attachment** — dates are written year-month-day, sizes like 2mb or 100kb.

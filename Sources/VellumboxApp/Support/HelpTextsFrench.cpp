@@ -44,6 +44,8 @@ Le planning voyage avec l’archive ; la tâche reste sur l’ordinateur. Sur un
        {"Retrouver un message",
         R"~(Les mots saisis dans le champ de recherche sont cherchés dans l’objet, les personnes et le texte de chaque message.
 
+Un mot est trouvé dans chacune de ses graphies : **Müller** trouve Müller, Mueller et Muller ; **Mueller** trouve Mueller et Müller ; **Muller** trouve Muller et Müller. Il en va de même pour ä, ö et å (ae, oe, aa) ; ß, æ et ø trouvent ss, ae et oe et sont trouvés par eux. Les autres accents peuvent être omis : **Geneve** trouve Genève. Un mot seul trouve aussi les mots plus longs qui commencent par lui ; des mots entre guillemets ne sont trouvés que côte à côte, dans cet ordre.
+
 Un mot suivi de deux-points limite la recherche à une partie du message : **from:anna@example.com**  **to:legal**  **subject:"rapport annuel"**  **folder:INBOX**  **filename:contrat.pdf**  **participant:anna@example.com**
 
 **after:2024-01-01**  **before:2024-07-01**  **year:2023**  **larger:2mb**  **smaller:100kb**  **has:attachment** — les dates s’écrivent année-mois-jour, les tailles comme 2mb ou 100kb.

@@ -44,6 +44,8 @@ Der Zeitplan reist mit dem Archiv, der Auftrag bleibt beim Computer. Auf einem a
        {"Eine Nachricht finden",
         R"~(Wörter im Suchfeld werden im Betreff, bei den Personen und im Text jeder Nachricht gesucht.
 
+Ein Wort wird in jeder seiner Schreibweisen gefunden: **Müller** findet Müller, Mueller und Muller; **Mueller** findet Mueller und Müller; **Muller** findet Muller und Müller. Für ä, ö und å gilt dasselbe (ae, oe, aa); ß, æ und ø finden ss, ae und oe und werden von ihnen gefunden. Andere Akzente dürfen fehlen: **Geneve** findet Genève. Ein einzelnes Wort findet auch längere Wörter, die mit ihm beginnen; Wörter in Anführungszeichen werden nur nebeneinander und in dieser Reihenfolge gefunden.
+
 Ein Wort vor einem Doppelpunkt beschränkt die Suche auf einen Teil der Nachricht: **from:anna@example.com**  **to:legal**  **subject:"Jahresbericht"**  **folder:INBOX**  **filename:vertrag.pdf**  **participant:anna@example.com**
 
 **after:2024-01-01**  **before:2024-07-01**  **year:2023**  **larger:2mb**  **smaller:100kb**  **has:attachment** — Daten werden Jahr-Monat-Tag geschrieben, Grössen wie 2mb oder 100kb.

@@ -44,6 +44,8 @@ La pianificazione viaggia con l’archivio; il lavoro resta sul computer. Su un 
        {"Trovare un messaggio",
         R"~(Le parole digitate nel campo di ricerca vengono cercate nell’oggetto, nelle persone e nel testo di ogni messaggio.
 
+Una parola viene trovata in ognuna delle sue grafie: **Müller** trova Müller, Mueller e Muller; **Mueller** trova Mueller e Müller; **Muller** trova Muller e Müller. Lo stesso vale per ä, ö e å (ae, oe, aa); ß, æ e ø trovano ss, ae e oe e vengono trovati da essi. Gli altri accenti si possono omettere: **Geneve** trova Genève. Una parola da sola trova anche le parole più lunghe che iniziano con essa; le parole tra virgolette vengono trovate solo una accanto all’altra, in quest’ordine.
+
 Una parola seguita da due punti limita la ricerca a una parte del messaggio: **from:anna@example.com**  **to:legal**  **subject:"relazione annuale"**  **folder:INBOX**  **filename:contratto.pdf**  **participant:anna@example.com**
 
 **after:2024-01-01**  **before:2024-07-01**  **year:2023**  **larger:2mb**  **smaller:100kb**  **has:attachment** — le date si scrivono anno-mese-giorno, le dimensioni come 2mb o 100kb.

@@ -44,6 +44,8 @@ La programación viaja con el archivo; la tarea se queda en el ordenador. En otr
        {"Encontrar un mensaje",
         R"~(Las palabras escritas en el campo de búsqueda se buscan en el asunto, las personas y el texto de cada mensaje.
 
+Una palabra se encuentra en cada una de sus grafías: **Müller** encuentra Müller, Mueller y Muller; **Mueller** encuentra Mueller y Müller; **Muller** encuentra Muller y Müller. Lo mismo vale para ä, ö y å (ae, oe, aa); ß, æ y ø encuentran ss, ae y oe y son encontradas por ellas. Los demás acentos pueden omitirse: **Geneve** encuentra Genève. Una palabra sola encuentra también las palabras más largas que empiezan por ella; las palabras entre comillas solo se encuentran juntas, en ese orden.
+
 Una palabra seguida de dos puntos limita la búsqueda a una parte del mensaje: **from:anna@example.com**  **to:legal**  **subject:"informe anual"**  **folder:INBOX**  **filename:contrato.pdf**  **participant:anna@example.com**
 
 **after:2024-01-01**  **before:2024-07-01**  **year:2023**  **larger:2mb**  **smaller:100kb**  **has:attachment** — las fechas se escriben año-mes-día, los tamaños como 2mb o 100kb.

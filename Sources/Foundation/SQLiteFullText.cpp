@@ -1,0 +1,177 @@
+#include "Foundation/SQLiteFullText.h"
+
+#include <sqlite3.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+namespace vb::sqlitefulltext {
+
+namespace {
+
+struct Registration {
+  fts5_api* api;
+  Spellings spellings;
+  bool (*ignored)(char32_t);
+};
+
+struct Instance {
+  const Registration* registration;
+  fts5_tokenizer wrapped{};
+  Fts5Tokenizer* text = nullptr;       // cuts the text
+  Fts5Tokenizer* spellings = nullptr;  // cuts spellings while the text's cut waits in its callback
+
+  ~Instance() {
+    if (text) wrapped.xDelete(text);
+    if (spellings) wrapped.xDelete(spellings);
+  }
+};
+
+int create(void* context, const char** arguments, int count, Fts5Tokenizer** out) {
+  const auto* registration = static_cast<const Registration*>(context);
+  if (count < 1) return SQLITE_ERROR;
+  auto instance = std::make_unique<Instance>();
+  instance->registration = registration;
+  void* wrappedContext = nullptr;
+  int code = registration->api->xFindTokenizer(registration->api, arguments[0], &wrappedContext, &instance->wrapped);
+  if (code != SQLITE_OK) return code;
+  code = instance->wrapped.xCreate(wrappedContext, arguments + 1, count - 1, &instance->text);
+  if (code == SQLITE_OK) code = instance->wrapped.xCreate(wrappedContext, arguments + 1, count - 1, &instance->spellings);
+  if (code != SQLITE_OK) return code;
+  *out = reinterpret_cast<Fts5Tokenizer*>(instance.release());
+  return SQLITE_OK;
+}
+
+void destroy(Fts5Tokenizer* instance) { delete reinterpret_cast<Instance*>(instance); }
+
+// The text without the ignored characters, and where each of its bytes stood in the text
+// (one entry more, for the end).
+struct Kept {
+  std::string text;
+  std::vector<int> offsets;
+};
+
+// Nothing when the text holds no ignored character, as nearly every text does.
+std::unique_ptr<Kept> withoutIgnored(const char* text, int size, bool (*ignored)(char32_t)) {
+  std::unique_ptr<Kept> kept;
+  for (int i = 0; i < size;) {
+    const int start = i;
+    UChar32 c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+    } else {
+      U8_NEXT(reinterpret_cast<const std::uint8_t*>(text), i, size, c);
+    }
+    const bool drop = c >= 0x80 && ignored(static_cast<char32_t>(c));
+    if (drop && !kept) {
+      kept = std::make_unique<Kept>();
+      kept->text.assign(text, static_cast<std::size_t>(start));
+      for (int k = 0; k < start; ++k) kept->offsets.push_back(k);
+    }
+    if (drop || !kept) continue;
+    kept->text.append(text + start, static_cast<std::size_t>(i - start));
+    for (int k = start; k < i; ++k) kept->offsets.push_back(k);
+  }
+  if (kept) kept->offsets.push_back(size);
+  return kept;
+}
+
+struct Call {
+  Instance* instance;
+  void* context;
+  int (*token)(void*, int, const char*, int, int, int);
+  std::string_view text;        // as the wrapped tokenizer cuts it
+  const Kept* kept;             // when characters were left out of it
+  std::vector<std::string> spellings;
+  std::vector<std::string> forms;
+};
+
+int firstToken(void* out, int, const char* token, int size, int, int) {
+  auto* found = static_cast<std::vector<std::string>*>(out);
+  found->emplace_back(token, static_cast<std::size_t>(size));
+  return found->size() > 1 ? SQLITE_DONE : SQLITE_OK;  // a spelling of one word is one word
+}
+
+int onToken(void* pointer, int flags, const char* token, int size, int start, int end) {
+  Call& call = *static_cast<Call*>(pointer);
+  const int from = call.kept ? call.kept->offsets[static_cast<std::size_t>(start)] : start;
+  const int to = call.kept ? call.kept->offsets[static_cast<std::size_t>(end)] : end;
+  int code = call.token(call.context, flags, token, size, from, to);
+  if (code != SQLITE_OK || (flags & FTS5_TOKEN_COLOCATED)) return code;
+  try {
+    call.spellings.clear();
+    call.instance->registration->spellings(call.text.substr(static_cast<std::size_t>(start),
+                                                            static_cast<std::size_t>(end - start)),
+                                           call.spellings);
+    if (call.spellings.empty()) return SQLITE_OK;
+    call.forms.assign(1, std::string(token, static_cast<std::size_t>(size)));
+    std::vector<std::string> found;
+    for (const std::string& spelling : call.spellings) {
+      found.clear();
+      code = call.instance->wrapped.xTokenize(call.instance->spellings, &found, FTS5_TOKENIZE_DOCUMENT,
+                                              spelling.data(), static_cast<int>(spelling.size()), firstToken);
+      if (code == SQLITE_DONE) continue;
+      if (code != SQLITE_OK) return code;
+      if (found.size() != 1 || std::find(call.forms.begin(), call.forms.end(), found.front()) != call.forms.end())
+        continue;
+      call.forms.push_back(found.front());
+      const std::string& form = call.forms.back();
+      code = call.token(call.context, FTS5_TOKEN_COLOCATED, form.data(), static_cast<int>(form.size()), from, to);
+      if (code != SQLITE_OK) return code;
+    }
+  } catch (const std::bad_alloc&) {
+    return SQLITE_NOMEM;
+  } catch (...) {
+    return SQLITE_ERROR;
+  }
+  return SQLITE_OK;
+}
+
+int tokenize(Fts5Tokenizer* pointer, void* context, int flags, const char* text, int size,
+             int (*token)(void*, int, const char*, int, int, int)) {
+  auto* instance = reinterpret_cast<Instance*>(pointer);
+  try {
+    const std::unique_ptr<Kept> kept = withoutIgnored(text, size, instance->registration->ignored);
+    const std::string_view cut = kept ? std::string_view(kept->text) : std::string_view(text, static_cast<std::size_t>(size));
+    Call call{instance, context, token, cut, kept.get(), {}, {}};
+    return instance->wrapped.xTokenize(instance->text, &call, flags, cut.data(), static_cast<int>(cut.size()), onToken);
+  } catch (const std::bad_alloc&) {
+    return SQLITE_NOMEM;
+  }
+}
+
+const fts5_tokenizer methods{create, destroy, tokenize};
+
+}  // namespace
+
+fts5_api* interfaceOf(sqlite3* connection) {
+  fts5_api* api = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(connection, "SELECT fts5(?1)", -1, &statement, nullptr) == SQLITE_OK) {
+    sqlite3_bind_pointer(statement, 1, &api, "fts5_api_ptr", nullptr);
+    sqlite3_step(statement);
+  } else if (sqlite3_errcode(connection) != SQLITE_ERROR) {
+    const std::string reason = sqlite3_errmsg(connection);
+    sqlite3_finalize(statement);
+    throw std::runtime_error(reason);
+  }
+  sqlite3_finalize(statement);
+  return api && api->iVersion >= 2 ? api : nullptr;
+}
+
+bool installSpellingTokenizer(sqlite3* connection, const std::string& name, Spellings spellings,
+                              bool (*ignored)(char32_t)) {
+  fts5_api* api = interfaceOf(connection);
+  if (!api) return false;
+  auto registration = std::make_unique<Registration>(Registration{api, std::move(spellings), ignored});
+  if (api->xCreateTokenizer(api, name.c_str(), registration.get(), const_cast<fts5_tokenizer*>(&methods),
+                            [](void* p) { delete static_cast<Registration*>(p); }) != SQLITE_OK)
+    return false;
+  registration.release();
+  return true;
+}
+
+}  // namespace vb::sqlitefulltext

@@ -1,0 +1,34 @@
+#pragma once
+// FTS5 on one connection: reaching its interface, and a tokenizer that stores and asks
+// each word under every spelling a caller names for it, at the word's own place (FTS5's
+// colocated tokens), so that a phrase finds its words standing together in any of their
+// spellings. That tokenizer wraps another one, named with its arguments after its own
+// name in a table's definition:
+//   tokenize='<name> unicode61 remove_diacritics 2'
+// The wrapped tokenizer cuts the text as it always does, after the characters `ignored`
+// says were left out of it (so that they never split a word); it cuts each spelling too,
+// so that a spelling's case and marks are folded exactly as the text's own words are.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct fts5_api;
+
+namespace vb::sqlitefulltext {
+
+// FTS5's interface on the connection; nothing when the connection has no FTS5. Throws
+// std::runtime_error when it cannot be asked (the schema cannot be read).
+fts5_api* interfaceOf(sqlite3* connection);
+
+// The other spellings of one word, given as it stands in the text; nothing added when it
+// has none. Called for every word of every text, so it must be quick for the common word.
+using Spellings = std::function<void(std::string_view word, std::vector<std::string>& spellings)>;
+
+// Registers the spelling tokenizer `name` on the connection. False when the connection has
+// no FTS5. Throws like interfaceOf.
+bool installSpellingTokenizer(sqlite3* connection, const std::string& name, Spellings spellings,
+                              bool (*ignored)(char32_t));
+
+}  // namespace vb::sqlitefulltext

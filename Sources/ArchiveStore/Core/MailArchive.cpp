@@ -422,6 +422,10 @@ void MailArchive::completeInterruptedOperationsLocked() {
         writerMutex_.assertHeld();
         return completeInterruptedMergeLocked();
       },
+      [&] {
+        writerMutex_.assertHeld();
+        return applyJournalledErasuresLocked();
+      },
       [&]() -> std::optional<std::string> {
         writerMutex_.assertHeld();
         if (readOnly_) return std::nullopt;

@@ -585,6 +585,8 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
                                  {"codec", std::string(label(solid ? Codec::lzma : prepared.compressed.codec))},
                                  {"origin", std::string(rawValue(source.origin))},
                                  {"origin_source", source.reconstructedFrom.value_or("")}};
+    // Where the bytes are, for a rebuild that finds neither the pack nor its index.
+    if (location) ingested["pack"] = Catalog::packFileName(location->packID);
 
     // The message's holds commit with its rows: a crash never leaves it stored unheld.
     catalog_->inTransaction([&] {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstring>
+#include <map>
 
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/FileIO.h"
@@ -476,6 +477,50 @@ bool ContentKeyStore::isErased(std::int64_t messageID) const {
   } catch (const SQLiteError&) {
     return false;
   }
+}
+
+bool ContentKeyStore::erasureRegisterIsWhole() const {
+  std::lock_guard guard(lock_);
+  return database().tableIsWhole("erasure");
+}
+
+std::int64_t ContentKeyStore::rebuildErasureRegister(const std::vector<Erasure>& recorded) {
+  std::lock_guard guard(lock_);
+  SQLiteDatabase& db = database();
+  // What can be read, from either end of the damage; the register's own rows come first.
+  std::map<std::int64_t, Erasure> entries;
+  for (const char* order : {"ASC", "DESC"}) {
+    try {
+      db.forEachRow(std::string("SELECT message_id, erased_at, reason, requester FROM erasure NOT INDEXED ORDER BY "
+                                "message_id ") + order,
+                    {}, [&](const Row& row) {
+                      const std::int64_t id = row.integer("message_id").value_or(0);
+                      entries.emplace(id, Erasure{id, row.date("erased_at").value_or(Date::now()), row.string("reason"),
+                                                  row.string("requester")});
+                      return true;
+                    });
+      break;
+    } catch (const SQLiteError& e) {
+      log::warning("keys", std::string("the erasure register cannot be read whole: ") + e.what());
+    }
+  }
+  for (const Erasure& erasure : recorded) entries.emplace(erasure.messageID, erasure);
+  db.forgetDamagedTable("erasure");
+  db.transaction([&] {
+    db.execute(writableSchema);
+    for (const auto& [id, erasure] : entries)
+      db.run("INSERT INTO erasure(message_id, erased_at, reason, requester) VALUES(?, ?, ?, ?)",
+             {id, erasure.at, erasure.reason, erasure.requester});
+  });
+  for (const auto& [id, erasure] : entries) noteMessageIDLocked(id);
+  try {
+    // The damaged pages are unused now; the file is rebuilt without them.
+    removeDeletedKeyBytesLocked(std::nullopt);
+  } catch (const KeyError& e) {
+    log::warning("keys", std::string("the damaged register's pages stay unused in the file until its next rebuild: ") +
+                             e.what());
+  }
+  return static_cast<std::int64_t>(entries.size());
 }
 
 std::optional<Date> ContentKeyStore::keyCreatedAt(std::int64_t messageID) const {

@@ -300,24 +300,16 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   const Agreement agreement = catalogAgainstJournal(journalledSeals);
   // An intact chain is not enough: the catalog must hold what the journal records, and the
   // journal record what the catalog holds, or the journal's end was cut off after its last seal.
-  if (!chain.ok)
-    checks.emplace_back(std::string(checkName::auditChain), Outcome::failed,
-                        chain.finding ? *chain.finding : Finding::verbatim(chain.message), std::nullopt, std::nullopt);
-  else if (agreement.notJournalled.any())
-    checks.emplace_back(std::string(checkName::auditChain), Outcome::failed,
-                        Finding::journalMissesCatalogState(agreement.notJournalled.messages,
-                                                           agreement.notJournalled.holds,
-                                                           agreement.notJournalled.erasures),
-                        std::nullopt, std::nullopt);
-  else if (agreement.notInCatalog.any())
-    checks.emplace_back(std::string(checkName::auditChain), Outcome::failed,
-                        Finding::catalogMissesJournalledState(agreement.notInCatalog.messages,
-                                                              agreement.notInCatalog.holds,
-                                                              agreement.notInCatalog.erasures),
-                        std::nullopt, std::nullopt);
-  else
-    checks.emplace_back(std::string(checkName::auditChain), Outcome::passed,
-                        chain.finding ? *chain.finding : Finding::verbatim(chain.message), std::nullopt, std::nullopt);
+  Finding finding = chain.finding ? *chain.finding : Finding::verbatim(chain.message);
+  const Disagreement& notJournalled = agreement.notJournalled;
+  const Disagreement& notInCatalog = agreement.notInCatalog;
+  if (chain.ok && notJournalled.any())
+    finding = Finding::journalMissesCatalogState(notJournalled.messages, notJournalled.holds, notJournalled.erasures);
+  else if (chain.ok && notInCatalog.any())
+    finding = Finding::catalogMissesJournalledState(notInCatalog.messages, notInCatalog.holds, notInCatalog.erasures);
+  const bool agrees = !notJournalled.any() && !notInCatalog.any();
+  checks.emplace_back(std::string(checkName::auditChain), chain.ok && agrees ? Outcome::passed : Outcome::failed,
+                      finding, std::nullopt, std::nullopt);
 
   report(progress, 0, 0, 0, {IntegrityPhaseKind::seals, LocalizedMessage("Checking the seals")}, true);
   // Every seal file is read: an unreadable, misnumbered or missing one fails the check

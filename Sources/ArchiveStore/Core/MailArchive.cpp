@@ -845,6 +845,7 @@ void MailArchive::close() noexcept {
     } catch (const std::exception& e) {
       log::info("archive", std::string("a pending erasure stays pending: ") + e.what());
     }
+    noteErasuresSeenLocked();
     catalog_->db().checkpoint();
   }
 }

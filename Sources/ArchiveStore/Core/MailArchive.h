@@ -1167,13 +1167,19 @@ class MailArchive {
   // messages of erasures begun and not confirmed (not finished yet).
   JournalledErasures journalConfirmedErasures(const std::optional<JournalPosition>& after = std::nullopt,
                                               std::set<std::int64_t>* begun = nullptr) const;
-  // At opening: the erasures the journal confirmed since the catalog last looked that the
-  // catalog does not show (a catalog, or the archive without its journal, restored from a
-  // backup) are done again, in catalog and key store. A read-only opening keeps their ids
-  // (erasedByJournal_) and reads them as erased.
+  // At a writable opening: the erasures the journal confirmed since the catalog last
+  // looked that the catalog or the register does not show (a catalog, or the archive
+  // without its journal, restored from a backup) are done again, in catalog and key store.
   // A damaged erasure register is built anew first (repairErasureRegisterLocked).
   std::optional<std::string> applyJournalledErasuresLocked() VB_REQUIRES(writerMutex_);
   std::optional<std::string> applyJournalledErasuresToCatalogLocked() VB_REQUIRES(writerMutex_);
+  // Records in the catalog that it shows every erasure the journal confirms so far (once
+  // the opening applied them, and while none is pending), so that the next opening looks
+  // only at what came after.
+  void noteErasuresSeenLocked() VB_REQUIRES(writerMutex_);
+  // For a read-only archive, whose catalog cannot be changed: whether the journal records
+  // the message as erased while the catalog does not show it (looked up at the first read).
+  bool erasedByJournal(std::int64_t messageID) const;
   // Builds a damaged erasure register anew from what of it can be read, the journal's
   // erasures and `catalog`'s erased rows, and journals the repair; the entries it then holds.
   std::int64_t repairErasureRegisterLocked(const Catalog& catalog) VB_REQUIRES(writerMutex_);
@@ -1271,6 +1277,8 @@ class MailArchive {
   std::int64_t rebuildsWaiting_ VB_GUARDED_BY(writerMutex_) = 0;
   std::condition_variable_any importsChanged_;
   std::int64_t entriesSinceSeal_ VB_GUARDED_BY(writerMutex_) = 0;
+  // Set once the opening applied the journal's erasures to the catalog in use.
+  bool journalErasuresApplied_ VB_GUARDED_BY(writerMutex_) = false;
   // Writes its blocks through writeSolidBlockLocked.
   std::unique_ptr<SolidBlockQueue> solidBlocks_;
   std::unique_ptr<RecoveryIndex> recoveryIndex_ VB_GUARDED_BY(writerMutex_);
@@ -1285,9 +1293,9 @@ class MailArchive {
   std::unique_ptr<TagRuleCache> tagRuleCache_;
 
   std::vector<std::string> interruptedOperationNotices_;
-  // Messages the journal records as erased that a read-only catalog does not show so; set
-  // while opening only.
-  std::set<std::int64_t> erasedByJournal_;
+  // Messages the journal records as erased that a read-only catalog does not show so.
+  mutable std::once_flag erasedByJournalOnce_;
+  mutable std::set<std::int64_t> erasedByJournal_;
   std::int64_t neverCommittedIngests_ = 0;
   bool lockingUnsupported_ = false;
   std::optional<std::string> lockingUnsupportedReason_;

@@ -705,6 +705,28 @@ std::optional<JournalPosition> erasuresSeen(const Catalog& catalog) {
 
 }  // namespace
 
+void MailArchive::noteErasuresSeenLocked() {
+  if (readOnly_ || !journalErasuresApplied_) return;
+  try {
+    // Erasures still pending are looked at again next time.
+    if (!PendingErasure::listed(*catalog_).empty()) return;
+    const JournalPosition reached = journal_->position();
+    catalog_->setMeta(erasuresSeenKey, nlohmann::json{{"seq", reached.seq}, {"hash", reached.hash}}.dump());
+  } catch (const std::exception& e) {
+    // The next opening then looks at more of the journal.
+    log::warning("archive", std::string("could not note how far the journal's erasures are applied: ") + e.what());
+  }
+}
+
+bool MailArchive::erasedByJournal(std::int64_t messageID) const {
+  if (!readOnly_) return false;
+  std::call_once(erasedByJournalOnce_, [&] {
+    for (const auto& [id, erasure] : journalConfirmedErasures(erasuresSeen(catalog())))
+      if (const std::optional<MessageRow> row = catalog().message(id); row && !row->erased) erasedByJournal_.insert(id);
+  });
+  return erasedByJournal_.count(messageID) > 0;
+}
+
 std::optional<std::string> MailArchive::applyJournalledErasuresLocked() {
   // The opening of a rebuild holds a placeholder catalog in memory: the rebuild itself
   // repairs the register and restores the erasures, and says so in its result.
@@ -721,9 +743,13 @@ std::optional<std::string> MailArchive::applyJournalledErasuresLocked() {
 }
 
 std::optional<std::string> MailArchive::applyJournalledErasuresToCatalogLocked() {
-  const JournalPosition reached = journal_->position();
+  // A read-only catalog cannot change: its reads look the erasures up instead.
+  if (readOnly_) return std::nullopt;
   const std::optional<JournalPosition> seen = erasuresSeen(*catalog_);
-  if (seen == reached) return std::nullopt;
+  if (seen == journal_->position()) {
+    journalErasuresApplied_ = true;
+    return std::nullopt;
+  }
   const JournalledErasures confirmed = journalConfirmedErasures(seen);
   // What the catalog does not show, or the register does not list, grouped by what the
   // erasure recorded.
@@ -740,14 +766,6 @@ std::optional<std::string> MailArchive::applyJournalledErasuresToCatalogLocked()
       continue;
     missing[{erasure.reason, erasure.requester}].push_back(id);
   }
-  if (readOnly_) {
-    erasedByJournal_ = std::move(notShown);
-    if (erasedByJournal_.empty()) return std::nullopt;
-    return "The journal records the erasure of message(s) " +
-           joinedIDs(std::vector<std::int64_t>(erasedByJournal_.begin(), erasedByJournal_.end())) +
-           ", which this catalog does not show (a catalog restored from a backup): they are read as erased, and "
-           "erased again when the archive is next opened for writing.";
-  }
   for (const auto& [recorded, ids] : missing) {
     DestroyedContent destroyed =
         destroyContentLocked(*catalog_, ids, recorded.first, recorded.second, erasureReaderDeadline());
@@ -762,10 +780,11 @@ std::optional<std::string> MailArchive::applyJournalledErasuresToCatalogLocked()
     if (destroyed.holdup) throw destroyed.notFinished(ids);
     journal_->append(AuditAction::messageErased, std::string("journalled erasures"), details);
   }
-  if (!missing.empty()) sealNowLocked();
-  // Erasures still pending are looked at again next time.
-  if (PendingErasure::listed(*catalog_).empty())
-    catalog_->setMeta(erasuresSeenKey, nlohmann::json{{"seq", reached.seq}, {"hash", reached.hash}}.dump());
+  journalErasuresApplied_ = true;
+  if (!missing.empty())
+    sealNowLocked();
+  else
+    noteErasuresSeenLocked();
   std::string notice;
   if (!notShown.empty())
     notice = "The catalog did not show the erasure of message(s) " +

@@ -133,11 +133,22 @@ Command rebuildCommand() {
               if (e.kind() != ArchiveError::Kind::catalogLost && e.kind() != ArchiveError::Kind::catalogDamaged &&
                   e.kind() != ArchiveError::Kind::keyStoreDamaged)
                 throw;
-              warn(firstLine(e.what()));
+              // The refusal's advice is to run this very repair: what it found is said, and
+              // the repair's own remarks follow.
+              log::info("archive", e.what());
+              if (e.kind() == ArchiveError::Kind::keyStoreDamaged)
+                warn("the content-key store is damaged: the rebuild keeps every key it can still read and sets the "
+                     "damaged file aside");
+              else
+                warn(std::string("the catalog is ") +
+                     (e.kind() == ArchiveError::Kind::catalogLost ? "missing or empty" : "damaged") +
+                     ": it is rebuilt from the pack files");
             } catch (const SQLiteError& e) {
               // A full disk is no damage: rebuilding would need the space that is missing.
               if (isNoSpaceError(e)) throw;
-              warn("the catalog cannot be opened: " + errorLine(e));
+              log::info("archive", e.what());
+              warn("the catalog cannot be opened (" + (e.damagedFile() ? std::string("it is damaged") : errorLine(e)) +
+                   "): it is rebuilt from the pack files");
             }
             if (archive) {
               tellInterruptedOperations(*archive);

@@ -8,7 +8,10 @@
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/SQLiteDatabase.h"
+#include "Foundation/TestPoint.h"
 #include "RecordsManagementFixture.h"
+#include "Support/ScratchFolder.h"
+#include "Support/SmallDisk.h"
 
 namespace vb {
 namespace {
@@ -417,6 +420,56 @@ TEST_F(ErasureTest, ADamagedErasureRegisterIsBuiltAnewFromTheJournal) {
   archive_ = std::make_unique<MailArchive>(scratch_.archive());
   EXPECT_EQ(registered(), (std::set<std::int64_t>{earlier, later}));
   for (std::int64_t id : {earlier, later}) EXPECT_TRUE(row(id).erased) << id;
+}
+
+// A full disk stops an erasure part-way, whichever road runs it: it stays pending, says so
+// in the user's words (never SQLite's text or statement) and is finished once there is room.
+TEST(ErasureOnAFullDisk, StaysPendingSaysSoPlainlyAndIsFinishedWhenThereIsRoom) {
+  testing::ScratchFolder scratch("vb-erasure-disk");
+  testing::SmallDisk disk(scratch.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+  const fs::path folder = disk.path() / "Mail.vellumbox";
+  // The disk fills at the named point: once the journal names the erasure, then at the
+  // next open once the keys are gone and the catalog is still to be marked.
+  const auto fillAt = [&](std::string point) {
+    testpoint::setHandler([&disk, point](std::string_view reached) {
+      if (reached == point) disk.fill();
+    });
+  };
+  const auto plain = [](const std::string& text) {
+    EXPECT_NE(text.find("the disk is full"), std::string::npos) << text;
+    for (const char* internal : {"SQL", "COMMIT", "database or disk"})
+      EXPECT_EQ(text.find(internal), std::string::npos) << text;
+  };
+  const auto closeAndFree = [&](std::unique_ptr<MailArchive>& archive) {
+    testpoint::setHandler({});
+    try {
+      archive->close();
+    } catch (const std::exception&) {
+      // the disk is still full: what is pending stays recorded for the next open
+    }
+    archive.reset();
+    fs::remove(disk.path() / "filler");
+  };
+  auto archive = createArchive(folder, CompressionEffort::fast, true);
+  const std::int64_t erased = archive->ingest(source(plainMessage("Erased")), makeFolder(*archive)).id;
+  const std::int64_t kept = archive->ingest(source(plainMessage("Kept")), makeFolder(*archive)).id;
+  fillAt("erasure.journalled");
+  expectRefusal<ArchiveError>([&] { archive->eraseMessage(erased, "GDPR Art. 17", "dpo"); },
+                              ArchiveError::Kind::erasureNotFinished);
+  closeAndFree(archive);
+
+  fillAt("erasure.keys-destroyed");
+  archive = std::make_unique<MailArchive>(folder);
+  std::string notices;
+  for (const std::string& notice : archive->interruptedOperationNotices()) notices += notice + "\n";
+  plain(notices);
+  closeAndFree(archive);
+
+  archive = std::make_unique<MailArchive>(folder);
+  EXPECT_TRUE(archive->catalog().message(erased)->erased);
+  EXPECT_TRUE(archive->keys().isErased(erased));
+  EXPECT_EQ(archive->rawMessage(kept), plainMessage("Kept"));
 }
 
 TEST_F(ErasureTest, HeldMissingAndUnprotectedMessagesAreRefusedWithNothingChanged) {

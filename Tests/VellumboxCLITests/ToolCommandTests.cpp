@@ -136,6 +136,10 @@ TEST_F(ToolTest, RebuildRepairsAnArchiveThatNoLongerOpens) {
   result = runTool({"rebuild", archivePath.string()});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find(": 1 message and 0 attachments restored"), std::string::npos) << result.out;
+  // What the open found, not its refusal: that advice is the repair running now.
+  EXPECT_NE(result.err.find("the catalog is missing or empty: it is rebuilt from the pack files"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("nothing was changed"), std::string::npos) << result.err;
   MailArchive archive(archivePath);
   const auto id = archive.catalog().messageID(sha256Hex(raw));
   ASSERT_TRUE(id);

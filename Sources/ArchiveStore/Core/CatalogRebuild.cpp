@@ -1151,13 +1151,13 @@ Bytes CatalogRebuild::splicedMessage(const Bytes& plainRecord, Catalog& catalog)
 
 std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted,
                                                  Catalog& catalog, RebuildIDs& known) {
-  const Date now = archivedAt(wanted, hash);
+  const Date archived = archivedAt(wanted, hash);
   if (wanted) {
     SQLValue holder = catalog.db().scalar("SELECT pack_id IS NULL FROM message WHERE id = ?", {*wanted});
     // A placeholder left by a failed line stands for nothing; a complete row keeps its id.
     if (!holder.isNull() && holder.intValue().value_or(0) == 1) catalog.discardReservation(*wanted);
     if (holder.isNull() || holder.intValue().value_or(0) == 1) {
-      catalog.reserveMessage(*wanted, hash, now);
+      catalog.reserveMessage(*wanted, hash, archived);
       return *wanted;
     }
   }
@@ -1169,7 +1169,7 @@ std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std
   // not find another message's key or erasure.
   const std::int64_t highest = catalog.db().scalar("SELECT COALESCE(MAX(id),0) FROM message").intValue().value_or(0);
   const std::int64_t id = std::max({highest, known.highest, archive_.keys_->highestMessageID()}) + 1;
-  catalog.reserveMessage(id, hash, now);
+  catalog.reserveMessage(id, hash, archived);
   known.highest = id;
   return id;
 }
@@ -1257,14 +1257,9 @@ void CatalogRebuild::keepUnreadableRows(const std::vector<UnreadableLine>& lines
   if (lines.empty()) return;
   // Only acknowledged messages: a record past a pack's end may also be one whose commit
   // failed and was cut back, which the journal never recorded as ingested.
-  std::set<std::string> unread;
-  for (const UnreadableLine& line : lines) unread.insert(line.entry.hash);
-  std::set<std::string> acknowledged;
-  for (const JournalledIngest& ingest : ingests_)
-    if (std::string hash = ingest.hash(); unread.count(hash)) acknowledged.insert(std::move(hash));
   for (const UnreadableLine& line : lines) {
     const RecoveryIndex::Entry& entry = line.entry;
-    if (!acknowledged.count(entry.hash)) {
+    if (!journalRecordsStored(entry.hash)) {
       ++progress.skipped;
       continue;
     }

@@ -193,6 +193,8 @@ class CatalogRebuild {
   // Fingerprints of every digest a "message.ingested" entry names, sorted.
   std::vector<std::uint64_t> journalledDigests_;
   void readJournalledIngests();
+  // Whether a "message.ingested" entry names the digest: the message was acknowledged.
+  bool journalRecordsStored(const std::string& hash) const;
   // A message the rebuild found in the packs that the journal never recorded as stored (a
   // commit that failed after its record was written) is taken into the archive now: its
   // "message.ingested" entry is written, so that the journal again records every message

@@ -77,9 +77,7 @@ std::int64_t CatalogRebuild::journalUnrecordedMessages(const Catalog& catalog) {
   catalog.forEachSelected("SELECT id, sha256, pack_id FROM message WHERE pack_id IS NOT NULL ORDER BY id", {},
                           [&](const Row& row) {
                             const std::string hash = row.string("sha256").value_or("");
-                            if (std::binary_search(journalledDigests_.begin(), journalledDigests_.end(),
-                                                   fingerprint(hash)))
-                              return true;
+                            if (journalRecordsStored(hash)) return true;
                             entries.push_back({AuditAction::messageIngested,
                                                hash,
                                                {{"id", std::to_string(row.integer("id").value_or(0))},
@@ -92,6 +90,10 @@ std::int64_t CatalogRebuild::journalUnrecordedMessages(const Catalog& catalog) {
   const auto journalled = static_cast<std::int64_t>(entries.size());
   if (!entries.empty()) archive_.journal_->appendAll(std::move(entries));
   return journalled;
+}
+
+bool CatalogRebuild::journalRecordsStored(const std::string& hash) const {
+  return std::binary_search(journalledDigests_.begin(), journalledDigests_.end(), fingerprint(hash));
 }
 
 const CatalogRebuild::JournalledIngest* CatalogRebuild::journalledIngest(std::int64_t id) const {

@@ -35,6 +35,7 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Compliance/Journal/Timestamp.h"
+#include "Foundation/ErrorLine.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
@@ -452,9 +453,11 @@ void MailArchive::completeInterruptedOperationsLocked() {
 void MailArchive::noteFailedCompletion(const std::exception& e) {
   // The archive still opens: what was interrupted stays recorded and is tried again at
   // the next opening.
-  std::string notice = std::string("An interrupted operation could not be completed (") + e.what() +
+  log::error("archive", std::string("an interrupted operation could not be completed: ") + e.what());
+  // A full disk in the user's words: SQLite's text and statement stay in the log.
+  std::string notice = std::string("An interrupted operation could not be completed (") +
+                       (isNoSpaceError(e) ? errorLine(e) : std::string(e.what())) +
                        "); it is tried again when the archive is next opened.";
-  log::error("archive", notice);
   interruptedOperationNotices_.push_back(std::move(notice));
 }
 

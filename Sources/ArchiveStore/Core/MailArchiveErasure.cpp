@@ -247,17 +247,8 @@ std::int64_t MailArchive::eraseLocked(PendingErasure pending, ReadersGoneBy read
   testpoint::reach("erasure.pending");
   const AuditEntry intent = journal_->append(pending.action, pending.subject, pending.intentDetails());
   testpoint::reach("erasure.journalled");
-  DestroyedContent destroyed;
-  try {
-    destroyed = destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester, readersGoneBy);
-  } catch (const std::exception& e) {
-    // A full disk stops it part-way, the key perhaps already destroyed: the erasure stays
-    // pending and is finished when there is room (at the next erasure, closing or open).
-    if (!isNoSpaceError(e)) throw;
-    log::error("archive", std::string("an erasure ran out of space: ") + e.what());
-    throw ArchiveError::erasureNotFinished(joinedIDs(pending.ids), ArchiveError::ErasureHoldup::failed,
-                                           "the archive's files (the disk is full)");
-  }
+  DestroyedContent destroyed =
+      destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester, readersGoneBy);
   AuditEntry::Details confirmation = pending.confirmationDetails(intent.seq, destroyed.blobKeys);
   reachKeptCopiesLocked(confirmation, destroyed);
   // Not finished: no confirmation, and the erasure stays pending.
@@ -373,7 +364,7 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
 
 MailArchive::DestroyedContent MailArchive::destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids,
                                                                 const std::string& reason, const std::string& requester,
-                                                                ReadersGoneBy readersGoneBy) {
+                                                                ReadersGoneBy readersGoneBy) try {
   DestroyedContent destroyed;
   // Each step leaves out what an earlier, interrupted run of it already did.
   std::vector<std::int64_t> keyed;
@@ -460,6 +451,14 @@ MailArchive::DestroyedContent MailArchive::destroyContentLocked(Catalog& catalog
     destroyingKeys([&] { destroyed.blobKeys = keys_->shredBlobKeys(unreferenced, waitLeft(readersGoneBy)); });
   }
   return destroyed;
+} catch (const std::exception& e) {
+  // A full disk stops it part-way, the key perhaps already destroyed: the erasure stays
+  // pending and is finished when there is room (at the next erasure, closing or open),
+  // whichever road began it.
+  if (!isNoSpaceError(e)) throw;
+  log::error("archive", std::string("an erasure ran out of space: ") + e.what());
+  throw ArchiveError::erasureNotFinished(joinedIDs(ids), ArchiveError::ErasureHoldup::failed,
+                                         "the archive's files (the disk is full)");
 }
 
 std::optional<std::string> MailArchive::completeInterruptedErasureLocked(ReadersGoneBy readersGoneBy) {

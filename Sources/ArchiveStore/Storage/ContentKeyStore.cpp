@@ -600,6 +600,15 @@ bool ContentKeyStore::verifyMasterKey() {
 
 namespace {
 
+// Why a damaged store's rows could not be read, in the user's words: SQLite's codes and
+// statements go to the log.
+std::string unreadableBecause(const std::string& what, const std::exception& e) {
+  log::warning("keys", what + " of a damaged key store could not all be read: " + e.what());
+  const auto* sql = dynamic_cast<const SQLiteError*>(&e);
+  if (sql && sql->damagedFile()) return what + " (damaged pages)";
+  return what + " (" + (sql && !sql->sqliteMessage.empty() ? sql->sqliteMessage : std::string(e.what())) + ")";
+}
+
 // Copies the rows of one table in key order, then, past a damaged page, from the other
 // end back towards it; the number of rows copied. The first read error is kept.
 std::int64_t copyReadableRows(SQLiteDatabase& from, SQLiteDatabase& into, const std::string& table,
@@ -618,7 +627,7 @@ std::int64_t copyReadableRows(SQLiteDatabase& from, SQLiteDatabase& into, const 
       from.forEachRow("SELECT " + columns + " FROM " + table + " NOT INDEXED ORDER BY " + key + order, {}, copy);
       return copied;  // the whole table was read
     } catch (const std::exception& e) {
-      if (!error) error = table + ": " + e.what();
+      if (!error) error = unreadableBecause("the table " + table, e);
     }
   }
   return copied;
@@ -689,7 +698,7 @@ ContentKeyStore::Salvage ContentKeyStore::salvage(const fs::path& damaged, const
   try {
     in = SQLiteDatabase::reading(damaged.string(), "vellumbox.keysalvage", true);
   } catch (const std::exception& e) {
-    result.firstError = e.what();
+    result.firstError = unreadableBecause("the file", e);
   }
   out.transaction([&] {
     if (in) {

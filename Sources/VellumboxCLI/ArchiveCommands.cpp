@@ -137,8 +137,7 @@ Command rebuildCommand() {
               // the repair's own remarks follow.
               log::info("archive", e.what());
               if (e.kind() == ArchiveError::Kind::keyStoreDamaged)
-                warn("the content-key store is damaged: the rebuild keeps every key it can still read and sets the "
-                     "damaged file aside");
+                warn("the content-key store is damaged: the rebuild reads every key it still can into a new store");
               else
                 warn(std::string("the catalog is ") +
                      (e.kind() == ArchiveError::Kind::catalogLost ? "missing or empty" : "damaged") +

@@ -73,6 +73,8 @@ constexpr std::array<CaseInfo, Finding::kindCount> cases{
     c2("publisherIdentified", T("_0"), B("distribution")),
     c1("publisherAnonymous", T("_0")),
     c1("verbatim", T("_0")),
+    c3("journalMissesCatalogState", I("messages"), I("holds"), I("erasures")),
+    c3("catalogMissesJournalledState", I("messages"), I("holds"), I("erasures")),
 };
 
 const CaseInfo& info(Finding::Kind kind) { return cases[static_cast<std::size_t>(kind)]; }
@@ -183,6 +185,12 @@ Finding Finding::publisherIdentified(std::string summary, bool distribution) {
 }
 Finding Finding::publisherAnonymous(std::string summary) { return {Kind::publisherAnonymous, {std::move(summary)}}; }
 Finding Finding::verbatim(std::string text) { return {Kind::verbatim, {std::move(text)}}; }
+Finding Finding::journalMissesCatalogState(std::int64_t messages, std::int64_t holds, std::int64_t erasures) {
+  return {Kind::journalMissesCatalogState, {messages, holds, erasures}};
+}
+Finding Finding::catalogMissesJournalledState(std::int64_t messages, std::int64_t holds, std::int64_t erasures) {
+  return {Kind::catalogMissesJournalledState, {messages, holds, erasures}};
+}
 
 // --- values
 

@@ -1,6 +1,6 @@
 #pragma once
 // One established fact about an archive's integrity or compliance, with the numbers and
-// names it is about: 45 kinds. A finding is neither good nor bad in itself; the check that
+// names it is about: 47 kinds. A finding is neither good nor bad in itself; the check that
 // carries it decides whether it passed, failed or is outstanding.
 #include <array>
 #include <cstddef>
@@ -67,8 +67,10 @@ class Finding {
     publisherIdentified,
     publisherAnonymous,
     verbatim,
+    journalMissesCatalogState,
+    catalogMissesJournalledState,
   };
-  static constexpr std::size_t kindCount = 45;
+  static constexpr std::size_t kindCount = 47;
 
   enum class ValueType { integer, text, boolean, optionalText };
   struct Field {
@@ -131,6 +133,10 @@ class Finding {
   static Finding publisherIdentified(std::string summary, bool distribution);
   static Finding publisherAnonymous(std::string summary);
   static Finding verbatim(std::string text);
+  // The catalog holds what the journal does not record (its end was cut off after the last
+  // seal), and the journal records what the catalog does not hold (an older catalog).
+  static Finding journalMissesCatalogState(std::int64_t messages, std::int64_t holds, std::int64_t erasures);
+  static Finding catalogMissesJournalledState(std::int64_t messages, std::int64_t holds, std::int64_t erasures);
 
   Kind kind() const { return kind_; }
   std::string_view caseName() const { return caseName(kind_); }

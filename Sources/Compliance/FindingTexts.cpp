@@ -1,4 +1,4 @@
-// The sentences of the 45 findings in the five report languages. Numbers are written in
+// The sentences of the 47 findings in the five report languages. Numbers are written in
 // plain decimal digits in every language; texts are inserted as the finding holds them.
 #include <array>
 #include <charconv>
@@ -357,6 +357,33 @@ constexpr std::array<Five, Finding::kindCount> patterns{{
      "vincula a un proveedor identificado."},
     // verbatim
     {"{_0}", "{_0}", "{_0}", "{_0}", "{_0}"},
+    // journalMissesCatalogState
+    {"The catalog holds what the journal does not record (messages: {messages}, legal holds: {holds}, erasures: "
+     "{erasures}): entries were removed from the journal's end after its last seal, or the catalog belongs to another "
+     "archive",
+     "Der Katalog enth\u00e4lt, was das Protokoll nicht verzeichnet (Nachrichten: {messages}, Legal Holds: {holds}, "
+     "L\u00f6schungen: {erasures}): Am Ende des Protokolls wurden nach dem letzten Siegel Eintr\u00e4ge entfernt, oder "
+     "der Katalog geh\u00f6rt zu einem anderen Archiv",
+     "Le catalogue contient ce que le journal n'enregistre pas (messages : {messages}, conservations l\u00e9gales : "
+     "{holds}, effacements : {erasures}) : des entr\u00e9es ont \u00e9t\u00e9 retir\u00e9es de la fin du journal "
+     "apr\u00e8s son dernier sceau, ou le catalogue appartient \u00e0 une autre archive",
+     "Il catalogo contiene ci\u00f2 che il registro non riporta (messaggi: {messages}, conservazioni legali: {holds}, "
+     "cancellazioni: {erasures}): dopo l'ultimo sigillo sono state tolte voci dalla fine del registro, oppure il "
+     "catalogo appartiene a un altro archivio",
+     "El cat\u00e1logo contiene lo que el registro no recoge (mensajes: {messages}, retenciones legales: {holds}, "
+     "borrados: {erasures}): se quitaron entradas del final del registro despu\u00e9s de su \u00faltimo sello, o el "
+     "cat\u00e1logo pertenece a otro archivo"},
+    // catalogMissesJournalledState
+    {"The journal records what the catalog does not hold (stored messages: {messages}, legal holds: {holds}, "
+     "erasures: {erasures}): rebuild the catalog to bring it back",
+     "Das Protokoll verzeichnet, was der Katalog nicht enth\u00e4lt (gespeicherte Nachrichten: {messages}, Legal "
+     "Holds: {holds}, L\u00f6schungen: {erasures}): Den Katalog neu aufbauen, um es zur\u00fcckzuholen",
+     "Le journal enregistre ce que le catalogue ne contient pas (messages conserv\u00e9s : {messages}, conservations "
+     "l\u00e9gales : {holds}, effacements : {erasures}) : reconstruire le catalogue pour le r\u00e9tablir",
+     "Il registro riporta ci\u00f2 che il catalogo non contiene (messaggi conservati: {messages}, conservazioni "
+     "legali: {holds}, cancellazioni: {erasures}): ricostruire il catalogo per ripristinarlo",
+     "El registro recoge lo que el cat\u00e1logo no contiene (mensajes conservados: {messages}, retenciones legales: "
+     "{holds}, borrados: {erasures}): reconstruya el cat\u00e1logo para recuperarlo"},
 }};
 
 constexpr Five consistentDatabase{

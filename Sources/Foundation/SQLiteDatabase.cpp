@@ -835,6 +835,54 @@ void SQLiteDatabase::interrupt() noexcept { sqlite3_interrupt(handle_); }
 
 // Maintenance
 
+bool SQLiteDatabase::tableIsWhole(const std::string& table) {
+  try {
+    const std::vector<Row> rows = query("PRAGMA quick_check(\"" + table + "\")");
+    return rows.size() == 1 && unicode::asciiEqualsIgnoringCase(rows.front()[std::ptrdiff_t{0}].stringValue().value_or(""), "ok");
+  } catch (const SQLiteError&) {
+    return false;
+  }
+}
+
+void SQLiteDatabase::forgetDamagedTable(const std::string& table) {
+  std::lock_guard lock(queue_);
+  // The schema can be written only with defensive mode off, for this one change.
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+  struct Defensive {
+    sqlite3* handle;
+    ~Defensive() { sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr); }
+  } defensiveAgain{handle_};
+  clearStatementCacheLocked();
+  executeLocked("BEGIN IMMEDIATE");
+  try {
+    executeLocked("PRAGMA writable_schema=ON");
+    StatementGuard guard{prepareLocked("DELETE FROM sqlite_schema WHERE tbl_name = ?")};
+    const SQLParameters name{table};  // bound without a copy: alive until the step
+    bindLocked(guard.statement, "forget table", name);
+    if (sqlite3_step(guard.statement) != SQLITE_DONE) {
+      std::string message = errorMessageLocked();
+      guard.finalize();
+      throwStepErrorLocked("DELETE FROM sqlite_schema", message);
+    }
+    guard.finalize();
+    // Other connections read the schema again when its version changes.
+    StatementGuard version{prepareLocked("PRAGMA schema_version")};
+    const std::int64_t current = sqlite3_step(version.statement) == SQLITE_ROW ? sqlite3_column_int64(version.statement, 0) : 0;
+    version.finalize();
+    executeLocked("PRAGMA schema_version=" + std::to_string(current + 1));
+    executeLocked("PRAGMA writable_schema=RESET");
+    executeLocked("COMMIT");
+  } catch (...) {
+    try {
+      executeLocked("ROLLBACK");
+      executeLocked("PRAGMA writable_schema=RESET");
+    } catch (...) {
+      // The first failure is the one to report.
+    }
+    throw;
+  }
+}
+
 SQLiteDatabase::IntegrityResult SQLiteDatabase::integrityCheck(bool quick) {
   std::vector<Row> rows;
   try {

@@ -333,6 +333,13 @@ class SQLiteDatabase {
   };
 
   IntegrityResult integrityCheck(bool quick);
+  // Whether SQLite finds the pages of one table (and its indexes) whole: "PRAGMA
+  // quick_check(<table>)". False also when the check cannot run.
+  bool tableIsWhole(const std::string& table);
+  // Removes a table whose pages are damaged, which DROP TABLE cannot do (it reads them):
+  // its entries go from the schema, its pages stay unused until the next VACUUM, and the
+  // caller creates the table anew. Throws SQLiteError when the schema cannot be written.
+  void forgetDamagedTable(const std::string& table);
   void checkpoint() noexcept;
   // From now on closing neither checkpoints nor deletes the write-ahead log and the shared
   // memory file, which SQLite finds by name: for a connection kept open while its files are

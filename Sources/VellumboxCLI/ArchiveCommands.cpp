@@ -122,8 +122,10 @@ Command rebuildCommand() {
            "Rebuild the archive's catalog from its pack files.",
            "For an archive whose catalog is lost or damaged, also one that no longer opens. The old\n"
            "catalog files are kept beside the new one as catalog.sqlite.broken-<time>; legal holds,\n"
-           "notes, tags and smart folders come back from the audit journal. Messages whose content\n"
-           "key cannot be read are kept without their text, and the rebuild then exits with 1."},
+           "notes, tags and smart folders come back from the audit journal. Every message the journal\n"
+           "records as stored keeps its row: one whose content key or pack cannot be read is kept\n"
+           "without its text, and the rebuild then exits with 1. So it does when the old catalog held\n"
+           "legal holds or erasures the journal does not record (the holds are kept)."},
           [](const Arguments& arguments) {
             const std::string folder = archiveOperand(arguments.operand(0));
             stopIfCancelled();
@@ -143,11 +145,21 @@ Command rebuildCommand() {
               if (e.kind() != ArchiveError::Kind::catalogLost && e.kind() != ArchiveError::Kind::catalogDamaged &&
                   e.kind() != ArchiveError::Kind::keyStoreDamaged)
                 throw;
-              warn(firstLine(e.what()));
+              // The refusal's advice is to run this very repair: what it found is said, and
+              // the repair's own remarks follow.
+              log::info("archive", e.what());
+              if (e.kind() == ArchiveError::Kind::keyStoreDamaged)
+                warn("the content-key store is damaged: the rebuild reads every key it still can into a new store");
+              else
+                warn(std::string("the catalog is ") +
+                     (e.kind() == ArchiveError::Kind::catalogLost ? "missing or empty" : "damaged") +
+                     ": it is rebuilt from the pack files");
             } catch (const SQLiteError& e) {
               // A full disk is no damage: rebuilding would need the space that is missing.
               if (isNoSpaceError(e)) throw;
-              warn("the catalog cannot be opened: " + errorLine(e));
+              log::info("archive", e.what());
+              warn("the catalog cannot be opened (" + (e.damagedFile() ? std::string("it is damaged") : errorLine(e)) +
+                   "): it is rebuilt from the pack files");
             }
             if (archive) {
               tellInterruptedOperations(*archive);
@@ -158,13 +170,21 @@ Command rebuildCommand() {
             }
             line.finish();
             for (const MailArchive::RebuildProgress::Note& remark : result.remarks) warn(firstLine(remark.text()));
-            std::printf("Rebuilt the catalog of %s: %s and %s restored, %lld skipped.\n", folder.c_str(),
+            // Skipped lines are no lost messages: the remarks above say what they were.
+            const std::string skipped =
+                result.skipped > 0 ? "; " + counted(result.skipped, "recovery-index line", "recovery-index lines") +
+                                         " skipped, as said above"
+                                   : std::string();
+            std::printf("Rebuilt the catalog of %s: %s and %s restored%s.\n", folder.c_str(),
                         counted(result.messages, "message", "messages").c_str(),
-                        counted(result.attachments, "attachment", "attachments").c_str(),
-                        static_cast<long long>(result.skipped));
+                        counted(result.attachments, "attachment", "attachments").c_str(), skipped.c_str());
             // Messages kept without their text wait for the key store or a pack file to be
-            // restored: the repair is not complete.
-            return result.keysUnreadable > 0 || result.recordsUnreadable > 0 ? exitFailure : exitSuccess;
+            // restored, and holds or erasures the journal lost need a person's look: the
+            // repair is not complete.
+            return result.keysUnreadable > 0 || result.recordsUnreadable > 0 || result.holdsNotJournalled > 0 ||
+                           result.erasuresNotJournalled > 0
+                       ? exitFailure
+                       : exitSuccess;
           }};
 }
 

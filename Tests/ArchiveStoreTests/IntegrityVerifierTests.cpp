@@ -156,6 +156,22 @@ TEST(IntegrityVerifier, EachDamageFailsItsCheckByNameAndTheOthersStillRun) {
          runOnCatalog(a, "DELETE FROM meta WHERE key = 'search_index_format'");
        },
        checkName::searchableIndex, "index covers 0 messages"},
+      {"a journal cut after its last seal",
+       [](const fs::path& a) {
+         // A message stored after the last seal, whose entries are then cut off.
+         const std::uintmax_t sealed = fs::file_size(a / "chain/journal.jsonl");
+         {
+           MailArchive archive(a);
+           archive.ingest(source(plainMessage("After the seal")), makeFolder(archive));
+           archive.close();
+         }
+         fs::resize_file(a / "chain/journal.jsonl", sealed);
+       },
+       checkName::auditChain, "The catalog holds what the journal does not record (messages: 1, legal holds: 0, erasures: 0)"},
+      {"the latest seal file removed", [](const fs::path& a) { removeFile(a / "chain/seals/00000002.seal.json"); },
+       checkName::chainSeals, "seal 2: missing (the journal records it)"},
+      {"a flipped byte in a recovery index", [](const fs::path& a) { flipByte(a / "packs/00000001.idx", 10); },
+       checkName::messageContentHashes, "no recovery-index line names its record in 00000001.pack"},
       {"a catalog row pointing past its pack's end",
        [](const fs::path& a) { runOnCatalog(a, "UPDATE message SET pack_offset = 900000000 WHERE id = 2"); },
        checkName::messageContentHashes, "message 2: "},
@@ -256,13 +272,18 @@ TEST(IntegrityVerifier, AMissingSigningKeyIsNotMadeAgainByTheVerification) {
   EXPECT_EQ(findCheck(report, checkName::chainSeals)->outcome(), Outcome::passed);
 }
 
-TEST(IntegrityVerifier, AnArchiveWithoutSealsHasNeitherKeyContinuityNorSealCurrency) {
+// Seals the journal records are missing, not yet to be written.
+TEST(IntegrityVerifier, AnArchiveWhoseSealsAreAllGoneHasNeitherKeyContinuityNorSealCurrency) {
   ScratchFolder scratch;
   fillArchive(scratch.archive(), plainPolicy());
   for (const auto& seal : fs::directory_iterator(scratch.archive() / "chain/seals")) removeFile(seal.path());
   MailArchive archive(scratch.archive());
   const auto report = IntegrityVerifier(archive).verifyIntegrity(false);
-  EXPECT_EQ(findCheck(report, checkName::chainSeals)->finding(), Finding::noSealYet());
+  const auto* seals = findCheck(report, checkName::chainSeals);
+  EXPECT_EQ(seals->finding(), Finding::sealsFailVerification(2, 2));
+  EXPECT_NE(seals->detail().find("seal 1: missing (the journal records it); seal 2: missing (the journal records it)"),
+            std::string::npos)
+      << seals->detail();
   EXPECT_EQ(findCheck(report, checkName::signingKeyContinuity), nullptr);
   EXPECT_EQ(findCheck(report, checkName::sealCurrency), nullptr);
 }

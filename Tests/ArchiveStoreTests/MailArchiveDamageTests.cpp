@@ -5,9 +5,12 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <map>
 #include <set>
 
 #include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "MailArchiveTestSupport.h"
 
@@ -126,43 +129,81 @@ TEST(DamagedArchive, APackCutShortUnderItsMappingFailsOnlyTheMessagesPastTheCut)
   EXPECT_LT(unreadable, stored.size());
 }
 
-// A rebuild that cannot read part of a pack (cut short here; a disk read error takes the
-// same way) keeps a row for every message its recovery index names, without the text,
+// A rebuild that cannot read a pack (cut short, missing, or missing with its recovery
+// index; a disk read error takes the same way) keeps a row for every message the journal
+// records as stored, without the text and with the archived date the journal gives it,
 // says how many in which pack and why, and a later rebuild with the pack whole again
 // reads them.
 TEST(DamagedArchive, ARebuildKeepsTheRowsOfMessagesItCannotRead) {
-  ScratchFolder scratch;
-  std::vector<std::pair<std::int64_t, std::string>> stored;
-  {
-    auto archive = createArchive(scratch.archive(), CompressionEffort::fast, true);
-    const std::int64_t inbox = makeFolder(*archive);
-    for (int i = 0; i < 8; ++i) {
-      const std::string raw = multipartMessage("part-" + std::to_string(i), base64Body(4000, 40 + i));
-      stored.emplace_back(archive->ingest(source(raw), inbox).id, raw);
+  struct Damage {
+    const char* what;
+    std::function<void(const fs::path&)> apply;
+    std::string cause;
+  };
+  const std::vector<Damage> damages = {
+      {"a pack cut short", [](const fs::path& pack) { fs::resize_file(pack, fs::file_size(pack) / 2); },
+       "the pack file ends before the message"},
+      {"a missing pack", [](const fs::path& pack) { fs::remove(pack); }, "the pack file is missing"},
+      {"a missing pack and index",
+       [](const fs::path& pack) {
+         fs::remove(pack);
+         fs::remove(RecoveryIndex::indexPath(pack));
+       },
+       "the pack file is missing"},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    ScratchFolder scratch;
+    { auto created = createArchive(scratch.archive(), CompressionEffort::fast, true); }
+    setManifestValue(scratch.archive(), "maxPackBytes", 20000);
+    std::vector<std::pair<std::int64_t, std::string>> stored;
+    {
+      MailArchive archive(scratch.archive());
+      const std::int64_t inbox = makeFolder(archive);
+      for (int i = 0; i < 8; ++i) {
+        const std::string raw = multipartMessage("part-" + std::to_string(i), base64Body(4000, 40 + i));
+        stored.emplace_back(archive.ingest(source(raw), inbox).id, raw);
+      }
+      ASSERT_GE(archive.catalog().currentPackID(), 2) << "the first pack must be sealed";
+      archive.close();
     }
-    archive->close();
-  }
-  const fs::path pack = scratch.archive() / "packs/00000001.pack";
-  const Bytes whole = fileio::readFile(pack);
-  fs::resize_file(pack, whole.size() / 2);
-  {
+    const fs::path pack = scratch.archive() / "packs/00000001.pack";
+    const Bytes whole = fileio::readFile(pack);
+    const Bytes index = fileio::readFile(RecoveryIndex::indexPath(pack));
+    setImmutableFlag(pack, false);
+    fs::permissions(pack, fs::perms::owner_write, fs::perm_options::add);
+    damage.apply(pack);
+
     MailArchive archive(scratch.archive());
+    std::map<std::int64_t, Date> archived;
+    for (const AuditEntry& entry : journalEntries(archive))
+      if (entry.action == AuditAction::messageIngested) archived[std::stoll(entry.details.at("id"))] = entry.timestamp;
+    const auto expectArchivedDatesKept = [&] {
+      for (const auto& [id, raw] : stored) {
+        const std::optional<MessageRow> row = archive.catalog().message(id);
+        ASSERT_TRUE(row) << id;
+        EXPECT_EQ(row->ingestedAt.secondsSince1970, archived.at(id).secondsSince1970) << id;
+      }
+    };
     const MailArchive::RebuildProgress cut = archive.rebuildCatalog();
     EXPECT_GT(cut.recordsUnreadable, 0);
     EXPECT_LT(cut.recordsUnreadable, static_cast<std::int64_t>(stored.size()));
     EXPECT_EQ(archive.catalog().stats().messages, static_cast<std::int64_t>(stored.size()));
-    EXPECT_NE(joinedTexts(cut.remarks).find(std::to_string(cut.recordsUnreadable) +
-                                            " messages in packs/00000001.pack could not be read: the pack file ends "
-                                            "before the message"),
-              std::string::npos)
-        << joinedTexts(cut.remarks);
+    const std::string counted = cut.recordsUnreadable == 1
+                                    ? "1 message in packs/00000001.pack could not be read: "
+                                    : std::to_string(cut.recordsUnreadable) +
+                                          " messages in packs/00000001.pack could not be read: ";
+    EXPECT_NE(joinedTexts(cut.remarks).find(counted + damage.cause), std::string::npos) << joinedTexts(cut.remarks);
+    expectArchivedDatesKept();
     archive.close();
+
+    fileio::writeFileAtomically(pack, whole, 0600);
+    fileio::writeFileAtomically(RecoveryIndex::indexPath(pack), index, 0600);
+    const MailArchive::RebuildProgress restored = archive.rebuildCatalog();
+    EXPECT_EQ(restored.recordsUnreadable, 0) << joinedTexts(restored.remarks);
+    for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
+    expectArchivedDatesKept();
   }
-  fileio::writeFileAtomically(pack, whole, 0600);
-  MailArchive archive(scratch.archive());
-  const MailArchive::RebuildProgress restored = archive.rebuildCatalog();
-  EXPECT_EQ(restored.recordsUnreadable, 0) << joinedTexts(restored.remarks);
-  for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
 }
 
 // One changed digest in a catalog row: the message's own key opened under the master key,

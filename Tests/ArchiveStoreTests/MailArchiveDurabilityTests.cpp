@@ -260,6 +260,8 @@ TEST(Durability, ARebuildThatCanReadNoContentKeyStopsAndSaysHowToGetThemBack) {
       EXPECT_EQ(repaired.keysUnreadable, 0) << joinedTexts(repaired.remarks);
       EXPECT_NE(joinedTexts(repaired.remarks).find("3 message keys"), std::string::npos)
           << joinedTexts(repaired.remarks);
+      for (const char* internal : {"(code", "SQL", "SELECT"})
+        EXPECT_EQ(joinedTexts(repaired.remarks).find(internal), std::string::npos) << joinedTexts(repaired.remarks);
       MailArchive archive(scratch.archive());
       for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
       continue;

@@ -2,11 +2,16 @@
 // message, its key bytes are in no file of the key store, its record cannot be read.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/SQLiteDatabase.h"
+#include "Foundation/TestPoint.h"
 #include "RecordsManagementFixture.h"
+#include "Support/ScratchFolder.h"
+#include "Support/SmallDisk.h"
 
 namespace vb {
 namespace {
@@ -37,6 +42,17 @@ class ErasureTest : public RecordsManagementTest {
     SearchStatement s = SearchStatement::build(query, archive_->catalog().supportsFTS(),
                                                archive_->catalog().supportsHeaderIndex(), Date::now());
     return archive_->catalog().selectValue(s.countSQL(), s.parameters()).intValue().value_or(-1);
+  }
+
+  // Makes the erasure register's first page unreadable, as a damaged disk block would.
+  void damageErasureRegister() {
+    SQLiteDatabase keys(keyDatabase().string(), false, false, "test");
+    keys.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::int64_t pageSize = keys.scalar("PRAGMA page_size").intValue().value();
+    const std::int64_t root = keys.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'erasure'").intValue().value();
+    Bytes bytes = fileio::readFile(keyDatabase());
+    bytes[static_cast<std::size_t>((root - 1) * pageSize)] = '\x00';  // no valid page type
+    fileio::writeFileAtomically(keyDatabase(), bytes, 0600);
   }
 
   std::int64_t refcount(std::int64_t blobID) {
@@ -313,20 +329,147 @@ TEST_F(ErasureTest, AConfirmedErasureStaysDoneWhateverKeyStoreComesBack) {
   // The register's page damaged: the rebuild's repair of the key store cannot read it.
   archive_->close();
   archive_.reset();
-  {
-    SQLiteDatabase keys(keyDatabase().string(), false, false, "test");
-    keys.execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    const std::int64_t pageSize = keys.scalar("PRAGMA page_size").intValue().value();
-    const std::int64_t root = keys.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'erasure'").intValue().value();
-    Bytes bytes = fileio::readFile(keyDatabase());
-    bytes[static_cast<std::size_t>((root - 1) * pageSize)] = '\x00';  // no valid page type
-    fileio::writeFileAtomically(keyDatabase(), bytes, 0600);
-  }
+  damageErasureRegister();
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch_.archive().string() + "/catalog.sqlite" + suffix);
   const MailArchive::RebuildProgress repaired = MailArchive::rebuildCatalogOf(scratch_.archive());
   EXPECT_EQ(repaired.keysUnreadable, 0) << joinedTexts(repaired.remarks);
   archive_ = std::make_unique<MailArchive>(scratch_.archive());
   expectErased("damaged erasure register");
+}
+
+// The journal is the record of erasures: an older copy of the catalog, or of everything
+// but the journal, put back brings no erased message back. A read-only opening reads them
+// as erased; a writable one erases them again, in catalog and key store, and says so.
+TEST_F(ErasureTest, AnOlderCopyPutBackBringsNoJournalledErasureBack) {
+  const std::int64_t requested = store(multipartMessage("Quokkazebra merger", base64Body(9000, 21), "plan.pdf"));
+  const std::int64_t disposed = store(plainMessage("Past its time"));
+  const std::int64_t kept = store(plainMessage("Kept"));
+  const Bytes requestedKey = wrappedKey("content_key", "message_id", requested);
+  const fs::path backup = scratch_.path() / "before-the-erasures";
+  const auto copyAllButTheJournal = [](const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from))
+      if (entry.path().filename() != "chain")
+        fs::copy(entry.path(), to / entry.path().filename(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  };
+  reopenAfter(archive_, [&](const fs::path& folder) { copyAllButTheJournal(folder, backup); });
+  archive_->eraseMessage(requested, "GDPR Art. 17", "dpo");
+  archive_->disposeApproved({{disposed}, "Anna", "period over", "DISPOSE"}, Date{4102444800});
+
+  struct PutBack {
+    const char* what;
+    bool everything;
+  };
+  for (const PutBack& putBack : {PutBack{"the catalog", false}, PutBack{"everything but the journal", true}}) {
+    SCOPED_TRACE(putBack.what);
+    archive_->close();
+    archive_.reset();
+    const fs::path folder = scratch_.archive();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (putBack.everything ? name != "chain" : name.starts_with("catalog.sqlite")) fs::remove_all(entry.path());
+    }
+    if (putBack.everything)
+      copyAllButTheJournal(backup, folder);
+    else
+      fs::copy(backup / "catalog.sqlite", folder / "catalog.sqlite");
+    {
+      MailArchive readOnly(folder, true);
+      for (std::int64_t id : {requested, disposed})
+        expectRefusal<ArchiveError>([&] { readOnly.rawMessage(id); }, ArchiveError::Kind::erased);
+      EXPECT_EQ(readOnly.rawMessage(kept), plainMessage("Kept"));
+    }
+    archive_ = std::make_unique<MailArchive>(folder);
+    for (std::int64_t id : {requested, disposed}) {
+      EXPECT_TRUE(row(id).erased) << id;
+      expectRefusal<ArchiveError>([&] { archive_->rawMessage(id); }, ArchiveError::Kind::erased);
+    }
+    EXPECT_FALSE(anyKeyFileHolds(requestedKey));
+    EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
+    ASSERT_FALSE(archive_->interruptedOperationNotices().empty());
+    EXPECT_NE(archive_->interruptedOperationNotices().back().find("were erased again"), std::string::npos)
+        << archive_->interruptedOperationNotices().back();
+  }
+}
+
+// The erasure register holds nothing the journal does not record: a damaged one is built
+// anew from it, by the next opening or rebuild, and erasures go on.
+TEST_F(ErasureTest, ADamagedErasureRegisterIsBuiltAnewFromTheJournal) {
+  const std::int64_t earlier = store(plainMessage("Earlier"));
+  const std::int64_t later = store(plainMessage("Later"));
+  archive_->eraseMessage(earlier, "GDPR Art. 17", "dpo");
+  const auto registered = [&] {
+    std::set<std::int64_t> ids;
+    for (const ContentKeyStore::Erasure& erasure : archive_->keys().erasures()) ids.insert(erasure.messageID);
+    return ids;
+  };
+  reopenAfter(archive_, [&](const fs::path&) { damageErasureRegister(); });
+  ASSERT_FALSE(archive_->interruptedOperationNotices().empty());
+  EXPECT_NE(archive_->interruptedOperationNotices().front().find("erasure register"), std::string::npos);
+  archive_->eraseMessage(later, "GDPR Art. 17", "dpo");
+  EXPECT_EQ(registered(), (std::set<std::int64_t>{earlier, later}));
+  EXPECT_TRUE(SQLiteDatabase(keyDatabase().string(), true, false, "test").integrityCheck(false).ok);
+
+  archive_->close();
+  archive_.reset();
+  damageErasureRegister();
+  const MailArchive::RebuildProgress rebuilt = MailArchive::rebuildCatalogOf(scratch_.archive());
+  EXPECT_NE(joinedTexts(rebuilt.remarks).find("it was built anew from the journal (entries: 2)"), std::string::npos)
+      << joinedTexts(rebuilt.remarks);
+  archive_ = std::make_unique<MailArchive>(scratch_.archive());
+  EXPECT_EQ(registered(), (std::set<std::int64_t>{earlier, later}));
+  for (std::int64_t id : {earlier, later}) EXPECT_TRUE(row(id).erased) << id;
+}
+
+// A full disk stops an erasure part-way, whichever road runs it: it stays pending, says so
+// in the user's words (never SQLite's text or statement) and is finished once there is room.
+TEST(ErasureOnAFullDisk, StaysPendingSaysSoPlainlyAndIsFinishedWhenThereIsRoom) {
+  testing::ScratchFolder scratch("vb-erasure-disk");
+  testing::SmallDisk disk(scratch.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+  const fs::path folder = disk.path() / "Mail.vellumbox";
+  // The disk fills at the named point: once the journal names the erasure, then at the
+  // next open once the keys are gone and the catalog is still to be marked.
+  const auto fillAt = [&](std::string point) {
+    testpoint::setHandler([&disk, point](std::string_view reached) {
+      if (reached == point) disk.fill();
+    });
+  };
+  const auto plain = [](const std::string& text) {
+    EXPECT_NE(text.find("the disk is full"), std::string::npos) << text;
+    for (const char* internal : {"SQL", "COMMIT", "database or disk"})
+      EXPECT_EQ(text.find(internal), std::string::npos) << text;
+  };
+  const auto closeAndFree = [&](std::unique_ptr<MailArchive>& archive) {
+    testpoint::setHandler({});
+    try {
+      archive->close();
+    } catch (const std::exception&) {
+      // the disk is still full: what is pending stays recorded for the next open
+    }
+    archive.reset();
+    fs::remove(disk.path() / "filler");
+  };
+  auto archive = createArchive(folder, CompressionEffort::fast, true);
+  const std::int64_t erased = archive->ingest(source(plainMessage("Erased")), makeFolder(*archive)).id;
+  const std::int64_t kept = archive->ingest(source(plainMessage("Kept")), makeFolder(*archive)).id;
+  fillAt("erasure.journalled");
+  expectRefusal<ArchiveError>([&] { archive->eraseMessage(erased, "GDPR Art. 17", "dpo"); },
+                              ArchiveError::Kind::erasureNotFinished);
+  closeAndFree(archive);
+
+  fillAt("erasure.keys-destroyed");
+  archive = std::make_unique<MailArchive>(folder);
+  std::string notices;
+  for (const std::string& notice : archive->interruptedOperationNotices()) notices += notice + "\n";
+  plain(notices);
+  closeAndFree(archive);
+
+  archive = std::make_unique<MailArchive>(folder);
+  EXPECT_TRUE(archive->catalog().message(erased)->erased);
+  EXPECT_TRUE(archive->keys().isErased(erased));
+  EXPECT_EQ(archive->rawMessage(kept), plainMessage("Kept"));
 }
 
 TEST_F(ErasureTest, HeldMissingAndUnprotectedMessagesAreRefusedWithNothingChanged) {

@@ -264,6 +264,10 @@ TEST_F(MergeTest, AHoldThatCannotBeCarriedOverStopsTheMergeBeforeAnythingIsWritt
 }
 
 TEST_F(MergeTest, AnActiveHoldWithoutMessagesIsCarriedOverWithItsCriteria) {
+  // This archive's own mail from the person the hold names is covered too.
+  const std::string fromMueller = "From: Mueller <mueller@example.com>\r\nTo: zoe@other.example\r\nSubject: Offer\r\n"
+                                  "Date: Wed, 15 Nov 2023 09:00:00 +0000\r\n\r\nBody.\r\n";
+  const std::int64_t mine = destination_->ingest(source(fromMueller), makeFolder(*destination_, "Offers")).id;
   changeCatalogFile(sourceFolder_.archive(), [](Catalog& there) {
     HoldCriteria criteria;
     criteria.participants = {"mueller@example.com"};
@@ -271,6 +275,8 @@ TEST_F(MergeTest, AnActiveHoldWithoutMessagesIsCarriedOverWithItsCriteria) {
   });
   const auto outcome = destination_->merge(*source_, "auditor");
   EXPECT_EQ(outcome.holds, 2);
+  EXPECT_EQ(outcome.heldMessages, 2);
+  EXPECT_EQ(destination_->catalog().holdIDs(mine), std::vector<std::string>{"H-3"});
   auto placed = mergeEntries(AuditAction::legalHoldPlaced);
   ASSERT_EQ(placed.size(), 2u);
   // The criteria are journalled, so that a rebuilt catalog restores what the hold covers.

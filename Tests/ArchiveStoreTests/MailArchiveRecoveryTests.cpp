@@ -872,6 +872,39 @@ TEST(MailArchiveRecovery, HoldsAreReplayedFromTheJournal) {
   EXPECT_EQ(failed[0].details.at("action"), "re-place these holds before relying on them");
 }
 
+// A hold whose entries were cut from the journal is not dropped by a rebuild: it is kept as
+// the catalog had it, journalled again and named (the command then exits with 1).
+TEST(MailArchiveRecovery, AHoldTheJournalLostIsKeptJournalledAgainAndNamed) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  const std::int64_t inbox = makeFolder(*archive);
+  std::vector<std::int64_t> held;
+  for (const char* subject : {"Alpha", "Beta"}) held.push_back(archive->ingest(source(plainMessage(subject)), inbox).id);
+  const fs::path journal = scratch.archive() / "chain" / "journal.jsonl";
+  const std::uintmax_t beforeTheHold = fs::file_size(journal);
+  HoldCriteria people;
+  people.participants = {"anna@example.org"};
+  archive->placeHold(LegalHold{"H", "Matter", "litigation", "legal", Date::now(), std::nullopt, people});
+  // Sealed at once, as an erasure is.
+  EXPECT_EQ(journalActions(*archive).back(), "chain.sealed");
+  archive->close();
+  archive.reset();
+  fs::resize_file(journal, beforeTheHold);
+
+  archive = std::make_unique<MailArchive>(scratch.archive());
+  const MailArchive::RebuildProgress rebuilt = archive->rebuildCatalog();
+  EXPECT_EQ(rebuilt.holds, 1);
+  EXPECT_EQ(rebuilt.holdsNotJournalled, 1);
+  EXPECT_NE(joinedTexts(rebuilt.remarks).find("legal holds of the replaced catalog: \u201CMatter\u201D"),
+            std::string::npos)
+      << joinedTexts(rebuilt.remarks);
+  for (std::int64_t id : held) EXPECT_EQ(archive->catalog().holdIDs(id), std::vector<std::string>{"H"}) << id;
+  // Journalled again, the next rebuild finds it there.
+  const MailArchive::RebuildProgress again = archive->rebuildCatalog();
+  EXPECT_EQ(again.holdsNotJournalled, 0);
+  EXPECT_EQ(again.holds, 1);
+}
+
 TEST(MailArchiveRecovery, RecoveryLinesCarryTheMessageIdAsAnExtraField) {
   ScratchFolder scratch;
   const fs::path pack = scratch.path() / "00000001.pack";

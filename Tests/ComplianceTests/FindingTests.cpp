@@ -59,6 +59,8 @@ std::vector<Finding> everyKind() {
       Finding::publisherIdentified("Example Ltd [ABCDE12345]", false),
       Finding::publisherAnonymous("unsigned or the signature does not verify"),
       Finding::verbatim("journal file missing"),
+      Finding::journalMissesCatalogState(3, 1, 0),
+      Finding::catalogMissesJournalledState(80, 0, 5),
   };
 }
 

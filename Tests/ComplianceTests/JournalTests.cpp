@@ -487,6 +487,31 @@ TEST(AuditJournalTests, RecentWalksBackFromTheEndOfALongJournal) {
   EXPECT_TRUE(journal.recent(10).empty());
 }
 
+// What was added after a known place, read from the end back to it: the entries of the
+// actions asked for, in file order; a place this journal does not hold gives nothing.
+TEST(AuditJournalTests, EntriesAfterAPlaceAreReadBackToItOrNotAtAll) {
+  ScratchFolder scratch("journal");
+  auto journalFile = scratch.path() / "journal.jsonl";
+  AuditJournal journal(journalFile, fixedActor("clerk"));
+  journal.append(AuditAction::messageErased, std::string("before"));
+  const JournalPosition place = journal.position();
+  // A detail named "seq" does not pass for the entry's own.
+  journal.append(AuditAction::tagApplied, std::string("a"), {{"seq", "1"}});
+  journal.append(AuditAction::messageErased, std::string("after"));
+  journal.append(AuditAction::retentionApplied, std::string("later"));
+  const auto after = [&](const JournalPosition& from) {
+    std::vector<std::string> subjects;
+    const bool found = journal.forEachEntryAfter(from, {AuditAction::messageErased, AuditAction::retentionApplied},
+                                                 [&](const AuditEntry& entry) { subjects.push_back(*entry.subject); });
+    return found ? subjects : std::vector<std::string>{"(not found)"};
+  };
+  EXPECT_EQ(after(place), (std::vector<std::string>{"after", "later"}));
+  EXPECT_EQ(after(JournalPosition{}), (std::vector<std::string>{"before", "after", "later"}));
+  EXPECT_EQ(after(journal.position()), std::vector<std::string>{});
+  EXPECT_EQ(after(JournalPosition{place.seq, std::string(64, 'f')}), std::vector<std::string>{"(not found)"});
+  EXPECT_EQ(after(JournalPosition{9, place.hash}), std::vector<std::string>{"(not found)"});
+}
+
 TEST(AuditJournalTests, TextThatCannotBeStoredAsItWasHashedIsRefused) {
   ScratchFolder scratch("journal");
   auto journalFile = scratch.path() / "journal.jsonl";

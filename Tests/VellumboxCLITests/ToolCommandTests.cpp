@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -144,43 +145,65 @@ TEST_F(ToolTest, RebuildRepairsAnArchiveThatNoLongerOpens) {
   EXPECT_NE(result.out.find(": 1 message and 0 attachments restored"), std::string::npos) << result.out;
   EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion,
             ArchiveManifest::currentFormatVersion);
+  // What the open found, not its refusal: that advice is the repair running now.
+  EXPECT_NE(result.err.find("the catalog is missing or empty: it is rebuilt from the pack files"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("nothing was changed"), std::string::npos) << result.err;
   MailArchive archive(archivePath);
   const auto id = archive.catalog().messageID(sha256Hex(raw));
   ASSERT_TRUE(id);
   EXPECT_EQ(archive.rawMessage(*id), raw);
 }
 
-// A message whose content key the key store lost is kept by the rebuild without its text,
+// A message whose content key or pack is lost is kept by the rebuild without its text,
 // and the rebuild says how to get it back and fails: the repair is not complete.
-TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirKeyFails) {
-  std::int64_t lostKey = 0;
-  {
-    TimestampDefaults::setAuthorities({});
-    RetentionPolicy encrypted({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
-                              RetentionClass::builtIn(), true, false, 1000);
-    auto archive = MailArchive::create(archivePath, "Mail", encrypted, CompressionEffort::fast);
-    const std::int64_t account = archive->upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
-    const std::int64_t inbox = archive->upsertFolder(account, "INBOX");
-    // The newest message's key stays: a store without it is no longer taken for the archive's own.
-    for (const char* subject : {"Key lost", "Kept"}) {
-      const SourceMessage message("From: a@example.org\r\nSubject: " + std::string(subject) + "\r\n\r\nBody\r\n",
-                                  "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
-                                  std::nullopt);
-      const std::int64_t id = archive->ingest(message, inbox).id;
-      if (!lostKey) lostKey = id;
+TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirTextFails) {
+  struct Loss {
+    const char* what;
+    std::function<void(std::int64_t lost)> apply;
+    std::string advice;
+  };
+  const std::vector<Loss> losses = {
+      {"its content key",
+       [&](std::int64_t lost) {
+         SQLiteDatabase((archivePath / "keys/content-keys.sqlite").string(), false, false, "test")
+             .run("DELETE FROM content_key WHERE message_id = ?", {lost});
+       },
+       "restore keys/content-keys.sqlite from a backup"},
+      {"its pack", [&](std::int64_t) { fs::remove(archivePath / "packs/00000001.pack"); },
+       "the pack file is missing"},
+  };
+  for (const Loss& loss : losses) {
+    SCOPED_TRACE(loss.what);
+    archivePath = folder.path() / (std::string(loss.what).substr(4) + ".vellumbox");
+    std::int64_t lost = 0;
+    {
+      TimestampDefaults::setAuthorities({});
+      RetentionPolicy encrypted({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
+                                RetentionClass::builtIn(), true, false, 1000);
+      auto archive = MailArchive::create(archivePath, "Mail", encrypted, CompressionEffort::fast);
+      const std::int64_t account = archive->upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
+      const std::int64_t inbox = archive->upsertFolder(account, "INBOX");
+      // The newest message's key stays: a store without it is no longer taken for the archive's own.
+      for (const char* subject : {"Lost", "Kept"}) {
+        const SourceMessage message("From: a@example.org\r\nSubject: " + std::string(subject) + "\r\n\r\nBody\r\n",
+                                    "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
+                                    std::nullopt);
+        const std::int64_t id = archive->ingest(message, inbox).id;
+        if (!lost) lost = id;
+      }
+      archive->close();
     }
-    archive->close();
-  }
-  SQLiteDatabase((archivePath / "keys/content-keys.sqlite").string(), false, false, "test")
-      .run("DELETE FROM content_key WHERE message_id = ?", {lostKey});
+    loss.apply(lost);
 
-  auto result = runTool({"rebuild", archivePath.string()});
-  EXPECT_EQ(result.status, 1) << result.out << result.err;
-  EXPECT_NE(result.out.find(": 2 messages"), std::string::npos) << result.out;
-  EXPECT_NE(result.err.find("restore keys/content-keys.sqlite from a backup"), std::string::npos) << result.err;
-  MailArchive archive(archivePath, true);
-  EXPECT_EQ(archive.catalog().stats().messages, 2);
-  EXPECT_TRUE(archive.catalog().message(lostKey));
+    auto result = runTool({"rebuild", archivePath.string()});
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find(": 2 messages"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find(loss.advice), std::string::npos) << result.err;
+    MailArchive archive(archivePath, true);
+    EXPECT_EQ(archive.catalog().stats().messages, 2);
+    EXPECT_TRUE(archive.catalog().message(lost));
+  }
 }
 
 // A rebuild that runs out of space leaves the catalog it found where it was, and says so

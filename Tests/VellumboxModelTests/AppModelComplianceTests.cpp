@@ -75,6 +75,13 @@ class AppModelCompliance : public ModelTest {
     return details;
   }
   std::string lastAction() { return journalActions(*model->archive()).back(); }
+  // The journal's last entry is `action`, sealed at once.
+  void expectSealedAtOnce(const std::string& action) {
+    const std::vector<std::string> actions = journalActions(*model->archive());
+    ASSERT_GE(actions.size(), 2u);
+    EXPECT_EQ(actions[actions.size() - 2], action);
+    EXPECT_EQ(actions.back(), "chain.sealed");
+  }
 
   std::filesystem::path folder;
   std::vector<std::int64_t> ids;
@@ -413,7 +420,7 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   drain(*model);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Case \"A\" %1\" covers 1 message"));
   ASSERT_EQ(model->compliance().holds().size(), 1u);
-  EXPECT_EQ(lastAction(), "hold.placed");
+  expectSealedAtOnce("hold.placed");
 
   // Blank participants are not searched, and leave no audit entry.
   const std::size_t entries = journalActions(*model->archive()).size();
@@ -458,7 +465,7 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   EXPECT_EQ(model->statusLine(), QStringLiteral("Released hold \"Case \"A\" %1\""));
   ASSERT_EQ(model->compliance().holds().size(), 1u);
   EXPECT_FALSE(model->compliance().holds()[0].isActive());
-  EXPECT_EQ(lastAction(), "hold.released");
+  expectSealedAtOnce("hold.released");
   model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
   const QString erased =
       QStringLiteral("Message %1 erased — content key destroyed, pack bytes and audit chain untouched").arg(ids[2]);

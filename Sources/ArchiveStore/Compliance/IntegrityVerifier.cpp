@@ -1,18 +1,23 @@
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <tuple>
+#include <map>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Compliance/OrganisationalChecks.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Compliance/CheckNames.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Foundation/ProgressThrottle.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/SHA256.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 
@@ -208,12 +213,109 @@ bool IntegrityVerifier::signingKeyOnDisk() const {
   return std::filesystem::exists((*archive_.sealer_).keyPath(), error);
 }
 
+IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<std::int64_t>& journalledSeals) {
+  // The catalog's state and the journal's length are taken together, under the writer:
+  // every change of both (a commit and its entry, an erasure, a hold) is made under it, so
+  // that none is seen half done. The journal is read afterwards, up to that length for what
+  // the catalog should hold already; a row the catalog commits has its entry written first.
+  std::vector<std::uint64_t> stored;  // the catalog's messages, by their digests' fingerprints
+  std::vector<std::int64_t> live;     // ids of messages not erased
+  std::set<std::int64_t> erased;
+  std::map<std::string, bool> holds;  // id -> active
+  std::int64_t journalLength = 0;
+  const auto fingerprint = [](const std::string& digest) { return std::hash<std::string>{}(digest); };
+  {
+    const MailArchive::WaitAtMost asLongAsItTakes(std::nullopt);
+    WriterMutex::Guard writer(archive_.writerMutex_);
+    journalLength = archive_.journal().count();
+    const Catalog& catalog = archive_.publishedCatalog();
+    // Rows waiting for their solid block are journalled once it is written.
+    catalog.forEachSelected("SELECT id, sha256, erased FROM message WHERE pack_id IS NOT NULL", {}, [&](const Row& row) {
+      const std::int64_t id = row.integer("id").value_or(0);
+      stored.push_back(fingerprint(row.string("sha256").value_or("")));
+      if (row.boolean("erased"))
+        erased.insert(id);
+      else
+        live.push_back(id);
+      return true;
+    });
+    catalog.forEachSelected("SELECT id, released_at FROM hold", {}, [&](const Row& row) {
+      holds[row.string("id").value_or("")] = row["released_at"].isNull();
+      return true;
+    });
+  }
+  cancel_.throwIfCancelled();
+  std::sort(stored.begin(), stored.end());
+  std::sort(live.begin(), live.end());
+
+  std::vector<std::uint64_t> journalled;  // every stored message the journal names
+  std::vector<std::uint64_t> expected;    // those named by then
+  std::map<std::string, bool> journalledHolds, expectedHolds;
+  archive_.journal().forEachEntry([&](const AuditEntry& entry) {
+    const bool expectedByThen = entry.seq <= journalLength;
+    if (entry.action == AuditAction::chainSealed && entry.subject) {
+      if (auto number = parseInteger<std::int64_t>(*entry.subject)) journalledSeals.insert(*number);
+    } else if (entry.action == AuditAction::messageIngested && entry.subject) {
+      journalled.push_back(fingerprint(*entry.subject));
+      if (expectedByThen) expected.push_back(journalled.back());
+    } else if (entry.action == AuditAction::integrityVerified &&
+               entry.details.count("never_committed_ingest_entries")) {
+      // An interrupted import of an earlier build journalled messages it never stored.
+      expected.clear();
+    } else if ((entry.action == AuditAction::legalHoldPlaced || entry.action == AuditAction::legalHoldReleased) &&
+               entry.subject) {
+      const bool active = entry.action == AuditAction::legalHoldPlaced;
+      journalledHolds[*entry.subject] = active;
+      if (expectedByThen) expectedHolds[*entry.subject] = active;
+    }
+    return true;
+  });
+  std::sort(journalled.begin(), journalled.end());
+  std::sort(expected.begin(), expected.end());
+  std::set<std::int64_t> begun;
+  const MailArchive::JournalledErasures confirmed = archive_.journalConfirmedErasures(std::nullopt, &begun);
+
+  Agreement agreement;
+  for (std::uint64_t message : stored)
+    if (!std::binary_search(journalled.begin(), journalled.end(), message)) ++agreement.notJournalled.messages;
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+  for (std::uint64_t message : expected)
+    if (!std::binary_search(stored.begin(), stored.end(), message)) ++agreement.notInCatalog.messages;
+  // A hold the journal never placed, or released while the catalog still has it active.
+  for (const auto& [id, active] : holds) {
+    const auto journalledHold = journalledHolds.find(id);
+    if (journalledHold == journalledHolds.end() || (!active && journalledHold->second)) ++agreement.notJournalled.holds;
+  }
+  for (const auto& [id, active] : expectedHolds) {
+    const auto hold = holds.find(id);
+    if (hold == holds.end() || (hold->second && !active)) ++agreement.notInCatalog.holds;
+  }
+  for (std::int64_t id : erased)
+    if (!confirmed.count(id) && !begun.count(id)) ++agreement.notJournalled.erasures;
+  for (const auto& [id, erasure] : confirmed)
+    if (erasure.seq <= journalLength && std::binary_search(live.begin(), live.end(), id))
+      ++agreement.notInCatalog.erasures;
+  return agreement;
+}
+
 std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   std::vector<Check> checks;
   report(progress, 0, 0, 0, {IntegrityPhaseKind::auditChain, LocalizedMessage("Verifying the audit chain")}, true);
   const AuditJournal::VerificationResult chain = archive_.journal().verify();
-  checks.emplace_back(std::string(checkName::auditChain), chain.ok ? Outcome::passed : Outcome::failed,
-                      chain.finding ? *chain.finding : Finding::verbatim(chain.message), std::nullopt, std::nullopt);
+  std::set<std::int64_t> journalledSeals;
+  const Agreement agreement = catalogAgainstJournal(journalledSeals);
+  // An intact chain is not enough: the catalog must hold what the journal records, and the
+  // journal record what the catalog holds, or the journal's end was cut off after its last seal.
+  Finding finding = chain.finding ? *chain.finding : Finding::verbatim(chain.message);
+  const Disagreement& notJournalled = agreement.notJournalled;
+  const Disagreement& notInCatalog = agreement.notInCatalog;
+  if (chain.ok && notJournalled.any())
+    finding = Finding::journalMissesCatalogState(notJournalled.messages, notJournalled.holds, notJournalled.erasures);
+  else if (chain.ok && notInCatalog.any())
+    finding = Finding::catalogMissesJournalledState(notInCatalog.messages, notInCatalog.holds, notInCatalog.erasures);
+  const bool agrees = !notJournalled.any() && !notInCatalog.any();
+  checks.emplace_back(std::string(checkName::auditChain), chain.ok && agrees ? Outcome::passed : Outcome::failed,
+                      finding, std::nullopt, std::nullopt);
 
   report(progress, 0, 0, 0, {IntegrityPhaseKind::seals, LocalizedMessage("Checking the seals")}, true);
   // Every seal file is read: an unreadable, misnumbered or missing one fails the check
@@ -225,9 +327,21 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   for (const std::string& name : files.misnumbered) damaged.push_back(name + ": names another seal number");
   for (std::int64_t number : files.badSignatures)
     damaged.push_back("seal " + std::to_string(number) + ": signature does not verify");
+  // A seal the journal records must be there, also the latest (which is no gap).
+  std::set<std::int64_t> present(files.missingNumbers.begin(), files.missingNumbers.end());
+  for (const ChainSeal& seal : files.seals) present.insert(seal.sealNumber);
+  for (const auto& file : files.unreadable)
+    if (auto number = parseInteger<std::int64_t>(file.fileName.substr(0, file.fileName.find('.')))) present.insert(*number);
+  std::int64_t journalledMissing = 0;
+  for (std::int64_t number : journalledSeals)
+    if (!present.count(number)) {
+      damaged.push_back("seal " + std::to_string(number) + ": missing (the journal records it)");
+      ++journalledMissing;
+    }
   const auto bad = static_cast<std::int64_t>(damaged.size());
-  const auto sealCount =
-      static_cast<std::int64_t>(files.seals.size() + files.unreadable.size() + files.missingNumbers.size());
+  const auto sealCount = static_cast<std::int64_t>(files.seals.size() + files.unreadable.size() +
+                                                   files.missingNumbers.size()) +
+                         journalledMissing;
 
   if (sealCount == 0) {
     checks.emplace_back(std::string(checkName::chainSeals), Outcome::failed, Finding::noSealYet(), std::nullopt,
@@ -370,6 +484,7 @@ Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
     return true;
   });
   report(progress, checked, total, static_cast<std::int64_t>(failures.size()), phase, false);
+  for (std::string& failure : recoveryLineFailures()) failures.push_back(std::move(failure));
 
   if (failures.empty()) {
     const std::int64_t shared = countOrZero(db, "SELECT COUNT(*) FROM blob WHERE refcount > 1");
@@ -378,6 +493,77 @@ Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
   }
   return failedAt(checkName::messageContentHashes,
                   Finding::messagesFailedRehash(static_cast<std::int64_t>(failures.size()), checked), failures);
+}
+
+std::vector<std::string> IntegrityVerifier::recoveryLineFailures() {
+  // A rebuild reads the catalog back from these lines: a line that cannot be read, or a
+  // record no line names as the catalog has it, is a message a rebuild would lose or misplace.
+  struct Named {
+    std::int64_t packID = 0;
+    std::int64_t offset = 0;
+    std::int64_t member = -1;  // -1: not a member of a solid block
+    std::uint64_t digest = 0;
+    std::optional<std::int64_t> messageID;
+    bool blob = false;
+    auto key() const { return std::make_tuple(packID, offset, member, blob); }
+  };
+  const auto fingerprint = [](const std::string& digest) { return std::hash<std::string>{}(digest); };
+  std::vector<Named> lines;
+  std::vector<std::string> failures;
+  std::set<std::int64_t> indexed;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(archive_.packsFolder(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->path().extension() != ".idx") continue;
+    const std::optional<std::int64_t> packID = parseInteger<std::int64_t>(it->path().stem().string());
+    if (!packID) continue;
+    cancel_.throwIfCancelled();
+    indexed.insert(*packID);
+    std::filesystem::path pack = it->path();
+    pack.replace_extension(".pack");
+    const std::int64_t unreadable = RecoveryIndex::read(pack, [&](const RecoveryIndex::Entry& entry) {
+      const bool blob = entry.kind == RecoveryIndex::Kind::blob;
+      lines.push_back({*packID, entry.offset, entry.blockMember.value_or(-1), fingerprint(entry.hash),
+                       blob ? std::nullopt : entry.messageID, blob});
+    });
+    if (unreadable > 0)
+      failures.push_back("packs/" + it->path().filename().string() + ": " + std::to_string(unreadable) +
+                         (unreadable == 1 ? " line cannot be read" : " lines cannot be read"));
+  }
+  std::sort(lines.begin(), lines.end(), [](const Named& a, const Named& b) { return a.key() < b.key(); });
+  const auto named = [&](std::int64_t packID, std::int64_t offset, std::int64_t member, bool blob,
+                         const std::string& digest, std::optional<std::int64_t> id) {
+    const Named wanted{packID, offset, member, 0, std::nullopt, blob};
+    auto it = std::lower_bound(lines.begin(), lines.end(), wanted,
+                               [](const Named& a, const Named& b) { return a.key() < b.key(); });
+    for (; it != lines.end() && it->key() == wanted.key(); ++it)
+      if (it->digest == fingerprint(digest) && (!id || !it->messageID || *it->messageID == *id)) return true;
+    return false;
+  };
+  const Catalog& catalog = archive_.publishedCatalog();
+  catalog.forEachSelected(
+      "SELECT id, sha256, pack_id, pack_offset, block_member FROM message WHERE pack_id IS NOT NULL ORDER BY id", {},
+      [&](const Row& row) {
+        cancel_.throwIfCancelled();
+        const std::int64_t id = row.integer("id").value_or(0);
+        const std::int64_t packID = row.integer("pack_id").value_or(0);
+        // A pack without an index is the recovery-index coverage's finding.
+        if (indexed.count(packID) &&
+            !named(packID, row.integer("pack_offset").value_or(0), row.integer("block_member").value_or(-1), false,
+                   row.string("sha256").value_or(""), id))
+          failures.push_back("message " + std::to_string(id) + ": no recovery-index line names its record in " +
+                             Catalog::packFileName(packID));
+        return true;
+      });
+  catalog.forEachSelected("SELECT hash, pack_id, pack_offset FROM blob", {}, [&](const Row& row) {
+    const std::int64_t packID = row.integer("pack_id").value_or(0);
+    const std::string hash = row.string("hash").value_or("");
+    if (indexed.count(packID) && !named(packID, row.integer("pack_offset").value_or(0), -1, true, hash, std::nullopt))
+      failures.push_back("attachment " + hash.substr(0, 12) + ": no recovery-index line names its record in " +
+                         Catalog::packFileName(packID));
+    return true;
+  });
+  return failures;
 }
 
 }  // namespace vb

@@ -11,6 +11,7 @@
 // entry ("integrity.verified" or "integrity.failed"); it never seals.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,24 @@ class IntegrityVerifier {
  private:
   using Check = ComplianceReport::Check;
 
+  // What the catalog holds and the journal records that the other lacks.
+  struct Disagreement {
+    std::int64_t messages = 0;
+    std::int64_t holds = 0;
+    std::int64_t erasures = 0;
+    bool any() const { return messages > 0 || holds > 0 || erasures > 0; }
+  };
+  struct Agreement {
+    Disagreement notJournalled;  // in the catalog, not in the journal
+    Disagreement notInCatalog;   // in the journal, not in the catalog
+  };
+  // The catalog's stored messages, holds and erasures held against the journal's record
+  // of them; the seal numbers the journal's "chain.sealed" entries name.
+  Agreement catalogAgainstJournal(std::set<std::int64_t>& journalledSeals);
   std::vector<Check> chainChecks(const Progress& progress);
+  // Deep: every catalog row's record named by a line of its pack's recovery index with the
+  // same digest (and id), and every index line readable; the places that fail.
+  std::vector<std::string> recoveryLineFailures();
   // Pack files with a recorded digest and dictionary files against the catalog's copy.
   Check storedFileDigests(const Progress& progress);
   std::optional<Check> writeProtection();

@@ -440,6 +440,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     if (!hasMessages) writer.carryHold(hold, {}, "carried over with the merge from " + otherID, sourceHeldCount(hold.id));
     ++outcome.holds;
     outcome.heldMessages += hasMessages ? static_cast<std::int64_t>(linked->second.size()) : 0;
+    outcome.heldMessages += writer.linkCovered(hold);
   }
 
   AuditEntry::Details finished{{"action", "finished"},

@@ -98,6 +98,21 @@ std::vector<fs::path> listed(const fs::path& folder, const std::string& extensio
   return out;
 }
 
+// The pack files, and the packs that are missing while their recovery index is there:
+// their lines still name the messages they held. Sorted by file name.
+std::vector<fs::path> listedPacks(const fs::path& folder) {
+  std::vector<fs::path> packs = listed(folder, ".pack");
+  for (const fs::path& index : listed(folder, ".idx")) {
+    fs::path pack = index;
+    pack.replace_extension(".pack");
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(pack, ec)) && !ec) packs.push_back(pack);
+  }
+  std::stable_sort(packs.begin(), packs.end(),
+                   [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  return packs;
+}
+
 // The number in a file name's stem ("00000002" of "00000002.pack"), when it is one.
 std::optional<std::int64_t> stemNumber(const fs::path& file) {
   return parseInteger<std::int64_t>(file.stem().string());
@@ -395,7 +410,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
     if (callback) callback(progress);
   };
 
-  const std::vector<fs::path> packFiles = listed(archive_.packsFolder(), ".pack");
+  const std::vector<fs::path> packFiles = listedPacks(archive_.packsFolder());
   const std::vector<std::int64_t> ids = packIDs(packFiles);
   progress.packsTotal = static_cast<std::int64_t>(packFiles.size());
   report();
@@ -410,9 +425,14 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   archive_.packs_->invalidateCache();
 
   cancel.throwIfCancelled();
+  // A damaged erasure register is built anew before the rebuild reads it: what it said is
+  // in the journal and the catalog in use.
+  if (!archive_.keys_->erasureRegisterIsWhole())
+    registerRebuilt_ = archive_.repairErasureRegisterLocked(*archive_.catalog_);
   // The old catalog's dictionaries are the intact copies of damaged dictionary files.
   saveDictionariesOf(*archive_.catalog_);
   saveMetaOf(*archive_.catalog_);
+  saveStateOf(*archive_.catalog_);
   const Date startedAt = Date::now();
   // The new catalog is built beside the old one, which serves until the swap: a failure or
   // a kill before it leaves the archive with the catalog it had.
@@ -479,8 +499,10 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   report();
 
   // Ids the messages had before: from the lines that carry them, and from the journal
-  // for lines written without.
+  // for lines written without. No new id takes one the journal names.
+  readJournalledIngests();
   RebuildIDs known;
+  if (!ingests_.empty()) known.highest = ingests_.back().id;
   std::unordered_set<std::string> withoutID;
   std::vector<NamedLine> namedLines;
   std::set<NamedRecord> namedRecords;
@@ -518,6 +540,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
           raw = archive_.packs_->read(PackLocation{packID, entry.offset, 0, 0});
         } catch (const std::exception& e) {
           ++progress.skipped;
+          ++skippedBlobLines_;
           if (readFailure(e)) blobsUnreadable = true;
           return;
         }
@@ -537,31 +560,17 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
       throw;
     }
   }
-  if (!withoutID.empty()) {
-    archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
-      if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
-      if (!withoutID.count(*entry.subject)) return true;
-      auto it = entry.details.find("id");
-      if (it == entry.details.end()) return true;
-      if (auto id = parseInteger<std::int64_t>(it->second); id && *id > 0) {
-        known.journalled[*entry.subject] = *id;
-        known.highest = std::max(known.highest, *id);
-      }
-      return true;
-    });
-  }
+  // The id that counts for a digest is the latest the journal names for it.
+  if (!withoutID.empty())
+    for (const JournalledIngest& ingest : ingests_)
+      if (const std::string hash = ingest.hash(); withoutID.count(hash))
+        known.journalled[hash] = ingest.id;
   const std::set<AbandonedRecord> abandoned =
       abandonedRecords(std::move(namedLines), [&](const std::set<std::uint64_t>& digests) {
         std::map<std::uint64_t, std::int64_t> ids;
-        archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
-          if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
-          const std::uint64_t key = digestKey(*entry.subject);
-          if (!digests.count(key)) return true;
-          auto it = entry.details.find("id");
-          if (it == entry.details.end()) return true;
-          if (auto id = parseInteger<std::int64_t>(it->second); id && *id > 0) ids[key] = *id;
-          return true;
-        });
+        for (const JournalledIngest& ingest : ingests_)
+          if (const std::uint64_t key = digestKey(ingest.hash()); digests.count(key))
+            ids[key] = ingest.id;
         return ids;
       });
   report();
@@ -679,6 +688,9 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
         recoverUnnamedRecords(ids, namedRecords, catalog, accountIDs, folderIDs, known);
     progress.messages += progress.recoveredWithoutLine;
     keepUnreadableRows(unreadable, catalog, progress, accountIDs, folderIDs, known);
+    keepJournalledRows(catalog, progress, accountIDs, folderIDs, known);
+    closeMissingPacks(catalog);
+    journalUnrecordedMessages(catalog);
     catalog.commitBatch();
   } catch (...) {
     catalog.rollbackBatch();
@@ -697,6 +709,9 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
     throw CatalogRebuildError::noContentKeys(messagesWithoutKey_);
   }
 
+  // The highest pack any row names, also one whose file is missing (closed above): new
+  // records never go to a number below it.
+  for (const Catalog::PackEntry& pack : catalog.packs()) lastPack = std::max(lastPack, pack.id);
   catalog.setCurrentPack(lastPack > 0 ? lastPack : 1);
   if (catalog.supportsFTS()) {
     try {
@@ -717,6 +732,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   archive_.writerMutex_.assertHeld();  // called by run()
   const std::vector<std::string> completedErasures = archive_.completeJournalledErasuresLocked(catalog);
   const std::string erasedAgain = archive_.destroyReturnedKeysLocked(returnedKeys_, catalog);
+  keepUnjournalledState(catalog, progress);
   progress.attachments = catalog.db().scalar("SELECT COUNT(*) FROM attachment").intValue().value_or(0);
 
   catalog.bumpMutationGeneration();
@@ -725,6 +741,11 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   remarks.clear();
   if (keyStoreNote_)
     remarks.push_back({NoteKind::keyStoreDamaged, LocalizedMessage("The content-key store was damaged: %@", *keyStoreNote_)});
+  if (registerRebuilt_)
+    remarks.push_back({NoteKind::erasureRegisterRebuilt,
+                       LocalizedMessage("The erasure register in keys/content-keys.sqlite was damaged; it was built "
+                                        "anew from the journal (entries: %@)",
+                                        *registerRebuilt_)});
   if (progress.keysUnreadable > 0)
     remarks.push_back({NoteKind::keysUnreadable,
                        LocalizedMessage("The content keys of %@ messages cannot be read from keys/content-keys.sqlite, "
@@ -732,13 +753,36 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                         "without their text: restore keys/content-keys.sqlite from a backup of this "
                                         "archive and rebuild the catalog again to read them.",
                                         progress.keysUnreadable)});
+  if (!unjournalledHolds_.empty()) {
+    std::string names;
+    for (const std::string& name : unjournalledHolds_) names += (names.empty() ? "\u201C" : ", \u201C") + name + "\u201D";
+    remarks.push_back({NoteKind::holdsNotJournalled,
+                       LocalizedMessage("The journal does not record these legal holds of the replaced catalog: %@ "
+                                        "(entries were cut from its end). They were kept as that catalog had them "
+                                        "and journalled again; check that they cover what they should.",
+                                        names)});
+  }
+  if (!unjournalledErasures_.empty()) {
+    std::string ids;
+    for (std::int64_t id : unjournalledErasures_) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    remarks.push_back({NoteKind::erasuresNotJournalled,
+                       LocalizedMessage("The replaced catalog showed message(s) %@ as erased, but neither the journal "
+                                        "nor the erasure register records their erasure, so they are not erased in "
+                                        "the rebuilt catalog: erase them again if that is still wanted.",
+                                        ids)});
+  }
   for (const auto& [where, count] : unreadableRecords_)
     remarks.push_back({NoteKind::recordsUnreadable,
-                       LocalizedMessage("%1$@ messages in %2$@ could not be read: %3$@. They stay in the catalog "
-                                        "without their text: once the pack file can be read again (restore it from a "
-                                        "backup of this archive, or move the archive off the failing disk), rebuild "
-                                        "the catalog again to read them.",
-                                        count, where.first, where.second)});
+                       count == 1 ? LocalizedMessage("1 message in %1$@ could not be read: %2$@. It stays in the "
+                                                     "catalog without its text: once the pack file can be read again "
+                                                     "(restore it from a backup of this archive, or move the archive "
+                                                     "off the failing disk), rebuild the catalog again to read it.",
+                                                     where.first, where.second)
+                                  : LocalizedMessage("%1$@ messages in %2$@ could not be read: %3$@. They stay in the "
+                                                     "catalog without their text: once the pack file can be read again "
+                                                     "(restore it from a backup of this archive, or move the archive "
+                                                     "off the failing disk), rebuild the catalog again to read them.",
+                                                     count, where.first, where.second)});
   if (!erasedAgain.empty())
     remarks.push_back({NoteKind::erasureApplied,
                        LocalizedMessage("The key store held the keys of message(s) %@, whose erasure the journal "
@@ -765,6 +809,24 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                         "and restored to the mailbox \"%2$@\" of the account \"%3$@\", since their "
                                         "own mailbox is unknown",
                                         progress.recoveredWithoutLine, recoveredMailbox, recoveredMailbox)});
+  if (progress.skipped > 0) {
+    // Lines, not messages: every message the journal records as stored has its row.
+    const std::int64_t messageLines = progress.skipped - skippedBlobLines_;
+    const std::string reason = progress.note.kind == NoteKind::recordSkipped ? progress.note.text() : "";
+    if (messageLines == 0)
+      remarks.push_back({NoteKind::linesSkipped,
+                         LocalizedMessage("Recovery-index lines skipped: %@. They name attachment records that could "
+                                          "not be read; the messages citing them are kept without their text, as "
+                                          "said above.",
+                                          progress.skipped)});
+    else
+      remarks.push_back({NoteKind::linesSkipped,
+                         LocalizedMessage("Recovery-index lines skipped: %1$@ (attachment records that could not be "
+                                          "read: %2$@; messages that could not be restored from them: %3$@, the last "
+                                          "because: %4$@). Every message the journal records as stored is in the "
+                                          "catalog, those without their text counted above.",
+                                          progress.skipped, skippedBlobLines_, messageLines, reason)});
+  }
   if (progress.dictionariesRepaired > 0)
     remarks.push_back({NoteKind::dictionariesRepaired,
                        LocalizedMessage("%@ damaged or missing dictionary files were replaced by their intact copy",
@@ -782,6 +844,9 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                {"smartFolders", std::to_string(progress.smartFolders)},
                                {"tags", std::to_string(progress.tags)}};
   if (progress.keysUnreadable > 0) finished["without_key"] = std::to_string(progress.keysUnreadable);
+  if (progress.holdsNotJournalled > 0) finished["holds_not_journalled"] = std::to_string(progress.holdsNotJournalled);
+  if (progress.erasuresNotJournalled > 0)
+    finished["erasures_not_journalled"] = std::to_string(progress.erasuresNotJournalled);
   if (progress.recordsUnreadable > 0) finished["unreadable_records"] = std::to_string(progress.recordsUnreadable);
   if (!erasedAgain.empty()) finished["erased_again"] = erasedAgain;
   finished["attachments"] = std::to_string(progress.attachments);
@@ -950,6 +1015,7 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
       const std::unique_ptr<Catalog> old = Catalog::readingFrom(folder / "catalog.sqlite", true);
       rebuild.saveDictionariesOf(*old);
       rebuild.saveMetaOf(*old);
+      rebuild.saveStateOf(*old);
     } catch (const std::exception& e) {
       log::info("archive", std::string("the old catalog cannot be read: ") + e.what());
     }
@@ -1081,13 +1147,13 @@ Bytes CatalogRebuild::splicedMessage(const Bytes& plainRecord, Catalog& catalog,
 
 std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std::optional<std::int64_t> wanted,
                                                  Catalog& catalog, RebuildIDs& known) {
-  const Date now = Date::now();
+  const Date archived = archivedAt(wanted, hash);
   if (wanted) {
     SQLValue holder = catalog.db().scalar("SELECT pack_id IS NULL FROM message WHERE id = ?", {*wanted});
     // A placeholder left by a failed line stands for nothing; a complete row keeps its id.
     if (!holder.isNull() && holder.intValue().value_or(0) == 1) catalog.discardReservation(*wanted);
     if (holder.isNull() || holder.intValue().value_or(0) == 1) {
-      catalog.reserveMessage(*wanted, hash, now);
+      catalog.reserveMessage(*wanted, hash, archived);
       return *wanted;
     }
   }
@@ -1099,7 +1165,7 @@ std::int64_t CatalogRebuild::reserveRestoredMessage(const std::string& hash, std
   // not find another message's key or erasure.
   const std::int64_t highest = catalog.db().scalar("SELECT COALESCE(MAX(id),0) FROM message").intValue().value_or(0);
   const std::int64_t id = std::max({highest, known.highest, archive_.keys_->highestMessageID()}) + 1;
-  catalog.reserveMessage(id, hash, now);
+  catalog.reserveMessage(id, hash, archived);
   known.highest = id;
   return id;
 }
@@ -1126,13 +1192,16 @@ void CatalogRebuild::restoreRowWithoutText(std::int64_t id, WithoutText why, con
     erasures_.emplace();
     for (const ContentKeyStore::Erasure& erasure : archive_.keys_->erasures()) (*erasures_)[erasure.messageID] = erasure;
   }
+  // The register's record, else the journal's.
   const auto erasure = erasures_->find(id);
+  const auto journalled = confirmedErasures_.find(id);
   std::optional<std::string> reason = erasure != erasures_->end() ? erasure->second.reason : std::nullopt;
-  if (!reason)
-    if (auto journalled = confirmedErasures_.find(id); journalled != confirmedErasures_.end()) reason = journalled->second;
+  if (!reason && journalled != confirmedErasures_.end()) reason = journalled->second.reason;
   catalog.markErased(id, reason);
   if (erasure != erasures_->end())
     catalog.db().run("UPDATE message SET erased_at = ? WHERE id = ?", {erasure->second.at, id});
+  else if (journalled != confirmedErasures_.end())
+    catalog.db().run("UPDATE message SET erased_at = ? WHERE id = ?", {journalled->second.at, id});
 }
 
 bool CatalogRebuild::registerListsErased(std::int64_t id) {
@@ -1184,17 +1253,9 @@ void CatalogRebuild::keepUnreadableRows(const std::vector<UnreadableLine>& lines
   if (lines.empty()) return;
   // Only acknowledged messages: a record past a pack's end may also be one whose commit
   // failed and was cut back, which the journal never recorded as ingested.
-  std::set<std::string> unread;
-  for (const UnreadableLine& line : lines) unread.insert(line.entry.hash);
-  std::set<std::string> acknowledged;
-  archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
-    if (entry.action == AuditAction::messageIngested && entry.subject && unread.count(*entry.subject))
-      acknowledged.insert(*entry.subject);
-    return true;
-  });
   for (const UnreadableLine& line : lines) {
     const RecoveryIndex::Entry& entry = line.entry;
-    if (!acknowledged.count(entry.hash)) {
+    if (!journalRecordsStored(entry.hash)) {
       ++progress.skipped;
       continue;
     }
@@ -1302,7 +1363,7 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       // An erasure the journal confirms stands whatever key store came back: the row stays
       // erased and the key goes again, with those of the blobs its record cites.
       if (originalID && id == *originalID && confirmedErasures_.count(id)) {
-        MailArchive::ReturnedKey returned{id, confirmedErasures_.at(id), {}};
+        MailArchive::ReturnedKey returned{id, confirmedErasures_.at(id).reason, {}};
         try {
           Bytes plain = std::move(*opened);
           if (raw.flags.isCompressed())

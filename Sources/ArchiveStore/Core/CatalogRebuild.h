@@ -9,6 +9,7 @@
 // serves until the new one is complete and then stays beside it, never overwritten.
 // It runs under the archive's writer lock and replaces the archive's catalog, which is
 // why it works on the archive's components directly rather than through its operations.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -124,6 +125,13 @@ class CatalogRebuild {
   // Keeps the catalog's meta table, for settings whose journal entries are too old to carry
   // them; keys already kept stay. Never throws: what cannot be read is left out.
   void saveMetaOf(const Catalog& old) noexcept;
+  // Keeps the catalog's legal holds and erased messages, to be held against what the
+  // journal restores. Never throws: what cannot be read is left out.
+  void saveStateOf(const Catalog& old) noexcept;
+  // The holds of the replaced catalog the journal did not bring back are kept (and
+  // journalled again); its erasures that nothing else records are named. Counted in the
+  // progress.
+  void keepUnjournalledState(Catalog& into, Progress& progress);
   // The settings a person recorded (organisational facts, the last periodic control, the
   // duplicate copy's path, the sender-picture policy), from the journal entries that carry
   // them; a setting no entry carries keeps the old catalog's value.
@@ -171,9 +179,43 @@ class CatalogRebuild {
   void keepUnreadableRows(const std::vector<UnreadableLine>& lines, Catalog& catalog, Progress& progress,
                           std::map<std::string, std::int64_t>& accountIDs,
                           std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known);
-  // Erasures the journal confirms (id -> reason), and the erased messages whose key the
+  // A stored message as the journal's "message.ingested" entry records it.
+  struct JournalledIngest {
+    std::int64_t id = 0;
+    std::array<char, 32> digest{};  // SHA-256, as bytes
+    Date at;                        // when it was taken into the archive
+    // The pack it went to: the entry's "pack", or for older entries the pack whose
+    // "pack.sealed" came next (nothing when none did: the pack written last).
+    std::optional<std::int64_t> packID;
+    std::string hash() const { return hexEncode(ByteView(digest.data(), digest.size())); }
+  };
+  // Every message the journal records as stored, by id (the first entry of an id); those of
+  // an import interrupted before its first commit (which were never stored) left out.
+  std::vector<JournalledIngest> ingests_;
+  // Fingerprints of every digest a "message.ingested" entry names, sorted.
+  std::vector<std::uint64_t> journalledDigests_;
+  void readJournalledIngests();
+  // Whether a "message.ingested" entry names the digest: the message was acknowledged.
+  bool journalRecordsStored(const std::string& hash) const;
+  // A message the rebuild found in the packs that the journal never recorded as stored (a
+  // commit that failed after its record was written) is taken into the archive now: its
+  // "message.ingested" entry is written, so that the journal again records every message
+  // the catalog holds. The number journalled.
+  std::int64_t journalUnrecordedMessages(const Catalog& catalog);
+  const JournalledIngest* journalledIngest(std::int64_t id) const;
+  // When the message was taken into the archive, as the journal records it for the id it
+  // had; now for a message the journal does not name under that id.
+  Date archivedAt(std::optional<std::int64_t> originalID, const std::string& hash) const;
+  // Rows without text for the messages the journal records as stored that neither a line
+  // nor a record brought back (their pack, or its index, is missing): in the mailbox the
+  // old catalog had them in, else in recoveredMailbox; counted by pack and cause.
+  void keepJournalledRows(Catalog& catalog, Progress& progress, std::map<std::string, std::int64_t>& accountIDs,
+                          std::map<std::string, std::int64_t>& folderIDs, RebuildIDs& known);
+  // Marks the packs whose file is missing as sealed, so that no new record takes their number.
+  void closeMissingPacks(Catalog& catalog);
+  // Erasures the journal confirms, and the erased messages whose key the
   // key store holds again, to be destroyed again once the rows are back.
-  std::map<std::int64_t, std::string> confirmedErasures_;
+  MailArchive::JournalledErasures confirmedErasures_;
   std::vector<MailArchive::ReturnedKey> returnedKeys_;
   // Unreadable records kept as rows, by pack file name and cause.
   std::map<std::pair<std::string, std::string>, std::int64_t> unreadableRecords_;
@@ -182,6 +224,7 @@ class CatalogRebuild {
   std::int64_t messagesOpened_ = 0;
   std::int64_t messagesWithoutKey_ = 0;
   std::int64_t attachmentRows_ = 0;  // inserted so far, for the progress reports
+  std::int64_t skippedBlobLines_ = 0;  // of progress.skipped: attachment records that could not be read
   std::optional<std::map<std::int64_t, ContentKeyStore::Erasure>> erasures_;
   // Restores one message line; true when it brought a message back, false when the line
   // only gave a message already back another mailbox.
@@ -219,8 +262,14 @@ class CatalogRebuild {
   MailArchive& archive_;
   std::map<std::int64_t, DictionaryCopy> oldDictionaries_;
   std::map<std::string, std::string> oldMeta_;
+  std::vector<LegalHold> oldHolds_;
+  std::map<std::int64_t, std::string> oldErased_;  // id -> digest
+  std::vector<std::string> unjournalledHolds_;      // names, for the result's note
+  std::vector<std::int64_t> unjournalledErasures_;
   // What a repair of the content-key store before the rebuild kept, for the result's note.
   std::optional<std::string> keyStoreNote_;
+  // The entries of a damaged erasure register built anew before the rebuild.
+  std::optional<std::int64_t> registerRebuilt_;
 };
 
 }  // namespace vb

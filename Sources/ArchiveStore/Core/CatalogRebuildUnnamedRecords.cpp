@@ -9,10 +9,8 @@
 #include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/SolidBlock.h"
-#include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
-#include "Foundation/StrictNumber.h"
 
 namespace vb {
 
@@ -161,12 +159,7 @@ std::int64_t CatalogRebuild::recoverUnnamedRecords(const std::vector<std::int64_
   // The ids and digests of acknowledged messages: an unnamed record takes its message's
   // id again, and an encrypted one can only be opened knowing its digest.
   std::map<std::string, std::int64_t> ingested;
-  archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
-    if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
-    if (auto it = entry.details.find("id"); it != entry.details.end())
-      if (auto id = parseInteger<std::int64_t>(it->second); id && *id > 0) ingested[*entry.subject] = *id;
-    return true;
-  });
+  for (const JournalledIngest& ingest : ingests_) ingested[ingest.hash()] = ingest.id;
   auto restoredAlready = [&](const std::string& hash) {
     return !catalog.db().scalar("SELECT id FROM message WHERE sha256 = ? AND pack_id IS NOT NULL", {hash}).isNull();
   };

@@ -35,6 +35,7 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Compliance/Journal/Timestamp.h"
+#include "Foundation/ErrorLine.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
@@ -424,6 +425,10 @@ void MailArchive::completeInterruptedOperationsLocked() {
         writerMutex_.assertHeld();
         return completeInterruptedMergeLocked();
       },
+      [&] {
+        writerMutex_.assertHeld();
+        return applyJournalledErasuresLocked();
+      },
       [&]() -> std::optional<std::string> {
         writerMutex_.assertHeld();
         if (readOnly_) return std::nullopt;
@@ -450,9 +455,11 @@ void MailArchive::completeInterruptedOperationsLocked() {
 void MailArchive::noteFailedCompletion(const std::exception& e) {
   // The archive still opens: what was interrupted stays recorded and is tried again at
   // the next opening.
-  std::string notice = std::string("An interrupted operation could not be completed (") + e.what() +
+  log::error("archive", std::string("an interrupted operation could not be completed: ") + e.what());
+  // A full disk in the user's words: SQLite's text and statement stay in the log.
+  std::string notice = std::string("An interrupted operation could not be completed (") +
+                       (isNoSpaceError(e) ? errorLine(e) : std::string(e.what())) +
                        "); it is tried again when the archive is next opened.";
-  log::error("archive", notice);
   interruptedOperationNotices_.push_back(std::move(notice));
 }
 
@@ -843,6 +850,7 @@ void MailArchive::close() noexcept {
     } catch (const std::exception& e) {
       log::info("archive", std::string("a pending erasure stays pending: ") + e.what());
     }
+    noteErasuresSeenLocked();
     catalog_->db().checkpoint();
   }
 }

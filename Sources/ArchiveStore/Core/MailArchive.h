@@ -82,6 +82,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -516,6 +517,12 @@ class MailArchive {
     // Messages whose record could not be read (a read error, a pack cut short or missing):
     // restored as rows without their text; a later rebuild with the pack readable reads them.
     std::int64_t recordsUnreadable = 0;
+    // Legal holds of the replaced catalog that the journal does not record (its end was
+    // cut off): kept from that catalog and journalled again. Erased messages of the
+    // replaced catalog whose erasure neither the journal nor the register records: they
+    // are not erased in the rebuilt catalog.
+    std::int64_t holdsNotJournalled = 0;
+    std::int64_t erasuresNotJournalled = 0;
     // Attachment rows of the rebuilt catalog.
     std::int64_t attachments = 0;
     std::int64_t holds = 0;
@@ -536,6 +543,10 @@ class MailArchive {
       keysUnreadable,        // keysUnreadable, and how to get the keys back
       recordsUnreadable,     // records of one pack that could not be read, with the cause
       erasureApplied,        // erased messages whose keys were back were erased again (the ids)
+      erasureRegisterRebuilt,  // a damaged erasure register was built anew from the journal
+      holdsNotJournalled,      // holdsNotJournalled, by name
+      erasuresNotJournalled,   // erasuresNotJournalled, by id
+      linesSkipped,            // what the skipped lines were
     };
     using Note = Notice<NoteKind>;
     Note note;                  // the latest status or failure
@@ -1052,6 +1063,9 @@ class MailArchive {
   void journalHoldSearchLocked(const HoldCriteria& criteria, std::int64_t hits) VB_REQUIRES(writerMutex_);
   void placeHoldLocked(const LegalHold& hold, const std::vector<std::int64_t>& ids,
                        const AuditEntry::Details& extraDetails) VB_REQUIRES(writerMutex_);
+  // The details of a "hold.placed" entry: the hold, with its criteria, and how many
+  // messages it covered.
+  static AuditEntry::Details holdPlacedDetails(const LegalHold& hold, std::int64_t messages);
   // The catalog change and the journal entry of placing or releasing a hold, in one
   // transaction, recorded as pending beforehand so that a reopen after a crash between
   // the entry and the commit completes the change.
@@ -1138,9 +1152,37 @@ class MailArchive {
   // journal names as begun and never confirmed, whose pending record was lost with the old
   // catalog, so that no such message comes back. The ids of each, joined with commas.
   std::vector<std::string> completeJournalledErasuresLocked(Catalog& catalog) VB_REQUIRES(writerMutex_);
-  // The messages whose erasure the journal confirms: id -> the reason it recorded. The
-  // journal is the record of erasures; the key store's register can be restored or damaged.
-  std::map<std::int64_t, std::string> journalConfirmedErasures() const;
+  // An erasure the journal confirms: when (its confirming entry), why and for whom.
+  struct JournalledErasure {
+    Date at;
+    std::string reason;
+    std::string requester;
+    std::int64_t seq = 0;  // of the confirming entry
+  };
+  using JournalledErasures = std::map<std::int64_t, JournalledErasure>;
+  // The messages whose erasure the journal confirms, by id. The journal is the record of
+  // erasures: the catalog and the key store's register can be restored from an older copy,
+  // or damaged. With `after`, only those confirmed after that position, read from the
+  // journal's end; the whole journal when it holds no such position. `begun` receives the
+  // messages of erasures begun and not confirmed (not finished yet).
+  JournalledErasures journalConfirmedErasures(const std::optional<JournalPosition>& after = std::nullopt,
+                                              std::set<std::int64_t>* begun = nullptr) const;
+  // At a writable opening: the erasures the journal confirmed since the catalog last
+  // looked that the catalog or the register does not show (a catalog, or the archive
+  // without its journal, restored from a backup) are done again, in catalog and key store.
+  // A damaged erasure register is built anew first (repairErasureRegisterLocked).
+  std::optional<std::string> applyJournalledErasuresLocked() VB_REQUIRES(writerMutex_);
+  std::optional<std::string> applyJournalledErasuresToCatalogLocked() VB_REQUIRES(writerMutex_);
+  // Records in the catalog that it shows every erasure the journal confirms so far (once
+  // the opening applied them, and while none is pending), so that the next opening looks
+  // only at what came after.
+  void noteErasuresSeenLocked() VB_REQUIRES(writerMutex_);
+  // For a read-only archive, whose catalog cannot be changed: whether the journal records
+  // the message as erased while the catalog does not show it (looked up at the first read).
+  bool erasedByJournal(std::int64_t messageID) const;
+  // Builds a damaged erasure register anew from what of it can be read, the journal's
+  // erasures and `catalog`'s erased rows, and journals the repair; the entries it then holds.
+  std::int64_t repairErasureRegisterLocked(const Catalog& catalog) VB_REQUIRES(writerMutex_);
   // An erased message whose key is in the key store again (a restored backup of it): its
   // id and the blobs its record cites, read with that key before it goes.
   struct ReturnedKey {
@@ -1178,9 +1220,10 @@ class MailArchive {
   // The approved run both approvals share: journals "<run> approved", shreds each listed
   // message that still exists, is not erased, is still due (`stillDue`, when given) and is
   // not held, counting the rest, in batches journalled as "<run> batch" (the ids) and
-  // "<run> batch finished"; journals "<run> finished" and seals.
+  // "<run> batch finished"; journals "<run> finished" and seals. `run` is "erasure" (a
+  // data subject's request) or "disposal" (retention).
   DisposalResult shredApprovedLocked(const DisposalApproval& approval, AuditAction action, const std::string& subject,
-                                     const std::string& run, const std::string& reasonPrefix,
+                                     const std::string& run,
                                      const std::function<bool(const MessageRow&)>& stillDue,
                                      const CancellationToken& cancel) VB_REQUIRES(writerMutex_);
 
@@ -1234,6 +1277,8 @@ class MailArchive {
   std::int64_t rebuildsWaiting_ VB_GUARDED_BY(writerMutex_) = 0;
   std::condition_variable_any importsChanged_;
   std::int64_t entriesSinceSeal_ VB_GUARDED_BY(writerMutex_) = 0;
+  // Set once the opening applied the journal's erasures to the catalog in use.
+  bool journalErasuresApplied_ VB_GUARDED_BY(writerMutex_) = false;
   // Writes its blocks through writeSolidBlockLocked.
   std::unique_ptr<SolidBlockQueue> solidBlocks_;
   std::unique_ptr<RecoveryIndex> recoveryIndex_ VB_GUARDED_BY(writerMutex_);
@@ -1248,6 +1293,9 @@ class MailArchive {
   std::unique_ptr<TagRuleCache> tagRuleCache_;
 
   std::vector<std::string> interruptedOperationNotices_;
+  // Messages the journal records as erased that a read-only catalog does not show so.
+  mutable std::once_flag erasedByJournalOnce_;
+  mutable std::set<std::int64_t> erasedByJournal_;
   std::int64_t neverCommittedIngests_ = 0;
   bool lockingUnsupported_ = false;
   std::optional<std::string> lockingUnsupportedReason_;

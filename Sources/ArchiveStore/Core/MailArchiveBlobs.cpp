@@ -46,6 +46,17 @@ std::int64_t MailArchive::appendablePackIDLocked() {
     for (const Catalog::PackEntry& pack : catalog_->packs())
       if (pack.id == current && pack.sealed) sealed = true;
   }
+  // A pack whose file is gone while its index or rows name it takes no new record under
+  // its number: it may come back from a backup, and a new file there would clash with it.
+  std::error_code ec;
+  if (!sealed && !std::filesystem::exists(packs_->packPath(current), ec) && !ec)
+    sealed = std::filesystem::exists(RecoveryIndex::indexPath(packs_->packPath(current)), ec) ||
+             catalog_->db()
+                     .scalar("SELECT EXISTS(SELECT 1 FROM message WHERE pack_id = ?) OR "
+                             "EXISTS(SELECT 1 FROM blob WHERE pack_id = ?)",
+                             {current, current})
+                     .intValue()
+                     .value_or(0) != 0;
   if (!sealed) return current;
   const std::int64_t next = std::max(current, packs_->highestPackFileID()) + 1;
   catalog_->setCurrentPack(next);

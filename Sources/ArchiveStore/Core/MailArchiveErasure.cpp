@@ -23,6 +23,7 @@
 // or at the next open. Between the key store and the catalog a read already says
 // "erased": the register row lands with the key's deletion.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <map>
 #include <set>
@@ -77,6 +78,12 @@ std::vector<std::int64_t> listedIDs(const std::string& listed) {
 std::string detailOf(const AuditEntry& entry, const std::string& key) {
   auto it = entry.details.find(key);
   return it == entry.details.end() ? std::string() : it->second;
+}
+
+// The reason an approved run records for each message it erases.
+std::string approvedRunReason(const std::string& run, const std::string& approvedBy, const std::string& reason) {
+  const std::string what = run == "erasure" ? "data subject request" : run == "disposal" ? "retention disposal" : run;
+  return what + " approved by " + approvedBy + ": " + reason;
 }
 
 // Without encryption the record's bytes stay readable in the pack whatever key is
@@ -240,17 +247,8 @@ std::int64_t MailArchive::eraseLocked(PendingErasure pending, ReadersGoneBy read
   testpoint::reach("erasure.pending");
   const AuditEntry intent = journal_->append(pending.action, pending.subject, pending.intentDetails());
   testpoint::reach("erasure.journalled");
-  DestroyedContent destroyed;
-  try {
-    destroyed = destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester, readersGoneBy);
-  } catch (const std::exception& e) {
-    // A full disk stops it part-way, the key perhaps already destroyed: the erasure stays
-    // pending and is finished when there is room (at the next erasure, closing or open).
-    if (!isNoSpaceError(e)) throw;
-    log::error("archive", std::string("an erasure ran out of space: ") + e.what());
-    throw ArchiveError::erasureNotFinished(joinedIDs(pending.ids), ArchiveError::ErasureHoldup::failed,
-                                           "the archive's files (the disk is full)");
-  }
+  DestroyedContent destroyed =
+      destroyContentLocked(*catalog_, pending.ids, pending.reason, pending.requester, readersGoneBy);
   AuditEntry::Details confirmation = pending.confirmationDetails(intent.seq, destroyed.blobKeys);
   reachKeptCopiesLocked(confirmation, destroyed);
   // Not finished: no confirmation, and the erasure stays pending.
@@ -366,7 +364,7 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
 
 MailArchive::DestroyedContent MailArchive::destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids,
                                                                 const std::string& reason, const std::string& requester,
-                                                                ReadersGoneBy readersGoneBy) {
+                                                                ReadersGoneBy readersGoneBy) try {
   DestroyedContent destroyed;
   // Each step leaves out what an earlier, interrupted run of it already did.
   std::vector<std::int64_t> keyed;
@@ -396,10 +394,20 @@ MailArchive::DestroyedContent MailArchive::destroyContentLocked(Catalog& catalog
   };
   destroyed.wrappedForms = keys_->wrappedForms(keyed, {});
   destroyingKeys([&] {
-    if (!keyed.empty())
+    if (keyed.empty()) {
+      if (!ids.empty()) keys_->removeDeletedKeyBytes(waitLeft(readersGoneBy));
+      return;
+    }
+    try {
       keys_->shred(keyed, reason, requester, waitLeft(readersGoneBy));
-    else if (!ids.empty())
-      keys_->removeDeletedKeyBytes(waitLeft(readersGoneBy));
+    } catch (const SQLiteError& e) {
+      // A damaged register is no reason to leave a key in place: all it records is in
+      // the journal, from which it is built anew.
+      if (!e.damagedFile() || keys_->erasureRegisterIsWhole()) throw;
+      log::error("archive", std::string("the erasure register is damaged: ") + e.what());
+      repairErasureRegisterLocked(catalog);
+      keys_->shred(keyed, reason, requester, waitLeft(readersGoneBy));
+    }
   });
   testpoint::reach("erasure.keys-destroyed");
 
@@ -443,6 +451,14 @@ MailArchive::DestroyedContent MailArchive::destroyContentLocked(Catalog& catalog
     destroyingKeys([&] { destroyed.blobKeys = keys_->shredBlobKeys(unreferenced, waitLeft(readersGoneBy)); });
   }
   return destroyed;
+} catch (const std::exception& e) {
+  // A full disk stops it part-way, the key perhaps already destroyed: the erasure stays
+  // pending and is finished when there is room (at the next erasure, closing or open),
+  // whichever road began it.
+  if (!isNoSpaceError(e)) throw;
+  log::error("archive", std::string("an erasure ran out of space: ") + e.what());
+  throw ArchiveError::erasureNotFinished(joinedIDs(ids), ArchiveError::ErasureHoldup::failed,
+                                         "the archive's files (the disk is full)");
 }
 
 std::optional<std::string> MailArchive::completeInterruptedErasureLocked(ReadersGoneBy readersGoneBy) {
@@ -526,50 +542,96 @@ std::string MailArchive::completePendingErasureLocked(const PendingErasure& pend
   return "An erasure that was not finished has been completed: message(s) " + ids + " erased.";
 }
 
-std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& catalog) {
-  // The intents no entry confirms, by their sequence number; the reason each approved run
-  // gave, by action, subject and run.
-  std::map<std::int64_t, PendingErasure> unconfirmed;
-  std::map<std::tuple<AuditAction, std::string, std::string>, std::string> approvedReasons;
-  journal_->forEachEntry([&](const AuditEntry& entry) {
+namespace {
+
+// The journal's erasure entries read in order: each intent names its messages ("erasure
+// started", "<run> batch"), each confirmation cites its intent's seq ("intent_seq").
+class ErasureEntries {
+ public:
+  struct Intent {
+    std::vector<std::int64_t> ids;
+    std::string reason;
+    std::string requester;
+    std::string run;  // empty for an erasure on request
+    AuditAction action = AuditAction::messageErased;
+    std::string subject;
+  };
+
+  static constexpr std::array<AuditAction, 2> actions{AuditAction::messageErased, AuditAction::retentionApplied};
+
+  void read(const AuditEntry& entry) {
     if ((entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) || !entry.subject)
-      return true;
-    if (const std::string confirmed = detailOf(entry, "intent_seq"); !confirmed.empty()) {
-      if (auto seq = parseInteger<std::int64_t>(confirmed)) unconfirmed.erase(*seq);
-      return true;
+      return;
+    if (const std::string cited = detailOf(entry, "intent_seq"); !cited.empty()) {
+      const std::optional<std::int64_t> seq = parseInteger<std::int64_t>(cited);
+      if (!seq) return;
+      if (auto intent = unconfirmed.find(*seq); intent != unconfirmed.end()) {
+        for (std::int64_t id : intent->second.ids)
+          confirmed[id] = {entry.timestamp, intent->second.reason, intent->second.requester, entry.seq};
+        unconfirmed.erase(intent);
+      }
+      return;
     }
     const std::string step = detailOf(entry, "action");
-    PendingErasure pending;
-    pending.action = entry.action;
-    pending.subject = *entry.subject;
-    pending.journalLength = entry.seq - 1;
+    Intent intent;
+    intent.action = entry.action;
+    intent.subject = *entry.subject;
+    if (step.empty() && entry.action == AuditAction::messageErased) {
+      // One entry for a whole erasure, as archives record it that never wrote an intent.
+      if (const std::optional<std::int64_t> id = parseInteger<std::int64_t>(detailOf(entry, "id")))
+        confirmed[*id] = {entry.timestamp, detailOf(entry, "reason"), detailOf(entry, "requester"), entry.seq};
+      return;
+    }
     if (step == "erasure started") {
-      auto id = parseInteger<std::int64_t>(detailOf(entry, "id"));
-      if (!id) return true;
-      pending.ids = {*id};
-      pending.reason = detailOf(entry, "reason");
-      pending.requester = detailOf(entry, "requester");
+      const std::optional<std::int64_t> id = parseInteger<std::int64_t>(detailOf(entry, "id"));
+      if (!id) return;
+      intent.ids = {*id};
+      intent.reason = detailOf(entry, "reason");
+      intent.requester = detailOf(entry, "requester");
     } else if (step.ends_with(" approved")) {
       const std::string run = step.substr(0, step.size() - std::string_view(" approved").size());
-      approvedReasons[{entry.action, *entry.subject, run}] =
-          run + " approved by " + detailOf(entry, "approved_by") + ": " + detailOf(entry, "reason");
-      return true;
+      approvedReasons_[{entry.action, *entry.subject, run}] = detailOf(entry, "reason");
+      return;
     } else if (step.ends_with(" batch")) {
-      pending.run = step.substr(0, step.size() - std::string_view(" batch").size());
-      pending.requester = detailOf(entry, "approved_by");
-      pending.ids = listedIDs(detailOf(entry, "message_ids"));
-      if (pending.ids.empty()) return true;
-      auto reason = approvedReasons.find({entry.action, *entry.subject, pending.run});
-      pending.reason = reason != approvedReasons.end() ? reason->second : pending.run + " approved by " + pending.requester;
+      intent.run = step.substr(0, step.size() - std::string_view(" batch").size());
+      intent.requester = detailOf(entry, "approved_by");
+      intent.ids = listedIDs(detailOf(entry, "message_ids"));
+      if (intent.ids.empty()) return;
+      const auto approved = approvedReasons_.find({entry.action, *entry.subject, intent.run});
+      intent.reason = approvedRunReason(intent.run, intent.requester,
+                                        approved != approvedReasons_.end() ? approved->second : std::string());
     } else {
-      return true;
+      return;
     }
-    unconfirmed[entry.seq] = std::move(pending);
+    unconfirmed[entry.seq] = std::move(intent);
+  }
+
+  struct Confirmed {
+    Date at;  // of the confirming entry
+    std::string reason;
+    std::string requester;
+    std::int64_t seq = 0;
+  };
+  // By the intent's seq; by message id.
+  std::map<std::int64_t, Intent> unconfirmed;
+  std::map<std::int64_t, Confirmed> confirmed;
+
+ private:
+  std::map<std::tuple<AuditAction, std::string, std::string>, std::string> approvedReasons_;
+};
+
+}  // namespace
+
+std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& catalog) {
+  ErasureEntries entries;
+  journal_->forEachEntry([&](const AuditEntry& entry) {
+    entries.read(entry);
     return true;
   });
-
   std::vector<std::string> notices;
-  for (const auto& [intentSeq, pending] : unconfirmed) {
+  for (const auto& [intentSeq, intent] : entries.unconfirmed) {
+    const PendingErasure pending{intent.ids, intent.reason, intent.requester, intent.run,
+                                 intent.action, intent.subject, intentSeq - 1};
     const DestroyedContent destroyed =
         destroyContentLocked(catalog, pending.ids, pending.reason, pending.requester, erasureReaderDeadline());
     if (destroyed.holdup) throw destroyed.notFinished(pending.ids);
@@ -582,29 +644,157 @@ std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& 
   return notices;
 }
 
-std::map<std::int64_t, std::string> MailArchive::journalConfirmedErasures() const {
-  // Each intent names its messages and reason; its confirmation cites the intent's number.
-  std::map<std::int64_t, std::pair<std::vector<std::int64_t>, std::string>> intents;
-  std::map<std::int64_t, std::string> confirmed;
-  journal_->forEachEntry([&](const AuditEntry& entry) {
-    if (entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) return true;
-    if (const std::string cited = detailOf(entry, "intent_seq"); !cited.empty()) {
-      if (auto seq = parseInteger<std::int64_t>(cited))
-        if (auto intent = intents.find(*seq); intent != intents.end())
-          for (std::int64_t id : intent->second.first) confirmed[id] = intent->second.second;
-      return true;
-    }
-    const std::string step = detailOf(entry, "action");
-    if (step == "erasure started") {
-      if (auto id = parseInteger<std::int64_t>(detailOf(entry, "id")))
-        intents[entry.seq] = {{*id}, detailOf(entry, "reason")};
-    } else if (step.ends_with(" batch")) {
-      intents[entry.seq] = {listedIDs(detailOf(entry, "message_ids")), step.substr(0, step.size() - std::string_view(" batch").size()) +
-                                                " approved by " + detailOf(entry, "approved_by")};
-    }
+std::int64_t MailArchive::repairErasureRegisterLocked(const Catalog& catalog) {
+  std::vector<ContentKeyStore::Erasure> recorded;
+  std::set<std::int64_t> journalled;
+  for (const auto& [id, erasure] : journalConfirmedErasures()) {
+    recorded.push_back({id, erasure.at, erasure.reason, erasure.requester});
+    journalled.insert(id);
+  }
+  catalog.forEachSelected("SELECT id, erased_at, erasure_reason FROM message WHERE erased = 1", {}, [&](const Row& row) {
+    const std::int64_t id = row.integer("id").value_or(0);
+    if (!journalled.count(id))
+      recorded.push_back({id, row.date("erased_at").value_or(Date::now()), row.string("erasure_reason"), std::nullopt});
     return true;
   });
+  const std::int64_t entries = keys_->rebuildErasureRegister(recorded);
+  journal_->append(AuditAction::integrityFailed, std::string("erasure-register"),
+                   {{"problem", "the erasure register in keys/content-keys.sqlite was damaged"},
+                    {"repair", "built anew from its readable entries, the journal and the catalog"},
+                    {"entries", std::to_string(entries)}});
+  return entries;
+}
+
+MailArchive::JournalledErasures MailArchive::journalConfirmedErasures(const std::optional<JournalPosition>& after,
+                                                                     std::set<std::int64_t>* begun) const {
+  const std::vector<AuditAction> actions(ErasureEntries::actions.begin(), ErasureEntries::actions.end());
+  ErasureEntries entries;
+  if (!after || !journal_->forEachEntryAfter(*after, actions, [&](const AuditEntry& entry) { entries.read(entry); })) {
+    entries = {};
+    journal_->forEachEntry([&](const AuditEntry& entry) {
+      entries.read(entry);
+      return true;
+    });
+  }
+  JournalledErasures confirmed;
+  for (auto& [id, erasure] : entries.confirmed)
+    confirmed.emplace(id, JournalledErasure{erasure.at, std::move(erasure.reason), std::move(erasure.requester),
+                                            erasure.seq});
+  if (begun)
+    for (const auto& [seq, intent] : entries.unconfirmed) begun->insert(intent.ids.begin(), intent.ids.end());
   return confirmed;
+}
+
+namespace {
+
+// Where the catalog's last look at the journal's erasures ended, as its meta value.
+constexpr const char* erasuresSeenKey = "journal_erasures_seen";
+
+std::optional<JournalPosition> erasuresSeen(const Catalog& catalog) {
+  try {
+    const std::optional<std::string> stored = catalog.metaValue(erasuresSeenKey);
+    if (!stored) return std::nullopt;
+    const nlohmann::json j = nlohmann::json::parse(*stored);
+    return JournalPosition{j.at("seq").get<std::int64_t>(), j.at("hash").get<std::string>()};
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("where the catalog last read the journal's erasures is unknown: ") + e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void MailArchive::noteErasuresSeenLocked() {
+  if (readOnly_ || !journalErasuresApplied_) return;
+  try {
+    // Erasures still pending are looked at again next time.
+    if (!PendingErasure::listed(*catalog_).empty()) return;
+    const JournalPosition reached = journal_->position();
+    catalog_->setMeta(erasuresSeenKey, nlohmann::json{{"seq", reached.seq}, {"hash", reached.hash}}.dump());
+  } catch (const std::exception& e) {
+    // The next opening then looks at more of the journal.
+    log::warning("archive", std::string("could not note how far the journal's erasures are applied: ") + e.what());
+  }
+}
+
+bool MailArchive::erasedByJournal(std::int64_t messageID) const {
+  if (!readOnly_) return false;
+  std::call_once(erasedByJournalOnce_, [&] {
+    for (const auto& [id, erasure] : journalConfirmedErasures(erasuresSeen(catalog())))
+      if (const std::optional<MessageRow> row = catalog().message(id); row && !row->erased) erasedByJournal_.insert(id);
+  });
+  return erasedByJournal_.count(messageID) > 0;
+}
+
+std::optional<std::string> MailArchive::applyJournalledErasuresLocked() {
+  // The opening of a rebuild holds a placeholder catalog in memory: the rebuild itself
+  // repairs the register and restores the erasures, and says so in its result.
+  if (catalog_->db().path() == ":memory:") return std::nullopt;
+  std::optional<std::string> repaired;
+  if (!readOnly_ && !keys_->erasureRegisterIsWhole()) {
+    const std::int64_t entries = repairErasureRegisterLocked(*catalog_);
+    repaired = "The erasure register in keys/content-keys.sqlite was damaged; it was built anew from the journal (" +
+               std::to_string(entries) + (entries == 1 ? " entry)." : " entries).");
+  }
+  std::optional<std::string> applied = applyJournalledErasuresToCatalogLocked();
+  if (repaired && applied) return *repaired + " " + *applied;
+  return repaired ? repaired : applied;
+}
+
+std::optional<std::string> MailArchive::applyJournalledErasuresToCatalogLocked() {
+  // A read-only catalog cannot change: its reads look the erasures up instead.
+  if (readOnly_) return std::nullopt;
+  const std::optional<JournalPosition> seen = erasuresSeen(*catalog_);
+  if (seen == journal_->position()) {
+    journalErasuresApplied_ = true;
+    return std::nullopt;
+  }
+  const JournalledErasures confirmed = journalConfirmedErasures(seen);
+  // What the catalog does not show, or the register does not list, grouped by what the
+  // erasure recorded.
+  std::map<std::pair<std::string, std::string>, std::vector<std::int64_t>> missing;
+  std::set<std::int64_t> notShown, notRegistered;
+  for (const auto& [id, erasure] : confirmed) {
+    const std::optional<MessageRow> row = catalog_->message(id);
+    if (!row) continue;
+    if (!row->erased)
+      notShown.insert(id);
+    else if (!keys_->isErased(id))
+      notRegistered.insert(id);
+    else
+      continue;
+    missing[{erasure.reason, erasure.requester}].push_back(id);
+  }
+  for (const auto& [recorded, ids] : missing) {
+    DestroyedContent destroyed =
+        destroyContentLocked(*catalog_, ids, recorded.first, recorded.second, erasureReaderDeadline());
+    AuditEntry::Details details{{"action", "erasure applied again"},
+                                {"message_ids", joinedIDs(ids)},
+                                {"why", "the catalog or the key store did not show erasures the journal records"},
+                                {"reason", recorded.first},
+                                {"requester", recorded.second},
+                                {"method", erasureMethod},
+                                {"attachments_erased", std::to_string(destroyed.blobKeys)}};
+    reachKeptCopiesLocked(details, destroyed);
+    if (destroyed.holdup) throw destroyed.notFinished(ids);
+    journal_->append(AuditAction::messageErased, std::string("journalled erasures"), details);
+  }
+  journalErasuresApplied_ = true;
+  if (!missing.empty())
+    sealNowLocked();
+  else
+    noteErasuresSeenLocked();
+  std::string notice;
+  if (!notShown.empty())
+    notice = "The catalog did not show the erasure of message(s) " +
+             joinedIDs(std::vector<std::int64_t>(notShown.begin(), notShown.end())) +
+             ", which the journal records (a catalog restored from a backup): they were erased again.";
+  if (!notRegistered.empty())
+    notice += (notice.empty() ? "" : " ") + std::string("The key store did not record the erasure of message(s) ") +
+              joinedIDs(std::vector<std::int64_t>(notRegistered.begin(), notRegistered.end())) +
+              ", which the journal records (a key store restored from a backup): their keys were destroyed again.";
+  if (notice.empty()) return std::nullopt;
+  return notice;
 }
 
 std::string MailArchive::destroyReturnedKeysLocked(const std::vector<ReturnedKey>& returned, Catalog& catalog) {
@@ -735,13 +925,11 @@ DisposalResult MailArchive::eraseApproved(const DisposalApproval& approval, cons
   approval.checkEntries();
 
   WriterMutex::Guard writer(writerMutex_);
-  return shredApprovedLocked(approval, AuditAction::messageErased, "data subject request", "erasure",
-                             "data subject request approved by ", {}, cancel);
+  return shredApprovedLocked(approval, AuditAction::messageErased, "data subject request", "erasure", {}, cancel);
 }
 
 DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval, AuditAction action,
                                                 const std::string& subject, const std::string& run,
-                                                const std::string& reasonPrefix,
                                                 const std::function<bool(const MessageRow&)>& stillDue,
                                                 const CancellationToken& cancel) {
   journal_->append(action, subject,
@@ -750,7 +938,7 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
                     {"reason", approval.reason},
                     {"approved_count", std::to_string(approval.messageIDs.size())}});
 
-  const std::string reason = reasonPrefix + approval.approvedBy + ": " + approval.reason;
+  const std::string reason = approvedRunReason(run, approval.approvedBy, approval.reason);
   DisposalResult result;
   // Each message is tested again as it is reached: the archive may have changed since the
   // review the person approved. The messages that pass are destroyed a batch at a time,

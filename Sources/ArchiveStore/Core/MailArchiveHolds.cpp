@@ -220,17 +220,23 @@ std::int64_t MailArchive::placeHold(const LegalHold& hold, const CancellationTok
   cancel.throwIfCancelled();
   journalHoldSearchLocked(hold.criteria, searched);
   placeHoldLocked(hold, ids, {});
+  // Sealed at once, as an erasure is: the entry is what a rebuild restores the hold from.
+  sealNowLocked();
   return static_cast<std::int64_t>(ids.size());
+}
+
+AuditEntry::Details MailArchive::holdPlacedDetails(const LegalHold& hold, std::int64_t messages) {
+  // Sorted keys: the journal entry is what a rebuilt catalog restores the hold from.
+  return {{"name", hold.name},
+          {"custodian", hold.custodian},
+          {"reason", hold.reason},
+          {"messages", std::to_string(messages)},
+          {"criteria", journalText(hold.criteria, JSONDateForm::secondsSince1970)}};
 }
 
 void MailArchive::placeHoldLocked(const LegalHold& hold, const std::vector<std::int64_t>& ids,
                                   const AuditEntry::Details& extraDetails) {
-  AuditEntry::Details details{{"name", hold.name},
-                              {"custodian", hold.custodian},
-                              {"reason", hold.reason},
-                              {"messages", std::to_string(ids.size())}};
-  // Sorted keys: the journal entry is what a rebuilt catalog restores the hold from.
-  details["criteria"] = journalText(hold.criteria, JSONDateForm::secondsSince1970);
+  AuditEntry::Details details = holdPlacedDetails(hold, static_cast<std::int64_t>(ids.size()));
   for (const auto& [key, value] : extraDetails) details[key] = value;
   changeHoldLocked(hold, AuditAction::legalHoldPlaced, [&] {
     catalog_->saveHold(hold);
@@ -253,6 +259,7 @@ void MailArchive::releaseHold(const std::string& id, const std::string& reason) 
     catalog_->saveHold(*found);
     catalog_->clearHold(id);
   }, {{"name", found->name}, {"reason", reason}});
+  sealNowLocked();
 }
 
 std::int64_t MailArchive::reapplyHold(const LegalHold& hold, const CancellationToken& cancel) {

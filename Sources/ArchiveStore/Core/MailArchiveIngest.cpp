@@ -346,6 +346,8 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
                                  {"origin_source", source.reconstructedFrom.value_or("")}};
     // A message carried over from another archive keeps the date it was first archived.
     if (prepared.archivedAt) ingested["archived_at"] = formatFixed(prepared.archivedAt->secondsSince1970, 6);
+    // Where the bytes are, for a rebuild that finds neither the pack nor its index.
+    if (location) ingested["pack"] = Catalog::packFileName(location->packID);
 
     // The message's holds commit with its rows: a crash never leaves it stored unheld.
     catalog_->inTransaction([&] {

@@ -134,6 +134,10 @@ class MailArchive::MergeWriter {
   // archive (and "hold.released" when it was released there).
   void carryHold(const LegalHold& hold, const std::vector<std::int64_t>& messageIDs, const std::string& origin,
                  std::int64_t sourceMessages);
+  // Links every message of this archive that a carried active hold's criteria select, as
+  // placing it here would: the hold covers this archive's messages too, not only those it
+  // came with. The number of links added.
+  std::int64_t linkCovered(const LegalHold& hold);
   void journal(AuditAction action, const std::string& subject, const AuditEntry::Details& details);
   // Records in the catalog that a merge of the other archive is under way, so that an
   // opening after a crash says it was interrupted (see completeInterruptedMergeLocked).

@@ -7,6 +7,7 @@
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Core/SolidBlockQueue.h"
+#include "ArchiveStore/Search/HoldCoverage.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/LegalHold.h"
 #include "Foundation/ISO8601.h"
@@ -210,6 +211,21 @@ void MailArchive::MergeWriter::carryHold(const LegalHold& hold, const std::vecto
   if (hold.releasedAt)
     archive_.journal_->append(AuditAction::legalHoldReleased, hold.id,
                               {{"name", hold.name}, {"reason", "released before it was carried over"}, {"origin", origin}});
+}
+
+std::int64_t MailArchive::MergeWriter::linkCovered(const LegalHold& hold) {
+  archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
+  if (!hold.isActive()) return 0;
+  Catalog& catalog = *archive_.catalog_;
+  const std::vector<std::int64_t> ids = holdcoverage::messageIDs(hold.criteria, catalog);
+  return catalog.inTransaction([&] {
+    const auto linked = [&] {
+      return catalog.db().scalar("SELECT COUNT(*) FROM message_hold WHERE hold_id = ?", {hold.id}).intValue().value_or(0);
+    };
+    const std::int64_t before = linked();
+    catalog.applyHold(hold.id, ids);
+    return linked() - before;
+  });
 }
 
 void MailArchive::MergeWriter::journal(AuditAction action, const std::string& subject,

@@ -79,7 +79,7 @@ Bytes MailArchive::rawMessage(const MessageRow& row) {
 }
 
 Bytes MailArchive::rawMessageForDisplay(const MessageRow& row, std::int64_t inlineBlobLimit) {
-  if (row.erased) throw ArchiveError::erased(row.id);
+  if (row.erased || erasedByJournal(row.id)) throw ArchiveError::erased(row.id);
   MessageRow r = settled(row);
   if (!r.packID || !r.packOffset) throw ArchiveError::messageMissing(r.id);
   Bytes payload = decodedRecordPayload(r, PackLocation{*r.packID, *r.packOffset, r.storedSize, r.size});

@@ -100,7 +100,7 @@ DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Da
     return row.expiresAt && *row.expiresAt <= asOf && recomputedExpiry(policy, row).value_or(*row.expiresAt) <= asOf;
   };
   return shredApprovedLocked(approval, AuditAction::retentionApplied, iso8601::formatWholeSeconds(asOf), "disposal",
-                             "retention disposal approved by ", stillExpired, cancel);
+                             stillExpired, cancel);
 }
 
 std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgress& progress,

@@ -23,6 +23,7 @@ ChainSeal MailArchive::sealNowLocked() {
                     {"messages", std::to_string(seal.messageCount)},
                     {"key", seal.publicKey.substr(0, 16)}});
   entriesSinceSeal_ = 0;
+  noteErasuresSeenLocked();
   return seal;
 }
 

@@ -50,7 +50,11 @@ void MailArchive::writeSolidBlockLocked(const Bytes& container, const SolidBlock
 
   catalog_->inTransaction([&] {
     writerMutex_.assertHeld();  // run inside this function
-    for (const PendingSolidMember& m : members) journalIngestLocked(m.hash, m.ingestDetails, bytesOnDisk);
+    for (const PendingSolidMember& m : members) {
+      AuditEntry::Details details = m.ingestDetails;
+      details["pack"] = Catalog::packFileName(location.packID);
+      journalIngestLocked(m.hash, std::move(details), bytesOnDisk);
+    }
     for (std::size_t i = 0; i < members.size(); ++i) {
       const PendingSolidMember& m = members[i];
       std::int64_t share = SolidBlock::storedShare(static_cast<std::int64_t>(m.plain->size()),

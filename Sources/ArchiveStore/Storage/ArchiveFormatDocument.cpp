@@ -258,7 +258,19 @@ repair could not read; every erasure overwrites the erased messages' keys in it.
 entry before it, so that a changed, removed or reordered entry breaks the chain.
 `chain/seals/` holds periodic Ed25519 signatures over the journal's head hash and entry
 count, verifiable with the public key recorded in each seal, and RFC 3161 time-stamp
-tokens from independent authorities where they could be obtained.
+tokens from independent authorities where they could be obtained; each seal is named by
+the "chain.sealed" entry written after it.
+
+The journal is the record the catalog and the erasure register are held against. Every
+stored message has a "message.ingested" entry: its subject is the message's SHA-256, its
+time the moment the message was taken into the archive, its details give the catalog id
+(`id`) and the pack file (`pack`). Legal holds ("hold.placed" with the hold's criteria,
+"hold.released") and erasures are sealed as soon as they are journalled. A rebuild gives
+every message the journal records as stored a row and its archived date, also when its
+pack is missing; an opening erases again what the journal records as erased and the
+catalog or the register does not show (the catalog's `meta` row `journal_erasures_seen`
+names the last entry so applied); a damaged erasure register is built anew from the
+journal.
 
 ## Reading a message without the program
 

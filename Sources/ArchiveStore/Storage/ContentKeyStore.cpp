@@ -12,6 +12,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstring>
+#include <map>
 
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/FileIO.h"
@@ -478,6 +479,50 @@ bool ContentKeyStore::isErased(std::int64_t messageID) const {
   }
 }
 
+bool ContentKeyStore::erasureRegisterIsWhole() const {
+  std::lock_guard guard(lock_);
+  return database().tableIsWhole("erasure");
+}
+
+std::int64_t ContentKeyStore::rebuildErasureRegister(const std::vector<Erasure>& recorded) {
+  std::lock_guard guard(lock_);
+  SQLiteDatabase& db = database();
+  // What can be read, from either end of the damage; the register's own rows come first.
+  std::map<std::int64_t, Erasure> entries;
+  for (const char* order : {"ASC", "DESC"}) {
+    try {
+      db.forEachRow(std::string("SELECT message_id, erased_at, reason, requester FROM erasure NOT INDEXED ORDER BY "
+                                "message_id ") + order,
+                    {}, [&](const Row& row) {
+                      const std::int64_t id = row.integer("message_id").value_or(0);
+                      entries.emplace(id, Erasure{id, row.date("erased_at").value_or(Date::now()), row.string("reason"),
+                                                  row.string("requester")});
+                      return true;
+                    });
+      break;
+    } catch (const SQLiteError& e) {
+      log::warning("keys", std::string("the erasure register cannot be read whole: ") + e.what());
+    }
+  }
+  for (const Erasure& erasure : recorded) entries.emplace(erasure.messageID, erasure);
+  db.forgetDamagedTable("erasure");
+  db.transaction([&] {
+    db.execute(writableSchema);
+    for (const auto& [id, erasure] : entries)
+      db.run("INSERT INTO erasure(message_id, erased_at, reason, requester) VALUES(?, ?, ?, ?)",
+             {id, erasure.at, erasure.reason, erasure.requester});
+  });
+  for (const auto& [id, erasure] : entries) noteMessageIDLocked(id);
+  try {
+    // The damaged pages are unused now; the file is rebuilt without them.
+    removeDeletedKeyBytesLocked(std::nullopt);
+  } catch (const KeyError& e) {
+    log::warning("keys", std::string("the damaged register's pages stay unused in the file until its next rebuild: ") +
+                             e.what());
+  }
+  return static_cast<std::int64_t>(entries.size());
+}
+
 std::optional<Date> ContentKeyStore::keyCreatedAt(std::int64_t messageID) const {
   std::lock_guard guard(lock_);
   const std::vector<Row> rows = database().query("SELECT created_at FROM content_key WHERE message_id = ?", {messageID});
@@ -555,6 +600,15 @@ bool ContentKeyStore::verifyMasterKey() {
 
 namespace {
 
+// Why a damaged store's rows could not be read, in the user's words: SQLite's codes and
+// statements go to the log.
+std::string unreadableBecause(const std::string& what, const std::exception& e) {
+  log::warning("keys", what + " of a damaged key store could not all be read: " + e.what());
+  const auto* sql = dynamic_cast<const SQLiteError*>(&e);
+  if (sql && sql->damagedFile()) return what + " (damaged pages)";
+  return what + " (" + (sql && !sql->sqliteMessage.empty() ? sql->sqliteMessage : std::string(e.what())) + ")";
+}
+
 // Copies the rows of one table in key order, then, past a damaged page, from the other
 // end back towards it; the number of rows copied. The first read error is kept.
 std::int64_t copyReadableRows(SQLiteDatabase& from, SQLiteDatabase& into, const std::string& table,
@@ -573,7 +627,7 @@ std::int64_t copyReadableRows(SQLiteDatabase& from, SQLiteDatabase& into, const 
       from.forEachRow("SELECT " + columns + " FROM " + table + " NOT INDEXED ORDER BY " + key + order, {}, copy);
       return copied;  // the whole table was read
     } catch (const std::exception& e) {
-      if (!error) error = table + ": " + e.what();
+      if (!error) error = unreadableBecause("the table " + table, e);
     }
   }
   return copied;
@@ -644,7 +698,7 @@ ContentKeyStore::Salvage ContentKeyStore::salvage(const fs::path& damaged, const
   try {
     in = SQLiteDatabase::reading(damaged.string(), "vellumbox.keysalvage", true);
   } catch (const std::exception& e) {
-    result.firstError = e.what();
+    result.firstError = unreadableBecause("the file", e);
   }
   out.transaction([&] {
     if (in) {

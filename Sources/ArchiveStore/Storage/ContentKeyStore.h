@@ -145,6 +145,13 @@ class ContentKeyStore {
   // lies and whatever it is called. Throws fileio::IOError when it cannot be read.
   bool isCopyOfThisStore(const std::filesystem::path& file) const;
   bool isErased(std::int64_t messageID) const;
+  // Whether SQLite finds the erasure register's pages whole.
+  bool erasureRegisterIsWhole() const;
+  // Builds the erasure register anew, for one whose pages are damaged: from the entries of
+  // it that can still be read, and from `recorded` for the rest (the erasures the archive's
+  // journal and catalog record; the register holds no key, nothing else is in it). The
+  // number of entries it then holds. Throws SQLiteError when it cannot be written.
+  std::int64_t rebuildErasureRegister(const std::vector<Erasure>& recorded);
   // When the message's key was made; nothing when the store has no key for it.
   std::optional<Date> keyCreatedAt(std::int64_t messageID) const;
   // The highest message id that ever received a key or an erasure entry; 0 for none.

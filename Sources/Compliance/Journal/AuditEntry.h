@@ -48,4 +48,12 @@ struct AuditEntry {
   friend bool operator==(const AuditEntry&, const AuditEntry&) = default;
 };
 
+// A place in a journal: the seq and hash of the entry it ends with (0 and an empty hash
+// for the place before the first entry).
+struct JournalPosition {
+  std::int64_t seq = 0;
+  std::string hash;
+  friend bool operator==(const JournalPosition&, const JournalPosition&) = default;
+};
+
 }  // namespace vb

@@ -486,6 +486,54 @@ void AuditJournal::forEachEntry(const std::function<bool(const AuditEntry&)>& bo
   });
 }
 
+JournalPosition AuditJournal::position() const {
+  std::lock_guard guard(publishedMutex_);
+  return {count_, count_ == 0 ? std::string() : head_};
+}
+
+namespace {
+
+// The top-level "seq" of a compact entry line without decoding it: the last "seq" key
+// followed by a number (a detail named "seq" has a text value, and the members after
+// "seq" hold no unescaped quote).
+std::optional<std::int64_t> lineSeq(std::string_view line) {
+  const std::size_t at = line.rfind("\"seq\":");
+  if (at == std::string_view::npos) return std::nullopt;
+  std::int64_t seq = 0;
+  const char* begin = line.data() + at + 6;
+  const auto [end, error] = std::from_chars(begin, line.data() + line.size(), seq);
+  if (error != std::errc() || end == begin) return std::nullopt;
+  return seq;
+}
+
+}  // namespace
+
+bool AuditJournal::forEachEntryAfter(const JournalPosition& after, const std::vector<AuditAction>& actions,
+                                     const std::function<void(const AuditEntry&)>& body) const {
+  std::vector<std::string> markers;
+  for (AuditAction action : actions) markers.push_back("\"action\":\"" + std::string(rawValue(action)) + "\"");
+  std::vector<AuditEntry> found;  // newest first
+  bool reached = after.seq == 0;
+  const auto walked = walkBackwards(path_, [&](std::string_view line) {
+    const std::optional<std::int64_t> seq = lineSeq(line);
+    if (!seq) return true;  // not an entry
+    if (*seq <= after.seq) {
+      const std::optional<AuditEntry> entry = *seq == after.seq ? AuditEntry::fromJSONLine(line) : std::nullopt;
+      reached = entry && entry->entryHash == after.hash;
+      return false;
+    }
+    if (std::none_of(markers.begin(), markers.end(), [&](const std::string& m) { return line.find(m) != line.npos; }))
+      return true;
+    if (std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line);
+        entry && std::find(actions.begin(), actions.end(), entry->action) != actions.end())
+      found.push_back(std::move(*entry));
+    return true;
+  });
+  if (!walked || !reached) return false;
+  for (auto it = found.rbegin(); it != found.rend(); ++it) body(*it);
+  return true;
+}
+
 std::vector<AuditEntry> AuditJournal::allEntries(std::int64_t limit) const {
   std::vector<AuditEntry> entries;
   forEachEntry([&](const AuditEntry& entry) {

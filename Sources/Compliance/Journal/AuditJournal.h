@@ -126,6 +126,16 @@ class AuditJournal {
   // The readable entries in file order, at most `limit` (at least one when there is one).
   std::vector<AuditEntry> allEntries(std::int64_t limit) const;
 
+  // Where the journal stands: its last entry.
+  JournalPosition position() const;
+  // Calls `body` in file order with each readable entry after `after` whose action is one
+  // of `actions`, reading the file from its end back to `after` only: a look at what was
+  // added since costs what was added, not the whole history. False, having called nothing,
+  // when this journal holds no entry at `after` (another archive's, or one cut back before
+  // it); the caller then reads it from the start.
+  bool forEachEntryAfter(const JournalPosition& after, const std::vector<AuditAction>& actions,
+                         const std::function<void(const AuditEntry&)>& body) const;
+
  private:
   struct ScanResult {
     std::string head;

@@ -78,8 +78,8 @@ SyncNote askingAgain(const std::string& folder, std::int64_t messages) {
 
 SyncNote askingAgainRefused(const std::string& folder, std::int64_t messages) {
   return note(SyncNoteKind::askingAgainRefused,
-              LocalizedMessage("%1$@: asking again for %2$@ message(s) the server sent and the archive does not hold "
-                               "yet",
+              LocalizedMessage("%1$@: asking again for %2$@ message(s) that came but were not archived (refused or "
+                               "too slow)",
                                folder, messages));
 }
 

@@ -19,7 +19,7 @@ enum class SyncNoteKind {
   uidValidityChanged,  // the server renumbered a mailbox; it is enumerated again
   resuming,            // collection goes on from the first UID not yet archived
   askingAgain,         // messages the server did not send last time are asked for again
-  askingAgainRefused,  // messages sent last time and not archived are asked for again
+  askingAgainRefused,  // messages that came last time and were not archived are asked for again
   fetchingLate,        // messages below the floor that an interrupted run left out are fetched
   notSent,             // messages the server listed but did not send
   nothingListed,       // the server listed no messages; the mailbox is left as it is

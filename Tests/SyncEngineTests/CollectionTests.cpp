@@ -690,7 +690,7 @@ TEST(CollectionOfHostileAnswers, ARefusedAnswerFailsOnlyWhatItAnswered) {
     EXPECT_EQ(second.failed, 1);
     EXPECT_EQ(signIns(server), 4u);
     EXPECT_THAT(again.seen,
-                Contains("INBOX: asking again for 1 message(s) the server sent and the archive does not hold yet"));
+                Contains("INBOX: asking again for 1 message(s) that came but were not archived (refused or too slow)"));
     EXPECT_THAT(again.seen, Not(Contains(HasSubstr("did not send"))));
     for (const AuditEntry& e : archivetest::journalEntries(*archive)) EXPECT_NE(e.action, AuditAction::syncIncomplete);
   }
@@ -816,7 +816,7 @@ TEST(CollectionOfHostileAnswers, AMessageThatComesTooSlowlyIsOneAttempt) {
   Notes last;
   const SyncProgress tenth = collectFrom(*archive, slow, last);
   EXPECT_THAT(last.seen,
-              Contains("A: asking again for 1 message(s) the server sent and the archive does not hold yet"));
+              Contains("A: asking again for 1 message(s) that came but were not archived (refused or too slow)"));
   ASSERT_EQ(tenth.notArchived.size(), 1u);
   EXPECT_TRUE(tenth.notArchived[0].givenUp);
   EXPECT_THAT(tenth.notArchived[0].line(), HasSubstr(" \u2014 given up after 10 attempts"));

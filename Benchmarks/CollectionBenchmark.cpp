@@ -13,9 +13,8 @@
 //   CollectionBenchmark <services folder of start-dovecot.sh> --large <MiB>
 //
 // With --large, one message of that size (300 MiB: one larger than a literal held in
-// memory) is collected at each effort in a process of its own, and its peak resident memory
-// printed beside the bound any one message keeps (3 x its size + 64 MiB); the run fails
-// when a collection passes it.
+// memory) is collected at each effort and its peak memory printed beside the bound any one
+// message keeps (3 x its size + 64 MiB); the run fails when a collection passes it.
 //
 // With --ours-only, only our collection runs, once, and prints its figures: the run to
 // profile (perf record, strace -c) without mbsync, the window or the import in the samples.
@@ -52,6 +51,7 @@
 #include "Compliance/Journal/Timestamp.h"
 #include "Foundation/StrictNumber.h"
 #include "MailFormats/Import/MaildirReader.h"
+#include "Support/PeakHeap.h"
 #include "Support/ScratchFolder.h"
 #include "SyncEngine/IMAPArchiveSync.h"
 #include "VellumboxApp/Model/AccountsModel.h"
@@ -256,11 +256,11 @@ Run collectTimed(const fs::path& folder, const IMAPServer& server, SyncProgress&
   return Run{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore, progress.stored, collecting};
 }
 
-// The memory of collecting one message of `mebibytes` MiB at each effort, each in a child
-// process of its own so that its peak resident memory is its own, against the bound any one
-// message keeps: three times its size and 64 MiB. A message over the 256 MiB a literal may
-// take in memory comes through a temporary file. False when a collection failed or passed
-// the bound.
+// The memory of collecting one message of `mebibytes` MiB at each effort (the heap's peak in
+// a sanitizer build, whose own quarantine would swell the resident size; else the peak
+// resident size of a process of its own), against the bound any one message keeps: three
+// times its size and 64 MiB. A message over the 256 MiB a literal may take in memory comes
+// through a temporary file. False when a collection failed or passed the bound.
 bool largeMessageMemory(const fs::path& services, const IMAPServer& server, const std::string& doveadm,
                         const fs::path& work, std::int64_t mebibytes) {
   const std::int64_t bytes = mebibytes << 20;
@@ -270,23 +270,22 @@ bool largeMessageMemory(const fs::path& services, const IMAPServer& server, cons
   for (const CompressionEffort effort : compression_effort::allCases) {
     const fs::path folder = work / ("large-" + std::string(rawValue(effort)) + ".vellumbox");
     MailArchive::create(folder, "Large", RetentionPolicy(), effort)->close();
-    const pid_t child = ::fork();
-    if (child == 0) {
+    std::string why;
+    const std::int64_t peak = static_cast<std::int64_t>(testing::peakMemoryOf([&] {
       MailArchive archive(folder);
       const SyncProgress result = collectInbox(archive, server);
+      for (const std::string& failed : result.failedFolders) why += " " + failed;
+      for (const NotArchivedMessage& message : result.notArchived) why += " " + message.line();
       archive.close();
-      ::_exit(result.stored == 1 ? 0 : 1);
-    }
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    const std::int64_t peak = static_cast<std::int64_t>(usage.ru_maxrss) * 1024;
+    }));
+    MailArchive collected(folder);
+    const bool stored = collected.catalog().stats().messages == 1;
+    collected.close();
     const std::int64_t bound = 3 * bytes + (std::int64_t{64} << 20);
-    const bool stored = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     within = within && stored && peak <= bound;
     std::cout << "one message of " << mebibytes << " MiB over IMAP, " << rawValue(effort) << ": "
-              << (stored ? "stored" : "NOT STORED") << ", peak resident " << (peak >> 20) << " MiB (bound "
-              << (bound >> 20) << " MiB = 3 x its size + 64 MiB)" << (peak > bound ? "  OVER THE BOUND" : "") << "\n"
+              << (stored ? "stored" : "NOT STORED" + why) << ", peak " << (peak >> 20) << " MiB (bound " << (bound >> 20)
+              << " MiB = 3 x its size + 64 MiB)" << (peak > bound ? "  OVER THE BOUND" : "") << "\n"
               << std::flush;
   }
   return within;

@@ -109,6 +109,25 @@ IOError::Kind IOError::kindOf(int errorNumber) {
   }
 }
 
+FileDescriptor createUnnamedPrivateFile(const std::string& purpose) {
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / ("vellumbox-" + purpose + "-XXXXXX")).string();
+  // mkdtemp makes a new folder of its own (0700) or fails: never one somebody prepared.
+  if (::mkdtemp(pattern.data()) == nullptr) throw IOError::fromErrno("cannot make a private temporary folder");
+  const std::filesystem::path folder(pattern);
+  const std::filesystem::path file = folder / "data";
+  FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, privateFileMode));
+  const int openError = errno;
+  if (fd) ::unlink(file.c_str());
+  ::rmdir(folder.c_str());
+  if (!fd) {
+    errno = openError;
+    throw IOError::fromErrno("cannot make a private temporary file");
+  }
+  return fd;
+}
+
 FileDescriptor::~FileDescriptor() { reset(); }
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {

@@ -114,6 +114,13 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
+// A file of the user's alone, opened for reading and writing: made with privateFileMode in
+// a fresh folder of privateFolderMode in the temporary directory ($TMPDIR, else /tmp: not
+// $XDG_RUNTIME_DIR, which is held in memory), and both removed before this returns, so
+// that the file lives while the descriptor is open and nothing of it outlives the process,
+// however it ends. `purpose` names the folder while it exists. Throws IOError.
+FileDescriptor createUnnamedPrivateFile(const std::string& purpose);
+
 // Clears the file's write bits and leaves its other bits as they are (a read-only mark for
 // files that no longer change, never wider than the file was); never fails.
 void removeWritePermission(int fd);

@@ -179,8 +179,9 @@ std::string IMAPClient::meterName(std::string_view command) const {
 }
 
 WorkMeter IMAPClient::commandMeter(std::string_view command, std::uint64_t messages) const {
+  const IMAPResponseReader::Limits& limits = reader_.limits();
   std::uint64_t room = 0;
-  if (__builtin_mul_overflow(messages, std::uint64_t{IMAPResponseReader::maximumLiteralBytes}, &room))
+  if (__builtin_mul_overflow(messages, std::max(limits.heldInMemory, limits.largestMessage), &room))
     room = UINT64_MAX;
   return WorkMeter(meterName(command), room, commandBudget);
 }
@@ -195,7 +196,7 @@ std::vector<IMAPResponse> IMAPClient::awaitCompletion(const std::string& tag, st
   std::vector<IMAPResponse> responses;
   std::size_t nextContinuation = 0;
   for (;;) {
-    IMAPResponse response = readResponse(meter);
+    IMAPResponse response = readResponse(meter, messages > 0);
     if (response.kind == IMAPResponse::Kind::continuation) {
       if (onContinuation) onContinuation(response.rawText);
       std::string answer = nextContinuation < continuations.size() ? continuations[nextContinuation++] : "";
@@ -233,9 +234,9 @@ std::vector<IMAPResponse> IMAPClient::awaitCompletion(const std::string& tag, st
 
 // A response the reader could not finish leaves the stream out of step: the rest of it is
 // still on its way. The session is then over.
-IMAPResponse IMAPClient::readResponse(WorkMeter& meter) {
+IMAPResponse IMAPClient::readResponse(WorkMeter& meter, bool messageBodies) {
   try {
-    return reader_.read(meter);
+    return reader_.read(meter, messageBodies);
   } catch (const WorkMeter::Exhausted& spent) {
     transport_.abandon();
     throw IMAPError::protocolViolation(spent.what());
@@ -724,7 +725,10 @@ FetchItems readFetchItems(std::vector<IMAPToken>& items) {
     bool hasValue = i + 1 < items.size();
     if (name && (name->starts_with("BODY[") || name->starts_with("BODY.PEEK[") || *name == "RFC822")) {
       out.body = std::nullopt;
-      if (hasValue && items[i + 1].dataValue()) out.body = std::move(items[i + 1].text);
+      if (hasValue && items[i + 1].spilled)
+        out.body = items[i + 1].spilled->bytes();
+      else if (hasValue && items[i + 1].dataValue())
+        out.body = std::move(items[i + 1].text);
       i += 2;
       continue;
     }
@@ -836,13 +840,16 @@ void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_
     try {
       awaitCompletion(tag, "UID FETCH", std::nullopt, {}, {}, all[batch].size(), take);
     } catch (const IMAPError& e) {
-      // A refused answer ended the session: its message is named, by the UID the answer
-      // began with when that is one asked for and not answered yet, else as the first of
-      // the batch the server had not answered for.
-      if (e.kind() != IMAPError::Kind::protocolViolation || !connectionLost() || !handing || !refused) throw;
+      // A refused answer, or one that came too slowly, ended the session: its message is
+      // named, by the UID the answer began with when that is one asked for and not answered
+      // yet, else as the first of the batch the server had not answered for. Silence ends a
+      // message only when its answer had begun; before that it is the connection's.
+      if (!connectionLost() || !handing || !refused) throw;
       const std::vector<std::int64_t>& asked = all[batch];
       std::optional<std::int64_t> uid = uidNamedIn(reader_.unfinishedText());
       if (uid && (answered.contains(*uid) || std::find(asked.begin(), asked.end(), *uid) == asked.end())) uid.reset();
+      const bool late = e.kind() == IMAPError::Kind::timedOut && (connectionStalled() || uid);
+      if (!IMAPError::isRefusal(e) && !late) throw;
       if (!uid)
         for (std::int64_t candidate : asked)
           if (!answered.contains(candidate) && (!uid || candidate < *uid)) uid = candidate;

@@ -17,7 +17,9 @@
 // up to maximumKeptBytes; a body fetch hands each message over as its answer is whole and
 // keeps nothing, and a search keeps only the numbers. So whatever a server sends, one
 // session holds no more than maximumKeptBytes of kept responses beside the one response
-// being read (IMAPResponseReader::maximumResponseCharge): under 512 MB. A server
+// being read (IMAPResponseReader::maximumResponseCharge): under 512 MB; a message larger
+// than a literal held in memory goes to a private temporary file while its answer is read,
+// and is read back whole only when it is handed over. A server
 // that sends more, or announces a literal a bound cannot hold, ends the session with
 // protocolViolation carrying the meter's message; the responses of that command are
 // dropped, so nothing half-received reaches the caller.
@@ -55,7 +57,8 @@ class IMAPClient {
   };
   // Returns false to stop the fetch.
   using MessageSink = std::function<bool(IMAPMessage)>;
-  // Told the UID of the message whose answer was refused (see fetchMessages).
+  // Told the UID of the message whose answer was refused or came too slowly (see
+  // fetchMessages).
   using RefusalSink = std::function<void(std::int64_t uid)>;
 
   // The verbs a read-only session refuses: STORE, APPEND, EXPUNGE, COPY, MOVE, CREATE,
@@ -93,6 +96,8 @@ class IMAPClient {
   // Throws IMAPError::unsupported on a read-only session for a mutating verb (also after UID).
   void assertPermitted(std::string_view command) const;
   void setTraceHandler(IMAPTransport::TraceHandler handler);
+  // For tests: the reader's literal limits made smaller.
+  void setLiteralLimits(const IMAPResponseReader::Limits& limits) { reader_.setLimits(limits); }
 
   // Opens the connection and reads the greeting and capabilities. Throws the transport's
   // diagnosis, connectionFailed for a BYE greeting, and tlsRequired on a plain connection
@@ -138,12 +143,15 @@ class IMAPClient {
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
   // Batches of batchSize UIDs with BODY.PEEK[], each asked for before the previous one's
-  // answer is read; each message goes to the sink as soon as its answer is whole. The
-  // sink's exceptions pass through once the answers asked for are read. An answer refused
-  // (beyond the reader's limits or a meter) ends the session: `refused` is first told the
-  // UID of its message (the one the answer named before it was refused, else the lowest of
-  // its batch not answered yet), then the refusal is thrown; the messages before it have
-  // reached the sink.
+  // answer is read; each message goes to the sink as soon as its answer is whole. A message
+  // over the reader's in-memory limit arrives through a private temporary file
+  // (SpilledLiteral); one over the largest message the archive takes is refused with
+  // IMAPError::messageTooLarge. The sink's exceptions pass through once the answers asked
+  // for are read. An answer refused (beyond the reader's limits or a meter, or too large)
+  // or too slow (the connection stalled, or fell silent once the message's answer had
+  // begun: IMAPError::timedOut) ends the session: `refused` is first told the UID of its
+  // message (the one the answer named before it ended, else the lowest of its batch not
+  // answered yet), then the error is thrown; the messages before it have reached the sink.
   virtual void fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink,
                              const RefusalSink& refused = {});
   virtual std::vector<Envelope> fetchEnvelopes(const std::vector<std::int64_t>& uids, std::size_t batchSize);
@@ -212,7 +220,7 @@ class IMAPClient {
   std::string meterName(std::string_view command) const;
   // The meter of one command (its verb, or "greeting"), with room for `messages` bodies.
   WorkMeter commandMeter(std::string_view command, std::uint64_t messages = 0) const;
-  IMAPResponse readResponse(WorkMeter& meter);
+  IMAPResponse readResponse(WorkMeter& meter, bool messageBodies = false);
   std::string nextTag();
   void afterSignIn(const std::string& username);
   void signInWithPassword(const std::string& username, const std::string& password);

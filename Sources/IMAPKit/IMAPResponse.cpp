@@ -1,6 +1,9 @@
 #include "IMAPKit/IMAPResponse.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
@@ -30,8 +33,13 @@ bool isSingleByteText(std::string_view text) {
 // followed by a combining mark is not taken for the sign alone.
 class Tokenizer {
  public:
-  Tokenizer(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter)
-      : text_(text), singleBytes_(isSingleByteText(text)), literals_(std::move(literals)), meter_(meter) {
+  Tokenizer(std::string_view text, std::vector<Bytes> literals,
+            std::map<std::size_t, std::shared_ptr<const SpilledLiteral>> spilled, WorkMeter& meter)
+      : text_(text),
+        singleBytes_(isSingleByteText(text)),
+        literals_(std::move(literals)),
+        spilled_(std::move(spilled)),
+        meter_(meter) {
     if (!singleBytes_) {
       meter.charge(text.size() * sizeof(std::string_view));
       characters_ = unicode::characterViews(text);
@@ -57,8 +65,10 @@ class Tokenizer {
       if (c == "\"") return readQuoted();
       if (c == literalMarker) {
         ++position_;
-        if (literalIndex_ < literals_.size()) return IMAPToken::literal(std::move(literals_[literalIndex_++]));
-        return IMAPToken::literal({});
+        if (literalIndex_ >= literals_.size()) return IMAPToken::literal(Bytes());
+        const std::size_t index = literalIndex_++;
+        if (auto file = spilled_.find(index); file != spilled_.end()) return IMAPToken::literal(file->second);
+        return IMAPToken::literal(std::move(literals_[index]));
       }
       std::string atom = readAtom();
       if (unicode::asciiEqualsIgnoringCase(atom, "NIL")) return IMAPToken::nilValue();
@@ -135,6 +145,7 @@ class Tokenizer {
   const bool singleBytes_;
   std::vector<std::string_view> characters_;  // only for text that is not single bytes
   std::vector<Bytes> literals_;
+  std::map<std::size_t, std::shared_ptr<const SpilledLiteral>> spilled_;
   WorkMeter& meter_;
   std::size_t position_ = 0;
   std::size_t literalIndex_ = 0;
@@ -234,9 +245,10 @@ std::uint64_t IMAPResponse::memoryCost() const {
   return cost;
 }
 
-IMAPResponse IMAPResponse::parse(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter) {
+IMAPResponse IMAPResponse::parse(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter,
+                                 std::map<std::size_t, std::shared_ptr<const SpilledLiteral>> spilled) {
   IMAPResponse response;
-  Tokenizer tokenizer(text, std::move(literals), meter);
+  Tokenizer tokenizer(text, std::move(literals), std::move(spilled), meter);
   while (auto token = tokenizer.next()) response.tokens.push_back(std::move(*token));
   if (text.starts_with("+")) {
     response.kind = Kind::continuation;
@@ -249,6 +261,41 @@ IMAPResponse IMAPResponse::parse(std::string_view text, std::vector<Bytes> liter
   }
   response.rawText = unicode::repairUTF8(text);
   return response;
+}
+
+void IMAPByteSource::readBytes(std::uint64_t n, const std::function<void(ByteView)>& piece) {
+  constexpr std::uint64_t step = 1 << 20;
+  for (std::uint64_t left = n; left > 0;) {
+    const Bytes bytes = readBytes(static_cast<std::size_t>(std::min(left, step)));
+    piece(bytes);
+    left -= bytes.size();
+  }
+}
+
+SpilledLiteral::SpilledLiteral() : file_(fileio::createUnnamedPrivateFile("literal")) {}
+
+void SpilledLiteral::append(ByteView bytes) {
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t step = ::write(file_.get(), bytes.data() + written, bytes.size() - written);
+    if (step < 0 && errno == EINTR) continue;
+    if (step <= 0) throw fileio::IOError::fromErrno("cannot keep a large message in a temporary file");
+    written += static_cast<std::size_t>(step);
+  }
+  size_ += bytes.size();
+}
+
+Bytes SpilledLiteral::bytes() const {
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(size_));
+  constexpr std::size_t step = 1 << 20;
+  while (out.size() < size_) {
+    const Bytes piece = fileio::readAt(file_.get(), static_cast<std::int64_t>(out.size()),
+                                       static_cast<std::size_t>(std::min<std::uint64_t>(step, size_ - out.size())),
+                                       "a large message in a temporary file");
+    if (piece.empty()) throw fileio::IOError("a large message in a temporary file ended early");
+    out += piece;
+  }
+  return out;
 }
 
 std::optional<std::uint64_t> IMAPResponseReader::trailingLiteralSize(std::string_view line) {
@@ -283,13 +330,14 @@ std::optional<std::uint64_t> IMAPResponseReader::announcedLiteralSize(std::strin
   return size;
 }
 
-IMAPResponse IMAPResponseReader::read(WorkMeter& meter) {
+IMAPResponse IMAPResponseReader::read(WorkMeter& meter, bool messageBodies) {
   unfinished_.clear();
   // Each charge counts against the command's meter and against this response's own bound.
   WorkMeter response(meter.input(), 0, {.factor = 0, .allowance = maximumResponseCharge}, meter);
   std::string text;
   std::vector<Bytes> literals;
-  std::size_t literalTotal = 0;
+  std::map<std::size_t, std::shared_ptr<const SpilledLiteral>> spilled;
+  std::uint64_t literalTotal = 0;
   Bytes line;
   try {
     for (;;) {
@@ -297,18 +345,39 @@ IMAPResponse IMAPResponseReader::read(WorkMeter& meter) {
       response.charge(line.size());
       if (text.size() + line.size() > maximumResponseTextBytes)
         throw IMAPError::protocolViolation("the server sent a response longer than a mail server sends");
-      if (auto announced = trailingLiteralSize(line)) response.charge(*announced);
-      auto size = announcedLiteralSize(line);
+      const std::optional<std::uint64_t> size = trailingLiteralSize(line);
       if (!size) {
+        announcedLiteralSize(line);  // refuses a size too large for 64 bits
         text += line;
-        return IMAPResponse::parse(text, std::move(literals), response);
+        return IMAPResponse::parse(text, std::move(literals), response, std::move(spilled));
       }
-      if (literals.size() >= maximumLiteralsPerResponse || literalTotal + *size > maximumLiteralBytes)
+      if (literals.size() >= maximumLiteralsPerResponse)
         throw IMAPError::protocolViolation("the server announced more data in one response than a mail server sends");
+      const bool toFile = messageBodies && *size > limits_.heldInMemory;
+      if (toFile) {
+        if (*size > limits_.largestMessage) throw IMAPError::messageTooLarge(*size, limits_.largestMessage);
+        if (!spilled.empty())
+          throw IMAPError::protocolViolation("the server announced more data in one response than a mail server sends");
+        // Received, not held: only the command's meter pays for it.
+        meter.charge(*size);
+      } else {
+        response.charge(*size);
+        if (*size > limits_.heldInMemory)
+          throw IMAPError::protocolViolation("the server announced " + std::to_string(*size) + " bytes in one piece");
+        if (literalTotal + *size > limits_.heldInMemory)
+          throw IMAPError::protocolViolation("the server announced more data in one response than a mail server sends");
+      }
       text.append(line, 0, line.rfind('{'));
       text += literalMarker;
-      literals.push_back(source_->readBytes(static_cast<std::size_t>(*size)));
-      literalTotal += static_cast<std::size_t>(*size);
+      if (toFile) {
+        auto file = std::make_shared<SpilledLiteral>();
+        source_->readBytes(*size, [&](ByteView piece) { file->append(piece); });
+        spilled.emplace(literals.size(), std::move(file));
+        literals.emplace_back();
+      } else {
+        literals.push_back(source_->readBytes(static_cast<std::size_t>(*size)));
+        literalTotal += *size;
+      }
       line.clear();
     }
   } catch (...) {

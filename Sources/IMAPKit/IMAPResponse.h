@@ -17,27 +17,54 @@
 // holds what one response may take in memory whatever the command's budget.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/FileIO.h"
 #include "Foundation/WorkMeter.h"
+#include "MailFormats/Import/SourceMessage.h"
 
 namespace vb {
+
+// A literal too large to be held in memory while its answer is read: a message between
+// the reader's in-memory limit and the largest message the archive takes. Its bytes go to a
+// private file that nothing can find (FileIO's createUnnamedPrivateFile) and that ends
+// with the last token holding it.
+class SpilledLiteral {
+ public:
+  // Throws fileio::IOError when no such file can be made.
+  SpilledLiteral();
+  // Throws fileio::IOError (a full disk).
+  void append(ByteView bytes);
+  std::uint64_t size() const { return size_; }
+  // The bytes read back whole, in storage of exactly their size. Throws fileio::IOError.
+  Bytes bytes() const;
+
+ private:
+  fileio::FileDescriptor file_;
+  std::uint64_t size_ = 0;
+};
 
 struct IMAPToken {
   enum class Kind { atom, quoted, literal, list, nilValue };
   Kind kind = Kind::atom;
   std::string text;              // atom, quoted and literal: the bytes as sent (quoted: unescaped)
   std::vector<IMAPToken> items;  // list: its items
+  // literal only: its bytes when they were kept in a file (`text` is then empty).
+  std::shared_ptr<const SpilledLiteral> spilled;
 
-  static IMAPToken atom(std::string text) { return {Kind::atom, std::move(text), {}}; }
-  static IMAPToken quoted(std::string text) { return {Kind::quoted, std::move(text), {}}; }
-  static IMAPToken literal(Bytes bytes) { return {Kind::literal, std::move(bytes), {}}; }
-  static IMAPToken list(std::vector<IMAPToken> items) { return {Kind::list, {}, std::move(items)}; }
-  static IMAPToken nilValue() { return {Kind::nilValue, {}, {}}; }
+  static IMAPToken atom(std::string text) { return {Kind::atom, std::move(text), {}, {}}; }
+  static IMAPToken quoted(std::string text) { return {Kind::quoted, std::move(text), {}, {}}; }
+  static IMAPToken literal(Bytes bytes) { return {Kind::literal, std::move(bytes), {}, {}}; }
+  static IMAPToken literal(std::shared_ptr<const SpilledLiteral> file) { return {Kind::literal, {}, {}, std::move(file)}; }
+  static IMAPToken list(std::vector<IMAPToken> items) { return {Kind::list, {}, std::move(items), {}}; }
+  static IMAPToken nilValue() { return {Kind::nilValue, {}, {}, {}}; }
 
   // Atom, quoted and literal: the bytes as UTF-8 text, ill-formed sequences replaced.
   std::optional<std::string> stringValue() const;
@@ -72,7 +99,10 @@ struct IMAPResponse {
   // tests), charging its characters and tokens to `meter`. Throws
   // IMAPError::protocolViolation when lists nest deeper than maximumNestingDepth, and
   // WorkMeter::Exhausted.
-  static IMAPResponse parse(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter);
+  // `spilled` gives the literals, by their place among all, that were kept in files (their
+  // entry in `literals` is empty).
+  static IMAPResponse parse(std::string_view text, std::vector<Bytes> literals, WorkMeter& meter,
+                            std::map<std::size_t, std::shared_ptr<const SpilledLiteral>> spilled = {});
   static constexpr std::size_t maximumNestingDepth = 64;
 
   // The bytes the response takes in memory: its texts and tokens with the room their
@@ -88,13 +118,23 @@ class IMAPByteSource {
   virtual Bytes readLine() = 0;
   // Exactly n bytes; storage grows as bytes arrive, never ahead of them. Throws IMAPError.
   virtual Bytes readBytes(std::size_t n) = 0;
+  // Exactly n bytes, handed to `piece` as they arrive, none of them kept here. Throws
+  // IMAPError, and what `piece` throws.
+  virtual void readBytes(std::uint64_t n, const std::function<void(ByteView)>& piece);
 };
 
 // Beside the command's meter, which bounds all a command receives, these bound the shape
 // of one response: the largest message, how many pieces it comes in, and its text.
 class IMAPResponseReader {
  public:
+  // The largest literal held in memory, and in a message's answer the largest kept in a
+  // file instead (the archive's largest message): a server cannot make the client hold
+  // more, and every message the archive takes can be collected.
   static constexpr std::size_t maximumLiteralBytes = 268'435'456;
+  struct Limits {
+    std::uint64_t heldInMemory = maximumLiteralBytes;
+    std::uint64_t largestMessage = static_cast<std::uint64_t>(SourceMessage::largestArchived);
+  };
   static constexpr std::size_t maximumLiteralsPerResponse = 4096;
   // All line text of one response together (the literals are counted apart).
   static constexpr std::size_t maximumResponseTextBytes = 16 * 1024 * 1024;
@@ -107,12 +147,22 @@ class IMAPResponseReader {
 
   explicit IMAPResponseReader(IMAPByteSource& source) : source_(&source) {}
 
+  // For tests, limits smaller than the defaults.
+  void setLimits(const Limits& limits) { limits_ = limits; }
+  const Limits& limits() const { return limits_; }
+
   // The next whole response, charged to `meter`. Throws WorkMeter::Exhausted when the
   // meter or the response's own bound (maximumResponseCharge) cannot pay for it (a
   // literal before any of it is read), IMAPError::protocolViolation for a response beyond
-  // the limits (a literal over maximumLiteralBytes is refused before any of it is read),
+  // the limits (a literal over the in-memory limit is refused before any of it is read),
   // and whatever the source throws. After a failure the connection is out of step.
-  IMAPResponse read(WorkMeter& meter);
+  //
+  // With `messageBodies` (the answer to a body fetch), one literal of a response over the
+  // in-memory limit goes to a SpilledLiteral instead, charged to `meter` but not to the
+  // response's bound; one over Limits::largestMessage is refused before any of it is read
+  // with IMAPError::messageTooLarge, and a file that cannot be written throws its
+  // fileio::IOError.
+  IMAPResponse read(WorkMeter& meter, bool messageBodies = false);
   // After read() failed: the first unfinishedTextBytes of the text it had read of that
   // response, the line it stopped at included (literals as markers), which tells what the
   // response was about. Empty after a read that succeeded.
@@ -126,6 +176,7 @@ class IMAPResponseReader {
 
  private:
   IMAPByteSource* source_;
+  Limits limits_;
   std::string unfinished_;
 };
 

@@ -482,4 +482,17 @@ Bytes IMAPTransport::readBytes(std::size_t n) {
   return out;
 }
 
+void IMAPTransport::readBytes(std::uint64_t n, const std::function<void(ByteView)>& piece) {
+  const std::size_t buffered = static_cast<std::size_t>(std::min<std::uint64_t>(n, buffer_.size() - taken_));
+  const std::size_t from = taken_;
+  taken_ += buffered;
+  if (buffered > 0) piece(ByteView(buffer_).substr(from, buffered));
+  if (buffered < n && !chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(receiveChunkBytes);
+  for (std::uint64_t left = n - buffered; left > 0;) {
+    const std::size_t got = receive(chunk_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(receiveChunkBytes, left)));
+    piece(ByteView(chunk_.get(), got));
+    left -= got;
+  }
+}
+
 }  // namespace vb

@@ -61,6 +61,7 @@ class IMAPTransport : public IMAPByteSource {
   // protocolViolation when more than maximumLineBytes arrive without a line end.
   Bytes readLine() override;
   Bytes readBytes(std::size_t n) override;
+  void readBytes(std::uint64_t n, const std::function<void(ByteView)>& piece) override;
 
   std::int64_t bytesReceived() const { return bytesReceived_; }
   std::int64_t bytesSent() const { return bytesSent_; }

@@ -173,9 +173,20 @@ bool IMAPError::isCancellation(const std::exception& error) {
   return imap && imap->kind() == Kind::cancelled;
 }
 
+IMAPError IMAPError::messageTooLarge(std::uint64_t size, std::uint64_t limit) {
+  IMAPError e(Kind::messageTooLarge, LocalizedMessage("%@", SourceMessage::tooLargeText(size, limit)));
+  e.text_ = std::to_string(size);
+  return e;
+}
+
 bool IMAPError::isRefusal(const std::exception& error) {
   const auto* imap = dynamic_cast<const IMAPError*>(&error);
-  return imap && imap->kind() == Kind::protocolViolation;
+  return imap && (imap->kind() == Kind::protocolViolation || imap->kind() == Kind::messageTooLarge);
+}
+
+bool IMAPError::isTimeout(const std::exception& error) {
+  const auto* imap = dynamic_cast<const IMAPError*>(&error);
+  return imap && imap->kind() == Kind::timedOut;
 }
 
 std::string IMAPError::errorDescription() const {

@@ -154,7 +154,8 @@ class IMAPError : public TranslatableError {
     tlsRequired,
     unsupported,
     notConnected,
-    cancelled
+    cancelled,
+    messageTooLarge
   };
 
   static IMAPError connectionFailed(std::string text);
@@ -167,12 +168,18 @@ class IMAPError : public TranslatableError {
   static IMAPError unsupported(std::string text);
   static IMAPError notConnected();
   static IMAPError cancelled();
+  // A message whose answer announced more bytes than the archive takes in one message
+  // (`limit`): refused before any of it is read, in the archive's words.
+  static IMAPError messageTooLarge(std::uint64_t size, std::uint64_t limit);
   // Whether `error` is a client's report that its cancellation token ended what it was
   // doing: for the caller a cancel, never a failure.
   static bool isCancellation(const std::exception& error);
   // Whether `error` is the client's refusal of what a server sent (beyond a limit, or no
-  // IMAP at all): the server's doing, which asking again would only repeat.
+  // IMAP at all, or a message larger than the archive takes): asking again would only
+  // repeat it.
   static bool isRefusal(const std::exception& error);
+  // Whether `error` is a wait on the server that ran out (silence, or too little progress).
+  static bool isTimeout(const std::exception& error);
   // A server's words as a message shows them: repaired to UTF-8 and cut after
   // shownServerCharacters characters, "…" marking the cut. text() keeps them whole.
   static constexpr std::size_t shownServerCharacters = 300;

@@ -15,6 +15,7 @@
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
+#include "Foundation/TestPoint.h"
 #include "SyncEngine/SyncSettings.h"
 
 namespace vb {
@@ -28,10 +29,8 @@ struct IMAPArchiveSync::Run {
   ProgressThrottle messageReports;
   // Prepares the messages of every mailbox as they arrive, on workers kept for the whole run.
   std::unique_ptr<PreparationPipeline> preparation;
-  // Reconnection: attempts left and the next pause, renewed once messages arrived again.
-  int attemptsLeft = 0;
-  double delay = 0;
-  std::int64_t arrivedAtLastLoss = -1;
+  // Signs in again after a lost connection, with the attempts renewed once messages arrive.
+  SessionRenewal renewal;
   // A session ended by the client itself, refusing a message's answer: the server is not
   // in trouble, so the next one is signed in at once.
   bool renewAtOnce = false;
@@ -39,6 +38,11 @@ struct IMAPArchiveSync::Run {
   // before the next run.
   std::map<std::string, std::set<std::int64_t>> refusedUIDs{};
   std::int64_t refusals = 0;
+  // Messages of the current mailbox that came too slowly with none arriving in between.
+  int stallsInARow = 0;
+  // The current mailbox's UIDs below the floor that an interrupted run left out: named
+  // once they arrive.
+  std::set<std::int64_t> lateUIDs{};
 
   // Names a message the archive does not hold after the run, once, however often a
   // mailbox collected again in this run asked for it.
@@ -118,15 +122,9 @@ class MailboxDownload final : public MessageImporter {
   mutable std::atomic<std::int64_t> refusedUID_{0};  // set on the downloading thread
 };
 
-// The first messages not archived, as "INBOX/2 (given up)"; "…" says there were more.
-std::string notArchivedDetail(const std::vector<NotArchivedMessage>& messages) {
-  constexpr std::size_t named = 20;
-  std::string text;
-  for (std::size_t i = 0; i < messages.size() && i < named; ++i)
-    text += (i ? ", " : "") + log::oneLine(messages[i].folder) + "/" + std::to_string(messages[i].uid) +
-            (messages[i].givenUp ? " (given up)" : "");
-  return messages.size() > named ? text + ", \u2026" : text;
-}
+// How many messages in a row, none arriving in between, may come too slowly before the
+// rest of their mailbox is left for the next run: each costs the server's time-out.
+constexpr int stallsBeforeLeavingAMailbox = 3;
 
 // Logs out when the run leaves, whichever way, once the session is signed in.
 class LogoutOnExit {
@@ -163,8 +161,9 @@ void IMAPArchiveSync::logoutLater(std::unique_ptr<IMAPClient> client) {
 SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToken& cancel,
                                   const ProgressHandler& progress) {
   const IMAPCredentials credentials = credentials_.credentials();
-  Run run{scope, cancel, progress, packBytes(), SyncProgress{}, ProgressThrottle(progressInterval_), nullptr};
-  auto client = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly, cancel);
+  Run run{scope,   cancel, progress, packBytes(), SyncProgress{}, ProgressThrottle(progressInterval_), nullptr,
+          SessionRenewal(reconnectPolicy_, cancel)};
+  auto client = newSession(cancel);
 
   const std::int64_t accountID =
       archive_.beginCollection(accountName_, server_.host, credentials.username(),
@@ -196,8 +195,11 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
       SyncSettings(server_, *accepted, scope).save(archive_, accountName_);
     }
 
-    for (IMAPFolder& folder : client->listFolders("", "*"))
-      if (scope.takes(folder)) chosen.push_back(std::move(folder));
+    const std::vector<IMAPFolder> listed = client->listFolders("", "*");
+    for (const IMAPFolder& folder : listed)
+      if (scope.takes(folder)) chosen.push_back(folder);
+    run.state.foldersTotal = static_cast<std::int64_t>(chosen.size());
+    if (scope.trackMailboxMoves) markMailboxesGone(accountID, listed, run);
   } catch (const IMAPError& e) {
     if (!IMAPError::isCancellation(e)) throw;
     run.state.note = syncnote::cancelled();
@@ -209,7 +211,12 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
   // UTF-7 and one in UTF-8) would share a folder of the archive and its sync state, and
   // one's UIDs be taken for the other's: only the first of them is collected.
   std::map<std::string, std::string> collectedAs;  // path → the name's bytes
-  for (std::size_t next = 0; next < chosen.size();) {
+  std::size_t next = 0;
+  const auto nextMailbox = [&] {
+    ++next;
+    run.stallsInARow = 0;
+  };
+  while (next < chosen.size()) {
     const IMAPFolder& folder = chosen[next];
     if (run.cancelled()) {
       run.state.note = syncnote::cancelled();
@@ -219,7 +226,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
         !isFirst && first->second != folder.commandName()) {
       failFolder(folder, "another mailbox of the account has a name that reads the same, and the archive "
                          "cannot keep the two apart", run);
-      ++next;
+      nextMailbox();
       continue;
     }
     run.state.folder = folder.path;
@@ -231,7 +238,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
         run.state.note = syncnote::cancelled();
         break;
       }
-      for (; next < chosen.size(); ++next) failFolder(chosen[next], connectionLostReason(server_.host), run);
+      for (; next < chosen.size(); ++next) failFolder(chosen[next], SessionRenewal::lostReason(server_.host), run);
       break;
     }
     const std::int64_t refusalsBefore = run.refusals;
@@ -253,29 +260,29 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
         run.report();
         break;
       }
-      // A server that sends too little to make progress ends the run, in its own name:
-      // signing in again would only start the same trickle over, for every mailbox left.
-      if (client->connectionStalled()) {
-        for (; next < chosen.size(); ++next) failFolder(chosen[next], IMAPError::lineFor(e), run);
-        break;
-      }
       // Collected again on a new session, from where it stopped: after a message whose
-      // answer was refused, without that message; after a lost connection, as it was.
+      // answer was refused or came too slowly, without that message (one attempt of the
+      // ten it has, like a refusal); after a lost connection, as it was. Messages that come
+      // too slowly one after another leave the rest of their mailbox for the next run.
+      const bool slowMessage = run.refusals != refusalsBefore && IMAPError::isTimeout(e);
       if (run.refusals != refusalsBefore) {
-        run.renewAtOnce = true;
+        if (!slowMessage || ++run.stallsInARow < stallsBeforeLeavingAMailbox) {
+          run.renewAtOnce = true;
+          continue;
+        }
+      } else if (client->connectionLost() && !IMAPError::isRefusal(e) && !client->connectionStalled()) {
         continue;
       }
-      if (client->connectionLost() && !IMAPError::isRefusal(e)) continue;
-      // Any other refused answer fails the mailbox with the refusal's own words; the next
-      // mailbox starts on a new session.
+      // Any other refused answer fails the mailbox with the refusal's own words, as does a
+      // server too slow to open or search it; the next mailbox starts on a new session.
       run.renewAtOnce = client->connectionLost();
       failFolder(folder, IMAPError::lineFor(e), run);
-      ++next;
+      nextMailbox();
       continue;
     }
     ++run.state.foldersDone;
     run.report();
-    ++next;
+    nextMailbox();
   }
 
   std::map<std::string, std::string> finished{{"folders", std::to_string(run.state.foldersDone)},
@@ -284,15 +291,50 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
                                               {"failed", std::to_string(run.state.failed)},
                                               {"bytes_in", std::to_string(run.state.bytesIn)}};
   if (run.state.partlyListed > 0) finished["partly_listed"] = std::to_string(run.state.partlyListed);
-  // The journal names what the run did not store, not only how many.
-  if (!run.state.notArchived.empty()) finished["not_archived"] = notArchivedDetail(run.state.notArchived);
+  // The journal names what the run did not store, not only how many, and what it stored
+  // that an interrupted run had left out.
+  if (!run.state.notArchived.empty()) {
+    std::vector<std::string> names;
+    for (const NotArchivedMessage& message : run.state.notArchived)
+      names.push_back(messageName(message.folder, message.uid) + (message.givenUp ? " (given up)" : ""));
+    finished["not_archived"] = firstNames(names);
+  }
+  if (!run.state.fetchedLate.empty()) {
+    std::vector<std::string> names;
+    for (const CollectedLate& message : run.state.fetchedLate) names.push_back(messageName(message.folder, message.uid));
+    finished["fetched_late"] = firstNames(names);
+  }
   archive_.finishCollection(accountID, accountName_, finished);
   run.state.bytesOut = packBytes() - run.packsAtStart;
   return run.state;
 }
 
-std::string IMAPArchiveSync::connectionLostReason(const std::string& host) {
-  return "The connection to " + host + " was lost";
+std::unique_ptr<IMAPClient> IMAPArchiveSync::newSession(const CancellationToken& cancel) const {
+  auto session = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly, cancel);
+  if (literalLimits_) session->setLiteralLimits(*literalLimits_);
+  return session;
+}
+
+void IMAPArchiveSync::markMailboxesGone(std::int64_t accountID, const std::vector<IMAPFolder>& listed, Run& run) {
+  // A listing without a single mailbox is taken for the server's trouble, not for a
+  // mailbox set emptied: nothing is marked.
+  if (listed.empty()) return;
+  std::set<std::string> present;
+  for (const IMAPFolder& folder : listed) present.insert(folder.path);
+  try {
+    // Only mailboxes this account collected (they have a UIDVALIDITY): one filed under the
+    // account in another way was never on this server.
+    for (const FolderRow& folder : archive_.catalog().folders(accountID)) {
+      if (!folder.uidValidity || present.contains(folder.path)) continue;
+      if (const std::int64_t departed = archive_.collectedFolderGone(folder.id, folder.path); departed > 0) {
+        run.state.departed += departed;
+        run.state.note = syncnote::mailboxGone(folder.path, departed);
+        run.report();
+      }
+    }
+  } catch (const std::exception& e) {
+    log::warning("collection", std::string("the mailboxes the server no longer lists were not marked: ") + e.what());
+  }
 }
 
 void IMAPArchiveSync::failFolder(const IMAPFolder& folder, const std::string& reason, Run& run) {
@@ -305,42 +347,22 @@ void IMAPArchiveSync::failFolder(const IMAPFolder& folder, const std::string& re
 }
 
 bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPCredentials& credentials, Run& run) {
-  const std::int64_t arrived = run.state.stored + run.state.duplicates;
-  bool atOnce = std::exchange(run.renewAtOnce, false);
-  if (arrived != run.arrivedAtLastLoss || atOnce) {
-    run.attemptsLeft = reconnectPolicy_.attempts;
-    run.delay = reconnectPolicy_.firstDelay;
-    run.arrivedAtLastLoss = arrived;
-  }
   client->disconnect();
-  while (run.attemptsLeft > 0) {
-    --run.attemptsLeft;
-    if (!std::exchange(atOnce, false)) {
-      run.state.note = syncnote::reconnecting(run.state.folder, server_.host,
-                                              reconnectPolicy_.attempts - run.attemptsLeft, reconnectPolicy_.attempts);
-      run.report();
-      // The pause is cut into short waits, so that a cancellation ends it at once.
-      const auto until =
-          std::chrono::steady_clock::now() +
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(run.delay));
-      for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
-        if (run.cancelled()) return false;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), until - now));
-      }
-      run.delay = std::min(run.delay * 2, reconnectPolicy_.maximumDelay);
-    }
-    try {
-      auto fresh = std::make_unique<IMAPClient>(server_, IMAPAccessMode::readOnly, run.cancel);
-      fresh->connect();
-      fresh->login(credentials);
-      client = std::move(fresh);
-      return true;
-    } catch (const std::exception& e) {
-      log::warning("collection", "signing in again to " + server_.host + " failed: " + e.what());
-    }
-  }
-  return false;
+  std::unique_ptr<IMAPClient> fresh = run.renewal.renew(
+      [&] {
+        auto session = newSession(run.cancel);
+        session->connect();
+        session->login(credentials);
+        return session;
+      },
+      run.state.stored + run.state.duplicates, std::exchange(run.renewAtOnce, false),
+      [&](int attempt, int attempts) {
+        run.state.note = syncnote::reconnecting(run.state.folder, server_.host, attempt, attempts);
+        run.report();
+      });
+  if (!fresh) return false;
+  client = std::move(fresh);
+  return true;
 }
 
 void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, std::int64_t accountID, Run& run) {
@@ -378,17 +400,43 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
 
   // Ascending, each UID once: whatever is stored lies below what is still to come. A
   // message refused in this run waits for the next.
+  //
+  // Below the floor the server's UIDs are compared with the archive's: a run cut off (even
+  // killed) may have stored messages above some it never stored, and those would lie under
+  // every later floor. What the archive neither holds nor waits for is fetched late.
   std::set<std::int64_t> wanted;
-  for (std::int64_t uid : client.searchUIDs(run.scope.since, run.scope.before, floor)) wanted.insert(uid);
-  std::vector<std::int64_t> waiting = catalog.pendingUIDs(folderID, status.uidValidity);
+  run.lateUIDs.clear();
+  {
+    const std::vector<std::int64_t> found = client.searchUIDs(run.scope.since, run.scope.before, std::nullopt);
+    const auto above = floor ? std::lower_bound(found.begin(), found.end(), *floor) : found.begin();
+    wanted.insert(above, found.end());
+    if (above != found.begin()) {
+      const std::vector<std::int64_t> known = catalog.knownUIDs(folderID, *floor);
+      std::set_difference(found.begin(), above, known.begin(), known.end(),
+                          std::inserter(run.lateUIDs, run.lateUIDs.end()));
+    }
+  }
   const std::set<std::int64_t>& refused = run.refusedUIDs[path];
-  std::erase_if(waiting, [&](std::int64_t uid) { return refused.contains(uid); });
-  wanted.insert(waiting.begin(), waiting.end());
+  for (std::int64_t uid : refused) run.lateUIDs.erase(uid);
+  std::int64_t notSent = 0, notArchived = 0;
+  for (const Catalog::PendingFetch& waiting : catalog.pendingFetches(folderID, status.uidValidity)) {
+    if (refused.contains(waiting.uid)) continue;
+    wanted.insert(waiting.uid);
+    ++(waiting.reason ? notArchived : notSent);
+  }
+  wanted.insert(run.lateUIDs.begin(), run.lateUIDs.end());
   for (std::int64_t uid : refused) wanted.erase(uid);
   const std::vector<std::int64_t> uids(wanted.begin(), wanted.end());
-  if (!waiting.empty()) {
-    state.note = syncnote::askingAgain(
-        path, static_cast<std::int64_t>(std::set<std::int64_t>(waiting.begin(), waiting.end()).size()));
+  if (notSent > 0) {
+    state.note = syncnote::askingAgain(path, notSent);
+    run.report();
+  }
+  if (notArchived > 0) {
+    state.note = syncnote::askingAgainRefused(path, notArchived);
+    run.report();
+  }
+  if (!run.lateUIDs.empty()) {
+    state.note = syncnote::fetchingLate(path, static_cast<std::int64_t>(run.lateUIDs.size()));
     run.report();
   }
   state.messagesTotalInFolder = static_cast<std::int64_t>(uids.size());
@@ -509,6 +557,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
     }
     const std::vector<IngestOutcome> outcomes =
         internals.commitCollected(prepared, std::move(unprepared), folderID, run.scope.retentionClass);
+    testpoint::reach("collection.committed");
     // Freed by a preparing worker: the committing thread would wait for the malloc arenas
     // the workers allocated the messages in.
     for (std::size_t i = 0; i < taken.size(); ++i) {
@@ -525,6 +574,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       switch (outcome.kind) {
         case IngestOutcome::Kind::stored:
           arrived.insert(uid);
+          if (run.lateUIDs.erase(uid) > 0) state.fetchedLate.push_back(CollectedLate{folder.path, uid});
           ++state.stored;
           state.bytesIn += length;
           state.bytesOut = packBytes() - run.packsAtStart;
@@ -535,15 +585,17 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
           break;
         case IngestOutcome::Kind::duplicate:
           arrived.insert(uid);
+          if (run.lateUIDs.erase(uid) > 0) state.fetchedLate.push_back(CollectedLate{folder.path, uid});
           ++state.duplicates;
           break;
         case IngestOutcome::Kind::failed:
           ++state.failed;
           state.note = syncnote::messageRefused(outcome.error);
-          refused.missing.insert(uid);
+          refused.refused[uid] = outcome.error;
           run.notArchived(folder.path, uid, outcome.error);
           break;
       }
+      run.stallsInARow = 0;
       ++state.messagesInFolder;
       state.throughput.record(1, length, Date::now());
       run.reportMessage();
@@ -551,10 +603,12 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
     if (++commits == smallCommitsFirst && downloadAhead)
       downloadAhead->allowMoreMessages(std::max(messagesDownloadedAheadOfLargeCommits, 2 * batchSize));
-    if (!refused.missing.empty()) {
+    if (!refused.refused.empty()) {
       archive_.finishCollectedFolder(refused);
-      recordedMissing.insert(refused.missing.begin(), refused.missing.end());
-      markGivenUp(folderID, refused.missing, run);
+      std::set<std::int64_t> uids;
+      for (const auto& [uid, reason] : refused.refused) uids.insert(uid);
+      recordedMissing.insert(uids.begin(), uids.end());
+      markGivenUp(folderID, uids, run);
     }
   };
   // Once cancelled, what is still pending is let go: the archive then holds what had
@@ -596,7 +650,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
   } catch (...) {
     downloadAhead = nullptr;
     // What was received before the failure is kept; the failure is the mailbox's, or the
-    // one message's whose answer was refused.
+    // one message's whose answer was refused or came too slowly.
     try {
       storeAll();
     } catch (const std::exception& e) {
@@ -623,18 +677,19 @@ void IMAPArchiveSync::refuseMessage(const IMAPFolder& folder, std::int64_t folde
   ++run.state.failed;
   ++run.state.messagesInFolder;
   const std::string reason = IMAPError::lineFor(refusal);
-  run.state.note = syncnote::messageRefused(folder.path + ", UID " + std::to_string(uid) + ": " + reason);
+  const std::string named = folder.path + ", UID " + std::to_string(uid) + ": " + reason;
+  run.state.note = IMAPError::isTimeout(refusal) ? syncnote::messageStalled(named) : syncnote::messageRefused(named);
   run.notArchived(folder.path, uid, reason);
   run.report();
   MailArchive::CollectedFolder refused;
   refused.folderID = folderID;
   refused.path = folder.path;
   refused.uidValidity = uidValidity;
-  refused.missing = {uid};
+  refused.refused = {{uid, reason}};
   try {
     archive_.finishCollectedFolder(refused);
     recordedMissing.insert(uid);
-    markGivenUp(folderID, refused.missing, run);
+    markGivenUp(folderID, {uid}, run);
   } catch (const std::exception& e) {
     log::warning("collection",
                  folder.path + ": the refused UID " + std::to_string(uid) + " was not recorded: " + e.what());

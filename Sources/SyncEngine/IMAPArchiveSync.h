@@ -21,27 +21,39 @@
 // point (dropped connection, cancellation, killed process) resumes above the highest UID it
 // stored. A mailbox cut off keeps its previous sync state otherwise; UIDs below the highest
 // stored one that did not arrive are recorded as missed, so the next run asks for them
-// again instead of resuming past them.
+// again instead of resuming past them. Whatever a run lost without recording it (a killed
+// process loses the rows of messages still waiting for their solid block), the next run
+// finds: it compares the server's UIDs below its floor with those the archive holds or
+// waits for and fetches the rest, naming them in SyncProgress::fetchedLate and in
+// "sync.finished" ("fetched_late").
 //
 // A failed read or write ends the session. The run then signs in again on a new one, after
 // a pause that doubles with each attempt, and collects the interrupted mailbox again from
 // where it stopped; after ReconnectPolicy::attempts attempts in a row without a message
 // arriving it gives up, and that mailbox and every one after it fail with "The connection
-// to <host> was lost" (the system's words go to the log). A server that stalls (sends
-// too little to make progress, IMAPTransport::isStalled) is not asked again: that mailbox
-// and every one after it fail with the server's name and the figures. Any other failing
-// mailbox is counted with its reason and the run goes on with the next.
+// to <host> was lost" (the system's words go to the log). Any other failing mailbox is
+// counted with its reason and the run goes on with the next.
 //
 // Every message the server listed and the archive does not hold after the run is named
 // in SyncProgress::notArchived (mailbox, UID, reason), also in "sync.finished"; one
 // missed as often as a UID is asked for is marked given up there.
 //
-// An answer the client refuses (beyond the reader's limits or a meter) ends the session
-// too, but the server is not in trouble: when it was a message's answer, the messages
-// before it are stored, that message fails with the refusal's words and is recorded as
-// missed, and the mailbox goes on at once on a new session without it; any other refused
-// answer fails the mailbox with the refusal's words, and the next mailbox starts on a new
-// session. A mailbox whose name reads
+// An answer the client refuses (beyond the reader's limits or a meter, or a message larger
+// than the archive takes) ends the session too, but the server is not in trouble: when it
+// was a message's answer, the messages before it are stored, that message fails with the
+// refusal's words and is recorded as missed with them (not as one the server did not send),
+// and the mailbox goes on at once on a new session without it; any other refused answer
+// fails the mailbox with the refusal's words, and the next mailbox starts on a new session.
+// A message that comes too slowly (IMAPTransport::isStalled, or silence once its answer
+// began) is one attempt in the same way; after stallsBeforeLeavingAMailbox of them in a row
+// the rest of the mailbox waits for the next run. A mailbox the server is too slow to open
+// or search fails with the server's name and figures; the others go on.
+//
+// With move tracking on, a mailbox the account collected that the server no longer lists
+// (deleted, or renamed: the new name is a mailbox of its own) has its memberships marked
+// removed and "mailbox.membership" journalled, as for messages that left a mailbox.
+//
+// A mailbox whose name reads
 // the same as that of one collected before it in the run, though the server's bytes
 // differ, fails without being opened: the archive files mailboxes under their names' text.
 //
@@ -53,6 +65,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -65,6 +78,7 @@
 #include "IMAPKit/IMAPClient.h"
 #include "SyncEngine/BackgroundLogout.h"
 #include "SyncEngine/CollectionCredentials.h"
+#include "SyncEngine/SessionRenewal.h"
 #include "SyncEngine/SyncProgress.h"
 #include "SyncEngine/SyncScope.h"
 
@@ -75,12 +89,9 @@ class IMAPArchiveSync {
  public:
   using ProgressHandler = std::function<void(const SyncProgress&)>;
 
-  // How a run signs in again after its connection was lost.
-  struct ReconnectPolicy {
-    int attempts = 5;           // attempts in a row without a message arriving in between
-    double firstDelay = 1.0;    // seconds before the first attempt; doubles with each
-    double maximumDelay = 60.0;
-  };
+  // How a run signs in again after its connection was lost: attempts in a row without a
+  // message arriving in between.
+  using ReconnectPolicy = SessionRenewal::Policy;
 
   // Nothing happens until run(). The archive and the credentials must outlive the instance.
   IMAPArchiveSync(MailArchive& archive, IMAPServer server, CollectionCredentials& credentials,
@@ -113,8 +124,8 @@ class IMAPArchiveSync {
   void setProgressInterval(std::chrono::milliseconds interval) { progressInterval_ = interval; }
 
   void setReconnectPolicy(const ReconnectPolicy& policy) { reconnectPolicy_ = policy; }
-  // The reason of every mailbox a lost connection made fail.
-  static std::string connectionLostReason(const std::string& host);
+  // For tests: the literal limits of every session made smaller.
+  void setLiteralLimits(const IMAPResponseReader::Limits& limits) { literalLimits_ = limits; }
 
  private:
   struct Run;
@@ -128,9 +139,9 @@ class IMAPArchiveSync {
                     const IMAPMailboxStatus& status, const Catalog::FolderSyncState& stored,
                     const std::vector<std::int64_t>& uids, const std::set<std::int64_t>& recordedMissing,
                     MailArchive::CollectedFolder& result, Run& run);
-  // A message whose answer the client refused, ending the session: counted as failed with
-  // the refusal's words, recorded as missed (so the next run asks again, up to the attempt
-  // limit) and left out of this run.
+  // A message whose answer the client refused or that came too slowly, ending the session:
+  // counted as failed with the error's words, recorded as missed with them (so the next
+  // run asks again, up to the attempt limit) and left out of this run.
   void refuseMessage(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity, std::int64_t uid,
                      const std::exception& refusal, Run& run, std::set<std::int64_t>& recordedMissing);
   // Marks the run's messages of the current mailbox with these UIDs that were missed as
@@ -146,6 +157,11 @@ class IMAPArchiveSync {
   bool reconnect(std::unique_ptr<IMAPClient>& client, const IMAPCredentials& credentials, Run& run);
   // Counts a failed mailbox and notes its reason.
   void failFolder(const IMAPFolder& folder, const std::string& reason, Run& run);
+  // A read-only session with the run's limits, not connected yet.
+  std::unique_ptr<IMAPClient> newSession(const CancellationToken& cancel) const;
+  // Marks the memberships of the account's collected mailboxes that `listed` lacks as
+  // removed, noting each mailbox. Failures are logged.
+  void markMailboxesGone(std::int64_t accountID, const std::vector<IMAPFolder>& listed, Run& run);
   // Logs out on a thread of its own (logout_); the destructor waits for it.
   void logoutLater(std::unique_ptr<IMAPClient> client);
   std::int64_t packBytes() const;
@@ -155,6 +171,7 @@ class IMAPArchiveSync {
   CollectionCredentials& credentials_;
   std::string accountName_;
   ReconnectPolicy reconnectPolicy_;
+  std::optional<IMAPResponseReader::Limits> literalLimits_;
   std::chrono::milliseconds progressInterval_ = ProgressThrottle::defaultInterval;
   BackgroundLogout logout_;
 };

@@ -20,6 +20,17 @@ std::string notArchivedLine(std::string_view folder, std::string_view message, s
   return "NOT ARCHIVED " + log::oneLine(folder) + "/" + log::oneLine(message) + ": " + log::readableLine(why);
 }
 
+std::string messageName(std::string_view folder, std::int64_t uid) {
+  return log::oneLine(folder) + "/" + std::to_string(uid);
+}
+
+std::string firstNames(const std::vector<std::string>& names) {
+  constexpr std::size_t named = 20;
+  std::string text;
+  for (std::size_t i = 0; i < names.size() && i < named; ++i) text += (i ? ", " : "") + names[i];
+  return names.size() > named ? text + ", \u2026" : text;
+}
+
 std::string NotArchivedMessage::line() const {
   std::string text = notArchivedLine(folder, std::to_string(uid), reason);
   if (givenUp)
@@ -65,6 +76,20 @@ SyncNote askingAgain(const std::string& folder, std::int64_t messages) {
               LocalizedMessage("%1$@: asking again for %2$@ message(s) the server did not send", folder, messages));
 }
 
+SyncNote askingAgainRefused(const std::string& folder, std::int64_t messages) {
+  return note(SyncNoteKind::askingAgainRefused,
+              LocalizedMessage("%1$@: asking again for %2$@ message(s) that came but were not archived (refused or "
+                               "too slow)",
+                               folder, messages));
+}
+
+SyncNote fetchingLate(const std::string& folder, std::int64_t messages) {
+  return note(SyncNoteKind::fetchingLate,
+              LocalizedMessage("%1$@: fetching %2$@ message(s) below UIDs already archived that an interrupted "
+                               "collection left out",
+                               folder, messages));
+}
+
 SyncNote notSent(const std::string& folder, std::int64_t messages) {
   return note(SyncNoteKind::notSent,
               LocalizedMessage("%1$@: %2$@ message(s) the server listed but did not send \u2014 asking again next "
@@ -84,7 +109,15 @@ SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, st
   return note(SyncNoteKind::membershipsChanged, LocalizedMessage("%1$@: %2$@ no longer here", folder, departed));
 }
 
+SyncNote mailboxGone(const std::string& folder, std::int64_t departed) {
+  return note(SyncNoteKind::mailboxGone,
+              LocalizedMessage("%1$@: the server no longer lists this mailbox \u2014 %2$@ no longer here", folder,
+                               departed));
+}
+
 SyncNote messageRefused(const std::string& why) { return note(SyncNoteKind::messageRefused, LocalizedMessage("%@", why)); }
+
+SyncNote messageStalled(const std::string& why) { return note(SyncNoteKind::messageStalled, LocalizedMessage("%@", why)); }
 
 SyncNote partlyListed(const std::string& folder, std::int64_t uid, std::int64_t unlistedParts,
                       std::int64_t unlistedAddresses) {

@@ -19,10 +19,14 @@ enum class SyncNoteKind {
   uidValidityChanged,  // the server renumbered a mailbox; it is enumerated again
   resuming,            // collection goes on from the first UID not yet archived
   askingAgain,         // messages the server did not send last time are asked for again
+  askingAgainRefused,  // messages that came last time and were not archived are asked for again
+  fetchingLate,        // messages below the floor that an interrupted run left out are fetched
   notSent,             // messages the server listed but did not send
   nothingListed,       // the server listed no messages; the mailbox is left as it is
   membershipsChanged,  // messages gone from or back in a mailbox of the server
-  messageRefused,      // the archive did not store a message (its own text)
+  mailboxGone,         // the server no longer lists a mailbox the archive collected
+  messageRefused,      // a message was not stored: the archive's or the client's refusal
+  messageStalled,      // a message came too slowly; the run went on without it
   partlyListed,        // a message stored whole with its parts or some addresses not in the catalog
 };
 using SyncNote = Notice<SyncNoteKind>;
@@ -35,10 +39,14 @@ SyncNote uidValidityChanged(const std::string& folder, std::int64_t from, std::i
 // `fromArchiveOnly`: the server reports no UIDNEXT, the archive's highest UID decided.
 SyncNote resuming(const std::string& folder, std::int64_t uid, bool fromArchiveOnly);
 SyncNote askingAgain(const std::string& folder, std::int64_t messages);
+SyncNote askingAgainRefused(const std::string& folder, std::int64_t messages);
+SyncNote fetchingLate(const std::string& folder, std::int64_t messages);
 SyncNote notSent(const std::string& folder, std::int64_t messages);
 SyncNote nothingListed(const std::string& folder);
 SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, std::int64_t returned);
+SyncNote mailboxGone(const std::string& folder, std::int64_t departed);
 SyncNote messageRefused(const std::string& why);
+SyncNote messageStalled(const std::string& why);
 SyncNote partlyListed(const std::string& folder, std::int64_t uid, std::int64_t unlistedParts,
                       std::int64_t unlistedAddresses);
 }  // namespace syncnote
@@ -60,6 +68,20 @@ struct NotArchivedMessage {
   friend bool operator==(const NotArchivedMessage&, const NotArchivedMessage&) = default;
 };
 
+// A message of a mailbox that the archive did not hold below where the run resumed (an
+// interrupted run had stored messages above it) and that this run collected.
+struct CollectedLate {
+  std::string folder;
+  std::int64_t uid = 0;
+  friend bool operator==(const CollectedLate&, const CollectedLate&) = default;
+};
+
+// "INBOX/2": a message named by its mailbox (control characters shown escaped) and UID.
+std::string messageName(std::string_view folder, std::int64_t uid);
+// The first 20 names joined by ", ", and "…" when there were more: how a journal entry or
+// a report line names messages.
+std::string firstNames(const std::vector<std::string>& names);
+
 struct SyncProgress {
   std::string folder;                     // path of the mailbox being collected
   std::int64_t foldersDone = 0;           // mailboxes finished, failed and cancelled ones included
@@ -77,6 +99,7 @@ struct SyncProgress {
   std::int64_t returned = 0;              // memberships found back
   std::vector<std::string> failedFolders; // "path: reason" of each mailbox that failed, in order
   std::vector<NotArchivedMessage> notArchived;  // each message not stored, in the order met
+  std::vector<CollectedLate> fetchedLate;       // each message collected late, in the order stored
   ThroughputMeter throughput = ThroughputMeter(Date::now());  // started when the value is made
 
   double messagesPerSecond() const { return throughput.messagesPerSecond(); }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <map>
 #include <thread>
 
 #include "IMAPKit/IMAPClient.h"
@@ -229,14 +231,19 @@ TEST(ScriptedServer, ARefusedAnswerNamesItsMessageAfterTheOnesBeforeItWereHanded
     std::string name;
     std::string answer;  // after message 1's
     std::int64_t refused;
-    std::string text;  // the start of the error's text
+    IMAPError::Kind kind;
+    std::string text;  // the start of the error's description
   } cases[] = {
-      {"over the meter", "* 2 FETCH (UID 2 BODY[] {9223372036854775807}\r\nonly this", 2,
-       "127.0.0.1, UID FETCH: stopped reading"},
-      {"2^64 bytes", "* 2 FETCH (UID 2 BODY[] {18446744073709551616}\r\n", 2,
-       "the server announced 18446744073709551616 bytes in one piece"},
-      {"UID after the literal", "* 3 FETCH (BODY[] {268435457}\r\n", 2, "the server announced 268435457 bytes"},
-      {"too many pieces", manyPieces, 2, "the server announced more data in one response than a mail server sends"},
+      {"over the archive's largest message", "* 2 FETCH (UID 2 BODY[] {9223372036854775807}\r\nonly this", 2,
+       IMAPError::Kind::messageTooLarge,
+       "the message is 9223372036854775807 bytes, more than the 500 MB a message of the archive can hold"},
+      {"2^64 bytes", "* 2 FETCH (UID 2 BODY[] {18446744073709551616}\r\n", 2, IMAPError::Kind::protocolViolation,
+       "The server sent something unexpected: the server announced 18446744073709551616 bytes in one piece"},
+      {"UID after the literal", "* 3 FETCH (BODY[] {524288001}\r\n", 2, IMAPError::Kind::messageTooLarge,
+       "the message is 524288001 bytes"},
+      {"too many pieces", manyPieces, 2, IMAPError::Kind::protocolViolation,
+       "The server sent something unexpected: the server announced more data in one response than a mail server "
+       "sends"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,12 +268,75 @@ TEST(ScriptedServer, ARefusedAnswerNamesItsMessageAfterTheOnesBeforeItWereHanded
           [&](std::int64_t uid) { refused.push_back(uid); });
     });
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    EXPECT_EQ(e.kind(), IMAPError::Kind::protocolViolation);
-    EXPECT_TRUE(e.text().starts_with(c.text)) << e.text();
+    EXPECT_EQ(e.kind(), c.kind);
+    EXPECT_TRUE(e.errorDescription().starts_with(c.text)) << e.errorDescription();
     EXPECT_EQ(handed, std::vector<std::int64_t>{1});
     EXPECT_EQ(refused, std::vector<std::int64_t>{c.refused});
     EXPECT_TRUE(client.connectionLost());
   }
+}
+
+// A message larger than a literal held in memory comes through a private temporary file,
+// byte for byte, and leaves nothing behind; one larger than the archive's largest message is
+// refused before it is read, in the archive's words. Elsewhere the in-memory limit stands.
+TEST(ScriptedServer, ALiteralOverTheMemoryLimitGoesThroughAPrivateFile) {
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("vb-spill-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(scratch);
+  const char* previous = std::getenv("TMPDIR");
+  const std::string saved = previous ? previous : "";
+  ::setenv("TMPDIR", scratch.c_str(), 1);
+  std::string large;
+  for (int i = 0; large.size() < 300; ++i) large += "line " + std::to_string(i) + "\r\n";
+  std::size_t filesDuringRead = 0;
+  ScriptedServer s([&](ScriptedServer& s) {
+    s.say(greeting);
+    s.readLine();
+    s.say("* 1 FETCH (UID 1 BODY[] {5}\r\nsmall)\r\n* 2 FETCH (UID 2 BODY[] {" + std::to_string(large.size()) +
+          "}\r\n" + large.substr(0, 100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const auto& entry : std::filesystem::directory_iterator(scratch)) filesDuringRead += entry.exists();
+    s.say(large.substr(100) + ")\r\n* 3 FETCH (UID 3 BODY[] {1001}\r\n");
+    s.waitForClose();
+  });
+  IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+  client.setLiteralLimits({64, 1000});
+  client.connect();
+  std::map<std::int64_t, std::string> handed;
+  std::vector<std::int64_t> refused;
+  const IMAPError e = testing::imapErrorOf([&] {
+    client.fetchMessages(
+        {1, 2, 3}, 3,
+        [&](IMAPMessage m) {
+          handed[m.uid] = m.raw;
+          return true;
+        },
+        [&](std::int64_t uid) { refused.push_back(uid); });
+  });
+  EXPECT_EQ(handed, (std::map<std::int64_t, std::string>{{1, "small"}, {2, large}}));
+  EXPECT_EQ(refused, std::vector<std::int64_t>{3});
+  EXPECT_EQ(e.kind(), IMAPError::Kind::messageTooLarge);
+  EXPECT_EQ(e.errorDescription(), "the message is 1001 bytes, more than the 1000 bytes a message of the archive can hold");
+  EXPECT_EQ(filesDuringRead, 0u);  // the file's name and folder are gone while it is written
+  EXPECT_TRUE(std::filesystem::is_empty(scratch));
+
+  // Any other answer is held in memory, within the limit.
+  ScriptedServer listing([&](ScriptedServer& s) {
+    s.say(greeting);
+    const std::string line = s.readLine();
+    s.say("* LIST () \"/\" {65}\r\n" + std::string(65, 'x') + "\r\n" + tagOf(line) + " OK done\r\n");
+    s.waitForClose();
+  });
+  IMAPClient lister(listing.server(), IMAPAccessMode::readOnly);
+  lister.setLiteralLimits({64, 1000});
+  lister.connect();
+  const IMAPError tooLong = testing::imapErrorOf([&] { lister.listFolders("", "*"); });
+  EXPECT_EQ(tooLong.text(), "the server announced 65 bytes in one piece");
+
+  if (previous)
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  std::filesystem::remove_all(scratch);
 }
 
 // Answers that carry no message are dropped as they arrive: a server answering a body fetch

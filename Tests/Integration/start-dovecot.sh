@@ -5,7 +5,7 @@
 # build folder may sit where only its owner can enter (a home folder of mode 0700): all of
 # it lives in a folder of its own under /tmp, which <services-dir>/dovecot/ names.
 #  - a test CA and a certificate for "localhost" made with openssl (ca.crt);
-#  - passwd-file users alice/secret, bob/p"w\d and collect1…collect24/secret, Maildir
+#  - passwd-file users alice/secret, bob/p"w\d and collect1…collect26/secret, Maildir
 #    storage, special-use mailboxes;
 #  - instance "tls": implicit TLS on 127.0.0.1:<imaps> and plain IMAP with STARTTLS
 #    advertised on 127.0.0.1:<starttls>; XOAUTH2 through Dovecot's oauth2 passdb against a
@@ -57,9 +57,9 @@ PY
 read -r imaps_port starttls_port plain_port < <(free_ports 3)
 
 printf 'alice:{PLAIN}secret::::::\nbob:{PLAIN}p"w\\d::::::\n' > "$dir/users"
-# Collection tests: one user each (collect1 … collect24, password "secret"), so that tests
+# Collection tests: one user each (collect1 … collect26, password "secret"), so that tests
 # running in parallel never see or change each other's mailboxes.
-for n in $(seq 1 24); do printf 'collect%d:{PLAIN}secret::::::\n' "$n"; done >> "$dir/users"
+for n in $(seq 1 26); do printf 'collect%d:{PLAIN}secret::::::\n' "$n"; done >> "$dir/users"
 printf 'good-token alice\n' > "$dir/tokens"
 # Mail belongs to an unprivileged account: Dovecot refuses to run mail processes as root.
 mail_uid=$(id -u nobody)

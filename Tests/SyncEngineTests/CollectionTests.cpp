@@ -136,6 +136,39 @@ TEST_F(MessagesThatLeft, StayInTheArchiveAndOnlyTheirListingChanges) {
   EXPECT_EQ(listing("INBOX").size(), 2u);
 }
 
+// A mailbox the server no longer lists is left as a message that left one is: its
+// memberships are marked removed and journalled, and after a rename only the new name's
+// are current. The messages stay in the archive.
+TEST_F(MessagesThatLeft, AMailboxRenamedOrDeletedOnTheServerIsNoLongerCurrent) {
+  createMailbox("Projects");
+  createMailbox("Old");
+  deliver("Projects", "Project", 3);
+  deliver("Old", "Old", 2);
+  ASSERT_EQ(collect().stored, 5);
+  ASSERT_EQ(doveadm("mailbox rename -u collect2 Projects Renamed"), 0);
+  ASSERT_EQ(doveadm("mailbox delete -u collect2 Old"), 0);
+
+  Notes notes;
+  SyncProgress run = collect(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25), notes.handler());
+  EXPECT_EQ(run.departed, 5);
+  EXPECT_EQ(run.duplicates, 3);  // found again under the new name
+  EXPECT_EQ(run.failed, 0);
+  EXPECT_THAT(notes.seen, Contains("Old: the server no longer lists this mailbox \u2014 2 no longer here"));
+  EXPECT_THAT(notes.seen, Contains("Projects: the server no longer lists this mailbox \u2014 3 no longer here"));
+  EXPECT_TRUE(listing("Projects").empty());
+  EXPECT_TRUE(listing("Old").empty());
+  EXPECT_THAT(listing("Renamed"), ElementsAre("1 Project 1", "2 Project 2", "3 Project 3"));
+  EXPECT_EQ(messageCount(), 5);
+  std::map<std::string, std::string> departed;
+  for (const AuditEntry& e : entries(AuditAction::mailboxMembershipChanged)) {
+    EXPECT_EQ(e.details.at("reason"), "the server no longer lists this mailbox");
+    departed[e.subject.value_or("")] = e.details.at("departed");
+  }
+  EXPECT_EQ(departed, (std::map<std::string, std::string>{{"Old", "2"}, {"Projects", "3"}}));
+
+  EXPECT_EQ(collect().departed, 0);  // marked once
+}
+
 class ChangedUIDValidity : public CollectionTest {
  protected:
   ChangedUIDValidity() : CollectionTest("collect3") {}
@@ -331,6 +364,44 @@ TEST_F(KilledProcess, LosesNothingCommittedAndResumesWithoutDuplicates) {
   EXPECT_EQ(messageCount(), 7);
   EXPECT_EQ(archive_->catalog().selectValue("SELECT COUNT(DISTINCT sha256) FROM message").intValue(), 7);
   EXPECT_EQ(listing("INBOX").size(), 7u);
+}
+
+// With the smallest effort a commit's rows wait for their solid block, which a kill loses,
+// while a duplicate committed after them keeps its UID: the next run resumes above a hole.
+// Wherever the run is killed, the run after it stores every message of the server and
+// names those it fetched below its floor.
+TEST_F(KilledProcess, AtAnyCommitLeavesNoMessageOutForGood) {
+  const SyncScope old({}, {}, std::nullopt, std::nullopt, true, 2, std::nullopt, true, {"Old"});
+  createMailbox("Old");
+  deliver("Old", "Copy", 1);
+  deliver("INBOX", "Mail", 4);
+  deliver("INBOX", "Copy", 1);  // UID 5, the same bytes as Old's message
+  deliver("INBOX", "Later", 4);
+  const std::filesystem::path holdingOld = folder_ / "HoldingOld.vellumbox";
+  archive_ = archivetest::createArchive(holdingOld, CompressionEffort::smallest);
+  ASSERT_EQ(collect(old).stored, 1);
+  archive_.reset();
+  for (int commit = 1; commit <= 5; ++commit) {  // commits of UIDs 1-2, 3-4, 5-6, 7-8 and 9
+    SCOPED_TRACE(commit);
+    archiveURL_ = folder_ / ("Killed" + std::to_string(commit) + ".vellumbox");
+    std::filesystem::copy(holdingOld, archiveURL_, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(archivetest::killedAt("collection.committed:" + std::to_string(commit), [&] {
+      archive_ = std::make_unique<MailArchive>(archiveURL_);
+      collect(inboxOnly(2));
+    }));
+
+    archive_ = std::make_unique<MailArchive>(archiveURL_);
+    SyncProgress resumed = collect(inboxOnly(2));
+    EXPECT_EQ(listing("INBOX").size(), 9u);
+    EXPECT_EQ(messageCount(), 9);
+    EXPECT_EQ(resumed.failed, 0);
+    if (commit >= 3) {  // UID 5 survived the kill; 1 to 4 did not
+      EXPECT_EQ(resumed.fetchedLate,
+                (std::vector<CollectedLate>{{"INBOX", 1}, {"INBOX", 2}, {"INBOX", 3}, {"INBOX", 4}}));
+      EXPECT_EQ(entries(AuditAction::syncFinished).back().details.at("fetched_late"),
+                "INBOX/1, INBOX/2, INBOX/3, INBOX/4");
+    }
+  }
 }
 
 class Cancellation : public CollectionTest {
@@ -589,8 +660,10 @@ TEST(CollectionOfHostileAnswers, ARefusedAnswerFailsOnlyWhatItAnswered) {
     std::string literal;
     std::string refusal;
   } cases[] = {
-      {"{18446744073709551616}\r\n", "the server announced 18446744073709551616 bytes in one piece"},
-      {"{9223372036854775807}\r\n", "127.0.0.1, UID FETCH: stopped reading"},
+      {"{18446744073709551616}\r\n",
+       "The server sent something unexpected: the server announced 18446744073709551616 bytes in one piece"},
+      {"{9223372036854775807}\r\n",
+       "the message is 9223372036854775807 bytes, more than the 500 MB a message of the archive can hold"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.literal);
@@ -603,24 +676,23 @@ TEST(CollectionOfHostileAnswers, ARefusedAnswerFailsOnlyWhatItAnswered) {
     EXPECT_EQ(first.stored, 2);
     EXPECT_EQ(first.failed, 1);
     EXPECT_THAT(first.failedFolders, ::testing::IsEmpty());
-    EXPECT_THAT(notes.seen, Contains(StartsWith("INBOX, UID 2: The server sent something unexpected: " + c.refusal)));
+    EXPECT_THAT(notes.seen, Contains("INBOX, UID 2: " + c.refusal));
     EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("was lost"))));
     EXPECT_EQ(signIns(server), 2u);
     EXPECT_EQ(archive->catalog().selectValue("SELECT group_concat(subject, ',') FROM message").stringValue(),
               "Hostile 1,Hostile 3");
-    const std::vector<AuditEntry> incomplete = [&] {
-      std::vector<AuditEntry> found;
-      for (const AuditEntry& e : archivetest::journalEntries(*archive))
-        if (e.action == AuditAction::syncIncomplete) found.push_back(e);
-      return found;
-    }();
-    ASSERT_EQ(incomplete.size(), 1u);
-    EXPECT_EQ(incomplete[0].details.at("uids"), "2");
 
-    const SyncProgress second = collect(*archive, server, notes);
+    // Asked for again, in words that say the server did send it, and never journalled as
+    // one it did not send.
+    Notes again;
+    const SyncProgress second = collect(*archive, server, again);
     EXPECT_EQ(second.stored, 0);
     EXPECT_EQ(second.failed, 1);
     EXPECT_EQ(signIns(server), 4u);
+    EXPECT_THAT(again.seen,
+                Contains("INBOX: asking again for 1 message(s) that came but were not archived (refused or too slow)"));
+    EXPECT_THAT(again.seen, Not(Contains(HasSubstr("did not send"))));
+    for (const AuditEntry& e : archivetest::journalEntries(*archive)) EXPECT_NE(e.action, AuditAction::syncIncomplete);
   }
 
   testing::FakeIMAPServer server({{"INBOX", {message(1)}}, {"Other", {message(2)}}});
@@ -706,26 +778,78 @@ TEST(CollectionOfRefusedMessages, AreNamedAndTheLastAttemptSaysItGivesUp) {
 }
 
 // A server that trickles a message a byte at a time never falls silent long enough for a
-// wait to run out; the run still ends, naming the server and how little it sent, and the
-// mailboxes after it fail with the same words instead of starting the trickle over.
-TEST(CollectionOfHostileAnswers, ATricklingServerEndsTheRunInItsName) {
-  testing::FakeIMAPServer server(
-      {{"INBOX", {plainMessage(1), "Subject: slow\r\n\r\n" + std::string(4000, 'x') + "\r\n"}},
-       {"Other", {plainMessage(3)}}});
+// wait to run out. That message is one attempt, as a refused one is: the run drops the
+// connection, signs in again and goes on with the mailbox's other messages and the other
+// mailboxes (none of which it reports failed); the message is asked for again by later runs
+// and given up, said so, after its attempts.
+TEST(CollectionOfHostileAnswers, AMessageThatComesTooSlowlyIsOneAttempt) {
+  testing::FakeIMAPServer server({{"A", {plainMessage(1), "Subject: slow\r\n\r\n" + std::string(4000, 'x') + "\r\n",
+                                         plainMessage(3)}},
+                                  {"B", {plainMessage(4)}}});
   server.trickleBody(2, std::chrono::milliseconds(20));
   IMAPServer slow = server.server();
-  slow.timeout = 2;
+  slow.timeout = 1;
   archivetest::ScratchFolder scratch;
   std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
   Notes notes;
-  const SyncProgress run = collectFrom(*archive, slow, notes);
-  EXPECT_EQ(run.stored, 1);
-  ASSERT_EQ(run.failedFolders.size(), 2u);
-  for (const std::string& failure : run.failedFolders) {
-    EXPECT_THAT(failure, HasSubstr("Timed out waiting for 127.0.0.1, which sent "));
-    EXPECT_THAT(failure, HasSubstr("too slow to go on"));
-  }
-  EXPECT_THAT(run.failedFolders[1], StartsWith("Other: "));
+  const SyncProgress first = collectFrom(*archive, slow, notes);
+  EXPECT_EQ(first.stored, 3);
+  EXPECT_EQ(first.failed, 1);
+  EXPECT_EQ(first.foldersDone, 2);
+  EXPECT_THAT(first.failedFolders, ::testing::IsEmpty());
+  ASSERT_EQ(first.notArchived.size(), 1u);
+  EXPECT_EQ(first.notArchived[0].folder, "A");
+  EXPECT_EQ(first.notArchived[0].uid, 2);
+  EXPECT_THAT(first.notArchived[0].reason, StartsWith("Timed out waiting for 127.0.0.1, which sent "));
+  EXPECT_THAT(notes.seen, Contains(StartsWith("A, UID 2: Timed out waiting for 127.0.0.1")));
+  EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("did not send"))));
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 3);
+
+  const std::int64_t a = archive->catalog().selectValue("SELECT id FROM folder WHERE path = 'A'").intValue().value_or(-1);
+  MailArchive::CollectedFolder missed;
+  missed.folderID = a;
+  missed.path = "A";
+  missed.refused = {{2, first.notArchived[0].reason}};
+  missed.uidValidity = 7;
+  for (std::int64_t attempt = 2; attempt < Catalog::maximumFetchAttempts; ++attempt)
+    archive->finishCollectedFolder(missed);
+  Notes last;
+  const SyncProgress tenth = collectFrom(*archive, slow, last);
+  EXPECT_THAT(last.seen,
+              Contains("A: asking again for 1 message(s) that came but were not archived (refused or too slow)"));
+  ASSERT_EQ(tenth.notArchived.size(), 1u);
+  EXPECT_TRUE(tenth.notArchived[0].givenUp);
+  EXPECT_THAT(tenth.notArchived[0].line(), HasSubstr(" \u2014 given up after 10 attempts"));
+  EXPECT_THAT(tenth.failedFolders, ::testing::IsEmpty());
+
+  const SyncProgress later = collectFrom(*archive, slow, notes);
+  EXPECT_TRUE(later.notArchived.empty());
+  EXPECT_EQ(later.failed, 0);
+}
+
+// A message larger than a literal held in memory arrives through a private temporary file
+// and is stored byte for byte; one larger than the archive takes is refused in the archive's
+// words, and the rest of the mailbox is collected. The limits are made small here.
+TEST(CollectionOfLargeMessages, AreCollectedUpToTheArchivesLimit) {
+  const std::string large = "Message-ID: <large@example.org>\r\nSubject: Large\r\n\r\n" + std::string(300, 'y') + "\r\n";
+  const std::string tooLarge = "Subject: Too large\r\n\r\n" + std::string(2000, 'z') + "\r\n";
+  testing::FakeIMAPServer server({{"INBOX", {plainMessage(1), large, tooLarge, plainMessage(4)}}});
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  GivenCredentials credentials(IMAPCredentials::password("anna", "secret"));
+  IMAPArchiveSync sync(*archive, server.server(), credentials, "Work");
+  sync.setReconnectPolicy({2, 0.01, 0.05});
+  sync.setLiteralLimits({200, 1000});
+  const SyncProgress run = sync.run(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25));
+  EXPECT_EQ(run.stored, 3);
+  EXPECT_EQ(run.notArchived,
+            (std::vector<NotArchivedMessage>{
+                {"INBOX", 3,
+                 "the message is " + std::to_string(tooLarge.size()) +
+                     " bytes, more than the 1000 bytes a message of the archive can hold",
+                 false}}));
+  const std::int64_t id = archive->catalog().messageID(sha256Hex(large)).value_or(-1);
+  EXPECT_EQ(archive->rawMessage(id), large);
 }
 
 }  // namespace

@@ -91,6 +91,12 @@ class FakeIMAPServer {
     std::lock_guard lock(mutex_);
     searchAnswer_ = std::move(bytes);
   }
+  // From now on mailboxes are listed with this hierarchy delimiter and, as Dovecot does with
+  // one other than "/", a name holding "/" is refused.
+  void separateWith(char delimiter) {
+    std::lock_guard lock(mutex_);
+    delimiter_ = delimiter;
+  }
 
  private:
   static std::string literal(const std::string& bytes) { return "{" + std::to_string(bytes.size()) + "}\r\n" + bytes; }
@@ -197,8 +203,16 @@ class FakeIMAPServer {
         say(tag + " NO [AUTHENTICATIONFAILED] refused\r\n");
         continue;
       }
-      if (rest.starts_with("LIST")) {
-        for (const auto& [name, messages] : mailboxes_) say("* LIST () \"/\" " + listed(name) + "\r\n");
+      if (delimiter_ != '/' && words.size() > 1 && !rest.starts_with("LIST") &&
+          words.at(1).find('/') != std::string::npos) {
+        say(tag + " NO Name must not have '/' characters.\r\n");
+        continue;
+      }
+      if (rest.starts_with("LIST") && words.size() > 2 && words[2].empty()) {
+        say("* LIST (\\Noselect) \"" + std::string(1, delimiter_) + "\" \"\"\r\n");  // the hierarchy's root
+      } else if (rest.starts_with("LIST")) {
+        for (const auto& [name, messages] : mailboxes_)
+          say("* LIST () \"" + std::string(1, delimiter_) + "\" " + listed(name) + "\r\n");
       } else if (rest.starts_with("CREATE")) {
         mailboxes_.try_emplace(words.at(1));
       } else if (rest.starts_with("SELECT") || rest.starts_with("EXAMINE") || rest.starts_with("STATUS")) {
@@ -268,6 +282,7 @@ class FakeIMAPServer {
   std::map<std::size_t, std::chrono::milliseconds> bodyTrickles_;
   std::string searchAnswer_;
   bool refuseSignIns_ = false;
+  char delimiter_ = '/';
   int listener_ = -1;
   std::uint16_t port_ = 0;
   std::thread thread_;  // last: it starts once the members above exist

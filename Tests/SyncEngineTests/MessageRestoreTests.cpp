@@ -122,11 +122,23 @@ TEST_F(MessageRestoreTest, AppendsTheArchivedBytesWithTheirDatesLinksAndJournals
                                      {"uid", "1"},
                                      {"note", "a copy was appended to the server; the archived message is unchanged"}}));
 
-  // The same message again is a second copy on the server; the link follows the newer UID.
-  outcome = restorer().restore({rows[0]}, "Restored", accountID);
-  EXPECT_EQ(outcome.restored, 1);
-  EXPECT_EQ(onServer("Restored").size(), 4u);
-  EXPECT_THAT(listing("Restored"), ElementsAre("2 Original 2", "3 Original 3", "4 Original 1"));
+  // Restored again, what the mailbox holds is left out: one copy each, however often.
+  outcome = restorer().restore(rows, "Restored", accountID);
+  EXPECT_EQ(outcome.restored, 0);
+  EXPECT_EQ(outcome.skipped, 3);
+  EXPECT_EQ(onServer("Restored").size(), 3u);
+  EXPECT_EQ(entries(AuditAction::messageExported).size(), 3u);
+
+  // A session the server cuts is signed in again and the restore goes on.
+  createMailbox("Again");
+  MessageRestore kicked = restorer();
+  kicked.setReconnectPolicy({2, 0.01, 0.05});
+  outcome = kicked.restore(rows, "Again", accountID, [&](std::int64_t done, std::int64_t) {
+    if (done == 1) ASSERT_EQ(doveadm("kick " + user_), 0);
+  });
+  EXPECT_EQ(outcome.restored, 3);
+  EXPECT_EQ(outcome.failed, 0);
+  EXPECT_EQ(onServer("Again").size(), 3u);
 }
 
 TEST_F(MessageRestoreTest, FailuresAreCountedPerMessageAndASignInFailureRestoresNothing) {
@@ -174,11 +186,12 @@ TEST_F(MessageRestoreTest, AMessageWithoutInternalDateKeepsItsSentDate) {
 TEST_F(MessageRestoreTest, AReadOnlyArchiveStillRestoresButRecordsNothing) {
   archive_->close();
   archive_ = std::make_unique<MailArchive>(archiveURL_, true);
-  MessageRestore::Outcome outcome = restorer().restore({rows[1]}, "INBOX", accountID);
+  createMailbox("Copies");
+  MessageRestore::Outcome outcome = restorer().restore({rows[1]}, "Copies", accountID);
   EXPECT_EQ(outcome.restored, 1);
   EXPECT_EQ(outcome.failed, 1);
   EXPECT_EQ(outcome.recorded, 0);
-  EXPECT_EQ(onServer("INBOX").size(), 4u);
+  EXPECT_EQ(onServer("Copies").size(), 1u);
   EXPECT_TRUE(entries(AuditAction::messageExported).empty());
 }
 

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Foundation/FileIO.h"
 #include "Foundation/JSONCoding.h"
+#include "Foundation/SHA256.h"
 #include "IMAPKit/IMAPClient.h"
 #include "FakeIMAPServer.h"
 #include "IMAPKitTests/DovecotSupport.h"
@@ -257,6 +259,57 @@ TEST_F(TransferTest, MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheSourceAlon
   EXPECT_EQ(cut.copied + cut.skipped, 0);
 }
 
+// A session either server cuts is signed in again and the migration goes on where it was,
+// copying each message once; a server that cannot be had again stops the run in its name
+// instead of failing every message left. Users of their own: kicking signs them out.
+TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
+  const IMAPCredentials from = IMAPCredentials::password("collect25", "secret");
+  const IMAPCredentials to = IMAPCredentials::password("collect26", "secret");
+  const std::string work = testing::uniqueMailbox("cut");
+  {
+    auto source = session(from);
+    source->createFolder(work);
+    for (int n = 1; n <= 6; ++n) source->append(mail("<cut" + std::to_string(n) + "@x>", "cut"), work, {}, std::nullopt);
+    source->logout();
+  }
+  const auto kickAt = [&](const std::map<std::int64_t, std::string>& whom) {
+    return [&, whom](const MigrationProgress& p) {
+      if (auto found = whom.find(p.copied); found != whom.end() && p.messagesInFolder == p.copied)
+        ASSERT_EQ(dovecot.doveadm("kick " + found->second), 0);
+    };
+  };
+  // doveadm kicks the sessions of the instance with TLS.
+  ::setenv("SSL_CERT_FILE", dovecot.endpoints.at("ca").c_str(), 1);
+  const IMAPServer tls{"localhost", dovecot.port("imaps"), true, false, 30};
+  MigrationPlan plan{tls,   from, tls, to, std::nullopt, {work}, {}, {}, std::nullopt, std::nullopt,
+                     false, 2,    false};
+  IMAPMigration migration(plan);
+  migration.setReconnectPolicy({2, 0.01, 0.05});
+  const MigrationProgress done = migration.run({}, kickAt({{1, "collect26"}, {3, "collect25"}}));
+  EXPECT_EQ(done.copied, 6);
+  EXPECT_EQ(done.failed, 0);
+  EXPECT_EQ(contents(to, work)->size(), 6u);
+
+  const std::string later = testing::uniqueMailbox("stopped");
+  {
+    auto source = session(from);
+    source->createFolder(later);
+    for (int n = 1; n <= 4; ++n) source->append(mail("<later" + std::to_string(n) + "@x>", "later"), later, {}, std::nullopt);
+    source->logout();
+  }
+  plan.includeFolders = {later};
+  IMAPMigration stopping(plan);
+  stopping.setReconnectPolicy({0, 0.01, 0.05});
+  const MigrationProgress stopped = stopping.run({}, kickAt({{1, "collect26"}}));
+  EXPECT_EQ(stopped.copied, 1);
+  EXPECT_EQ(stopped.failed, 1);
+  EXPECT_EQ(stopped.note, "The connection to localhost was lost");
+  ASSERT_EQ(stopped.log.size(), 1u);
+  EXPECT_EQ(stopped.log[0], "STOPPED at " + later + ": The connection to localhost was lost; run the migration again to "
+                            "copy what is left");
+  ::unsetenv("SSL_CERT_FILE");
+}
+
 TEST(MigrationPlanning, DestinationsChoicesAndFraction) {
   IMAPServer none{"127.0.0.1", 1, false, false, 5};
   MigrationPlan plan{none, alice, none, bob, "Old", {"sent"}, {"trash"}, {{"INBOX.Work", "Mapped"}},
@@ -315,6 +368,36 @@ TEST(TransferSessions, LogOutAfterTheRunAndNeverAfterARefusedSignIn) {
     EXPECT_NE(refusing.received().find("LOGIN"), std::string::npos);
     EXPECT_EQ(refusing.received().find("LOGOUT"), std::string::npos);
   }
+}
+
+// A destination that separates levels with "." (and refuses "/" in a name, as Dovecot
+// does) gets the mailboxes of a migration and an upload below the prefix with its own
+// delimiter between every level.
+TEST(TransferToADotServer, MailboxLevelsAreSeparatedAsTheDestinationSeparatesThem) {
+  const std::string message = mail("<dot@example.org>", "dot");
+  testing::FakeIMAPServer source({{"Projects/2024", {message}}});
+  testing::FakeIMAPServer migrated({}), uploaded({});
+  migrated.separateWith('.');
+  uploaded.separateWith('.');
+  const MigrationProgress migration = IMAPMigration(MigrationPlan{source.server(), alice, migrated.server(), bob, "Old",
+                                                                  {}, {}, {}, std::nullopt, std::nullopt, false, 10,
+                                                                  false})
+                                          .run({}, {});
+  EXPECT_EQ(migration.copied, 1);
+  EXPECT_EQ(migration.failed, 0);
+  EXPECT_EQ(migrated.mailboxes(), (testing::FakeIMAPServer::Mailboxes{{"Old.Projects.2024", {message}}}));
+
+  testing::ScratchFolder scratch{"vb-transfer-dot"};
+  fileio::writeFileAtomically(scratch.path() / "1.eml", message);
+  IMAPUploader::Manifest manifest{1, "Test", "ID", "2024-01-01T00:00:00Z", 1, "note", {}};
+  manifest.messages.push_back({"1.eml", "Projects/2024", {}, std::nullopt, "dot@example.org", sha256Hex(message),
+                               static_cast<std::int64_t>(message.size())});
+  fileio::writeFileAtomically(scratch.path() / "reimport-manifest.json", manifest.encode());
+  const IMAPUploader::Progress upload =
+      IMAPUploader(scratch.path() / "reimport-manifest.json", uploaded.server(), alice, "Restored", false).run(nullptr);
+  EXPECT_EQ(upload.uploaded, 1);
+  EXPECT_EQ(upload.failed, 0);
+  EXPECT_EQ(uploaded.mailboxes(), (testing::FakeIMAPServer::Mailboxes{{"Restored.Projects.2024", {message}}}));
 }
 
 TEST(MigrationOfOddNames, EveryCommandUsesTheSourcesNameBytes) {

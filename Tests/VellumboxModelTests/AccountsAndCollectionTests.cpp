@@ -446,6 +446,13 @@ TEST_F(AccountsAndCollection, CollectsWithTheSavedPasswordRestoresThreeMessagesA
   std::sort(archived.begin(), archived.end());
   EXPECT_EQ(arrived, archived);
 
+  // Restored again: what the mailbox holds is left out, and the status line says so.
+  model->accounts().beginRestore(chosen);
+  model->accounts().setRestoreMailbox(QStringLiteral("Restored"));
+  model->accounts().commitRestore();
+  ASSERT_TRUE(idle(*model));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Restored 0 to Restored, 3 already there"));
+
   model->accounts().beginRemoveAccount(account(*model, "Work"));
   ASSERT_TRUE(processEventsUntil([&] { return model->accounts().removingAccount().has_value(); }));
   EXPECT_EQ(model->accounts().removalEffect(), AccountManagement::AccountRemoval::keepsMessages(3));

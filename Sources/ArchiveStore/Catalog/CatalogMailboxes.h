@@ -148,10 +148,24 @@ class CatalogMailboxes : public virtual CatalogConnection {
   std::vector<FolderPath> folderPaths(std::int64_t messageID) const;
   std::int64_t currentMembershipCount(std::int64_t folderID) const;
 
+  // Records the UIDs as missed once more. `reason`: why a message the server did send was
+  // not archived; none for UIDs the server listed and did not send.
   void recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID,
-                        std::optional<std::int64_t> uidValidity, Date at);
+                        std::optional<std::int64_t> uidValidity, Date at,
+                        const std::optional<std::string>& reason = std::nullopt);
+  // A UID waiting to be asked for again, with the reason it was missed last (none: the
+  // server did not send it).
+  struct PendingFetch {
+    std::int64_t uid = 0;
+    std::optional<std::string> reason;
+    friend bool operator==(const PendingFetch&, const PendingFetch&) = default;
+  };
   // At most 500, lowest first, that may still be asked for under this UIDVALIDITY.
+  std::vector<PendingFetch> pendingFetches(std::int64_t folderID, std::optional<std::int64_t> uidValidity) const;
   std::vector<std::int64_t> pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) const;
+  // Every UID below `below` that the mailbox's memberships were seen under or that waits
+  // (given up ones included), ascending and each once: what a collection need not fetch.
+  std::vector<std::int64_t> knownUIDs(std::int64_t folderID, std::int64_t below) const;
   std::int64_t pendingCount(std::int64_t folderID) const;
   // How often the UID was missed; 0 when it does not wait.
   std::int64_t fetchAttempts(std::int64_t folderID, std::int64_t uid) const;
@@ -172,6 +186,10 @@ class CatalogMailboxes : public virtual CatalogConnection {
   // After a UIDVALIDITY change: every membership of the mailbox loses its UID, and its
   // pending list is emptied.
   void forgetUIDs(std::int64_t folderID);
+  // For a mailbox the server no longer has: every current membership is marked removed at
+  // `at` (UIDs, waiting UIDs and sync state stay, so that a mailbox that comes back is
+  // reconciled as usual). The number marked.
+  std::int64_t markMembershipsGone(std::int64_t folderID, Date at);
   // Marks memberships none of whose UIDs the server still lists as removed, and removed
   // ones it lists again as current; a membership's UID becomes the highest one still
   // listed. Departed and returned count messages, not UIDs. Runs atomically.

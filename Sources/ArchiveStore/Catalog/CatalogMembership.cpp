@@ -111,32 +111,52 @@ std::int64_t CatalogMailboxes::currentMembershipCount(std::int64_t folderID) con
 // Pending fetches
 
 void CatalogMailboxes::recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID,
-                               std::optional<std::int64_t> uidValidity, Date at) {
+                               std::optional<std::int64_t> uidValidity, Date at,
+                               const std::optional<std::string>& reason) {
   if (uids.empty()) return;
   catalogdetail::atomically(*db_, [&] {
     for (std::int64_t uid : uids)  // ascending: a std::set is ordered
       db_->run(
-          "INSERT INTO pending_fetch(folder_id, uid, uid_validity, missed_at, attempts)\n"
-          "VALUES(?, ?, ?, ?, 1)\n"
+          "INSERT INTO pending_fetch(folder_id, uid, uid_validity, missed_at, attempts, reason)\n"
+          "VALUES(?, ?, ?, ?, 1, ?)\n"
           "ON CONFLICT(folder_id, uid) DO UPDATE SET\n"
           "attempts = pending_fetch.attempts + 1,\n"
           "missed_at = excluded.missed_at,\n"
-          "uid_validity = excluded.uid_validity",
-          {folderID, uid, uidValidity, at});
+          "uid_validity = excluded.uid_validity,\n"
+          "reason = excluded.reason",
+          {folderID, uid, uidValidity, at, reason});
   });
 }
 
-std::vector<std::int64_t> CatalogMailboxes::pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) const {
-  std::vector<std::int64_t> result;
+std::vector<CatalogMailboxes::PendingFetch> CatalogMailboxes::pendingFetches(
+    std::int64_t folderID, std::optional<std::int64_t> uidValidity) const {
+  std::vector<PendingFetch> result;
   for (const Row& row : db_->query(
-           "SELECT uid FROM pending_fetch\n"
+           "SELECT uid, reason FROM pending_fetch\n"
            "WHERE folder_id = ? AND attempts < ?\n"
            "AND (uid_validity IS NULL OR ? IS NULL OR uid_validity = ?)\n"
            "ORDER BY uid LIMIT " +
                std::to_string(pendingUIDsPerCall),
            {folderID, maximumFetchAttempts, uidValidity, uidValidity})) {
-    if (std::optional<std::int64_t> uid = row.integer("uid")) result.push_back(*uid);
+    if (std::optional<std::int64_t> uid = row.integer("uid")) result.push_back(PendingFetch{*uid, row.string("reason")});
   }
+  return result;
+}
+
+std::vector<std::int64_t> CatalogMailboxes::pendingUIDs(std::int64_t folderID, std::optional<std::int64_t> uidValidity) const {
+  std::vector<std::int64_t> result;
+  for (const PendingFetch& pending : pendingFetches(folderID, uidValidity)) result.push_back(pending.uid);
+  return result;
+}
+
+std::vector<std::int64_t> CatalogMailboxes::knownUIDs(std::int64_t folderID, std::int64_t below) const {
+  std::vector<std::int64_t> result;
+  for (const Row& row : db_->query("SELECT uid FROM message_folder_uid WHERE folder_id = ? AND uid < ?\n"
+                                   "UNION SELECT uid FROM message_folder WHERE folder_id = ? AND uid < ?\n"
+                                   "UNION SELECT uid FROM pending_fetch WHERE folder_id = ? AND uid < ?\n"
+                                   "ORDER BY 1",
+                                   {folderID, below, folderID, below, folderID, below}))
+    if (std::optional<std::int64_t> uid = row.integer("uid")) result.push_back(*uid);
   return result;
 }
 
@@ -186,6 +206,10 @@ void CatalogMailboxes::forgetUIDs(std::int64_t folderID) {
     db_->run("DELETE FROM message_folder_uid WHERE folder_id = ?", {folderID});
     db_->run("DELETE FROM pending_fetch WHERE folder_id = ?", {folderID});
   });
+}
+
+std::int64_t CatalogMailboxes::markMembershipsGone(std::int64_t folderID, Date at) {
+  return db_->run("UPDATE message_folder SET removed_at = ? WHERE folder_id = ? AND removed_at IS NULL", {at, folderID});
 }
 
 // Reconciliation

@@ -352,6 +352,9 @@ void Catalog::migrate() {
         "CREATE INDEX idx_message_from ON message(from_addr, from_name, erased);\n"
         "COMMIT;");
   addColumnIfMissing("message_folder", "sent_at", "REAL");
+  // Why a waiting UID was not archived when the server did send it (the archive or the
+  // client refused it, or it came too slowly); NULL: the server did not send it.
+  addColumnIfMissing("pending_fetch", "reason", "TEXT");
   // Each writable open looks for memberships without a date, and for the rows of commits
   // that never finished: through these two small indexes it finds them without reading
   // every row, so that opening costs the same however many messages the archive holds.

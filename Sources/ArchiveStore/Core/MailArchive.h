@@ -670,6 +670,9 @@ class MailArchive {
     std::string path;
     std::set<std::int64_t> arrived;  // dropped from the waiting UIDs
     std::set<std::int64_t> missing;  // recorded as waiting, journalled as "sync.incomplete"
+    // Sent by the server and not archived (refused, or too slow to arrive), by UID with
+    // the reason: recorded as waiting with it, not journalled as "sync.incomplete".
+    std::map<std::int64_t, std::string> refused;
     std::optional<std::int64_t> uidValidity;
     // Reconciles the memberships against these UIDs; "mailbox.membership" is journalled
     // when any departed or returned.
@@ -686,6 +689,9 @@ class MailArchive {
   // its messages exist only in memory. Gives the reconciliation (zero without liveUIDs).
   // Throws the catalog's, the journal's or the pack store's error; nothing is then written.
   MembershipReconciliation finishCollectedFolder(const CollectedFolder& folder);
+  // For a collected mailbox the server no longer lists: its current memberships are marked
+  // removed and, when any were, "mailbox.membership" is journalled. The number marked.
+  std::int64_t collectedFolderGone(std::int64_t folderID, const std::string& path);
   // Stores the time of last collection, journals "sync.finished" with the details and seals.
   ChainSeal finishCollection(std::int64_t accountID, const std::string& accountName,
                              const std::map<std::string, std::string>& finishedDetails);

@@ -18,6 +18,14 @@ namespace {
 // How many UIDs a "sync.incomplete" entry names.
 constexpr std::size_t journalledMissingUIDs = 20;
 
+// The details of "mailbox.membership".
+std::map<std::string, std::string> membershipDetails(const Catalog::MembershipReconciliation& reconciliation) {
+  return {{"departed", std::to_string(reconciliation.departed)},
+          {"returned", std::to_string(reconciliation.returned)},
+          {"stillPresent", std::to_string(reconciliation.confirmed)},
+          {"note", "messages are not removed from the archive, only from this mailbox listing"}};
+}
+
 }  // namespace
 
 std::int64_t MailArchive::beginCollection(const std::string& accountName, const std::string& host,
@@ -160,20 +168,33 @@ Catalog::MembershipReconciliation MailArchive::finishCollectedFolder(const Colle
       journal_->append(AuditAction::syncIncomplete, folder.path,
                        {{"missing", std::to_string(folder.missing.size())}, {"uids", listed}});
     }
+    for (const auto& [uid, reason] : folder.refused)
+      catalog_->recordMissedUIDs({uid}, folder.folderID, folder.uidValidity, Date::now(), reason);
     Catalog::MembershipReconciliation reconciliation;
     if (folder.liveUIDs) {
       reconciliation = catalog_->reconcileMembership(folder.folderID, *folder.liveUIDs, Date::now());
       if (reconciliation.departed > 0 || reconciliation.returned > 0)
-        journal_->append(AuditAction::mailboxMembershipChanged, folder.path,
-                         {{"departed", std::to_string(reconciliation.departed)},
-                          {"returned", std::to_string(reconciliation.returned)},
-                          {"stillPresent", std::to_string(reconciliation.confirmed)},
-                          {"note", "messages are not removed from the archive, only from this mailbox listing"}});
+        journal_->append(AuditAction::mailboxMembershipChanged, folder.path, membershipDetails(reconciliation));
     }
     if (folder.syncState)
       catalog_->updateFolderSyncState(folder.folderID, folder.syncState->uidValidity, folder.syncState->uidNext,
                                       folder.syncState->highestModSeq);
     return reconciliation;
+  });
+}
+
+std::int64_t MailArchive::collectedFolderGone(std::int64_t folderID, const std::string& path) {
+  if (isReadOnly()) throw ArchiveError::readOnly();
+  WriterMutex::Guard writer(writerMutex_);
+  return catalog_->inTransaction([&] {
+    Catalog::MembershipReconciliation gone;
+    gone.departed = catalog_->markMembershipsGone(folderID, Date::now());
+    if (gone.departed > 0) {
+      std::map<std::string, std::string> details = membershipDetails(gone);
+      details["reason"] = "the server no longer lists this mailbox";
+      journal_->append(AuditAction::mailboxMembershipChanged, path, details);
+    }
+    return gone.departed;
   });
 }
 

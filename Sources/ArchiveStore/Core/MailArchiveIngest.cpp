@@ -70,8 +70,7 @@ std::optional<PreparedMessage> MailArchive::prepareTakingBytes(SourceMessage& so
   // Refused before it is parsed: preparing it would hold it several times over, only for
   // the store to refuse its record.
   if (static_cast<std::int64_t>(source.raw.size()) > SourceMessage::largestArchived)
-    throw std::length_error("the message is " + std::to_string(source.raw.size()) + " bytes, more than the " +
-                            std::string(SourceMessage::largestArchivedText) + " a message of the archive can hold");
+    throw std::length_error(SourceMessage::tooLargeText(source.raw.size()));
   WorkMeter reading = readingMeter(source);
   // The bytes are parsed where they lie and move on with the prepared message: a large
   // message is held once, not once by the source, once by the parse and once prepared.

@@ -61,6 +61,12 @@ ImportError ImportError::cancelled() {
   return ImportError(Kind::cancelled, std::string(), LocalizedMessage("Import cancelled"));
 }
 
+std::string SourceMessage::tooLargeText(std::uint64_t size, std::uint64_t limit) {
+  const std::string most =
+      limit == static_cast<std::uint64_t>(largestArchived) ? std::string(largestArchivedText) : std::to_string(limit) + " bytes";
+  return "the message is " + std::to_string(size) + " bytes, more than the " + most + " a message of the archive can hold";
+}
+
 std::string MissingAttachment::Reason::text() const {
   switch (kind) {
     case Kind::byReference: {

@@ -49,6 +49,9 @@ struct SourceMessage {
   // refuses a larger one before it builds it.
   static constexpr std::int64_t largestArchived = std::int64_t{500} << 20;
   static constexpr std::string_view largestArchivedText = "500 MB";
+  // Why a message of `size` bytes is not archived when the largest one taken is `limit`:
+  // "the message is <size> bytes, more than the 500 MB a message of the archive can hold".
+  static std::string tooLargeText(std::uint64_t size, std::uint64_t limit = largestArchived);
 
   Bytes raw;                                     // the whole RFC 5322 message, as read or rebuilt
   std::string folderPath;                        // mailbox path, "/" between levels

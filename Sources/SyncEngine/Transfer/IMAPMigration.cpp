@@ -10,6 +10,7 @@
 #include "IMAPKit/ModifiedUTF7.h"
 #include "MailCore/ParsedMessage.h"
 #include "SyncEngine/Transfer/TransferFingerprint.h"
+#include "SyncEngine/Transfer/TransferSession.h"
 
 namespace vb {
 
@@ -36,15 +37,22 @@ IMAPMigration::IMAPMigration(MigrationPlan plan, ArchiveSink archiveSink, Archiv
 IMAPFolder IMAPMigration::destination(const IMAPFolder& folder) const {
   if (auto mapped = plan_.folderMapping.find(folder.path); mapped != plan_.folderMapping.end())
     return IMAPFolder::named(mapped->second);
+  // The levels of the source's path are joined with the destination's delimiter: a server
+  // that separates with "." refuses a name with "/" in it.
+  const char from = folder.delimiter.empty() ? '/' : folder.delimiter[0];
+  const char to = destinationDelimiter_.empty() ? from : destinationDelimiter_[0];
+  IMAPFolder moved = folder;
+  moved.path = transfer::withDelimiter(folder.path, from, to);
+  moved.wireName = transfer::withDelimiter(folder.commandName(), from, to);
+  moved.delimiter = std::string(1, to);
   if (plan_.destinationPrefix && !plan_.destinationPrefix->empty()) {
-    const std::string parent =
-        *plan_.destinationPrefix + (folder.delimiter.empty() ? std::string("/") : folder.delimiter.substr(0, 1));
-    IMAPFolder prefixed = IMAPFolder::named(parent + folder.path);
+    const std::string parent = *plan_.destinationPrefix + std::string(1, to);
+    IMAPFolder prefixed = IMAPFolder::named(parent + moved.path);
     // The delimiter is ASCII: the parent's modified UTF-7 ends before the mailbox's own bytes.
-    prefixed.wireName = ModifiedUTF7::encode(parent) + folder.commandName();
+    prefixed.wireName = ModifiedUTF7::encode(parent) + moved.wireName;
     return prefixed;
   }
-  return folder;
+  return from == to ? folder : moved;
 }
 
 std::vector<IMAPFolder> IMAPMigration::chooseFolders(const std::vector<IMAPFolder>& listing) const {
@@ -65,25 +73,23 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
     if (progress) progress(state);
   };
 
-  auto sourceSession = std::make_unique<IMAPClient>(plan_.source, IMAPAccessMode::readOnly, cancel);
-  auto targetSession = std::make_unique<IMAPClient>(
-      plan_.destination, plan_.dryRun ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, cancel);
-  IMAPClient& source = *sourceSession;
-  IMAPClient& target = *targetSession;
+  TransferSession source(plan_.source, IMAPAccessMode::readOnly, plan_.sourceCredentials, cancel, reconnectPolicy_);
+  TransferSession target(plan_.destination, plan_.dryRun ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite,
+                         plan_.destinationCredentials, cancel, reconnectPolicy_);
   // Once both are signed in, every way out of the run hands them to a logout that the run
   // does not wait for; a run that ends before that sends nothing more.
   struct LogoutOnExit {
-    LogoutOnExit(IMAPMigration& migration, std::unique_ptr<IMAPClient>& source, std::unique_ptr<IMAPClient>& target)
+    LogoutOnExit(IMAPMigration& migration, TransferSession& source, TransferSession& target)
         : migration(migration), source(source), target(target) {}
     LogoutOnExit(const LogoutOnExit&) = delete;
     LogoutOnExit& operator=(const LogoutOnExit&) = delete;
     IMAPMigration& migration;
-    std::unique_ptr<IMAPClient>& source;
-    std::unique_ptr<IMAPClient>& target;
+    TransferSession& source;
+    TransferSession& target;
     ~LogoutOnExit() {
       std::vector<std::unique_ptr<IMAPClient>> sessions;
-      sessions.push_back(std::move(source));
-      sessions.push_back(std::move(target));
+      sessions.push_back(std::move(source.held()));
+      sessions.push_back(std::move(target.held()));
       migration.logout_.start(std::move(sessions));
     }
   };
@@ -96,12 +102,11 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
 
   std::vector<IMAPFolder> folders;
   try {
-    source.connect();
-    source.login(plan_.sourceCredentials);
-    target.connect();
-    target.login(plan_.destinationCredentials);
-    logout.emplace(*this, sourceSession, targetSession);
-    folders = chooseFolders(source.listFolders("", "*"));
+    source.signIn();
+    target.signIn();
+    logout.emplace(*this, source, target);
+    destinationDelimiter_ = transfer::hierarchyDelimiter(target.client());
+    folders = chooseFolders(source.client().listFolders("", "*"));
   } catch (const IMAPError& error) {
     if (!IMAPError::isCancellation(error)) throw;
     return cancelled();
@@ -121,6 +126,15 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
       if (!copyFolder(folder, copyTo, source, target, state, cancel, progress)) return cancelled();
       state.foldersDone += 1;
       report();
+    } catch (const TransferStopped& stopped) {
+      // A server that cannot be had again ends the run in its own name; what was copied
+      // stands, and a rerun skips it.
+      state.failed += 1;
+      state.note = stopped.what();
+      state.log.push_back("STOPPED at " + folder.path + ": " + stopped.what() +
+                          "; run the migration again to copy what is left");
+      report();
+      return state;
     } catch (const std::exception& error) {
       if (IMAPError::isCancellation(error)) return cancelled();
       // What the failed mailbox gathered has been reported already; the run goes on from
@@ -137,73 +151,108 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
   return state;
 }
 
-bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& destination, IMAPClient& source,
-                               IMAPClient& target, MigrationProgress& state, const CancellationToken& cancel,
+bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& destination, TransferSession& source,
+                               TransferSession& target, MigrationProgress& state, const CancellationToken& cancel,
                                const ProgressHandler& progress) {
   auto report = [&] {
     if (progress) progress(state);
   };
-  source.select(folder, true);
-  std::vector<std::int64_t> uids = source.searchUIDs(plan_.since, plan_.before, std::nullopt);
-  state.messagesTotalInFolder = static_cast<std::int64_t>(uids.size());
-  report();
-  if (uids.empty()) return true;
-
-  std::set<std::string> seen, heldBefore;
-  if (!plan_.dryRun) {
-    seen = transfer::fingerprintsInDestination(target, destination);
-    heldBefore = seen;
-  }
+  const auto done = [&] { return state.copied + state.skipped + state.failed; };
+  // What the destination holds, looked at again on a new session: an append the server cut
+  // may have landed before it did.
+  const auto destinationAgain = [&] {
+    for (;;) {
+      target.renew(done());
+      try {
+        return transfer::fingerprintsInDestination(target.client(), destination);
+      } catch (const IMAPError& error) {
+        if (IMAPError::isCancellation(error) || !target.lost()) throw;
+      }
+    }
+  };
   auto sourceMessage = [&](IMAPMessage& message) {
     return SourceMessage(std::move(message.raw), folder.path, message.flags, message.internalDate,
                          std::to_string(message.uid), std::nullopt, MessageOrigin::received, std::nullopt);
   };
 
+  std::optional<std::vector<std::int64_t>> uids;
+  std::size_t handled = 0;  // the UIDs before this one are done
+  std::set<std::string> seen, heldBefore;
+  bool looked = false;
   bool cutShort = false;
-  source.fetchMessages(uids, std::max<std::size_t>(1, plan_.batchSize), [&](IMAPMessage message) {
-    if (cancel.isCancelled()) {
-      cutShort = true;
-      return false;
-    }
-    const auto size = static_cast<std::int64_t>(message.raw.size());
-    // Only the Message-ID is read, and the bytes move on unchanged whatever their tree
-    // would take: the migration never drops a message for its reading.
-    WorkMeter reading("message " + std::to_string(message.uid), 0,
-                      WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
-    std::string print = transfer::fingerprint(ParsedMessage(message.raw, reading).messageID(), size);
-    state.messagesInFolder += 1;
-    if (seen.count(print)) {
-      state.skipped += 1;
-      report();
-      if (alreadyThereSink_ && heldBefore.count(print)) alreadyThereSink_(sourceMessage(message));
-      return true;
-    }
-    if (plan_.dryRun) {
-      state.copied += 1;
-      state.bytes += size;
-      state.log.push_back("WOULD COPY " + folder.path + "/" + std::to_string(message.uid) + " \u2192 " + destination.path +
-                          " (" + std::to_string(size) + " bytes)");
-      report();
-      return true;
-    }
+  for (;;) {
     try {
-      target.append(message.raw, destination, message.flags, message.internalDate);
+      source.client().select(folder, true);
+      if (!uids) {
+        uids = source.client().searchUIDs(plan_.since, plan_.before, std::nullopt);
+        state.messagesTotalInFolder = static_cast<std::int64_t>(uids->size());
+        report();
+        if (uids->empty()) return true;
+      }
+      if (!plan_.dryRun && !looked) {
+        seen = heldBefore = transfer::fingerprintsInDestination(target.client(), destination);
+        looked = true;
+      }
+      const std::vector<std::int64_t> rest(uids->begin() + static_cast<std::ptrdiff_t>(handled), uids->end());
+      source.client().fetchMessages(rest, std::max<std::size_t>(1, plan_.batchSize), [&](IMAPMessage message) {
+        if (cancel.isCancelled()) {
+          cutShort = true;
+          return false;
+        }
+        handled = static_cast<std::size_t>(std::upper_bound(uids->begin(), uids->end(), message.uid) - uids->begin());
+        const auto size = static_cast<std::int64_t>(message.raw.size());
+        // Only the Message-ID is read, and the bytes move on unchanged whatever their tree
+        // would take: the migration never drops a message for its reading.
+        WorkMeter reading("message " + std::to_string(message.uid), 0,
+                          WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+        std::string print = transfer::fingerprint(ParsedMessage(message.raw, reading).messageID(), size);
+        state.messagesInFolder += 1;
+        if (seen.count(print)) {
+          state.skipped += 1;
+          report();
+          if (alreadyThereSink_ && heldBefore.count(print)) alreadyThereSink_(sourceMessage(message));
+          return true;
+        }
+        if (plan_.dryRun) {
+          state.copied += 1;
+          state.bytes += size;
+          state.log.push_back("WOULD COPY " + folder.path + "/" + std::to_string(message.uid) + " \u2192 " +
+                              destination.path + " (" + std::to_string(size) + " bytes)");
+          report();
+          return true;
+        }
+        for (bool copied = false; !copied;) {
+          try {
+            target.client().append(message.raw, destination, message.flags, message.internalDate);
+            copied = true;
+          } catch (const IMAPError& error) {
+            if (IMAPError::isCancellation(error)) throw;
+            if (!target.lost()) {
+              state.failed += 1;
+              state.note = error.plainDescription();
+              state.log.push_back("FAILED " + folder.path + "/" + std::to_string(message.uid) + ": " +
+                                  error.plainDescription());
+              report();
+              return true;
+            }
+            const std::set<std::string> there = destinationAgain();
+            seen.insert(there.begin(), there.end());
+            copied = there.contains(print);
+          }
+        }
+        seen.insert(print);
+        state.copied += 1;
+        state.bytes += size;
+        report();
+        if (archiveSink_) archiveSink_(sourceMessage(message));
+        return true;
+      });
+      return !cutShort;
     } catch (const IMAPError& error) {
-      if (IMAPError::isCancellation(error)) throw;
-      state.failed += 1;
-      state.note = error.plainDescription();
-      state.log.push_back("FAILED " + folder.path + "/" + std::to_string(message.uid) + ": " + error.plainDescription());
-      report();
-      return true;
+      if (IMAPError::isCancellation(error) || !source.lost()) throw;
+      source.renew(done());
     }
-    seen.insert(print);
-    state.copied += 1;
-    state.bytes += size;
-    report();
-    if (archiveSink_) archiveSink_(sourceMessage(message));
-    return true;
-  });
-  return !cutShort;
+  }
 }
 
 }  // namespace vb

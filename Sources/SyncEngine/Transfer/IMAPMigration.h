@@ -19,10 +19,12 @@
 #include "IMAPKit/IMAPValues.h"
 #include "MailFormats/Import/SourceMessage.h"
 #include "SyncEngine/BackgroundLogout.h"
+#include "SyncEngine/SessionRenewal.h"
 
 namespace vb {
 
 class IMAPClient;
+class TransferSession;
 
 struct MigrationPlan {
   IMAPServer source;
@@ -68,6 +70,9 @@ class IMAPMigration {
 
   // Throws IMAPError when connecting or signing in to either server or listing the source
   // fails; a failing mailbox or message is counted, noted and logged and the run goes on.
+  // A session either server cuts is signed in again and the work goes on where it stopped;
+  // when that fails the run ends with one failure, the note "The connection to <host> was
+  // lost" and a "STOPPED" line in the log.
   // Once both sessions are signed in, the run ends by handing them to a logout on a thread
   // of its own and returns without waiting for it; the migration's end waits. A failed
   // connect or sign-in sends no LOGOUT.
@@ -77,20 +82,28 @@ class IMAPMigration {
   MigrationProgress run(const CancellationToken& cancel, const ProgressHandler& progress);
 
   // Where a source mailbox goes: the mapping's value, named as text; else prefix + the
-  // mailbox's delimiter + path; else the mailbox itself. A mailbox the source listed keeps
-  // the source's own name bytes, behind the prefix when there is one.
+  // destination's delimiter + path; else the mailbox itself. The path's levels are joined
+  // with the destination's delimiter (known once run() signed in; the source's before). A
+  // mailbox the source listed keeps the source's own name bytes otherwise, behind the
+  // prefix when there is one.
   IMAPFolder destination(const IMAPFolder& folder) const;
+  // For tests: how a session cut by its server is signed in again.
+  void setReconnectPolicy(const SessionRenewal::Policy& policy) { reconnectPolicy_ = policy; }
   // The selectable mailboxes whose path contains an include text (when any is given) and
   // no exclude text, in listing order.
   std::vector<IMAPFolder> chooseFolders(const std::vector<IMAPFolder>& listing) const;
 
  private:
-  // False when a cancel cut the mailbox short between two messages.
-  bool copyFolder(const IMAPFolder& folder, const IMAPFolder& destination, IMAPClient& source,
-                  IMAPClient& target, MigrationProgress& state, const CancellationToken& cancel,
+  // False when a cancel cut the mailbox short between two messages. A session the server
+  // cut is signed in again and the mailbox goes on after the last message handled; throws
+  // TransferStopped when that fails.
+  bool copyFolder(const IMAPFolder& folder, const IMAPFolder& destination, TransferSession& source,
+                  TransferSession& target, MigrationProgress& state, const CancellationToken& cancel,
                   const ProgressHandler& progress);
 
   MigrationPlan plan_;
+  SessionRenewal::Policy reconnectPolicy_;
+  std::string destinationDelimiter_;  // the destination's, once signed in
   ArchiveSink archiveSink_;
   ArchiveSink alreadyThereSink_;
   BackgroundLogout logout_;  // last: the sessions' logout ends before the rest goes

@@ -5,11 +5,13 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "Foundation/FileIO.h"
 #include "Foundation/JSONCoding.h"
 #include "IMAPKit/IMAPClient.h"
 #include "SyncEngine/Transfer/TransferFingerprint.h"
+#include "SyncEngine/Transfer/TransferSession.h"
 
 namespace vb {
 
@@ -56,9 +58,11 @@ IMAPUploader::IMAPUploader(fs::path manifestPath, IMAPServer server, IMAPCredent
       dryRun_(dryRun),
       cancel_(std::move(cancel)) {}
 
-std::string IMAPUploader::destinationPath(const std::optional<std::string>& prefix, const std::string& folder) {
-  if (prefix && !prefix->empty()) return *prefix + "/" + folder;
-  return folder;
+std::string IMAPUploader::destinationPath(const std::optional<std::string>& prefix, const std::string& folder,
+                                          char delimiter) {
+  const std::string path = transfer::withDelimiter(folder, '/', delimiter);
+  if (prefix && !prefix->empty()) return *prefix + std::string(1, delimiter) + path;
+  return path;
 }
 
 IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
@@ -85,49 +89,60 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
   };
   report();
 
-  // Mailboxes in code-point order of their destination; entries keep the manifest's order.
-  std::map<std::string, std::vector<const Manifest::Entry*>> groups;
-  for (const Manifest::Entry& entry : manifest.messages)
-    groups[destinationPath(destinationPrefix_, entry.folder)].push_back(&entry);
-
-  auto session = std::make_unique<IMAPClient>(server_, dryRun_ ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite,
-                                              cancel_);
-  IMAPClient& client = *session;
+  TransferSession session(server_, dryRun_ ? IMAPAccessMode::readOnly : IMAPAccessMode::readWrite, credentials_,
+                          cancel_, reconnectPolicy_);
   // Once signed in, every way out of the run hands the session to a logout the run does
   // not wait for; a run that ends before that sends nothing more.
   struct LogoutOnExit {
-    LogoutOnExit(BackgroundLogout& logout, std::unique_ptr<IMAPClient>& session) : logout(logout), session(session) {}
+    LogoutOnExit(BackgroundLogout& logout, TransferSession& session) : logout(logout), session(session) {}
     LogoutOnExit(const LogoutOnExit&) = delete;
     LogoutOnExit& operator=(const LogoutOnExit&) = delete;
     BackgroundLogout& logout;
-    std::unique_ptr<IMAPClient>& session;
+    TransferSession& session;
     ~LogoutOnExit() {
       std::vector<std::unique_ptr<IMAPClient>> sessions;
-      sessions.push_back(std::move(session));
+      sessions.push_back(std::move(session.held()));
       logout.start(std::move(sessions));
     }
   };
   std::optional<LogoutOnExit> logout;
+  const auto done = [&] { return state.uploaded + state.skipped + state.failed; };
   // A cancel that ends a wait on the server, signing in included, ends the run like one
   // seen between two messages.
   try {
-    client.connect();
-    client.login(credentials_);
+    session.signIn();
     logout.emplace(logout_, session);
+    // Mailboxes in code-point order of their destination, whose levels are separated as the
+    // server separates them; entries keep the manifest's order.
+    const char delimiter = transfer::hierarchyDelimiter(session.client())[0];
+    std::map<std::string, std::vector<const Manifest::Entry*>> groups;
+    for (const Manifest::Entry& entry : manifest.messages)
+      groups[destinationPath(destinationPrefix_, entry.folder, delimiter)].push_back(&entry);
     for (const auto& [destination, entries] : groups) {
       if (cancel_.isCancelled()) break;
       state.folder = destination;
       report();
       const IMAPFolder mailbox = IMAPFolder::named(destination);
-      std::set<std::string> present;
-      if (!dryRun_) present = transfer::fingerprintsInDestination(client, mailbox);
-      for (const Manifest::Entry* entry : entries) {
+      // What the mailbox holds, looked at again after the server cut the session: an append
+      // it cut may have landed before it did.
+      std::optional<std::set<std::string>> present;
+      bool cut = false;  // the entry in hand was being appended when the server cut the session
+      for (std::size_t next = 0; next < entries.size();) {
         if (cancel_.isCancelled()) break;
+        const Manifest::Entry* entry = entries[next];
+        try {
+          if (!present) present = dryRun_ ? std::set<std::string>() : transfer::fingerprintsInDestination(session.client(), mailbox);
+        } catch (const IMAPError& error) {
+          if (IMAPError::isCancellation(error) || !session.lost()) throw;
+          session.renew(done());
+          continue;
+        }
         std::optional<fs::path> path = confinedFile(base, entry->file);
         if (!path) {
           state.failed += 1;
           state.log.push_back("REFUSED " + entry->file + ": the path leads outside the export folder");
           report();
+          ++next;
           continue;
         }
         std::optional<Bytes> bytes;
@@ -140,36 +155,54 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
           state.failed += 1;
           state.log.push_back("MISSING " + entry->file);
           report();
+          ++next;
           continue;
         }
         std::string print = transfer::fingerprint(entry->messageId, static_cast<std::int64_t>(bytes->size()));
-        if (present.count(print)) {
-          state.skipped += 1;
+        if (present->count(print)) {
+          (std::exchange(cut, false) ? state.uploaded : state.skipped) += 1;
           report();
+          ++next;
           continue;
         }
+        cut = false;
         if (dryRun_) {
           state.uploaded += 1;
           state.log.push_back("WOULD UPLOAD " + entry->file + " \u2192 " + destination);
           report();
+          ++next;
           continue;
         }
         std::optional<Date> internalDate;
         if (entry->internalDate) internalDate = Date{*entry->internalDate};
         try {
-          client.append(*bytes, mailbox, flagsOf(entry->flags), internalDate);
-          present.insert(print);
+          session.client().append(*bytes, mailbox, flagsOf(entry->flags), internalDate);
+          present->insert(print);
           state.uploaded += 1;
         } catch (const IMAPError& error) {
           if (IMAPError::isCancellation(error)) throw;
+          if (session.lost()) {
+            session.renew(done());
+            present.reset();
+            cut = true;
+            continue;  // the same entry again, unless its copy landed
+          }
           state.failed += 1;
           state.log.push_back("FAILED " + entry->file + ": " + error.errorDescription());
         }
         report();
+        ++next;
       }
     }
   } catch (const IMAPError& error) {
     if (!IMAPError::isCancellation(error)) throw;
+  } catch (const TransferStopped& stopped) {
+    // What was uploaded stands, and a rerun skips it.
+    const std::int64_t left = state.total - done();
+    state.failed += left;
+    state.note = stopped.what();
+    state.log.push_back("STOPPED: " + std::string(stopped.what()) + "; " + std::to_string(left) +
+                        " messages were not uploaded: run the upload again to put them there");
   }
   if (cancel_.isCancelled()) state.note = "cancelled";
   return state;

@@ -15,6 +15,7 @@
 #include "Foundation/CancellationToken.h"
 #include "IMAPKit/IMAPValues.h"
 #include "SyncEngine/BackgroundLogout.h"
+#include "SyncEngine/SessionRenewal.h"
 #include "MailFormats/Import/PortableExportReader.h"
 
 namespace vb {
@@ -69,13 +70,22 @@ class IMAPUploader {
   // regular file, is larger than Manifest::maximumBytes or is no manifest (before
   // connecting), IMAPError when connecting, signing in or looking up a mailbox's messages
   // fails; a failed append or an
-  // unreadable file is counted and logged and the run goes on. Cancelling the token
+  // unreadable file is counted and logged and the run goes on. A session the server cuts
+  // is signed in again and the upload goes on with the message it was at (left out when
+  // its copy landed before the cut); when that fails, the messages not uploaded are
+  // counted as failed, with the note "The connection to <host> was lost" and a "STOPPED"
+  // line in the log. Cancelling the token
   // stops the run between messages or ends a wait on the server (signing in included):
   // the run then answers what it did so far, with the note "cancelled".
   Progress run(const ProgressHandler& progress);
 
-  // prefix + "/" + folder when the prefix is present and not empty, else folder.
-  static std::string destinationPath(const std::optional<std::string>& prefix, const std::string& folder);
+  // prefix + delimiter + folder when the prefix is present and not empty, else folder;
+  // the folder's levels ("/" between them in the manifest) separated by `delimiter`, the
+  // destination server's hierarchy delimiter.
+  static std::string destinationPath(const std::optional<std::string>& prefix, const std::string& folder,
+                                     char delimiter = '/');
+  // For tests: how a session cut by its server is signed in again.
+  void setReconnectPolicy(const SessionRenewal::Policy& policy) { reconnectPolicy_ = policy; }
 
  private:
   std::filesystem::path manifestPath_;
@@ -84,6 +94,7 @@ class IMAPUploader {
   std::optional<std::string> destinationPrefix_;
   bool dryRun_;
   CancellationToken cancel_;
+  SessionRenewal::Policy reconnectPolicy_;
   BackgroundLogout logout_;  // last: the session's logout ends before the rest goes
 };
 

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "IMAPKit/IMAPClient.h"
 #include "SyncEngine/BackgroundLogout.h"
+#include "SyncEngine/Transfer/TransferFingerprint.h"
+#include "SyncEngine/Transfer/TransferSession.h"
 
 namespace vb {
 
@@ -18,27 +22,27 @@ namespace {
 class SignedIn {
  public:
   SignedIn(const IMAPServer& server, IMAPAccessMode mode, const IMAPCredentials& credentials,
-           BackgroundLogout* logout, const CancellationToken& cancel = {})
-      : session_(std::make_unique<IMAPClient>(server, mode, cancel)), logout_(logout) {
-    session_->connect();
-    session_->login(credentials);
+           BackgroundLogout* logout, const CancellationToken& cancel = {}, SessionRenewal::Policy policy = {})
+      : session_(server, mode, credentials, cancel, policy), logout_(logout) {
+    session_.signIn();
   }
   ~SignedIn() {
     if (!logout_) {
-      session_->logout();
+      session_.client().logout();
       return;
     }
     std::vector<std::unique_ptr<IMAPClient>> sessions;
-    sessions.push_back(std::move(session_));
+    sessions.push_back(std::move(session_.held()));
     logout_->start(std::move(sessions));
   }
   SignedIn(const SignedIn&) = delete;
   SignedIn& operator=(const SignedIn&) = delete;
 
-  IMAPClient& client() { return *session_; }
+  TransferSession& session() { return session_; }
+  IMAPClient& client() { return session_.client(); }
 
  private:
-  std::unique_ptr<IMAPClient> session_;
+  TransferSession session_;
   BackgroundLogout* logout_;
 };
 
@@ -77,41 +81,76 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
                                                 const CancellationToken& cancel) {
   Outcome outcome;
   outcome.mailbox = mailbox;
-  std::optional<SignedIn> session;
+  std::optional<SignedIn> signedIn;
   IMAPFolder target;
   try {
-    session.emplace(server_, IMAPAccessMode::readWrite, credentials_, logout_, cancel);
-    target = listedMailbox(session->client(), mailbox);
+    signedIn.emplace(server_, IMAPAccessMode::readWrite, credentials_, logout_, cancel, reconnectPolicy_);
+    target = listedMailbox(signedIn->client(), mailbox);
   } catch (const IMAPError& error) {
     if (error.kind() != IMAPError::Kind::cancelled) throw;
     outcome.cancelled = true;
     return outcome;
   }
+  TransferSession& session = signedIn->session();
+  // What the mailbox holds, looked at again after the server cut the session.
+  std::optional<std::set<std::string>> present;
+  bool cut = false;  // the message in hand was being appended when the server cut the session
   const auto total = static_cast<std::int64_t>(rows.size());
-  for (std::int64_t i = 0; i < total; ++i) {
+  for (std::int64_t i = 0; i < total;) {
     if (cancel.isCancelled()) {
       outcome.cancelled = true;
       break;
     }
     const MessageRow& row = rows[static_cast<std::size_t>(i)];
     try {
+      if (!present) present = transfer::fingerprintsInMailbox(session.client(), target);
       const Bytes raw = archive_.rawMessage(row);
-      const std::optional<Date> date = row.internalAt ? row.internalAt : row.sentAt;
-      const IMAPClient::AppendResult appended = session->client().append(raw, target, MessageFlagSet{}, date);
-      ++outcome.restored;
-      if (!appended.uid) ++outcome.notRecorded;
-      archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, appended.uid});
-      if (appended.uid) ++outcome.recorded;
+      const std::string print = transfer::fingerprint(row.messageID, static_cast<std::int64_t>(raw.size()));
+      if (present->contains(print) && !std::exchange(cut, false)) {
+        ++outcome.skipped;
+      } else if (present->contains(print)) {
+        // The copy the cut append sent had landed; its UID is not known.
+        ++outcome.restored;
+        ++outcome.notRecorded;
+        archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, std::nullopt});
+      } else {
+        cut = false;
+        const std::optional<Date> date = row.internalAt ? row.internalAt : row.sentAt;
+        const IMAPClient::AppendResult appended = session.client().append(raw, target, MessageFlagSet{}, date);
+        present->insert(print);
+        ++outcome.restored;
+        if (!appended.uid) ++outcome.notRecorded;
+        archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, appended.uid});
+        if (appended.uid) ++outcome.recorded;
+      }
     } catch (const std::exception& error) {
       // A cancel that ended the wait for the server's answer is no failure of the message.
       if (IMAPError::isCancellation(error)) {
         outcome.cancelled = true;
         break;
       }
+      if (session.lost()) {
+        try {
+          session.renew(outcome.restored + outcome.skipped + outcome.failed);
+        } catch (const TransferStopped& stopped) {
+          const std::int64_t left = total - i;
+          outcome.failed += left;
+          outcome.failures.push_back(std::string(stopped.what()) + "; " + std::to_string(left) +
+                                     " messages were not restored: restore them again to put them there");
+          break;
+        } catch (const IMAPError&) {
+          outcome.cancelled = true;
+          break;
+        }
+        present.reset();
+        cut = true;
+        continue;  // the same message again, unless its copy landed
+      }
       ++outcome.failed;
       outcome.failures.push_back(row.subject + ": " + error.what());
     }
     if (progress) progress(i + 1, total);
+    ++i;
   }
   return outcome;
 }

@@ -5,9 +5,13 @@
 // a member of that mailbox; every accepted copy is journalled as "message.exported". The
 // archived messages themselves are never changed.
 //
-// Nothing is created or compared on the server: a mailbox that does not exist fails every
-// message with the server's refusal, and a message the mailbox already holds is appended
-// again (its catalog link then follows the newer UID).
+// Nothing is created on the server: a mailbox that does not exist fails every message with
+// the server's refusal. A message the mailbox already holds (the same Message-ID, or the
+// same size without one, as upload and migration tell) is not appended again, so that a
+// restore run twice leaves one copy. A session the server cuts is signed in again, as a
+// collection does, and the restore goes on with the message it was at (its copy is looked
+// for first: the cut append may have landed); when that fails, the messages left are
+// counted as failed under one entry naming the server.
 //
 // The only writer to a server in collection: restoring uses a read-write session, listing
 // a read-only one. Each call opens its own session and ends it before returning.
@@ -19,6 +23,7 @@
 #include "Foundation/CancellationToken.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "IMAPKit/IMAPValues.h"
+#include "SyncEngine/SessionRenewal.h"
 
 namespace vb {
 
@@ -29,6 +34,7 @@ class MessageRestore {
  public:
   struct Outcome {
     std::int64_t restored = 0;     // copies the server accepted
+    std::int64_t skipped = 0;      // messages the mailbox held already: not appended again
     std::int64_t failed = 0;       // messages with a failure entry
     std::string mailbox;           // the target, as the caller named it
     std::int64_t recorded = 0;     // accepted copies linked to the mailbox in the catalog
@@ -44,6 +50,8 @@ class MessageRestore {
   // the call returns. `logout` must outlive the restore.
   MessageRestore(MailArchive& archive, IMAPServer server, IMAPCredentials credentials,
                  BackgroundLogout* logout = nullptr);
+  // For tests: how a session cut by its server is signed in again.
+  void setReconnectPolicy(const SessionRenewal::Policy& policy) { reconnectPolicy_ = policy; }
 
   // The selectable mailboxes of the account, sorted by byte value. Throws IMAPError when
   // connecting, signing in or listing fails.
@@ -65,6 +73,7 @@ class MessageRestore {
   IMAPServer server_;
   IMAPCredentials credentials_;
   BackgroundLogout* logout_;
+  SessionRenewal::Policy reconnectPolicy_;
 };
 
 }  // namespace vb

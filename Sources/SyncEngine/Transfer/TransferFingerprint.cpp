@@ -26,16 +26,36 @@ std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::
   return fingerprints;
 }
 
-std::set<std::string> fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox) {
-  client.createFolder(mailbox);
+std::set<std::string> fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox) {
   std::optional<IMAPMailboxStatus> status;
   try {
     status = client.select(mailbox, true);
   } catch (const IMAPError& error) {
-    if (IMAPError::isCancellation(error)) throw;
+    if (IMAPError::isCancellation(error) || client.connectionLost()) throw;
   }
   if (!status || status->messages == 0) return {};
   return fingerprintsOf(client, client.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+}
+
+std::string hierarchyDelimiter(IMAPClient& client) {
+  try {
+    for (const IMAPFolder& root : client.listFolders("", ""))
+      if (!root.delimiter.empty()) return root.delimiter.substr(0, 1);
+  } catch (const IMAPError& error) {
+    if (IMAPError::isCancellation(error) || client.connectionLost()) throw;
+  }
+  return "/";
+}
+
+std::string withDelimiter(std::string path, char from, char to) {
+  // Both are ASCII: neither occurs inside a UTF-8 sequence or a modified UTF-7 run.
+  if (from != to) std::replace(path.begin(), path.end(), from, to);
+  return path;
+}
+
+std::set<std::string> fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox) {
+  client.createFolder(mailbox);
+  return fingerprintsInMailbox(client, mailbox);
 }
 
 }  // namespace vb::transfer

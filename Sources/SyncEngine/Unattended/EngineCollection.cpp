@@ -13,8 +13,9 @@ AccountCollection::Counts EngineCollection::collect(MailArchive& archive, const 
   GivenCredentials given(credentials);
   IMAPArchiveSync sync(archive, server, given, accountName);
   auto counts = [](const SyncProgress& p) {
-    Counts result{p.stored, p.duplicates, p.partlyListed, p.failed, p.failedFolders, {}};
+    Counts result{p.stored, p.duplicates, p.partlyListed, p.failed, p.failedFolders, {}, {}};
     for (const NotArchivedMessage& message : p.notArchived) result.notArchived.push_back(message.line());
+    for (const CollectedLate& message : p.fetchedLate) result.fetchedLate.push_back(messageName(message.folder, message.uid));
     return result;
   };
   SyncProgress result = sync.run(adjust_ ? adjust_(settings.scope()) : settings.scope(), cancel, [&](const SyncProgress& p) {

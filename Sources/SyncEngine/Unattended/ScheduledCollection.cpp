@@ -6,6 +6,7 @@
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
+#include "SyncEngine/SyncProgress.h"
 
 namespace vb {
 
@@ -87,6 +88,9 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
         outcome.partlyListed += counts.partlyListed;
       }
       if (!counts.notArchived.empty()) line += ", " + std::to_string(counts.notArchived.size()) + " not archived";
+      if (!counts.fetchedLate.empty())
+        line += ", " + std::to_string(counts.fetchedLate.size()) +
+                " left out by an interrupted collection and collected now (" + firstNames(counts.fetchedLate) + ")";
       outcome.report.push_back(line);
       for (const std::string& folder : counts.failedFolders) fail(name, folder);
       for (const std::string& message : counts.notArchived) fail(name, message);

@@ -32,6 +32,9 @@ class AccountCollection {
     // "NOT ARCHIVED path/UID: reason" of each message the archive does not hold; they fail
     // the account too.
     std::vector<std::string> notArchived;
+    // "path/UID" of each message an interrupted run had left out below UIDs it stored, and
+    // that this one collected.
+    std::vector<std::string> fetchedLate;
     friend bool operator==(const Counts&, const Counts&) = default;
   };
   // Called after every message with the counts so far; must be safe from any thread.

@@ -1076,6 +1076,14 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>%1$@ in %2$@ wiederhergestellt, %3$@ fehlgeschlagen</translation>
     </message>
     <message>
+        <source>Restored %@ to %@, %@ already there</source>
+        <translation>%1$@ in %2$@ wiederhergestellt, %3$@ schon dort</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ already there, %@ failed</source>
+        <translation>%1$@ in %2$@ wiederhergestellt, %3$@ schon dort, %4$@ fehlgeschlagen</translation>
+    </message>
+    <message>
         <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
         <translation>Die automatische Abholung ist für diese Kopie aus. Der Auftrag auf diesem Computer holt die Kopie unter %@ ab und wurde belassen, wie er ist.</translation>
     </message>
@@ -1150,6 +1158,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
         <translation>Eine Wiederherstellung wird für jede Nachricht in der Prüfkette festgehalten, mit dem Server und dem Postfach, in das sie ging.</translation>
+    </message>
+    <message>
+        <source>Messages the mailbox already holds (the same Message-ID, or the same size without one) are left out: restored twice, they are there once.</source>
+        <translation>Nachrichten, die das Postfach schon enthält (dieselbe Message-ID oder, ohne eine, dieselbe Größe), werden ausgelassen: Zweimal wiederhergestellt bleibt es bei einer Kopie.</translation>
     </message>
     <message>
         <source>Collect new mail automatically</source>

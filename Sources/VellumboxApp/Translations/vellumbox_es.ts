@@ -1076,6 +1076,14 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>%1$@ restaurados en %2$@, %3$@ fallidos</translation>
     </message>
     <message>
+        <source>Restored %@ to %@, %@ already there</source>
+        <translation>%1$@ restaurados en %2$@, %3$@ ya presentes</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ already there, %@ failed</source>
+        <translation>%1$@ restaurados en %2$@, %3$@ ya presentes, %4$@ fallidos</translation>
+    </message>
+    <message>
         <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
         <translation>La recogida automática está desactivada para esta copia. La tarea de este ordenador recoge la copia en %@ y se ha dejado como estaba.</translation>
     </message>
@@ -1150,6 +1158,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
         <translation>Una restauración se registra en la cadena de auditoría para cada mensaje, con el servidor y el buzón al que fue.</translation>
+    </message>
+    <message>
+        <source>Messages the mailbox already holds (the same Message-ID, or the same size without one) are left out: restored twice, they are there once.</source>
+        <translation>Los mensajes que el buzón ya contiene (mismo Message-ID o, sin él, mismo tamaño) se omiten: restaurados dos veces, queda una sola copia.</translation>
     </message>
     <message>
         <source>Collect new mail automatically</source>

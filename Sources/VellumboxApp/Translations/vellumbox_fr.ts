@@ -1076,6 +1076,14 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>%1$@ restaurés dans %2$@, %3$@ en échec</translation>
     </message>
     <message>
+        <source>Restored %@ to %@, %@ already there</source>
+        <translation>%1$@ restaurés dans %2$@, %3$@ déjà présents</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ already there, %@ failed</source>
+        <translation>%1$@ restaurés dans %2$@, %3$@ déjà présents, %4$@ en échec</translation>
+    </message>
+    <message>
         <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
         <translation>La relève automatique est désactivée pour cette copie. La tâche de cet ordinateur relève la copie située à %@ et a été laissée telle quelle.</translation>
     </message>
@@ -1150,6 +1158,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
         <translation>Une restauration est enregistrée dans la chaîne d’audit pour chaque message, avec le serveur et la boîte aux lettres de destination.</translation>
+    </message>
+    <message>
+        <source>Messages the mailbox already holds (the same Message-ID, or the same size without one) are left out: restored twice, they are there once.</source>
+        <translation>Les messages que la boîte aux lettres contient déjà (même Message-ID ou, à défaut, même taille) sont laissés de côté : restaurés deux fois, ils n’y sont qu’une fois.</translation>
     </message>
     <message>
         <source>Collect new mail automatically</source>

@@ -1076,6 +1076,14 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>%1$@ ripristinati in %2$@, %3$@ non riusciti</translation>
     </message>
     <message>
+        <source>Restored %@ to %@, %@ already there</source>
+        <translation>%1$@ ripristinati in %2$@, %3$@ già presenti</translation>
+    </message>
+    <message>
+        <source>Restored %@ to %@, %@ already there, %@ failed</source>
+        <translation>%1$@ ripristinati in %2$@, %3$@ già presenti, %4$@ non riusciti</translation>
+    </message>
+    <message>
         <source>Automatic collection is off for this copy. The job on this computer collects the copy at %@ and was left as it is.</source>
         <translation>La raccolta automatica è disattivata per questa copia. Il processo su questo computer raccoglie la copia in %@ ed è stato lasciato com’è.</translation>
     </message>
@@ -1150,6 +1158,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>A restore is recorded in the audit chain for each message, with the server and the mailbox it went to.</source>
         <translation>Un ripristino viene registrato nella catena di audit per ogni messaggio, con il server e la casella di destinazione.</translation>
+    </message>
+    <message>
+        <source>Messages the mailbox already holds (the same Message-ID, or the same size without one) are left out: restored twice, they are there once.</source>
+        <translation>I messaggi che la casella contiene già (stesso Message-ID o, senza, stessa dimensione) vengono tralasciati: ripristinati due volte, restano una copia sola.</translation>
     </message>
     <message>
         <source>Collect new mail automatically</source>

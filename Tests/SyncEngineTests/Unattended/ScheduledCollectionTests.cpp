@@ -29,6 +29,7 @@ std::string message(int n) {
 class MaildirCollection final : public AccountCollection {
  public:
   std::map<std::string, fs::path> maildirs;  // account name -> Maildir
+  std::map<std::string, std::vector<std::string>> fetchedLate;  // account name -> what it says it fetched late
   std::vector<IMAPServer> servers;
   std::vector<std::string> usernames;
 
@@ -54,6 +55,7 @@ class MaildirCollection final : public AccountCollection {
       return true;
     });
     archive.sealNow();
+    counts.fetchedLate = fetchedLate[accountName];
     return counts;
   }
 };
@@ -191,15 +193,19 @@ TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastF
   archive->recordScheduledRun(false, 0, std::string("earlier trouble"));
   addAccount("work", "imap", settings("anna"));
   collection.maildirs["work"] = maildir("work-mail", {7, 8});
+  collection.fetchedLate["work"] = {"INBOX/7", "INBOX/8"};
 
   const auto outcome = scheduled.run(*archive);
   EXPECT_TRUE(outcome.succeeded());
-  EXPECT_EQ(outcome.report, std::vector<std::string>{"work: 2 stored, 0 already held"});
+  EXPECT_EQ(outcome.report, std::vector<std::string>{"work: 2 stored, 0 already held, 2 left out by an interrupted "
+                                                     "collection and collected now (INBOX/7, INBOX/8)"});
   EXPECT_EQ(archive->lastScheduledFailure(), "");
   EXPECT_EQ(archive->lastScheduledSuccess(), archive->lastScheduledRun());
   std::string at = archive->catalog().metaValue("last_scheduled_run").value_or("");
   EXPECT_EQ(runs().back().details,
             (AuditEntry::Details{{"result", "ok"}, {"messages", "2"}, {"detail", ""}, {"at", at}}));
+
+  collection.fetchedLate.clear();
 
   // A message stored without its parts listed is a success that the line and the journal name.
   std::string manyParts = "Subject: scan\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";

@@ -101,6 +101,9 @@ RestoreSheet::RestoreSheet(AccountsModel& model, QWidget* parent)
   notes->addWidget(note(tr("A restore is recorded in the audit chain for each message, with the server and the mailbox "
                            "it went to."),
                         0.85, this));
+  notes->addWidget(note(tr("Messages the mailbox already holds (the same Message-ID, or the same size without one) are "
+                           "left out: restored twice, they are there once."),
+                        0.85, this));
   contentLayout()->addLayout(notes);
 
   showMessageCount();

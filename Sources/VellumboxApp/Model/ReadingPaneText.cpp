@@ -8,6 +8,7 @@
 
 #include "MailCore/DateParser.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -71,13 +72,33 @@ AddressParser::Head recipients(const MessageDetail& detail, std::string_view fie
   return found == detail.recipients.end() ? AddressParser::Head{} : found->second;
 }
 
-std::string allHeadersText(const ParsedMessage& parsed) {
-  std::string text;
+HeaderLines allHeaderLines(const ParsedMessage& parsed) {
+  HeaderLines shown;
+  std::size_t lines = 0;
   for (const HeaderField& field : parsed.headers().fields()) {
-    if (!text.empty()) text += '\n';
-    text += field.name + ":" + field.rawValue;
+    const std::string_view value = field.rawValue;
+    // A line break left inside a value (the parser joins folded lines) starts a line of its own.
+    for (std::size_t start = 0;;) {
+      const std::size_t end = value.find('\n', start);
+      if (lines == allHeaderLinesShown || shown.text.size() >= allHeaderBytesShown) {
+        ++shown.leftOut;
+      } else {
+        std::string_view piece =
+            value.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+        const std::string line = (start == 0 ? field.name + ":" : std::string()) +
+                                 std::string(piece.substr(0, std::min(piece.size(), allHeaderLineBytes)));
+        const std::size_t room =
+            std::min(allHeaderLineBytes, allHeaderBytesShown - std::min(allHeaderBytesShown, shown.text.size()));
+        if (lines > 0) shown.text += '\n';
+        shown.text += line.size() > room ? cutToBytes(line, room) + "\u2026" : line;
+        ++lines;
+      }
+      if (end == std::string_view::npos) break;
+      start = end + 1;
+    }
   }
-  return text;
+  return shown;
 }
 
 std::optional<FiledIn> filedIn(const MessageDetail& detail) {

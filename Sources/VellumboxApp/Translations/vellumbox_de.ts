@@ -288,6 +288,10 @@
         <translation>Das Archiv unter %@ ist nicht mehr vorhanden. Es wurde aus den zuletzt verwendeten Archiven entfernt.</translation>
     </message>
     <message>
+        <source>Nothing exists at %@. Check the path, or choose the archive with File ▸ Open Archive…</source>
+        <translation>An %@ gibt es nichts. Prüfen Sie den Pfad, oder wählen Sie das Archiv über Datei ▸ Archiv öffnen …</translation>
+    </message>
+    <message>
         <source>Not a Vellumbox archive</source>
         <translation>Kein Vellumbox-Archiv</translation>
     </message>
@@ -2837,6 +2841,14 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>%@ gesichert</translation>
     </message>
     <message>
+        <source>The message could not be saved</source>
+        <translation>Die Nachricht konnte nicht gesichert werden</translation>
+    </message>
+    <message>
+        <source>The attachment could not be saved</source>
+        <translation>Der Anhang konnte nicht gesichert werden</translation>
+    </message>
+    <message>
         <source>Automatic collection is on</source>
         <translation>Automatische Abholung ist eingeschaltet</translation>
     </message>
@@ -3916,6 +3928,13 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>… and %1 more</source>
         <translation>… und %1 weitere</translation>
     </message>
+    <message numerus="yes">
+        <source>… and %1 more lines</source>
+        <translation>
+            <numerusform>… und %1 weitere Zeile</numerusform>
+            <numerusform>… und %1 weitere Zeilen</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Filter mailboxes</source>
         <translation>Postfächer filtern</translation>
@@ -4091,6 +4110,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Lines</source>
         <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>%1 in the first 2 MB</source>
+        <translation>%1 in den ersten 2 MB</translation>
     </message>
     <message>
         <source>SHA-256 (content)</source>

@@ -288,6 +288,10 @@
         <translation>El archivo de %@ ya no está. Se ha quitado de los archivos recientes.</translation>
     </message>
     <message>
+        <source>Nothing exists at %@. Check the path, or choose the archive with File ▸ Open Archive…</source>
+        <translation>No existe nada en %@. Compruebe la ruta, o elija el archivo con Fichero ▸ Abrir archivo…</translation>
+    </message>
+    <message>
         <source>Not a Vellumbox archive</source>
         <translation>No es un archivo de Vellumbox</translation>
     </message>
@@ -2837,6 +2841,14 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>%@ guardado</translation>
     </message>
     <message>
+        <source>The message could not be saved</source>
+        <translation>No se pudo guardar el mensaje</translation>
+    </message>
+    <message>
+        <source>The attachment could not be saved</source>
+        <translation>No se pudo guardar el adjunto</translation>
+    </message>
+    <message>
         <source>Automatic collection is on</source>
         <translation>La recogida automática está activada</translation>
     </message>
@@ -3916,6 +3928,13 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>… and %1 more</source>
         <translation>… y %1 más</translation>
     </message>
+    <message numerus="yes">
+        <source>… and %1 more lines</source>
+        <translation>
+            <numerusform>… y %1 línea más</numerusform>
+            <numerusform>… y %1 líneas más</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Filter mailboxes</source>
         <translation>Filtrar buzones</translation>
@@ -4091,6 +4110,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Lines</source>
         <translation>Líneas</translation>
+    </message>
+    <message>
+        <source>%1 in the first 2 MB</source>
+        <translation>%1 en los primeros 2 MB</translation>
     </message>
     <message>
         <source>SHA-256 (content)</source>

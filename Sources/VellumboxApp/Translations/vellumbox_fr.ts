@@ -288,6 +288,10 @@
         <translation>L’archive située à %@ n’existe plus. Elle a été retirée des archives récentes.</translation>
     </message>
     <message>
+        <source>Nothing exists at %@. Check the path, or choose the archive with File ▸ Open Archive…</source>
+        <translation>Rien n&apos;existe à l&apos;emplacement %@. Vérifiez le chemin, ou choisissez l&apos;archive avec Fichier ▸ Ouvrir une archive…</translation>
+    </message>
+    <message>
         <source>Not a Vellumbox archive</source>
         <translation>Pas une archive Vellumbox</translation>
     </message>
@@ -2837,6 +2841,14 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>%@ enregistré</translation>
     </message>
     <message>
+        <source>The message could not be saved</source>
+        <translation>Le message n&apos;a pas pu être enregistré</translation>
+    </message>
+    <message>
+        <source>The attachment could not be saved</source>
+        <translation>La pièce jointe n&apos;a pas pu être enregistrée</translation>
+    </message>
+    <message>
         <source>Automatic collection is on</source>
         <translation>La collecte automatique est activée</translation>
     </message>
@@ -3916,6 +3928,13 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>… and %1 more</source>
         <translation>… et %1 de plus</translation>
     </message>
+    <message numerus="yes">
+        <source>… and %1 more lines</source>
+        <translation>
+            <numerusform>… et %1 ligne de plus</numerusform>
+            <numerusform>… et %1 lignes de plus</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Filter mailboxes</source>
         <translation>Filtrer les boîtes aux lettres</translation>
@@ -4091,6 +4110,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Lines</source>
         <translation>Lignes</translation>
+    </message>
+    <message>
+        <source>%1 in the first 2 MB</source>
+        <translation>%1 dans les 2 premiers Mo</translation>
     </message>
     <message>
         <source>SHA-256 (content)</source>

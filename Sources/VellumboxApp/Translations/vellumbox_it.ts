@@ -288,6 +288,10 @@
         <translation>L’archivio in %@ non c’è più. È stato rimosso dagli archivi recenti.</translation>
     </message>
     <message>
+        <source>Nothing exists at %@. Check the path, or choose the archive with File ▸ Open Archive…</source>
+        <translation>Non esiste nulla in %@. Controlla il percorso, oppure scegli l&apos;archivio con File ▸ Apri archivio…</translation>
+    </message>
+    <message>
         <source>Not a Vellumbox archive</source>
         <translation>Non è un archivio Vellumbox</translation>
     </message>
@@ -2837,6 +2841,14 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>%@ salvato</translation>
     </message>
     <message>
+        <source>The message could not be saved</source>
+        <translation>Impossibile salvare il messaggio</translation>
+    </message>
+    <message>
+        <source>The attachment could not be saved</source>
+        <translation>Impossibile salvare l&apos;allegato</translation>
+    </message>
+    <message>
         <source>Automatic collection is on</source>
         <translation>La raccolta automatica è attiva</translation>
     </message>
@@ -3916,6 +3928,13 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>… and %1 more</source>
         <translation>… e altre %1</translation>
     </message>
+    <message numerus="yes">
+        <source>… and %1 more lines</source>
+        <translation>
+            <numerusform>… e %1 altra riga</numerusform>
+            <numerusform>… e altre %1 righe</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Filter mailboxes</source>
         <translation>Filtra caselle</translation>
@@ -4091,6 +4110,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Lines</source>
         <translation>Righe</translation>
+    </message>
+    <message>
+        <source>%1 in the first 2 MB</source>
+        <translation>%1 nei primi 2 MB</translation>
     </message>
     <message>
         <source>SHA-256 (content)</source>

@@ -278,7 +278,11 @@ QWidget* AttachmentInfoPanel::fileTab() {
     sections.section(tr("Content"));
     if (facts_.pixelSize) sections.row(tr("Dimensions"), dimensions(*facts_.pixelSize, QStringLiteral("px")));
     if (facts_.pageCount) sections.row(tr("Pages"), QString::number(*facts_.pageCount));
-    if (facts_.textLineCount) sections.row(tr("Lines"), qtext(FormatterCache::shared().count(*facts_.textLineCount)));
+    if (facts_.textLineCount) {
+      const QString lines = qtext(FormatterCache::shared().count(*facts_.textLineCount));
+      // Only a text's first 2 MB are counted: a longer one says so.
+      sections.row(tr("Lines"), facts_.textLineCountIsOfTheStart ? tr("%1 in the first 2 MB").arg(lines) : lines);
+    }
   }
 
   sections.section(tr("Integrity"));

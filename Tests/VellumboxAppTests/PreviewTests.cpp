@@ -600,8 +600,9 @@ TEST_F(PreviewFiles, CalendarPageShowsTheInvitation) {
             QStringLiteral("1 accepted · 0 tentative · 0 declined · 0 no reply"));
 }
 
-// A calendar of thousands of events shows a bounded number of cards and counts the rest;
-// one too large to read into events at all is shown as the text it is.
+// A calendar of thousands of events shows a bounded number of cards, made a few at a time as
+// the page is scrolled, and counts the rest; one too large to read into events at all is
+// shown as the text it is.
 TEST_F(PreviewFiles, ALargeCalendarShowsSomeEventsAndCountsTheRest) {
   std::string many = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   for (int i = 0; i < 20000; ++i)
@@ -612,6 +613,15 @@ TEST_F(PreviewFiles, ALargeCalendarShowsSomeEventsAndCountsTheRest) {
   ASSERT_EQ(read.kind, PreviewKind::Kind::calendar);
   ASSERT_EQ(read.calendar->events.size(), 20000u);
   std::unique_ptr<QWidget> page(makeCalendarPreview(*read.calendar, nullptr));
+  EXPECT_LE(page->findChildren<QWidget*>(QStringLiteral("eventCard")).size(), 4);
+  page->resize(900, 600);
+  page->show();
+  auto* scroll = dynamic_cast<QScrollArea*>(page.get());
+  ASSERT_TRUE(scroll);
+  for (int turn = 0; turn < 30; ++turn) {
+    QApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  }
   EXPECT_EQ(page->findChildren<QWidget*>(QStringLiteral("eventCard")).size(), 50);
   ASSERT_TRUE(page->findChild<QLabel*>(QStringLiteral("moreEvents")));
   EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("moreEvents"))->text(),

@@ -39,6 +39,13 @@ std::optional<QString> PrintMessages::chooseReportFile(QWidget* parent, const QS
 void PrintMessages::printPDF(QWidget* parent, const QString& pdfPath) {
   QPrinter printer;
   QPrintDialog dialog(&printer, parent);
+  setUp(dialog, pdfPath);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!print(printer, pdfPath))
+    QMessageBox::warning(parent, tr("Print"), tr("The printed pages could not be written to %1.").arg(printer.outputFileName()));
+}
+
+void PrintMessages::setUp(QPrintDialog& dialog, const QString& pdfPath) {
   dialog.setWindowTitle(tr("Print"));
   // Only what is honoured below is offered: no selection, no current page, and nothing
   // that asks for the pages to be laid out anew (paper size, margins, orientation — the
@@ -54,9 +61,6 @@ void PrintMessages::printPDF(QWidget* parent, const QString& pdfPath) {
     colour->setParent(hidden);
   }
   if (const std::optional<int> pages = ExportModel::reportPageCount(pdfPath)) dialog.setMinMax(1, *pages);
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (!print(printer, pdfPath))
-    QMessageBox::warning(parent, tr("Print"), tr("The printed pages could not be written to %1.").arg(printer.outputFileName()));
 }
 
 bool PrintMessages::print(const QPrinter& printer, const QString& pdfPath) {

@@ -121,6 +121,7 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   bodyFont.setPointSize(12);
   body->setFont(bodyFont);
   body->setPalette(paper);
+  body->document()->setDocumentMargin(0);
   body->setMinimumHeight(160);
   body->setPlainText(qtext(message.text));
   layout->addWidget(body, 1);

@@ -1,5 +1,6 @@
 #include "VellumboxApp/Views/Reading/MessageBodyView.h"
 
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 
 namespace vb {
@@ -15,7 +16,12 @@ void setMessageBodyFactory(MessageBodyFactory factory) { installedFactory() = st
 const MessageBodyFactory& messageBodyFactory() { return installedFactory(); }
 
 void prepareWindowForMessageBodies(QWidget* window) {
-  if (!installedFactory()) return;
+  // Where no OpenGL can be had (the offscreen platform), the engine composes without it.
+  static const bool openGL = [] {
+    QOpenGLContext context;
+    return context.create();
+  }();
+  if (!installedFactory() || !openGL) return;
   // A window holding an OpenGL child when it is first shown composes with OpenGL from then
   // on; this one is never shown itself.
   auto* composition = new QOpenGLWidget(window);

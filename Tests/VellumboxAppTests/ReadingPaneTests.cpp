@@ -221,7 +221,11 @@ TEST_F(ReadingPane, ProvenanceExplainsStorageRetentionAndMailboxes) {
   EXPECT_TRUE(rows[0].monospaced);
   EXPECT_EQ(rows[4].label, "Mailboxes");
   EXPECT_EQ(rows[4].value, "work \u203A INBOX");
-  EXPECT_EQ(rows[3].value.rfind(detail->row.retentionClass + " \u2014 ", 0), 0u) << rows[3].value;
+  // The class by its name, not by the identifier rules use.
+  const std::optional<RetentionClass> shownClass = policy.retentionClass(detail->row.retentionClass);
+  ASSERT_TRUE(shownClass);
+  EXPECT_NE(shownClass->label, detail->row.retentionClass);
+  EXPECT_EQ(rows[3].value.rfind(shownClass->label + " \u2014 ", 0), 0u) << rows[3].value;
   // Without an archive's policy the class and its stored date stand alone.
   EXPECT_EQ(readingpane::retentionExplanation(*detail, nullptr),
             detail->row.retentionClass + " \u2014 keep until " + Format::retentionDate(detail->row.expiresAt));

@@ -96,10 +96,12 @@ QString summaryLine(const IngestSummary& summary) {
 }
 
 QString failureList(const IngestSummary& summary) {
-  std::string text = LocalizedMessage::fill(
-      translated(VB_TRANSLATE("Vellumbox", "%@ could not be read or stored and are not in the archive. The import is "
-                                           "recorded in the audit journal with them counted as failed.")),
-      {FormatterCache::shared().count(summary.failed)});
+  std::string text = countedFill(
+      "%@ could not be read or stored and is not in the archive. The import is recorded in the audit journal with it "
+      "counted as failed.",
+      VB_TRANSLATE_N("Vellumbox", "%@ could not be read or stored and are not in the archive. The import is "
+                                  "recorded in the audit journal with them counted as failed."),
+      summary.failed, {FormatterCache::shared().count(summary.failed)});
   text += "\n";
   for (std::size_t index = 0; index < summary.failures.size() && index < listedFailures; ++index)
     text += "\n" + localised(summary.failures[index].message);

@@ -163,24 +163,30 @@ std::string retentionExplanation(const MessageDetail& detail, const RetentionPol
       policy ? policy->retentionClass(row.retentionClass) : std::nullopt;
   if (!retentionClass)
     return filled(VB_TRANSLATE("Vellumbox", "%@ \u2014 keep until %@"), {row.retentionClass, keepUntil});
-  const std::string years = FormatterCache::shared().count(policy->years(retentionClass));
+  const std::int64_t count = policy->years(retentionClass);
+  const std::string years = FormatterCache::shared().count(count);
   const Date base = row.sentAt ? std::min(*row.sentAt, row.ingestedAt) : row.ingestedAt;
   const RetentionPolicy::PeriodStart start = policy->periodStart(base, retentionClass);
   std::string sentence;
   switch (start.basis) {
     case RetentionPolicy::PeriodBasis::financialYear:
-      sentence = filled(VB_TRANSLATE("Vellumbox", "%@ years from the end of the financial year on %@, so kept until %@"),
-                        {years, Format::retentionDate(start.date), keepUntil});
+      sentence = countedFill("%@ year from the end of the financial year on %@, so kept until %@",
+                             VB_TRANSLATE_N("Vellumbox", "%@ years from the end of the financial year on %@, so kept until %@"),
+                             count, {years, Format::retentionDate(start.date), keepUntil});
       break;
     case RetentionPolicy::PeriodBasis::calendarYear:
-      sentence = filled(VB_TRANSLATE("Vellumbox", "%@ years from the end of the calendar year %@, so kept until %@"),
-                        {years, std::to_string(utcYear(start.date)), keepUntil});
+      sentence = countedFill("%@ year from the end of the calendar year %@, so kept until %@",
+                             VB_TRANSLATE_N("Vellumbox", "%@ years from the end of the calendar year %@, so kept until %@"),
+                             count, {years, std::to_string(utcYear(start.date)), keepUntil});
       break;
     case RetentionPolicy::PeriodBasis::messageDate:
-      sentence = filled(VB_TRANSLATE("Vellumbox", "%@ years, so kept until %@"), {years, keepUntil});
+      sentence = countedFill("%@ year, so kept until %@", VB_TRANSLATE_N("Vellumbox", "%@ years, so kept until %@"), count,
+                             {years, keepUntil});
       break;
   }
-  return row.retentionClass + " \u2014 " + sentence;
+  // The class by its name in the interface language; its identifier is for rules and files.
+  const std::string name = retentionClass->label.empty() ? row.retentionClass : translated(retentionClass->label);
+  return name + " \u2014 " + sentence;
 }
 
 std::vector<ProvenanceRow> provenanceRows(const MessageDetail& detail, const RetentionPolicy* policy) {
@@ -195,7 +201,8 @@ std::vector<ProvenanceRow> provenanceRows(const MessageDetail& detail, const Ret
     if (membership.isCurrent()) {
       current += (current.empty() ? "" : ", ") + mailboxLine(membership);
     } else {
-      past += (past.empty() ? "" : ", ") + mailboxLine(membership) + " until " + Format::dateOnly(membership.removedAt);
+      past += (past.empty() ? "" : ", ") +
+              filled(VB_TRANSLATE("Vellumbox", "%@ until %@"), {mailboxLine(membership), Format::dateOnly(membership.removedAt)});
     }
   }
   if (!current.empty()) rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Mailboxes")), current, false});

@@ -1584,16 +1584,29 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>%1$@ — aufbewahren bis %2$@</translation>
     </message>
     <message>
+        <source>%@ until %@</source>
+        <translation>%1$@ bis %2$@</translation>
+    </message>
+    <message numerus="yes">
         <source>%@ years from the end of the financial year on %@, so kept until %@</source>
-        <translation>%1$@ Jahre ab Ende des Geschäftsjahres am %2$@, also aufbewahrt bis %3$@</translation>
+        <translation>
+            <numerusform>%1$@ Jahr ab Ende des Geschäftsjahres am %2$@, also aufbewahrt bis %3$@</numerusform>
+            <numerusform>%1$@ Jahre ab Ende des Geschäftsjahres am %2$@, also aufbewahrt bis %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years from the end of the calendar year %@, so kept until %@</source>
-        <translation>%1$@ Jahre ab Ende des Kalenderjahres %2$@, also aufbewahrt bis %3$@</translation>
+        <translation>
+            <numerusform>%1$@ Jahr ab Ende des Kalenderjahres %2$@, also aufbewahrt bis %3$@</numerusform>
+            <numerusform>%1$@ Jahre ab Ende des Kalenderjahres %2$@, also aufbewahrt bis %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years, so kept until %@</source>
-        <translation>%1$@ Jahre, also aufbewahrt bis %2$@</translation>
+        <translation>
+            <numerusform>%1$@ Jahr, also aufbewahrt bis %2$@</numerusform>
+            <numerusform>%1$@ Jahre, also aufbewahrt bis %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>SHA-256</source>
@@ -1773,7 +1786,7 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>, %@ held back by a legal hold</source>
-        <translation>, %@ durch eine Aufbewahrungspflicht (Legal Hold) zurückbehalten</translation>
+        <translation>, %@ durch eine rechtliche Aufbewahrung zurückbehalten</translation>
     </message>
     <message>
         <source>Reviewed — %@</source>
@@ -1858,9 +1871,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>, %@ stored without all their parts or addresses listed</source>
         <translation>, %@ ohne alle ihre Teile oder Adressen aufgelistet gespeichert</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
-        <translation>%@ konnten nicht gelesen oder gespeichert werden und sind nicht im Archiv. Der Import ist im Prüfprotokoll verzeichnet, diese als fehlgeschlagen gezählt.</translation>
+        <translation>
+            <numerusform>%@ Nachricht konnte nicht gelesen oder gespeichert werden und ist nicht im Archiv. Der Import ist im Prüfprotokoll verzeichnet, sie als fehlgeschlagen gezählt.</numerusform>
+            <numerusform>%@ konnten nicht gelesen oder gespeichert werden und sind nicht im Archiv. Der Import ist im Prüfprotokoll verzeichnet, diese als fehlgeschlagen gezählt.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Importing %@</source>
@@ -2766,6 +2782,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>E-Mail-Archivierung, die gleichzeitig die Schweizer GeBüV/OR 957–958f, die deutschen GoBD, die EU-DSGVO und SEC 17a-4 erfüllt.</translation>
     </message>
     <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>E-Mail-Archivierung, die gleichzeitig die Schweizer GeBüV/OR, die deutschen GoBD, die EU-DSGVO und SEC 17a-4 erfüllt.</translation>
+    </message>
+    <message>
         <source>Command-line tool</source>
         <translation>Befehlszeilenwerkzeug</translation>
     </message>
@@ -3090,7 +3110,17 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>To</source>
+        <comment>date range</comment>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>To</source>
         <translation>An</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <comment>date range</comment>
+        <translation>Ab</translation>
     </message>
     <message>
         <source>Cc</source>
@@ -3256,7 +3286,7 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>Refused — under a legal hold</source>
-        <translation>Abgelehnt — unter Legal Hold</translation>
+        <translation>Abgelehnt — unter rechtlicher Aufbewahrung</translation>
     </message>
     <message>
         <source>Approved by</source>
@@ -3396,15 +3426,15 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>New Legal Hold</source>
-        <translation>Neuer Legal Hold</translation>
+        <translation>Neue rechtliche Aufbewahrung</translation>
     </message>
     <message>
         <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
-        <translation>Solange ein Legal Hold aktiv ist, können betroffene Nachrichten nicht gelöscht werden und werden bei der Entsorgung übersprungen — auch bei DSGVO-Löschbegehren, die Art. 17 Abs. 3 für Rechtsansprüche ablehnen lässt.</translation>
+        <translation>Solange eine rechtliche Aufbewahrung aktiv ist, können betroffene Nachrichten nicht gelöscht werden und werden bei der Entsorgung übersprungen — auch bei DSGVO-Löschbegehren, die Art. 17 Abs. 3 für Rechtsansprüche ablehnen lässt.</translation>
     </message>
     <message>
         <source>Place Hold</source>
-        <translation>Legal Hold setzen</translation>
+        <translation>Rechtliche Aufbewahrung verhängen</translation>
     </message>
     <message>
         <source>Matter</source>
@@ -3484,7 +3514,7 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
-        <translation>In keiner Einstellung wird automatisch oder zeitgesteuert gelöscht. Eine abgelaufene Frist heisst nur, dass das Archiv entsorgen darf — eine Person muss die Liste weiterhin prüfen und bestätigen. Nachrichten unter einem Legal Hold werden in jedem Fall abgelehnt.</translation>
+        <translation>In keiner Einstellung wird automatisch oder zeitgesteuert gelöscht. Eine abgelaufene Frist heisst nur, dass das Archiv entsorgen darf — eine Person muss die Liste weiterhin prüfen und bestätigen. Nachrichten unter einer rechtlichen Aufbewahrung werden in jedem Fall abgelehnt.</translation>
     </message>
     <message>
         <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
@@ -4152,6 +4182,26 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Farbmodell</translation>
     </message>
     <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Mirrored</source>
+        <translation>Gespiegelt</translation>
+    </message>
+    <message>
+        <source>Rotated 180°</source>
+        <translation>Um 180° gedreht</translation>
+    </message>
+    <message>
+        <source>Rotated 90° clockwise</source>
+        <translation>Um 90° im Uhrzeigersinn gedreht</translation>
+    </message>
+    <message>
+        <source>Rotated 90° anticlockwise</source>
+        <translation>Um 90° gegen den Uhrzeigersinn gedreht</translation>
+    </message>
+    <message>
         <source>Depth</source>
         <translation>Farbtiefe</translation>
     </message>
@@ -4310,6 +4360,34 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Taken with</source>
         <translation>Aufgenommen mit</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Lens</source>
+        <translation>Objektiv</translation>
+    </message>
+    <message>
+        <source>Taken</source>
+        <translation>Aufgenommen</translation>
+    </message>
+    <message>
+        <source>Digitised</source>
+        <translation>Digitalisiert</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Belichtung</translation>
+    </message>
+    <message>
+        <source>Aperture</source>
+        <translation>Blende</translation>
+    </message>
+    <message>
+        <source>Focal length</source>
+        <translation>Brennweite</translation>
     </message>
     <message>
         <source>Where</source>
@@ -4602,6 +4680,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>%1 entries</source>
         <translation>%1 Einträge</translation>
+    </message>
+    <message>
+        <source>Newest %1 entries</source>
+        <translation>Die neuesten %1 Einträge</translation>
     </message>
     <message>
         <source>All %1</source>
@@ -6360,6 +6442,18 @@ Mehr über die Anwendung: </translation>
         <translation>rekonstruiert</translation>
     </message>
     <message>
+        <source>index rules changed</source>
+        <translation>Indexregeln geändert</translation>
+    </message>
+    <message>
+        <source>no content key could be read from keys/content-keys.sqlite</source>
+        <translation>aus keys/content-keys.sqlite liess sich kein Inhaltsschlüssel lesen</translation>
+    </message>
+    <message>
+        <source>released before it was carried over</source>
+        <translation>vor der Übernahme aufgehoben</translation>
+    </message>
+    <message>
         <source>printed</source>
         <translation>gedruckt</translation>
     </message>
@@ -7202,6 +7296,13 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>days</source>
         <translation>Tage</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ days</source>
+        <translation>
+            <numerusform>%@ Tag</numerusform>
+            <numerusform>%@ Tagen</numerusform>
+        </translation>
     </message>
     <message>
         <source>Data subject request under GDPR Art. 17</source>

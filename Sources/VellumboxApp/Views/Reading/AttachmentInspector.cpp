@@ -305,12 +305,12 @@ QWidget* AttachmentInfoPanel::imageTab() {
     if (image.colourModel) sections.row(tr("Colour model"), qtext(*image.colourModel));
     if (image.depth) sections.row(tr("Depth"), tr("%1 bits per channel").arg(*image.depth));
     if (image.hasAlpha) sections.row(tr("Transparency"), *image.hasAlpha ? tr("Yes") : tr("No"));
-    if (image.orientation) sections.row(tr("Orientation"), qtext(*image.orientation));
+    if (image.orientation) sections.row(tr("Orientation"), qtext(translated(*image.orientation)));
   }
   if (!image.camera.empty() || !image.capture.empty()) {
     sections.section(tr("Taken with"));
     for (const auto* fields : {&image.camera, &image.capture})
-      for (const ImageMetadata::Field& field : *fields) sections.row(qtext(field.label), qtext(field.value));
+      for (const ImageMetadata::Field& field : *fields) sections.row(qtext(translated(field.label)), qtext(field.value));
     sections.note(tr("The capture time comes from the picture, not from the message. A photograph taken long before "
                      "— or after — the mail it arrived in is worth noticing."),
                   palette().color(QPalette::Disabled, QPalette::WindowText));

@@ -341,6 +341,8 @@ std::optional<std::string> valueWord(const std::string& key, const std::string& 
   if (key == "reason")
     for (const auto& [stored, english] : reasons)
       if (value == stored) return translated(english);
+  if (key == "disposal_policy")
+    if (const std::optional<DisposalPolicy> policy = fromRaw<DisposalPolicy>(value)) return disposalLabel(*policy);
   if (key == "class")
     for (const RetentionClass& builtIn : RetentionClass::builtIn())
       if (builtIn.identifier == value) return translated(builtIn.label);

@@ -32,6 +32,13 @@ CancellationToken CancellationToken::limitedTo(std::chrono::milliseconds limit) 
   return child;
 }
 
+CancellationToken CancellationToken::child() const {
+  CancellationToken made;
+  made.state_->deadline.store(state_->deadline.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  made.state_->parent = state_;
+  return made;
+}
+
 void CancellationToken::cancel() const {
   {
     std::lock_guard lock(state_->mutex);

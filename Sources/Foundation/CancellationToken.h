@@ -47,6 +47,9 @@ class CancellationToken {
   static CancellationToken until(Clock::time_point deadline);
   // A child of this token that also counts as cancelled once `limit` has passed from now.
   CancellationToken limitedTo(std::chrono::milliseconds limit) const;
+  // A child of this token with its deadline: one part of an operation that can be
+  // cancelled alone.
+  CancellationToken child() const;
 
   // Idempotent; wakes every wait on this token and on its children.
   void cancel() const;

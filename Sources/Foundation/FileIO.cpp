@@ -20,13 +20,23 @@ thread_local std::uint64_t threadBytesRead = 0;
 
 IOError failure(const std::string& what, int error) { return IOError(what + ": " + std::strerror(error), error); }
 
+// The file's name and ".tmp-" with 16 hexadecimal digits. A name too long to take the
+// suffix within the 255 bytes a file name may have is shortened first (never inside a
+// UTF-8 sequence), so that every name a file can have can also be written through a
+// temporary one.
 std::filesystem::path temporarySibling(const std::filesystem::path& path) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".tmp-%016llx", static_cast<unsigned long long>(rng()));
-  auto temp = path;
-  temp += suffix;
-  return temp;
+  const int length = std::snprintf(suffix, sizeof suffix, ".tmp-%016llx", static_cast<unsigned long long>(rng()));
+  constexpr std::size_t nameMax = 255;
+  std::string name = path.filename().string();
+  const std::size_t room = nameMax - static_cast<std::size_t>(length);
+  if (name.size() > room) {
+    std::size_t end = room;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    name.resize(end);
+  }
+  return path.parent_path() / (name + suffix);
 }
 
 bool isTemporaryName(const std::string& name) {

@@ -2,6 +2,7 @@
 // and the PDF read back with poppler in more than one language.
 #include <gtest/gtest.h>
 
+#include "ArchiveStore/Export/MessageHTMLDocument.h"
 #include "ArchiveStore/Export/MessageReport.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/ISO8601.h"
@@ -139,6 +140,39 @@ TEST(MessageReport, BodiesAreCutAtTheCharacterLimit) {
   EXPECT_EQ(empty.size(), 12u);
 }
 
+// A list of a million addresses or thousands of attachments is laid out up to what one sheet
+// holds, in every form of the report, and says that the rest is in the archive.
+TEST(MessageReport, FieldsAreCutAtWhatOneSheetHoldsAndSaySo) {
+  MessageReport::Item huge = item(std::string(100'000, 's'), "body");
+  huge.to.clear();
+  for (int i = 0; i < 200'000; ++i) huge.to += (i ? ", " : "") + std::to_string(i) + "@example.org";
+  for (int i = 0; i < 5'000; ++i) huge.attachments.push_back("file-" + std::to_string(i) + ".pdf (2.0 KB)");
+  const std::string cutNote = " \u2026 \u2014 the rest of this field is not printed";
+  const std::vector<std::string> text =
+      lines(MessageReport::text({huge}, options()), "Firm archive \u00b7 1 message");
+  ASSERT_GE(text.size(), 11u);
+  EXPECT_EQ(text[4].size(), 4 + MessageReport::maximumFieldCharacters + MessageReport::words(ReportLanguage::english).restOfField.size() + 5);
+  for (const std::size_t line : {4u, 6u, 9u}) {
+    EXPECT_LT(text[line].size(), MessageReport::maximumFieldCharacters + 200) << line;
+    EXPECT_NE(text[line].find(cutNote), std::string::npos) << line;
+  }
+  EXPECT_TRUE(text[6].starts_with("    To       : 0@example.org, 1@example.org, "));
+  // Attachment names are shown whole: the last one shown ends where the note begins.
+  EXPECT_NE(text[9].find(".pdf (2.0 KB)" + cutNote), std::string::npos) << text[9];
+
+  MessageReport::Options attaching = options();
+  attaching.attachesFiles = true;
+  const std::string page = MessageHTMLDocument::page(huge, attaching, std::nullopt, huge.body);
+  EXPECT_LT(page.size(), 40'000u);
+  const std::size_t anchors = MessageReport::attachmentsShown(huge.attachments);
+  EXPECT_NE(page.find("data-pdf-anchor=\"" + std::to_string(anchors - 1) + "\""), std::string::npos);
+  EXPECT_EQ(page.find("data-pdf-anchor=\"" + std::to_string(anchors) + "\""), std::string::npos);
+
+  // A field just within the limit is shown whole.
+  const std::string within(MessageReport::maximumFieldCharacters, 'w');
+  EXPECT_EQ(MessageReport::shownField(within, MessageReport::words(ReportLanguage::english)), within);
+}
+
 class MessageReportPDF : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -191,6 +225,17 @@ TEST_F(MessageReportPDF, LongReportsRunOverNumberedSheetsInTheirLanguage) {
   // Every sheet carries its own footer, the last one included.
   for (int page = 1; page <= pages; ++page)
     EXPECT_NE(testing::pdfText(file, page).find("Seite " + std::to_string(page)), std::string::npos) << page;
+}
+
+TEST_F(MessageReportPDF, AFieldOfHundredsOfThousandsOfAddressesFitsItsSheet) {
+  MessageReport::Item huge = item("Everyone", "body");
+  huge.to.clear();
+  for (int i = 0; i < 200'000; ++i) huge.to += (i ? ", " : "") + std::to_string(i) + "@example.org";
+  const std::filesystem::path file = write(MessageReport::pdf({huge}, options()));
+  EXPECT_EQ(testing::pdfPageCount(file), 1);
+  std::string text = testing::pdfText(file);
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  EXPECT_NE(text.find("the rest of this field is not printed"), std::string::npos) << text;
 }
 
 TEST_F(MessageReportPDF, HTMLBodiesPrintTheirTextWithoutPicturesOrScriptsAndAreCutWithANotice) {

@@ -26,9 +26,12 @@ TEST(CancellationToken, CopiesShareOneStateAndAChildNeverCancelsItsParent) {
   EXPECT_FALSE(token.isCancelled());
 
   const CancellationToken second = token.limitedTo(1h);
+  const CancellationToken third = token.child();
+  EXPECT_FALSE(third.deadline());
   token.cancel();
   EXPECT_TRUE(copy.isCancelled());
   EXPECT_TRUE(second.isCancelled());
+  EXPECT_TRUE(third.wasCancelled());
   try {
     copy.throwIfCancelled();
     ADD_FAILURE() << "not thrown";

@@ -191,6 +191,19 @@ TEST(FileIO, AtomicAndExclusiveWrites) {
   EXPECT_TRUE(fileio::createFileExclusively(dir / "new", "x"));
   EXPECT_EQ(fileio::readFileIfExists(dir / "absent"), std::nullopt);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // no temporaries left
+
+  // A name of the longest length a file may have is written through a temporary name too,
+  // also when its last bytes are the middle of a character.
+  for (const std::string& longest : {std::string(255, 'n'), std::string(3, 'n') + [] {
+                                       std::string emoji;
+                                       for (int i = 0; i < 63; ++i) emoji += "\xF0\x9F\x98\x80";
+                                       return emoji;
+                                     }()}) {
+    fileio::writeFileAtomically(dir / longest, "whole");
+    EXPECT_EQ(fileio::readFile(dir / longest), "whole") << longest.size();
+    EXPECT_TRUE(fileio::createFileExclusively(dir / (longest.substr(0, 250) + ".copy"), "x"));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 6);
 }
 
 namespace vb {

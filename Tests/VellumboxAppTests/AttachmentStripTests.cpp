@@ -249,6 +249,23 @@ TEST_F(AttachmentStripTest, SaveWritesTheDecodedBytesWhereTheUserChose) {
   QMetaObject::invokeMethod(dialog, "accept");
   drain();
   EXPECT_EQ(contents(target), photo);
+
+  // A name longer than a file name may be is proposed cut so that it can be written, and it is.
+  AttachmentRow longName = model->reading().detail()->attachments[1];
+  longName.filename = std::string(320, 'n') + ".txt";
+  saveAttachmentAs(strip, model->reading(), longName);
+  dialog = window->findChild<QFileDialog*>(QStringLiteral("saveAttachment"));
+  ASSERT_TRUE(dialog);
+  const QStringList proposed = dialog->selectedFiles();
+  ASSERT_EQ(proposed.size(), 1);
+  const QString name = QFileInfo(proposed.front()).fileName();
+  EXPECT_LE(name.toUtf8().size(), 255);
+  EXPECT_TRUE(name.endsWith(QStringLiteral(".txt")));
+  dialog->selectFile(qtext((files.path() / utf8(name)).string()));
+  QMetaObject::invokeMethod(dialog, "accept");
+  drain();
+  EXPECT_EQ(contents(qtext((files.path() / utf8(name)).string())), "one\r\ntwo\r\nthree");
+  EXPECT_FALSE(model->errorMessage());
 }
 
 TEST_F(AttachmentStripTest, DraggingWritesRealFilesIntoThePrivateFolderOnce) {
@@ -340,7 +357,7 @@ TEST(FileFactsRead, TypeAndOneMeasurementPerKindOfFile) {
   EXPECT_FALSE(capitals.pageCount);
   // A file that passes the PDF test but is none gets no other measurement.
   const FileFacts fake = FileFacts::read(write("fake.pdf", "line\nline\n"), "application/pdf");
-  EXPECT_EQ(fake, (FileFacts{{}, {}, {}, byType.uniformType, byType.typeDescription, false}));
+  EXPECT_EQ(fake, (FileFacts{{}, {}, {}, false, byType.uniformType, byType.typeDescription, false}));
 
   const FileFacts image = FileFacts::read(png, "image/png");
   ASSERT_TRUE(image.pixelSize);
@@ -364,6 +381,11 @@ TEST(FileFactsRead, TypeAndOneMeasurementPerKindOfFile) {
   longText += "\xC3\xA9\n\n\n";
   EXPECT_FALSE(FileFacts::read(write("long.txt", longText), "text/plain").textLineCount);
   EXPECT_FALSE(FileFacts::read(qtext((folder.path() / "gone.txt").string()), "text/plain").textLineCount);
+  // A longer text counts its first part and says so; one of exactly the limit is counted whole.
+  const FileFacts counted = FileFacts::read(write("longer.txt", Bytes(FileFacts::textCountLimit, '\n') + "more"), "text/plain");
+  EXPECT_EQ(counted.textLineCount, FileFacts::textCountLimit + 1);
+  EXPECT_TRUE(counted.textLineCountIsOfTheStart);
+  EXPECT_FALSE(FileFacts::read(write("exact.txt", Bytes(FileFacts::textCountLimit, 'a')), "text/plain").textLineCountIsOfTheStart);
 }
 
 // ---- The information panel

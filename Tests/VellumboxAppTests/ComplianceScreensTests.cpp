@@ -166,6 +166,22 @@ TEST_F(ComplianceTexts, DetailKeysReadAsWords) {
     EXPECT_EQ(auditentrytext::keyLabel(key), words) << key;
 }
 
+// The archive's own values read as words; what a person typed stays as typed.
+TEST_F(ComplianceTexts, TheArchivesOwnValuesReadAsWords) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{{"disposal_policy", "manualApproval", disposalLabel(DisposalPolicy::manualApproval)},
+                                         {"disposal_policy", "somethingElse", "somethingElse"},
+                                         {"reason", "index rules changed", "index rules changed"},
+                                         {"reason", "Audit closed", "Audit closed"},
+                                         {"class", "business", RetentionClass::businessCorrespondence().label}})
+    EXPECT_EQ(auditentrytext::shownValue(c.key, c.stored), c.shown) << c.key << " " << c.stored;
+  EXPECT_NE(disposalLabel(DisposalPolicy::manualApproval), "manualApproval");
+}
+
 TEST_F(ComplianceTexts, RegimeRequirementsReadInTheInterfaceLanguage) {
   // The policy keeps the Swiss and German requirements in German; English screens say them in English.
   for (ComplianceRegime regime : allComplianceRegimes) {

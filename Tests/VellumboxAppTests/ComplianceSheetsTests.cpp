@@ -315,6 +315,7 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
   child<QLineEdit>(ruleEditor, "participants")->setText(QStringLiteral("estv.admin.ch, "));
   button(ruleEditor, "save")->click();
   ASSERT_EQ(sheet.draft().policy.rules.size(), 1u);
+  // The rule names its class as people read it: by the class's label.
   EXPECT_EQ(child<QLabel>(&sheet, "ruleTitle")->text(), QStringLiteral("Tax office → tax"));
 
   child<QLineEdit>(&sheet, "reason")->setText(QStringLiteral("  "));

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QApplication>
+#include <QScrollBar>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QTimer>
 #include <QMenu>
@@ -55,6 +57,7 @@
 #include "VellumboxApp/Views/Previews/PreviewContainer.h"
 #include "VellumboxApp/Views/Previews/PreviewDocuments.h"
 #include "VellumboxApp/Views/Previews/PreviewMessage.h"
+#include "VellumboxApp/Views/Previews/SourceTextView.h"
 #include "VellumboxApp/Views/Previews/PreviewTable.h"
 #include "VellumboxApp/Views/Previews/PreviewView.h"
 #include "VellumboxAppTests/ModelDrain.h"
@@ -597,8 +600,9 @@ TEST_F(PreviewFiles, CalendarPageShowsTheInvitation) {
             QStringLiteral("1 accepted · 0 tentative · 0 declined · 0 no reply"));
 }
 
-// A calendar of thousands of events shows a bounded number of cards and counts the rest;
-// one too large to read into events at all is shown as the text it is.
+// A calendar of thousands of events shows a bounded number of cards, made a few at a time as
+// the page is scrolled, and counts the rest; one too large to read into events at all is
+// shown as the text it is.
 TEST_F(PreviewFiles, ALargeCalendarShowsSomeEventsAndCountsTheRest) {
   std::string many = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
   for (int i = 0; i < 20000; ++i)
@@ -609,6 +613,15 @@ TEST_F(PreviewFiles, ALargeCalendarShowsSomeEventsAndCountsTheRest) {
   ASSERT_EQ(read.kind, PreviewKind::Kind::calendar);
   ASSERT_EQ(read.calendar->events.size(), 20000u);
   std::unique_ptr<QWidget> page(makeCalendarPreview(*read.calendar, nullptr));
+  EXPECT_LE(page->findChildren<QWidget*>(QStringLiteral("eventCard")).size(), 4);
+  page->resize(900, 600);
+  page->show();
+  auto* scroll = dynamic_cast<QScrollArea*>(page.get());
+  ASSERT_TRUE(scroll);
+  for (int turn = 0; turn < 30; ++turn) {
+    QApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  }
   EXPECT_EQ(page->findChildren<QWidget*>(QStringLiteral("eventCard")).size(), 50);
   ASSERT_TRUE(page->findChild<QLabel*>(QStringLiteral("moreEvents")));
   EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("moreEvents"))->text(),
@@ -645,7 +658,44 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("nestedAttachments"))->text(),
             QStringLiteral("3 attachments: a.pdf, b.csv"));
   view->findChild<QToolButton*>(QStringLiteral("sourceToggle"))->setChecked(true);
-  EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("nestedBody"))->text().startsWith(QStringLiteral("Subject:")));
+  auto* source = dynamic_cast<SourceTextView*>(view->findChild<QWidget*>(QStringLiteral("sourceText")));
+  ASSERT_TRUE(source);
+  EXPECT_TRUE(source->isVisibleTo(view.get()));
+  EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("nestedBody"))->isVisibleTo(view.get()));
+  EXPECT_EQ(source->lines().lines.front(), QStringLiteral("Subject: "));
+}
+
+// The source of an attached message is shown as written, never wrapped: half a megabyte on
+// one line is drawn a screenful at a time, and selecting all of it copies the first
+// 524,288 bytes, a character cut there and bytes that are not UTF-8 read as U+FFFD.
+TEST(NestedMessage, TheSourceShowsItsFirstHalfMegabyteAScreenfulAtATime) {
+  // Its body is no text: the source alone shows the bytes.
+  Bytes raw = "Subject: forwarded\r\nFrom: a@example.org\r\nContent-Type: application/octet-stream\r\n\r\n"
+              "bad \xFF byte\r\n";
+  raw += std::string(PreviewText::limit - raw.size() - 1, 'x') + "\xC3\xA9 and more beyond the limit";
+  std::unique_ptr<QWidget> view(makeNestedMessagePreview(NestedMessagePreview::read(raw), nullptr));
+  view->resize(900, 660);
+  view->show();
+  view->findChild<QToolButton*>(QStringLiteral("sourceToggle"))->setChecked(true);
+  auto* source = dynamic_cast<SourceTextView*>(view->findChild<QWidget*>(QStringLiteral("sourceText")));
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->lines().lines.size(), 6);
+  EXPECT_EQ(source->lines().widest, static_cast<qsizetype>(PreviewText::limit - 95));
+  QApplication::processEvents();
+  source->viewport()->repaint();
+  EXPECT_GT(source->paintedCharacters(), 50);
+  EXPECT_LT(source->paintedCharacters(), 2'000);
+  // Scrolled to the far end of the long line, only the end is drawn.
+  source->horizontalScrollBar()->setValue(source->horizontalScrollBar()->maximum());
+  source->viewport()->repaint();
+  EXPECT_LT(source->paintedCharacters(), 2'000);
+  source->selectAll();
+  source->copy();
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("Subject: forwarded\nFrom: a@example.org\nContent-Type: "
+                                               "application/octet-stream\n\nbad \uFFFD byte\nxxx")));
+  EXPECT_TRUE(copied.endsWith(QStringLiteral("xx\uFFFD")));
+  EXPECT_EQ(copied.size(), static_cast<qsizetype>(PreviewText::limit - 5));  // each CR LF one LF
 }
 
 TEST(NestedMessage, OneTakingFarMoreThanItsSizeToReadKeepsItsHeaderAndSource) {
@@ -659,7 +709,7 @@ TEST(NestedMessage, OneTakingFarMoreThanItsSizeToReadKeepsItsHeaderAndSource) {
   EXPECT_EQ(preview.messageID, "p@example.org");
   EXPECT_EQ(preview.attachments, "");
   EXPECT_EQ(preview.text, "(no text content)");
-  EXPECT_EQ(preview.source, raw.substr(0, PreviewText::limit));
+  EXPECT_EQ(preview.source.joined(), qtext(raw.substr(0, PreviewText::limit)).replace(QLatin1Char('\r'), QString()));
 }
 
 TEST_F(PreviewFiles, ContainerListsSortedMembersAndHidesSystemFiles) {
@@ -1032,8 +1082,9 @@ TEST_F(PreviewSheet, OpenedCopiesArePrivateAndProgramFilesAskFirst) {
 }
 
 // An opened copy is the erased message's plaintext: it goes with the erasure, while the
-// window stays open.
-TEST_F(PreviewSheet, AnOpenedCopyGoesWhenItsMessageIsErased) {
+// window stays open. One opened from the preview sheet is the window's too: it outlives the
+// sheet, since the program may read it late, and goes with the erasure as well.
+TEST_F(PreviewSheet, OpenedCopiesOutliveTheirSheetAndGoWhenTheirMessageIsErased) {
   QWidget window;
   window.show();
   openWithDefaultApplication(&window, model->reading(), attachments[0]);
@@ -1041,12 +1092,27 @@ TEST_F(PreviewSheet, AnOpenedCopyGoesWhenItsMessageIsErased) {
   ASSERT_EQ(opened.size(), 1u);
   const QString copy = opened[0].toLocalFile();
   ASSERT_TRUE(QFileInfo::exists(copy));
+
+  showAttachmentPreview(&window, model->reading(), attachments, 1);
+  auto* sheet = window.findChild<QDialog*>(QStringLiteral("AttachmentPreviewSheet"));
+  ASSERT_TRUE(sheet);
+  testing::drain(*model);
+  settle();
+  sheet->findChild<QPushButton*>(QStringLiteral("openAttachment"))->click();
+  QTRY_COMPARE(opened.size(), 2u);
+  const QString fromSheet = opened[1].toLocalFile();
+  sheet->findChild<QPushButton*>(QStringLiteral("doneButton"))->click();
+  settle();
+  EXPECT_EQ(readAll(fromSheet), "second minutes") << "the copy went with the sheet";
+  EXPECT_EQ(QFileInfo(fromSheet).absolutePath(), QFileInfo(copy).absolutePath());
+
   model->setSelectedMessageIDs({attachments[0].messageID});
   testing::drain(*model);
   ASSERT_TRUE(model->reading().shownMessageErasable());
   model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
   testing::drain(*model);
   QTRY_VERIFY(!QFileInfo::exists(copy));
+  EXPECT_FALSE(QFileInfo::exists(fromSheet));
 }
 
 }  // namespace

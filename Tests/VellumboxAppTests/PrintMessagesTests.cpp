@@ -12,6 +12,8 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fstream>
@@ -106,7 +108,8 @@ TEST(PrintMessages, PrintingToAFileWritesThePagesAndCopiesChosen) {
   }
 }
 
-// The print dialog offers the report's pages and nothing it would not honour.
+// The print dialog offers the report's pages and nothing it would not honour: no paper size,
+// margins, orientation or grey printing, which the drawn A4 pages cannot follow.
 TEST(PrintMessages, ThePrintDialogOffersTheReportsPages) {
   QTemporaryDir folder;
   const QString report = threePageReport(folder);
@@ -120,6 +123,16 @@ TEST(PrintMessages, ThePrintDialogOffersTheReportsPages) {
     EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
     EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
     EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintShowPageSize));
+    // Its options shown, printing to a file: the choices that would need other pages stay out of sight.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->text().contains(QStringLiteral("Options"))) button->click();
+    if (auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("tabs")))
+      tabs->setCurrentWidget(dialog->findChild<QWidget*>(QStringLiteral("optionsTab")));
+    for (const char* name : {"colorMode", "properties"}) {
+      auto* choice = dialog->findChild<QWidget*>(QLatin1String(name));
+      EXPECT_TRUE(!choice || !choice->isVisibleTo(dialog)) << name;
+    }
     dialog->reject();
   });
   PrintMessages::printPDF(nullptr, report);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -30,7 +31,11 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PaneNavigation.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
+#include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Views/Compliance/ErasureRequestSheet.h"
+#include "VellumboxApp/Views/Previews/PreviewMessage.h"
+#include "VellumboxApp/Views/Previews/SourceTextView.h"
+#include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
 #include "VellumboxApp/Views/Window/WindowColumns.h"
 
@@ -216,7 +221,11 @@ TEST_F(ReadingPane, ProvenanceExplainsStorageRetentionAndMailboxes) {
   EXPECT_TRUE(rows[0].monospaced);
   EXPECT_EQ(rows[4].label, "Mailboxes");
   EXPECT_EQ(rows[4].value, "work \u203A INBOX");
-  EXPECT_EQ(rows[3].value.rfind(detail->row.retentionClass + " \u2014 ", 0), 0u) << rows[3].value;
+  // The class by its name, not by the identifier rules use.
+  const std::optional<RetentionClass> shownClass = policy.retentionClass(detail->row.retentionClass);
+  ASSERT_TRUE(shownClass);
+  EXPECT_NE(shownClass->label, detail->row.retentionClass);
+  EXPECT_EQ(rows[3].value.rfind(shownClass->label + " \u2014 ", 0), 0u) << rows[3].value;
   // Without an archive's policy the class and its stored date stand alone.
   EXPECT_EQ(readingpane::retentionExplanation(*detail, nullptr),
             detail->row.retentionClass + " \u2014 keep until " + Format::retentionDate(detail->row.expiresAt));
@@ -430,6 +439,91 @@ TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {
   EXPECT_FALSE(model->reading().pendingErasure());
   EXPECT_TRUE(model->archive()->catalog().message(plain)->erased);
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Message %1 erased").arg(plain)));
+}
+
+// A message of ten thousand parts or of tens of thousands of addresses costs the pane what
+// a screenful shows: the strip makes the tiles in sight, All Headers shows a bounded start and
+// says how many lines it leaves out, and the source of it previewed as an attached message is
+// drawn a screenful at a time.
+TEST(LargeMessage, TheStripAllHeadersAndSourceShowABoundedPart) {
+  archivetest::ScratchFolder scratch;
+  std::string parts = "From: a@example.org\r\nSubject: Parts\r\nMIME-Version: 1.0\r\n"
+                      "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nSee.\r\n";
+  for (int i = 0; i < 9'999; ++i)
+    parts += "--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=\"f" + std::to_string(i) +
+             ".txt\"\r\n\r\nx\r\n";
+  parts += "--b--\r\n";
+  std::string addresses = "From: a@example.org\r\nSubject: Everyone\r\nTo: ";
+  for (int i = 0; i < 30'000; ++i) addresses += (i ? ",\r\n " : "") + std::to_string(i) + "@example.org";
+  addresses += "\r\n";
+  for (int i = 0; i < 1'500; ++i) addresses += "Received: from relay" + std::to_string(i) + ".example.org\r\n";
+  addresses += "\r\nHello all.\r\n";
+  std::int64_t manyParts = 0, manyAddresses = 0;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::fast, false);
+    const std::int64_t inbox = makeFolder(*archive, "INBOX");
+    manyParts = archive->ingest(source(parts), inbox).id;
+    manyAddresses = archive->ingest(source(addresses), inbox).id;
+    archive->close();
+  }
+  MemoryPreferenceStore preferences;
+  AppModel model(preferences);
+  testing::openAndWait(model, qtext(scratch.archive().string()));
+  MessageDetailView pane(messageActions(model), nullptr);
+  pane.resize(760, 900);
+  pane.show();
+  model.reading().setShowAllHeaders(true);
+  struct Case {
+    std::int64_t id;
+    std::size_t tiles;
+  };
+  for (const Case& c : {Case{manyParts, 9'999}, Case{manyAddresses, 0}}) {
+    model.setSelectedMessageIDs({c.id});
+    ASSERT_TRUE(testing::settle(model.threadPool(), {.deferredDeletes = true}));
+    const std::shared_ptr<const MessageDetail> detail = model.reading().detail();
+    ASSERT_TRUE(detail && detail->row.id == c.id);
+    QApplication::processEvents();
+
+    // One place per attachment, tiles for a screenful and its neighbours.
+    const auto* strip = dynamic_cast<const AttachmentStrip*>(pane.findChild<QWidget*>(QStringLiteral("attachmentStrip")));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->tileCount(), c.tiles);
+    EXPECT_LE(strip->tiles().size(), 50u);
+
+    const auto* headers = pane.findChild<QPlainTextEdit*>(QStringLiteral("allHeaders"));
+    ASSERT_TRUE(headers);
+    const QString shown = headers->toPlainText();
+    EXPECT_LE(static_cast<std::size_t>(shown.toUtf8().size()), readingpane::allHeaderBytesShown + 64);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("From: a@example.org")));
+    // The fields past what is shown are counted; the folded list is one line, cut.
+    if (c.id == manyAddresses) {
+      EXPECT_TRUE(shown.section(QLatin1Char('\n'), 2, 2).startsWith(QStringLiteral("To: 0@example.org, 1@example.org")));
+      EXPECT_TRUE(shown.section(QLatin1Char('\n'), 2, 2).endsWith(QStringLiteral("\u2026")));
+      EXPECT_TRUE(shown.endsWith(QStringLiteral("\n\u2026 and %1 more lines")
+                                     .arg(qtext(FormatterCache::shared().count(1'503 - readingpane::allHeaderLinesShown)))))
+          << utf8(shown.right(80));
+    }
+
+    // Its source as an attached message: the first 512 KiB, a screenful drawn.
+    const NestedMessagePreview nested = NestedMessagePreview::read(detail->raw);
+    const std::string& whole = c.id == manyParts ? parts : addresses;
+    EXPECT_EQ(nested.source.joined(), qtext(whole.substr(0, PreviewText::limit)).remove(QLatin1Char('\r')));
+    if (c.id == manyParts)
+      EXPECT_EQ(qtext(nested.attachments), QStringLiteral("9999 attachments: f0.txt, f1.txt, f2.txt, f3.txt, f4.txt, f5.txt, "
+                                                          "f6.txt, f7.txt, f8.txt, f9.txt, f10.txt, f11.txt, f12.txt, "
+                                                          "f13.txt, f14.txt, f15.txt, f16.txt, f17.txt, f18.txt, f19.txt, "
+                                                          "\u2026 +%1").arg(qtext(FormatterCache::shared().count(9'979))));
+    std::unique_ptr<QWidget> preview(makeNestedMessagePreview(nested, nullptr));
+    preview->resize(900, 660);
+    preview->show();
+    preview->findChild<QToolButton*>(QStringLiteral("sourceToggle"))->setChecked(true);
+    auto* source = dynamic_cast<SourceTextView*>(preview->findChild<QWidget*>(QStringLiteral("sourceText")));
+    ASSERT_TRUE(source);
+    QApplication::processEvents();
+    source->viewport()->repaint();
+    EXPECT_GT(source->paintedCharacters(), 100);
+    EXPECT_LE(source->paintedCharacters(), 10'000);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "SidebarTestArchive.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderEditors.h"
 #include "VellumboxApp/Views/Sheets/SmartFolderSheet.h"
 #include "VellumboxApp/Views/Window/SmartFolderTree.h"
@@ -126,6 +127,12 @@ TEST(SmartFolderTree, ChangingFieldOrOperatorKeepsWhatTheNewKindAllows) {
   EXPECT_EQ(tree::findRule(root, childID(root, 0))->value, "invoice");
 
   EXPECT_EQ(tree::placeholder(Field::subject, Op::inLastDays), "days");
+  // A number of days is told with its unit, in the form its count takes.
+  for (const auto& [value, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"90", "Date sent is in the last 90 days"}, {"1", "Date sent is in the last 1 day"},
+           {"soon", "Date sent is in the last soon days"}})
+    EXPECT_EQ(filtertext::described(FilterNode(FilterCondition{UUID::random(), Field::sentDate, Op::inLastDays, value})),
+              expected);
   EXPECT_EQ(tree::placeholder(Field::sentDate, Op::after), "2025-03-03");
   EXPECT_EQ(tree::placeholder(Field::header, Op::contains), "X-Spam-Flag: YES");
   std::vector<std::string> sections;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "VellumboxApp/Model/AccountDraft.h"
@@ -22,6 +23,7 @@
 #include "Support/PopplerTools.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
@@ -735,6 +737,21 @@ TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
   EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Saved chosen.eml"); }));
   EXPECT_EQ(readAll(out / "chosen.eml"), QString::fromStdString(plainMessage("Contract")));
 
+  // The name proposed for a subject of 80 emoji is written, through its temporary name too;
+  // a name that cannot be is refused under a title that says what did not happen.
+  std::string emoji;
+  for (int i = 0; i < 80; ++i) emoji += "\xF0\x9F\x93\xA6";
+  const std::string proposed = emlName(emoji) + ".eml";
+  EXPECT_GE(proposed.size(), 250u);
+  model->reading().saveSelectedMessageAsEML(qpath(out / proposed));
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == QString::fromStdString("Saved " + proposed); }))
+      << model->statusLine().toStdString();
+  EXPECT_EQ(readAll(out / proposed), QString::fromStdString(plainMessage("Contract")));
+  model->reading().saveSelectedMessageAsEML(qpath(out / (std::string(256, 'x') + ".eml")));
+  EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("The message could not be saved"));
+  model->dismissError();
+
   // An erased message cannot be read back: it counts as failed, the others are saved.
   model->archive()->eraseMessage(ids[0], "Request", "Bob");
   rows[0] = *model->archive()->catalog().message(ids[0]);
@@ -821,6 +838,67 @@ TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
   EXPECT_EQ(footers, (std::vector<std::string>{footer, footer}));
   EXPECT_TRUE(revealed.startsWith(qpath(exported))) << revealed.toStdString();
   model->revealWrittenFile = nullptr;
+}
+
+// A print stops at Cancel while its pages are drawn; one whose window closed meanwhile still
+// reaches the print dialog; and the printed file goes as soon as one of its messages is
+// erased, in any window.
+TEST_F(AppModelCompliance, APrintStopsAtCancelOutlivesItsWindowAndGoesWithItsErasedMessage) {
+  // Draws nothing until the test lets it: the page is then set by the engine itself.
+  struct Held final : HtmlPdfRenderer {
+    static std::mutex& lock() {
+      static std::mutex guard;
+      return guard;
+    }
+    static std::vector<Completion>& pages() {
+      static std::vector<Completion> waiting;
+      return waiting;
+    }
+    static std::size_t started() {
+      const std::lock_guard guard(lock());
+      return pages().size();
+    }
+    static void drawAll() {
+      std::vector<Completion> waiting;
+      {
+        const std::lock_guard guard(lock());
+        waiting.swap(pages());
+      }
+      for (Completion& done : waiting) done(std::nullopt);
+    }
+    void render(const std::string&, Completion done) override {
+      const std::lock_guard guard(lock());
+      pages().push_back(std::move(done));
+    }
+    bool drawsOnCurrentThread() const override { return false; }
+  };
+  ExportModel::pdfRenderer = [](const std::string&) { return std::unique_ptr<HtmlPdfRenderer>(new Held); };
+  QString printed;
+  const auto present = [&](const QString& path) { printed = path; };
+
+  model->exports().presentForPrinting = present;
+  model->exports().printMessages({ids[0]}, true, true);
+  ASSERT_TRUE(processEventsUntil([] { return Held::started() == 1; }));
+  model->cancelActivity();
+  EXPECT_TRUE(processEventsUntil([&] { return !model->activity(); }));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Preparing the document was cancelled; nothing was changed"));
+  Held::drawAll();
+
+  auto other = makeModel();
+  other->setWantsAdditionalView(true);
+  testing::openAndWait(*other, qpath(folder));
+  other->exports().presentForPrinting = present;
+  other->exports().printMessages({ids[2]}, true, true);
+  ASSERT_TRUE(processEventsUntil([] { return Held::started() == 1; }));
+  other.reset();
+  Held::drawAll();
+  ASSERT_TRUE(processEventsUntil([&] { return !printed.isEmpty(); }, 60000));
+  EXPECT_TRUE(pdfWords(printed.toStdString()).contains(QStringLiteral("Contract")));
+  ExportModel::pdfRenderer = nullptr;
+
+  model->setSelectedMessageID(ids[2]);
+  model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
+  EXPECT_TRUE(processEventsUntil([&] { return !QFileInfo::exists(printed); }));
 }
 
 TEST_F(AppModelCompliance, WritesTheControlReportAndShowsIt) {

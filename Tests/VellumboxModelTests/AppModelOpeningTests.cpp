@@ -168,6 +168,10 @@ TEST_F(AppModelOpening, ForgetsVanishedArchivesAndFilesThatAreNoArchive) {
   testing::openAndWait(*model, qpath(scratch / "Gone.vellumbox"));
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive not found"));
   EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("is no longer there")));
+  // A path that never was among the recent archives is not said to have been removed from them.
+  testing::openAndWait(*model, qpath(scratch / "Never.vellumbox"));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Archive not found"));
+  EXPECT_TRUE(model->errorMessage()->startsWith(QStringLiteral("Nothing exists at "))) << model->errorMessage()->toStdString();
   testing::openAndWait(*model, qpath(notes));
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Not a Vellumbox archive"));
   EXPECT_EQ(storedRecents(preferences), std::vector<std::string>{office.string()});

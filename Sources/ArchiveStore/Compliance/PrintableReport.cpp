@@ -20,9 +20,12 @@ std::string joined(const std::vector<std::string>& pieces) {
   return out;
 }
 
+// Only as many addresses as a report field can show are kept: each takes at least three
+// characters with its separator, so a list longer than that is cut by the field's limit
+// and says so, whatever millions it holds.
 std::string addressLine(const std::optional<std::string>& field) {
   std::vector<std::string> written;
-  for (const MailAddress& address : AddressParser::parseList(field))
+  for (const MailAddress& address : AddressParser::parseHead(field, MessageReport::maximumFieldCharacters).first)
     written.push_back(address.displayName ? *address.displayName + " <" + address.address + ">" : address.address);
   return joined(written);
 }
@@ -100,9 +103,12 @@ PrintableReport::Collected PrintableReport::printableReport(const std::optional<
   }
 
   std::vector<MessageReport::Item> items;
+  std::vector<std::int64_t> ids;
   items.reserve(rows.size());
   for (const MessageRow& row : rows) {
+    if (cancel.isCancelled()) throw Error::cancelled();
     items.push_back(item(row));
+    ids.push_back(row.id);
     if (progress) progress(static_cast<std::int64_t>(items.size()), static_cast<std::int64_t>(rows.size()));
     if (cancel.isCancelled()) throw Error::cancelled();
   }
@@ -120,7 +126,7 @@ PrintableReport::Collected PrintableReport::printableReport(const std::optional<
     // The report is produced all the same, also from an archive whose journal cannot be written.
     log::warning("report", std::string("a printed report was not journalled: ") + error.what());
   }
-  return {std::move(items), std::move(options)};
+  return {std::move(items), std::move(options), std::move(ids)};
 }
 
 std::filesystem::path PrintableReport::writePrintableReport(const std::filesystem::path& file,
@@ -130,8 +136,13 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
                                                             ReportLanguage language, HtmlPdfRenderer* renderHTML,
                                                             const Progress& progress,
                                                             const CancellationToken& cancel) {
-  const Collected report =
-      printableReport(query, messageIDs, title, includeBodies, language, queryLimit, progress, cancel);
+  return write(file, printableReport(query, messageIDs, title, includeBodies, language, queryLimit, progress, cancel),
+               renderHTML, progress, cancel);
+}
+
+std::filesystem::path PrintableReport::write(const std::filesystem::path& file, const Collected& report,
+                                             HtmlPdfRenderer* renderHTML, const Progress& progress,
+                                             const CancellationToken& cancel) {
   Bytes data;
   if (unicode::asciiLowercased(file.extension().string()) == ".txt") {
     data = MessageReport::text(report.items, report.options);
@@ -141,12 +152,14 @@ std::filesystem::path PrintableReport::writePrintableReport(const std::filesyste
   } else {
     std::vector<Bytes> pages;
     for (const MessageReport::Item& item : report.items) {
+      if (cancel.isCancelled()) throw Error::cancelled();
       MessageReport::Options options = report.options;
       options.title = item.subject;
       options.provenanceNote = false;
       options.itemHeadings = false;
       std::optional<Bytes> rendered =
           renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, item.body), cancel);
+      if (cancel.isCancelled()) throw Error::cancelled();
       // What the renderer hands back must be a PDF with pages; anything else would drop
       // the message from the joined report, so the engine typesets it instead. A page not
       // drawn at all is in the tally once the renderer gives up on it.

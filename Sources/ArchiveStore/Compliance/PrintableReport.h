@@ -56,6 +56,7 @@ class PrintableReport {
   struct Collected {
     std::vector<MessageReport::Item> items;
     MessageReport::Options options;
+    std::vector<std::int64_t> messageIDs;  // of the items, in their order
   };
 
   // The manifest's creator, "Vellumbox" when that is empty.
@@ -83,6 +84,11 @@ class PrintableReport {
                                              bool includeBodies, ReportLanguage language,
                                              HtmlPdfRenderer* renderHTML = nullptr, const Progress& progress = {},
                                              const CancellationToken& cancel = {});
+  // Writes the collected report to `file` as writePrintableReport says; the cancellation
+  // is also looked at before each page is drawn.
+  std::filesystem::path write(const std::filesystem::path& file, const Collected& report,
+                              HtmlPdfRenderer* renderHTML = nullptr, const Progress& progress = {},
+                              const CancellationToken& cancel = {});
 
  private:
   MessageReport::Item item(const MessageRow& row);

@@ -177,22 +177,23 @@ std::string MessageHTMLDocument::page(const MessageReport::Item& item, const Mes
                                       const std::optional<std::string>& body, const std::string& plainText) {
   const MessageReport::Words w = MessageReport::words(options.language);
   std::string rows;
-  appendRow(rows, w.from, escaped(item.from));
-  appendRow(rows, w.to, escaped(item.to));
+  appendRow(rows, w.from, escaped(MessageReport::shownField(item.from, w)));
+  appendRow(rows, w.to, escaped(MessageReport::shownField(item.to, w)));
   appendRow(rows, w.date, escaped(item.date ? ControlReport::mediumDate(*item.date, options.language) : "\u2014"));
-  appendRow(rows, w.mailbox, escaped(item.mailbox));
+  appendRow(rows, w.mailbox, escaped(MessageReport::shownField(item.mailbox, w)));
   if (!item.attachments.empty()) {
-    std::string cell;
-    for (std::size_t i = 0; i < item.attachments.size(); ++i) {
-      if (options.attachesFiles) {
-        // Anchor i stands for embedded file i: names and files are listed in the same order.
+    if (options.attachesFiles) {
+      // Anchor i stands for embedded file i: names and files are listed in the same order.
+      const std::size_t shown = MessageReport::attachmentsShown(item.attachments);
+      std::string cell;
+      for (std::size_t i = 0; i < shown; ++i)
         cell += (i ? ", " : "") + std::string("<span class=\"vellumbox-attachment vellumbox-attached\" data-pdf-anchor=\"") +
-                std::to_string(i) + "\">" + escaped(item.attachments[i]) + "</span>";
-      } else {
-        cell += (i ? ", " : "") + item.attachments[i];
-      }
+                std::to_string(i) + "\">" + escaped(MessageReport::shownField(item.attachments[i], w)) + "</span>";
+      if (shown < item.attachments.size()) cell += escaped(" \u2026 " + w.restOfField);
+      appendRow(rows, w.attachments, cell);
+    } else {
+      appendRow(rows, w.attachments, escaped(MessageReport::attachmentsField(item.attachments, w)));
     }
-    appendRow(rows, w.attachments, options.attachesFiles ? cell : escaped(cell));
   }
   appendRow(rows, "SHA-256", escaped(item.sha256));
 
@@ -213,7 +214,7 @@ std::string MessageHTMLDocument::page(const MessageReport::Item& item, const Mes
           std::string(contentSecurityPolicy) + "\">\n";
   page += "<style>\n" + std::string(stylesheet) + "</style>\n</head><body>\n";
   page += "<div id=\"vellumbox-archive-header\">\n";
-  page += "  <h1>" + escaped(item.subject.empty() ? w.noSubject : item.subject) + "</h1>\n";
+  page += "  <h1>" + escaped(item.subject.empty() ? w.noSubject : MessageReport::shownField(item.subject, w)) + "</h1>\n";
   page += "  <div class=\"archive\">" + escaped(options.archiveName) + "</div>\n";
   page += "  <table>" + rows + "</table>\n";
   page += "  <hr>\n</div>\n";

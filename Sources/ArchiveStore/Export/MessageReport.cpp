@@ -64,6 +64,15 @@ MessageReport::Words MessageReport::words(ReportLanguage language) {
                  "l'impronta indicata sopra",
                  "\u2014 el resto de este mensaje no se imprime; se conserva íntegro en el archivo bajo la huella "
                  "indicada arriba"});
+  w.restOfField =
+      pick({"\u2014 the rest of this field is not printed; the message is held whole in the archive under its digest",
+            "\u2014 der Rest dieses Feldes ist nicht gedruckt; die Nachricht liegt vollständig im Archiv unter ihrer "
+            "Prüfsumme",
+            "\u2014 la suite de ce champ n'est pas imprimée ; le message est conservé en entier dans l'archive sous son "
+            "empreinte",
+            "\u2014 il resto di questo campo non è stampato; il messaggio è conservato integralmente nell'archivio con la "
+            "sua impronta",
+            "\u2014 el resto de este campo no se imprime; el mensaje se conserva íntegro en el archivo bajo su huella"});
   w.provenance = pick(
       {"Each message is printed from the bytes held in the archive. The digest beside it identifies that record "
        "exactly, so any page of this document can be checked against the archive it came from.",
@@ -112,11 +121,36 @@ std::string MessageReport::header(const Options& options, std::int64_t count) {
          iso8601::formatWholeSeconds(Date::now());
 }
 
+std::string MessageReport::shownField(const std::string& value, const Words& words) {
+  std::string shown = unicode::prefixCharacters(value, maximumFieldCharacters);
+  if (shown.size() < value.size()) shown += " \u2026 " + words.restOfField;
+  return shown;
+}
+
+std::size_t MessageReport::attachmentsShown(const std::vector<std::string>& lines) {
+  std::size_t shown = 0, characters = 0;
+  for (const std::string& line : lines) {
+    characters += (shown == 0 ? 0 : 2) + unicode::graphemeCount(line);
+    if (shown >= 1 && characters > maximumFieldCharacters) break;
+    ++shown;
+  }
+  return shown;
+}
+
+std::string MessageReport::attachmentsField(const std::vector<std::string>& lines, const Words& words) {
+  const std::size_t shown = attachmentsShown(lines);
+  std::string joined;
+  for (std::size_t i = 0; i < shown; ++i) joined += (i ? ", " : "") + lines[i];
+  if (shown < lines.size()) return joined + " \u2026 " + words.restOfField;
+  return shownField(joined, words);
+}
+
 std::string MessageReport::text(const std::vector<Item>& items, const Options& options) {
   const Words w = words(options.language);
   std::vector<std::string> lines;
-  lines.push_back(options.title);
-  lines.push_back(std::string(std::max<std::size_t>(4, unicode::graphemeCount(options.title)), '='));
+  const std::string title = shownField(options.title, w);
+  lines.push_back(title);
+  lines.push_back(std::string(std::max<std::size_t>(4, unicode::graphemeCount(title)), '='));
   lines.push_back(header(options, static_cast<std::int64_t>(items.size())));
   lines.emplace_back();
 
@@ -129,16 +163,13 @@ std::string MessageReport::text(const std::vector<Item>& items, const Options& o
 
   std::size_t number = 0;
   for (const Item& item : items) {
-    lines.push_back("[" + std::to_string(++number) + "] " + (item.subject.empty() ? w.noSubject : item.subject));
-    field(w.from, item.from);
-    field(w.to, item.to);
+    lines.push_back("[" + std::to_string(++number) + "] " +
+                    (item.subject.empty() ? w.noSubject : shownField(item.subject, w)));
+    field(w.from, shownField(item.from, w));
+    field(w.to, shownField(item.to, w));
     field(w.date, item.date ? iso8601::formatWholeSeconds(*item.date) : "\u2014");
-    field(w.mailbox, item.mailbox);
-    if (!item.attachments.empty()) {
-      std::string joined;
-      for (const std::string& line : item.attachments) joined += (joined.empty() ? "" : ", ") + line;
-      field(w.attached, joined);
-    }
+    field(w.mailbox, shownField(item.mailbox, w));
+    if (!item.attachments.empty()) field(w.attached, attachmentsField(item.attachments, w));
     field("SHA-256", item.sha256);
     if (options.includeBodies && !item.body.empty()) {
       lines.emplace_back();

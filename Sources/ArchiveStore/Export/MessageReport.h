@@ -77,6 +77,11 @@ class MessageReport {
 
   // The caption column of the PDF, in points.
   static constexpr double messageCaptionWidth = 78;
+  // What a report lays out of one field (subject, sender, recipients, mailboxes, the
+  // attachments' names), in characters: the most that fits on one sheet in any script. A
+  // list of a million addresses would otherwise be set as one block, taking minutes and
+  // gigabytes, and run off its page.
+  static constexpr std::size_t maximumFieldCharacters = 2000;
 
   // The report as plain text, lines joined by LF with none after the last. Never fails.
   static std::string text(const std::vector<Item>& items, const Options& options);
@@ -89,6 +94,22 @@ class MessageReport {
   static std::string attachmentLine(const std::optional<std::string>& name, std::int64_t bytes);
   // "<archive> · <n> messages · <now as ISO 8601 UTC>", shared by the text and the PDF.
   static std::string header(const Options& options, std::int64_t count);
+
+  // The captions and sentences of the report, in its language.
+  struct Words {
+    std::string from, to, date, mailbox, attached, attachments, noSubject, rest, restOfField, provenance;
+  };
+  static Words words(ReportLanguage language);
+  // `value` as every form of the report lays it out: whole, or its first
+  // maximumFieldCharacters characters, " … " and the sentence that says the rest of the
+  // field is held in the archive.
+  static std::string shownField(const std::string& value, const Words& words);
+  // How many of the attachment lines the report shows in full, joined with ", ": those
+  // within maximumFieldCharacters, at least one (itself cut by shownField).
+  static std::size_t attachmentsShown(const std::vector<std::string>& lines);
+  // The attachments field as the text and PDF reports lay it out: the lines shown, joined
+  // with ", ", then " … " and the rest-of-field sentence when some are left out.
+  static std::string attachmentsField(const std::vector<std::string>& lines, const Words& words);
 
   // The message's HTML without anything that would load from elsewhere: elements that
   // fetch (link, base, script, iframe, frame, object, embed, source, video, audio) lose
@@ -120,12 +141,6 @@ class MessageReport {
   // take more than 64 MiB to decode (told from its header; a progressive JPEG counts at
   // its full size), the picture as given.
   static PrintablePicture forPrinting(Bytes bytes, std::string mediaType);
-
-  // The captions and sentences of the report, in its language.
-  struct Words {
-    std::string from, to, date, mailbox, attached, attachments, noSubject, rest, provenance;
-  };
-  static Words words(ReportLanguage language);
 };
 
 std::string_view rawValue(MessageReport::ImageHandling handling);

@@ -319,17 +319,15 @@ void drawPlainBody(Page& page, const std::string& body, bool& cut, std::int64_t 
 void drawItem(Page& page, const MessageReport::Item& item, std::size_t number, const MessageReport::Options& options,
               const MessageReport::Words& w) {
   if (options.itemHeadings)
-    page.section(std::to_string(number) + ". " + (item.subject.empty() ? w.noSubject : item.subject));
+    page.section(std::to_string(number) + ". " +
+                 (item.subject.empty() ? w.noSubject : MessageReport::shownField(item.subject, w)));
   constexpr double captionWidth = MessageReport::messageCaptionWidth;
-  page.field(w.from, item.from, captionWidth);
-  page.field(w.to, item.to, captionWidth);
+  page.field(w.from, MessageReport::shownField(item.from, w), captionWidth);
+  page.field(w.to, MessageReport::shownField(item.to, w), captionWidth);
   page.field(w.date, item.date ? ControlReport::mediumDate(*item.date, options.language) : "\u2014", captionWidth);
-  page.field(w.mailbox, item.mailbox, captionWidth);
-  if (!item.attachments.empty()) {
-    std::string joined;
-    for (const std::string& line : item.attachments) joined += (joined.empty() ? "" : ", ") + line;
-    page.field(w.attachments, joined, captionWidth);
-  }
+  page.field(w.mailbox, MessageReport::shownField(item.mailbox, w), captionWidth);
+  if (!item.attachments.empty())
+    page.field(w.attachments, MessageReport::attachmentsField(item.attachments, w), captionWidth);
   page.field("SHA-256", item.sha256, captionWidth);
   if (options.includeBodies) {
     page.y += 4;
@@ -352,7 +350,7 @@ Bytes MessageReport::pdf(const std::vector<Item>& items, const Options& options)
   const Words w = words(options.language);
   const std::string footer = options.producer + " \u00b7 " + options.archiveName + " \u00b7 " + options.archiveID;
   return Page::document(options.language, footer, [&](Page& page) {
-    page.y += page.draw(options.title, Page::margin, page.y, 20, 0.08, Page::contentWidth, true) + 4;
+    page.y += page.draw(shownField(options.title, w), Page::margin, page.y, 20, 0.08, Page::contentWidth, true) + 4;
     const std::string headerLine = header(options, static_cast<std::int64_t>(items.size()));
     page.ensure(16);
     page.y += page.draw(headerLine, Page::margin, page.y, 10, 0.35, Page::contentWidth) + 14;

@@ -7,6 +7,7 @@
 #include "SyncEngine/SignIn/TimestampCredentials.h"
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/HeadlessCollection.h"
 #include "VellumboxApp/Model/RunningInstance.h"
@@ -54,5 +55,9 @@ int main(int argc, char** argv) {
   application.openArchives(archives);
   QObject::connect(&instance, &vb::RunningInstance::archivesHandedOver,
                    [&application](const QStringList& paths) { application.openArchives(paths); });
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // Jobs that outlived their windows were told to stop at Quit; they end before the page
+  // renderers they may still call go.
+  vb::finishRetiredPools();
+  return status;
 }

@@ -194,8 +194,8 @@ class AppModel final : public WindowContext {
   // What menus call each of `paths`: the archive's name ("Q3 Mail" for "Q3 Mail.vellumbox"),
   // and where two share a name, the folder it is in too.
   static std::vector<QString> recentArchiveTitles(const std::vector<QString>& paths);
-  // Removes the archive, by its canonical path and by the path given.
-  static void forgetRecent(PreferenceStore& preferences, const QString& path);
+  // Removes the archive, by its canonical path and by the path given; whether it was there.
+  static bool forgetRecent(PreferenceStore& preferences, const QString& path);
   static constexpr int recentArchivesLimit = 10;
 
   // Creating an archive (AppModelCreating.cpp), for the set-up model: the engine's part runs
@@ -207,6 +207,7 @@ class AppModel final : public WindowContext {
   // beginActivity and one endActivity, both on the main thread.
   // Starts a job: a fresh activity and cancel request (an earlier Cancel never reaches it).
   void beginActivity(const QString& title, bool indeterminate) override;
+  void letActivityOutliveWindow() override;
   // Progress of the current job; ignored when `activityID` is no longer the current one.
   void updateActivity(const std::string& activityID, double fraction, const std::optional<QString>& detail = {}) override;
   // The activity banner's Cancel: asks the current job to stop early, and the writes
@@ -361,6 +362,8 @@ class AppModel final : public WindowContext {
   const int toolbarSlot_;
   const int pageSize_;
   CancellationToken cancelFlag_;
+  // The current job goes on when the window closes or lets go of its archive.
+  bool activityOutlivesWindow_ = false;
   CancellationToken archiveWork_;
   CancellationToken waitingWrites_;
   std::function<void()> raiseHostWindow_;

@@ -3,6 +3,7 @@
 #include "ArchiveStore/Search/UUID.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/JobNotifier.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Localisation.h"
@@ -19,7 +20,8 @@ QString cancelledWriteStatus(const QString& what) {
 
 void AppModel::beginActivity(const QString& title, bool indeterminate) {
   // A fresh token: work of an earlier job keeps its own, cancelled or not.
-  cancelFlag_ = CancellationToken();
+  cancelFlag_ = applicationQuits().child();
+  activityOutlivesWindow_ = false;
   ++keptStatuses_;
   ActivityState state;
   state.id = UUID::random().uuidString();
@@ -29,6 +31,8 @@ void AppModel::beginActivity(const QString& title, bool indeterminate) {
   state.canCancel = true;
   setActivity(state);
 }
+
+void AppModel::letActivityOutliveWindow() { activityOutlivesWindow_ = true; }
 
 void AppModel::updateActivity(const std::string& activityID, double fraction, const std::optional<QString>& detail) {
   if (!activity_ || activity_->id != activityID) return;

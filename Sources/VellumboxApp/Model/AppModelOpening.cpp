@@ -128,10 +128,15 @@ void AppModel::showOpenFailure(const std::exception& error, const QString& targe
   OpenArchives::shared().release(target, this);
   std::error_code missing;
   if (!std::filesystem::exists(utf8(target), missing)) {
-    forgetRecent(preferences_, target);
+    const bool wasRecent = forgetRecent(preferences_, target);
     setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Archive not found"))));
-    setErrorMessage(filledText(VB_TRANSLATE("Vellumbox", "The archive at %@ is no longer there. It has been removed "
-                                                     "from the recent archives."), {utf8(target)}));
+    // A path typed or handed over that never was an archive here was never among the recent ones.
+    setErrorMessage(wasRecent ? filledText(VB_TRANSLATE("Vellumbox", "The archive at %@ is no longer there. It has "
+                                                                     "been removed from the recent archives."),
+                                           {utf8(target)})
+                              : filledText(VB_TRANSLATE("Vellumbox", "Nothing exists at %@. Check the path, or choose "
+                                                                     "the archive with File ▸ Open Archive…"),
+                                           {utf8(target)}));
   } else if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
              archiveError && archiveError->kind() == ArchiveError::Kind::notAnArchive) {
     forgetRecent(preferences_, target);
@@ -325,7 +330,7 @@ void AppModel::openOwnReader() {
 
 void AppModel::stopWork(std::chrono::milliseconds patience) {
   archiveWork_.cancel();
-  cancelFlag_.cancel();
+  if (!activityOutlivesWindow_) cancelFlag_.cancel();
   reading_->cancelDetail();
   threadPool_->waitForDone(static_cast<int>(patience.count()));
   accounts_->dropScheduledCollection();

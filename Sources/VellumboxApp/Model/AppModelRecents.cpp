@@ -55,12 +55,14 @@ void AppModel::remember(PreferenceStore& preferences, const QString& path) {
   preferences.setValue(prefkey::recentArchives, paths);
 }
 
-void AppModel::forgetRecent(PreferenceStore& preferences, const QString& path) {
+bool AppModel::forgetRecent(PreferenceStore& preferences, const QString& path) {
   std::vector<std::string> paths = storedRecents(preferences);
   const std::string canonical = utf8(canonicalArchivePath(path));
   const std::string given = utf8(path);
-  std::erase_if(paths, [&](const std::string& entry) { return entry == canonical || entry == given; });
+  const bool known =
+      std::erase_if(paths, [&](const std::string& entry) { return entry == canonical || entry == given; }) > 0;
   preferences.setValue(prefkey::recentArchives, paths);
+  return known;
 }
 
 }  // namespace vb

@@ -79,10 +79,10 @@ QString summaryLine(const IngestSummary& summary) {
   if (summary.failed >= 1)
     line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ not imported")),
                                    {format.count(summary.failed)});
-  const std::int64_t percent =
-      summary.bytesIn >= 1 ? static_cast<std::int64_t>(static_cast<double>(summary.bytesOut) * 100.0 /
-                                                       static_cast<double>(summary.bytesIn))
-                           : 100;
+  // Nothing read (an empty source): no sizes and rates, which would only say "Zero KB" and "100 %".
+  if (summary.bytesIn < 1) return qtext(line);
+  const auto percent = static_cast<std::int64_t>(static_cast<double>(summary.bytesOut) * 100.0 /
+                                                 static_cast<double>(summary.bytesIn));
   line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", " — %@ read, stored as %@ (%@ %)")),
                                  {format.bytes(summary.bytesIn), format.bytes(summary.bytesOut), format.count(percent)});
   const double elapsed = summary.throughput.elapsed();
@@ -96,10 +96,12 @@ QString summaryLine(const IngestSummary& summary) {
 }
 
 QString failureList(const IngestSummary& summary) {
-  std::string text = LocalizedMessage::fill(
-      translated(VB_TRANSLATE("Vellumbox", "%@ could not be read or stored and are not in the archive. The import is "
-                                           "recorded in the audit journal with them counted as failed.")),
-      {FormatterCache::shared().count(summary.failed)});
+  std::string text = countedFill(
+      "%@ could not be read or stored and is not in the archive. The import is recorded in the audit journal with it "
+      "counted as failed.",
+      VB_TRANSLATE_N("Vellumbox", "%@ could not be read or stored and are not in the archive. The import is "
+                                  "recorded in the audit journal with them counted as failed."),
+      summary.failed, {FormatterCache::shared().count(summary.failed)});
   text += "\n";
   for (std::size_t index = 0; index < summary.failures.size() && index < listedFailures; ++index)
     text += "\n" + localised(summary.failures[index].message);

@@ -148,12 +148,13 @@ void landRead(WindowContext& model, const Stamped<Value>& read, Land land) {
   land(read.value, read.generation);
 }
 
-// Shows the failure of a piece of work in the window's alert, in plain words; whether it
-// failed. A write the user cancelled has said so on the status line (writeToArchive) and
-// raises no alert.
+// Shows the failure of a piece of work in the window's alert, in plain words, titled
+// `title` (what did not happen) when given; whether it failed. A write the user cancelled
+// has said so on the status line (writeToArchive) and raises no alert.
 template <class Outcome>
-bool alertedFailure(WindowContext& model, const Outcome& outcome) {
+bool alertedFailure(WindowContext& model, const Outcome& outcome, const std::optional<QString>& title = std::nullopt) {
   if (outcome.succeeded()) return false;
+  if (title) model.setErrorTitle(title);
   try {
     outcome.get();
   } catch (const OperationCancelled& cancelled) {

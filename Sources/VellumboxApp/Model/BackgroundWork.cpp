@@ -33,4 +33,19 @@ void retirePool(std::unique_ptr<QThreadPool> pool) {
   if (!looking && QCoreApplication::instance()) QTimer::singleShot(500, QCoreApplication::instance(), deleteIdlePools);
 }
 
+void finishRetiredPools() {
+  for (const std::unique_ptr<QThreadPool>& pool : retiredPools()) pool->waitForDone();
+  retiredPools().clear();
+}
+
+const CancellationToken& applicationQuits() {
+  static const CancellationToken quits;
+  static bool watching = false;
+  if (!watching && QCoreApplication::instance()) {
+    watching = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { quits.cancel(); });
+  }
+  return quits;
+}
+
 }  // namespace vb

@@ -80,6 +80,14 @@ class OutstandingWork {
 // thread, every half second), and at the latest when the process ends, which waits for
 // that work. The work must not need whoever let go of the pool. Main thread only.
 void retirePool(std::unique_ptr<QThreadPool> pool);
+// Waits for the work of the pools let go of, and deletes them: once the event loop has
+// ended, before what that work may still use (the page renderers) goes.
+void finishRetiredPools();
+
+// Cancelled when the application is about to quit. Every job of a window takes a child of
+// it, so that work which goes on after its window closed (a print) still stops at Quit and
+// the process ends. Main thread only.
+const CancellationToken& applicationQuits();
 
 // Runs `work` on `pool` and calls `done` with its outcome on `receiver`'s thread, unless the
 // receiver has been destroyed by then. `work` must not touch the receiver: it runs on

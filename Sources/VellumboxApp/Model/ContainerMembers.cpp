@@ -5,6 +5,7 @@
 
 #include "Foundation/FileIO.h"
 #include "MailFormats/Outlook/TNEF.h"
+#include "VellumboxApp/Model/MessageFiles.h"
 #include "VellumboxApp/Model/PrivateFolder.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/DragFileNames.h"
@@ -36,7 +37,9 @@ bool saveContainerMember(const ContainerEntry& entry, const QString& target) {
 }
 
 UnpackedMembers::UnpackedMembers() = default;
-UnpackedMembers::~UnpackedMembers() = default;
+UnpackedMembers::~UnpackedMembers() {
+  if (folder_) MessageFiles::shared().forget(folder_->path());
+}
 
 QString UnpackedMembers::materialise(const ContainerEntry& entry) {
   if (const auto known = written_.find(entry.path); known != written_.end()) return known->second;

@@ -15,6 +15,7 @@
 #include "Foundation/Log.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/EmlFiles.h"
+#include "VellumboxApp/Model/MessageFiles.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/WindowContext.h"
 #include "VellumboxApp/Support/DragFileNames.h"
@@ -26,8 +27,6 @@ namespace vb {
 namespace {
 
 const QString fileList = QStringLiteral("text/uri-list");
-
-std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The log's word on each file of a drag: its name when the drop carries it, the message
 // that has none otherwise.
@@ -127,6 +126,8 @@ QVariant DraggedFiles::retrieveData(const QString& mimeType, QMetaType type) con
 }
 
 DragExport::DragExport(QObject* parent) : QObject(parent) {}
+
+DragExport::~DragExport() { MessageFiles::shared().forget(folder_.path()); }
 
 DragExport::Source DragExport::sourceOf(WindowContext& window) {
   auto before = std::make_shared<std::optional<QString>>();
@@ -267,6 +268,8 @@ std::optional<QString> DragExport::file(const QString& archivePath, std::int64_t
     return std::nullopt;
   }
   writtenEmbedded_[key] = path;
+  // Copies made of it (opened from its preview) go with the message too.
+  MessageFiles::shared().add(archivePath, {messageID}, path);
   return path;
 }
 

@@ -88,6 +88,7 @@ class DragExport final : public QObject {
   };
 
   explicit DragExport(QObject* parent = nullptr);
+  ~DragExport() override;
   // The archive `window` shows, its pool, and its status line for a drop that waits.
   static Source sourceOf(WindowContext& window);
   // The exporter of the window `window`, made at first use and removed with it.

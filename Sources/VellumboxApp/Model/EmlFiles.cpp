@@ -2,20 +2,19 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 
+#include "Foundation/FileIO.h"
 #include "VellumboxApp/Model/QtDate.h"
+#include "VellumboxApp/Model/QtText.h"
 
 namespace vb {
 
 bool writeEmlFile(const QString& path, const Bytes& bytes, const std::optional<Date>& sentAt) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
+  try {
+    fileio::writeFileAtomically(localPath(path), bytes);
+  } catch (const std::exception&) {
     return false;
   }
-  if (!file.commit()) return false;
   if (sentAt) {
     // The date is a courtesy to file managers: a failure leaves the file as it is.
     QFile written(path);

@@ -70,12 +70,15 @@ class ExportModel final : public QObject {
 
   // Printing (ExportModelPrinting.cpp): a report of the messages with `ids`, or of the
   // selected rows, or of every match of the list when none is selected; to the printer
-  // through presentForPrinting, or to the file chooseReportDestination gives.
+  // through presentForPrinting, or to the file chooseReportDestination gives. The job goes
+  // on when the window closes, and the print dialog or the saved file still comes then;
+  // Cancel and Quit stop it. A printed copy is removed as soon as one of its messages is
+  // erased (MessageFiles).
   void printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter);
   // Installed by the window: the destination of a saved report (".txt" for plain text),
-  // nothing when the user cancels; and the print dialog for a written PDF. The report's
-  // pages are drawn by pdfRenderer, as the PDF export's are (without one the engine
-  // typesets them itself).
+  // nothing when the user cancels; and the print dialog for a written PDF, also called
+  // once the window has gone. The report's pages are drawn by pdfRenderer, as the PDF
+  // export's are (without one the engine typesets them itself).
   std::function<std::optional<QString>()> chooseReportDestination;
   std::function<void(const QString& pdfPath)> presentForPrinting;
 

@@ -3,17 +3,23 @@
 // thread; the window then prints the PDF or shows the saved file.
 #include "VellumboxApp/Model/ExportModel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <set>
 
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStore/Export/HtmlPdfRenderer.h"
 #include "ArchiveStore/Export/WebPagePDF.h"
 #include "ArchiveStore/Search/UUID.h"
+#include "Foundation/FileIO.h"
+#include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Model/MessageFiles.h"
+#include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 
 namespace vb {
@@ -62,18 +68,16 @@ bool ExportModel::writeChosenPages(const QString& pdfPath, const PrintChoice& ch
       for (int copy = 0; copy < copies; ++copy) chosen.push_back((*pages)[static_cast<std::size_t>(page)]);
   }
   try {
-    const Bytes joined = WebPagePDF::combined(chosen);
-    QSaveFile file(into);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(joined.data(), static_cast<qint64>(joined.size()));
-    return file.commit();
+    fileio::writeFileAtomically(localPath(into), WebPagePDF::combined(chosen));
+    return true;
   } catch (const std::exception&) {
     return false;
   }
 }
 
 void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter) {
-  if (!window_.archive()) return;
+  const std::shared_ptr<ArchiveSession>& session = window_.session();
+  if (!session) return;
   std::vector<std::int64_t> chosen = ids;
   if (chosen.empty())
     for (const MessageRow& row : selectedRows(search_.messages(), window_.selectedMessageIDs())) chosen.push_back(row.id);
@@ -106,26 +110,42 @@ void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool inclu
   // Made here, on the thread its pages are drawn on; used from the worker.
   std::shared_ptr<HtmlPdfRenderer> renderer = pdfRenderer ? pdfRenderer(footer) : nullptr;
 
-  QPointer<ExportModel> exports(this);
-  runComplianceJob(
-      window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Preparing the document"))), true,
-      [file = utf8(destination), query, chosen, title, includeBodies, renderer](
-          MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Preparing the document"))), true);
+  // The person still gets the print, or the saved file shown, when the window closes
+  // meanwhile; Cancel and Quit stop the job.
+  window_.letActivityOutliveWindow();
+  const ActivityProgress progress(window_, window_.activity()->id);
+  const CancellationToken cancel = window_.cancelFlag();
+  const std::shared_ptr<MailArchive> archive = window_.archive();
+  runInBackground(
+      window_.threadPool(), QCoreApplication::instance(),
+      [archive, file = localPath(destination), query, chosen, title, includeBodies, renderer, progress, cancel] {
         try {
-          return PrintableReport(archive).writePrintableReport(
-              file, query, chosen, title, includeBodies, reportLanguage::current(), renderer.get(),
+          const PrintableReport::Collected report = PrintableReport(*archive).printableReport(
+              query, chosen, title, includeBodies, reportLanguage::current(), PrintableReport::queryLimit,
               [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); }, cancel);
+          PrintableReport(*archive).write(file, report, renderer.get(),
+                                          [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); },
+                                          cancel);
+          return std::set<std::int64_t>(report.messageIDs.begin(), report.messageIDs.end());
         } catch (const PrintableReport::Error& error) {
           if (error.kind() == PrintableReport::Error::Kind::cancelled)
             throw OperationCancelled(OperationCancelled::Kind::cancelled);
           throw;
         }
       },
-      [exports, toPrinter](const std::filesystem::path& written) -> std::optional<QString> {
-        const QString path = qtext(written.string());
-        if (exports && toPrinter && exports->presentForPrinting) exports->presentForPrinting(path);
-        if (exports && !toPrinter && exports->window_.revealWrittenFile) exports->window_.revealWrittenFile(path);
-        return std::nullopt;
+      [window = QPointer<WindowContext>(&window_), session = QPointer<ArchiveSession>(session.get()),
+       shown = std::weak_ptr<MailArchive>(archive), archivePath = window_.archivePath(), destination, toPrinter,
+       present = presentForPrinting, reveal = window_.revealWrittenFile](BackgroundOutcome<std::set<std::int64_t>> outcome) {
+        // The printed copy goes as soon as one of its messages is erased, in any window.
+        if (outcome.succeeded() && toPrinter) MessageFiles::shared().add(archivePath, *outcome.value, destination);
+        if (window && stillShows(*window, shown))
+          endJob(*window, outcome, [](const std::set<std::int64_t>&) { return std::optional<QString>(); });
+        else if (session)
+          session->announce(ArchiveChange::everything());
+        if (!outcome.succeeded()) return;
+        if (toPrinter && present) present(destination);
+        if (!toPrinter && reveal) reveal(destination);
       });
 }
 

@@ -30,7 +30,6 @@ std::optional<QMimeType> registeredType(const QString& file, const std::string& 
   return byExtension;
 }
 
-std::filesystem::path localPath(const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); }
 
 std::optional<std::int64_t> pages(const QString& file) {
   try {
@@ -41,14 +40,15 @@ std::optional<std::int64_t> pages(const QString& file) {
   return std::nullopt;
 }
 
-std::optional<std::int64_t> lineCount(const QString& file) {
+// The lines of the file's first textCountLimit bytes, and whether the file holds more.
+std::optional<std::pair<std::int64_t, bool>> lineCount(const QString& file) {
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray head = in.read(FileFacts::textCountLimit);
   if (!unicode::isValidUTF8(std::string_view(head.constData(), static_cast<std::size_t>(head.size()))))
     return std::nullopt;
   // A line ending in CR LF ends at its LF like any other.
-  return static_cast<std::int64_t>(head.count('\n')) + 1;
+  return std::make_pair(static_cast<std::int64_t>(head.count('\n')) + 1, in.size() > FileFacts::textCountLimit);
 }
 
 }  // namespace
@@ -68,7 +68,10 @@ FileFacts FileFacts::read(const QString& file, const std::string& mimeType) {
   } else if (facts.isImage) {
     facts.pixelSize = ImageMetadata::read(localPath(file)).pixelSize;
   } else if (mimeType.starts_with("text/") || (type && isOrInherits(*type, text))) {
-    facts.textLineCount = lineCount(file);
+    if (const auto counted = lineCount(file)) {
+      facts.textLineCount = counted->first;
+      facts.textLineCountIsOfTheStart = counted->second;
+    }
   }
   return facts;
 }

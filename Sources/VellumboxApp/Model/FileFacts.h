@@ -19,6 +19,8 @@ struct FileFacts {
   std::optional<ImageMetadata::PixelSize> pixelSize;
   std::optional<std::int64_t> pageCount;
   std::optional<std::int64_t> textLineCount;
+  // The text is longer than textCountLimit: its count is of that first part.
+  bool textLineCountIsOfTheStart = false;
   // The MIME database's name of the type and its description in the interface language.
   std::optional<std::string> uniformType;
   std::optional<std::string> typeDescription;

@@ -12,6 +12,7 @@
 #include "MailCore/TransferEncoding.h"
 #include "MailFormats/Outlook/CompressedRTF.h"
 #include "MailFormats/Outlook/TNEF.h"
+#include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
@@ -123,6 +124,9 @@ MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, Messa
   // few the pane shows are kept.
   for (const char* field : {"to", "cc", "bcc"})
     recipients.emplace(field, AddressParser::parseHead(parsed->headers()[field], shownRecipients));
+  readingpane::HeaderLines lines = readingpane::allHeaderLines(*parsed);
+  headerLines = std::move(lines.text);
+  headerLinesLeftOut = lines.leftOut;
 
   if (readWhole) {
     for (const AttachmentRef& reference : parsed->attachments(reading)) {

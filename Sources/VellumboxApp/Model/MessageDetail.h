@@ -60,6 +60,10 @@ struct MessageDetail {
   std::optional<ParsedMessage> parsed;
   // The first shownRecipients addresses of "to", "cc" and "bcc" and how many each holds.
   std::map<std::string, AddressParser::Head, std::less<>> recipients;
+  // What "All Headers" shows of the header and how many lines it leaves out
+  // (readingpane::allHeaderLines); empty without a parsed message.
+  std::string headerLines;
+  std::int64_t headerLinesLeftOut = 0;
   std::vector<AttachmentRow> attachments;
   std::vector<Catalog::Membership> folders;  // current first, then by account and mailbox
   bool onHold = false;

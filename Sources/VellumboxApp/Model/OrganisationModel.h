@@ -118,6 +118,9 @@ class OrganisationModel final : public QObject {
   const std::vector<ArchiveTag>& tags() const { return shared().tags(); }
   const std::vector<SmartFolder>& smartFolders() const { return shared().smartFolders(); }
   const std::map<std::string, SmartFolderCount>& smartFolderCounts() const { return shared().smartFolderCounts(); }
+  // A count as the window shows it: grouped in the interface language, "+" when counting stopped
+  // at the cap ("1.280", "50.000+").
+  static std::string countText(const SmartFolderCount& count);
   const std::optional<SmartFolder>& editingSmartFolder() const { return editingSmartFolder_; }
   void setEditingSmartFolder(std::optional<SmartFolder> value);
   const std::optional<FilterNode>& smartFolderSeed() const { return smartFolderSeed_; }

@@ -45,6 +45,10 @@ FilterNode seedRule(FilterField field, const std::string& value) {
 
 }  // namespace
 
+std::string OrganisationModel::countText(const SmartFolderCount& count) {
+  return FormatterCache::shared().count(count.count) + (count.isExact ? "" : "+");
+}
+
 std::optional<SmartFolder> OrganisationModel::selectedSmartFolder() const {
   if (window_.selection().kind != SidebarSelection::Kind::smartFolder) return std::nullopt;
   for (const SmartFolder& folder : smartFolders())
@@ -157,7 +161,7 @@ void OrganisationModel::refreshSmartFolderCount(const SmartFolder& folder) {
             count.count == 1
                 ? LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: one message")), {folder.name})
                 : LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@: %@ messages")),
-                                         {folder.name, count.label()});
+                                         {folder.name, countText(count)});
         window_.setStatusLine(qtext(text));
       },
       ReadConnection::figures);

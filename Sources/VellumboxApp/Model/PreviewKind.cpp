@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QTimeZone>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "MailFormats/Attachments/Containers.h"
 #include "MailFormats/Preview/MarkdownHTML.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/HexBytes.h"
 
@@ -57,16 +59,25 @@ bool holdsControlCharacters(std::string_view text) {
   return false;
 }
 
+// How many addresses or names of a list the preview shows.
+constexpr std::size_t shownItems = 20;
+
+// The items shown joined with ", ", then ", … +n" for the n more of `total`.
+std::string shownItemsAndMore(const std::vector<std::string>& shown, std::size_t total) {
+  std::string text;
+  for (const std::string& item : shown) text += (text.empty() ? "" : ", ") + item;
+  if (total > shown.size())
+    text += ", \u2026 +" + FormatterCache::shared().count(static_cast<std::int64_t>(total - shown.size()));
+  return text;
+}
+
 // The first addresses of a header field, and how many more it holds: a list of millions is
 // counted, never kept.
 std::string shownList(const ParsedMessage& message, std::string_view field) {
-  constexpr std::size_t shownAddresses = 20;
-  const AddressParser::Head head = AddressParser::parseHead(message.headers()[field], shownAddresses);
-  std::string text;
-  for (const MailAddress& address : head.first) text += (text.empty() ? "" : ", ") + address.formatted();
-  if (head.total > head.first.size())
-    text += ", … +" + FormatterCache::shared().count(static_cast<std::int64_t>(head.total - head.first.size()));
-  return text;
+  const AddressParser::Head head = AddressParser::parseHead(message.headers()[field], shownItems);
+  std::vector<std::string> shown;
+  for (const MailAddress& address : head.first) shown.push_back(address.formatted());
+  return shownItemsAndMore(shown, head.total);
 }
 
 bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
@@ -80,9 +91,23 @@ std::string nestedMessageText(const ParsedMessage& message, WorkMeter& meter) {
   return "(no text content)";
 }
 
+TextLines TextLines::split(const QString& text) {
+  TextLines split;
+  qsizetype start = 0;
+  const qsizetype size = text.size();
+  for (qsizetype at = 0; at <= size; ++at) {
+    if (at < size && text[at] != QLatin1Char('\n') && text[at] != QLatin1Char('\r')) continue;
+    split.lines.append(text.mid(start, at - start));
+    split.widest = std::max(split.widest, at - start);
+    if (at + 1 < size && text[at] == QLatin1Char('\r') && text[at + 1] == QLatin1Char('\n')) ++at;
+    start = at + 1;
+  }
+  return split;
+}
+
 NestedMessagePreview NestedMessagePreview::read(Bytes data) {
   NestedMessagePreview preview;
-  preview.source = data.substr(0, PreviewText::limit);
+  preview.source = TextLines::split(qtext(ByteView(data).substr(0, PreviewText::limit)));
   const auto split = splitHeaderAndBody(data);
   Bytes header(split ? split->header : ByteView(data));
   WorkMeter reading("the attached message", data.size());
@@ -91,7 +116,7 @@ NestedMessagePreview NestedMessagePreview::read(Bytes data) {
   } catch (const WorkMeter::Exhausted&) {
     // A message whose parts take far more to read than its size still shows its header
     // fields, read from the header alone, and its source.
-    preview = NestedMessagePreview{.subject = "(no subject)", .text = "(no text content)", .source = preview.source};
+    preview = NestedMessagePreview{.subject = "(no subject)", .text = "(no text content)", .source = std::move(preview.source)};
     WorkMeter headerReading("the attached message's header", header.size());
     try {
       readHeaderFields(ParsedMessage(std::move(header), headerReading), preview);
@@ -117,13 +142,21 @@ void NestedMessagePreview::readFields(const ParsedMessage& message, WorkMeter& r
   readHeaderFields(message, preview);
   const auto attachments = message.attachments(reading);
   if (!attachments.empty()) {
-    std::string names;
+    // The first names, and how many more: a message of thousands of parts gives one short line.
+    std::vector<std::string> shown;
+    std::size_t named = 0;
     for (const AttachmentRef& attachment : attachments)
-      if (attachment.filename) names += (names.empty() ? "" : ", ") + *attachment.filename;
+      if (attachment.filename && ++named <= shownItems) shown.push_back(*attachment.filename);
+    const std::string names = shownItemsAndMore(shown, named);
     preview.attachments = attachments.size() == 1 ? "One attachment: " + names
                                                   : std::to_string(attachments.size()) + " attachments: " + names;
   }
   preview.text = nestedMessageText(message, reading);
+  // Shown as the source is: its first half megabyte.
+  if (preview.text.size() > PreviewText::limit) {
+    preview.text = cutToBytes(preview.text, PreviewText::limit);
+    preview.textTruncated = true;
+  }
 }
 
 std::optional<std::pair<Bytes, bool>> readFileStart(const QString& path, std::int64_t limit) {

@@ -7,6 +7,7 @@
 // calendar, message and table.
 // Never fails; runs on any thread.
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,18 @@ namespace vb {
 
 class ParsedMessage;
 
+// A text as a view that does not wrap it shows it: split into its lines (at LF, CR LF or a
+// lone CR, which are not kept) with the length of the longest, done where the text is read,
+// off the window's thread, so that showing it lays out nothing.
+struct TextLines {
+  QStringList lines;
+  qsizetype widest = 0;  // UTF-16 code units of the longest line
+
+  static TextLines split(const QString& text);
+  // The lines joined with LF.
+  QString joined() const { return lines.join(QLatin1Char('\n')); }
+};
+
 // A message carried inside a message, as its preview shows it: every field display text,
 // empty when the message has none.
 struct NestedMessagePreview {
@@ -31,8 +44,11 @@ struct NestedMessagePreview {
   std::string date;  // in the system's time zone
   std::string messageID;
   std::string attachments;  // "One attachment: a.pdf", "3 attachments: a.pdf, b.csv"; empty without any
-  std::string text;         // nestedMessageText()
-  std::string source;       // the start of the message as written, at most PreviewText's limit
+  std::string text;         // nestedMessageText(), its first PreviewText::limit bytes
+  bool textTruncated = false;  // the text is longer than that
+  // The start of the message as written, at most PreviewText's limit, decoded as UTF-8 (a
+  // sequence that is not UTF-8, or is cut at the limit, reads as U+FFFD).
+  TextLines source;
 
   // Read under a meter sized from the bytes; one that runs out keeps the header fields, read
   // from the header alone, and shows no text, no attachments line and the source.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "VellumboxApp/Model/MessageFiles.h"
 #include "VellumboxApp/Model/PrivateFolder.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/DragFileNames.h"
@@ -22,8 +23,8 @@ PreviewSession::~PreviewSession() = default;
 
 QString PreviewSession::directory() const { return folder_ ? folder_->path() : QString(); }
 
-void PreviewSession::prepare(const std::vector<AttachmentRow>& attachments, std::ptrdiff_t start,
-                             const Reader& read) {
+void PreviewSession::prepare(const std::vector<AttachmentRow>& attachments, std::ptrdiff_t start, const Reader& read,
+                             const CancellationToken& cancel) {
   cleanUp();
   folder_ = std::make_unique<PrivateFolder>(QStringLiteral("Vellumbox-Preview"));
   if (!folder_->make()) {
@@ -35,7 +36,7 @@ void PreviewSession::prepare(const std::vector<AttachmentRow>& attachments, std:
   }
   std::optional<std::size_t> startItem;
   std::int64_t written = 0;
-  for (std::size_t position = 0; position < attachments.size(); ++position) {
+  for (std::size_t position = 0; position < attachments.size() && !cancel.isCancelled(); ++position) {
     const AttachmentRow& attachment = attachments[position];
     const std::string name = attachment.displayName();
     // The catalog's size lets an oversized attachment be skipped before it is read.
@@ -77,6 +78,7 @@ void PreviewSession::previous() {
 }
 
 void PreviewSession::cleanUp() {
+  if (folder_) MessageFiles::shared().forget(folder_->path());
   folder_.reset();
   items_.clear();
   skipped_.clear();

@@ -19,6 +19,7 @@
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
 #include "Foundation/Bytes.h"
+#include "Foundation/CancellationToken.h"
 
 namespace vb {
 
@@ -45,8 +46,10 @@ class PreviewSession {
   PreviewSession& operator=(const PreviewSession&) = delete;
 
   // Starts afresh (the previous folder removed), writes every attachment it can and shows the
-  // one at `start` (clamped), or the nearest written one before it, else the first.
-  void prepare(const std::vector<AttachmentRow>& attachments, std::ptrdiff_t start, const Reader& read);
+  // one at `start` (clamped), or the nearest written one before it, else the first. Once
+  // `cancel` is cancelled (the sheet closed) no further attachment is read.
+  void prepare(const std::vector<AttachmentRow>& attachments, std::ptrdiff_t start, const Reader& read,
+               const CancellationToken& cancel = {});
   void next();
   void previous();
   void cleanUp();

@@ -1,10 +1,12 @@
 #pragma once
 // Text between Support/ (UTF-8 std::string) and Qt (QString).
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,8 @@ inline QString qtext(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 inline std::string utf8(const QString& text) { return text.toStdString(); }
+// A path as the file system takes it (the file names' own encoding).
+inline std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // `english` translated into the interface language, "%@" and "%1$@" filled in order.
 inline QString filledText(const char* english, const std::vector<std::string>& arguments = {}) {

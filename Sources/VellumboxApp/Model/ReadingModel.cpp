@@ -13,6 +13,7 @@
 #include "VellumboxApp/Model/ArchiveSession.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/MessageFiles.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -143,6 +144,7 @@ void ReadingModel::forgetErased(const std::set<std::int64_t>& ids) {
     setDetail(nullptr);
     setLoadingRow(std::nullopt);
   }
+  MessageFiles::shared().removeErased(window_.archivePath(), ids);
   emit messagesErased(ids);
 }
 

@@ -18,20 +18,15 @@
 
 namespace vb {
 
-namespace {
-
-std::filesystem::path localPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
-
-}  // namespace
-
 void ReadingModel::saveAttachment(const AttachmentRow& attachment, const QString& path) {
   runOnArchive(
       window_,
-      [attachment, to = std::filesystem::path(utf8(path))](MailArchive& archive, const ArchiveReader&) {
+      [attachment, to = localPath(path)](MailArchive& archive, const ArchiveReader&) {
         fileio::writeFileAtomically(to, archive.attachmentData(attachment));
       },
       [this, name = attachment.displayName()](const BackgroundOutcome<void>& outcome) {
-        if (alertedFailure(window_, outcome)) return;
+        if (alertedFailure(window_, outcome, filledText(VB_TRANSLATE("Vellumbox", "The attachment could not be saved"))))
+          return;
         window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {name}));
       });
 }
@@ -67,6 +62,7 @@ void ReadingModel::saveHeldFile(std::int64_t messageID, const std::string& fileI
   try {
     fileio::writeFileAtomically(localPath(path), file->data);
   } catch (const std::exception& error) {
+    window_.setErrorTitle(filledText(VB_TRANSLATE("Vellumbox", "The attachment could not be saved")));
     window_.setErrorMessage(qtext(localised(error)));
   }
 }

@@ -38,12 +38,12 @@ void ReadingModel::saveSelectedMessageAsEML(const QString& path) {
   // must never end in silence.
   runOnArchive(
       window_,
-      [id = *window_.selectedMessageID(), to = std::filesystem::path(utf8(path))](MailArchive& archive,
-                                                                               const ArchiveReader&) {
+      [id = *window_.selectedMessageID(), to = localPath(path)](MailArchive& archive, const ArchiveReader&) {
         fileio::writeFileAtomically(to, archive.rawMessage(id));
       },
       [this, name = utf8(QFileInfo(path).fileName())](const BackgroundOutcome<void>& outcome) {
-        if (alertedFailure(window_, outcome)) return;
+        if (alertedFailure(window_, outcome, filledText(VB_TRANSLATE("Vellumbox", "The message could not be saved"))))
+          return;
         window_.setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Saved %@"), {name}));
       });
 }

@@ -8,6 +8,7 @@
 
 #include "MailCore/DateParser.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -71,13 +72,33 @@ AddressParser::Head recipients(const MessageDetail& detail, std::string_view fie
   return found == detail.recipients.end() ? AddressParser::Head{} : found->second;
 }
 
-std::string allHeadersText(const ParsedMessage& parsed) {
-  std::string text;
+HeaderLines allHeaderLines(const ParsedMessage& parsed) {
+  HeaderLines shown;
+  std::size_t lines = 0;
   for (const HeaderField& field : parsed.headers().fields()) {
-    if (!text.empty()) text += '\n';
-    text += field.name + ":" + field.rawValue;
+    const std::string_view value = field.rawValue;
+    // A line break left inside a value (the parser joins folded lines) starts a line of its own.
+    for (std::size_t start = 0;;) {
+      const std::size_t end = value.find('\n', start);
+      if (lines == allHeaderLinesShown || shown.text.size() >= allHeaderBytesShown) {
+        ++shown.leftOut;
+      } else {
+        std::string_view piece =
+            value.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+        const std::string line = (start == 0 ? field.name + ":" : std::string()) +
+                                 std::string(piece.substr(0, std::min(piece.size(), allHeaderLineBytes)));
+        const std::size_t room =
+            std::min(allHeaderLineBytes, allHeaderBytesShown - std::min(allHeaderBytesShown, shown.text.size()));
+        if (lines > 0) shown.text += '\n';
+        shown.text += line.size() > room ? cutToBytes(line, room) + "\u2026" : line;
+        ++lines;
+      }
+      if (end == std::string_view::npos) break;
+      start = end + 1;
+    }
   }
-  return text;
+  return shown;
 }
 
 std::optional<FiledIn> filedIn(const MessageDetail& detail) {
@@ -142,24 +163,30 @@ std::string retentionExplanation(const MessageDetail& detail, const RetentionPol
       policy ? policy->retentionClass(row.retentionClass) : std::nullopt;
   if (!retentionClass)
     return filled(VB_TRANSLATE("Vellumbox", "%@ \u2014 keep until %@"), {row.retentionClass, keepUntil});
-  const std::string years = FormatterCache::shared().count(policy->years(retentionClass));
+  const std::int64_t count = policy->years(retentionClass);
+  const std::string years = FormatterCache::shared().count(count);
   const Date base = row.sentAt ? std::min(*row.sentAt, row.ingestedAt) : row.ingestedAt;
   const RetentionPolicy::PeriodStart start = policy->periodStart(base, retentionClass);
   std::string sentence;
   switch (start.basis) {
     case RetentionPolicy::PeriodBasis::financialYear:
-      sentence = filled(VB_TRANSLATE("Vellumbox", "%@ years from the end of the financial year on %@, so kept until %@"),
-                        {years, Format::retentionDate(start.date), keepUntil});
+      sentence = countedFill("%@ year from the end of the financial year on %@, so kept until %@",
+                             VB_TRANSLATE_N("Vellumbox", "%@ years from the end of the financial year on %@, so kept until %@"),
+                             count, {years, Format::retentionDate(start.date), keepUntil});
       break;
     case RetentionPolicy::PeriodBasis::calendarYear:
-      sentence = filled(VB_TRANSLATE("Vellumbox", "%@ years from the end of the calendar year %@, so kept until %@"),
-                        {years, std::to_string(utcYear(start.date)), keepUntil});
+      sentence = countedFill("%@ year from the end of the calendar year %@, so kept until %@",
+                             VB_TRANSLATE_N("Vellumbox", "%@ years from the end of the calendar year %@, so kept until %@"),
+                             count, {years, std::to_string(utcYear(start.date)), keepUntil});
       break;
     case RetentionPolicy::PeriodBasis::messageDate:
-      sentence = filled(VB_TRANSLATE("Vellumbox", "%@ years, so kept until %@"), {years, keepUntil});
+      sentence = countedFill("%@ year, so kept until %@", VB_TRANSLATE_N("Vellumbox", "%@ years, so kept until %@"), count,
+                             {years, keepUntil});
       break;
   }
-  return row.retentionClass + " \u2014 " + sentence;
+  // The class by its name in the interface language; its identifier is for rules and files.
+  const std::string name = retentionClass->label.empty() ? row.retentionClass : translated(retentionClass->label);
+  return name + " \u2014 " + sentence;
 }
 
 std::vector<ProvenanceRow> provenanceRows(const MessageDetail& detail, const RetentionPolicy* policy) {
@@ -174,7 +201,8 @@ std::vector<ProvenanceRow> provenanceRows(const MessageDetail& detail, const Ret
     if (membership.isCurrent()) {
       current += (current.empty() ? "" : ", ") + mailboxLine(membership);
     } else {
-      past += (past.empty() ? "" : ", ") + mailboxLine(membership) + " until " + Format::dateOnly(membership.removedAt);
+      past += (past.empty() ? "" : ", ") +
+              filled(VB_TRANSLATE("Vellumbox", "%@ until %@"), {mailboxLine(membership), Format::dateOnly(membership.removedAt)});
     }
   }
   if (!current.empty()) rows.push_back({translated(VB_TRANSLATE("Vellumbox", "Mailboxes")), current, false});

@@ -4,6 +4,8 @@
 // explanations, the provenance rows, the remote-content summary, the state banners, the
 // mailbox flag badges and the sender picture's fallback (initials and hue). Texts come in
 // the interface language.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +29,18 @@ std::optional<Date> shownDate(const MessageDetail& detail);
 // The first addresses of a recipient header ("to", "cc", "bcc") and how many it holds;
 // none without a parsed message.
 AddressParser::Head recipients(const MessageDetail& detail, std::string_view field);
-// Every header line as "Name:value", in the message's order.
-std::string allHeadersText(const ParsedMessage& parsed);
+// What "All Headers" shows of the header, "Name:value" lines in the message's order (a
+// folded field is one line): at most allHeaderLinesShown lines and allHeaderBytesShown bytes,
+// each line cut after allHeaderLineBytes with "…", and how many lines are left out. A field
+// of millions of addresses shows its start, and the fields after it still show.
+struct HeaderLines {
+  std::string text;
+  std::int64_t leftOut = 0;
+};
+inline constexpr std::size_t allHeaderLinesShown = 1000;
+inline constexpr std::size_t allHeaderBytesShown = 65536;
+inline constexpr std::size_t allHeaderLineBytes = 4096;
+HeaderLines allHeaderLines(const ParsedMessage& parsed);
 
 struct FiledIn {
   std::string shown;  // last path component of the first current mailbox, " +n" for more

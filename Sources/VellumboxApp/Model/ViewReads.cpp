@@ -1,11 +1,13 @@
 #include "VellumboxApp/Model/ViewReads.h"
 
 #include <QPointer>
+#include <set>
 
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/FilterNode.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
+#include "VellumboxApp/Model/MessageFiles.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/PreviewSession.h"
 #include "VellumboxApp/Model/ReadingModel.h"
@@ -35,18 +37,22 @@ void previewSmartFolder(OrganisationModel& model, const FilterNode& filter, std:
 }
 
 void preparePreviewSession(ReadingModel& model, std::shared_ptr<PreviewSession> session,
-                           std::vector<AttachmentRow> attachments, std::size_t first, QObject* receiver,
-                           std::function<void(std::shared_ptr<PreviewSession>)> done) {
+                           std::vector<AttachmentRow> attachments, std::size_t first, const CancellationToken& cancel,
+                           QObject* receiver, std::function<void(std::shared_ptr<PreviewSession>)> done) {
+  std::set<std::int64_t> messages;
+  for (const AttachmentRow& attachment : attachments) messages.insert(attachment.messageID);
   runOnArchive(
       model.window(),
-      [session = std::move(session), attachments = std::move(attachments), first](MailArchive& archive,
-                                                                                  const ArchiveReader&) {
+      [session = std::move(session), attachments = std::move(attachments), first, cancel](MailArchive& archive,
+                                                                                          const ArchiveReader&) {
         session->prepare(attachments, static_cast<std::ptrdiff_t>(first),
-                         [&archive](const AttachmentRow& row) { return archive.attachmentData(row); });
+                         [&archive](const AttachmentRow& row) { return archive.attachmentData(row); }, cancel);
         return session;
       },
-      [receiver = QPointer<QObject>(receiver),
+      [receiver = QPointer<QObject>(receiver), archivePath = model.window().archivePath(), messages,
        done = std::move(done)](BackgroundOutcome<std::shared_ptr<PreviewSession>> outcome) {
+        // The copies go as soon as their message is erased, in any window.
+        if (outcome.succeeded()) MessageFiles::shared().add(archivePath, messages, (*outcome.value)->directory());
         if (receiver) done(outcome.value.value_or(nullptr));
       });
 }

@@ -16,6 +16,7 @@
 #include "ArchiveStore/Catalog/SearchIndexGap.h"
 #include "ArchiveStore/Catalog/SmartFolder.h"
 #include "Foundation/Bytes.h"
+#include "Foundation/CancellationToken.h"
 
 namespace vb {
 
@@ -36,11 +37,12 @@ struct SmartFolderPreview {
 void previewSmartFolder(OrganisationModel& model, const FilterNode& filter, std::int64_t countCap, std::int64_t breakdownLimit,
                         QObject* receiver, std::function<void(std::optional<SmartFolderPreview>)> done);
 
-// Fills `session` with copies of the attachments, from `first` on (PreviewSession::prepare);
-// `done` gets the session back once it is ready, or nothing when it failed.
+// Fills `session` with copies of the attachments, from `first` on (PreviewSession::prepare),
+// until `cancel` is cancelled; `done` gets the session back once it is ready, or nothing
+// when it failed.
 void preparePreviewSession(ReadingModel& model, std::shared_ptr<PreviewSession> session,
-                           std::vector<AttachmentRow> attachments, std::size_t first, QObject* receiver,
-                           std::function<void(std::shared_ptr<PreviewSession>)> done);
+                           std::vector<AttachmentRow> attachments, std::size_t first, const CancellationToken& cancel,
+                           QObject* receiver, std::function<void(std::shared_ptr<PreviewSession>)> done);
 
 // The decoded content of an attachment of at most `limit` bytes; nothing when it is larger
 // or cannot be read.

@@ -73,7 +73,9 @@ class WindowContext : public QObject {
   virtual const CancellationToken& archiveWork() const = 0;
   // Cancelled by the window's Cancel: writes waiting for the writer lock give up.
   virtual const CancellationToken& waitingWrites() const = 0;
-  // The cancel request of the window's current activity.
+  // The cancel request of the window's current activity; cancelled by its Cancel, by Quit
+  // (applicationQuits()) and, unless it outlives the window, when the window lets go of
+  // its archive.
   virtual const CancellationToken& cancelFlag() const = 0;
   virtual PreferenceStore& preferences() const = 0;
   // Rows per page of the message list.
@@ -113,6 +115,10 @@ class WindowContext : public QObject {
   virtual const std::optional<ActivityState>& activity() const = 0;
   virtual void setActivity(std::optional<ActivityState> value) = 0;
   virtual void beginActivity(const QString& title, bool indeterminate) = 0;
+  // The current job finishes in the background when the window closes or lets go of its
+  // archive, for a result the person still gets without the window (a print); its Cancel
+  // and Quit still stop it. Other jobs stop with their window.
+  virtual void letActivityOutliveWindow() = 0;
   virtual void updateActivity(const std::string& activityID, double fraction,
                               const std::optional<QString>& detail = {}) = 0;
   virtual void endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) = 0;

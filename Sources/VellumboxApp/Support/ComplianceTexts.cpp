@@ -332,6 +332,17 @@ std::optional<std::string> valueWord(const std::string& key, const std::string& 
     if (value == stored) return translated(english);
   if (key == "origin" && value == "received") return translated(VB_TRANSLATE("Vellumbox", "received"));
   if (key == "origin" && value == "reconstructed") return translated(VB_TRANSLATE("Vellumbox", "reconstructed"));
+  // The reasons the archive itself writes (a person's typed reason is kept as typed).
+  static constexpr std::pair<const char*, const char*> reasons[] = {
+      {"index rules changed", VB_TRANSLATE("Vellumbox", "index rules changed")},
+      {"no content key could be read from keys/content-keys.sqlite",
+       VB_TRANSLATE("Vellumbox", "no content key could be read from keys/content-keys.sqlite")},
+      {"released before it was carried over", VB_TRANSLATE("Vellumbox", "released before it was carried over")}};
+  if (key == "reason")
+    for (const auto& [stored, english] : reasons)
+      if (value == stored) return translated(english);
+  if (key == "disposal_policy")
+    if (const std::optional<DisposalPolicy> policy = fromRaw<DisposalPolicy>(value)) return disposalLabel(*policy);
   if (key == "class")
     for (const RetentionClass& builtIn : RetentionClass::builtIn())
       if (builtIn.identifier == value) return translated(builtIn.label);
@@ -503,6 +514,13 @@ std::string disposalLabel(DisposalPolicy policy) {
   return translated(policy == DisposalPolicy::reportOnly
                         ? VB_TRANSLATE("Vellumbox", "Report only \u2014 never delete anything")
                         : VB_TRANSLATE("Vellumbox", "Allow manual disposal after review"));
+}
+
+std::string retentionClassName(const RetentionPolicy& policy, const std::string& identifier) {
+  for (const RetentionClass& kept : policy.classes)
+    if (kept.identifier == identifier && !unicode::trimmed(kept.label).empty())
+      return unicode::trimmed(translated(kept.label));
+  return identifier;
 }
 
 std::vector<std::string> policySummaryText(const RetentionPolicy& policy) {

@@ -33,7 +33,8 @@ std::string keyLabel(const std::string& key);
 // the interface locale; anything else, also JSON that does not parse, exactly as stored.
 std::string readable(const std::string& value);
 // A detail's value as shown: the archive's own words (yes, no, a message's origin, a
-// built-in retention class) in the interface language, anything else as readable() writes it.
+// built-in retention class, a disposal policy, a reason the archive wrote) in the interface
+// language, anything else as readable() writes it.
 std::string shownValue(const std::string& key, const std::string& value);
 // The entry's subject as shown: what an export wrote ("printed", "table") in the interface
 // language, any other subject as recorded.
@@ -63,6 +64,10 @@ std::string holdCriteriaSummary(const HoldCriteria& criteria);
 // German requirements in German, as their laws word them).
 std::string regimeNotesText(ComplianceRegime regime);
 
+// A retention class by the name a person reads (its identifier is for rules and files): its
+// label in the interface language; the identifier when the policy has no such class or the
+// class has no label.
+std::string retentionClassName(const RetentionPolicy& policy, const std::string& identifier);
 // The disposal policy's name and what it means, in the interface language.
 std::string disposalLabel(DisposalPolicy policy);
 std::string disposalExplanation(DisposalPolicy policy);

@@ -1,6 +1,8 @@
 #include "VellumboxApp/Support/FilterTexts.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <vector>
 
 #include "ArchiveStore/Search/SearchError.h"
@@ -94,8 +96,16 @@ std::string described(const FilterNode& filter) {
   if (!group) {
     const FilterCondition& rule = *filter.rule();
     std::string text = fieldLabel(rule.field) + ' ' + operatorLabel(rule.op);
-    if (filteroperator::needsValue(rule.op)) text += ' ' + rule.value;
-    return text;
+    if (!filteroperator::needsValue(rule.op)) return text;
+    if (rule.op == FilterOperator::inLastDays || rule.op == FilterOperator::notInLastDays) {
+      // "in the last 90" needs its unit to be read.
+      std::int64_t days = 0;
+      const auto [end, failure] = std::from_chars(rule.value.data(), rule.value.data() + rule.value.size(), days);
+      if (failure == std::errc() && end == rule.value.data() + rule.value.size())
+        return text + ' ' + countedFill("%@ day", VB_TRANSLATE_N("Vellumbox", "%@ days"), days, {rule.value});
+      return text + ' ' + rule.value + ' ' + words("days");
+    }
+    return text + ' ' + rule.value;
   }
   const std::string separator =
       group->match == FilterNode::Match::all ? translated(VB_TRANSLATE("Vellumbox", " and "))

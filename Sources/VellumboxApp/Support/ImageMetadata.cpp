@@ -13,6 +13,7 @@
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
@@ -259,28 +260,28 @@ void fillFromExif(const Exiv2::ExifData& exif, ImageMetadata& metadata) {
 
   const std::optional<std::string> make = text(datum("Exif.Image.Make"));
   const std::optional<std::string> model = text(datum("Exif.Image.Model"));
-  if (make && model) metadata.camera.push_back({"Camera", *make + " " + *model});
+  if (make && model) metadata.camera.push_back({VB_TRANSLATE("Vellumbox", "Camera"), *make + " " + *model});
   metadata.software = text(datum("Exif.Image.Software"));
   metadata.creator = nonEmpty(text(datum("Exif.Image.Artist")));
   metadata.copyright = nonEmpty(text(datum("Exif.Image.Copyright")));
   metadata.description = nonEmpty(text(datum("Exif.Image.ImageDescription")));
 
   if (std::optional<std::string> lens = text(datum("Exif.Photo.LensModel")))
-    metadata.camera.push_back({"Lens", std::move(*lens)});
+    metadata.camera.push_back({VB_TRANSLATE("Vellumbox", "Lens"), std::move(*lens)});
   if (std::optional<std::string> taken = text(datum("Exif.Photo.DateTimeOriginal")))
-    metadata.capture.push_back({"Taken", ImageMetadata::readableDate(*taken)});
+    metadata.capture.push_back({VB_TRANSLATE("Vellumbox", "Taken"), ImageMetadata::readableDate(*taken)});
   if (std::optional<std::string> digitised = text(datum("Exif.Photo.DateTimeDigitized")))
-    metadata.capture.push_back({"Digitised", ImageMetadata::readableDate(*digitised)});
+    metadata.capture.push_back({VB_TRANSLATE("Vellumbox", "Digitised"), ImageMetadata::readableDate(*digitised)});
   if (const std::optional<double> exposure = number(datum("Exif.Photo.ExposureTime")))
     if (std::optional<std::string> shown = ImageMetadata::exposureText(*exposure))
-      metadata.capture.push_back({"Exposure", std::move(*shown)});
+      metadata.capture.push_back({VB_TRANSLATE("Vellumbox", "Exposure"), std::move(*shown)});
   if (const std::optional<double> aperture = number(datum("Exif.Photo.FNumber")))
-    metadata.capture.push_back({"Aperture", printed("\u0192/%.1f", *aperture)});
+    metadata.capture.push_back({VB_TRANSLATE("Vellumbox", "Aperture"), printed("\u0192/%.1f", *aperture)});
   if (const std::optional<double> iso = number(datum("Exif.Photo.ISOSpeedRatings")))
     if (const std::optional<std::int64_t> speed = truncatedInteger<std::int64_t>(*iso))
       metadata.capture.push_back({"ISO", std::to_string(*speed)});
   if (const std::optional<double> focal = number(datum("Exif.Photo.FocalLength")))
-    metadata.capture.push_back({"Focal length", printed("%.0f mm", *focal)});
+    metadata.capture.push_back({VB_TRANSLATE("Vellumbox", "Focal length"), printed("%.0f mm", *focal)});
 
   std::optional<double> latitude = degrees(datum("Exif.GPSInfo.GPSLatitude"));
   std::optional<double> longitude = degrees(datum("Exif.GPSInfo.GPSLongitude"));
@@ -349,14 +350,14 @@ bool ImageMetadata::isEmpty() const {
 
 std::string ImageMetadata::orientationName(std::int64_t value) {
   switch (value) {
-    case 1: return "Normal";
+    case 1: return VB_TRANSLATE("Vellumbox", "Normal");
     case 2:
     case 4:
     case 5:
-    case 7: return "Mirrored";
-    case 3: return "Rotated 180\u00B0";
-    case 6: return "Rotated 90\u00B0 clockwise";
-    case 8: return "Rotated 90\u00B0 anticlockwise";
+    case 7: return VB_TRANSLATE("Vellumbox", "Mirrored");
+    case 3: return VB_TRANSLATE("Vellumbox", "Rotated 180\u00B0");
+    case 6: return VB_TRANSLATE("Vellumbox", "Rotated 90\u00B0 clockwise");
+    case 8: return VB_TRANSLATE("Vellumbox", "Rotated 90\u00B0 anticlockwise");
     default: return "Orientation " + std::to_string(value);
   }
 }

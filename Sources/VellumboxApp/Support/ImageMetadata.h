@@ -14,7 +14,8 @@ namespace vb {
 
 struct ImageMetadata {
   // One labelled line of the camera or capture details; the label is one of "Camera",
-  // "Lens", "Taken", "Digitised", "Exposure", "Aperture", "ISO", "Focal length".
+  // "Lens", "Taken", "Digitised", "Exposure", "Aperture", "ISO", "Focal length", in English
+  // (a view shows it translated).
   struct Field {
     std::string label;
     std::string value;

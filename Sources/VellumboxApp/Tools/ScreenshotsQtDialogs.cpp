@@ -10,6 +10,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
+#include "VellumboxApp/Views/List/PrintMessages.h"
 #include "VellumboxApp/Views/Sheets/ArchiveOpenDialog.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
@@ -39,6 +40,7 @@ bool shootQtDialogs(vb::ScreenshotSession& session) {
 
   QPrinter printer;
   QPrintDialog print(&printer, session.window);
+  vb::PrintMessages::setUp(print, QString());
   written &= shootDialog(session, &print, QStringLiteral("PrintDialog"));
   return written;
 }

@@ -288,6 +288,10 @@
         <translation>Das Archiv unter %@ ist nicht mehr vorhanden. Es wurde aus den zuletzt verwendeten Archiven entfernt.</translation>
     </message>
     <message>
+        <source>Nothing exists at %@. Check the path, or choose the archive with File ▸ Open Archive…</source>
+        <translation>An %@ gibt es nichts. Prüfen Sie den Pfad, oder wählen Sie das Archiv über Datei ▸ Archiv öffnen …</translation>
+    </message>
+    <message>
         <source>Not a Vellumbox archive</source>
         <translation>Kein Vellumbox-Archiv</translation>
     </message>
@@ -1612,16 +1616,29 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>%1$@ — aufbewahren bis %2$@</translation>
     </message>
     <message>
+        <source>%@ until %@</source>
+        <translation>%1$@ bis %2$@</translation>
+    </message>
+    <message numerus="yes">
         <source>%@ years from the end of the financial year on %@, so kept until %@</source>
-        <translation>%1$@ Jahre ab Ende des Geschäftsjahres am %2$@, also aufbewahrt bis %3$@</translation>
+        <translation>
+            <numerusform>%1$@ Jahr ab Ende des Geschäftsjahres am %2$@, also aufbewahrt bis %3$@</numerusform>
+            <numerusform>%1$@ Jahre ab Ende des Geschäftsjahres am %2$@, also aufbewahrt bis %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years from the end of the calendar year %@, so kept until %@</source>
-        <translation>%1$@ Jahre ab Ende des Kalenderjahres %2$@, also aufbewahrt bis %3$@</translation>
+        <translation>
+            <numerusform>%1$@ Jahr ab Ende des Kalenderjahres %2$@, also aufbewahrt bis %3$@</numerusform>
+            <numerusform>%1$@ Jahre ab Ende des Kalenderjahres %2$@, also aufbewahrt bis %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years, so kept until %@</source>
-        <translation>%1$@ Jahre, also aufbewahrt bis %2$@</translation>
+        <translation>
+            <numerusform>%1$@ Jahr, also aufbewahrt bis %2$@</numerusform>
+            <numerusform>%1$@ Jahre, also aufbewahrt bis %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>SHA-256</source>
@@ -1801,7 +1818,7 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>, %@ held back by a legal hold</source>
-        <translation>, %@ durch eine Aufbewahrungspflicht (Legal Hold) zurückbehalten</translation>
+        <translation>, %@ durch eine rechtliche Aufbewahrung zurückbehalten</translation>
     </message>
     <message>
         <source>Reviewed — %@</source>
@@ -1886,9 +1903,12 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>, %@ stored without all their parts or addresses listed</source>
         <translation>, %@ ohne alle ihre Teile oder Adressen aufgelistet gespeichert</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
-        <translation>%@ konnten nicht gelesen oder gespeichert werden und sind nicht im Archiv. Der Import ist im Prüfprotokoll verzeichnet, diese als fehlgeschlagen gezählt.</translation>
+        <translation>
+            <numerusform>%@ Nachricht konnte nicht gelesen oder gespeichert werden und ist nicht im Archiv. Der Import ist im Prüfprotokoll verzeichnet, sie als fehlgeschlagen gezählt.</numerusform>
+            <numerusform>%@ konnten nicht gelesen oder gespeichert werden und sind nicht im Archiv. Der Import ist im Prüfprotokoll verzeichnet, diese als fehlgeschlagen gezählt.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Importing %@</source>
@@ -2794,6 +2814,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>E-Mail-Archivierung, die gleichzeitig die Schweizer GeBüV/OR 957–958f, die deutschen GoBD, die EU-DSGVO und SEC 17a-4 erfüllt.</translation>
     </message>
     <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>E-Mail-Archivierung, die gleichzeitig die Schweizer GeBüV/OR, die deutschen GoBD, die EU-DSGVO und SEC 17a-4 erfüllt.</translation>
+    </message>
+    <message>
         <source>Command-line tool</source>
         <translation>Befehlszeilenwerkzeug</translation>
     </message>
@@ -2867,6 +2891,14 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Saved %@</source>
         <translation>%@ gesichert</translation>
+    </message>
+    <message>
+        <source>The message could not be saved</source>
+        <translation>Die Nachricht konnte nicht gesichert werden</translation>
+    </message>
+    <message>
+        <source>The attachment could not be saved</source>
+        <translation>Der Anhang konnte nicht gesichert werden</translation>
     </message>
     <message>
         <source>Automatic collection is on</source>
@@ -3110,7 +3142,17 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>To</source>
+        <comment>date range</comment>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>To</source>
         <translation>An</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <comment>date range</comment>
+        <translation>Ab</translation>
     </message>
     <message>
         <source>Cc</source>
@@ -3276,7 +3318,7 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>Refused — under a legal hold</source>
-        <translation>Abgelehnt — unter Legal Hold</translation>
+        <translation>Abgelehnt — unter rechtlicher Aufbewahrung</translation>
     </message>
     <message>
         <source>Approved by</source>
@@ -3416,15 +3458,15 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>New Legal Hold</source>
-        <translation>Neuer Legal Hold</translation>
+        <translation>Neue rechtliche Aufbewahrung</translation>
     </message>
     <message>
         <source>While a hold is active, matching messages cannot be erased and are skipped by retention disposal — including GDPR erasure requests, which Art. 17(3) allows to be refused for legal claims.</source>
-        <translation>Solange ein Legal Hold aktiv ist, können betroffene Nachrichten nicht gelöscht werden und werden bei der Entsorgung übersprungen — auch bei DSGVO-Löschbegehren, die Art. 17 Abs. 3 für Rechtsansprüche ablehnen lässt.</translation>
+        <translation>Solange eine rechtliche Aufbewahrung aktiv ist, können betroffene Nachrichten nicht gelöscht werden und werden bei der Entsorgung übersprungen — auch bei DSGVO-Löschbegehren, die Art. 17 Abs. 3 für Rechtsansprüche ablehnen lässt.</translation>
     </message>
     <message>
         <source>Place Hold</source>
-        <translation>Legal Hold setzen</translation>
+        <translation>Rechtliche Aufbewahrung verhängen</translation>
     </message>
     <message>
         <source>Matter</source>
@@ -3504,7 +3546,7 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     </message>
     <message>
         <source>There is no automatic or scheduled deletion in any setting. An elapsed period only ever means the archive is permitted to dispose — a person still has to review the list and confirm. Messages under a legal hold are refused either way.</source>
-        <translation>In keiner Einstellung wird automatisch oder zeitgesteuert gelöscht. Eine abgelaufene Frist heisst nur, dass das Archiv entsorgen darf — eine Person muss die Liste weiterhin prüfen und bestätigen. Nachrichten unter einem Legal Hold werden in jedem Fall abgelehnt.</translation>
+        <translation>In keiner Einstellung wird automatisch oder zeitgesteuert gelöscht. Eine abgelaufene Frist heisst nur, dass das Archiv entsorgen darf — eine Person muss die Liste weiterhin prüfen und bestätigen. Nachrichten unter einer rechtlichen Aufbewahrung werden in jedem Fall abgelehnt.</translation>
     </message>
     <message>
         <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
@@ -3948,6 +3990,13 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>… and %1 more</source>
         <translation>… und %1 weitere</translation>
     </message>
+    <message numerus="yes">
+        <source>… and %1 more lines</source>
+        <translation>
+            <numerusform>… und %1 weitere Zeile</numerusform>
+            <numerusform>… und %1 weitere Zeilen</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Filter mailboxes</source>
         <translation>Postfächer filtern</translation>
@@ -4125,6 +4174,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Zeilen</translation>
     </message>
     <message>
+        <source>%1 in the first 2 MB</source>
+        <translation>%1 in den ersten 2 MB</translation>
+    </message>
+    <message>
         <source>SHA-256 (content)</source>
         <translation>SHA-256 (Inhalt)</translation>
     </message>
@@ -4159,6 +4212,26 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Colour model</source>
         <translation>Farbmodell</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Mirrored</source>
+        <translation>Gespiegelt</translation>
+    </message>
+    <message>
+        <source>Rotated 180°</source>
+        <translation>Um 180° gedreht</translation>
+    </message>
+    <message>
+        <source>Rotated 90° clockwise</source>
+        <translation>Um 90° im Uhrzeigersinn gedreht</translation>
+    </message>
+    <message>
+        <source>Rotated 90° anticlockwise</source>
+        <translation>Um 90° gegen den Uhrzeigersinn gedreht</translation>
     </message>
     <message>
         <source>Depth</source>
@@ -4319,6 +4392,34 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Taken with</source>
         <translation>Aufgenommen mit</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Lens</source>
+        <translation>Objektiv</translation>
+    </message>
+    <message>
+        <source>Taken</source>
+        <translation>Aufgenommen</translation>
+    </message>
+    <message>
+        <source>Digitised</source>
+        <translation>Digitalisiert</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Belichtung</translation>
+    </message>
+    <message>
+        <source>Aperture</source>
+        <translation>Blende</translation>
+    </message>
+    <message>
+        <source>Focal length</source>
+        <translation>Brennweite</translation>
     </message>
     <message>
         <source>Where</source>
@@ -4611,6 +4712,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>%1 entries</source>
         <translation>%1 Einträge</translation>
+    </message>
+    <message>
+        <source>Newest %1 entries</source>
+        <translation>Die neuesten %1 Einträge</translation>
     </message>
     <message>
         <source>All %1</source>
@@ -6377,6 +6482,18 @@ Mehr über die Anwendung: </translation>
         <translation>rekonstruiert</translation>
     </message>
     <message>
+        <source>index rules changed</source>
+        <translation>Indexregeln geändert</translation>
+    </message>
+    <message>
+        <source>no content key could be read from keys/content-keys.sqlite</source>
+        <translation>aus keys/content-keys.sqlite liess sich kein Inhaltsschlüssel lesen</translation>
+    </message>
+    <message>
+        <source>released before it was carried over</source>
+        <translation>vor der Übernahme aufgehoben</translation>
+    </message>
+    <message>
         <source>printed</source>
         <translation>gedruckt</translation>
     </message>
@@ -7219,6 +7336,13 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>days</source>
         <translation>Tage</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ days</source>
+        <translation>
+            <numerusform>%@ Tag</numerusform>
+            <numerusform>%@ Tagen</numerusform>
+        </translation>
     </message>
     <message>
         <source>Data subject request under GDPR Art. 17</source>

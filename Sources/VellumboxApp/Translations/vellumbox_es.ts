@@ -288,6 +288,10 @@
         <translation>El archivo de %@ ya no está. Se ha quitado de los archivos recientes.</translation>
     </message>
     <message>
+        <source>Nothing exists at %@. Check the path, or choose the archive with File ▸ Open Archive…</source>
+        <translation>No existe nada en %@. Compruebe la ruta, o elija el archivo con Fichero ▸ Abrir archivo…</translation>
+    </message>
+    <message>
         <source>Not a Vellumbox archive</source>
         <translation>No es un archivo de Vellumbox</translation>
     </message>
@@ -1612,16 +1616,29 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>%1$@ — conservar hasta el %2$@</translation>
     </message>
     <message>
+        <source>%@ until %@</source>
+        <translation>%1$@ hasta el %2$@</translation>
+    </message>
+    <message numerus="yes">
         <source>%@ years from the end of the financial year on %@, so kept until %@</source>
-        <translation>%1$@ años desde el cierre del ejercicio el %2$@, por tanto conservado hasta el %3$@</translation>
+        <translation>
+            <numerusform>%1$@ año desde el cierre del ejercicio el %2$@, por tanto conservado hasta el %3$@</numerusform>
+            <numerusform>%1$@ años desde el cierre del ejercicio el %2$@, por tanto conservado hasta el %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years from the end of the calendar year %@, so kept until %@</source>
-        <translation>%1$@ años desde el final del año natural %2$@, por tanto conservado hasta el %3$@</translation>
+        <translation>
+            <numerusform>%1$@ año desde el final del año natural %2$@, por tanto conservado hasta el %3$@</numerusform>
+            <numerusform>%1$@ años desde el final del año natural %2$@, por tanto conservado hasta el %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years, so kept until %@</source>
-        <translation>%1$@ años, por tanto conservado hasta el %2$@</translation>
+        <translation>
+            <numerusform>%1$@ año, por tanto conservado hasta el %2$@</numerusform>
+            <numerusform>%1$@ años, por tanto conservado hasta el %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>SHA-256</source>
@@ -1886,9 +1903,12 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>, %@ stored without all their parts or addresses listed</source>
         <translation>, %@ guardados sin enumerar todas sus partes o direcciones</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
-        <translation>%@ no se pudieron leer ni guardar y no están en el archivo. La importación consta en el registro de auditoría, donde figuran como fallidos.</translation>
+        <translation>
+            <numerusform>%@ mensaje no se pudo leer ni guardar y no está en el archivo. La importación consta en el registro de auditoría, donde figura como fallido.</numerusform>
+            <numerusform>%@ no se pudieron leer ni guardar y no están en el archivo. La importación consta en el registro de auditoría, donde figuran como fallidos.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Importing %@</source>
@@ -2794,6 +2814,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Archivado de correo que cumple a la vez con GeBüV/OR 957–958f (Suiza), GoBD (Alemania), RGPD (UE) y SEC 17a-4.</translation>
     </message>
     <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>Archivado de correo que cumple a la vez con GeBüV/OR (Suiza), GoBD (Alemania), RGPD (UE) y SEC 17a-4.</translation>
+    </message>
+    <message>
         <source>Command-line tool</source>
         <translation>Herramienta de línea de comandos</translation>
     </message>
@@ -2867,6 +2891,14 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Saved %@</source>
         <translation>%@ guardado</translation>
+    </message>
+    <message>
+        <source>The message could not be saved</source>
+        <translation>No se pudo guardar el mensaje</translation>
+    </message>
+    <message>
+        <source>The attachment could not be saved</source>
+        <translation>No se pudo guardar el adjunto</translation>
     </message>
     <message>
         <source>Automatic collection is on</source>
@@ -3110,7 +3142,17 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     </message>
     <message>
         <source>To</source>
+        <comment>date range</comment>
+        <translation>Hasta</translation>
+    </message>
+    <message>
+        <source>To</source>
         <translation>Para</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <comment>date range</comment>
+        <translation>Desde</translation>
     </message>
     <message>
         <source>Cc</source>
@@ -3948,6 +3990,13 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>… and %1 more</source>
         <translation>… y %1 más</translation>
     </message>
+    <message numerus="yes">
+        <source>… and %1 more lines</source>
+        <translation>
+            <numerusform>… y %1 línea más</numerusform>
+            <numerusform>… y %1 líneas más</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Filter mailboxes</source>
         <translation>Filtrar buzones</translation>
@@ -4125,6 +4174,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Líneas</translation>
     </message>
     <message>
+        <source>%1 in the first 2 MB</source>
+        <translation>%1 en los primeros 2 MB</translation>
+    </message>
+    <message>
         <source>SHA-256 (content)</source>
         <translation>SHA-256 (contenido)</translation>
     </message>
@@ -4159,6 +4212,26 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Colour model</source>
         <translation>Modelo de color</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Mirrored</source>
+        <translation>Reflejada</translation>
+    </message>
+    <message>
+        <source>Rotated 180°</source>
+        <translation>Girada 180°</translation>
+    </message>
+    <message>
+        <source>Rotated 90° clockwise</source>
+        <translation>Girada 90° en sentido horario</translation>
+    </message>
+    <message>
+        <source>Rotated 90° anticlockwise</source>
+        <translation>Girada 90° en sentido antihorario</translation>
     </message>
     <message>
         <source>Depth</source>
@@ -4319,6 +4392,34 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Taken with</source>
         <translation>Tomada con</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Lens</source>
+        <translation>Objetivo</translation>
+    </message>
+    <message>
+        <source>Taken</source>
+        <translation>Tomada</translation>
+    </message>
+    <message>
+        <source>Digitised</source>
+        <translation>Digitalizada</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposición</translation>
+    </message>
+    <message>
+        <source>Aperture</source>
+        <translation>Apertura</translation>
+    </message>
+    <message>
+        <source>Focal length</source>
+        <translation>Distancia focal</translation>
     </message>
     <message>
         <source>Where</source>
@@ -4611,6 +4712,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>%1 entries</source>
         <translation>%1 entradas</translation>
+    </message>
+    <message>
+        <source>Newest %1 entries</source>
+        <translation>Las %1 entradas más recientes</translation>
     </message>
     <message>
         <source>All %1</source>
@@ -6377,6 +6482,18 @@ Más sobre la aplicación: </translation>
         <translation>reconstruido</translation>
     </message>
     <message>
+        <source>index rules changed</source>
+        <translation>reglas del índice cambiadas</translation>
+    </message>
+    <message>
+        <source>no content key could be read from keys/content-keys.sqlite</source>
+        <translation>no se pudo leer ninguna clave de contenido de keys/content-keys.sqlite</translation>
+    </message>
+    <message>
+        <source>released before it was carried over</source>
+        <translation>liberada antes de trasladarse</translation>
+    </message>
+    <message>
         <source>printed</source>
         <translation>impreso</translation>
     </message>
@@ -7219,6 +7336,13 @@ Más sobre la aplicación: </translation>
     <message>
         <source>days</source>
         <translation>días</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ days</source>
+        <translation>
+            <numerusform>%@ día</numerusform>
+            <numerusform>%@ días</numerusform>
+        </translation>
     </message>
     <message>
         <source>Data subject request under GDPR Art. 17</source>

@@ -288,6 +288,10 @@
         <translation>L’archive située à %@ n’existe plus. Elle a été retirée des archives récentes.</translation>
     </message>
     <message>
+        <source>Nothing exists at %@. Check the path, or choose the archive with File ▸ Open Archive…</source>
+        <translation>Rien n&apos;existe à l&apos;emplacement %@. Vérifiez le chemin, ou choisissez l&apos;archive avec Fichier ▸ Ouvrir une archive…</translation>
+    </message>
+    <message>
         <source>Not a Vellumbox archive</source>
         <translation>Pas une archive Vellumbox</translation>
     </message>
@@ -1612,16 +1616,29 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>%1$@ — conserver jusqu’au %2$@</translation>
     </message>
     <message>
+        <source>%@ until %@</source>
+        <translation>%1$@ jusqu’au %2$@</translation>
+    </message>
+    <message numerus="yes">
         <source>%@ years from the end of the financial year on %@, so kept until %@</source>
-        <translation>%1$@ ans à compter de la fin de l’exercice le %2$@, donc conservé jusqu’au %3$@</translation>
+        <translation>
+            <numerusform>%1$@ an à compter de la fin de l’exercice le %2$@, donc conservé jusqu’au %3$@</numerusform>
+            <numerusform>%1$@ ans à compter de la fin de l’exercice le %2$@, donc conservé jusqu’au %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years from the end of the calendar year %@, so kept until %@</source>
-        <translation>%1$@ ans à compter de la fin de l’année civile %2$@, donc conservé jusqu’au %3$@</translation>
+        <translation>
+            <numerusform>%1$@ an à compter de la fin de l’année civile %2$@, donc conservé jusqu’au %3$@</numerusform>
+            <numerusform>%1$@ ans à compter de la fin de l’année civile %2$@, donc conservé jusqu’au %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years, so kept until %@</source>
-        <translation>%1$@ ans, donc conservé jusqu’au %2$@</translation>
+        <translation>
+            <numerusform>%1$@ an, donc conservé jusqu’au %2$@</numerusform>
+            <numerusform>%1$@ ans, donc conservé jusqu’au %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>SHA-256</source>
@@ -1886,9 +1903,12 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>, %@ stored without all their parts or addresses listed</source>
         <translation>, %@ enregistrés sans la liste complète de leurs parties ou adresses</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
-        <translation>%@ n’ont pas pu être lus ou enregistrés et ne sont pas dans l’archive. L’import est consigné dans le journal d’audit, où ils sont comptés comme échoués.</translation>
+        <translation>
+            <numerusform>%@ message n’a pas pu être lu ou enregistré et n’est pas dans l’archive. L’import est consigné dans le journal d’audit, où il est compté comme échoué.</numerusform>
+            <numerusform>%@ n’ont pas pu être lus ou enregistrés et ne sont pas dans l’archive. L’import est consigné dans le journal d’audit, où ils sont comptés comme échoués.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Importing %@</source>
@@ -2794,6 +2814,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Un archivage des courriels conforme à la fois à la GeBüV/OR 957–958f (Suisse), aux GoBD (Allemagne), au RGPD (UE) et à la règle SEC 17a-4.</translation>
     </message>
     <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>Un archivage des courriels conforme à la fois à la GeBüV/OR (Suisse), aux GoBD (Allemagne), au RGPD (UE) et à la règle SEC 17a-4.</translation>
+    </message>
+    <message>
         <source>Command-line tool</source>
         <translation>Outil en ligne de commande</translation>
     </message>
@@ -2867,6 +2891,14 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Saved %@</source>
         <translation>%@ enregistré</translation>
+    </message>
+    <message>
+        <source>The message could not be saved</source>
+        <translation>Le message n&apos;a pas pu être enregistré</translation>
+    </message>
+    <message>
+        <source>The attachment could not be saved</source>
+        <translation>La pièce jointe n&apos;a pas pu être enregistrée</translation>
     </message>
     <message>
         <source>Automatic collection is on</source>
@@ -3110,7 +3142,17 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     </message>
     <message>
         <source>To</source>
+        <comment>date range</comment>
+        <translation>Au</translation>
+    </message>
+    <message>
+        <source>To</source>
         <translation>À</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <comment>date range</comment>
+        <translation>Du</translation>
     </message>
     <message>
         <source>Cc</source>
@@ -3948,6 +3990,13 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>… and %1 more</source>
         <translation>… et %1 de plus</translation>
     </message>
+    <message numerus="yes">
+        <source>… and %1 more lines</source>
+        <translation>
+            <numerusform>… et %1 ligne de plus</numerusform>
+            <numerusform>… et %1 lignes de plus</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Filter mailboxes</source>
         <translation>Filtrer les boîtes aux lettres</translation>
@@ -4125,6 +4174,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Lignes</translation>
     </message>
     <message>
+        <source>%1 in the first 2 MB</source>
+        <translation>%1 dans les 2 premiers Mo</translation>
+    </message>
+    <message>
         <source>SHA-256 (content)</source>
         <translation>SHA-256 (contenu)</translation>
     </message>
@@ -4159,6 +4212,26 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Colour model</source>
         <translation>Modèle de couleur</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Mirrored</source>
+        <translation>En miroir</translation>
+    </message>
+    <message>
+        <source>Rotated 180°</source>
+        <translation>Pivotée de 180°</translation>
+    </message>
+    <message>
+        <source>Rotated 90° clockwise</source>
+        <translation>Pivotée de 90° dans le sens horaire</translation>
+    </message>
+    <message>
+        <source>Rotated 90° anticlockwise</source>
+        <translation>Pivotée de 90° dans le sens antihoraire</translation>
     </message>
     <message>
         <source>Depth</source>
@@ -4319,6 +4392,34 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Taken with</source>
         <translation>Pris avec</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <source>Lens</source>
+        <translation>Objectif</translation>
+    </message>
+    <message>
+        <source>Taken</source>
+        <translation>Prise de vue</translation>
+    </message>
+    <message>
+        <source>Digitised</source>
+        <translation>Numérisée</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposition</translation>
+    </message>
+    <message>
+        <source>Aperture</source>
+        <translation>Ouverture</translation>
+    </message>
+    <message>
+        <source>Focal length</source>
+        <translation>Focale</translation>
     </message>
     <message>
         <source>Where</source>
@@ -4611,6 +4712,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>%1 entries</source>
         <translation>%1 entrées</translation>
+    </message>
+    <message>
+        <source>Newest %1 entries</source>
+        <translation>Les %1 entrées les plus récentes</translation>
     </message>
     <message>
         <source>All %1</source>
@@ -6377,6 +6482,18 @@ En savoir plus sur l’application : </translation>
         <translation>reconstitué</translation>
     </message>
     <message>
+        <source>index rules changed</source>
+        <translation>règles de l’index modifiées</translation>
+    </message>
+    <message>
+        <source>no content key could be read from keys/content-keys.sqlite</source>
+        <translation>aucune clé de contenu n’a pu être lue dans keys/content-keys.sqlite</translation>
+    </message>
+    <message>
+        <source>released before it was carried over</source>
+        <translation>levée avant d’être reprise</translation>
+    </message>
+    <message>
         <source>printed</source>
         <translation>imprimé</translation>
     </message>
@@ -7219,6 +7336,13 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>days</source>
         <translation>jours</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ days</source>
+        <translation>
+            <numerusform>%@ jour</numerusform>
+            <numerusform>%@ jours</numerusform>
+        </translation>
     </message>
     <message>
         <source>Data subject request under GDPR Art. 17</source>

@@ -288,6 +288,10 @@
         <translation>L’archivio in %@ non c’è più. È stato rimosso dagli archivi recenti.</translation>
     </message>
     <message>
+        <source>Nothing exists at %@. Check the path, or choose the archive with File ▸ Open Archive…</source>
+        <translation>Non esiste nulla in %@. Controlla il percorso, oppure scegli l&apos;archivio con File ▸ Apri archivio…</translation>
+    </message>
+    <message>
         <source>Not a Vellumbox archive</source>
         <translation>Non è un archivio Vellumbox</translation>
     </message>
@@ -1612,16 +1616,29 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>%1$@ — conservare fino al %2$@</translation>
     </message>
     <message>
+        <source>%@ until %@</source>
+        <translation>%1$@ fino al %2$@</translation>
+    </message>
+    <message numerus="yes">
         <source>%@ years from the end of the financial year on %@, so kept until %@</source>
-        <translation>%1$@ anni dalla fine dell’esercizio il %2$@, quindi conservato fino al %3$@</translation>
+        <translation>
+            <numerusform>%1$@ anno dalla fine dell’esercizio il %2$@, quindi conservato fino al %3$@</numerusform>
+            <numerusform>%1$@ anni dalla fine dell’esercizio il %2$@, quindi conservato fino al %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years from the end of the calendar year %@, so kept until %@</source>
-        <translation>%1$@ anni dalla fine dell’anno civile %2$@, quindi conservato fino al %3$@</translation>
+        <translation>
+            <numerusform>%1$@ anno dalla fine dell’anno civile %2$@, quindi conservato fino al %3$@</numerusform>
+            <numerusform>%1$@ anni dalla fine dell’anno civile %2$@, quindi conservato fino al %3$@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ years, so kept until %@</source>
-        <translation>%1$@ anni, quindi conservato fino al %2$@</translation>
+        <translation>
+            <numerusform>%1$@ anno, quindi conservato fino al %2$@</numerusform>
+            <numerusform>%1$@ anni, quindi conservato fino al %2$@</numerusform>
+        </translation>
     </message>
     <message>
         <source>SHA-256</source>
@@ -1886,9 +1903,12 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>, %@ stored without all their parts or addresses listed</source>
         <translation>, %@ salvati senza elencarne tutte le parti o gli indirizzi</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ could not be read or stored and are not in the archive. The import is recorded in the audit journal with them counted as failed.</source>
-        <translation>%@ non sono stati letti o salvati e non sono nell’archivio. L’importazione è registrata nel giornale di audit, dove sono contati come non riusciti.</translation>
+        <translation>
+            <numerusform>%@ messaggio non è stato letto o salvato e non è nell’archivio. L’importazione è registrata nel giornale di audit, dove è contato come non riuscito.</numerusform>
+            <numerusform>%@ non sono stati letti o salvati e non sono nell’archivio. L’importazione è registrata nel giornale di audit, dove sono contati come non riusciti.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Importing %@</source>
@@ -2794,6 +2814,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Archiviazione della posta conforme allo stesso tempo a GeBüV/OR 957–958f (Svizzera), GoBD (Germania), GDPR (UE) e SEC 17a-4.</translation>
     </message>
     <message>
+        <source>Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same time.</source>
+        <translation>Archiviazione della posta conforme allo stesso tempo a GeBüV/OR (Svizzera), GoBD (Germania), GDPR (UE) e SEC 17a-4.</translation>
+    </message>
+    <message>
         <source>Command-line tool</source>
         <translation>Strumento da riga di comando</translation>
     </message>
@@ -2867,6 +2891,14 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Saved %@</source>
         <translation>%@ salvato</translation>
+    </message>
+    <message>
+        <source>The message could not be saved</source>
+        <translation>Impossibile salvare il messaggio</translation>
+    </message>
+    <message>
+        <source>The attachment could not be saved</source>
+        <translation>Impossibile salvare l&apos;allegato</translation>
     </message>
     <message>
         <source>Automatic collection is on</source>
@@ -3110,7 +3142,17 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     </message>
     <message>
         <source>To</source>
+        <comment>date range</comment>
+        <translation>Al</translation>
+    </message>
+    <message>
+        <source>To</source>
         <translation>A</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <comment>date range</comment>
+        <translation>Dal</translation>
     </message>
     <message>
         <source>Cc</source>
@@ -3948,6 +3990,13 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>… and %1 more</source>
         <translation>… e altre %1</translation>
     </message>
+    <message numerus="yes">
+        <source>… and %1 more lines</source>
+        <translation>
+            <numerusform>… e %1 altra riga</numerusform>
+            <numerusform>… e altre %1 righe</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Filter mailboxes</source>
         <translation>Filtra caselle</translation>
@@ -4125,6 +4174,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Righe</translation>
     </message>
     <message>
+        <source>%1 in the first 2 MB</source>
+        <translation>%1 nei primi 2 MB</translation>
+    </message>
+    <message>
         <source>SHA-256 (content)</source>
         <translation>SHA-256 (contenuto)</translation>
     </message>
@@ -4159,6 +4212,26 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Colour model</source>
         <translation>Modello di colore</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Mirrored</source>
+        <translation>Specchiata</translation>
+    </message>
+    <message>
+        <source>Rotated 180°</source>
+        <translation>Ruotata di 180°</translation>
+    </message>
+    <message>
+        <source>Rotated 90° clockwise</source>
+        <translation>Ruotata di 90° in senso orario</translation>
+    </message>
+    <message>
+        <source>Rotated 90° anticlockwise</source>
+        <translation>Ruotata di 90° in senso antiorario</translation>
     </message>
     <message>
         <source>Depth</source>
@@ -4319,6 +4392,34 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Taken with</source>
         <translation>Scattata con</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Fotocamera</translation>
+    </message>
+    <message>
+        <source>Lens</source>
+        <translation>Obiettivo</translation>
+    </message>
+    <message>
+        <source>Taken</source>
+        <translation>Scattata</translation>
+    </message>
+    <message>
+        <source>Digitised</source>
+        <translation>Digitalizzata</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Esposizione</translation>
+    </message>
+    <message>
+        <source>Aperture</source>
+        <translation>Apertura</translation>
+    </message>
+    <message>
+        <source>Focal length</source>
+        <translation>Lunghezza focale</translation>
     </message>
     <message>
         <source>Where</source>
@@ -4611,6 +4712,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>%1 entries</source>
         <translation>%1 voci</translation>
+    </message>
+    <message>
+        <source>Newest %1 entries</source>
+        <translation>Le %1 voci più recenti</translation>
     </message>
     <message>
         <source>All %1</source>
@@ -6377,6 +6482,18 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>ricostruito</translation>
     </message>
     <message>
+        <source>index rules changed</source>
+        <translation>regole dell’indice cambiate</translation>
+    </message>
+    <message>
+        <source>no content key could be read from keys/content-keys.sqlite</source>
+        <translation>nessuna chiave di contenuto leggibile da keys/content-keys.sqlite</translation>
+    </message>
+    <message>
+        <source>released before it was carried over</source>
+        <translation>revocato prima di essere trasferito</translation>
+    </message>
+    <message>
         <source>printed</source>
         <translation>stampato</translation>
     </message>
@@ -7219,6 +7336,13 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>days</source>
         <translation>giorni</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ days</source>
+        <translation>
+            <numerusform>%@ giorno</numerusform>
+            <numerusform>%@ giorni</numerusform>
+        </translation>
     </message>
     <message>
         <source>Data subject request under GDPR Art. 17</source>

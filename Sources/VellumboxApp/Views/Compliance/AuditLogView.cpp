@@ -295,7 +295,10 @@ AuditLogView::AuditLogView(ComplianceModel& model, QWidget* parent)
 
 QString AuditLogView::countText(std::size_t count) {
   if (count == 1) return tr("One entry");
-  return tr("%1 entries").arg(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(count))));
+  const QString shown = qtext(FormatterCache::shared().count(static_cast<std::int64_t>(count)));
+  // A list that reached its limit is the newest part of a longer journal, not all of it.
+  if (count >= static_cast<std::size_t>(limit)) return tr("Newest %1 entries").arg(shown);
+  return tr("%1 entries").arg(shown);
 }
 
 void AuditLogView::showEvent(QShowEvent* event) {

@@ -66,7 +66,7 @@ class AuditLogView final : public QWidget {
   AuditEntryRows* rows() const { return rows_; }
   std::optional<std::int64_t> selected() const { return selected_; }
 
-  // "One entry", "12 entries".
+  // "One entry", "12 entries"; "Newest 500 entries" when the list stopped at its limit.
   static QString countText(std::size_t count);
   // The row commands, also those of the context menu.
   void showDetails(const AuditEntry& entry);

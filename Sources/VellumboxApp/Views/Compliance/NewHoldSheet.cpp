@@ -92,8 +92,8 @@ NewHoldSheet::NewHoldSheet(ComplianceModel& model, QWidget* parent)
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(dayFormat);
   }
-  scopeForm->addRow(tr("From"), from);
-  scopeForm->addRow(tr("To"), to);
+  scopeForm->addRow(tr("From", "date range"), from);
+  scopeForm->addRow(tr("To", "date range"), to);
   scope->addLayout(scopeForm);
   contentLayout()->addStretch(1);
 

@@ -428,7 +428,7 @@ void PolicySheet::refreshClasses() {
 
 void PolicySheet::refreshRules() {
   const RetentionPolicy& policy = draft_.policy;
-  const QString defaultClass = qtext(policy.defaultClass.identifier);
+  const QString defaultClass = qtext(retentionClassName(policy, policy.defaultClass.identifier));
   rulesNote_->setText(
       tr("Rules are checked in order and the first match wins. Anything that matches nothing gets %1.").arg(defaultClass));
   noRulesText_->setText(tr("Every message gets the default class, %1.").arg(defaultClass));
@@ -449,8 +449,8 @@ void PolicySheet::refreshRules() {
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
     QLabel* title = styledLabel(
-        tr("%1 → %2").arg(shown.name.empty() ? QStringLiteral("(unnamed)") : qtext(shown.name),
-                          qtext(shown.classIdentifier)),
+        tr("%1 → %2").arg(shown.name.empty() ? tr("(unnamed)") : qtext(shown.name),
+                          qtext(retentionClassName(policy, shown.classIdentifier))),
         TextStyle::callout, false, row);
     title->setObjectName(QStringLiteral("ruleTitle"));
     texts->addWidget(title);

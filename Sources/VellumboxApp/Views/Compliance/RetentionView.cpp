@@ -36,13 +36,8 @@ std::optional<RetentionPolicy> openPolicy(const WindowContext& window) {
   return std::nullopt;
 }
 
-// A class by the name a person reads (its identifier is for rules): the label in the
-// interface language, the identifier when the policy has no such class or it has no label.
 QString className(const std::optional<RetentionPolicy>& policy, const std::string& identifier) {
-  if (policy)
-    for (const RetentionClass& kept : policy->classes)
-      if (kept.identifier == identifier && !kept.label.empty()) return qtext(translated(kept.label));
-  return qtext(identifier);
+  return qtext(policy ? retentionClassName(*policy, identifier) : identifier);
 }
 
 QString subjectText(const MessageRow& row) {

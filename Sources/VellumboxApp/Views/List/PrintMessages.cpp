@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -38,14 +39,28 @@ std::optional<QString> PrintMessages::chooseReportFile(QWidget* parent, const QS
 void PrintMessages::printPDF(QWidget* parent, const QString& pdfPath) {
   QPrinter printer;
   QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(tr("Print"));
-  // Only what is honoured below is offered: no selection, no current page.
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                    QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-  if (const std::optional<int> pages = ExportModel::reportPageCount(pdfPath)) dialog.setMinMax(1, *pages);
+  setUp(dialog, pdfPath);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!print(printer, pdfPath))
     QMessageBox::warning(parent, tr("Print"), tr("The printed pages could not be written to %1.").arg(printer.outputFileName()));
+}
+
+void PrintMessages::setUp(QPrintDialog& dialog, const QString& pdfPath) {
+  dialog.setWindowTitle(tr("Print"));
+  // Only what is honoured below is offered: no selection, no current page, and nothing
+  // that asks for the pages to be laid out anew (paper size, margins, orientation — the
+  // page set-up behind "Properties" — or grey instead of colour): the report's pages are
+  // A4 sheets already drawn, sent as they are.
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                    QAbstractPrintDialog::PrintCollateCopies);
+  // The dialog shows its colour choice again whenever the printer changes: it is moved into
+  // a holder that is never shown.
+  if (auto* colour = dialog.findChild<QWidget*>(QStringLiteral("colorMode"))) {
+    auto* hidden = new QWidget(&dialog);
+    hidden->hide();
+    colour->setParent(hidden);
+  }
+  if (const std::optional<int> pages = ExportModel::reportPageCount(pdfPath)) dialog.setMinMax(1, *pages);
 }
 
 bool PrintMessages::print(const QPrinter& printer, const QString& pdfPath) {
@@ -62,8 +77,14 @@ bool PrintMessages::print(const QPrinter& printer, const QString& pdfPath) {
   // The file goes to CUPS as it is, so the printed pages are exactly the report's; CUPS
   // picks the pages and makes the copies.
   QStringList arguments{QStringLiteral("-d"), printer.printerName(), QStringLiteral("-n"), QString::number(choice.copies)};
-  if (choice.firstPage >= 1)
-    arguments << QStringLiteral("-P") << QStringLiteral("%1-%2").arg(choice.firstPage).arg(choice.lastPage);
+  if (choice.firstPage >= 1) {
+    // For a printer the dialog also takes lists of pages ("1-3, 7"): each range is passed on.
+    QStringList ranges;
+    for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+      ranges << QStringLiteral("%1-%2").arg(range.from).arg(range.to);
+    if (ranges.isEmpty()) ranges << QStringLiteral("%1-%2").arg(choice.firstPage).arg(choice.lastPage);
+    arguments << QStringLiteral("-P") << ranges.join(QLatin1Char(','));
+  }
   arguments << QStringLiteral("-o") << (choice.collated ? QStringLiteral("collate=true") : QStringLiteral("collate=false"));
   if (choice.reversed) arguments << QStringLiteral("-o") << QStringLiteral("outputorder=reverse");
   if (printer.duplex() == QPrinter::DuplexLongSide)

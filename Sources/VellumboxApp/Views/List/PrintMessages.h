@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -21,6 +22,9 @@ class PrintMessages {
   // Shows the print dialog for the PDF (its pages, copies, collation and order) and prints
   // what it chose (print).
   static void printPDF(QWidget* parent, const QString& pdfPath);
+  // The print dialog as printPDF shows it: the report's pages, and no choice that the
+  // drawn pages could not follow.
+  static void setUp(QPrintDialog& dialog, const QString& pdfPath);
   // Prints the PDF as the dialog set up `printer`: the chosen pages and copies go to its
   // CUPS queue with `lp`, or into the file "Print to File" points to; without `lp` the PDF
   // opens in the default viewer. False when the file could not be written.

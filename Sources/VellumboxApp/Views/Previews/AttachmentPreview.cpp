@@ -25,6 +25,7 @@
 
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/MessageFiles.h"
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/PreviewSession.h"
 #include "VellumboxApp/Model/PrivateFolder.h"
@@ -66,35 +67,23 @@ DefaultApplicationOpener& opener() {
 }
 
 // The private folder of the files a window handed to other programs: they must outlive any
-// sheet (the program may read them late), so they go when the window goes, or as soon as
-// the message they were unpacked from is erased.
+// sheet (the program may read them late), so they go when the archive window goes, or as
+// soon as the message they were made from is erased (MessageFiles).
 class OpenedFiles final : public QObject {
  public:
   explicit OpenedFiles(QWidget* window) : QObject(window) { setObjectName(QStringLiteral("openedFiles")); }
-  static OpenedFiles& of(QWidget* window) {
-    QWidget* top = window->window();
+  ~OpenedFiles() override { MessageFiles::shared().forget(folder.path()); }
+  // The files opened from `widget`, a sheet over an archive window or a widget in one, go
+  // into that window's folder.
+  static OpenedFiles& of(QWidget* widget) {
+    QWidget* top = widget->window();
+    while (qobject_cast<QDialog*>(top) && top->parentWidget()) top = top->parentWidget()->window();
     // No moc for this class: found by its name, then checked for its type.
     if (auto* existing = dynamic_cast<OpenedFiles*>(top->findChild<QObject*>(QStringLiteral("openedFiles"), Qt::FindDirectChildrenOnly)))
       return *existing;
     return *new OpenedFiles(top);
   }
-  // Removes `copy` once the message `messageID` is erased, in this window or another.
-  void removeWhenErased(ReadingModel& model, std::int64_t messageID, const QString& copy) {
-    copies_.emplace(messageID, copy);
-    if (!watched_.insert(&model).second) return;
-    connect(&model, &ReadingModel::messagesErased, this, [this](const std::set<std::int64_t>& ids) {
-      for (std::int64_t id : ids) {
-        const auto [first, last] = copies_.equal_range(id);
-        for (auto it = first; it != last; ++it) QFile::remove(it->second);
-        copies_.erase(first, last);
-      }
-    });
-  }
   PrivateFolder folder{QStringLiteral("Vellumbox-Open")};
-
- private:
-  std::multimap<std::int64_t, QString> copies_;
-  std::set<const ReadingModel*> watched_;
 };
 
 // Opens the written copy, asking first when it could run as a program.
@@ -271,15 +260,16 @@ class AttachmentPreviewSheet final : public QDialog {
   }
 
   ~AttachmentPreviewSheet() override {
-    // While prepare() still runs on a worker the session is the worker's: it removes the folder
-    // when it lets the session go.
+    // While prepare() still runs on a worker the session is the worker's: it stops writing
+    // copies, and removes the folder when it lets the session go.
+    stopPreparing_.cancel();
     if (session_ && !preparing_) session_->cleanUp();
   }
 
   void prepare(std::vector<AttachmentRow> attachments, std::size_t first) {
     auto session = std::make_shared<PreviewSession>();
     preparing_ = true;
-    preparePreviewSession(model_, std::move(session), std::move(attachments), first, this,
+    preparePreviewSession(model_, std::move(session), std::move(attachments), first, stopPreparing_, this,
                           [this](std::shared_ptr<PreviewSession> prepared) {
                             preparing_ = false;
                             if (prepared) session_ = std::move(prepared);
@@ -397,6 +387,8 @@ class AttachmentPreviewSheet final : public QDialog {
   ReadingModel& model_;
   std::shared_ptr<PreviewSession> session_;
   bool preparing_ = false;
+  // Cancelled when the sheet closes, or the window lets go of the archive.
+  CancellationToken stopPreparing_ = model_.window().archiveWork().child();
   bool showInfo_ = true;
   QToolButton* previous_ = nullptr;
   QToolButton* next_ = nullptr;
@@ -440,7 +432,7 @@ void openWithDefaultApplication(QWidget* window, ReadingModel& model, const Atta
         }
         const QString copy = openCopy(
             window, attachmentFileName(attachment.displayName(), extensionForMimeType(attachment.mimeType), 0), *content);
-        if (!copy.isEmpty()) OpenedFiles::of(window).removeWhenErased(model, attachment.messageID, copy);
+        MessageFiles::shared().add(model.window().archivePath(), {attachment.messageID}, copy);
       });
 }
 
@@ -451,7 +443,10 @@ void openFileWithDefaultApplication(QWidget* window, const QString& path) {
       *QThreadPool::globalInstance(), window, [path] { return readFileStart(path, PreviewSession::maximumFileBytes); },
       [window, path](BackgroundOutcome<Start> outcome) {
         if (!outcome.succeeded() || !*outcome.value || (*outcome.value)->second) return;
-        openCopy(window, attachmentFileName(utf8(QFileInfo(path).fileName()), "", 0), (*outcome.value)->first);
+        const QString copy =
+            openCopy(window, attachmentFileName(utf8(QFileInfo(path).fileName()), "", 0), (*outcome.value)->first);
+        // A copy of a preview's file goes when the message it came from is erased.
+        MessageFiles::shared().addCopy(path, copy);
       });
 }
 

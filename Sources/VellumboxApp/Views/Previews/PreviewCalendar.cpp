@@ -5,8 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "VellumboxApp/Model/QtText.h"
@@ -25,6 +28,8 @@ struct Texts {
 // and counts the rest: one widget per event would keep the window busy for minutes.
 constexpr std::size_t shownEvents = 50;
 constexpr std::size_t shownAttendees = 100;
+// Cards made at a time.
+constexpr std::size_t eventsAtOnce = 4;
 
 const QColor blue(0x0a, 0x64, 0xd8), red(0xd0, 0x2c, 0x2c), green(0x2a, 0x9a, 0x45), orange(0xe0, 0x7a, 0x10),
     purple(0x8e, 0x44, 0xad), grey(0x80, 0x80, 0x80);
@@ -282,8 +287,26 @@ QWidget* makeCalendarPreview(const ICalendar& calendar, QWidget* parent) {
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(18);
   if (calendar.method) layout->addWidget(methodBanner(*calendar.method, page));
-  for (std::size_t index = 0; index < calendar.events.size() && index < shownEvents; ++index)
-    layout->addWidget(eventCard(calendar.events[index], page));
+  // The cards are made a few at a time, as the page is scrolled towards its end: a calendar of
+  // many events shows its first ones at once.
+  auto* cards = new QVBoxLayout;
+  cards->setSpacing(layout->spacing());
+  layout->addLayout(cards);
+  auto events = std::make_shared<std::vector<ICalendar::Event>>(
+      calendar.events.begin(), calendar.events.begin() + static_cast<std::ptrdiff_t>(std::min(calendar.events.size(), shownEvents)));
+  const auto addCards = [page, cards, events] {
+    const auto made = static_cast<std::size_t>(cards->count());
+    for (std::size_t index = made; index < events->size() && index < made + eventsAtOnce; ++index)
+      cards->addWidget(eventCard((*events)[index], page));
+  };
+  addCards();
+  QScrollBar* bar = scroll->verticalScrollBar();
+  const auto nearTheEnd = [bar, cards, events, addCards] {
+    if (static_cast<std::size_t>(cards->count()) < events->size() && bar->value() >= bar->maximum() - bar->pageStep())
+      addCards();
+  };
+  QObject::connect(bar, &QScrollBar::valueChanged, page, nearTheEnd);
+  QObject::connect(bar, &QScrollBar::rangeChanged, page, nearTheEnd);
   if (calendar.events.size() > shownEvents) {
     auto* more = text(andMore(calendar.events.size() - shownEvents), page, QLabel().font().pointSizeF());
     more->setObjectName(QStringLiteral("moreEvents"));

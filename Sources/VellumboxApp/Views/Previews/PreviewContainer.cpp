@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include <limits>
 
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/MessageFiles.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/FileNameOrder.h"
@@ -74,9 +76,14 @@ class MemberList final : public QListWidget {
 
 }  // namespace
 
-ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QString filename, int depth,
-                                           bool opensLinks, QWidget* parent)
-    : QWidget(parent), data_(std::move(data)), filename_(std::move(filename)), depth_(depth), opensLinks_(opensLinks) {
+ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QString path, int depth, bool opensLinks,
+                                           QWidget* parent)
+    : QWidget(parent),
+      data_(std::move(data)),
+      path_(std::move(path)),
+      filename_(QFileInfo(path_).fileName()),
+      depth_(depth),
+      opensLinks_(opensLinks) {
   setObjectName(QStringLiteral("ContainerPreviewView"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -178,6 +185,13 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
 }
 
 ContainerPreviewView::~ContainerPreviewView() = default;
+
+QString ContainerPreviewView::materialise(const ContainerEntry& entry) {
+  const QString written = unpacked_.materialise(entry);
+  // A member is a copy of a part of its container: it goes when the message the container came from is erased.
+  MessageFiles::shared().addCopy(path_, written);
+  return written;
+}
 
 void ContainerPreviewView::loaded(ContainerInspection inspection) {
   inspection_ = std::move(inspection);

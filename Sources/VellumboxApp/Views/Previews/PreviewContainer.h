@@ -28,8 +28,8 @@ class ContainerPreviewView : public QWidget {
   // Members of a container at this depth are still previewed; deeper ones only saved.
   static constexpr int deepestPreview = 3;
 
-  ContainerPreviewView(std::shared_ptr<const Bytes> data, QString filename, int depth, bool opensLinks,
-                       QWidget* parent);
+  // `path`: the container's file, whose copies its members count as.
+  ContainerPreviewView(std::shared_ptr<const Bytes> data, QString path, int depth, bool opensLinks, QWidget* parent);
   ~ContainerPreviewView() override;
 
   bool isLoading() const { return loading_; }
@@ -47,7 +47,7 @@ class ContainerPreviewView : public QWidget {
 
   // The member's bytes written into the view's private folder (once per member); empty when
   // they cannot be produced or written.
-  QString materialise(const ContainerEntry& entry) { return unpacked_.materialise(entry); }
+  QString materialise(const ContainerEntry& entry);
 
  private:
   void loaded(ContainerInspection inspection);
@@ -60,6 +60,7 @@ class ContainerPreviewView : public QWidget {
   const ContainerEntry* entryOf(const QListWidgetItem* item) const;
 
   std::shared_ptr<const Bytes> data_;
+  QString path_;
   QString filename_;
   int depth_;
   bool opensLinks_;

@@ -1,16 +1,17 @@
 #include "VellumboxApp/Views/Previews/PreviewMessage.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Views/Previews/SourceTextView.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
 
 namespace vb {
@@ -43,6 +44,7 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   paper.setColor(QPalette::Window, MessageDetailView::paper());
   paper.setColor(QPalette::WindowText, MessageDetailView::ink());
   paper.setColor(QPalette::Text, MessageDetailView::ink());
+  paper.setColor(QPalette::Base, MessageDetailView::paper());
   page->setPalette(paper);
   page->setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(page);
@@ -59,11 +61,11 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   title->setPalette(secondary);
   header->addWidget(title);
   header->addStretch();
-  auto* source = new QToolButton(page);
-  source->setObjectName(QStringLiteral("sourceToggle"));
-  source->setText(Texts::tr("Source"));
-  source->setCheckable(true);
-  header->addWidget(source);
+  auto* sourceToggle = new QToolButton(page);
+  sourceToggle->setObjectName(QStringLiteral("sourceToggle"));
+  sourceToggle->setText(Texts::tr("Source"));
+  sourceToggle->setCheckable(true);
+  header->addWidget(sourceToggle);
   layout->addLayout(header);
 
   auto* subjectLabel = selectable(qtext(message.subject), page, 16);
@@ -109,26 +111,39 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   auto* rule = new QFrame(page);
   rule->setFrameShape(QFrame::HLine);
   layout->addWidget(rule);
-  auto* body = selectable(qtext(message.text), page, 12);
+  // The text lays out only what is in sight, not the whole of a long message at once.
+  auto* body = new QPlainTextEdit(page);
   body->setObjectName(QStringLiteral("nestedBody"));
-  body->setWordWrap(true);
-  body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  layout->addWidget(body);
-  layout->addStretch();
-  QObject::connect(source, &QToolButton::toggled, body,
-                   [body, text = qtext(message.text), written = qtext(message.source)](bool showSource) {
-    if (showSource) {
-      body->setText(written);
-      body->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-      QFont font = body->font();
-      font.setPointSize(10);
-      body->setFont(font);
-    } else {
-      body->setText(text);
-      QFont font = QLabel().font();
-      font.setPointSize(12);
-      body->setFont(font);
-    }
+  body->setReadOnly(true);
+  body->setFrameShape(QFrame::NoFrame);
+  body->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QFont bodyFont = body->font();
+  bodyFont.setPointSize(12);
+  body->setFont(bodyFont);
+  body->setPalette(paper);
+  body->document()->setDocumentMargin(0);
+  body->setMinimumHeight(160);
+  body->setPlainText(qtext(message.text));
+  layout->addWidget(body, 1);
+  QLabel* note = nullptr;
+  if (message.textTruncated) {
+    note = new QLabel(Texts::tr("Showing the first 512 KB"), page);
+    note->setObjectName(QStringLiteral("nestedTextNote"));
+    note->setFont(caption);
+    note->setPalette(secondary);
+    layout->addWidget(note);
+  }
+  // The source is never wrapped, and was split into lines where it was read: showing it,
+  // scrolling it or resizing the preview lays out only what is in sight.
+  auto* source = new SourceTextView(page);
+  source->setLines(message.source);
+  source->setMinimumHeight(160);
+  source->hide();
+  layout->addWidget(source, 1);
+  QObject::connect(sourceToggle, &QToolButton::toggled, page, [body, note, source](bool showSource) {
+    body->setVisible(!showSource);
+    if (note) note->setVisible(!showSource);
+    source->setVisible(showSource);
   });
   scroll->setWidget(page);
   return scroll;

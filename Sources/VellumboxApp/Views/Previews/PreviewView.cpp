@@ -35,7 +35,7 @@ void FilePreviewView::present(PreviewKind loaded) {
     case PreviewKind::Kind::table:
       return replacePreview(new TablePreviewView(std::move(*loaded.table), this));
     case PreviewKind::Kind::container:
-      return replacePreview(new ContainerPreviewView(loaded.bytes, QFileInfo(path_).fileName(), depth_, opensLinks_, this));
+      return replacePreview(new ContainerPreviewView(loaded.bytes, path_, depth_, opensLinks_, this));
     case PreviewKind::Kind::message:
       return replacePreview(makeNestedMessagePreview(*loaded.message, this));
     case PreviewKind::Kind::pdf:

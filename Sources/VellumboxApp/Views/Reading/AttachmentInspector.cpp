@@ -278,7 +278,11 @@ QWidget* AttachmentInfoPanel::fileTab() {
     sections.section(tr("Content"));
     if (facts_.pixelSize) sections.row(tr("Dimensions"), dimensions(*facts_.pixelSize, QStringLiteral("px")));
     if (facts_.pageCount) sections.row(tr("Pages"), QString::number(*facts_.pageCount));
-    if (facts_.textLineCount) sections.row(tr("Lines"), qtext(FormatterCache::shared().count(*facts_.textLineCount)));
+    if (facts_.textLineCount) {
+      const QString lines = qtext(FormatterCache::shared().count(*facts_.textLineCount));
+      // Only a text's first 2 MB are counted: a longer one says so.
+      sections.row(tr("Lines"), facts_.textLineCountIsOfTheStart ? tr("%1 in the first 2 MB").arg(lines) : lines);
+    }
   }
 
   sections.section(tr("Integrity"));
@@ -301,12 +305,12 @@ QWidget* AttachmentInfoPanel::imageTab() {
     if (image.colourModel) sections.row(tr("Colour model"), qtext(*image.colourModel));
     if (image.depth) sections.row(tr("Depth"), tr("%1 bits per channel").arg(*image.depth));
     if (image.hasAlpha) sections.row(tr("Transparency"), *image.hasAlpha ? tr("Yes") : tr("No"));
-    if (image.orientation) sections.row(tr("Orientation"), qtext(*image.orientation));
+    if (image.orientation) sections.row(tr("Orientation"), qtext(translated(*image.orientation)));
   }
   if (!image.camera.empty() || !image.capture.empty()) {
     sections.section(tr("Taken with"));
     for (const auto* fields : {&image.camera, &image.capture})
-      for (const ImageMetadata::Field& field : *fields) sections.row(qtext(field.label), qtext(field.value));
+      for (const ImageMetadata::Field& field : *fields) sections.row(qtext(translated(field.label)), qtext(field.value));
     sections.note(tr("The capture time comes from the picture, not from the message. A photograph taken long before "
                      "— or after — the mail it arrived in is worth noticing."),
                   palette().color(QPalette::Disabled, QPalette::WindowText));

@@ -19,9 +19,11 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/PreviewSession.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
@@ -101,7 +103,7 @@ void saveEmbeddedFileAs(QWidget* parent, ReadingModel& model, std::int64_t messa
   dialog->setObjectName(QStringLiteral("saveAttachment"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->selectFile(qtext(file.filename));
+  dialog->selectFile(qtext(attachmentFileName(file.filename, "", 0)));
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QFileDialog::fileSelected, &model,
@@ -243,7 +245,8 @@ void saveAttachmentAs(QWidget* parent, ReadingModel& model, const AttachmentRow&
   dialog->setObjectName(QStringLiteral("saveAttachment"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->selectFile(qtext(attachment.displayName()));
+  // A name that can be written: cleaned and cut as every file made from an attachment is.
+  dialog->selectFile(qtext(attachmentFileName(attachment.displayName(), extensionForMimeType(attachment.mimeType), 0)));
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QFileDialog::fileSelected, &model,
@@ -422,6 +425,7 @@ AttachmentStrip::AttachmentStrip(ReadingModel& model, QWidget* parent) : QWidget
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
   column->addWidget(scroll_);
+  connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeTilesInSight(); });
   auto* rule = new QFrame(this);
   rule->setFixedHeight(1);
   rule->setAutoFillBackground(true);
@@ -439,54 +443,114 @@ AttachmentStrip::AttachmentStrip(ReadingModel& model, QWidget* parent) : QWidget
   refresh();
 }
 
-std::vector<AttachmentTile*> AttachmentStrip::tiles() const { return tiles_; }
+std::vector<AttachmentTile*> AttachmentStrip::tiles() const {
+  std::vector<AttachmentTile*> made;
+  for (const auto& [index, tile] : tiles_) made.push_back(tile);
+  return made;
+}
 
 void AttachmentStrip::refresh() {
-  const std::shared_ptr<const MessageDetail> detail = model_.detail();
+  detail_ = model_.detail();
   tiles_.clear();
+  lefts_.clear();
+  widths_.clear();
   row_ = new QWidget;
   row_->setAutoFillBackground(false);
-  auto* tiles = new QHBoxLayout(row_);
-  tiles->setContentsMargins(rowPaddingX, rowPaddingY, rowPaddingX, rowPaddingY);
-  tiles->setSpacing(tileSpacing);
   // A TNEF attachment is itself a catalog attachment: its unpacked files only come with one.
-  const bool shown = detail && !detail->attachments.empty();
+  const bool shown = detail_ && !detail_->attachments.empty();
   if (shown) {
-    for (std::size_t at = 0; at < detail->embeddedFiles.size(); ++at)
-      tiles_.push_back(new AttachmentTile(model_, detail, std::nullopt, at, row_));
-    for (std::size_t at = 0; at < detail->attachments.size(); ++at) {
-      auto* tile = new AttachmentTile(model_, detail, at, std::nullopt, row_);
-      tile->onPreview = [this, detail, at] {
-        // Without an archive there is nothing to read the attachments from.
-        if (model_.window().hasArchive()) previewAttachments(detail->attachments, at);
-      };
-      tile->onOpen = [this, detail, at] {
-        if (model_.window().hasArchive()) openAttachment(detail->attachments.at(at));
-      };
-      tiles_.push_back(tile);
-    }
+    // Each place is as wide as its tile's widest line, measured without making the tile.
+    QFont nameFont = font(), sizeFont = font();
+    nameFont.setPointSize(10);
+    sizeFont.setPointSize(9);
+    const QFontMetrics nameMetrics(nameFont), sizeMetrics(sizeFont);
+    tileHeight_ = iconBox.height() + 5 + nameMetrics.height() + 5 + sizeMetrics.height();
+    const auto place = [&](const std::string& name, std::int64_t size) {
+      const int width = std::max({iconBox.width(), std::min(nameWidth, nameMetrics.horizontalAdvance(qtext(name))),
+                                  sizeMetrics.horizontalAdvance(qtext(FormatterCache::shared().bytes(size)))});
+      lefts_.push_back(lefts_.empty() ? rowPaddingX : lefts_.back() + widths_.back() + tileSpacing);
+      widths_.push_back(width);
+    };
+    for (const MessageDetail::EmbeddedFile& file : detail_->embeddedFiles)
+      place(file.filename, static_cast<std::int64_t>(file.data.size()));
+    for (const AttachmentRow& attachment : detail_->attachments) place(attachment.displayName(), attachment.sizeDecoded);
+    row_->setFixedSize(lefts_.back() + widths_.back() + rowPaddingX, tileHeight_ + 2 * rowPaddingY);
+  } else {
+    row_->setFixedSize(0, 0);
   }
-  for (AttachmentTile* tile : tiles_) tiles->addWidget(tile, 0, Qt::AlignVCenter);
-  tiles->addStretch(1);
   // The old tiles may be running the action that brought a new detail: they go later.
   if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
   scroll_->setWidget(row_);
   setVisible(shown);
   fitHeight();
+  makeTilesInSight();
+}
+
+AttachmentTile* AttachmentStrip::makeTile(std::size_t index) {
+  const std::size_t embedded = detail_->embeddedFiles.size();
+  if (index < embedded) return new AttachmentTile(model_, detail_, std::nullopt, index, row_);
+  const std::size_t at = index - embedded;
+  auto* tile = new AttachmentTile(model_, detail_, at, std::nullopt, row_);
+  tile->onPreview = [this, detail = detail_, at] {
+    // Without an archive there is nothing to read the attachments from.
+    if (model_.window().hasArchive()) previewAttachments(detail->attachments, at);
+  };
+  tile->onOpen = [this, detail = detail_, at] {
+    if (model_.window().hasArchive()) openAttachment(detail->attachments.at(at));
+  };
+  return tile;
+}
+
+void AttachmentStrip::makeTilesInSight() {
+  if (lefts_.empty()) return;
+  // What is in sight, and as much again on either side, so that scrolling finds its tiles made.
+  const int seen = std::max(scroll_->viewport()->width(), width());
+  const int from = scroll_->horizontalScrollBar()->value() - seen;
+  const int to = scroll_->horizontalScrollBar()->value() + 2 * seen;
+  const auto first = static_cast<std::size_t>(std::upper_bound(lefts_.begin(), lefts_.end(), from) - lefts_.begin());
+  const std::size_t begin = first > 0 ? first - 1 : 0;
+  const auto end = static_cast<std::size_t>(std::upper_bound(lefts_.begin(), lefts_.end(), to) - lefts_.begin());
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    if (it->first >= begin && it->first < end) {
+      ++it;
+      continue;
+    }
+    // Later: the tile may be running the action that scrolled the row.
+    it->second->hide();
+    it->second->deleteLater();
+    it = tiles_.erase(it);
+  }
+  bool made = false;
+  for (std::size_t index = begin; index < end; ++index) {
+    if (tiles_.count(index)) continue;
+    AttachmentTile* tile = makeTile(index);
+    tile->setGeometry(lefts_[index], rowPaddingY, widths_[index], tileHeight_);
+    tile->show();
+    tiles_.emplace(index, tile);
+    made = true;
+  }
+  if (!made) return;
+  // Tab goes from tile to tile in the row's order, whenever each was made.
+  QWidget* previous = nullptr;
+  for (const auto& [index, tile] : tiles_) {
+    if (previous) setTabOrder(previous, tile);
+    previous = tile;
+  }
 }
 
 void AttachmentStrip::fitHeight() {
   if (!row_) return;
   // The bar shows, below the tiles, only when they do not fit.
-  const bool scrolls = row_->sizeHint().width() > width();
+  const bool scrolls = row_->width() > width();
   scroll_->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   const int bar = scrolls ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
-  scroll_->setFixedHeight(row_->sizeHint().height() + bar);
+  scroll_->setFixedHeight(row_->height() + bar);
 }
 
 void AttachmentStrip::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   fitHeight();
+  makeTilesInSight();
 }
 
 }  // namespace vb

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -83,14 +84,19 @@ class AttachmentTile : public QWidget {
   QIcon icon_;
 };
 
+// The row of tiles. Each file has its place in the row from the start, but its tile is made
+// only while it is in sight or near it, and goes again when scrolled far away: a message of
+// ten thousand attachments costs a screenful of tiles.
 class AttachmentStrip : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
   AttachmentStrip(ReadingModel& model, QWidget* parent);
 
-  // The shown tiles, embedded files first.
+  // The tiles made now, in the row's order (embedded files first): those in sight and near it.
   std::vector<AttachmentTile*> tiles() const;
+  // How many tiles the row holds, made or not.
+  std::size_t tileCount() const { return lefts_.size(); }
 
   // What a tile's preview and "Open With Default Application" do; by default the preview
   // sheet over the window and the desktop's program. Tests put probes here.
@@ -103,11 +109,20 @@ class AttachmentStrip : public QWidget {
  private:
   void refresh();
   void fitHeight();
+  // Makes the tiles in sight and near it, and lets go of those far away.
+  void makeTilesInSight();
+  AttachmentTile* makeTile(std::size_t index);
 
   ReadingModel& model_;
+  std::shared_ptr<const MessageDetail> detail_;
   QScrollArea* scroll_ = nullptr;
   QWidget* row_ = nullptr;
-  std::vector<AttachmentTile*> tiles_;
+  // The left edge and width of every tile's place in the row, embedded files first.
+  std::vector<int> lefts_;
+  std::vector<int> widths_;
+  int tileHeight_ = 0;
+  // The tiles made, by place.
+  std::map<std::size_t, AttachmentTile*> tiles_;
 };
 
 }  // namespace vb

@@ -48,5 +48,10 @@ using MessageBodyFactory = std::function<MessageBodyView*(QWidget* parent)>;
 // Installed once, before the first window opens.
 void setMessageBodyFactory(MessageBodyFactory factory);
 const MessageBodyFactory& messageBodyFactory();
+// With a factory installed, makes `window` compose its contents with OpenGL from its first
+// showing, as the web engine's views need: a window switched over later, when its first
+// HTML message is shown, is made anew, and a window manager then places it afresh. Called
+// before the window is first shown.
+void prepareWindowForMessageBodies(QWidget* window);
 
 }  // namespace vb

@@ -530,7 +530,13 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
     auto* lines = new QPlainTextEdit(block);
     lines->setObjectName(QStringLiteral("allHeaders"));
     lines->setReadOnly(true);
-    lines->setPlainText(qtext(readingpane::allHeadersText(*detail.parsed)));
+    // Read off the window's thread and bounded: a header of millions of addresses shows its start.
+    QString shown = qtext(detail.headerLines);
+    if (detail.headerLinesLeftOut > 0)
+      shown += QLatin1Char('\n') + countedText("\u2026 and %1 more line",
+                                                VB_TRANSLATE_N("Vellumbox", "\u2026 and %1 more lines"),
+                                                detail.headerLinesLeftOut);
+    lines->setPlainText(shown);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(11 * 0.75);
     lines->setFont(mono);

@@ -57,13 +57,16 @@ ConvertSheet::ConvertSheet(ArchiveSetupModel& model, QWidget* parent)
   QVBoxLayout* compression = nullptr;
   column->addWidget(section(tr("Compression"), form, &compression));
   auto* effortForm = new QFormLayout();
+  // The choices are long sentences in some languages: the picker stands below its label, as
+  // wide as the section, so that they show whole.
+  effortForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
   effortPicker_ = new QComboBox(form);
   effortPicker_->setObjectName(QStringLiteral("effort"));
   for (const CompressionEffort effort : compression_effort::allCases)
     effortPicker_->addItem(qtext(localised(message(effort))), static_cast<int>(effort));
   effortPicker_->setCurrentIndex(effortPicker_->findData(static_cast<int>(effort_)));
-  // The choices are long sentences in some languages: the picker takes the room the sheet
-  // has and shows them whole in its list, instead of widening the sheet past its edge.
+  // It takes the room the sheet has and shows them whole in its list, instead of widening
+  // the sheet past its edge.
   effortPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   effortPicker_->setMinimumContentsLength(16);
   effortPicker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -166,7 +167,11 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, OrganisationModel& mo
 
   auto* op = new QComboBox(this);
   op->setObjectName(QStringLiteral("operator"));
-  op->setFixedWidth(132);
+  // As wide as the longest operator of the language, and alike in every row so the rows align.
+  int widest = 0;
+  for (FilterOperator each : filteroperator::allCases)
+    widest = std::max(widest, op->fontMetrics().horizontalAdvance(qtext(filtertext::operatorLabel(each))));
+  op->setFixedWidth(std::max(132, widest + op->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24));
   const auto offered = filteroperator::available(filterfield::kind(condition.field));
   for (FilterOperator each : offered) op->addItem(qtext(filtertext::operatorLabel(each)));
   const auto current = std::find(offered.begin(), offered.end(), condition.op);
@@ -205,6 +210,14 @@ RuleEditor::RuleEditor(FilterNode::Group& root, UUID rule, OrganisationModel& mo
     changed(false);
   });
   row->addWidget(value, 1);
+  if (condition.op == FilterOperator::inLastDays || condition.op == FilterOperator::notInLastDays) {
+    // The number needs its unit once typed, when the placeholder that names it has gone.
+    auto* unit = new QLabel(qtext(translated(VB_TRANSLATE("Vellumbox", "days"))), this);
+    unit->setObjectName(QStringLiteral("unit"));
+    unit->setVisible(!value->text().isEmpty());
+    connect(value, &QLineEdit::textChanged, unit, [unit](const QString& text) { unit->setVisible(!text.isEmpty()); });
+    row->addWidget(unit);
+  }
   const std::vector<std::string> offeredValues = suggestions(condition.field, model);
   if (offeredValues.empty()) return;
   auto* pick = new QToolButton(this);

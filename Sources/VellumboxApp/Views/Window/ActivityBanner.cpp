@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -14,6 +15,39 @@
 #include "VellumboxApp/Model/QtText.h"
 
 namespace vb {
+
+namespace {
+
+constexpr int detailLines = 4;
+
+// The detail wrapped to `width` (inside a word where one is wider), at most detailLines lines,
+// the last cut with "…" when more would follow; and whether anything was cut.
+std::pair<QString, bool> wrappedDetail(const QString& detail, const QFont& font, int width) {
+  QStringList lines;
+  bool cut = false;
+  const QFontMetrics metrics(font);
+  for (const QString& paragraph : detail.split(QLatin1Char('\n'))) {
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      if (lines.size() == detailLines) {
+        cut = true;
+        break;
+      }
+      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (cut) break;
+  }
+  if (cut) lines.back() = metrics.elidedText(lines.back() + QStringLiteral(" …"), Qt::ElideRight, width);
+  return {lines.join(QLatin1Char('\n')), cut};
+}
+
+}  // namespace
 
 ActivityBanner::ActivityBanner(AppModel& model, QWidget* parent) : QFrame(parent), model_(model) {
   setObjectName(QStringLiteral("ActivityBanner"));
@@ -75,11 +109,12 @@ void ActivityBanner::update() {
     return;
   }
   title_->setText(qtext(activity->title));
-  // One line, cut to the bar's width: a long detail never widens the card past the window.
+  // Wrapped to the bar's width, not cut at its edge: a longer language keeps the end of its
+  // lines, and a long detail never widens the card past the window.
   const QString detail = qtext(activity->detail);
-  const QString shown = detail_->fontMetrics().elidedText(detail, Qt::ElideRight, progress_->width());
+  const auto [shown, cut] = wrappedDetail(detail, detail_->font(), progress_->width());
   detail_->setText(shown);
-  detail_->setToolTip(shown == detail ? QString() : detail);
+  detail_->setToolTip(cut ? detail : QString());
   detail_->setVisible(!activity->detail.empty());
   if (activity->isIndeterminate) {
     progress_->setRange(0, 0);

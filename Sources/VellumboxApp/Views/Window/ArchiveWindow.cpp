@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,6 +40,7 @@
 #include "VellumboxApp/Views/Window/ArchiveStatusBar.h"
 #include "VellumboxApp/Views/Window/ArchiveToolbar.h"
 #include "VellumboxApp/Views/List/PrintMessages.h"
+#include "VellumboxApp/Views/Reading/MessageBodyView.h"
 #include "VellumboxApp/Views/Sheets/RestoreSheet.h"
 #include "VellumboxApp/Views/Sheets/ConversionSheet.h"
 #include "VellumboxApp/Views/Sheets/ExportSheet.h"
@@ -110,6 +112,7 @@ ArchiveWindow::ArchiveWindow(Application& application, std::optional<ArchiveRef>
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumSize(minimumWidth, minimumHeight);
   resize(defaultWidth, defaultHeight);
+  prepareWindowForMessageBodies(this);
   sheetFactories().try_emplace(AppSheet::smartFolder, [](AppModel& model, QWidget* window) -> QDialog* {
     return new SmartFolderSheet(model.organisation(), window);
   });
@@ -217,14 +220,22 @@ void ArchiveWindow::configure() {
   // Queued: the model asks while it is still at work in its own operation.
   model.requestClose = [this] { QTimer::singleShot(0, this, &QWidget::close); };
   model.isWindowActive = [this] { return isActiveWindow(); };
-  model.revealWrittenFile = [this](const QString& path) { statusBar_->offerWrittenFile(path); };
+  // Also called once the window has gone, for a report it began: the file manager shows it then.
+  model.revealWrittenFile = [window = QPointer<ArchiveWindow>(this)](const QString& path) {
+    if (window)
+      window->statusBar_->offerWrittenFile(path);
+    else
+      reveal(path);
+  };
   model.exports().chooseReportDestination = [this] {
     const std::optional<QString> chosen =
         PrintMessages::chooseReportFile(this, filepanel::startPath(model_->preferences(), QStringLiteral("correspondence.pdf")));
     if (chosen) filepanel::remember(model_->preferences(), *chosen);
     return chosen;
   };
-  model.exports().presentForPrinting = [this](const QString& pdf) { PrintMessages::printPDF(this, pdf); };
+  model.exports().presentForPrinting = [window = QPointer<ArchiveWindow>(this)](const QString& pdf) {
+    PrintMessages::printPDF(window, pdf);
+  };
   model.setHostWindow([this] {
     showNormal();
     raise();

@@ -261,11 +261,13 @@ void HelpWindow::showPage() {
   pageColumn_->addWidget(divider);
 
   auto* footer = new QWidget(column);
-  auto* footerRow = new QHBoxLayout(footer);
+  // The question above its link: side by side, a longer language pushed the link past the
+  // column's edge.
+  auto* footerRow = new QVBoxLayout(footer);
   footerRow->setContentsMargins(0, 0, 0, 0);
-  footerRow->setSpacing(8);
+  footerRow->setSpacing(2);
   QLabel* stuck = secondaryLabel(tr("Stuck on something this does not answer?"), footer);
-  stuck->setWordWrap(false);
+  stuck->setWordWrap(true);
   footerRow->addWidget(stuck);
   const bool vendorPage = article->id == "brackenfield";
   auto* link = new QPushButton(vendorPage ? QString::fromUtf8(Branding::website)
@@ -281,8 +283,7 @@ void HelpWindow::showPage() {
     else
       select(QStringLiteral("brackenfield"));
   });
-  footerRow->addWidget(link);
-  footerRow->addStretch(1);
+  footerRow->addWidget(link, 0, Qt::AlignLeft);
   pageColumn_->addWidget(footer);
   pageColumn_->addStretch(1);
 }

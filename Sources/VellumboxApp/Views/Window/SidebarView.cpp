@@ -340,7 +340,7 @@ void SidebarView::rebuildList() {
                                   qtext(folder.name), sidebarSymbol(folder.icon, look));
     const auto count = counts.find(folder.id);
     if (count == counts.end()) continue;
-    row->setText(1, qtext(count->second.label()));
+    row->setText(1, qtext(OrganisationModel::countText(count->second)));
     row->setFont(1, captionFont(list_->font()));
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     QColor colour = list_->palette().color(QPalette::PlaceholderText);
@@ -570,7 +570,7 @@ QMenu* SidebarView::smartFolderMenu(const SmartFolder& folder) {
         count->second.count == 1
             ? tr("One message")
             : tr("%1 messages", nullptr, static_cast<int>(std::min<std::int64_t>(count->second.count, INT_MAX)))
-                  .arg(qtext(count->second.label()));
+                  .arg(qtext(OrganisationModel::countText(count->second)));
     addNote(menu, amount + (count->second.isStale ? tr(" — count is out of date") : QString()));
   }
   return menu;

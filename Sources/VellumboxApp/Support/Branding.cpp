@@ -2,8 +2,6 @@
 
 #include <ctime>
 
-#include "VellumboxApp/Support/Localisation.h"
-
 
 namespace vb::Branding {
 
@@ -41,11 +39,10 @@ std::string copyright(Date now) {
 }
 
 std::string credits() {
-  // The claim in the interface language, as the settings' About pane words it.
-  return translated(VB_TRANSLATE("Vellumbox",
-                                 "Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at "
-                                 "the same time.")) +
-         "\n\n" + vendor + " \u00B7 " + website;
+  // The claim names the laws by their own names: it reads the same in every interface language.
+  return std::string("Mail archiving that satisfies Swiss GeBüV/OR, German GoBD, EU GDPR and SEC 17a-4 at the same "
+                     "time.\n\n") +
+         vendor + " \u00B7 " + website;
 }
 
 }  // namespace vb::Branding

@@ -24,7 +24,7 @@ std::string versionOr(const std::optional<std::string>& stamped);
 std::string buildOr(const std::optional<std::string>& stamped);
 // "© 2026 Brackenfield AG": the year of `now` in the local time zone, plain digits.
 std::string copyright(Date now = Date::now());
-// The claim in the interface language, two line feeds, the maker and its web domain.
+// The claim (the same in every interface language), two line feeds, the maker and its web domain.
 std::string credits();
 
 }  // namespace vb::Branding

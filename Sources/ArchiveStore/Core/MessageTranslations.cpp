@@ -204,7 +204,7 @@ constexpr Five translations[]{
      "Die Inhaltsschl\u00fcssel von %1$@ Nachrichten (%2$@) k\u00f6nnen nicht aus keys/content-keys.sqlite gelesen "
      "werden, die sie nicht oder nur besch\u00e4digt enth\u00e4lt. Die Nachrichten wurden nicht gel\u00f6scht und "
      "bleiben ohne ihren Text im Katalog: F\u00fchren Sie eine Sicherung des Schl\u00fcsselspeichers dieses Archivs "
-     "mit ihm zusammen (Archiv \u25B8 Sicherung des Schl\u00fcsselspeichers zusammenf\u00fchren\u2026, oder "
+     "mit ihm zusammen (Archiv \u25B8 Sicherung des Schl\u00fcsselspeichers zusammenf\u00fchren \u2026, oder "
      "\u00abvellumbox merge-keys\u00bb); das bringt ihren Text zur\u00fcck.",
      "Les cl\u00e9s de contenu de %1$@ messages (%2$@) ne peuvent pas \u00eatre lues dans keys/content-keys.sqlite, "
      "qui ne les contient pas ou les contient endommag\u00e9es. Ils n'ont pas \u00e9t\u00e9 effac\u00e9s et restent "
@@ -216,8 +216,8 @@ constexpr Five translations[]{
      "testo: unitevi un backup dell'archivio delle chiavi di questo archivio (Archivio \u25B8 Unisci un backup "
      "dell'archivio delle chiavi\u2026, oppure \u00abvellumbox merge-keys\u00bb), che restituisce loro il testo.",
      "Las claves de contenido de %1$@ mensajes (%2$@) no se pueden leer de keys/content-keys.sqlite, que no las "
-     "contiene o las contiene da\u00f1adas. No se borraron y siguen en el cat\u00e1logo sin su texto: combine con "
-     "\u00e9l una copia de seguridad del almac\u00e9n de claves de este archivo (Archivo \u25B8 Combinar una copia de "
+     "contiene o las contiene da\u00f1adas. No se borraron y siguen en el cat\u00e1logo sin su texto: fusione en "
+     "\u00e9l una copia de seguridad del almac\u00e9n de claves de este archivo (Archivo \u25B8 Fusionar una copia de "
      "seguridad del almac\u00e9n de claves\u2026, o \u00abvellumbox merge-keys\u00bb), lo que les devuelve su "
      "texto."},
     // CatalogRebuildError::noContentKeys
@@ -245,7 +245,7 @@ constexpr Five translations[]{
      "di nuovo il catalogo: ogni messaggio la cui chiave \u00e8 nel backup ritorna.",
      "La reconstrucci\u00f3n se detuvo antes de sustituir el cat\u00e1logo: ninguno de los %@ mensajes cifrados de "
      "los ficheros de paquete tiene una clave de contenido legible en keys/content-keys.sqlite, que falta o est\u00e1 "
-     "da\u00f1ado. Un cat\u00e1logo reconstruido ahora no mostrar\u00eda ninguno. Combine con \u00e9l una copia de "
+     "da\u00f1ado. Un cat\u00e1logo reconstruido ahora no mostrar\u00eda ninguno. Fusione en \u00e9l una copia de "
      "seguridad del almac\u00e9n de claves de este archivo (\u00abvellumbox merge-keys\u00bb con la carpeta del "
      "archivo y el fichero de la copia) y vuelva a reconstruir el cat\u00e1logo: vuelve cada mensaje cuya clave "
      "contenga la copia."},

@@ -148,6 +148,19 @@ ArchiveError ArchiveError::keyStoreOfAnotherArchive(const std::string& path, con
                            path, archiveID)};
 }
 
+ArchiveError ArchiveError::keysOfAnotherArchive(const std::string& path, const std::string& masterKey,
+                                                const std::string& archiveID) {
+  return {Kind::keyStoreLost,
+          LocalizedMessage("The content-key store %1$@ and the master key %2$@ are not this archive\u2019s own: "
+                           "both belong to another archive (ID %3$@). The archive was not opened for writing and "
+                           "nothing was stored. Put keys/master.key back from a backup of this archive (the master "
+                           "key never changes, so any backup serves), move %1$@ (with its -wal and -shm files) out of "
+                           "the folder keys, then merge a backup of this archive\u2019s own key store: run "
+                           "\u201Cvellumbox merge-keys\u201D with the archive\u2019s folder and the backup\u2019s "
+                           "file.",
+                           path, masterKey, archiveID)};
+}
+
 ArchiveError ArchiveError::keyStoreDivergedCopy(const std::string& path, std::optional<std::int64_t> messageID) {
   const std::string tail = " New keys written there would be lost." + std::string(moveAsideThenMerge);
   if (!messageID)

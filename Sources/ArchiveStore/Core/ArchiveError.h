@@ -71,6 +71,10 @@ class ArchiveError : public TranslatableError {
   static ArchiveError keyStoreNotOwn(const std::string& path);
   // Kind keyStoreLost: the content-key store at `path` records another archive (`archiveID`).
   static ArchiveError keyStoreOfAnotherArchive(const std::string& path, const std::string& archiveID);
+  // Kind keyStoreLost: the same, with the master key at `masterKey` that archive's too (its
+  // whole folder keys put in place of this archive's).
+  static ArchiveError keysOfAnotherArchive(const std::string& path, const std::string& masterKey,
+                                           const std::string& archiveID);
   // Kind keyStoreLost: the content-key store at `path` belongs to a copy of this archive
   // that went on by itself: its key of message `messageID` (when it is known) is another
   // message's than the one the catalog holds under that id.

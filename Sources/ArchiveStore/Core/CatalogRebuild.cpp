@@ -674,18 +674,14 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
     remarks.push_back({NoteKind::keyStoreDamaged, LocalizedMessage("The content-key store was damaged: %@", *keyStoreNote_)});
   if (progress.keysUnreadable > 0) {
     std::sort(withoutKeyIDs_.begin(), withoutKeyIDs_.end());
-    std::string named;
-    for (std::size_t i = 0; i < withoutKeyIDs_.size() && i < 20; ++i)
-      named += (named.empty() ? "" : ", ") + std::to_string(withoutKeyIDs_[i]);
-    if (withoutKeyIDs_.size() > 20) named += ", \u2026";
     remarks.push_back({NoteKind::keysUnreadable,
-                       LocalizedMessage("The content keys of %1$@ messages (%2$@) cannot be read from "
-                                        "keys/content-keys.sqlite, which lacks them or holds them damaged. They were "
-                                        "not erased and stay in the catalog without their text: merge a backup of this "
+                       LocalizedMessage("Messages whose content key cannot be read from keys/content-keys.sqlite, "
+                                        "which lacks it or holds it damaged: %2$@ (%1$@ in all). They were not erased "
+                                        "and stay in the catalog without their text: merge a backup of this "
                                         "archive\u2019s key store into it (Archive \u25B8 Merge Key Store "
                                         "Backup\u2026, or \u201Cvellumbox merge-keys\u201D), which brings their text "
                                         "back.",
-                                        progress.keysUnreadable, named)});
+                                        progress.keysUnreadable, namedIDs(withoutKeyIDs_))});
   }
   for (const auto& [where, count] : unreadableRecords_)
     remarks.push_back({NoteKind::recordsUnreadable,

@@ -33,6 +33,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
@@ -55,12 +56,6 @@ constexpr const char* erasureMethod = "crypto-shredding (AES-256-GCM key destroy
 constexpr const char* pendingErasureKey = "pending_erasure";
 // The most messages one journalled batch of an approved run names and destroys.
 constexpr std::size_t erasureBatchSize = 256;
-
-std::string joinedIDs(const std::vector<std::int64_t>& ids) {
-  std::string text;
-  for (std::int64_t id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
-  return text;
-}
 
 // The ids of a journal detail that lists them joined with commas (joinedIDs).
 std::vector<std::int64_t> listedIDs(const std::string& listed) {
@@ -316,29 +311,24 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
 
   // Each copy with its side files, by the name the erasure's report gives it.
   std::vector<std::pair<fs::path, std::string>> keyCopies;
-  const auto collect = [&](const fs::path& folder, const std::string& prefix, const std::string& shownAs) {
+  // Files whose names hold `marker`: at their start, or (`anywhere`) in them.
+  const auto collect = [&](const fs::path& folder, const std::string& marker, const std::string& shownAs,
+                           bool anywhere) {
     std::error_code listing;
     for (fs::directory_iterator it(folder, listing), end; !listing && it != end; it.increment(listing)) {
       const std::string name = it->path().filename().string();
       std::error_code kind;
-      if (name.starts_with(prefix) && it->is_regular_file(kind)) keyCopies.emplace_back(it->path(), shownAs + name);
+      if ((anywhere ? name.find(marker) != std::string::npos : name.starts_with(marker)) && it->is_regular_file(kind))
+        keyCopies.emplace_back(it->path(), shownAs + name);
     }
   };
   // The copies a repair sets aside lie in keys/ and move with the archive folder; so do
   // copies an earlier version left beside it, once a person moved them in there.
-  {
-    std::error_code listing;
-    for (fs::directory_iterator it(folder_ / "keys", listing), end; !listing && it != end; it.increment(listing)) {
-      const std::string name = it->path().filename().string();
-      std::error_code kind;
-      if (name.find("content-keys.sqlite.damaged-") != std::string::npos && it->is_regular_file(kind))
-        keyCopies.emplace_back(it->path(), "keys/" + name);
-    }
-  }
+  collect(folder_ / "keys", "content-keys.sqlite.damaged-", "keys/", true);
   const fs::path archive = folder_.lexically_normal().has_filename() ? folder_.lexically_normal()
                                                                      : folder_.lexically_normal().parent_path();
   const fs::path beside = archive.has_parent_path() ? archive.parent_path() : fs::path(".");
-  collect(beside, archive.filename().string() + ".content-keys.sqlite.damaged-", beside.string() + "/");
+  collect(beside, archive.filename().string() + ".content-keys.sqlite.damaged-", beside.string() + "/", false);
   // Copies an earlier version moved beside the archive under the folder's name then: a
   // renamed archive's copies carry its old name, and are known by the keys they hold.
   {

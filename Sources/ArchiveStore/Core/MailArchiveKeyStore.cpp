@@ -26,6 +26,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
@@ -47,8 +48,6 @@ const char* const keyStoreName = "keys/content-keys.sqlite";
 constexpr std::int64_t newestLookedAt = 256;
 // How many keys that record their message's digest an open compares with the catalog.
 constexpr std::size_t digestsCompared = 32;
-// How many ids a text names before it says how many more there are.
-constexpr std::size_t idsNamed = 20;
 
 bool hasWriteAheadLog(const fs::path& database) {
   std::error_code ec;
@@ -80,20 +79,30 @@ bool keyStoreIsDamaged(const fs::path& keyStore) {
   }
 }
 
-std::string namedIDs(const std::vector<std::int64_t>& ids) {
-  std::string text;
-  for (std::size_t i = 0; i < ids.size() && i < idsNamed; ++i) text += (text.empty() ? "" : ", ") + std::to_string(ids[i]);
-  if (ids.size() > idsNamed) text += " and " + std::to_string(ids.size() - idsNamed) + " more";
-  return text;
+// Refuses the key store of another archive; a master key that opens that archive's record
+// came with it, and is named too.
+[[noreturn]] void refuseAnotherArchives(const ContentKeyStore::Identity& identity, const fs::path& keyStore,
+                                        const fs::path& masterKey) {
+  if (identity.masterKeyOpens)
+    throw ArchiveError::keysOfAnotherArchive(keyStore.string(), masterKey.string(), identity.archiveID);
+  throw ArchiveError::keyStoreOfAnotherArchive(keyStore.string(), identity.archiveID);
 }
 
-std::string joined(const std::vector<std::int64_t>& ids) {
+}  // namespace
+
+std::string joinedIDs(const std::vector<std::int64_t>& ids) {
   std::string text;
   for (std::int64_t id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
   return text;
 }
 
-}  // namespace
+std::string namedIDs(const std::vector<std::int64_t>& ids) {
+  constexpr std::size_t named = 20;
+  std::string text;
+  for (std::size_t i = 0; i < ids.size() && i < named; ++i) text += (text.empty() ? "" : ", ") + std::to_string(ids[i]);
+  if (ids.size() > named) text += " and " + std::to_string(ids.size() - named) + " more";
+  return text;
+}
 
 // How a key fits the catalog's message of the same id.
 enum class MailArchive::KeyFit {
@@ -140,8 +149,7 @@ bool MailArchive::checkKeyStoreIsOwn(const fs::path& keyStore, bool encryptedMai
       catalog_->db().scalar("SELECT COALESCE(MAX(id), 0) FROM message").intValue().value_or(0);
 
   if (const std::optional<ContentKeyStore::Identity> identity = probe.identity()) {
-    if (identity->archiveID != manifest_.archiveID)
-      throw ArchiveError::keyStoreOfAnotherArchive(keyStore.string(), identity->archiveID);
+    if (identity->archiveID != manifest_.archiveID) refuseAnotherArchives(*identity, keyStore, masterKey);
     bool adopt = false;
     if (!identity->masterKeyOpens) {
       // Keys wrapped under another master key, here or in a backup the encrypted mail
@@ -312,7 +320,7 @@ void MailArchive::openKeyStoreForWriting(OpenPurpose purpose) {
         ContentKeyStore probe(ContentKeyStore::ReadingFrom{}, keyStore, manifest_.archiveID, masterKey, true);
         if (const std::optional<ContentKeyStore::Identity> identity = probe.identity();
             identity && identity->archiveID != manifest_.archiveID)
-          throw ArchiveError::keyStoreOfAnotherArchive(keyStore.string(), identity->archiveID);
+          refuseAnotherArchives(*identity, keyStore, masterKey);
       } catch (const SQLiteError&) {
         // Unreadable: the new store is checked once it is made.
       } catch (const ContentKeyStore::KeyError&) {
@@ -369,7 +377,7 @@ void MailArchive::noteMessagesWithoutKeys(bool everyMessage) {
     return;
   }
   if (lacking.empty()) return;
-  log::warning("archive", "the key store lacks the keys of messages " + joined(lacking));
+  log::warning("archive", "the key store lacks the keys of messages " + joinedIDs(lacking));
   noteInterruptedOperation(
       "The key store keys/content-keys.sqlite lacks the content keys of " + std::to_string(lacking.size()) +
       (lacking.size() == 1 ? " encrypted message (" : " encrypted messages (") + namedIDs(lacking) +
@@ -412,6 +420,13 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
     std::vector<ContentKeyStore::WrappedKey> added;
     for (ContentKeyStore::WrappedKey key : copy.keys) {
       cancel.throwIfCancelled();
+      // A key recorded for another message than the catalog's under its id: the backup is a
+      // copy's that went on by itself, also where the store holds a key of that id already.
+      if (key.messageID && key.sha256)
+        if (const std::optional<MessageRow> row = catalog_->message(*key.messageID);
+            row && *key.sha256 != row->sha256 && keys_->opens(key))
+          throw ArchiveError::keyBackupRefused(backup.string(), ArchiveError::KeyBackupProblem::divergedCopy,
+                                               std::to_string(*key.messageID));
       if (keys_->hasKeyRow(key)) {
         ++result.alreadyHeld;
         continue;
@@ -437,11 +452,8 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
         continue;
       }
       if (const std::optional<MessageRow> row = catalog_->message(id)) {
-        // The key must belong to the message the catalog holds under its id: a key of a
-        // copy that went on by itself belongs to another.
-        if (key.sha256 && *key.sha256 != row->sha256)
-          throw ArchiveError::keyBackupRefused(backup.string(), ArchiveError::KeyBackupProblem::divergedCopy,
-                                               std::to_string(id));
+        // A key made by an earlier version records no digest: it must open the record the
+        // catalog holds under its id, or it is a copy's that went on by itself.
         if (!key.sha256 && row->packID && row->packOffset && !row->blockMember) {
           try {
             ContentKeyStore::open(packs_->read(PackLocation{*row->packID, *row->packOffset, 0, 0}).payload,
@@ -472,7 +484,7 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
                       {"already_held", std::to_string(result.alreadyHeld)},
                       {"erased_left_out", std::to_string(result.erasedLeftOut)},
                       {"not_this_archives", std::to_string(result.notThisArchives)},
-                      {"readable_again", joined(result.readableAgain)}});
+                      {"readable_again", joinedIDs(result.readableAgain)}});
     std::sort(result.readableAgain.begin(), result.readableAgain.end());
   }
   // Rows a rebuild kept without their text get it back from their records, now readable.

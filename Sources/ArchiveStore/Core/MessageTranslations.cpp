@@ -197,28 +197,28 @@ constexpr Five translations[]{
      "stata completata: messaggio/i %@ cancellato/i",
      "Un borrado interrumpido por un fallo, cuyo registro se perdi\u00f3 con el cat\u00e1logo, se ha completado: "
      "mensaje(s) %@ borrado(s)"},
-    {"The content keys of %1$@ messages (%2$@) cannot be read from keys/content-keys.sqlite, which lacks them or "
-     "holds them damaged. They were not erased and stay in the catalog without their text: merge a backup of this "
+    {"Messages whose content key cannot be read from keys/content-keys.sqlite, which lacks it or holds it damaged: "
+     "%2$@ (%1$@ in all). They were not erased and stay in the catalog without their text: merge a backup of this "
      "archive\u2019s key store into it (Archive \u25B8 Merge Key Store Backup\u2026, or \u201Cvellumbox "
      "merge-keys\u201D), which brings their text back.",
-     "Die Inhaltsschl\u00fcssel von %1$@ Nachrichten (%2$@) k\u00f6nnen nicht aus keys/content-keys.sqlite gelesen "
-     "werden, die sie nicht oder nur besch\u00e4digt enth\u00e4lt. Die Nachrichten wurden nicht gel\u00f6scht und "
-     "bleiben ohne ihren Text im Katalog: F\u00fchren Sie eine Sicherung des Schl\u00fcsselspeichers dieses Archivs "
-     "mit ihm zusammen (Archiv \u25B8 Sicherung des Schl\u00fcsselspeichers zusammenf\u00fchren \u2026, oder "
+     "Nachrichten, deren Inhaltsschl\u00fcssel nicht aus keys/content-keys.sqlite gelesen werden kann, die ihn nicht "
+     "oder nur besch\u00e4digt enth\u00e4lt: %2$@ (insgesamt %1$@). Sie wurden nicht gel\u00f6scht und bleiben ohne "
+     "ihren Text im Katalog: F\u00fchren Sie eine Sicherung des Schl\u00fcsselspeichers dieses Archivs mit ihm "
+     "zusammen (Archiv \u25B8 Sicherung des Schl\u00fcsselspeichers zusammenf\u00fchren \u2026, oder "
      "\u00abvellumbox merge-keys\u00bb); das bringt ihren Text zur\u00fcck.",
-     "Les cl\u00e9s de contenu de %1$@ messages (%2$@) ne peuvent pas \u00eatre lues dans keys/content-keys.sqlite, "
-     "qui ne les contient pas ou les contient endommag\u00e9es. Ils n'ont pas \u00e9t\u00e9 effac\u00e9s et restent "
-     "dans le catalogue sans leur texte : fusionnez-y une sauvegarde du magasin de cl\u00e9s de cette archive "
+     "Messages dont la cl\u00e9 de contenu ne peut pas \u00eatre lue dans keys/content-keys.sqlite, qui ne la "
+     "contient pas ou la contient endommag\u00e9e : %2$@ (%1$@ en tout). Ils n'ont pas \u00e9t\u00e9 effac\u00e9s et "
+     "restent dans le catalogue sans leur texte : fusionnez-y une sauvegarde du magasin de cl\u00e9s de cette archive "
      "(Archive \u25B8 Fusionner une sauvegarde du magasin de cl\u00e9s\u2026, ou \u00ab vellumbox merge-keys \u00bb), "
      "ce qui leur rend leur texte.",
-     "Le chiavi di contenuto di %1$@ messaggi (%2$@) non possono essere lette da keys/content-keys.sqlite, che non le "
-     "contiene o le contiene danneggiate. I messaggi non sono stati cancellati e restano nel catalogo senza il loro "
+     "Messaggi la cui chiave di contenuto non pu\u00f2 essere letta da keys/content-keys.sqlite, che non la contiene "
+     "o la contiene danneggiata: %2$@ (%1$@ in tutto). Non sono stati cancellati e restano nel catalogo senza il loro "
      "testo: unitevi un backup dell'archivio delle chiavi di questo archivio (Archivio \u25B8 Unisci un backup "
-     "dell'archivio delle chiavi\u2026, oppure \u00abvellumbox merge-keys\u00bb), che restituisce loro il testo.",
-     "Las claves de contenido de %1$@ mensajes (%2$@) no se pueden leer de keys/content-keys.sqlite, que no las "
-     "contiene o las contiene da\u00f1adas. No se borraron y siguen en el cat\u00e1logo sin su texto: fusione en "
-     "\u00e9l una copia de seguridad del almac\u00e9n de claves de este archivo (Archivo \u25B8 Fusionar una copia de "
-     "seguridad del almac\u00e9n de claves\u2026, o \u00abvellumbox merge-keys\u00bb), lo que les devuelve su "
+     "dell\u2019archivio delle chiavi\u2026, oppure \u00abvellumbox merge-keys\u00bb), che restituisce loro il testo.",
+     "Mensajes cuya clave de contenido no se puede leer de keys/content-keys.sqlite, que no la contiene o la "
+     "contiene da\u00f1ada: %2$@ (%1$@ en total). No se borraron y siguen en el cat\u00e1logo sin su texto: fusione "
+     "en \u00e9l una copia de seguridad del almac\u00e9n de claves de este archivo (Archivo \u25B8 Fusionar una copia "
+     "de seguridad del almac\u00e9n de claves\u2026, o \u00abvellumbox merge-keys\u00bb), lo que les devuelve su "
      "texto."},
     // CatalogRebuildError::noContentKeys
     {"The rebuild was stopped before it replaced the catalog: not one of the %@ encrypted messages in the pack files "

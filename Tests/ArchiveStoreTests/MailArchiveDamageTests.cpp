@@ -404,7 +404,8 @@ TEST(DamagedArchive, ADamagedKeyPageIsRepairedAtOpenAndAMergedBackupLosesNothing
   EXPECT_EQ(p.keysUnreadable, static_cast<std::int64_t>(lost.size()));
   const std::string remarks = joinedTexts(p.remarks);
   EXPECT_NE(remarks.find("merge a backup of this archive\u2019s key store"), std::string::npos) << remarks;
-  EXPECT_NE(remarks.find("(" + std::to_string(*lost.begin()) + ", "), std::string::npos) << remarks;
+  EXPECT_NE(remarks.find("damaged: " + std::to_string(*lost.begin()) + ", "), std::string::npos) << remarks;
+  EXPECT_NE(remarks.find("(" + std::to_string(lost.size()) + " in all)"), std::string::npos) << remarks;
   EXPECT_EQ(remarks.find("malformed"), std::string::npos) << remarks;
   EXPECT_EQ(readEvery(archive), lost);
 

@@ -120,12 +120,14 @@ Command rebuildCommand() {
            {"<archive>"},
            {},
            "Rebuild the archive's catalog from its pack files.",
-           "For an archive whose catalog is lost or damaged, also one that no longer opens. The old\n"
-           "catalog files are kept beside the new one as catalog.sqlite.broken-<time>; legal holds,\n"
-           "notes, tags and smart folders come back from the audit journal. Every message the journal\n"
-           "records as stored keeps its row: one whose content key or pack cannot be read is kept\n"
-           "without its text, and the rebuild then exits with 1. So it does when the old catalog held\n"
-           "legal holds or erasures the journal does not record (the holds are kept)."},
+           "For an archive whose catalog is lost or damaged, also one that no longer opens for that\n"
+           "reason. The old catalog files are kept beside the new one as catalog.sqlite.broken-<time>;\n"
+           "legal holds, notes, tags and smart folders come back from the audit journal. Every message\n"
+           "the journal records as stored keeps its row: one whose content key or pack cannot be read\n"
+           "is kept without its text, and the rebuild then exits with 1; merging a backup of the key\n"
+           "store (vellumbox merge-keys) brings a lost key's text back. The rebuild also exits with 1\n"
+           "when the old catalog held legal holds or erasures the journal does not record (the holds\n"
+           "are kept)."},
           [](const Arguments& arguments) {
             const std::string folder = archiveOperand(arguments.operand(0));
             stopIfCancelled();
@@ -140,20 +142,17 @@ Command rebuildCommand() {
             try {
               archive = std::make_unique<MailArchive>(folder);
             } catch (const ArchiveError& e) {
-              // A catalog or key store that keeps the archive from opening is what the
-              // rebuild repairs; any other refusal (locked, newer format) stands.
-              if (e.kind() != ArchiveError::Kind::catalogLost && e.kind() != ArchiveError::Kind::catalogDamaged &&
-                  e.kind() != ArchiveError::Kind::keyStoreDamaged)
+              // A catalog that keeps the archive from opening is what the rebuild repairs; any
+              // other refusal (locked, newer format, a key store that is not the archive's own,
+              // whose text says what to do instead) stands.
+              if (e.kind() != ArchiveError::Kind::catalogLost && e.kind() != ArchiveError::Kind::catalogDamaged)
                 throw;
               // The refusal's advice is to run this very repair: what it found is said, and
               // the repair's own remarks follow.
               log::info("archive", e.what());
-              if (e.kind() == ArchiveError::Kind::keyStoreDamaged)
-                warn("the content-key store is damaged: the rebuild reads every key it still can into a new store");
-              else
-                warn(std::string("the catalog is ") +
-                     (e.kind() == ArchiveError::Kind::catalogLost ? "missing or empty" : "damaged") +
-                     ": it is rebuilt from the pack files");
+              warn(std::string("the catalog is ") +
+                   (e.kind() == ArchiveError::Kind::catalogLost ? "missing or empty" : "damaged") +
+                   ": it is rebuilt from the pack files");
             } catch (const SQLiteError& e) {
               // A full disk is no damage: rebuilding would need the space that is missing.
               if (isNoSpaceError(e)) throw;
@@ -185,6 +184,54 @@ Command rebuildCommand() {
                            result.erasuresNotJournalled > 0
                        ? exitFailure
                        : exitSuccess;
+          }};
+}
+
+Command mergeKeysCommand() {
+  return {{"merge-keys",
+           {"<archive>", "<backup>"},
+           {},
+           "Merge a backup of the archive's content-key store into it.",
+           "<backup> is the copy of keys/content-keys.sqlite in a backup of this archive (a -wal file\n"
+           "beside it is read too; a damaged copy gives what can still be read). The keys it holds\n"
+           "that the archive's store lacks are added; no key is replaced, and the keys of erased\n"
+           "messages are left out. A backup of another archive, or of a copy of this one that went\n"
+           "on by itself, is refused with nothing changed. Also for an archive refused for writing\n"
+           "because its key store is missing: the merge makes a new store from the backup. Messages\n"
+           "a rebuild kept without their text get it back (the catalog is rebuilt once more)."},
+          [](const Arguments& arguments) {
+            const std::string folder = archiveOperand(arguments.operand(0));
+            const std::filesystem::path backup(arguments.operand(1));
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(backup, ec))
+              throw UsageError("\"" + backup.string() + "\" is not a file");
+            stopIfCancelled();
+            ProgressLine line;
+            auto show = [&](const MailArchive::RebuildProgress& p) {
+              cancellationAsked();
+              line.show("rebuilding the catalog: pack " + std::to_string(p.packsDone) + " of " +
+                        std::to_string(p.packsTotal) + ", " + std::to_string(p.messages) + " messages");
+            };
+            const MailArchive::KeyStoreMerge merged = MailArchive::mergeKeyStoreBackupOf(folder, backup, show, cancellation());
+            line.finish();
+            if (merged.unreadable) warn("parts of the backup could not be read (" + *merged.unreadable + "); every key found in it was used");
+            std::printf("Merged %s into the key store of %s: %s and %s added, %lld already there, %lld of erased "
+                        "messages left out.\n",
+                        backup.c_str(), folder.c_str(), counted(merged.messageKeys, "message key", "message keys").c_str(),
+                        counted(merged.attachmentKeys, "attachment key", "attachment keys").c_str(),
+                        static_cast<long long>(merged.alreadyHeld), static_cast<long long>(merged.erasedLeftOut));
+            if (merged.notThisArchives > 0)
+              warn(counted(merged.notThisArchives, "key", "keys") + " of the backup were not made with this "
+                   "archive's master key and were left out");
+            if (!merged.readableAgain.empty())
+              std::printf("%s can be read again.\n",
+                          counted(static_cast<std::int64_t>(merged.readableAgain.size()), "message", "messages").c_str());
+            if (!merged.rebuilt) return exitSuccess;
+            for (const MailArchive::RebuildProgress::Note& remark : merged.rebuilt->remarks) warn(firstLine(remark.text()));
+            std::printf("Rebuilt the catalog: %s restored.\n",
+                        counted(merged.rebuilt->messages, "message", "messages").c_str());
+            return merged.rebuilt->keysUnreadable > 0 || merged.rebuilt->recordsUnreadable > 0 ? exitFailure
+                                                                                               : exitSuccess;
           }};
 }
 

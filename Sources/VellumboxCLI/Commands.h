@@ -37,6 +37,7 @@ void requireWritable(const MailArchive& archive);
 
 Command sealCommand();
 Command rebuildCommand();
+Command mergeKeysCommand();
 Command procedureTemplateCommand();
 Command uploadCommand();
 Command migrateCommand();

@@ -13,7 +13,8 @@
 namespace vb::cli {
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all{sealCommand(),     rebuildCommand(), policyCommand(), controlCommand(),
+  static const std::vector<Command> all{sealCommand(),     rebuildCommand(), mergeKeysCommand(), policyCommand(),
+                                        controlCommand(),
                                         procedureTemplateCommand(), scheduleCommand(), syncCommand(),
                                         uploadCommand(),   migrateCommand()};
   return all;

@@ -393,7 +393,9 @@ TEST(ArchiveFormatDocument, DescribesTheStreamFormatsInUse) {
   EXPECT_EQ(text->rfind("# Vellumbox archive format", 0), 0u);
   for (const char* fact : {"VBPACK", "VBR1", "VBB1", "CRC-64", "preset 6", "quality 9",
                            "RFC 7932", "xz file format 1.0.4", "content-keys.sqlite", "NNNNNNNN.idx",
-                           "bvx$", "bvx-", "bvxn", "bvx1", "bvx2", "772-byte header"})
+                           "bvx$", "bvx-", "bvxn", "bvx1", "bvx2", "772-byte header",
+                           "content_key(message_id, wrapped,\ncreated_at, sha256)", "key_store_identity(id, archive_id, key_check,",
+                           "`vellumbox key store identity`"})
     EXPECT_NE(text->find(fact), std::string::npos) << fact;
 }
 

@@ -12,6 +12,7 @@
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/SHA256.h"
 #include "Support/ScratchFolder.h"
 
 namespace vb {
@@ -49,6 +50,9 @@ class ContentKeyStoreTest : public ::testing::Test {
   fs::path dir = scratch.path();
 };
 
+// A message's digest, as the catalog row of message `id` would hold it.
+std::string digest(std::int64_t id) { return sha256Hex(std::to_string(id)); }
+
 ContentKeyStore::KeyError::Kind keyErrorOf(const std::function<void()>& f) {
   try {
     f();
@@ -71,14 +75,14 @@ TEST_F(ContentKeyStoreTest, NewStoreMakesAPrivateMasterKeyAndReopeningKeepsIt) {
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(modeOf(master()), 0600u);
     EXPECT_EQ(modeOf(db()), 0600u);
-    store->newKey(1);
+    store->newKey(1, digest(1));
     fs::path wal = db();
     wal += "-wal";
     if (fs::exists(wal)) {
       EXPECT_EQ(modeOf(wal), 0600u);
     }
     SQLiteDatabase probe(db().string(), true, false, "test");
-    EXPECT_EQ(probe.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name").size(), 3u);
+    EXPECT_EQ(probe.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name").size(), 4u);
   }
   ::umask(oldMask);
   struct stat before {};
@@ -94,16 +98,17 @@ TEST_F(ContentKeyStoreTest, NewStoreMakesAPrivateMasterKeyAndReopeningKeepsIt) {
 
 TEST_F(ContentKeyStoreTest, MessageKeysRoundTripAndAreBoundToTheirID) {
   auto store = writable();
-  SymmetricKey k7 = store->newKey(7);
+  SymmetricKey k7 = store->newKey(7, digest(7));
   EXPECT_EQ(store->key(7), k7);
   EXPECT_FALSE(store->key(8));
-  SymmetricKey replaced = store->newKey(7);
+  SymmetricKey replaced = store->newKey(7, digest(7));
   EXPECT_NE(replaced, k7);
   EXPECT_EQ(store->key(7), replaced);
 
   // Move the wrapped key of 7 to id 8: the associated data no longer matches.
   SQLiteDatabase raw(db().string(), false, false, "test");
-  raw.run("INSERT INTO content_key SELECT 8, wrapped, created_at FROM content_key WHERE message_id = 7");
+  raw.run("INSERT INTO content_key(message_id, wrapped, created_at) SELECT 8, wrapped, created_at FROM content_key "
+          "WHERE message_id = 7");
   EXPECT_THROW(store->key(8), ContentKeyStore::CryptoError);
   raw.run("UPDATE content_key SET wrapped = zeroblob(27) WHERE message_id = 8");
   try {
@@ -124,10 +129,10 @@ TEST_F(ContentKeyStoreTest, TheHighestMessageIDFollowsKeysAndErasuresAsTheyAreWr
     std::function<void(ContentKeyStore&)> write;
     std::int64_t highest;
   } steps[] = {
-      {[](ContentKeyStore& s) { s.newKey(5); }, 5},
+      {[](ContentKeyStore& s) { s.newKey(5, digest(5)); }, 5},
       {[](ContentKeyStore& s) { s.shred(std::vector<std::int64_t>{3, 9}, std::nullopt, std::nullopt); }, 9},
-      {[](ContentKeyStore& s) { s.newKey(7); }, 9},
-      {[](ContentKeyStore& s) { s.newKey(12); }, 12},
+      {[](ContentKeyStore& s) { s.newKey(7, digest(7)); }, 9},
+      {[](ContentKeyStore& s) { s.newKey(12, digest(12)); }, 12},
   };
   for (const auto& step : steps) {
     step.write(*store);
@@ -172,8 +177,8 @@ TEST_F(ContentKeyStoreTest, BlobKeys) {
 
 TEST_F(ContentKeyStoreTest, ShreddingErasesTheKeyFromTheDatabaseFiles) {
   auto store = writable();
-  store->newKey(41);
-  store->newKey(42);
+  store->newKey(41, digest(41));
+  store->newKey(42, digest(42));
   SQLiteDatabase raw(db().string(), true, false, "test");
   const Bytes wrapped = *raw.scalar("SELECT wrapped FROM content_key WHERE message_id = 42").dataValue();
   ASSERT_EQ(wrapped.size(), 60u);
@@ -207,7 +212,7 @@ TEST_F(ContentKeyStoreTest, ShreddingErasesTheKeyFromTheDatabaseFiles) {
 // finishes the job.
 TEST_F(ContentKeyStoreTest, ShreddingWaitsForReadersAndNeverClaimsBytesGoneThatAreNot) {
   auto store = writable();
-  for (std::int64_t id : {41, 42, 43}) store->newKey(id);
+  for (std::int64_t id : {41, 42, 43}) store->newKey(id, digest(id));
   Bytes wrapped42, wrapped43;
   {
     SQLiteDatabase raw(db().string(), true, false, "test");
@@ -250,7 +255,7 @@ TEST_F(ContentKeyStoreTest, AStoreThatCannotBeRebuiltIsToldApartFromOneAReaderHo
   std::int64_t blobPage = 0;
   {
     auto store = writable();
-    store->newKey(1);
+    store->newKey(1, digest(1));
     store->blobKey(std::string(64, 'a'), true);
     SQLiteDatabase raw(db().string(), true, false, "test");
     pageSize = raw.scalar("PRAGMA page_size").intValue().value();
@@ -279,7 +284,7 @@ TEST_F(ContentKeyStoreTest, ACopyIsClearedOfTheNamedKeysEvenWhenItCannotBeOpened
   Bytes wrapped41, wrapped42, wrappedBlob;
   {
     auto store = writable();
-    for (std::int64_t id : {41, 42, 300000}) store->newKey(id);
+    for (std::int64_t id : {41, 42, 300000}) store->newKey(id, digest(id));
     store->blobKey(hash, true);
     store->blobKey(std::string(64, 'b'), true);
     const std::vector<Bytes> forms = store->wrappedForms({41, 42}, {hash});
@@ -306,7 +311,7 @@ TEST_F(ContentKeyStoreTest, ACopyIsClearedOfTheNamedKeysEvenWhenItCannotBeOpened
 // A damaged wrapped key names its message or attachment, not only the cipher's complaint.
 TEST_F(ContentKeyStoreTest, ADamagedKeyNamesWhatItBelongsTo) {
   auto store = writable();
-  store->newKey(7);
+  store->newKey(7, digest(7));
   store->blobKey("0123456789abcdef", true);
   {
     SQLiteDatabase raw(db().string(), false, false, "test");
@@ -359,7 +364,7 @@ TEST_F(ContentKeyStoreTest, MissingOrWrongMasterKey) {
   // Another 32-byte key opens, but cannot unwrap what the old one wrapped.
   fileio::writeFileAtomically(master(), Bytes(32, 'k'), 0600);
   auto store = writable();
-  store->newKey(3);
+  store->newKey(3, digest(3));
   EXPECT_TRUE(store->verifyMasterKey());
   fileio::writeFileAtomically(master(), Bytes(32, 'j'), 0600);
   auto other = writable();
@@ -379,7 +384,7 @@ TEST_F(ContentKeyStoreTest, ReadOnlyStores) {
   SymmetricKey k;
   {
     auto store = writable();
-    k = store->newKey(9);
+    k = store->newKey(9, digest(9));
     store->shred(10, std::nullopt, std::nullopt);
   }
   auto store = readOnly();

@@ -325,7 +325,7 @@ TEST(DamagedArchive, AnAttachmentKeyTheIndexHidesOrTheStoreLostIsDamageAndARebui
       EXPECT_EQ(e.kind(), ArchiveError::Kind::keyUnreadable);
       const std::string text = e.what();
       EXPECT_EQ(text.find("was erased"), std::string::npos) << text;
-      EXPECT_NE(text.find("restore keys/content-keys.sqlite"), std::string::npos) << text;
+      EXPECT_NE(text.find("merge a backup of this archive\u2019s key store"), std::string::npos) << text;
     }
   };
   expectDamageNamed();
@@ -346,11 +346,13 @@ std::uint32_t bigEndian(const std::string& bytes, std::size_t at, int width) {
   return value;
 }
 
-// A key that cannot be had is damage wherever it lies: on a page of the key store that no
-// longer reads, or behind an index entry that leads to another row. Reads say so without
-// SQL; a rebuild reads past the index, keeps every message whose key is lost as a row
-// without text and says how to get them back; the key store's backup brings them back.
-TEST(DamagedArchive, KeysOnADamagedPageOrBehindAWrongIndexEntryCostARebuildNoMessage) {
+// A key store with a damaged page, and an index entry that leads to another row, is
+// repaired by the next writable open into a new file (the damaged one stays beside it):
+// no new key is written into the damaged file. The keys the page held are lost; the
+// archive stays usable (it names them, takes new mail, and a rebuild keeps their rows
+// without text), and a backup of the store merged into it brings every one of them back,
+// with the messages stored since: nothing is lost by following the archive's advice.
+TEST(DamagedArchive, ADamagedKeyPageIsRepairedAtOpenAndAMergedBackupLosesNothing) {
   ScratchFolder scratch;
   std::vector<std::pair<std::int64_t, std::string>> stored;
   std::vector<std::string> blobHashes;
@@ -385,13 +387,13 @@ TEST(DamagedArchive, KeysOnADamagedPageOrBehindAWrongIndexEntryCostARebuildNoMes
   fs::copy_file(store, backup);
   {
     std::string bytes = fileio::readFile(store);
-    // A leaf in the middle of the message keys' table: its header made garbage.
+    // A leaf in the middle of the message keys' table, wiped.
     const std::size_t root = static_cast<std::size_t>((keyRoot - 1) * pageSize);
     ASSERT_EQ(bytes[root], 0x05) << "the table fits on one page";
     const std::uint32_t cells = bigEndian(bytes, root + 3, 2);
     const std::uint32_t cell = bigEndian(bytes, root + 12 + 2 * (cells / 2), 2);
     const std::uint32_t leaf = bigEndian(bytes, root + cell, 4);
-    for (std::size_t i = 0; i < 8; ++i) bytes[(leaf - 1) * pageSize + i] = '\xff';
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((leaf - 1) * pageSize), pageSize, '\xff');
     // The index entry of the second attachment's key names the third one's row.
     const auto index = static_cast<std::size_t>((indexRoot - 1) * pageSize);
     const std::size_t entry = bytes.find(blobHashes[1], index);
@@ -401,7 +403,6 @@ TEST(DamagedArchive, KeysOnADamagedPageOrBehindAWrongIndexEntryCostARebuildNoMes
     fileio::writeFileAtomically(store, bytes, 0600);
   }
 
-  std::set<std::int64_t> lost;
   const auto readEvery = [&](MailArchive& archive) {
     std::set<std::int64_t> unreadable;
     for (const auto& [id, raw] : stored) {
@@ -409,33 +410,53 @@ TEST(DamagedArchive, KeysOnADamagedPageOrBehindAWrongIndexEntryCostARebuildNoMes
         EXPECT_EQ(archive.rawMessage(id), raw) << id;
       } catch (const ArchiveError& e) {
         EXPECT_EQ(e.kind(), ArchiveError::Kind::keyUnreadable) << e.what();
-        EXPECT_NE(std::string(e.what()).find("restore keys/content-keys.sqlite"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("merge a backup of this archive\u2019s key store"), std::string::npos)
+            << e.what();
         unreadable.insert(id);
       }
     }
     return unreadable;
   };
-  {
-    MailArchive archive(scratch.archive());
-    lost = readEvery(archive);
-    ASSERT_GT(lost.size(), 20u);
-    const MailArchive::RebuildProgress p = archive.rebuildCatalog();
-    EXPECT_EQ(p.messages, static_cast<std::int64_t>(stored.size()));
-    EXPECT_EQ(archive.catalog().stats().messages, static_cast<std::int64_t>(stored.size()));
-    EXPECT_EQ(p.skipped, 0) << p.note.text();
-    EXPECT_EQ(p.keysUnreadable, static_cast<std::int64_t>(lost.size()));
-    const std::string remarks = joinedTexts(p.remarks);
-    EXPECT_NE(remarks.find("restore keys/content-keys.sqlite from a backup"), std::string::npos) << remarks;
-    EXPECT_EQ(remarks.find("malformed"), std::string::npos) << remarks;
-    EXPECT_EQ(readEvery(archive), lost);
-    archive.close();
-  }
-  for (const char* suffix : {"-wal", "-shm"}) fs::remove(store.string() + suffix);
-  fs::copy_file(backup, store, fs::copy_options::overwrite_existing);
   MailArchive archive(scratch.archive());
+  const std::string notices = joinedLines(archive.interruptedOperationNotices());
+  EXPECT_NE(notices.find("has been repaired"), std::string::npos) << notices;
+  EXPECT_NE(notices.find("Merge Key Store Backup"), std::string::npos) << notices;
+  std::size_t keptAside = 0;
+  for (const auto& entry : fs::directory_iterator(store.parent_path()))
+    keptAside += entry.path().filename().string().starts_with("content-keys.sqlite.damaged-");
+  EXPECT_EQ(keptAside, 1u);
+  const std::set<std::int64_t> lost = readEvery(archive);
+  ASSERT_GT(lost.size(), 20u);
+  EXPECT_NE(notices.find("lacks the content keys of " + std::to_string(lost.size()) + " encrypted messages"),
+            std::string::npos)
+      << notices;
+
+  // New mail goes on into the repaired store.
+  const std::int64_t inbox = makeFolder(archive);
+  for (int i = 0; i < 9; ++i) {
+    const std::string raw = plainMessage("since " + std::to_string(i));
+    const IngestOutcome outcome = archive.ingest(source(raw), inbox);
+    ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    stored.emplace_back(outcome.id, raw);
+  }
   const MailArchive::RebuildProgress p = archive.rebuildCatalog();
-  EXPECT_EQ(p.keysUnreadable, 0);
+  EXPECT_EQ(archive.catalog().stats().messages, static_cast<std::int64_t>(stored.size()));
+  EXPECT_EQ(p.skipped, 0) << p.note.text();
+  EXPECT_EQ(p.keysUnreadable, static_cast<std::int64_t>(lost.size()));
+  const std::string remarks = joinedTexts(p.remarks);
+  EXPECT_NE(remarks.find("merge a backup of this archive\u2019s key store"), std::string::npos) << remarks;
+  EXPECT_NE(remarks.find("damaged: " + std::to_string(*lost.begin()) + ", "), std::string::npos) << remarks;
+  EXPECT_NE(remarks.find("(" + std::to_string(lost.size()) + " in all)"), std::string::npos) << remarks;
+  EXPECT_EQ(remarks.find("malformed"), std::string::npos) << remarks;
+  EXPECT_EQ(readEvery(archive), lost);
+
+  const MailArchive::KeyStoreMerge merged = archive.mergeKeyStoreBackup(backup);
+  EXPECT_EQ(merged.messageKeys, static_cast<std::int64_t>(lost.size()));
+  EXPECT_EQ(std::set<std::int64_t>(merged.readableAgain.begin(), merged.readableAgain.end()), lost);
+  ASSERT_TRUE(merged.rebuilt) << "the rows kept without their text get it back";
+  EXPECT_EQ(merged.rebuilt->keysUnreadable, 0);
   EXPECT_TRUE(readEvery(archive).empty());
+  EXPECT_EQ(archive.catalog().stats().messages, static_cast<std::int64_t>(stored.size()));
 }
 
 TEST(DamagedArchive, TemporaryFilesOfAKilledWriteGoAtTheNextWritableOpen) {

@@ -204,14 +204,14 @@ TEST(Durability, AMessageOfABatchThatNeverCommittedKeepsOneIdAcrossRebuilds) {
   }
 }
 
-// A key store whose first page is damaged cannot be opened for writing; one that was
-// deleted leaves every message without its key, and the archive is not opened for writing
-// either. The error names it and says what to do, without SQLite's words.
-// The rebuild's repair reads the damaged store's keys where SQLite no longer can, by their
-// records in the file: all messages come back. A rebuild that can read no key would empty
-// the catalog: it stops, leaves the archive as it was and says how to get the keys back;
-// with the key store restored, all come back.
-TEST(Durability, ARebuildThatCanReadNoContentKeyStopsAndSaysHowToGetThemBack) {
+// A key store whose first page is damaged is repaired by the next writable open: it reads
+// the damaged store's keys where SQLite no longer can, by their records in the file, into
+// a new store, keeps the damaged file beside it and says so without SQLite's words; all
+// messages read. One that was deleted leaves every message without its key: the archive
+// is not opened for writing, a rebuild that can read no key stops and leaves the archive
+// as it was, and each says to merge a backup of the store; doing so, then rebuilding as
+// the text says, brings every message back and the archive takes new mail.
+TEST(Durability, ADamagedKeyStoreIsRepairedAtOpenAndADeletedOneComesBackByAMergedBackup) {
   enum class Loss { headerDamaged, deleted };
   for (Loss loss : {Loss::headerDamaged, Loss::deleted}) {
     SCOPED_TRACE(static_cast<int>(loss));
@@ -232,55 +232,47 @@ TEST(Durability, ARebuildThatCanReadNoContentKeyStopsAndSaysHowToGetThemBack) {
       std::string bytes = backup;
       std::fill(bytes.begin(), bytes.begin() + 16, 'X');
       fileio::writeFileAtomically(store, bytes, 0600);
-      try {
-        MailArchive archive(scratch.archive());
-        FAIL() << "a damaged key store was opened for writing";
-      } catch (const ArchiveError& e) {
-        EXPECT_EQ(e.kind(), ArchiveError::Kind::keyStoreDamaged);
-        const std::string text = e.what();
-        EXPECT_NE(text.find("content-keys.sqlite"), std::string::npos) << text;
-        EXPECT_NE(text.find("backup"), std::string::npos) << text;
-        EXPECT_EQ(text.find("was erased"), std::string::npos) << text;
-        for (const char* internal : {"SQL", "PRAGMA", "not a database"})
-          EXPECT_EQ(text.find(internal), std::string::npos) << text;
-      }
-    } else {
-      fs::remove(store);
-      try {
-        MailArchive archive(scratch.archive());
-        FAIL() << "an archive without its key store was opened for writing";
-      } catch (const ArchiveError& e) {
-        EXPECT_EQ(e.kind(), ArchiveError::Kind::keyStoreLost);
-      }
-    }
-    const auto rebuild = [&] { return MailArchive::rebuildCatalogOf(scratch.archive()); };
-    if (loss == Loss::headerDamaged) {
-      const MailArchive::RebuildProgress repaired = rebuild();
-      EXPECT_EQ(repaired.messages, 3);
-      EXPECT_EQ(repaired.keysUnreadable, 0) << joinedTexts(repaired.remarks);
-      EXPECT_NE(joinedTexts(repaired.remarks).find("3 message keys"), std::string::npos)
-          << joinedTexts(repaired.remarks);
-      for (const char* internal : {"(code", "SQL", "SELECT"})
-        EXPECT_EQ(joinedTexts(repaired.remarks).find(internal), std::string::npos) << joinedTexts(repaired.remarks);
       MailArchive archive(scratch.archive());
+      const std::string notices = joinedLines(archive.interruptedOperationNotices());
+      EXPECT_NE(notices.find("has been repaired"), std::string::npos) << notices;
+      EXPECT_NE(notices.find("3 message keys"), std::string::npos) << notices;
+      for (const char* internal : {"SQL", "PRAGMA", "not a database", "code 26"})
+        EXPECT_EQ(notices.find(internal), std::string::npos) << notices;
       for (const auto& [id, raw] : stored) EXPECT_EQ(archive.rawMessage(id), raw) << id;
+      std::size_t keptAside = 0;
+      for (const auto& entry : fs::directory_iterator(store.parent_path()))
+        keptAside += entry.path().filename().string().starts_with("content-keys.sqlite.damaged-");
+      EXPECT_EQ(keptAside, 1u);
+      EXPECT_EQ(archive.ingest(source(plainMessage("after the repair")), makeFolder(archive)).kind,
+                IngestOutcome::Kind::stored);
       continue;
     }
+    fs::remove(store);
     try {
-      rebuild();
+      MailArchive archive(scratch.archive());
+      FAIL() << "an archive without its key store was opened for writing";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.kind(), ArchiveError::Kind::keyStoreLost);
+      EXPECT_NE(std::string(e.what()).find("vellumbox merge-keys"), std::string::npos) << e.what();
+    }
+    try {
+      MailArchive::rebuildCatalogOf(scratch.archive());
       FAIL() << "a rebuild without one readable key replaced the catalog";
     } catch (const CatalogRebuildError& e) {
       EXPECT_EQ(e.kind(), CatalogRebuildError::Kind::noContentKeys);
       const std::string text = e.what();
       EXPECT_NE(text.find("not one of the 3 encrypted messages"), std::string::npos) << text;
-      EXPECT_NE(text.find("Restore keys/content-keys.sqlite from a backup"), std::string::npos) << text;
+      EXPECT_NE(text.find("Merge a backup of this archive\u2019s key store"), std::string::npos) << text;
     }
     EXPECT_EQ(MailArchive(scratch.archive(), true).catalog().selectValue("SELECT COUNT(*) FROM message").intValue(), 3);
-    if (loss == Loss::deleted) EXPECT_FALSE(fs::exists(store)) << "the failed repair left a new, empty key store";
+    EXPECT_FALSE(fs::exists(store)) << "the failed repair left a new, empty key store";
 
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store.string() + suffix);
-    fileio::writeFileAtomically(store, backup, 0600);
-    const MailArchive::RebuildProgress p = rebuild();
+    const fs::path backupFile = scratch.path() / "backup-content-keys.sqlite";
+    fileio::writeFileAtomically(backupFile, backup, 0600);
+    const MailArchive::KeyStoreMerge merged = MailArchive::mergeKeyStoreBackupOf(scratch.archive(), backupFile);
+    EXPECT_EQ(merged.messageKeys, 3);
+    EXPECT_EQ(merged.readableAgain.size(), 3u);
+    const MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
     EXPECT_EQ(p.messages, 3);
     EXPECT_EQ(p.keysUnreadable, 0);
     MailArchive archive(scratch.archive());

@@ -275,6 +275,52 @@ TEST_F(ErasureTest, AnErasureReachesEveryCopyTheArchiveKeeps) {
   EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
 }
 
+// An earlier version moved a repaired key store's damaged file out beside the archive
+// folder and named it in the erasure's journal entry. The folder moved to another parent
+// since: the copy left behind is still reached and cleared where it was put. A copy whose
+// folder is gone cannot be: the erasure is done in the archive but says it is not
+// finished, and names the folder where such copies were left.
+TEST_F(ErasureTest, AnErasureReachesTheCopiesAnEarlierVersionLeftBesideAFolderThatMovedSince) {
+  const std::int64_t id = store(plainMessage("Quokkazebra merger"));
+  const std::int64_t kept = store(plainMessage("Kept"));
+  const Bytes messageKey = wrappedKey("content_key", "message_id", id);
+  const Bytes keptKey = wrappedKey("content_key", "message_id", kept);
+  const std::string name = scratch_.archive().filename().string() + ".content-keys.sqlite.damaged-2026-03-05T14-07-09Z";
+  const fs::path leftBehind = scratch_.archive().parent_path() / name;
+  const fs::path vanished =
+      scratch_.path() / "gone" / (scratch_.archive().filename().string() + ".content-keys.sqlite.damaged-2026-01-02T03-04-05Z");
+  const fs::path moved = scratch_.path() / "elsewhere" / scratch_.archive().filename();
+  archive_->close();
+  archive_.reset();
+  fs::copy_file(keyDatabase(), leftBehind);
+  appendToJournalFile(scratch_.archive(), AuditAction::messageErased, std::string(64, 'e'),
+                      {{"id", "999"}, {"copies_moved_out_of_the_archive", leftBehind.string() + ", " + vanished.string()}});
+  fs::create_directories(moved.parent_path());
+  fs::rename(scratch_.archive(), moved);
+  archive_ = std::make_unique<MailArchive>(moved);
+  ASSERT_NE(fileio::readFile(leftBehind).find(messageKey), std::string::npos);
+
+  try {
+    archive_->eraseMessage(id, "GDPR Art. 17", "dpo");
+    FAIL() << "an erasure that cannot reach every copy was called finished";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.kind(), ArchiveError::Kind::erasureNotFinished);
+    EXPECT_EQ(e.erasureHoldup(), ArchiveError::ErasureHoldup::copiesOutOfReach);
+    EXPECT_NE(std::string(e.what()).find("in " + vanished.parent_path().string() + ", which is no longer there"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(fileio::readFile(leftBehind).find(messageKey), std::string::npos);
+  EXPECT_NE(fileio::readFile(leftBehind).find(keptKey), std::string::npos);
+  EXPECT_TRUE(row(id).erased);
+  AuditEntry::Details report = entries(AuditAction::messageErased).back().details;
+  EXPECT_EQ(report["intent_seq"].empty(), false) << "the erasure is confirmed";
+  EXPECT_NE(report["key_store_copies_cleared"].find(leftBehind.string()), std::string::npos)
+      << report["key_store_copies_cleared"];
+  EXPECT_EQ(report["key_store_copies_out_of_reach"], vanished.parent_path().string());
+  EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
+}
+
 // The journal is the record of an erasure: a key store restored from a backup taken before
 // it (the remedy every key-store text advises), with or without a rebuild, or an erasure
 // register that was damaged, never brings the message back. Keys found again are destroyed

@@ -53,6 +53,13 @@ std::string joinedTexts(const std::vector<Notice<Kind>>& notes) {
   return out;
 }
 
+// Plain texts (an open's notices) joined by "; ".
+inline std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += (out.empty() ? "" : "; ") + line;
+  return out;
+}
+
 inline void disableTimestamps() { TimestampDefaults::setAuthorities({}); }
 
 inline RetentionPolicy policy(bool cryptoShredding = false, std::int64_t sealEvery = 1000) {
@@ -231,6 +238,17 @@ inline bool killedAt(const std::string& point, const std::function<void()>& body
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The call fails with the error's kind.
+template <typename Error, typename Kind, typename Call>
+void expectRefusal(Call&& call, Kind kind) {
+  try {
+    call();
+    ADD_FAILURE() << "no refusal";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), kind) << e.what();
+  }
 }
 
 }  // namespace vb::archivetest

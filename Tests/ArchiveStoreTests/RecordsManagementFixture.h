@@ -87,14 +87,4 @@ class RecordsManagementTest : public ::testing::Test {
   std::int64_t inbox_ = 0;
 };
 
-template <typename Error, typename Kind, typename Call>
-void expectRefusal(Call&& call, Kind kind) {
-  try {
-    call();
-    ADD_FAILURE() << "no refusal";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.kind(), kind) << e.what();
-  }
-}
-
 }  // namespace vb::archivetest

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/SQLiteDatabase.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/App/Application.h"
@@ -110,8 +112,47 @@ TEST_F(ArchiveWindowTest, BlankWindowOffersOnlyNewAndOpen) {
   EXPECT_EQ(statusLine(window), QStringLiteral("Open or create an archive to begin."));
   EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("sizes"))->isVisible());
   const auto states = enabling(window);
-  EXPECT_EQ(states.size(), 34u);
+  EXPECT_EQ(states.size(), 35u);
   for (const auto& [name, enabled] : states) EXPECT_EQ(enabled, alwaysEnabled.count(name) == 1) << utf8(name);
+}
+
+// Archive ▸ Merge Key Store Backup… asks for the backup's file in a window-modal panel
+// and merges it as the window's activity: the message whose key the store lacked reads
+// again, and the status line says what the merge did.
+TEST_F(ArchiveWindowTest, MergeKeyStoreBackupAsksForTheFileAndMergesIt) {
+  const std::filesystem::path folder = scratch_.path() / "Sealed.vellumbox";
+  std::int64_t lacking = 0;
+  {
+    auto archive = archivetest::createArchive(folder, CompressionEffort::fast, true);
+    const std::int64_t inbox = archivetest::makeFolder(*archive);
+    archive->ingest(archivetest::source(archivetest::plainMessage("Older")), inbox);
+    lacking = archive->ingest(archivetest::source(archivetest::plainMessage("Invoice")), inbox).id;
+    archive->close();
+  }
+  const std::filesystem::path backup = scratch_.path() / "content-keys-backup.sqlite";
+  std::filesystem::copy_file(folder / "keys/content-keys.sqlite", backup);
+  SQLiteDatabase((folder / "keys/content-keys.sqlite").string(), false, false, "test")
+      .run("DELETE FROM content_key WHERE message_id = ?", {lacking});
+  ArchiveWindow* window = openWindow();
+  testing::openAndWait(window->model(), qtext(folder.string()));
+  ASSERT_TRUE(window->model().archive());
+
+  QAction* item = nullptr;
+  for (QAction* action : window->commands()->commands())
+    if (action->objectName() == QStringLiteral("mergeKeyStoreBackup")) item = action;
+  ASSERT_TRUE(item && item->isEnabled());
+  EXPECT_EQ(item->text(), QStringLiteral("Merge Key Store Backup…"));
+  item->trigger();
+  auto* panel = window->findChild<QFileDialog*>();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(panel->windowTitle(), QStringLiteral("Merge Key Store Backup"));
+  panel->selectFile(qtext(backup.string()));
+  static_cast<QDialog*>(panel)->accept();  // the panel's own accept, as its Merge button
+  ASSERT_TRUE(testing::processEventsUntil([&] { return !window->model().activity(); }, 60000));
+  EXPECT_EQ(statusLine(window),
+            QStringLiteral("Key store backup merged: 1 key added, none replaced; 1 message can be read again"));
+  EXPECT_EQ(window->model().archive()->rawMessage(lacking), archivetest::plainMessage("Invoice"));
 }
 
 TEST_F(ArchiveWindowTest, AnOpenArchiveEnablesEveryArchiveCommand) {

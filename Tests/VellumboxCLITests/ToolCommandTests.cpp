@@ -169,7 +169,7 @@ TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirTextFails) {
          SQLiteDatabase((archivePath / "keys/content-keys.sqlite").string(), false, false, "test")
              .run("DELETE FROM content_key WHERE message_id = ?", {lost});
        },
-       "restore keys/content-keys.sqlite from a backup"},
+       "vellumbox merge-keys"},
       {"its pack", [&](std::int64_t) { fs::remove(archivePath / "packs/00000001.pack"); },
        "the pack file is missing"},
   };
@@ -184,7 +184,6 @@ TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirTextFails) {
       auto archive = MailArchive::create(archivePath, "Mail", encrypted, CompressionEffort::fast);
       const std::int64_t account = archive->upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
       const std::int64_t inbox = archive->upsertFolder(account, "INBOX");
-      // The newest message's key stays: a store without it is no longer taken for the archive's own.
       for (const char* subject : {"Lost", "Kept"}) {
         const SourceMessage message("From: a@example.org\r\nSubject: " + std::string(subject) + "\r\n\r\nBody\r\n",
                                     "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
@@ -204,6 +203,50 @@ TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirTextFails) {
     EXPECT_EQ(archive.catalog().stats().messages, 2);
     EXPECT_TRUE(archive.catalog().message(lost));
   }
+// A message whose content key the key store lost (the newest one: the archive's own store
+// still opens) is kept by the rebuild without its text, and the rebuild says how to get it
+// back and fails: the repair is not complete. Doing what it says, merging a backup of the
+// store, brings the key and the message's text back, and the tool says so.
+TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirKeyFailsAndAMergedBackupBringsThemBack) {
+  std::int64_t lostKey = 0;
+  const std::string lostRaw = "From: a@example.org\r\nSubject: Key lost\r\n\r\nBody\r\n";
+  {
+    TimestampDefaults::setAuthorities({});
+    RetentionPolicy encrypted({ComplianceRegime::swissGeBueV}, RetentionClass::businessCorrespondence(),
+                              RetentionClass::builtIn(), true, false, 1000);
+    auto archive = MailArchive::create(archivePath, "Mail", encrypted, CompressionEffort::fast);
+    const std::int64_t account = archive->upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
+    const std::int64_t inbox = archive->upsertFolder(account, "INBOX");
+    for (const std::string& raw : {std::string("From: a@example.org\r\nSubject: Kept\r\n\r\nBody\r\n"), lostRaw}) {
+      const SourceMessage message(raw, "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
+                                  std::nullopt);
+      lostKey = archive->ingest(message, inbox).id;
+    }
+    archive->close();
+  }
+  const fs::path backup = folder.path() / "content-keys-backup.sqlite";
+  fs::copy_file(archivePath / "keys/content-keys.sqlite", backup);
+  SQLiteDatabase((archivePath / "keys/content-keys.sqlite").string(), false, false, "test")
+      .run("DELETE FROM content_key WHERE message_id = ?", {lostKey});
+
+  auto result = runTool({"rebuild", archivePath.string()});
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_NE(result.out.find(": 2 messages"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("merge a backup of this archive\u2019s key store"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("vellumbox merge-keys"), std::string::npos) << result.err;
+  {
+    MailArchive archive(archivePath, true);
+    EXPECT_EQ(archive.catalog().stats().messages, 2);
+    EXPECT_EQ(archive.catalog().message(lostKey)->subject, "");
+  }
+
+  result = runTool({"merge-keys", archivePath.string(), backup.string()});
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("1 message key and 0 attachment keys added"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("1 message can be read again"), std::string::npos) << result.out;
+  MailArchive archive(archivePath);
+  EXPECT_EQ(archive.rawMessage(lostKey), lostRaw);
+  EXPECT_EQ(archive.catalog().message(lostKey)->subject, "Key lost");
 }
 
 // A rebuild that runs out of space leaves the catalog it found where it was, and says so

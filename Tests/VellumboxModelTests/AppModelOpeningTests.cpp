@@ -262,7 +262,8 @@ TEST_F(AppModelOpening, AnArchiveWhoseCatalogIsDamagedIsOfferedTheRebuild) {
 
 // An archive whose mail is encrypted and whose key store is gone is refused, not opened
 // with a new, empty store that new mail would be stored under; no key store is written
-// and no rebuild is offered, which could not bring the keys back.
+// and no rebuild is offered, which could not bring the keys back: the text says to merge
+// a backup of the store.
 TEST_F(AppModelOpening, AnArchiveWithoutItsKeyStoreIsRefusedAndNothingIsStored) {
   const auto folder = scratch / "Sealed.vellumbox";
   {
@@ -279,8 +280,40 @@ TEST_F(AppModelOpening, AnArchiveWithoutItsKeyStoreIsRefusedAndNothingIsStored) 
   EXPECT_EQ(model->errorTitle(), QStringLiteral("Could not open the archive"));
   EXPECT_FALSE(model->rebuildableArchive());
   const QString alert = model->errorMessage().value_or(QString());
-  EXPECT_TRUE(alert.contains(QStringLiteral("Restore keys/content-keys.sqlite from a backup"))) << alert.toStdString();
+  EXPECT_TRUE(alert.contains(QStringLiteral("Merge a backup of this archive’s key store"))) << alert.toStdString();
   EXPECT_FALSE(std::filesystem::exists(store));
+}
+
+// The archive's own store without the newest message's key opens, and the window says so;
+// merging a backup of the store from the window's command (off the main thread, as the
+// window's activity) brings the key back: the message reads again and the status says so.
+TEST_F(AppModelOpening, AMergedKeyStoreBackupBringsBackTheKeysTheStoreLacks) {
+  const auto folder = scratch / "Sealed.vellumbox";
+  std::int64_t newest = 0;
+  {
+    auto archive = archivetest::createArchive(folder, CompressionEffort::fast, true);
+    const std::int64_t inbox = archivetest::makeFolder(*archive);
+    archive->ingest(archivetest::source(archivetest::plainMessage("Older")), inbox);
+    newest = archive->ingest(archivetest::source(archivetest::plainMessage("Invoice")), inbox).id;
+    archive->close();
+  }
+  const auto store = folder / "keys/content-keys.sqlite";
+  const auto backup = scratch / "content-keys-backup.sqlite";
+  std::filesystem::copy_file(store, backup);
+  SQLiteDatabase(store.string(), false, false, "test").run("DELETE FROM content_key WHERE message_id = ?", {newest});
+
+  auto model = makeModel();
+  testing::openAndWait(*model, qpath(folder));
+  ASSERT_TRUE(model->archive());
+  ASSERT_EQ(model->openingNotices().size(), 1);
+  EXPECT_TRUE(model->openingNotices().front().contains(QStringLiteral("Merge Key Store Backup"))) << model->openingNotices().front().toStdString();
+
+  model->mergeKeyStoreBackup(qpath(backup));
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }, 60000));
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Key store backup merged: 1 key added, none replaced; 1 message can be read again"));
+  EXPECT_EQ(model->archive()->rawMessage(newest), archivetest::plainMessage("Invoice"));
+  model->close();
 }
 
 // What a crash interrupted and the opening settled reaches the person.

@@ -64,17 +64,21 @@ ArchiveError ArchiveError::blobErased(const std::string& blobHash) {
 
 ArchiveError ArchiveError::keyUnreadable(std::int64_t messageID) {
   return {Kind::keyUnreadable,
-          LocalizedMessage("The content key of message %@ cannot be read from the key store, which looks damaged. The "
-                           "message was not erased and its record is untouched: restore keys/content-keys.sqlite from a "
-                           "backup of this archive to read it again.",
+          LocalizedMessage("The content key of message %@ cannot be read from the key store keys/content-keys.sqlite, "
+                           "which lacks it or holds it damaged. The message was not erased and its record is untouched: "
+                           "merge a backup of this archive\u2019s key store into it to read it again (Archive \u25B8 "
+                           "Merge Key Store Backup\u2026, or \u201Cvellumbox merge-keys\u201D). The merge adds the "
+                           "keys the store lacks and replaces none.",
                            messageID)};
 }
 
 ArchiveError ArchiveError::blobKeyUnreadable(const std::string& blobHash) {
   return {Kind::keyUnreadable,
           LocalizedMessage("The content key of attachment %@ cannot be read from the key store "
-                           "keys/content-keys.sqlite, which looks damaged. The attachment was not erased and its record "
-                           "is untouched: restore keys/content-keys.sqlite from a backup of this archive to read it again.",
+                           "keys/content-keys.sqlite, which lacks it or holds it damaged. The attachment was not erased "
+                           "and its record is untouched: merge a backup of this archive\u2019s key store into it to "
+                           "read it again (Archive \u25B8 Merge Key Store Backup\u2026, or \u201Cvellumbox "
+                           "merge-keys\u201D). The merge adds the keys the store lacks and replaces none.",
                            shortHash(blobHash))};
 }
 
@@ -99,32 +103,110 @@ ArchiveError ArchiveError::recordNotOpened(std::int64_t messageID, const std::st
 
 ArchiveError ArchiveError::keyStoreDamaged(const std::string& path) {
   return {Kind::keyStoreDamaged,
-          LocalizedMessage("The content-key store %@ is damaged and cannot be opened for writing. Its keys are the "
-                           "only way to read the encrypted messages, so nothing was changed. Keep a copy of the archive "
-                           "folder, then restore keys/content-keys.sqlite from a backup of this archive, or repair the "
-                           "archive by rebuilding its catalog (Rebuild Catalog in the window, or \u201Cvellumbox "
-                           "rebuild\u201D): the repair keeps every key that can still be read, keeps the damaged file "
-                           "aside in the folder keys and reports the messages whose keys are lost.",
+          LocalizedMessage("The content-key store %@ is damaged and could not be repaired: no new file could be "
+                           "written in the folder keys. Its keys are the only way to read the encrypted messages, so "
+                           "nothing was changed. Make room on the disk and check that the folder keys can be written, "
+                           "then open the archive again: opening it copies every key that can still be read into a new "
+                           "store and keeps the damaged file beside it.",
                            path)};
 }
 
 ArchiveError ArchiveError::keyStoreLost(const std::string& path) {
   return {Kind::keyStoreLost,
           LocalizedMessage("The content-key store %@ is missing or empty, although the archive holds encrypted "
-                           "messages that only its keys can open. The archive was not opened "
-                           "for writing and nothing was stored. Restore keys/content-keys.sqlite from a backup of this "
-                           "archive (with its -wal file, if the backup has one), then open the archive again.",
+                           "messages that only its keys can open. The archive was not opened for writing and nothing "
+                           "was stored. Merge a backup of this archive\u2019s key store: run \u201Cvellumbox "
+                           "merge-keys\u201D with the archive\u2019s folder and the backup\u2019s file (its -wal "
+                           "file beside it is read too). The merge makes a new store from the backup\u2019s keys, "
+                           "after which the archive opens as before.",
                            path)};
 }
 
+namespace {
+
+// The end of every refusal of a store that is not the archive's own: the store goes out of
+// the way, and the archive's own keys come in by a merge.
+constexpr const char* moveAsideThenMerge =
+    " The archive was not opened for writing and nothing was stored. Move that file (with its -wal and -shm files) "
+    "out of the folder keys, then merge a backup of this archive\u2019s own key store: run \u201Cvellumbox "
+    "merge-keys\u201D with the archive\u2019s folder and the backup\u2019s file.";
+
+}  // namespace
+
 ArchiveError ArchiveError::keyStoreNotOwn(const std::string& path) {
   return {Kind::keyStoreLost,
-          LocalizedMessage("The content-key store %@ is not this archive\u2019s own: it lacks the keys of the "
+          LocalizedMessage("The content-key store %@ is not this archive\u2019s own: it holds none of the keys of the "
                            "archive\u2019s encrypted messages, or its keys do not open them (it belongs to another "
-                           "archive, or was re-created empty). The archive was not opened for writing and nothing was "
-                           "stored. Restore keys/content-keys.sqlite from a backup of this archive (with its -wal "
-                           "file, if the backup has one), then open the archive again.",
+                           "archive, or was re-created empty)." + std::string(moveAsideThenMerge),
                            path)};
+}
+
+ArchiveError ArchiveError::keyStoreOfAnotherArchive(const std::string& path, const std::string& archiveID) {
+  return {Kind::keyStoreLost,
+          LocalizedMessage("The content-key store %1$@ is not this archive\u2019s own: it belongs to another archive "
+                           "(ID %2$@)." + std::string(moveAsideThenMerge),
+                           path, archiveID)};
+}
+
+ArchiveError ArchiveError::keysOfAnotherArchive(const std::string& path, const std::string& masterKey,
+                                                const std::string& archiveID) {
+  return {Kind::keyStoreLost,
+          LocalizedMessage("The content-key store %1$@ and the master key %2$@ are not this archive\u2019s own: "
+                           "both belong to another archive (ID %3$@). The archive was not opened for writing and "
+                           "nothing was stored. Put keys/master.key back from a backup of this archive (the master "
+                           "key never changes, so any backup serves), move %1$@ (with its -wal and -shm files) out of "
+                           "the folder keys, then merge a backup of this archive\u2019s own key store: run "
+                           "\u201Cvellumbox merge-keys\u201D with the archive\u2019s folder and the backup\u2019s "
+                           "file.",
+                           path, masterKey, archiveID)};
+}
+
+ArchiveError ArchiveError::keyStoreDivergedCopy(const std::string& path, std::optional<std::int64_t> messageID) {
+  const std::string tail = " New keys written there would be lost." + std::string(moveAsideThenMerge);
+  if (!messageID)
+    return {Kind::keyStoreLost,
+            LocalizedMessage("The content-key store %@ is not this archive\u2019s own: it belongs to a copy of this "
+                             "archive that went on by itself, and its keys belong to other messages than the ones "
+                             "this archive holds under the same numbers." + tail,
+                             path)};
+  return {Kind::keyStoreLost,
+          LocalizedMessage("The content-key store %1$@ is not this archive\u2019s own: it belongs to a copy of this "
+                           "archive that went on by itself, and its key of message %2$@ belongs to another message "
+                           "than the one this archive holds under that number." + tail,
+                           path, *messageID)};
+}
+
+ArchiveError ArchiveError::keyBackupRefused(const std::string& path, KeyBackupProblem problem, const std::string& detail) {
+  switch (problem) {
+    case KeyBackupProblem::isTheStore:
+      return {Kind::keyBackupRefused,
+              LocalizedMessage("%@ is the archive\u2019s own key store, not a backup of it: choose the copy of "
+                               "keys/content-keys.sqlite in a backup of the archive. Nothing was changed.",
+                               path)};
+    case KeyBackupProblem::anotherArchive:
+      return {Kind::keyBackupRefused,
+              detail.empty()
+                  ? LocalizedMessage("%@ is not a backup of this archive\u2019s key store: the archive\u2019s master "
+                                     "key opens none of its keys. Nothing was merged; choose the copy of "
+                                     "keys/content-keys.sqlite in a backup of this archive.",
+                                     path)
+                  : LocalizedMessage("%1$@ is not a backup of this archive\u2019s key store: it belongs to another "
+                                     "archive (ID %2$@). Nothing was merged; choose the copy of "
+                                     "keys/content-keys.sqlite in a backup of this archive.",
+                                     path, detail)};
+    case KeyBackupProblem::divergedCopy:
+      return {Kind::keyBackupRefused,
+              LocalizedMessage("%1$@ is the key store of a copy of this archive that went on by itself: its key of "
+                               "message %2$@ belongs to another message than the one this archive holds under that "
+                               "number. Nothing was merged; choose a backup of this archive\u2019s own key store.",
+                               path, detail)};
+    case KeyBackupProblem::unreadable:
+      break;
+  }
+  return {Kind::keyBackupRefused,
+          LocalizedMessage("%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was "
+                           "merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.",
+                           path, detail)};
 }
 
 ArchiveError ArchiveError::masterKeyNotOwn(const std::string& path) {
@@ -139,9 +221,12 @@ ArchiveError ArchiveError::masterKeyNotOwn(const std::string& path) {
 ArchiveError ArchiveError::keysDoNotMatch(const std::string& keyStore, const std::string& masterKey) {
   return {Kind::keyStoreLost,
           LocalizedMessage("The master key %2$@ opens none of the content keys in %1$@: one of the two files belongs "
-                           "to another archive. The archive was not opened for writing and nothing was stored. "
-                           "Restore keys/content-keys.sqlite and keys/master.key from the same backup of this "
-                           "archive, then open the archive again.",
+                           "to another archive. The archive was not opened for writing and nothing was stored. Put "
+                           "keys/master.key back from a backup of this archive (the master key never changes, so any "
+                           "backup serves) and open the archive again; if it is still refused, move %1$@ (with its "
+                           "-wal and -shm files) out of the folder keys and merge a backup of this archive\u2019s "
+                           "own key store: run \u201Cvellumbox merge-keys\u201D with the archive\u2019s folder and "
+                           "the backup\u2019s file.",
                            keyStore, masterKey)};
 }
 
@@ -167,10 +252,18 @@ ArchiveError ArchiveError::erasureNotFinishedText(const std::string& messageIDs,
       return {Kind::erasureNotFinished,
               LocalizedMessage("The erasure of message(s) %@ is not finished: they can no longer be read or found, but "
                                "the key store keys/content-keys.sqlite is damaged, so the bytes of their deleted keys "
-                               "cannot be removed from its files. Keep a copy of the archive folder, then restore "
-                               "keys/content-keys.sqlite from a backup of this archive: the erasure is completed when "
-                               "the archive is next opened.",
+                               "cannot be removed from its files. Close the archive and open it again: opening it "
+                               "repairs the key store into a new file, keeps the damaged one beside it (every erasure "
+                               "clears the erased keys from it) and completes the erasure.",
                                messageIDs)};
+    case ErasureHoldup::copiesOutOfReach:
+      return {Kind::erasureNotFinished,
+              LocalizedMessage("The erasure of message(s) %1$@ is done in the archive, but not finished: an earlier "
+                               "version of Vellumbox left copies of the key store beside the archive, in %2$@, which "
+                               "is no longer there, and wherever those copies are now they still hold the erased "
+                               "messages\u2019 keys. Move them into the archive\u2019s folder keys, where every "
+                               "erasure clears them, or delete them.",
+                               messageIDs, what)};
     case ErasureHoldup::failed:
       break;
   }

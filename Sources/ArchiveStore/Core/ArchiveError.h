@@ -31,9 +31,13 @@ class ArchiveError : public TranslatableError {
     keyStoreLost,
     erasureNotFinished,
     searchIndexIncomplete,
+    keyBackupRefused,
   };
   // What keeps an erasure from finishing.
-  enum class ErasureHoldup { readers, failed, keyStoreDamaged };  // in the order of weight
+  // In the order of weight; copiesOutOfReach leaves the erasure confirmed in the archive.
+  enum class ErasureHoldup { copiesOutOfReach, readers, failed, keyStoreDamaged };
+  // Why a backup of the key store is not merged.
+  enum class KeyBackupProblem { isTheStore, anotherArchive, divergedCopy, unreadable };
 
   static ArchiveError notAnArchive(const std::string& path);
   static ArchiveError destinationNotEmpty(const std::string& path);
@@ -55,17 +59,31 @@ class ArchiveError : public TranslatableError {
   // Kind contentMismatch: the message's own key (which the master key unwrapped) does not
   // open the record its row points at with the digest the row names (`where` the record is).
   static ArchiveError recordNotOpened(std::int64_t messageID, const std::string& where);
-  // The content-key store cannot be opened for writing (a damaged page); the database's own
-  // error goes to the log only.
+  // The content-key store is damaged and no repair could be written (the folder keys
+  // refuses a new file); the database's own error goes to the log only.
   static ArchiveError keyStoreDamaged(const std::string& path);
   // The content-key store is missing, or an empty file stands in its place, while the
-  // catalog lists encrypted messages not erased: a new store would leave them unreadable
-  // and take new keys that a restore from backup would then lose.
+  // catalog lists encrypted messages not erased: the repair is a backup merged into a new
+  // store (MailArchive::mergeKeyStoreBackupOf).
   static ArchiveError keyStoreLost(const std::string& path);
-  // Kind keyStoreLost: the content-key store at `path` is not this archive's (another
-  // archive's, or one re-created empty): it lacks the keys of the catalog's messages, or
+  // Kind keyStoreLost: the content-key store at `path`, made by an earlier version, cannot
+  // be shown to be this archive's: it holds none of the keys of the catalog's messages, or
   // its keys do not open their records.
   static ArchiveError keyStoreNotOwn(const std::string& path);
+  // Kind keyStoreLost: the content-key store at `path` records another archive (`archiveID`).
+  static ArchiveError keyStoreOfAnotherArchive(const std::string& path, const std::string& archiveID);
+  // Kind keyStoreLost: the same, with the master key at `masterKey` that archive's too (its
+  // whole folder keys put in place of this archive's).
+  static ArchiveError keysOfAnotherArchive(const std::string& path, const std::string& masterKey,
+                                           const std::string& archiveID);
+  // Kind keyStoreLost: the content-key store at `path` belongs to a copy of this archive
+  // that went on by itself: its key of message `messageID` (when it is known) is another
+  // message's than the one the catalog holds under that id.
+  static ArchiveError keyStoreDivergedCopy(const std::string& path, std::optional<std::int64_t> messageID);
+  // A backup of the key store at `path` that was not merged; `detail` is the other
+  // archive's ID, the message id a diverged copy's key was made for, or what could not be
+  // read. Nothing was added.
+  static ArchiveError keyBackupRefused(const std::string& path, KeyBackupProblem problem, const std::string& detail);
   // Kind keyStoreLost: the master key at `path` opens none of the content keys (another
   // archive's key file).
   static ArchiveError masterKeyNotOwn(const std::string& path);

@@ -40,7 +40,6 @@
 #include "ArchiveStore/Core/DictionaryState.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
-#include "ArchiveStore/Storage/ArchiveLock.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "ArchiveStore/Storage/PackStore.h"
@@ -241,33 +240,25 @@ void syncFolder(const fs::path& folder) noexcept {
   }
 }
 
-// Puts files moved aside back under their names.
-void putFilesBack(const fs::path& folder, const std::vector<std::pair<fs::path, fs::path>>& moved) noexcept {
-  for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-    std::string ignored;
-    if (!fileio::renameWithoutReplacing(it->second, it->first, ignored))
-      log::error("archive", "could not put back " + it->second.string() + ": " + ignored);
-  }
-  syncFolder(folder);
-}
+}  // namespace
 
-// A stamp for "catalog.sqlite.broken-<stamp>" that names no existing file (rebuilds within
-// one second take the next).
-std::string freeBrokenStamp(const fs::path& folder, Date startedAt) {
-  Date stampTime = startedAt;
+std::string CatalogRebuild::freeStamp(const fs::path& folder, const std::string& prefix, Date at) {
+  Date stampTime = at;
   std::string stamp;
   for (int attempt = 0;; ++attempt) {
     stamp = brokenStamp(stampTime);
     bool free = true;
     for (const std::string& suffix : catalogSuffixes) {
       std::error_code ec;
-      if (fs::exists(fs::symlink_status(folder / ("catalog.sqlite.broken-" + stamp + suffix), ec))) free = false;
+      if (fs::exists(fs::symlink_status(folder / (prefix + stamp + suffix), ec))) free = false;
     }
     if (free || attempt >= 3600) break;
     stampTime = Date{stampTime.secondsSince1970 + 1};
   }
   return stamp;
 }
+
+namespace {
 
 // The new catalog while it is built, and once it is complete and closed, waiting for the
 // swap. Until the swap the old catalog stays in place and in use.
@@ -302,7 +293,7 @@ bool removeUnfinishedCatalog(const fs::path& folder) {
 // catalog under its waiting name, and the next open does the swap again.
 void swapInRebuiltCatalog(const fs::path& folder, Date startedAt) {
   const fs::path current = folder / "catalog.sqlite";
-  const std::string broken = "catalog.sqlite.broken-" + freeBrokenStamp(folder, startedAt);
+  const std::string broken = "catalog.sqlite.broken-" + CatalogRebuild::freeStamp(folder, "catalog.sqlite.broken-", startedAt);
   if (isPresent(current) && ::link(current.c_str(), (folder / broken).c_str()) != 0) {
     std::string error;
     if (!fileio::renameWithoutReplacing(current, folder / broken, error))
@@ -318,50 +309,6 @@ void swapInRebuiltCatalog(const fs::path& folder, Date startedAt) {
   if (::rename((folder / rebuiltName).c_str(), current.c_str()) != 0)
     throw CatalogRebuildError::oldCatalogNotMoved(std::string("catalog.sqlite: ") + std::strerror(errno));
   syncFolder(folder);
-}
-
-// What the repair of a key store that cannot be opened did.
-struct KeyStoreSalvage {
-  std::string text;  // a sentence saying what was kept
-  // The damaged files' moves aside, while they are kept (some row could not be read).
-  std::vector<std::pair<fs::path, fs::path>> keptAside;
-};
-
-// Moves a key store that cannot be opened aside, under the lock, and copies what can be
-// read into a new one.
-KeyStoreSalvage salvageKeyStore(const fs::path& folder, Date startedAt) {
-  ArchiveLock lock(folder);
-  const fs::path store = folder / "keys" / "content-keys.sqlite";
-  const fs::path aside = folder / "keys" / ("content-keys.sqlite.damaged-" + brokenStamp(startedAt));
-  KeyStoreSalvage result;
-  for (const std::string& suffix : catalogSuffixes) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(store.string() + suffix, ec))) continue;
-    std::string error;
-    if (!fileio::renameWithoutReplacing(store.string() + suffix, aside.string() + suffix, error))
-      throw CatalogRebuildError::oldCatalogNotMoved(store.filename().string() + suffix + ": " + error);
-    result.keptAside.emplace_back(store.string() + suffix, aside.string() + suffix);
-  }
-  syncFolder(store.parent_path());
-  const ContentKeyStore::Salvage salvage = ContentKeyStore::salvage(aside, store);
-  std::string text = std::to_string(salvage.contentKeys) + " message keys, " + std::to_string(salvage.blobKeys) +
-                     " attachment keys and " + std::to_string(salvage.erasures) +
-                     " erasure entries could be read and were kept";
-  if (salvage.firstError) {
-    text = "the damaged content-key store was set aside as keys/" + aside.filename().string() + "; " +
-           text + " (unreadable: " + *salvage.firstError + "); every later erasure clears its keys from that copy too";
-  } else {
-    // Every row was read: the damaged file holds nothing more, only wrapped keys that a
-    // later erasure would have to reach.
-    for (const auto& [from, to] : result.keptAside) fileio::shredFile(to);
-    result.keptAside.clear();
-    syncFolder(store.parent_path());
-    text = "every row of the damaged content-key store was read into a new one, and the damaged file was removed; " +
-           text;
-  }
-  log::error("archive", text);
-  result.text = std::move(text);
-  return result;
 }
 
 // A rebuild stopped by a full disk, in one line: the old catalog was never touched.
@@ -746,13 +693,17 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                        LocalizedMessage("The erasure register in keys/content-keys.sqlite was damaged; it was built "
                                         "anew from the journal (entries: %@)",
                                         *registerRebuilt_)});
-  if (progress.keysUnreadable > 0)
+  if (progress.keysUnreadable > 0) {
+    std::sort(withoutKeyIDs_.begin(), withoutKeyIDs_.end());
     remarks.push_back({NoteKind::keysUnreadable,
-                       LocalizedMessage("The content keys of %@ messages cannot be read from keys/content-keys.sqlite, "
-                                        "which is damaged or incomplete. They were not erased and stay in the catalog "
-                                        "without their text: restore keys/content-keys.sqlite from a backup of this "
-                                        "archive and rebuild the catalog again to read them.",
-                                        progress.keysUnreadable)});
+                       LocalizedMessage("Messages whose content key cannot be read from keys/content-keys.sqlite, "
+                                        "which lacks it or holds it damaged: %2$@ (%1$@ in all). They were not erased "
+                                        "and stay in the catalog without their text: merge a backup of this "
+                                        "archive\u2019s key store into it (Archive \u25B8 Merge Key Store "
+                                        "Backup\u2026, or \u201Cvellumbox merge-keys\u201D), which brings their text "
+                                        "back.",
+                                        progress.keysUnreadable, namedIDs(withoutKeyIDs_))});
+  }
   if (!unjournalledHolds_.empty()) {
     std::string names;
     for (const std::string& name : unjournalledHolds_) names += (names.empty() ? "\u201C" : ", \u201C") + name + "\u201D";
@@ -988,26 +939,13 @@ std::optional<std::string> CatalogRebuild::journalInterrupted(Interrupted settle
 CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const ProgressCallback& progress,
                                                   const CancellationToken& cancel) {
   // The catalog that cannot be opened stays in place, unopened, until the rebuilt one takes
-  // its place: a rebuild that fails or is killed leaves it where it was.
-  std::optional<KeyStoreSalvage> keyStoreSalvage;
-  std::unique_ptr<MailArchive> opened;
-  // The archive's own constructor for a rebuild: make_unique cannot reach it.
-  auto open = [&] { return std::unique_ptr<MailArchive>(new MailArchive(folder, false, true)); };
-  try {
-    opened = open();
-  } catch (const ArchiveError& e) {
-    if (e.kind() != ArchiveError::Kind::keyStoreDamaged) throw;
-    keyStoreSalvage = salvageKeyStore(folder, Date::now());
-    opened = open();
-  }
+  // its place: a rebuild that fails or is killed leaves it where it was. The archive's own
+  // constructor for a rebuild: make_unique cannot reach it.
+  std::unique_ptr<MailArchive> opened(new MailArchive(folder, false, MailArchive::OpenPurpose::catalogRebuild));
   MailArchive& archive = *opened;
   CatalogRebuild rebuild(archive);
-  if (keyStoreSalvage) {
-    archive.journal_->append(AuditAction::integrityFailed, std::string("key-store"),
-                             {{"problem", "the content-key store could not be opened"},
-                              {"repair", keyStoreSalvage->text}});
-    rebuild.keyStoreNote_ = keyStoreSalvage->text;
-  }
+  // A damaged key store was repaired by the open: the result says what it kept.
+  rebuild.keyStoreNote_ = archive.keyStoreRepair_;
   // What of the unopenable catalog can be read still serves as intact dictionary copies
   // and settings.
   if (isPresent(folder / "catalog.sqlite")) {
@@ -1020,21 +958,7 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
       log::info("archive", std::string("the old catalog cannot be read: ") + e.what());
     }
   }
-  try {
-    return rebuild.run(progress, cancel);
-  } catch (const CatalogRebuildError& e) {
-    if (e.kind() != CatalogRebuildError::Kind::noContentKeys) throw;
-    // Without one readable key the repair has nothing better to offer than what was there:
-    // the damaged key store goes back in place, for a restored key store to be read with
-    // the catalog.
-    opened.reset();
-    if (keyStoreSalvage && !keyStoreSalvage->keptAside.empty()) {
-      ArchiveLock lock(folder);
-      for (const auto& [store, aside] : keyStoreSalvage->keptAside) fileio::shredFile(store);
-      putFilesBack(folder / "keys", keyStoreSalvage->keptAside);
-    }
-    throw;
-  }
+  return rebuild.run(progress, cancel);
 }
 
 void CatalogRebuild::saveMetaOf(const Catalog& old) noexcept {
@@ -1186,7 +1110,10 @@ void CatalogRebuild::restoreRowWithoutText(std::int64_t id, WithoutText why, con
   insert.retentionClass = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass).identifier;
   catalog.completeMessage(id, insert);
   catalog.linkMessage(id, folderID, entry.uid, flags, std::nullopt);
-  if (why == WithoutText::keyLost) ++messagesWithoutKey_;
+  if (why == WithoutText::keyLost) {
+    ++messagesWithoutKey_;
+    withoutKeyIDs_.push_back(id);
+  }
   if (why != WithoutText::erased) return;
   if (!erasures_) {
     erasures_.emplace();

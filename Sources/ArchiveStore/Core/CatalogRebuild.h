@@ -42,6 +42,10 @@ class CatalogRebuild {
 
   // The meta key under which a rebuilt catalog keeps when it was rebuilt.
   static constexpr const char* rebuiltAtKey = "rebuilt_at";
+  // A time stamp ("2026-03-05T14-07-09Z") for a file set aside in `folder` as `prefix` +
+  // stamp, which names no file there yet, with or without "-wal" or "-shm" (within one
+  // second the next second is taken).
+  static std::string freeStamp(const std::filesystem::path& folder, const std::string& prefix, Date at);
 
   // MailArchive::rebuildCatalog: builds a new catalog from the pack files, their recovery
   // indexes and the dictionary files beside the old one ("catalog.sqlite.rebuilding"),
@@ -223,6 +227,7 @@ class CatalogRebuild {
   // of a key.
   std::int64_t messagesOpened_ = 0;
   std::int64_t messagesWithoutKey_ = 0;
+  std::vector<std::int64_t> withoutKeyIDs_;  // their ids
   std::int64_t attachmentRows_ = 0;  // inserted so far, for the progress reports
   std::int64_t skippedBlobLines_ = 0;  // of progress.skipped: attachment records that could not be read
   std::optional<std::map<std::int64_t, ContentKeyStore::Erasure>> erasures_;

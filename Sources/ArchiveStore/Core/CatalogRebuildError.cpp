@@ -23,9 +23,10 @@ CatalogRebuildError CatalogRebuildError::noContentKeys(std::int64_t messages) {
       Kind::noContentKeys, std::to_string(messages) + " messages without a content key",
       LocalizedMessage("The rebuild was stopped before it replaced the catalog: not one of the %@ encrypted messages "
                        "in the pack files has a content key that can be read from keys/content-keys.sqlite, which is "
-                       "missing or damaged. A catalog rebuilt now would show none of them. Restore "
-                       "keys/content-keys.sqlite from a backup of this archive and rebuild the catalog again: every "
-                       "message whose key the backup holds comes back.",
+                       "missing or damaged. A catalog rebuilt now would show none of them. Merge a backup of this "
+                       "archive\u2019s key store into it (\u201Cvellumbox merge-keys\u201D with the archive\u2019s "
+                       "folder and the backup\u2019s file), then rebuild the catalog again: every message whose key "
+                       "the backup holds comes back.",
                        messages));
 }
 

@@ -144,14 +144,13 @@ void restrictSubfolders(const fs::path& folder) {
   }
 }
 
-// Less room than SQLite needs to start a write-ahead log and its shared-memory index.
-bool volumeIsFull(const fs::path& folder) {
+}  // namespace
+
+bool MailArchive::volumeIsFull(const fs::path& folder) {
   struct statvfs info {};
   return ::statvfs(folder.c_str(), &info) == 0 &&
          static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize < 256 * 1024;
 }
-
-}  // namespace
 
 StorageAccess MailArchive::storageAccess(const fs::path& folder) {
   struct statvfs info {};
@@ -184,22 +183,6 @@ bool MailArchive::hasWrappedContentKeys(const fs::path& contentKeyDatabase) {
 
 namespace {
 
-// Whether the key store is missing, or an empty file stands in its place (a partial copy).
-// A store that cannot be read is there: its own open reports the damage, which a repair
-// can address.
-bool keyStoreIsGone(const fs::path& keyStore) {
-  std::error_code ec;
-  if (!fs::exists(keyStore, ec)) return !ec;
-  try {
-    // Read as immutable where no writer left a log: a read-only connection would make one.
-    SQLiteDatabase probe(keyStore.string(), true, !hasWriteAheadLog(keyStore), "vellumbox.keyprobe");
-    return probe.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'content_key'").intValue() ==
-           0;
-  } catch (...) {
-    return false;
-  }
-}
-
 // Whether the catalog file is there and SQLite finds it damaged. Read as immutable, so that
 // the check leaves no file behind.
 bool catalogFileIsDamaged(const fs::path& catalogPath) {
@@ -217,9 +200,9 @@ bool catalogFileIsDamaged(const fs::path& catalogPath) {
 
 }  // namespace
 
-MailArchive::MailArchive(const fs::path& folder, bool readOnly) : MailArchive(folder, readOnly, false) {}
+MailArchive::MailArchive(const fs::path& folder, bool readOnly) : MailArchive(folder, readOnly, OpenPurpose::use) {}
 
-MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogRebuild) try
+MailArchive::MailArchive(const fs::path& folder, bool readOnly, OpenPurpose purpose) try
     : folder_(folder),
       dictionaries_(std::make_unique<DictionaryState>(folder / "dict")),
       solidBlocks_(
@@ -244,6 +227,9 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
                                            ArchiveManifest::currentFormatVersion);
 
   CatalogRebuild::Interrupted interruptedRebuild = CatalogRebuild::Interrupted::none;
+  // Both open the archive with an empty catalog in memory, leaving the file unopened.
+  const bool forCatalogRebuild =
+      purpose == OpenPurpose::catalogRebuild || purpose == OpenPurpose::keyStoreMergeBeforeRebuild;
 
   // What may be written: nothing in a newer format, on read-only storage or when asked.
   storage_ = storageAccess(folder_);
@@ -318,31 +304,7 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
   // so only once the key store is known to be the archive's). A read-only open reads the
   // key store without opening it for writing, so that it changes no byte of the archive.
   if (!readOnly_) {
-    const fs::path keyStore = folder_ / "keys/content-keys.sqlite";
-    // Only a new archive starts a key store: one that is gone would otherwise take the keys
-    // of new mail while every older message stays unreadable, and restoring the real store
-    // from a backup would then lose the new keys. A rebuild, whose catalog cannot tell yet,
-    // reads the packs without one and finds what it can read.
-    const bool gone = keyStoreIsGone(keyStore);
-    if (!forCatalogRebuild && catalogHoldsEncryptedMessages()) {
-      if (gone) throw ArchiveError::keyStoreLost(keyStore.string());
-      checkKeyStoreIsOwn(keyStore);
-    }
-    try {
-      if (gone && forCatalogRebuild)
-        keys_ = std::make_unique<ContentKeyStore>(ContentKeyStore::ReadingFrom{}, keyStore, manifest_.archiveID,
-                                                  folder_ / "keys/master.key", false);
-      else
-        keys_ = std::make_unique<ContentKeyStore>(keyStore, manifest_.archiveID, folder_ / "keys/master.key", false);
-    } catch (const SQLiteError& e) {
-      // A full disk stops the key store's log and shared-memory files from growing: that
-      // is no damage, and no restore would help.
-      if (e.diskFull() || volumeIsFull(keyStore.parent_path()))
-        throw fileio::IOError("the content-key store " + keyStore.string() + " could not be opened for writing",
-                              ENOSPC);
-      log::error("archive", "the content-key store " + keyStore.string() + " cannot be opened for writing: " + e.what());
-      throw ArchiveError::keyStoreDamaged(keyStore.string());
-    }
+    openKeyStoreForWriting(purpose);
   } else
     keys_ = std::make_unique<ContentKeyStore>(
         ContentKeyStore::ReadingFrom{}, folder_ / "keys/content-keys.sqlite", manifest_.archiveID,
@@ -396,7 +358,8 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, bool forCatalogR
   }
 } catch (const SQLiteError& e) {
   // A damaged catalog is named as such, with its repair, and SQLite's text stays in the log.
-  if (!forCatalogRebuild && e.damagedFile() && catalogFileIsDamaged(folder / "catalog.sqlite")) {
+  if (purpose != OpenPurpose::catalogRebuild && purpose != OpenPurpose::keyStoreMergeBeforeRebuild && e.damagedFile() &&
+      catalogFileIsDamaged(folder / "catalog.sqlite")) {
     log::error("archive", "the catalog of " + folder.string() + " is damaged: " + e.what());
     throw ArchiveError::catalogDamaged(folder.string());
   }
@@ -456,9 +419,8 @@ void MailArchive::noteFailedCompletion(const std::exception& e) {
   // The archive still opens: what was interrupted stays recorded and is tried again at
   // the next opening.
   log::error("archive", std::string("an interrupted operation could not be completed: ") + e.what());
-  // A full disk in the user's words: SQLite's text and statement stay in the log.
-  std::string notice = std::string("An interrupted operation could not be completed (") +
-                       (isNoSpaceError(e) ? errorLine(e) : std::string(e.what())) +
+  // In the user's words (a full disk as such): SQLite's text and statement stay in the log.
+  std::string notice = "An interrupted operation could not be completed (" + errorLine(e) +
                        "); it is tried again when the archive is next opened.";
   interruptedOperationNotices_.push_back(std::move(notice));
 }
@@ -498,75 +460,6 @@ bool MailArchive::catalogHoldsEncryptedMessages() const {
                      {static_cast<std::int64_t>(RecordFlags::encrypted)})
              .intValue()
              .value_or(0) != 0;
-}
-
-void MailArchive::checkKeyStoreIsOwn(const fs::path& keyStore) const {
-  const fs::path masterKey = folder_ / "keys/master.key";
-  // Read without opening for writing: a store that is refused keeps every byte.
-  ContentKeyStore probe(ContentKeyStore::ReadingFrom{}, keyStore, manifest_.archiveID, masterKey,
-                        !hasWriteAheadLog(keyStore));
-  // The newest encrypted message first, then the oldest and one from the middle.
-  std::vector<MessageRow> sample;
-  for (const char* pick : {"ORDER BY id DESC LIMIT 1", "ORDER BY id LIMIT 1",
-                           "AND id >= (SELECT (MIN(id) + MAX(id)) / 2 FROM message) ORDER BY id LIMIT 1"}) {
-    const std::vector<Row> rows = catalog_->db().query(
-        std::string("SELECT * FROM message WHERE erased = 0 AND (record_flags & ?) != 0 AND pack_id IS NOT NULL "
-                    "AND pack_offset IS NOT NULL AND block_member IS NULL ") + pick,
-        {static_cast<std::int64_t>(RecordFlags::encrypted)});
-    if (!rows.empty()) sample.emplace_back(rows.front());
-  }
-  bool opened = false;
-  bool notOpened = false;
-  std::vector<MessageRow> notUnwrapped;
-  // The packs are read before the writer knows which one it appends to: no mapping of the
-  // pack about to grow may stay cached.
-  struct ForgetMappings {
-    PackStore& packs;
-    ~ForgetMappings() { packs.invalidateCache(); }
-  } forgetMappings{*packs_};
-  for (const MessageRow& row : sample) {
-    std::optional<SymmetricKey> key;
-    try {
-      key = probe.key(row.id);
-    } catch (const ContentKeyStore::CryptoError&) {
-      notUnwrapped.push_back(row);
-      continue;
-    } catch (const SQLiteError&) {
-      continue;  // a damaged page: reading the message says so
-    }
-    if (!key) {
-      // The store lacks the newest message's key (another archive's, one re-created empty,
-      // an older backup): new keys written there would be lost when the right one returns.
-      // Erased in the register but not yet in the catalog, the open finishes the erasure.
-      if (row.id == sample.front().id && !probe.isErased(row.id)) throw ArchiveError::keyStoreNotOwn(keyStore.string());
-      continue;
-    }
-    try {
-      ContentKeyStore::open(packs_->read(PackLocation{*row.packID, *row.packOffset, 0, 0}).payload, *key, row.sha256);
-      opened = true;
-    } catch (const ContentKeyStore::CryptoError&) {
-      notOpened = true;
-    } catch (const std::exception&) {
-      // A record that cannot be read says nothing about its key.
-    }
-  }
-  // One key that opens its record makes the store the archive's; other failures are damage.
-  if (opened) return;
-  // A key under the same number that opens nothing is another archive's.
-  if (notOpened) throw ArchiveError::keyStoreNotOwn(keyStore.string());
-  if (notUnwrapped.empty() || probe.verifyMasterKey()) return;
-  // No key unwraps under the master key: one of the two files is another archive's. A key
-  // made when its message was stored is the archive's own, so the master key is the wrong
-  // one; a key made at another time is another archive's. A rebuilt catalog no longer
-  // knows when its messages were stored: then either may be wrong.
-  for (const MessageRow& row : notUnwrapped) {
-    const std::optional<Date> made = probe.keyCreatedAt(row.id);
-    if (made && std::abs(made->secondsSince1970 - row.ingestedAt.secondsSince1970) < 300)
-      throw ArchiveError::masterKeyNotOwn(masterKey.string());
-  }
-  if (catalog_->metaValue(CatalogRebuild::rebuiltAtKey))
-    throw ArchiveError::keysDoNotMatch(keyStore.string(), masterKey.string());
-  throw ArchiveError::keyStoreNotOwn(keyStore.string());
 }
 
 bool MailArchive::packsHoldMessages() const {

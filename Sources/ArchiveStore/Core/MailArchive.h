@@ -568,16 +568,50 @@ class MailArchive {
   RebuildProgress rebuildCatalog(const RebuildProgressCallback& progress = {}, const CancellationToken& cancel = {});
   // For a catalog that cannot even be opened (a damaged page): opens the archive with an
   // empty catalog in memory and rebuilds, leaving the catalog files in place unopened until
-  // the rebuilt catalog replaces them (they are then kept as rebuildCatalog keeps them). A content-key
-  // store that cannot be opened for writing is set aside in keys/
-  // ("content-keys.sqlite.damaged-<stamp>", removed again when every row could be read;
-  // every later erasure clears its keys from it)
-  // and every key that can still be read is copied into a new one first; the journal and
-  // the result's note say how many. When the rebuild then finds no readable key
-  // (CatalogRebuildError::noContentKeys), the damaged key store goes back in place. Throws what opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
+  // the rebuilt catalog replaces them (they are then kept as rebuildCatalog keeps them). A
+  // damaged content-key store is repaired by the open, as every writable open does. Throws
+  // what opening and rebuildCatalog throw, and ArchiveError::lockedByAnother.
   static RebuildProgress rebuildCatalogOf(const std::filesystem::path& folder,
                                           const RebuildProgressCallback& progress = {},
                                           const CancellationToken& cancel = {});
+
+  // =====================================================================================
+  // Backups of the content-key store (MailArchiveKeyStore.cpp)
+  // =====================================================================================
+
+  // What merging a backup of the key store did.
+  struct KeyStoreMerge {
+    std::int64_t messageKeys = 0;      // message keys added
+    std::int64_t attachmentKeys = 0;   // attachment keys added
+    std::int64_t alreadyHeld = 0;      // keys the store held already
+    std::int64_t erasedLeftOut = 0;    // keys of erased messages and unused attachments, left out
+    std::int64_t notThisArchives = 0;  // keys the master key does not unwrap, left out
+    // The catalog's messages whose keys were added, ascending: their text can be read again.
+    std::vector<std::int64_t> readableAgain;
+    // When messages that a rebuild had kept without their text got their keys back: the
+    // rebuild that gave them their text again.
+    std::optional<RebuildProgress> rebuilt;
+    std::optional<std::string> unreadable;  // what of the backup could not be read, in words
+  };
+  // Merges a backup of the key store (a copy of keys/content-keys.sqlite, read with its
+  // -wal file where it has one, damaged or not) into the archive's own, never replacing it:
+  // adds the keys the store lacks that unwrap under the master key, except those of
+  // messages the journal, the catalog or the erasure register records as erased, checks
+  // each against the message the catalog holds under its id, and journals what it did.
+  // Rows a rebuild kept without their text, whose keys came back, get it back by a rebuild
+  // of the catalog (reported through `progress`). Throws ArchiveError::readOnly,
+  // ArchiveError::keyBackupRefused (the backup is the store itself, another archive's, a
+  // copy's that went on by itself, or unreadable; nothing was added), fileio::IOError when
+  // the backup cannot be read, OperationCancelled, and what the key store, the journal and
+  // rebuildCatalog throw.
+  KeyStoreMerge mergeKeyStoreBackup(const std::filesystem::path& backup, const RebuildProgressCallback& progress = {},
+                                    const CancellationToken& cancel = {});
+  // The same for an archive folder, also one refused for writing because its key store is
+  // gone while encrypted mail needs it: the store is made anew for the backup's keys (and
+  // removed again when the backup is refused). Throws what opening and the merge throw.
+  static KeyStoreMerge mergeKeyStoreBackupOf(const std::filesystem::path& folder, const std::filesystem::path& backup,
+                                             const RebuildProgressCallback& progress = {},
+                                             const CancellationToken& cancel = {});
 
   // =====================================================================================
   // Collection schedule and the record of scheduled runs (MailArchiveSchedule.cpp)
@@ -900,9 +934,21 @@ class MailArchive {
   void finishSearchIndexRebuild(std::int64_t processed);
 
   // Folder, opening (MailArchive.cpp)
-  // forCatalogRebuild: the open of rebuildCatalogOf, which is about to rebuild the catalog:
-  // the archive works on an empty catalog in memory and leaves the file in place unopened.
-  MailArchive(const std::filesystem::path& folder, bool readOnly, bool forCatalogRebuild);
+  enum class OpenPurpose {
+    use,
+    // The open of rebuildCatalogOf, which is about to rebuild the catalog: the archive
+    // works on an empty catalog in memory and leaves the file in place unopened.
+    catalogRebuild,
+    // The open of mergeKeyStoreBackupOf: a key store that is gone is made anew, for the
+    // backup's keys to be merged into.
+    keyStoreMerge,
+    // The same for an archive whose catalog cannot be opened: the catalog is an empty one
+    // in memory, as for catalogRebuild, and a rebuild follows the merge.
+    keyStoreMergeBeforeRebuild,
+  };
+  MailArchive(const std::filesystem::path& folder, bool readOnly, OpenPurpose purpose);
+  // Less room than SQLite needs to start a write-ahead log and its shared-memory index.
+  static bool volumeIsFull(const std::filesystem::path& folder);
   // The catalog holds no message while the journal records stored ones, and neither a
   // complete rebuild made it so nor was it the catalog the archive was created with (or
   // the packs hold no message at all): then the entries are counted for
@@ -913,12 +959,35 @@ class MailArchive {
   // Whether the catalog lists an encrypted message that is not erased: one whose key the
   // key store must hold.
   bool catalogHoldsEncryptedMessages() const;
-  // Refuses a key store, or a master key, that is not this archive's own before anything
-  // is written with it: a sample of the catalog's encrypted messages, the newest among
-  // them, must have a key in the store that unwraps under the master key and opens its
-  // record. Throws ArchiveError::keyStoreNotOwn or masterKeyNotOwn; damage that keeps the
-  // sample from being read decides nothing (the reads report it).
-  void checkKeyStoreIsOwn(const std::filesystem::path& keyStore) const;
+  // The content-key store of a writable open (MailArchiveKeyStore.cpp): refuses one that
+  // is gone while encrypted mail needs it (but for a merge), repairs a damaged one, refuses
+  // one that is not this archive's own, opens it, records the archive in a store that has
+  // no record yet, and names the messages whose keys it lacks. Throws ArchiveError
+  // (keyStoreLost, keyStoreDamaged when even a repair cannot be written) and what
+  // checkKeyStoreIsOwn throws.
+  void openKeyStoreForWriting(OpenPurpose purpose);
+  // Refuses a key store, or a master key, that is not this archive's own before anything is
+  // written with it. A store that records its archive: another archive's, one whose check
+  // the master key does not open while keys depend on it, or one with a key recorded for
+  // another message than the catalog's under the same id (a copy that went on by itself).
+  // A store without that record (an earlier version's) must hold a key that opens one of
+  // the archive's records, or no key at all while no encrypted message needs one. Whether
+  // the archive is to be recorded in the store (a store without the record, or one whose
+  // check was made with a key no longer needed). Throws ArchiveError (keyStoreNotOwn,
+  // keyStoreOfAnotherArchive, keyStoreDivergedCopy, masterKeyNotOwn, keysDoNotMatch) and
+  // KeyError::masterKeyMissing; damage that keeps a sample from being read decides nothing.
+  bool checkKeyStoreIsOwn(const std::filesystem::path& keyStore, bool encryptedMail) const;
+  enum class KeyFit;
+  KeyFit keyFitOf(const ContentKeyStore& store, const MessageRow& row) const;
+  // Sets a damaged key store aside in keys/ and copies what can be read into a new one,
+  // journalled; the sentence saying what was kept. Throws ArchiveError::keyStoreDamaged
+  // (the store stays as it was) when no new store can be written.
+  std::string repairDamagedKeyStoreLocked();
+  // The encrypted messages, not erased, whose keys the key store lacks (and does not list as
+  // erased), ascending: among the `newest` newest, or all. Throws the databases' errors.
+  std::vector<std::int64_t> encryptedMessagesWithoutKeys(std::optional<std::int64_t> newest) const;
+  // Tells the person which messages the key store lacks keys of, and how to get them back.
+  void noteMessagesWithoutKeys(bool everyMessage);
   // Journals (once) that the counted "message.ingested" entries never had their messages
   // stored, marks the catalog as checked and tells the person.
   void reconcileNeverCommittedIngestsLocked() VB_REQUIRES(writerMutex_);
@@ -1137,6 +1206,10 @@ class MailArchive {
     std::vector<Bytes> wrappedForms;        // the destroyed keys as the key store held them
     // Set when former bytes are still in files (`heldIn` names them): not finished.
     std::optional<ArchiveError::ErasureHoldup> holdup;
+    // Folders where an earlier version left copies of the key store that are no longer
+    // there: the erasure is confirmed, and said not to be finished.
+    std::vector<std::string> outOfReach;
+    std::string outOfReachFolders() const;  // joined with " and "
     std::vector<std::string> heldIn;
     void heldUp(ArchiveError::ErasureHoldup why, const std::string& file);
     ArchiveError notFinished(const std::vector<std::int64_t>& ids) const;
@@ -1153,6 +1226,11 @@ class MailArchive {
   // erasure's confirming journal entry, and notes in `destroyed` a copy it could not clear.
   // Never throws.
   void reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedContent& destroyed) VB_REQUIRES(writerMutex_);
+  // Adds to `keyCopies` the copies an earlier version moved out beside the archive folder,
+  // where its journal says they were put; those no longer there whose folder is gone too go
+  // to destroyed.outOfReach.
+  void reachCopiesMovedOutLocked(std::vector<std::pair<std::filesystem::path, std::string>>& keyCopies,
+                                 DestroyedContent& destroyed) VB_REQUIRES(writerMutex_);
   void reachKeptCopiesLocked(AuditEntry::Details& report) VB_REQUIRES(writerMutex_);
   // For a catalog rebuild, into its new catalog: completes and confirms every erasure the
   // journal names as begun and never confirmed, whose pending record was lost with the old
@@ -1259,6 +1337,8 @@ class MailArchive {
   std::unique_ptr<AuditJournal> journal_;
   std::unique_ptr<Sealer> sealer_;
   std::unique_ptr<ContentKeyStore> keys_;
+  bool madeKeyStore_ = false;  // this open made the key store (a new archive, or a merge's)
+  std::optional<std::string> keyStoreRepair_;  // what this open's repair of a damaged key store kept
   bool readOnly_ = false;
   std::chrono::milliseconds erasureReaderWait_{10000};  // ContentKeyStore::defaultReaderWait
   std::optional<std::string> newerFormatNotice_;

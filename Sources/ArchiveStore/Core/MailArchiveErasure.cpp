@@ -34,6 +34,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
@@ -56,12 +57,6 @@ constexpr const char* erasureMethod = "crypto-shredding (AES-256-GCM key destroy
 constexpr const char* pendingErasureKey = "pending_erasure";
 // The most messages one journalled batch of an approved run names and destroys.
 constexpr std::size_t erasureBatchSize = 256;
-
-std::string joinedIDs(const std::vector<std::int64_t>& ids) {
-  std::string text;
-  for (std::int64_t id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
-  return text;
-}
 
 // The ids of a journal detail that lists them joined with commas (joinedIDs).
 std::vector<std::int64_t> listedIDs(const std::string& listed) {
@@ -195,6 +190,12 @@ void MailArchive::DestroyedContent::heldUp(ArchiveError::ErasureHoldup why, cons
   if (std::find(heldIn.begin(), heldIn.end(), file) == heldIn.end()) heldIn.push_back(file);
 }
 
+std::string MailArchive::DestroyedContent::outOfReachFolders() const {
+  std::string folders;
+  for (const std::string& folder : outOfReach) folders += (folders.empty() ? "" : " and ") + folder;
+  return folders;
+}
+
 ArchiveError MailArchive::DestroyedContent::notFinished(const std::vector<std::int64_t>& ids) const {
   std::string files;
   for (const std::string& file : heldIn) files += (files.empty() ? "" : " and ") + file;
@@ -253,6 +254,7 @@ std::int64_t MailArchive::eraseLocked(PendingErasure pending, ReadersGoneBy read
   reachKeptCopiesLocked(confirmation, destroyed);
   // Not finished: no confirmation, and the erasure stays pending.
   if (destroyed.holdup) throw destroyed.notFinished(pending.ids);
+  if (!destroyed.outOfReach.empty()) confirmation["key_store_copies_out_of_reach"] = destroyed.outOfReachFolders();
   journal_->append(pending.action, pending.subject, confirmation);
   testpoint::reach("erasure.confirmed");
   PendingErasure::remove(*catalog_, pending.journalLength);
@@ -265,6 +267,13 @@ std::int64_t MailArchive::eraseLocked(PendingErasure pending, ReadersGoneBy read
     } catch (const std::exception& e) {
       log::warning("archive", std::string("earlier pending erasures stay pending: ") + e.what());
     }
+  }
+  // Done in the archive and confirmed, but copies out of its reach still hold the keys:
+  // sealed here, since the caller's seal does not follow a refusal.
+  if (!destroyed.outOfReach.empty()) {
+    sealNowLocked();
+    throw ArchiveError::erasureNotFinished(joinedIDs(pending.ids), ArchiveError::ErasureHoldup::copiesOutOfReach,
+                                           destroyed.outOfReachFolders());
   }
   return destroyed.blobKeys;
 }
@@ -300,19 +309,24 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
 
   // Each copy with its side files, by the name the erasure's report gives it.
   std::vector<std::pair<fs::path, std::string>> keyCopies;
-  const auto collect = [&](const fs::path& folder, const std::string& prefix, const std::string& shownAs) {
+  // Files whose names hold `marker`: at their start, or (`anywhere`) in them.
+  const auto collect = [&](const fs::path& folder, const std::string& marker, const std::string& shownAs,
+                           bool anywhere) {
     std::error_code listing;
     for (fs::directory_iterator it(folder, listing), end; !listing && it != end; it.increment(listing)) {
       const std::string name = it->path().filename().string();
       std::error_code kind;
-      if (name.starts_with(prefix) && it->is_regular_file(kind)) keyCopies.emplace_back(it->path(), shownAs + name);
+      if ((anywhere ? name.find(marker) != std::string::npos : name.starts_with(marker)) && it->is_regular_file(kind))
+        keyCopies.emplace_back(it->path(), shownAs + name);
     }
   };
-  collect(folder_ / "keys", "content-keys.sqlite.damaged-", "keys/");
+  // The copies a repair sets aside lie in keys/ and move with the archive folder; so do
+  // copies an earlier version left beside it, once a person moved them in there.
+  collect(folder_ / "keys", "content-keys.sqlite.damaged-", "keys/", true);
   const fs::path archive = folder_.lexically_normal().has_filename() ? folder_.lexically_normal()
                                                                      : folder_.lexically_normal().parent_path();
   const fs::path beside = archive.has_parent_path() ? archive.parent_path() : fs::path(".");
-  collect(beside, archive.filename().string() + ".content-keys.sqlite.damaged-", beside.string() + "/");
+  collect(beside, archive.filename().string() + ".content-keys.sqlite.damaged-", beside.string() + "/", false);
   // Copies an earlier version moved beside the archive under the folder's name then: a
   // renamed archive's copies carry its old name, and are known by the keys they hold.
   {
@@ -334,8 +348,12 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
       }
     }
   }
+  reachCopiesMovedOutLocked(keyCopies, destroyed);
   if (keyCopies.empty()) return;
   std::sort(keyCopies.begin(), keyCopies.end());
+  keyCopies.erase(std::unique(keyCopies.begin(), keyCopies.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  keyCopies.end());
   // Every erasure so far, not only this one: copies moved out by earlier versions, and
   // erasures held up before, are cleared as well.
   std::set<std::int64_t> erasedIDs;
@@ -360,6 +378,46 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
     }
   }
   if (!cleared.empty()) report["key_store_copies_cleared"] = cleared;
+}
+
+void MailArchive::reachCopiesMovedOutLocked(std::vector<std::pair<fs::path, std::string>>& keyCopies,
+                                            DestroyedContent& destroyed) {
+  // An earlier version moved a repaired key store's damaged file out beside the archive
+  // folder at each erasure and named it in the erasure's journal entry. The archive folder
+  // may have moved since (to another parent, not only renamed): the copy stayed where it
+  // was put, and is reached there.
+  std::set<fs::path> recorded;
+  journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) return true;
+    const auto listed = entry.details.find("copies_moved_out_of_the_archive");
+    if (listed == entry.details.end()) return true;
+    for (std::size_t start = 0; start < listed->second.size();) {
+      std::size_t comma = listed->second.find(", ", start);
+      if (comma == std::string::npos) comma = listed->second.size();
+      if (comma > start) recorded.insert(fs::path(listed->second.substr(start, comma - start)));
+      start = comma + 2;
+    }
+    return true;
+  });
+  for (const fs::path& copy : recorded) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(copy, ec))) {
+      keyCopies.emplace_back(copy, copy.string());
+      continue;
+    }
+    // Found under its name elsewhere (moved into keys/, or beside the archive with it).
+    if (std::any_of(keyCopies.begin(), keyCopies.end(),
+                    [&](const auto& found) { return found.first.filename() == copy.filename(); }))
+      continue;
+    // Its folder is still there without it: it was deleted. A folder that is gone may have
+    // been moved with the copy in it.
+    if (fs::is_directory(copy.parent_path(), ec)) continue;
+    log::warning("archive", "a copy of the key store an earlier version left at " + copy.string() +
+                                " cannot be reached: its folder is no longer there");
+    const std::string folder = copy.parent_path().string();
+    if (std::find(destroyed.outOfReach.begin(), destroyed.outOfReach.end(), folder) == destroyed.outOfReach.end())
+      destroyed.outOfReach.push_back(folder);
+  }
 }
 
 MailArchive::DestroyedContent MailArchive::destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids,
@@ -535,8 +593,15 @@ std::string MailArchive::completePendingErasureLocked(const PendingErasure& pend
     details["completed_after_interruption"] = "true";
     reachKeptCopiesLocked(details, destroyed);
     if (destroyed.holdup) throw destroyed.notFinished(pending.ids);
+    if (!destroyed.outOfReach.empty()) details["key_store_copies_out_of_reach"] = destroyed.outOfReachFolders();
     journal_->append(pending.action, pending.subject, details);
     sealNowLocked();
+    PendingErasure::remove(*catalog_, pending.journalLength);
+    if (!destroyed.outOfReach.empty())
+      return ArchiveError::erasureNotFinished(ids, ArchiveError::ErasureHoldup::copiesOutOfReach,
+                                              destroyed.outOfReachFolders())
+          .what();
+    return "An erasure that was not finished has been completed: message(s) " + ids + " erased.";
   }
   PendingErasure::remove(*catalog_, pending.journalLength);
   return "An erasure that was not finished has been completed: message(s) " + ids + " erased.";

@@ -298,7 +298,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       const Bytes& plain = prepared.forSolidBlock ? *prepared.recordPlain : prepared.compressed.payload;
       Bytes sealed;
       if (crypto) {
-        SymmetricKey key = keys_->newKey(id);
+        SymmetricKey key = keys_->newKey(id, hash);
         sealed = ContentKeyStore::seal(plain, key, hash);
       }
       const Bytes& payload = crypto ? sealed : plain;

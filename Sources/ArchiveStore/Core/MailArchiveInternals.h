@@ -40,6 +40,11 @@ struct CarriedNotes {
 std::string carriedNoteKey(const std::string& messageHash, const std::string& otherID, const std::string& author,
                            const std::string& body, const std::string& createdAt);
 
+// Message ids joined with commas, as journal entries list them.
+std::string joinedIDs(const std::vector<std::int64_t>& ids);
+// Message ids for a person to read: the first twenty, then how many more there are.
+std::string namedIDs(const std::vector<std::int64_t>& ids);
+
 // One batch of an import: the writer lock, one journal batch and one catalog transaction
 // from its opening to end(), so that no other writer joins or interleaves with it.
 class MailArchive::ImportBatch {

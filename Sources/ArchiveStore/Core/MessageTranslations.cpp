@@ -222,49 +222,58 @@ constexpr Five translations[]{
      "stata completata: messaggio/i %@ cancellato/i",
      "Un borrado interrumpido por un fallo, cuyo registro se perdi\u00f3 con el cat\u00e1logo, se ha completado: "
      "mensaje(s) %@ borrado(s)"},
-    {"The content keys of %@ messages cannot be read from keys/content-keys.sqlite, which is damaged or incomplete. "
-     "They were not erased and stay in the catalog without their text: restore keys/content-keys.sqlite from a backup "
-     "of this archive and rebuild the catalog again to read them.",
-     "Die Inhaltsschl\u00fcssel von %@ Nachrichten k\u00f6nnen nicht aus keys/content-keys.sqlite gelesen werden; die "
-     "Datei ist besch\u00e4digt oder unvollst\u00e4ndig. Die Nachrichten wurden nicht gel\u00f6scht und bleiben ohne "
-     "ihren Text im Katalog: Stellen Sie keys/content-keys.sqlite aus einer Sicherung dieses Archivs wieder her und "
-     "bauen Sie den Katalog erneut auf, um sie zu lesen.",
-     "Les cl\u00e9s de contenu de %@ messages ne peuvent pas \u00eatre lues dans keys/content-keys.sqlite, qui est "
-     "endommag\u00e9 ou incomplet. Ils n'ont pas \u00e9t\u00e9 effac\u00e9s et restent dans le catalogue sans leur "
-     "texte : restaurez keys/content-keys.sqlite depuis une sauvegarde de cette archive et reconstruisez le catalogue "
-     "pour les lire.",
-     "Le chiavi di contenuto di %@ messaggi non possono essere lette da keys/content-keys.sqlite, che \u00e8 "
-     "danneggiato o incompleto. I messaggi non sono stati cancellati e restano nel catalogo senza il loro testo: "
-     "ripristinate keys/content-keys.sqlite da un backup di questo archivio e ricostruite di nuovo il catalogo per "
-     "leggerli.",
-     "Las claves de contenido de %@ mensajes no se pueden leer de keys/content-keys.sqlite, que est\u00e1 "
-     "da\u00f1ado o incompleto. No se borraron y siguen en el cat\u00e1logo sin su texto: restaure "
-     "keys/content-keys.sqlite desde una copia de seguridad de este archivo y vuelva a reconstruir el cat\u00e1logo "
-     "para leerlos."},
+    {"Messages whose content key cannot be read from keys/content-keys.sqlite, which lacks it or holds it damaged: "
+     "%2$@ (%1$@ in all). They were not erased and stay in the catalog without their text: merge a backup of this "
+     "archive\u2019s key store into it (Archive \u25B8 Merge Key Store Backup\u2026, or \u201Cvellumbox "
+     "merge-keys\u201D), which brings their text back.",
+     "Nachrichten, deren Inhaltsschl\u00fcssel nicht aus keys/content-keys.sqlite gelesen werden kann, die ihn nicht "
+     "oder nur besch\u00e4digt enth\u00e4lt: %2$@ (insgesamt %1$@). Sie wurden nicht gel\u00f6scht und bleiben ohne "
+     "ihren Text im Katalog: F\u00fchren Sie eine Sicherung des Schl\u00fcsselspeichers dieses Archivs mit ihm "
+     "zusammen (Archiv \u25B8 Sicherung des Schl\u00fcsselspeichers zusammenf\u00fchren \u2026, oder "
+     "\u00abvellumbox merge-keys\u00bb); das bringt ihren Text zur\u00fcck.",
+     "Messages dont la cl\u00e9 de contenu ne peut pas \u00eatre lue dans keys/content-keys.sqlite, qui ne la "
+     "contient pas ou la contient endommag\u00e9e : %2$@ (%1$@ en tout). Ils n'ont pas \u00e9t\u00e9 effac\u00e9s et "
+     "restent dans le catalogue sans leur texte : fusionnez-y une sauvegarde du magasin de cl\u00e9s de cette archive "
+     "(Archive \u25B8 Fusionner une sauvegarde du magasin de cl\u00e9s\u2026, ou \u00ab vellumbox merge-keys \u00bb), "
+     "ce qui leur rend leur texte.",
+     "Messaggi la cui chiave di contenuto non pu\u00f2 essere letta da keys/content-keys.sqlite, che non la contiene "
+     "o la contiene danneggiata: %2$@ (%1$@ in tutto). Non sono stati cancellati e restano nel catalogo senza il loro "
+     "testo: unitevi un backup dell'archivio delle chiavi di questo archivio (Archivio \u25B8 Unisci un backup "
+     "dell\u2019archivio delle chiavi\u2026, oppure \u00abvellumbox merge-keys\u00bb), che restituisce loro il testo.",
+     "Mensajes cuya clave de contenido no se puede leer de keys/content-keys.sqlite, que no la contiene o la "
+     "contiene da\u00f1ada: %2$@ (%1$@ en total). No se borraron y siguen en el cat\u00e1logo sin su texto: fusione "
+     "en \u00e9l una copia de seguridad del almac\u00e9n de claves de este archivo (Archivo \u25B8 Fusionar una copia "
+     "de seguridad del almac\u00e9n de claves\u2026, o \u00abvellumbox merge-keys\u00bb), lo que les devuelve su "
+     "texto."},
     // CatalogRebuildError::noContentKeys
     {"The rebuild was stopped before it replaced the catalog: not one of the %@ encrypted messages in the pack files "
      "has a content key that can be read from keys/content-keys.sqlite, which is missing or damaged. A catalog "
-     "rebuilt now would show none of them. Restore keys/content-keys.sqlite from a backup of this archive and rebuild "
-     "the catalog again: every message whose key the backup holds comes back.",
+     "rebuilt now would show none of them. Merge a backup of this archive\u2019s key store into it (\u201Cvellumbox "
+     "merge-keys\u201D with the archive\u2019s folder and the backup\u2019s file), then rebuild the catalog again: "
+     "every message whose key the backup holds comes back.",
      "Der Neuaufbau wurde angehalten, bevor er den Katalog ersetzte: Keine der %@ verschl\u00fcsselten Nachrichten in "
      "den Paketdateien hat einen Inhaltsschl\u00fcssel, der sich aus keys/content-keys.sqlite lesen l\u00e4sst; die "
-     "Datei fehlt oder ist besch\u00e4digt. Ein jetzt neu aufgebauter Katalog zeigte keine von ihnen. Stellen Sie "
-     "keys/content-keys.sqlite aus einer Sicherung dieses Archivs wieder her und bauen Sie den Katalog erneut auf: "
-     "Jede Nachricht, deren Schl\u00fcssel die Sicherung enth\u00e4lt, kommt zur\u00fcck.",
+     "Datei fehlt oder ist besch\u00e4digt. Ein jetzt neu aufgebauter Katalog zeigte keine von ihnen. F\u00fchren Sie "
+     "eine Sicherung des Schl\u00fcsselspeichers dieses Archivs mit ihm zusammen (\u00abvellumbox merge-keys\u00bb "
+     "mit dem Ordner des Archivs und der Datei der Sicherung) und bauen Sie den Katalog danach erneut auf: Jede "
+     "Nachricht, deren Schl\u00fcssel die Sicherung enth\u00e4lt, kommt zur\u00fcck.",
      "La reconstruction a \u00e9t\u00e9 arr\u00eat\u00e9e avant de remplacer le catalogue : aucun des %@ messages "
      "chiffr\u00e9s des fichiers de paquets n'a de cl\u00e9 de contenu lisible dans keys/content-keys.sqlite, qui "
-     "manque ou est endommag\u00e9. Un catalogue reconstruit maintenant n'en montrerait aucun. Restaurez "
-     "keys/content-keys.sqlite depuis une sauvegarde de cette archive et reconstruisez le catalogue : chaque message "
-     "dont la sauvegarde contient la cl\u00e9 revient.",
+     "manque ou est endommag\u00e9. Un catalogue reconstruit maintenant n'en montrerait aucun. Fusionnez-y une "
+     "sauvegarde du magasin de cl\u00e9s de cette archive (\u00ab vellumbox merge-keys \u00bb avec le dossier de "
+     "l'archive et le fichier de la sauvegarde), puis reconstruisez le catalogue : chaque message dont la sauvegarde "
+     "contient la cl\u00e9 revient.",
      "La ricostruzione \u00e8 stata fermata prima di sostituire il catalogo: nessuno dei %@ messaggi cifrati nei file "
      "di pacchetto ha una chiave di contenuto leggibile da keys/content-keys.sqlite, che manca o \u00e8 danneggiato. "
-     "Un catalogo ricostruito ora non ne mostrerebbe nessuno. Ripristinate keys/content-keys.sqlite da un backup di "
-     "questo archivio e ricostruite di nuovo il catalogo: ogni messaggio la cui chiave \u00e8 nel backup ritorna.",
+     "Un catalogo ricostruito ora non ne mostrerebbe nessuno. Unitevi un backup dell'archivio delle chiavi di questo "
+     "archivio (\u00abvellumbox merge-keys\u00bb con la cartella dell'archivio e il file del backup), poi ricostruite "
+     "di nuovo il catalogo: ogni messaggio la cui chiave \u00e8 nel backup ritorna.",
      "La reconstrucci\u00f3n se detuvo antes de sustituir el cat\u00e1logo: ninguno de los %@ mensajes cifrados de "
      "los ficheros de paquete tiene una clave de contenido legible en keys/content-keys.sqlite, que falta o est\u00e1 "
-     "da\u00f1ado. Un cat\u00e1logo reconstruido ahora no mostrar\u00eda ninguno. Restaure keys/content-keys.sqlite "
-     "desde una copia de seguridad de este archivo y vuelva a reconstruir el cat\u00e1logo: vuelve cada mensaje cuya "
-     "clave contenga la copia."},
+     "da\u00f1ado. Un cat\u00e1logo reconstruido ahora no mostrar\u00eda ninguno. Fusione en \u00e9l una copia de "
+     "seguridad del almac\u00e9n de claves de este archivo (\u00abvellumbox merge-keys\u00bb con la carpeta del "
+     "archivo y el fichero de la copia) y vuelva a reconstruir el cat\u00e1logo: vuelve cada mensaje cuya clave "
+     "contenga la copia."},
     {"%@ recovery-index lines were damaged and could not be read",
      "%@ Zeilen des Wiederherstellungsindex waren besch\u00e4digt und konnten nicht gelesen werden",
      "%@ lignes de l'index de r\u00e9cup\u00e9ration \u00e9taient endommag\u00e9es et n'ont pas pu \u00eatre lues",

@@ -234,11 +234,22 @@ Readers skip lines they cannot parse and a last line without its LF.
 
 ## Keys and erasure
 
-`keys/content-keys.sqlite` has three tables: `content_key(message_id, wrapped,
-created_at)`, `blob_key(hash, wrapped, created_at)` and `erasure(message_id, erased_at,
-reason, requester)`. A wrapped key is the 32-byte content key sealed with AES-256-GCM
-under `keys/master.key` (nonce ‖ ciphertext ‖ tag, 60 bytes), with the message id in
-decimal digits, or the blob hash, as associated data. Erasing a message deletes its
+`keys/content-keys.sqlite` has four tables: `content_key(message_id, wrapped,
+created_at, sha256)`, `blob_key(hash, wrapped, created_at)`, `erasure(message_id,
+erased_at, reason, requester)` and `key_store_identity(id, archive_id, key_check,
+written_at)`. A wrapped key is the 32-byte content key sealed with AES-256-GCM under
+`keys/master.key` (nonce ‖ ciphertext ‖ tag, 60 bytes), with the message id in decimal
+digits, or the blob hash, as associated data. `sha256` is the SHA-256 (lower-case hex)
+of the message the key belongs to; keys written by versions before it exist have NULL
+there. `key_store_identity` holds one row (id 1): the archive ID of the manifest the
+store belongs to, and `key_check`, that archive ID sealed under `keys/master.key` with
+the associated data `vellumbox key store identity`. A store without that row was made by
+an earlier version; the archive records itself there once one of the store's keys opens
+one of its records (or the store holds no key and no encrypted message needs one). An
+archive refuses to write into a store that names another archive, or whose keys are
+recorded for other messages than its own under the same ids (a copy of the archive that
+went on by itself). A backup of the store is merged into it, never copied over it: the
+keys it holds that the store lacks are added, those of erased messages left out. Erasing a message deletes its
 wrapped key and records the erasure; the database is then rebuilt so that no copy of
 the key remains, and the message's record can no longer be decrypted. Times are seconds
 since 1970. The journal names every erased message before anything is destroyed (a
@@ -247,9 +258,12 @@ since 1970. The journal names every erased message before anything is destroyed 
 first entry's `seq`); meanwhile the catalog's `meta` row `pending_erasure` records the
 erasure. It is confirmed only once the key's bytes and the message's former catalog
 rows are out of every file (a reader can hold them there); the next erasure, closing
-the archive or opening it completes one whose first entry was written. A damaged key
-store that a repair set aside, `keys/content-keys.sqlite.damaged-<time>`, keeps what the
-repair could not read; every erasure overwrites the erased messages' keys in it.
+the archive or opening it completes one whose first entry was written. A key store
+SQLite finds damaged is repaired when the archive is next opened for writing: what can be
+read is copied into a new store, and the damaged file stays beside it as
+`keys/content-keys.sqlite.damaged-<time>` (the journal's "integrity.failed" entry for
+"key-store" names it in `kept_aside`) unless every row could be read; every erasure
+overwrites the erased messages' keys in it, wherever the archive folder has moved.
 
 ## Journal and seals
 

@@ -28,7 +28,8 @@ const char* const writableSchema =
     "CREATE TABLE IF NOT EXISTS content_key (\n"
     "    message_id INTEGER PRIMARY KEY,\n"
     "    wrapped    BLOB NOT NULL,\n"
-    "    created_at REAL NOT NULL\n"
+    "    created_at REAL NOT NULL,\n"
+    "    sha256     TEXT\n"
     ");\n"
     "CREATE TABLE IF NOT EXISTS blob_key (\n"
     "    hash       TEXT PRIMARY KEY,\n"
@@ -40,15 +41,35 @@ const char* const writableSchema =
     "    erased_at  REAL NOT NULL,\n"
     "    reason     TEXT,\n"
     "    requester  TEXT\n"
+    ");\n"
+    "CREATE TABLE IF NOT EXISTS key_store_identity (\n"
+    "    id         INTEGER PRIMARY KEY CHECK (id = 1),\n"
+    "    archive_id TEXT NOT NULL,\n"
+    "    key_check  BLOB NOT NULL,\n"
+    "    written_at REAL NOT NULL\n"
     ");";
 
 const char* const compactSchema =
     "CREATE TABLE content_key (message_id INTEGER PRIMARY KEY, wrapped BLOB NOT NULL, created_at "
-    "REAL NOT NULL);\n"
+    "REAL NOT NULL, sha256 TEXT);\n"
     "CREATE TABLE blob_key (hash TEXT PRIMARY KEY, wrapped BLOB NOT NULL, created_at REAL NOT "
     "NULL);\n"
     "CREATE TABLE erasure (message_id INTEGER PRIMARY KEY, erased_at REAL NOT NULL, reason TEXT, "
-    "requester TEXT);";
+    "requester TEXT);\n"
+    "CREATE TABLE key_store_identity (id INTEGER PRIMARY KEY CHECK (id = 1), archive_id TEXT NOT NULL, "
+    "key_check BLOB NOT NULL, written_at REAL NOT NULL);";
+
+// Associated data of the identity's check: the archive ID sealed under the master key.
+constexpr std::string_view identityCheckAAD = "vellumbox key store identity";
+
+bool hasColumn(SQLiteDatabase& db, const char* table, const char* column) {
+  return !db.scalar("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {std::string(table), std::string(column)})
+              .isNull();
+}
+
+bool hasTable(SQLiteDatabase& db, const char* table) {
+  return !db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {std::string(table)}).isNull();
+}
 
 const char* const countAllKeys =
     "SELECT (SELECT COUNT(*) FROM content_key) + (SELECT COUNT(*) FROM blob_key)";
@@ -134,6 +155,14 @@ ContentKeyStore::KeyError ContentKeyStore::KeyError::masterKeyMismatch() {
                                    "was replaced. Restore the original key file from backup."));
 }
 
+ContentKeyStore::KeyError ContentKeyStore::KeyError::storeDamaged() {
+  return KeyError(Kind::storeDamaged,
+                  LocalizedMessage("The content-key store keys/content-keys.sqlite turned out to be damaged, so no new "
+                                   "key is written into it and nothing more is stored for now. Close the archive and "
+                                   "open it again: opening it repairs the key store into a new file, keeps the damaged "
+                                   "one beside it in the folder keys and names any message whose key it lacks."));
+}
+
 ContentKeyStore::KeyError ContentKeyStore::KeyError::keyBytesRemain(Holdup holdup, const std::string& why) {
   KeyError e(Kind::keyBytesRemain,
              LocalizedMessage("The content keys were deleted and their erasure recorded, but their bytes are still in "
@@ -145,7 +174,7 @@ ContentKeyStore::KeyError ContentKeyStore::KeyError::keyBytesRemain(Holdup holdu
 }
 
 ContentKeyStore::ContentKeyStore(const fs::path& path, std::string archiveID,
-                                 const fs::path& masterKeyPath, bool useKeychain) {
+                                 const fs::path& masterKeyPath, bool useKeychain, bool archiveHoldsEncryptedMail) {
   fs::create_directories(path.parent_path());
   {
     // Create the database file with mode 0600 before SQLite opens it: SQLite gives its
@@ -158,9 +187,13 @@ ContentKeyStore::ContentKeyStore(const fs::path& path, std::string archiveID,
   db_ = std::make_unique<SQLiteDatabase>(path.string(), false, false, "vellumbox.keys");
   db_->execute("PRAGMA secure_delete=ON");
   db_->execute(writableSchema);
+  // A store made by an earlier version gains the column of the messages' digests; its
+  // rows keep NULL there.
+  if (!hasColumn(*db_, "content_key", "sha256")) db_->execute("ALTER TABLE content_key ADD COLUMN sha256 TEXT");
   // Every wrapped key, of messages and of blobs, depends on the master key: a new master
-  // key may only be made while there is none.
-  const bool refuseToCreate = countOrZero(*db_, countAllKeys) > 0;
+  // key may only be made while there is none, here or in a backup of the store that the
+  // archive's encrypted messages still need.
+  const bool refuseToCreate = archiveHoldsEncryptedMail || countOrZero(*db_, countAllKeys) > 0;
 
   if (auto fromFile = readKeyFile(masterKeyPath)) {
     masterKey_ = *fromFile;
@@ -315,19 +348,41 @@ std::optional<SymmetricKey> ContentKeyStore::unwrap(ByteView wrapped, ByteView a
   return key;
 }
 
-SymmetricKey ContentKeyStore::newKey(std::int64_t messageID) {
+void ContentKeyStore::noteDamage(const SQLiteError& error) const {
+  if (!error.damagedFile() || knownDamaged_.exchange(true)) return;
+  log::error("keys", "keys/content-keys.sqlite is damaged; no new key is written into it: " + std::string(error.what()));
+}
+
+void ContentKeyStore::refuseWritesIfDamaged() const {
+  if (knownDamaged_) throw KeyError::storeDamaged();
+}
+
+SymmetricKey ContentKeyStore::newKey(std::int64_t messageID, const std::string& sha256) {
   std::lock_guard guard(lock_);
+  refuseWritesIfDamaged();
   SymmetricKey key = randomKey();
   Bytes wrapped = seal(view(key), masterKey_, decimal(messageID));
-  database().run("INSERT OR REPLACE INTO content_key(message_id, wrapped, created_at) VALUES(?, ?, ?)",
-           {messageID, SQLValue::blob(std::move(wrapped)), Date::now()});
+  try {
+    database().run(
+        "INSERT OR REPLACE INTO content_key(message_id, wrapped, created_at, sha256) VALUES(?, ?, ?, ?)",
+        {messageID, SQLValue::blob(std::move(wrapped)), Date::now(), sha256});
+  } catch (const SQLiteError& e) {
+    noteDamage(e);
+    throw;
+  }
   noteMessageIDLocked(messageID);
   return key;
 }
 
 std::optional<SymmetricKey> ContentKeyStore::key(std::int64_t messageID) {
   std::lock_guard guard(lock_);
-  SQLValue v = database().scalar("SELECT wrapped FROM content_key WHERE message_id = ?", {messageID});
+  SQLValue v;
+  try {
+    v = database().scalar("SELECT wrapped FROM content_key WHERE message_id = ?", {messageID});
+  } catch (const SQLiteError& e) {
+    noteDamage(e);
+    throw;
+  }
   if (v.kind() != SQLValue::Kind::blob) return std::nullopt;
   return unwrap(v.bytesPayload(), decimal(messageID), "message " + decimal(messageID));
 }
@@ -339,7 +394,8 @@ std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bo
   std::exception_ptr indexFailure;
   try {
     v = database().scalar("SELECT wrapped FROM blob_key WHERE hash = ?", {hash});
-  } catch (const SQLiteError&) {
+  } catch (const SQLiteError& e) {
+    noteDamage(e);
     indexFailure = std::current_exception();
   }
   if (v.kind() == SQLValue::Kind::blob) {
@@ -354,6 +410,7 @@ std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bo
       } catch (const SQLiteError&) {
       }
       if (scanned.kind() != SQLValue::Kind::blob || scanned.bytesPayload() == v.bytesPayload()) throw;
+      knownDamaged_ = true;
       log::error("keys", "the index over the attachment keys in keys/content-keys.sqlite is damaged: it led the key of " +
                              owner + " to another row");
       return unwrap(scanned.bytesPayload(), hash, owner);
@@ -371,15 +428,22 @@ std::optional<SymmetricKey> ContentKeyStore::blobKey(const std::string& hash, bo
     }
     if (indexFailure && scanned.kind() != SQLValue::Kind::blob) std::rethrow_exception(indexFailure);
     if (scanned.kind() != SQLValue::Kind::blob) return std::nullopt;
+    knownDamaged_ = true;
     log::error("keys", "the index over the attachment keys in keys/content-keys.sqlite is damaged: the key of " + owner +
                            " was found only by reading the whole table");
     return unwrap(scanned.bytesPayload(), hash, owner);
   }
   if (indexFailure) std::rethrow_exception(indexFailure);
+  refuseWritesIfDamaged();
   SymmetricKey key = randomKey();
   Bytes wrapped = seal(view(key), masterKey_, hash);
-  database().run("INSERT OR REPLACE INTO blob_key(hash, wrapped, created_at) VALUES(?, ?, ?)",
-           {hash, SQLValue::blob(std::move(wrapped)), Date::now()});
+  try {
+    database().run("INSERT OR REPLACE INTO blob_key(hash, wrapped, created_at) VALUES(?, ?, ?)",
+                   {hash, SQLValue::blob(std::move(wrapped)), Date::now()});
+  } catch (const SQLiteError& e) {
+    noteDamage(e);
+    throw;
+  }
   return key;
 }
 
@@ -595,27 +659,156 @@ bool ContentKeyStore::verifyMasterKey() {
   }
 }
 
+// The store's archive and the digests its keys belong to.
+
+std::optional<ContentKeyStore::Identity> ContentKeyStore::identity() const {
+  std::lock_guard guard(lock_);
+  SQLiteDatabase& db = database();
+  try {
+    if (!hasTable(db, "key_store_identity")) return std::nullopt;
+    const std::vector<Row> rows = db.query("SELECT archive_id, key_check FROM key_store_identity WHERE id = 1");
+    if (rows.empty()) return std::nullopt;
+    Identity identity;
+    identity.archiveID = rows.front().string("archive_id").value_or("");
+    if (std::optional<Bytes> check = rows.front()["key_check"].dataValue()) {
+      try {
+        identity.masterKeyOpens = open(*check, masterKey_, identityCheckAAD) == identity.archiveID;
+      } catch (const CryptoError&) {
+        identity.masterKeyOpens = false;
+      }
+    }
+    return identity;
+  } catch (const SQLiteError& e) {
+    noteDamage(e);
+    throw;
+  }
+}
+
+void ContentKeyStore::writeIdentity(const std::string& archiveID) {
+  std::lock_guard guard(lock_);
+  refuseWritesIfDamaged();
+  try {
+    database().run("INSERT OR REPLACE INTO key_store_identity(id, archive_id, key_check, written_at) VALUES(1, ?, ?, ?)",
+                   {archiveID, SQLValue::blob(seal(archiveID, masterKey_, identityCheckAAD)), Date::now()});
+  } catch (const SQLiteError& e) {
+    noteDamage(e);
+    throw;
+  }
+}
+
+bool ContentKeyStore::holdsWrappedKeys() const {
+  std::lock_guard guard(lock_);
+  return database().scalar("SELECT EXISTS(SELECT 1 FROM content_key) OR EXISTS(SELECT 1 FROM blob_key)").intValue().value_or(0) != 0;
+}
+
+std::vector<std::pair<std::int64_t, std::string>> ContentKeyStore::recordedDigests(std::int64_t atMost,
+                                                                                   std::size_t limit) const {
+  std::lock_guard guard(lock_);
+  std::vector<std::pair<std::int64_t, std::string>> digests;
+  SQLiteDatabase& db = database();
+  if (!hasColumn(db, "content_key", "sha256")) return digests;
+  db.forEachRow(
+      "SELECT message_id, sha256 FROM content_key WHERE message_id <= ? AND sha256 IS NOT NULL ORDER BY message_id DESC "
+      "LIMIT ?",
+      {atMost, static_cast<std::int64_t>(limit)}, [&](const Row& row) {
+        digests.emplace_back(row.integer("message_id").value_or(0), row.string("sha256").value_or(""));
+        return true;
+      });
+  return digests;
+}
+
+std::vector<std::int64_t> ContentKeyStore::newestKeyIDs(std::int64_t atMost, std::size_t limit) const {
+  std::lock_guard guard(lock_);
+  std::vector<std::int64_t> ids;
+  database().forEachRow("SELECT message_id FROM content_key WHERE message_id <= ? ORDER BY message_id DESC LIMIT ?",
+                        {atMost, static_cast<std::int64_t>(limit)}, [&](const Row& row) {
+                          ids.push_back(row.integer("message_id").value_or(0));
+                          return true;
+                        });
+  return ids;
+}
+
+std::vector<std::int64_t> ContentKeyStore::withoutKey(const std::vector<std::int64_t>& messageIDs) const {
+  std::lock_guard guard(lock_);
+  std::vector<std::int64_t> lacking;
+  for (std::int64_t id : messageIDs)
+    if (database()
+            .scalar("SELECT EXISTS(SELECT 1 FROM content_key WHERE message_id = ?1) OR "
+                    "EXISTS(SELECT 1 FROM erasure WHERE message_id = ?1)",
+                    {id})
+            .intValue()
+            .value_or(0) == 0)
+      lacking.push_back(id);
+  return lacking;
+}
+
+bool ContentKeyStore::opens(const WrappedKey& key) const {
+  try {
+    Bytes plain = open(key.wrapped, masterKey_, key.messageID ? decimal(*key.messageID) : key.blobHash);
+    const bool whole = plain.size() == 32;
+    OPENSSL_cleanse(plain.data(), plain.size());
+    return whole;
+  } catch (const CryptoError&) {
+    return false;
+  }
+}
+
+SymmetricKey ContentKeyStore::unwrapped(const WrappedKey& key) const {
+  const std::string aad = key.messageID ? decimal(*key.messageID) : key.blobHash;
+  return *unwrap(key.wrapped, aad, key.messageID ? "message " + aad : "attachment " + aad.substr(0, 12));
+}
+
+bool ContentKeyStore::hasKeyRow(const WrappedKey& key) const {
+  std::lock_guard guard(lock_);
+  return key.messageID
+             ? !database().scalar("SELECT 1 FROM content_key WHERE message_id = ?", {*key.messageID}).isNull()
+             : !database().scalar("SELECT 1 FROM blob_key NOT INDEXED WHERE hash = ?", {key.blobHash}).isNull();
+}
+
+std::int64_t ContentKeyStore::addKeys(const std::vector<WrappedKey>& keys) {
+  std::lock_guard guard(lock_);
+  refuseWritesIfDamaged();
+  std::int64_t added = 0;
+  try {
+    database().transaction([&] {
+      for (const WrappedKey& key : keys) {
+        if (key.messageID) {
+          added += database().run(
+              "INSERT OR IGNORE INTO content_key(message_id, wrapped, created_at, sha256) VALUES(?, ?, ?, ?)",
+              {*key.messageID, SQLValue::blob(key.wrapped), key.createdAt, key.sha256});
+          noteMessageIDLocked(*key.messageID);
+        } else {
+          added += database().run("INSERT OR IGNORE INTO blob_key(hash, wrapped, created_at) VALUES(?, ?, ?)",
+                                  {key.blobHash, SQLValue::blob(key.wrapped), key.createdAt});
+        }
+      }
+    });
+  } catch (const SQLiteError& e) {
+    noteDamage(e);
+    throw;
+  }
+  return added;
+}
+
 // Salvaging a damaged key database: every row that can still be read is copied as
 // stored (still wrapped by the master key) into a new database.
 
 namespace {
 
-// Why a damaged store's rows could not be read, in the user's words: SQLite's codes and
-// statements go to the log.
-std::string unreadableBecause(const std::string& what, const std::exception& e) {
-  log::warning("keys", what + " of a damaged key store could not all be read: " + e.what());
-  const auto* sql = dynamic_cast<const SQLiteError*>(&e);
-  if (sql && sql->damagedFile()) return what + " (damaged pages)";
-  return what + " (" + (sql && !sql->sqliteMessage.empty() ? sql->sqliteMessage : std::string(e.what())) + ")";
-}
-
 // Copies the rows of one table in key order, then, past a damaged page, from the other
-// end back towards it; the number of rows copied. The first read error is kept.
+// end back towards it; the number of rows copied. The first read error is kept, in words
+// (SQLite's own text and code go to the log).
 std::int64_t copyReadableRows(SQLiteDatabase& from, SQLiteDatabase& into, const std::string& table,
-                              const std::string& columns, const std::string& key, std::optional<std::string>& error) {
+                              const std::vector<std::string>& columns, const std::string& key,
+                              std::optional<std::string>& error) {
   std::int64_t copied = 0;
-  const std::string insert = "INSERT OR IGNORE INTO " + table + "(" + columns + ") VALUES(?, ?, ?" +
-                             (table == "erasure" ? ", ?" : "") + ")";
+  std::string list;
+  std::string places;
+  for (const std::string& column : columns) {
+    list += (list.empty() ? "" : ", ") + column;
+    places += places.empty() ? "?" : ", ?";
+  }
+  const std::string insert = "INSERT OR IGNORE INTO " + table + "(" + list + ") VALUES(" + places + ")";
   auto copy = [&](const Row& row) {
     into.run(insert, SQLParameters(row.values().begin(), row.values().end()));
     ++copied;
@@ -624,25 +817,25 @@ std::int64_t copyReadableRows(SQLiteDatabase& from, SQLiteDatabase& into, const 
   for (const char* order : {" ASC", " DESC"}) {
     try {
       // The table itself, never an index over it that damage may have cut short.
-      from.forEachRow("SELECT " + columns + " FROM " + table + " NOT INDEXED ORDER BY " + key + order, {}, copy);
+      from.forEachRow("SELECT " + list + " FROM " + table + " NOT INDEXED ORDER BY " + key + order, {}, copy);
       return copied;  // the whole table was read
     } catch (const std::exception& e) {
-      if (!error) error = unreadableBecause("the table " + table, e);
+      log::warning("keys", "a damaged key store's table " + table + " could not be read whole: " + e.what());
+      if (!error) error = "some rows of its table " + table + " lie on damaged pages";
     }
   }
   return copied;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::size_t wrappedSize = 60;
 constexpr std::uint64_t wrappedSerialType = wrappedSize * 2 + 12;  // a BLOB of 60 bytes
+constexpr std::size_t digestSize = 64;                             // a SHA-256 in hex
+constexpr std::uint64_t digestSerialType = digestSize * 2 + 13;    // a TEXT of 64 bytes
 
 // Every row of content_key and blob_key whose record lies in a file's bytes: see below.
-using KeyRecordVisitor = std::function<bool(std::optional<std::int64_t> messageID, const std::string& blobHash,
-                                            std::size_t wrappedAt, double createdAt)>;
+using KeyRecordVisitor =
+    std::function<bool(std::optional<std::int64_t> messageID, const std::string& blobHash, std::size_t wrappedAt,
+                       double createdAt, const std::optional<std::string>& sha256)>;
 void forEachKeyRecord(const Bytes& data, const KeyRecordVisitor& visit);
 
 // Keys whose pages SQLite cannot reach any more (a store cut short, a damaged interior
@@ -666,12 +859,13 @@ std::pair<std::int64_t, std::int64_t> copyKeysByLayout(const fs::path& damaged, 
     }
     if (!data) continue;
     forEachKeyRecord(*data, [&](std::optional<std::int64_t> messageID, const std::string& blobHash, std::size_t at,
-                                double createdAt) {
+                                double createdAt, const std::optional<std::string>& sha256) {
       const SQLValue wrapped = SQLValue::blob(data->substr(at, wrappedSize));
       if (messageID) {
         if (*messageID > 0 && !erased.count(*messageID))
-          messages += into.run("INSERT OR IGNORE INTO content_key(message_id, wrapped, created_at) VALUES(?, ?, ?)",
-                               {*messageID, wrapped, createdAt});
+          messages += into.run(
+              "INSERT OR IGNORE INTO content_key(message_id, wrapped, created_at, sha256) VALUES(?, ?, ?, ?)",
+              {*messageID, wrapped, createdAt, sha256});
       } else if (blobHash.size() == 64) {
         blobs += into.run("INSERT OR IGNORE INTO blob_key(hash, wrapped, created_at) VALUES(?, ?, ?)",
                           {blobHash, wrapped, createdAt});
@@ -680,6 +874,56 @@ std::pair<std::int64_t, std::int64_t> copyKeysByLayout(const fs::path& damaged, 
     });
   }
   return {messages, blobs};
+}
+
+bool hasWriteAheadLog(const fs::path& database) {
+  std::error_code ec;
+  return fs::exists(database.string() + "-wal", ec);
+}
+
+// Every row of a key database that can still be read, copied into `out` (which has the
+// writable schema): the readable rows of each table, then, past damage, the keys found by
+// their layout.
+ContentKeyStore::Salvage salvageInto(const fs::path& damaged, SQLiteDatabase& out) {
+  ContentKeyStore::Salvage result;
+  std::unique_ptr<SQLiteDatabase> in;
+  try {
+    // With its log where it has one: a copy's newest keys may be there.
+    in = SQLiteDatabase::reading(damaged.string(), "vellumbox.keysalvage", !hasWriteAheadLog(damaged));
+  } catch (const std::exception& e) {
+    log::warning("keys", "a damaged key store could not be opened: " + std::string(e.what()));
+    result.firstError = "it no longer opens as a database";
+  }
+  out.transaction([&] {
+    if (in) {
+      std::vector<std::string> keyColumns{"message_id", "wrapped", "created_at"};
+      bool digests = false;
+      try {
+        digests = hasColumn(*in, "content_key", "sha256");
+      } catch (const SQLiteError&) {
+        // An unreadable schema leaves the digests out; the keys are still read.
+      }
+      if (digests) keyColumns.push_back("sha256");
+      result.contentKeys = copyReadableRows(*in, out, "content_key", keyColumns, "message_id", result.firstError);
+      result.blobKeys =
+          copyReadableRows(*in, out, "blob_key", {"hash", "wrapped", "created_at"}, "hash", result.firstError);
+      result.erasures = copyReadableRows(*in, out, "erasure", {"message_id", "erased_at", "reason", "requester"},
+                                         "message_id", result.firstError);
+      try {
+        if (hasTable(*in, "key_store_identity"))
+          copyReadableRows(*in, out, "key_store_identity", {"id", "archive_id", "key_check", "written_at"}, "id",
+                           result.firstError);
+      } catch (const SQLiteError&) {
+        if (!result.firstError) result.firstError = "its record of the archive it belongs to lies on a damaged page";
+      }
+    }
+    if (result.firstError) {
+      const auto [messages, blobs] = copyKeysByLayout(damaged, out);
+      result.contentKeys += messages;
+      result.blobKeys += blobs;
+    }
+  });
+  return result;
 }
 
 }  // namespace
@@ -692,37 +936,50 @@ ContentKeyStore::Salvage ContentKeyStore::salvage(const fs::path& damaged, const
   SQLiteDatabase out(into.string(), false, false, "vellumbox.keys");
   out.execute("PRAGMA secure_delete=ON");
   out.execute(writableSchema);
-
-  Salvage result;
-  std::unique_ptr<SQLiteDatabase> in;
-  try {
-    in = SQLiteDatabase::reading(damaged.string(), "vellumbox.keysalvage", true);
-  } catch (const std::exception& e) {
-    result.firstError = unreadableBecause("the file", e);
-  }
-  out.transaction([&] {
-    if (in) {
-      result.contentKeys =
-          copyReadableRows(*in, out, "content_key", "message_id, wrapped, created_at", "message_id", result.firstError);
-      result.blobKeys = copyReadableRows(*in, out, "blob_key", "hash, wrapped, created_at", "hash", result.firstError);
-      result.erasures = copyReadableRows(*in, out, "erasure", "message_id, erased_at, reason, requester", "message_id",
-                                         result.firstError);
-    }
-    if (result.firstError) {
-      const auto [messages, blobs] = copyKeysByLayout(damaged, out);
-      result.contentKeys += messages;
-      result.blobKeys += blobs;
-    }
-  });
+  Salvage result = salvageInto(damaged, out);
   fileio::fsyncDirectory(into.parent_path());
   return result;
+}
+
+ContentKeyStore::CopyOfStore ContentKeyStore::readCopy(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) throw fileio::IOError("cannot read " + file.string() + ": it is no file");
+  // Read as a damaged store is: whatever of the copy can be read counts.
+  SQLiteDatabase rows(":memory:", false, false, "vellumbox.keycopy");
+  rows.execute(writableSchema);
+  CopyOfStore copy;
+  copy.unreadable = salvageInto(file, rows).firstError;
+  rows.forEachRow("SELECT message_id, wrapped, created_at, sha256 FROM content_key", {}, [&](const Row& row) {
+    copy.keys.push_back({row.integer("message_id"), std::string(), row["wrapped"].dataValue().value_or(""),
+                         row.real("created_at").value_or(0), row.string("sha256")});
+    return true;
+  });
+  rows.forEachRow("SELECT hash, wrapped, created_at FROM blob_key", {}, [&](const Row& row) {
+    copy.keys.push_back({std::nullopt, row.string("hash").value_or(""), row["wrapped"].dataValue().value_or(""),
+                         row.real("created_at").value_or(0), std::nullopt});
+    return true;
+  });
+  const std::vector<Row> identity = rows.query("SELECT archive_id, key_check FROM key_store_identity");
+  if (!identity.empty()) {
+    copy.archiveID = identity.front().string("archive_id");
+    copy.identityCheck = identity.front()["key_check"].dataValue();
+  }
+  return copy;
+}
+
+bool ContentKeyStore::checksIdentity(const CopyOfStore& copy) const {
+  if (!copy.archiveID || !copy.identityCheck) return false;
+  try {
+    return open(*copy.identityCheck, masterKey_, identityCheckAAD) == *copy.archiveID;
+  } catch (const CryptoError&) {
+    return false;
+  }
 }
 
 // Clearing a copy of a key database of destroyed keys, byte by byte: the copy may be too
 // damaged for SQLite to read, while its rows' records are still where they were.
 
 namespace {
-
 
 // An SQLite variable-length integer at `at`; its length, 0 when none ends before `end`.
 std::size_t readVarint(const Bytes& data, std::size_t at, std::size_t end, std::uint64_t& value) {
@@ -752,42 +1009,43 @@ std::optional<std::int64_t> rowidBefore(const Bytes& data, std::size_t record, s
   for (std::size_t length = 1; length <= 8 && length < record; ++length) {
     std::uint64_t rowid = 0;
     if (readVarint(data, record - length, record, rowid) != length) continue;
-    std::uint64_t payload = 0;
-    std::size_t sizeLength = 0;
-    for (std::size_t back = 1; back <= 2 && back <= record - length && sizeLength == 0; ++back)
-      if (readVarint(data, record - length - back, record - length, payload) == back) sizeLength = back;
-    if (sizeLength > 0 && payload == payloadSize) return static_cast<std::int64_t>(rowid);
+    // The payload's size takes one byte below 128, two above (a record with its digest).
+    for (std::size_t back = 1; back <= 2 && back <= record - length; ++back) {
+      std::uint64_t payload = 0;
+      if (readVarint(data, record - length - back, record - length, payload) == back && payload == payloadSize)
+        return static_cast<std::int64_t>(rowid);
+    }
   }
   return std::nullopt;
 }
-
-}  // namespace
-
-namespace {
 
 // Every row of content_key and blob_key whose record lies in `data` (a key database's
 // file or side file, readable pages or not), in file order: the message id (a rowid) or
 // the blob's hash, and where its wrapped key begins. `visit` returns false to stop.
 // A row's record: the header's size, the serial types of its columns, then their values.
-// content_key(message_id, wrapped, created_at) stores the id as the rowid (its column is
-// NULL); blob_key(hash, wrapped, created_at) stores the hash as text.
+// content_key(message_id, wrapped, created_at[, sha256]) stores the id as the rowid (its
+// column is NULL) and, in rows written since the digest column exists, the message's
+// SHA-256 as text (or NULL); blob_key(hash, wrapped, created_at) stores the hash as text.
 void forEachKeyRecord(const Bytes& data, const KeyRecordVisitor& visit) {
   for (std::size_t at = 0; at + 4 < data.size(); ++at) {
     std::uint64_t headerSize = 0;
     std::size_t pos = at + readVarint(data, at, data.size(), headerSize);
     if (pos == at || headerSize < 4 || headerSize > 12 || at + headerSize + wrappedSize > data.size()) continue;
     const std::size_t body = at + headerSize;
-    std::uint64_t types[3];
+    std::uint64_t types[4];
     std::size_t count = 0;
-    while (pos < body && count < 3) {
+    while (pos < body && count < 4) {
       const std::size_t length = readVarint(data, pos, body, types[count]);
       if (length == 0) break;
       pos += length;
       ++count;
     }
-    if (count != 3 || pos != body || types[1] != wrappedSerialType) continue;
+    if (count < 3 || pos != body || types[1] != wrappedSerialType) continue;
+    const bool withDigest = count == 4;
+    if (withDigest && (types[0] != 0 || (types[3] != 0 && types[3] != digestSerialType))) continue;
     const std::optional<std::size_t> createdAt = numberSize(types[2]);
     if (!createdAt) continue;
+    const std::size_t digestLength = withDigest && types[3] == digestSerialType ? digestSize : 0;
     // The key's time, as SQLite stores a number: a big-endian integer of 1 to 8 bytes, a
     // double, or the constants 0 and 1.
     const auto madeAt = [&](std::size_t wrappedAt) {
@@ -805,12 +1063,18 @@ void forEachKeyRecord(const Bytes& data, const KeyRecordVisitor& visit) {
       return static_cast<double>(static_cast<std::int64_t>(bits));
     };
     if (types[0] == 0) {
-      if (const std::optional<std::int64_t> rowid = rowidBefore(data, at, headerSize + wrappedSize + *createdAt))
-        if (!visit(rowid, std::string(), body, madeAt(body))) return;
-    } else if (types[0] >= 13 && types[0] % 2 == 1) {
+      const std::size_t digestAt = body + wrappedSize + *createdAt;
+      if (digestAt + digestLength > data.size()) continue;
+      std::optional<std::string> sha256;
+      if (digestLength > 0) sha256 = data.substr(digestAt, digestLength);
+      if (const std::optional<std::int64_t> rowid =
+              rowidBefore(data, at, headerSize + wrappedSize + *createdAt + digestLength))
+        if (!visit(rowid, std::string(), body, madeAt(body), sha256)) return;
+    } else if (types[0] >= 13 && types[0] % 2 == 1 && !withDigest) {
       const std::size_t hashSize = (types[0] - 13) / 2;
       if (body + hashSize + wrappedSize > data.size()) continue;
-      if (!visit(std::nullopt, data.substr(body, hashSize), body + hashSize, madeAt(body + hashSize))) return;
+      if (!visit(std::nullopt, data.substr(body, hashSize), body + hashSize, madeAt(body + hashSize), std::nullopt))
+        return;
     }
   }
 }
@@ -820,7 +1084,8 @@ void forEachKeyRecord(const Bytes& data, const KeyRecordVisitor& visit) {
 bool ContentKeyStore::isCopyOfThisStore(const fs::path& file) const {
   const Bytes data = fileio::readFile(file);
   bool found = false;
-  forEachKeyRecord(data, [&](std::optional<std::int64_t> messageID, const std::string& blobHash, std::size_t at, double) {
+  forEachKeyRecord(data, [&](std::optional<std::int64_t> messageID, const std::string& blobHash, std::size_t at, double,
+                             const std::optional<std::string>&) {
     const ByteView wrapped(data.data() + at, wrappedSize);
     try {
       Bytes plain = open(wrapped, masterKey_, messageID ? decimal(*messageID) : blobHash);
@@ -841,7 +1106,8 @@ std::int64_t ContentKeyStore::clearKeysFromCopy(const fs::path& file, const std:
   for (const Bytes& form : wrappedForms)
     for (std::size_t at = form.empty() ? Bytes::npos : data.find(form); at != Bytes::npos; at = data.find(form, at + 1))
       offsets.insert(at);
-  forEachKeyRecord(data, [&](std::optional<std::int64_t> messageID, const std::string& blobHash, std::size_t at, double) {
+  forEachKeyRecord(data, [&](std::optional<std::int64_t> messageID, const std::string& blobHash, std::size_t at, double,
+                             const std::optional<std::string>&) {
     if (messageID ? messageIDs.count(*messageID) > 0 : blobHashes.count(blobHash) > 0) offsets.insert(at);
     return true;
   });

@@ -2,8 +2,15 @@
 // Content keys for crypto-shredding: one AES-256 key per message and per blob, kept only
 // wrapped (AES-256-GCM) under the archive's master key in keys/content-keys.sqlite,
 // together with the erasure register. Erasing a message destroys its key.
+//
+// The store records the archive it belongs to (key_store_identity: the archive ID and a
+// check the master key opens) and, with each message key, the SHA-256 of its message:
+// a store of another archive, or of a copy of this one that went on by itself, is told
+// apart before a key is written into it. Stores made by earlier versions have neither
+// until the archive adopts them (MailArchive's open decides).
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +30,7 @@
 namespace vb {
 
 class SQLiteDatabase;
+class SQLiteError;
 
 using SymmetricKey = std::array<std::uint8_t, 32>;
 
@@ -30,7 +38,7 @@ class ContentKeyStore {
  public:
   class KeyError : public TranslatableError {
    public:
-    enum class Kind { masterKeyMissing, wrapFailed, shredded, masterKeyMismatch, keyBytesRemain };
+    enum class Kind { masterKeyMissing, wrapFailed, shredded, masterKeyMismatch, keyBytesRemain, storeDamaged };
     // What kept deleted keys' bytes in the key store's files.
     enum class Holdup { readers, damagedStore, failedRebuild };
     static KeyError masterKeyMissing(std::string path);
@@ -39,6 +47,9 @@ class ContentKeyStore {
     static KeyError masterKeyMismatch();
     // Deleted keys whose bytes are still in the key store's files: `why` says what kept them.
     static KeyError keyBytesRemain(Holdup holdup, const std::string& why);
+    // The store met a damaged page: no key is written into it any more (the next open
+    // repairs it).
+    static KeyError storeDamaged();
     Kind kind;
     std::string path;                  // masterKeyMissing
     Holdup holdup = Holdup::readers;   // keyBytesRemain
@@ -73,13 +84,15 @@ class ContentKeyStore {
   static constexpr const char* locationKeychainCopied = "login keychain, copied into the archive";
   static constexpr const char* locationNoneNeeded = "none needed: nothing in this archive is encrypted";
 
-  // Writable store: opens or creates the key database (mode 0600 from its first byte)
-  // and loads keys/master.key. A new master key is made only while no wrapped key of any
-  // kind exists; otherwise a missing or damaged key file is masterKeyMissing.
-  // useKeychain is accepted for older archives; this platform has no keychain items of
-  // theirs, so every keychain lookup misses.
+  // Writable store: opens or creates the key database (mode 0600 from its first byte),
+  // adds the digest column to a store of an earlier version, and loads keys/master.key. A
+  // new master key is made only while no wrapped key of any kind exists and the archive
+  // holds no encrypted message (whose keys a backup of the store may hold); otherwise a
+  // missing or damaged key file is masterKeyMissing. useKeychain is accepted for older
+  // archives; this platform has no keychain items of theirs, so every keychain lookup misses.
   ContentKeyStore(const std::filesystem::path& path, std::string archiveID,
-                  const std::filesystem::path& masterKeyPath, bool useKeychain);
+                  const std::filesystem::path& masterKeyPath, bool useKeychain,
+                  bool archiveHoldsEncryptedMail = false);
 
   struct ReadingFrom {};
   // Read-only store: an in-memory empty database when the file is missing; a throw-away
@@ -97,7 +110,9 @@ class ContentKeyStore {
   static bool migrateKeychainKeyToFile(const std::string& archiveID,
                                        const std::filesystem::path& keyFile);
 
-  SymmetricKey newKey(std::int64_t messageID);
+  // A new key for the message, recorded with the message's SHA-256 (lower-case hex). Throws
+  // KeyError::storeDamaged once the store met damage, and the database's errors.
+  SymmetricKey newKey(std::int64_t messageID, const std::string& sha256);
   // Nothing when the message has no key (erased, or never encrypted).
   std::optional<SymmetricKey> key(std::int64_t messageID);
   std::optional<SymmetricKey> blobKey(const std::string& hash, bool createIfMissing);
@@ -161,6 +176,59 @@ class ContentKeyStore {
   // False when a stored message key does not unwrap under the master key.
   bool verifyMasterKey();
 
+  // The archive the store records as its own; nothing for a store of an earlier version.
+  struct Identity {
+    std::string archiveID;
+    bool masterKeyOpens = false;  // whether this master key opens the recorded check
+  };
+  // Throws SQLiteError when the record cannot be read (a damaged page).
+  std::optional<Identity> identity() const;
+  // Records the archive as the store's own, with a check made with this master key.
+  // Throws KeyError::storeDamaged and the database's errors.
+  void writeIdentity(const std::string& archiveID);
+  // Whether the store holds any wrapped key, of a message or an attachment.
+  bool holdsWrappedKeys() const;
+  // (message id, SHA-256) of the key rows that record their message's digest, ids up to
+  // `atMost`, newest first, at most `limit`.
+  std::vector<std::pair<std::int64_t, std::string>> recordedDigests(std::int64_t atMost, std::size_t limit) const;
+  // The ids of the store's newest message keys, up to `atMost`, newest first, at most `limit`.
+  std::vector<std::int64_t> newestKeyIDs(std::int64_t atMost, std::size_t limit) const;
+  // The messages among `messageIDs` that have neither a key nor an erasure entry.
+  std::vector<std::int64_t> withoutKey(const std::vector<std::int64_t>& messageIDs) const;
+  // Whether the store met a damaged page since it was opened.
+  bool knownDamaged() const { return knownDamaged_; }
+
+  // One wrapped key as a store holds it: a message's (messageID, its digest where recorded)
+  // or an attachment's (blobHash).
+  struct WrappedKey {
+    std::optional<std::int64_t> messageID;
+    std::string blobHash;
+    Bytes wrapped;
+    double createdAt = 0;
+    std::optional<std::string> sha256;
+  };
+  // What a copy of a key store (a backup) holds, read as a damaged store is read: every
+  // row that can be read, and past damage the keys found by their layout.
+  struct CopyOfStore {
+    std::vector<WrappedKey> keys;
+    std::optional<std::string> archiveID;  // its record of its archive, when it has one
+    std::optional<Bytes> identityCheck;
+    std::optional<std::string> unreadable;  // what could not be read, in words
+  };
+  // Throws fileio::IOError when the file is missing, and SQLiteError of the in-memory copy.
+  static CopyOfStore readCopy(const std::filesystem::path& file);
+  // Whether the copy's record of its archive was made with this store's master key.
+  bool checksIdentity(const CopyOfStore& copy) const;
+  // Whether the wrapped key unwraps under the master key with its id or hash.
+  bool opens(const WrappedKey& key) const;
+  // The key itself; throws CryptoError when it does not unwrap.
+  SymmetricKey unwrapped(const WrappedKey& key) const;
+  // Whether the store has a row for the key's message or attachment.
+  bool hasKeyRow(const WrappedKey& key) const;
+  // Adds the keys the store lacks (never replacing one), in one transaction; the number
+  // added. Throws KeyError::storeDamaged and the database's errors.
+  std::int64_t addKeys(const std::vector<WrappedKey>& keys);
+
   // What salvage() copied out of a damaged key database.
   struct Salvage {
     std::int64_t contentKeys = 0;
@@ -172,6 +240,8 @@ class ContentKeyStore {
   // stored, erasure entries) into `into`, which must not exist and is created with mode
   // 0600. Throws fileio::IOError and SQLiteError only for the new database; what cannot
   // be read is left out and named in firstError.
+  // The rows keep their digests and the record of the store's archive where they can be
+  // read.
   static Salvage salvage(const std::filesystem::path& damaged, const std::filesystem::path& into);
 
   // Combined form: nonce (12) ‖ ciphertext ‖ tag (16).
@@ -183,6 +253,10 @@ class ContentKeyStore {
 
  private:
   void removeDeletedKeyBytesLocked(ReaderWait readerWait);
+  // Marks the store damaged when the error is a damaged page; logs it once.
+  void noteDamage(const SQLiteError& error) const;
+  // Throws KeyError::storeDamaged once the store met damage.
+  void refuseWritesIfDamaged() const;
   // Keeps the remembered highest message id up to date with a key or erasure entry written.
   void noteMessageIDLocked(std::int64_t messageID) const;
   // `owner` names the key's message or attachment in the errors.
@@ -197,6 +271,7 @@ class ContentKeyStore {
   mutable std::mutex lock_;
   // Set when this store is the archive writer's, the only one that adds to it.
   bool writesAlone_ = false;
+  mutable std::atomic<bool> knownDamaged_{false};
   mutable std::optional<std::int64_t> highestMessageID_;
   std::string keyLocationDescription_;
   std::chrono::milliseconds readerWait_ = defaultReaderWait;

@@ -305,6 +305,10 @@ class AppModel final : public WindowContext {
   // Repairing the catalog from the pack files (AppModelCompliance.cpp): as the window's
   // activity; the window reads from the rebuilt catalog once it has ended.
   void rebuildCatalog();
+  // Merges a backup of the archive's key store (a copy of keys/content-keys.sqlite) into
+  // it, as the window's activity, cancellable; when messages a rebuild kept without their
+  // text got their keys back, the catalog is rebuilt too and the window reads from it.
+  void mergeKeyStoreBackup(const QString& backup);
 
   // Reads the archive's own settings again, off the main thread, into the session, which
   // tells every view of the archive (ArchiveSession::settingsChanged).

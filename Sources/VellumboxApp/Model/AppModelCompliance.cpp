@@ -1,5 +1,6 @@
-// Rebuilding the open archive's catalog from its pack files, and what the compliance
-// jobs of a window share: their cancelled status and a rebuild's progress and summary.
+// Rebuilding the open archive's catalog from its pack files, merging a backup of its key
+// store, and what the compliance jobs of a window share: their cancelled status and a
+// rebuild's progress and summary.
 #include "Foundation/Log.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ArchiveSession.h"
@@ -29,6 +30,24 @@ std::string countedAttachments(std::int64_t count) {
                      {FormatterCache::shared().count(count)});
 }
 
+// After a rebuild, on the job's thread: new readers for every view of the archive, posted
+// before the job's own result, so that the window reloads from the new catalog.
+void renewReadersAfterRebuild(const QPointer<ArchiveSession>& session, const std::shared_ptr<MailArchive>& shared,
+                              MailArchive& archive) {
+  try {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [session, renewal = std::make_shared<ReadersOfArchive>(
+                      ReadersOfArchive{shared, ArchiveSession::Readers::of(archive)})] {
+          if (session && session->archive() == renewal->archive) session->renewReaders(renewal->readers);
+        },
+        Qt::QueuedConnection);
+  } catch (const std::exception& error) {
+    // The rebuild stands; the views read the catalog moved aside until they reopen it.
+    log::error("app", std::string("The rebuilt catalog could not be opened for reading: ") + error.what());
+  }
+}
+
 }  // namespace
 
 QString cancelledJobStatus(const std::string& title) {
@@ -48,22 +67,33 @@ void AppModel::rebuildCatalog() {
           MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         const MailArchive::RebuildProgress result = archive.rebuildCatalog(
             [&](const MailArchive::RebuildProgress& report) { showRebuildProgress(progress, report); }, cancel);
-        // Posted before the job's own result, so that the window reloads from the new catalog.
-        try {
-          QMetaObject::invokeMethod(
-              QCoreApplication::instance(),
-              [session, renewal = std::make_shared<ReadersOfArchive>(
-                            ReadersOfArchive{shared, ArchiveSession::Readers::of(archive)})] {
-                if (session && session->archive() == renewal->archive) session->renewReaders(renewal->readers);
-              },
-              Qt::QueuedConnection);
-        } catch (const std::exception& error) {
-          // The rebuild stands; the views read the catalog moved aside until they reopen it.
-          log::error("app", std::string("The rebuilt catalog could not be opened for reading: ") + error.what());
-        }
+        renewReadersAfterRebuild(session, shared, archive);
         return result;
       },
       rebuildSummary);
+}
+
+void AppModel::mergeKeyStoreBackup(const QString& backup) {
+  if (!session_) return;
+  runComplianceJob(
+      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Merging the key store backup"))), true,
+      [session = QPointer<ArchiveSession>(session_.get()), shared = archive_, backup = utf8(backup)](
+          MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
+        MailArchive::KeyStoreMerge merged = archive.mergeKeyStoreBackup(
+            backup, [&](const MailArchive::RebuildProgress& report) { showRebuildProgress(progress, report); }, cancel);
+        if (merged.rebuilt) renewReadersAfterRebuild(session, shared, archive);
+        return merged;
+      },
+      [](const MailArchive::KeyStoreMerge& merged) {
+        FormatterCache& format = FormatterCache::shared();
+        const std::int64_t added = merged.messageKeys + merged.attachmentKeys;
+        const std::string keys = countedFill("%@ key", VB_TRANSLATE_N("Vellumbox", "%@ keys"), added, {format.count(added)});
+        const auto readable = static_cast<std::int64_t>(merged.readableAgain.size());
+        if (readable < 1)
+          return filledText(VB_TRANSLATE("Vellumbox", "Key store backup merged: %@ added, none replaced"), {keys});
+        return filledText(VB_TRANSLATE("Vellumbox", "Key store backup merged: %@ added, none replaced; %@ can be read again"),
+                          {keys, countedMessages(readable)});
+      });
 }
 
 void showRebuildProgress(const ActivityProgress& progress, const MailArchive::RebuildProgress& report) {

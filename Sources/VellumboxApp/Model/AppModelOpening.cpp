@@ -36,8 +36,7 @@ namespace {
 bool repairedByRebuild(const std::exception& error) {
   const auto* archiveError = dynamic_cast<const ArchiveError*>(&error);
   return archiveError && (archiveError->kind() == ArchiveError::Kind::catalogLost ||
-                          archiveError->kind() == ArchiveError::Kind::catalogDamaged ||
-                          archiveError->kind() == ArchiveError::Kind::keyStoreDamaged);
+                          archiveError->kind() == ArchiveError::Kind::catalogDamaged);
 }
 
 }  // namespace

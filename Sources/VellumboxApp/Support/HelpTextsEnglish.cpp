@@ -126,6 +126,8 @@ This is the only place where Vellumbox writes to a mail server. Every restored m
 
 **The database is not the record.** If it is lost or damaged, the messages, their keys and the legal holds are all still there. *Archive → Rebuild Catalog from Pack Files…* reconstructs the index from the pack files and keeps the old database beside it.
 
+**The keys come back by a merge.** When `keys/content-keys.sqlite` lacks keys (a damaged disk, a copy taken while the archive was open), the archive still opens, names the messages it cannot read, and goes on taking mail. *Archive → Merge Key Store Backup…* adds the keys a backup of that file holds that the archive lacks and replaces none, so nothing stored since the backup is lost. Never copy a backup over the file itself.
+
 **Network volumes.** SMB shares and synchronising folders can lose the file lock, and two programs writing to one archive is the one thing the format cannot repair. Keep the archive on a local disk and back the folder up.
 
 **A copy on a locked disk.** An archive kept where nothing can be written opens read-only. It can be read, searched, verified, printed and exported; nothing is recorded in its journal, and the window says so beside the archive's name.

@@ -126,6 +126,8 @@ C’est le seul endroit où Vellumbox écrit sur un serveur de messagerie. Chaqu
 
 **La base de données n’est pas le document de référence.** Si elle est perdue ou endommagée, les messages, leurs clés et les conservations légales sont toujours là. *Archive → Reconstruire le catalogue à partir des fichiers paquets…* reconstruit l’index depuis les fichiers paquets et garde l’ancienne base à côté.
 
+**Les clés reviennent par une fusion.** Quand il manque des clés dans `keys/content-keys.sqlite` (un disque endommagé, une copie prise pendant que l’archive était ouverte), l’archive s’ouvre quand même, nomme les messages qu’elle ne peut pas lire et continue de recevoir du courrier. *Archive → Fusionner une sauvegarde du magasin de clés…* ajoute les clés qu’une sauvegarde de ce fichier contient et qui manquent à l’archive, sans en remplacer aucune : rien de ce qui a été enregistré depuis la sauvegarde n’est perdu. Ne copiez jamais une sauvegarde par-dessus le fichier lui-même.
+
 **Volumes réseau.** Les partages SMB et les dossiers synchronisés peuvent perdre le verrou de fichier, et deux programmes qui écrivent dans une même archive sont la seule chose que le format ne peut pas réparer. Gardez l’archive sur un disque local et sauvegardez le dossier.
 
 **Une copie sur un disque verrouillé.** Une archive placée là où rien ne peut être écrit s’ouvre en lecture seule. On peut la lire, y chercher, la vérifier, l’imprimer et l’exporter ; rien n’est inscrit dans son journal, et la fenêtre l’indique à côté du nom de l’archive.

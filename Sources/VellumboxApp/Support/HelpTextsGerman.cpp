@@ -126,6 +126,8 @@ Nur hier schreibt Vellumbox auf einen Mailserver. Jede wiederhergestellte Nachri
 
 **Die Datenbank ist nicht der Nachweis.** Geht sie verloren oder wird sie beschädigt, sind die Nachrichten, ihre Schlüssel und die rechtlichen Sperren alle noch da. *Archiv → Katalog aus den Paketdateien neu aufbauen …* baut den Index aus den Paketdateien neu auf und bewahrt die alte Datenbank daneben auf.
 
+**Die Schlüssel kommen durch Zusammenführen zurück.** Fehlen in `keys/content-keys.sqlite` Schlüssel (eine beschädigte Platte, eine Kopie eines geöffneten Archivs), öffnet sich das Archiv trotzdem, nennt die Nachrichten, die es nicht lesen kann, und nimmt weiter Post auf. *Archiv → Sicherung des Schlüsselspeichers zusammenführen …* fügt die Schlüssel einer Sicherung dieser Datei hinzu, die dem Archiv fehlen, und ersetzt keinen; so geht nichts verloren, was seit der Sicherung gespeichert wurde. Kopieren Sie nie eine Sicherung über die Datei selbst.
+
 **Netzlaufwerke.** SMB-Freigaben und synchronisierte Ordner können die Dateisperre verlieren, und zwei Programme, die in dasselbe Archiv schreiben, sind das Einzige, was das Format nicht reparieren kann. Bewahren Sie das Archiv auf einer lokalen Platte auf und sichern Sie den Ordner.
 
 **Eine Kopie auf einer schreibgeschützten Platte.** Ein Archiv an einem Ort, an dem nichts geschrieben werden kann, öffnet sich schreibgeschützt. Es kann gelesen, durchsucht, geprüft, gedruckt und exportiert werden; in seinem Protokoll wird nichts vermerkt, und das Fenster sagt es neben dem Namen des Archivs.

@@ -126,6 +126,8 @@ Un OST è una copia offline; dove la casella è ancora raggiungibile, raccoglier
 
 **Il database non è la documentazione.** Se va perso o si danneggia, i messaggi, le loro chiavi e i blocchi legali sono ancora tutti lì. *Archivio → Ricostruisci il catalogo dai file pacchetto…* ricostruisce l’indice dai file pacchetto e conserva accanto il vecchio database.
 
+**Le chiavi tornano con un’unione.** Quando in `keys/content-keys.sqlite` mancano chiavi (un disco danneggiato, una copia fatta con l’archivio aperto), l’archivio si apre comunque, nomina i messaggi che non può leggere e continua a ricevere posta. *Archivio → Unisci un backup dell’archivio delle chiavi…* aggiunge le chiavi che un backup di quel file contiene e che mancano all’archivio, senza sostituirne nessuna: nulla di ciò che è stato salvato dopo il backup va perso. Non copiare mai un backup sopra il file stesso.
+
 **Volumi di rete.** Le condivisioni SMB e le cartelle sincronizzate possono perdere il blocco del file, e due programmi che scrivono nello stesso archivio sono l’unica cosa che il formato non può riparare. Tieni l’archivio su un disco locale e fai il backup della cartella.
 
 **Una copia su un disco bloccato.** Un archivio tenuto dove non si può scrivere nulla si apre in sola lettura. Si può leggere, cercare, verificare, stampare ed esportare; nel suo registro non viene annotato nulla, e la finestra lo indica accanto al nome dell’archivio.

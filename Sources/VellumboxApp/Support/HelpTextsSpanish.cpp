@@ -126,6 +126,8 @@ Es el único lugar en el que Vellumbox escribe en un servidor de correo. Cada me
 
 **La base de datos no es el registro.** Si se pierde o se daña, los mensajes, sus claves y las retenciones legales siguen ahí. *Archivo → Reconstruir el catálogo a partir de los ficheros de paquete…* reconstruye el índice a partir de los ficheros de paquete y conserva la base de datos antigua a su lado.
 
+**Las claves vuelven con una fusión.** Cuando a `keys/content-keys.sqlite` le faltan claves (un disco dañado, una copia hecha con el archivo abierto), el archivo se abre igualmente, nombra los mensajes que no puede leer y sigue recibiendo correo. *Archivo → Fusionar una copia de seguridad del almacén de claves…* añade las claves que una copia de seguridad de ese fichero contiene y que faltan en el archivo, sin sustituir ninguna: no se pierde nada de lo guardado desde la copia. No copie nunca una copia de seguridad encima del propio fichero.
+
 **Volúmenes de red.** Los recursos SMB y las carpetas sincronizadas pueden perder el bloqueo del fichero, y dos programas que escriben en un mismo archivo son lo único que el formato no puede reparar. Guarde el archivo en un disco local y haga copia de seguridad de la carpeta.
 
 **Una copia en un disco bloqueado.** Un archivo guardado donde no se puede escribir nada se abre en solo lectura. Se puede leer, buscar, verificar, imprimir y exportar; no se anota nada en su registro, y la ventana lo indica junto al nombre del archivo.

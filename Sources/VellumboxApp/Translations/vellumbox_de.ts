@@ -502,6 +502,22 @@
         <translation>Nur für Archive nötig, die angelegt wurden, bevor die Schlüssel ins Archiv wanderten</translation>
     </message>
     <message>
+        <source>Merge Key Store Backup…</source>
+        <translation>Sicherung des Schlüsselspeichers zusammenführen …</translation>
+    </message>
+    <message>
+        <source>Adds the content keys a backup of keys/content-keys.sqlite holds that the archive lacks; replaces none</source>
+        <translation>Fügt die Inhaltsschlüssel einer Sicherung von keys/content-keys.sqlite hinzu, die dem Archiv fehlen; ersetzt keinen</translation>
+    </message>
+    <message>
+        <source>Merge Key Store Backup</source>
+        <translation>Sicherung des Schlüsselspeichers zusammenführen</translation>
+    </message>
+    <message>
+        <source>Key store (content-keys.sqlite*);;All files (*)</source>
+        <translation>Schlüsselspeicher (content-keys.sqlite*);;Alle Dateien (*)</translation>
+    </message>
+    <message>
         <source>Rebuild Catalog from Pack Files…</source>
         <translation>Katalog aus den Paketdateien neu aufbauen …</translation>
     </message>
@@ -1791,6 +1807,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Rebuilding the catalog from the pack files</source>
         <translation>Katalog wird aus den Paketdateien neu aufgebaut</translation>
+    </message>
+    <message>
+        <source>Merging the key store backup</source>
+        <translation>Sicherung des Schlüsselspeichers wird zusammengeführt</translation>
     </message>
     <message>
         <source>No private temporary folder could be made for printing.</source>
@@ -5824,6 +5844,14 @@ Mehr über die Anwendung: </translation>
         <translation>Neu aufgebaut: %1$@, %2$@ und %3$@ wiederhergestellt</translation>
     </message>
     <message>
+        <source>Key store backup merged: %@ added, none replaced</source>
+        <translation>Sicherung des Schlüsselspeichers zusammengeführt: %@ hinzugefügt, keiner ersetzt</translation>
+    </message>
+    <message>
+        <source>Key store backup merged: %@ added, none replaced; %@ can be read again</source>
+        <translation>Sicherung des Schlüsselspeichers zusammengeführt: %1$@ hinzugefügt, keiner ersetzt; %2$@ wieder lesbar</translation>
+    </message>
+    <message>
         <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
         <translation>Neu aufgebaut: %1$@, %2$@ und %3$@ wiederhergestellt, %4$@ übersprungen</translation>
     </message>
@@ -7060,6 +7088,13 @@ Mehr über die Anwendung: </translation>
         <translation>
             <numerusform>%@ Anhang</numerusform>
             <numerusform>%@ Anhänge</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ keys</source>
+        <translation>
+            <numerusform>%@ Schlüssel</numerusform>
+            <numerusform>%@ Schlüssel</numerusform>
         </translation>
     </message>
     <message numerus="yes">

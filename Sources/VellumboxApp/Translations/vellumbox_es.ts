@@ -502,6 +502,22 @@
         <translation>Solo hace falta para archivos creados antes de que las claves pasaran al archivo</translation>
     </message>
     <message>
+        <source>Merge Key Store Backup…</source>
+        <translation>Fusionar una copia de seguridad del almacén de claves…</translation>
+    </message>
+    <message>
+        <source>Adds the content keys a backup of keys/content-keys.sqlite holds that the archive lacks; replaces none</source>
+        <translation>Añade las claves de contenido que una copia de seguridad de keys/content-keys.sqlite contiene y que faltan en el archivo; no sustituye ninguna</translation>
+    </message>
+    <message>
+        <source>Merge Key Store Backup</source>
+        <translation>Fusionar una copia de seguridad del almacén de claves</translation>
+    </message>
+    <message>
+        <source>Key store (content-keys.sqlite*);;All files (*)</source>
+        <translation>Almacén de claves (content-keys.sqlite*);;Todos los ficheros (*)</translation>
+    </message>
+    <message>
         <source>Rebuild Catalog from Pack Files…</source>
         <translation>Reconstruir el catálogo a partir de los ficheros de paquete…</translation>
     </message>
@@ -1791,6 +1807,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Rebuilding the catalog from the pack files</source>
         <translation>Reconstruyendo el catálogo a partir de los archivos de paquetes</translation>
+    </message>
+    <message>
+        <source>Merging the key store backup</source>
+        <translation>Fusionando la copia de seguridad del almacén de claves</translation>
     </message>
     <message>
         <source>No private temporary folder could be made for printing.</source>
@@ -5824,6 +5844,14 @@ Más sobre la aplicación: </translation>
         <translation>Reconstruido: %1$@, %2$@ y %3$@ restablecidos</translation>
     </message>
     <message>
+        <source>Key store backup merged: %@ added, none replaced</source>
+        <translation>Copia de seguridad del almacén de claves fusionada: %@ añadidas, ninguna sustituida</translation>
+    </message>
+    <message>
+        <source>Key store backup merged: %@ added, none replaced; %@ can be read again</source>
+        <translation>Copia de seguridad del almacén de claves fusionada: %1$@ añadidas, ninguna sustituida; %2$@ se pueden leer de nuevo</translation>
+    </message>
+    <message>
         <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
         <translation>Reconstruido: %1$@, %2$@ y %3$@ restablecidos, %4$@ omitidos</translation>
     </message>
@@ -7060,6 +7088,13 @@ Más sobre la aplicación: </translation>
         <translation>
             <numerusform>%@ adjunto</numerusform>
             <numerusform>%@ adjuntos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ keys</source>
+        <translation>
+            <numerusform>%@ clave</numerusform>
+            <numerusform>%@ claves</numerusform>
         </translation>
     </message>
     <message numerus="yes">

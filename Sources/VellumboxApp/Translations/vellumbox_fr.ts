@@ -502,6 +502,22 @@
         <translation>Nécessaire seulement pour les archives créées avant que les clés ne passent dans l’archive</translation>
     </message>
     <message>
+        <source>Merge Key Store Backup…</source>
+        <translation>Fusionner une sauvegarde du magasin de clés…</translation>
+    </message>
+    <message>
+        <source>Adds the content keys a backup of keys/content-keys.sqlite holds that the archive lacks; replaces none</source>
+        <translation>Ajoute les clés de contenu qu’une sauvegarde de keys/content-keys.sqlite contient et qui manquent à l’archive ; n’en remplace aucune</translation>
+    </message>
+    <message>
+        <source>Merge Key Store Backup</source>
+        <translation>Fusionner une sauvegarde du magasin de clés</translation>
+    </message>
+    <message>
+        <source>Key store (content-keys.sqlite*);;All files (*)</source>
+        <translation>Magasin de clés (content-keys.sqlite*);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
         <source>Rebuild Catalog from Pack Files…</source>
         <translation>Reconstruire le catalogue à partir des fichiers paquets…</translation>
     </message>
@@ -1791,6 +1807,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Rebuilding the catalog from the pack files</source>
         <translation>Reconstruction du catalogue à partir des fichiers de paquets</translation>
+    </message>
+    <message>
+        <source>Merging the key store backup</source>
+        <translation>Fusion de la sauvegarde du magasin de clés</translation>
     </message>
     <message>
         <source>No private temporary folder could be made for printing.</source>
@@ -5824,6 +5844,14 @@ En savoir plus sur l’application : </translation>
         <translation>Reconstruit : %1$@, %2$@ et %3$@ rétablis</translation>
     </message>
     <message>
+        <source>Key store backup merged: %@ added, none replaced</source>
+        <translation>Sauvegarde du magasin de clés fusionnée : %@ ajoutée(s), aucune remplacée</translation>
+    </message>
+    <message>
+        <source>Key store backup merged: %@ added, none replaced; %@ can be read again</source>
+        <translation>Sauvegarde du magasin de clés fusionnée : %1$@ ajoutée(s), aucune remplacée ; %2$@ de nouveau lisible(s)</translation>
+    </message>
+    <message>
         <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
         <translation>Reconstruit : %1$@, %2$@ et %3$@ rétablis, %4$@ ignorés</translation>
     </message>
@@ -7060,6 +7088,13 @@ En savoir plus sur l’application : </translation>
         <translation>
             <numerusform>%@ pièce jointe</numerusform>
             <numerusform>%@ pièces jointes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ keys</source>
+        <translation>
+            <numerusform>%@ clé</numerusform>
+            <numerusform>%@ clés</numerusform>
         </translation>
     </message>
     <message numerus="yes">

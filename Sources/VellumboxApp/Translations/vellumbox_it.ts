@@ -502,6 +502,22 @@
         <translation>Serve solo per gli archivi creati prima che le chiavi passassero nell’archivio</translation>
     </message>
     <message>
+        <source>Merge Key Store Backup…</source>
+        <translation>Unisci un backup dell’archivio delle chiavi…</translation>
+    </message>
+    <message>
+        <source>Adds the content keys a backup of keys/content-keys.sqlite holds that the archive lacks; replaces none</source>
+        <translation>Aggiunge le chiavi di contenuto che un backup di keys/content-keys.sqlite contiene e che mancano all’archivio; non ne sostituisce nessuna</translation>
+    </message>
+    <message>
+        <source>Merge Key Store Backup</source>
+        <translation>Unisci un backup dell’archivio delle chiavi</translation>
+    </message>
+    <message>
+        <source>Key store (content-keys.sqlite*);;All files (*)</source>
+        <translation>Archivio delle chiavi (content-keys.sqlite*);;Tutti i file (*)</translation>
+    </message>
+    <message>
         <source>Rebuild Catalog from Pack Files…</source>
         <translation>Ricostruisci il catalogo dai file pacchetto…</translation>
     </message>
@@ -1791,6 +1807,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Rebuilding the catalog from the pack files</source>
         <translation>Ricostruzione del catalogo dai file dei pacchetti</translation>
+    </message>
+    <message>
+        <source>Merging the key store backup</source>
+        <translation>Unione del backup dell’archivio delle chiavi</translation>
     </message>
     <message>
         <source>No private temporary folder could be made for printing.</source>
@@ -5824,6 +5844,14 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Ricostruito: %1$@, %2$@ e %3$@ ripristinati</translation>
     </message>
     <message>
+        <source>Key store backup merged: %@ added, none replaced</source>
+        <translation>Backup dell’archivio delle chiavi unito: %@ aggiunte, nessuna sostituita</translation>
+    </message>
+    <message>
+        <source>Key store backup merged: %@ added, none replaced; %@ can be read again</source>
+        <translation>Backup dell’archivio delle chiavi unito: %1$@ aggiunte, nessuna sostituita; %2$@ di nuovo leggibili</translation>
+    </message>
+    <message>
         <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
         <translation>Ricostruito: %1$@, %2$@ e %3$@ ripristinati, %4$@ saltati</translation>
     </message>
@@ -7060,6 +7088,13 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>
             <numerusform>%@ allegato</numerusform>
             <numerusform>%@ allegati</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ keys</source>
+        <translation>
+            <numerusform>%@ chiave</numerusform>
+            <numerusform>%@ chiavi</numerusform>
         </translation>
     </message>
     <message numerus="yes">

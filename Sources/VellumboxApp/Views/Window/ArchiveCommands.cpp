@@ -1,6 +1,7 @@
 #include "VellumboxApp/Views/Window/ArchiveCommands.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Support/HelpLibrary.h"
+#include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Settings/SettingsWindow.h"
 
 namespace vb {
@@ -90,6 +92,10 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
       [this] { model_.compliance().rebuildSearchIndex(); });
   add(archive, "importKeys", tr("Import Keys from the Keyring…"), Rule::needsArchive, [this] { model_.compliance().adoptKeychainKeys(); })
       ->setToolTip(tr("Only needed for archives created before keys moved into the archive bundle"));
+  add(archive, "mergeKeyStoreBackup", tr("Merge Key Store Backup…"), Rule::needsArchive, [this, bar] {
+    chooseKeyStoreBackup(bar->window());
+  })->setToolTip(tr("Adds the content keys a backup of keys/content-keys.sqlite holds that the archive lacks; "
+                    "replaces none"));
   add(archive, "rebuildCatalog", tr("Rebuild Catalog from Pack Files…"), Rule::needsArchive,
       [this] { model_.setConfirmRebuildCatalog(true); })
       ->setToolTip(tr("Reconstructs the database from the messages themselves. Use it if the catalog is damaged."));
@@ -179,6 +185,22 @@ void ArchiveCommands::updateEnabling() {
         break;
     }
   }
+}
+
+void ArchiveCommands::chooseKeyStoreBackup(QWidget* window) {
+  auto* dialog = new QFileDialog(window, tr("Merge Key Store Backup"), filepanel::startFolder(model_.preferences()),
+                                 tr("Key store (content-keys.sqlite*);;All files (*)"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setLabelText(QFileDialog::Accept, tr("Merge"));
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+    filepanel::remember(model_.preferences(), path);
+    model_.mergeKeyStoreBackup(path);
+  });
+  dialog->open();
 }
 
 void ArchiveCommands::collectNewMessages() {

@@ -45,6 +45,8 @@ class ArchiveCommands final : public QObject {
   void fillOpenRecent();
   void updateEnabling();
   void collectNewMessages();
+  // A file panel for a backup of the key store, whose choice the model merges.
+  void chooseKeyStoreBackup(QWidget* window);
 
   AppModel& model_;
   WindowActions actions_;

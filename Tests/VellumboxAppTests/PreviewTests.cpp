@@ -290,7 +290,7 @@ TEST_F(PreviewFiles, MarkdownPagesShowTaskBoxesTableBordersQuoteRulesAndCode) {
     if (auto* table = qobject_cast<QTextTable*>(frame)) tables.push_back(table);
   ASSERT_EQ(tables.size(), 2u);
   EXPECT_GE(tables[0]->format().border(), 1);
-  EXPECT_GT(tables[0]->cellAt(0, 0).format().toTableCellFormat().leftPadding(), 0);
+  EXPECT_GT(tables[0]->format().cellPadding(), 0);
   EXPECT_EQ(tables[1]->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("quoted"));
   EXPECT_EQ(tables[1]->cellAt(0, 0).format().toTableCellFormat().leftBorder(), 3);
 }

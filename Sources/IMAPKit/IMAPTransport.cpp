@@ -324,7 +324,7 @@ void IMAPTransport::send(ByteView bytes) {
   progressBytes_ = 0;
   std::size_t offset = 0;
   std::int64_t deadlineMs = deadline();
-  const char* purpose = " took no data for ";
+  const char* purpose = " to take what was sent; it took nothing for ";
   try {
     sendAll(bytes, offset, deadlineMs, purpose);
   } catch (...) {

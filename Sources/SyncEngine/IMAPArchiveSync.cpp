@@ -249,14 +249,14 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
       // between two messages: no failure, and the run stops before the next mailbox.
       if (IMAPError::isCancellation(e)) {
         run.state.note = syncnote::cancelled();
-        ++run.state.foldersDone;
+        run.state.mailboxDone();
         run.report();
         break;
       }
       log::warning("collection", folder.path + ": " + e.what());
       if (run.cancelled()) {
         run.state.note = syncnote::cancelled();
-        ++run.state.foldersDone;
+        run.state.mailboxDone();
         run.report();
         break;
       }
@@ -280,7 +280,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
       nextMailbox();
       continue;
     }
-    ++run.state.foldersDone;
+    run.state.mailboxDone();
     run.report();
     nextMailbox();
   }
@@ -342,7 +342,7 @@ void IMAPArchiveSync::failFolder(const IMAPFolder& folder, const std::string& re
   run.state.note = syncnote::folderFailed(folder.path, reason);
   run.state.failedFolders.push_back(run.state.note.text());
   run.report();
-  ++run.state.foldersDone;
+  run.state.mailboxDone();
   run.report();
 }
 

@@ -16,6 +16,11 @@ double SyncProgress::fraction() const {
   return std::min(1.0, (static_cast<double>(foldersDone) + current) / static_cast<double>(foldersTotal));
 }
 
+void SyncProgress::mailboxDone() {
+  ++foldersDone;
+  messagesInFolder = 0;
+}
+
 std::string notArchivedLine(std::string_view folder, std::string_view message, std::string_view why) {
   return "NOT ARCHIVED " + log::oneLine(folder) + "/" + log::oneLine(message) + ": " + log::readableLine(why);
 }

@@ -107,6 +107,9 @@ struct SyncProgress {
   // Mailboxes done plus the share of the current one, over the mailboxes chosen; 0 before
   // the list is known, never above 1.
   double fraction() const;
+  // Counts the current mailbox as done: its share is in foldersDone from now on, so that
+  // the fraction never goes back when the next mailbox starts.
+  void mailboxDone();
 };
 
 }  // namespace vb

@@ -236,10 +236,17 @@ TEST(ControlReport, LongTextsWrapOntoFurtherPagesEachWithItsFooter) {
   for (int i = 0; i < 40; ++i) longDetail += "word" + std::to_string(i) + " ";
   for (int i = 0; i < 30; ++i)
     checks.emplace_back("Check " + std::to_string(i), Outcome::passed, longDetail, std::nullopt, std::nullopt);
+  // A note and a detail each taller than a whole page go on over the following pages.
+  std::string note, pageLongDetail;
+  for (int i = 0; i < 1500; ++i) {
+    note += "note" + std::to_string(i) + " ";
+    pageLongDetail += "detail" + std::to_string(i) + " ";
+  }
+  checks.emplace_back("Long check", Outcome::failed, pageLongDetail, std::nullopt, std::nullopt);
   ComplianceReport report("Test", "ID-1", Date{1700000000}, {}, 1234567, 0, 0, 0, checks, std::string(64, 'a'),
                           std::nullopt, std::nullopt, {}, 0);
   ScratchFolder scratch;
-  const Bytes pdf = ControlReport::pdf(report, "/archives/Test.vellumbox", {"Anna", std::nullopt}, "a note",
+  const Bytes pdf = ControlReport::pdf(report, "/archives/Test.vellumbox", {"Anna", std::nullopt}, note,
                                        ReportLanguage::german, "Vellumbox \u00b7 Test \u00b7 ID-1");
   ASSERT_FALSE(pdf.empty());
   const fs::path file = scratch.path() / "report.pdf";
@@ -252,6 +259,8 @@ TEST(ControlReport, LongTextsWrapOntoFurtherPagesEachWithItsFooter) {
   EXPECT_NE(text.find("1’234’567"), std::string::npos) << "Swiss German digit grouping";
   EXPECT_NE(text.find("Bemerkung"), std::string::npos);
   EXPECT_NE(text.find("word39"), std::string::npos) << "a detail is never cut";
+  for (const std::string& last : {"note1499", "detail1499", "Kettenkopf", "Unterschrift der verantwortlichen Person"})
+    EXPECT_NE(text.find(last), std::string::npos) << last << " is cut off";
   EXPECT_EQ(text.find("OFFENE ANFORDERUNGEN"), std::string::npos) << "no outstanding checks, no such section";
   EXPECT_EQ(text.find("Letztes Siegel"), std::string::npos) << "no seal, no seal rows";
   EXPECT_NE(text.find("\u2014"), std::string::npos) << "no regimes";

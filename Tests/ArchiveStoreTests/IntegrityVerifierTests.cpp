@@ -239,7 +239,7 @@ TEST(IntegrityVerifier, WriteProtectionCountsOnlyTheImmutableFlag) {
     const auto* check = findCheck(report, checkName::writeProtection);
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->outcome(), Outcome::passed);
-    EXPECT_EQ(check->authority(), "GeBüV Art. 9 Abs. 1 lit. a");
+    EXPECT_EQ(check->authority(), std::nullopt) << "the Swiss article is cited only under the Swiss ordinance";
   }
   // Read-only mode bits alone are not write protection: the owner can change them back.
   ASSERT_TRUE(setImmutableFlag(pack, false));

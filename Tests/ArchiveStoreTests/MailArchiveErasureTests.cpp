@@ -646,6 +646,41 @@ TEST_F(DataSubjectErasureTest, TheReviewSortsThePersonsMessagesAndTheApprovalRet
   EXPECT_EQ(lastAction(), AuditAction::chainSealed);
 }
 
+TEST_F(DataSubjectErasureTest, AMessageStoredBeforeShreddingIsReviewedApartAndKeptByTheApproval) {
+  archive_->updatePolicy(recordsPolicy(ComplianceRegime::swissGeBueV, false), "before");
+  const std::int64_t early = store(plainMessage("Early"));
+  archive_->updatePolicy(recordsPolicy(ComplianceRegime::euGDPR), "GDPR");
+  const std::int64_t late = store(plainMessage("Late"));
+
+  SearchQuery query;
+  query.from = "anna@example.org";
+  const ErasureReview review = archive_->reviewErasure(query, Date::now());
+  EXPECT_EQ(review.erasableIDs, std::vector<std::int64_t>{late});
+  EXPECT_EQ(review.unencryptedCount, 1);
+  ASSERT_EQ(review.unencrypted.size(), 1u);
+  EXPECT_EQ(review.unencrypted[0].id, early);
+  EXPECT_EQ(entries(AuditAction::searchPerformed).back().details.at("stored_unencrypted"), "1");
+
+  const DisposalResult result = archive_->eraseApproved({{early, late}, "Anna", "Art. 17 request", "DISPOSE"});
+  EXPECT_EQ(result.erased, 1);
+  EXPECT_EQ(result.unencryptedIDs, std::vector<std::int64_t>{early});
+  EXPECT_TRUE(row(late).erased);
+  EXPECT_EQ(archive_->rawMessage(early), plainMessage("Early"));
+  const AuditEntry finished = entries(AuditAction::messageErased).back();
+  EXPECT_EQ(finished.details.at("action"), "erasure finished");
+  EXPECT_EQ(finished.details.at("skipped_unencrypted_ids"), std::to_string(early));
+  // Erasing that one message alone is refused with its number and the reason.
+  try {
+    archive_->eraseMessage(early, "request", "dpo");
+    ADD_FAILURE() << "erased a message without a key";
+  } catch (const DisposalRefusal& refusal) {
+    EXPECT_EQ(refusal.kind(), DisposalRefusal::Kind::shreddingUnavailable);
+    EXPECT_NE(std::string(refusal.what()).find("Message " + std::to_string(early) + " was stored unencrypted"),
+              std::string::npos)
+        << refusal.what();
+  }
+}
+
 TEST_F(DataSubjectErasureTest, ApprovalsAreRefusedBeforeAnythingIsWritten) {
   const std::int64_t id = store(plainMessage("Live"));
   const std::size_t journalled = journalEntries(*archive_).size();

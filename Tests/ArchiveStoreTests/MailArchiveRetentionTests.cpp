@@ -127,6 +127,43 @@ TEST_F(DisposalTest, APolicyThatLengthenedTheRetentionSavesTheMessage) {
   EXPECT_FALSE(row(id).erased);
 }
 
+// A message stored before crypto-shredding was turned on has no key to destroy: the review
+// does not offer it, and an approval that names it still disposes of the others, keeps it
+// and names it in the result and in the run's closing entry.
+TEST_F(DisposalTest, AMessageStoredBeforeShreddingIsKeptAndNamedWhileTheOthersAreDisposedOf) {
+  archive_->updatePolicy(recordsPolicy(ComplianceRegime::swissGeBueV, false), "before");
+  const std::int64_t early = store(plainMessage("Early"));
+  archive_->updatePolicy(recordsPolicy(ComplianceRegime::euGDPR), "GDPR");
+  const std::int64_t late = store(plainMessage("Late"));
+  const Date asOf = row(late).expiresAt.value();
+  ASSERT_EQ(row(early).expiresAt, asOf);
+
+  const RetentionOutcome review = archive_->reviewRetention(asOf, true);
+  EXPECT_EQ(review.expiredCount, 2);
+  EXPECT_EQ(review.eligibleIDs, std::vector<std::int64_t>{late});
+  EXPECT_EQ(review.unencryptedCount, 1);
+  EXPECT_EQ(entries(AuditAction::retentionApplied).back().details.at("stored_unencrypted"), "1");
+
+  DisposalResult expected{1, 0, 0, 0};
+  expected.skippedUnencrypted = 1;
+  expected.unencryptedIDs = {early};
+  EXPECT_EQ(archive_->disposeApproved(approval({early, late}), asOf), expected);
+  EXPECT_TRUE(row(late).erased);
+  EXPECT_FALSE(row(early).erased);
+  EXPECT_EQ(archive_->rawMessage(early), plainMessage("Early"));
+  const AuditEntry finished = entries(AuditAction::retentionApplied).back();
+  EXPECT_EQ(finished.details.at("action"), "disposal finished");
+  EXPECT_EQ(finished.details.at("skipped_unencrypted"), "1");
+  EXPECT_EQ(finished.details.at("skipped_unencrypted_ids"), std::to_string(early));
+  EXPECT_NE(finished.details.at("skipped_unencrypted_reason").find("no key to destroy"), std::string::npos);
+  EXPECT_EQ(lastAction(), AuditAction::chainSealed);
+
+  // The review after the run offers nothing more, and says why the message stays.
+  const RetentionOutcome after = archive_->reviewRetention(asOf, false);
+  EXPECT_TRUE(after.eligibleIDs.empty());
+  EXPECT_EQ(after.unencryptedCount, 1);
+}
+
 TEST_F(DisposalTest, RefusalsComeInOrderAndWriteNothing) {
   const std::int64_t id = store(plainMessage("Expired"));
   const Date asOf = row(id).expiresAt.value();

@@ -69,7 +69,9 @@ TEST(MessageTranslations, FileFailuresAreToldApartByErrno) {
 TEST(RefusalTranslations, EveryRefusalReadsInEveryLanguageWithItsValues) {
   const std::vector<TranslatableError> refusals{
       DisposalRefusal::notPermitted(),   DisposalRefusal::confirmationMismatch(), DisposalRefusal::nothingApproved(),
-      DisposalRefusal::noApprover(),     DisposalRefusal::noReason(),             DisposalRefusal::shreddingUnavailable(),
+      DisposalRefusal::noApprover(),     DisposalRefusal::noReason(),             DisposalRefusal::shreddingUnavailable(true),
+      DisposalRefusal::shreddingUnavailable(false), DisposalRefusal::storedUnencrypted(4711, true),
+      DisposalRefusal::storedUnencrypted(4711, false),
       ArchiveError::readOnly(),          ArchiveError::onLegalHold(4711),         ArchiveError::messageMissing(4711),
       ArchiveError::erased(4711),        ArchiveError::busy(),
       OperationCancelled(OperationCancelled::Kind::cancelled), OperationCancelled(OperationCancelled::Kind::timedOut)};

@@ -34,22 +34,29 @@ std::string walkError(const PortableExportReader& reader, std::size_t& delivered
   return "";
 }
 
-// A manifest that names one file many times, by other spellings or through a hard link,
-// hands it on once.
-TEST(PortableExportReader, AFileNamedAgainIsReadOnce) {
+// Entries are not checked against each other: one that names a file again, by another
+// spelling, through a hard link or by a ".." that stays inside the folder, yields the
+// message again with its own mailbox and flags, for the ingest to add to the one it holds.
+TEST(PortableExportReader, AFileNamedAgainYieldsItsMessageAgainWithItsMailboxAndFlags) {
   ScratchFolder folder("portable");
   folder.write("messages/0001.eml", "Subject: one\r\n\r\n1\r\n");
-  folder.write("messages/0002.eml", "Subject: two\r\n\r\n2\r\n");
   fs::create_hard_link(folder / "messages/0001.eml", folder / "messages/link.eml");
-  std::string entries = R"({"file": "messages/0001.eml", "folder": "A"})";
-  for (const char* again : {"messages/0001.eml", "./messages/0001.eml", "messages/link.eml"})
-    for (int i = 0; i < 100; ++i) entries += std::string(R"(, {"file": ")") + again + R"(", "folder": "B"})";
-  entries += R"(, {"file": "messages/0002.eml", "folder": "C"})";
-  folder.write(std::string(PortableExportReader::manifestName), manifest(entries));
+  folder.write(std::string(PortableExportReader::manifestName),
+               manifest(R"({"file": "messages/0001.eml", "folder": "A"},
+                            {"file": "messages/0001.eml", "folder": "B", "flags": ["\\Seen"]},
+                            {"file": "./messages/../messages/0001.eml", "folder": "C"},
+                            {"file": "messages/link.eml", "folder": "D", "flags": ["\\Flagged"]})"));
   const auto result = walk(PortableExportReader(folder.path()));
-  ASSERT_EQ(result.messages.size(), 2u);
-  EXPECT_EQ(result.messages[0].folderPath, "A");
-  EXPECT_EQ(result.messages[1].folderPath, "C");
+  ASSERT_EQ(result.messages.size(), 4u);
+  std::vector<std::string> folders;
+  for (const SourceMessage& message : result.messages) {
+    EXPECT_EQ(message.raw, "Subject: one\r\n\r\n1\r\n");
+    folders.push_back(message.folderPath);
+  }
+  EXPECT_EQ(folders, (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(result.messages[1].flags, (MessageFlagSet{F::seen}));
+  EXPECT_EQ(result.messages[2].originPath, (folder / "messages/0001.eml").string());
+  EXPECT_EQ(result.messages[3].flags, (MessageFlagSet{F::flagged}));
 }
 
 TEST(PortableExportReader, YieldsTheListedMessagesWithMailboxesFlagsAndDates) {
@@ -99,7 +106,11 @@ TEST(PortableExportReader, EntriesCanNameOnlyFilesInsideTheExport) {
   const std::vector<Case> cases{
       {climbing, "Cannot read " + climbing},
       {secret.string(), "Cannot read " + secret.string()},
-      {"messages/../messages/1.eml", "Cannot read messages/../messages/1.eml"},  // ".." is refused outright
+      {"messages/../../x/../" + outside.path().filename().string() + "/secret.eml",
+       "Cannot read messages/../../x/../" + outside.path().filename().string() + "/secret.eml"},
+      // A ".." resolved as text: never through the link it follows.
+      {"elsewhere/../../" + outside.path().filename().string() + "/secret.eml",
+       "Cannot read elsewhere/../../" + outside.path().filename().string() + "/secret.eml"},
       {"messages/link.eml", "Cannot read messages/link.eml"},
       {"elsewhere/secret.eml", "Cannot read elsewhere/secret.eml"},
       {"messages/missing.eml", "Cannot read " + (folder / "messages/missing.eml").string()},

@@ -51,7 +51,11 @@ TEST_F(FirstAndLaterRuns, CollectEverythingOnceAndResumeFromTheFloorWithoutTouch
   deliver("Projects", "Project", 2);
   const auto before = messageFiles();
 
-  SyncProgress first = collect();
+  std::vector<double> fractions;
+  SyncProgress first = collect(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25),
+                               [&](const SyncProgress& p) { fractions.push_back(p.fraction()); });
+  // From one mailbox to the next the fraction only grows.
+  EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end())) << ::testing::PrintToString(fractions);
   EXPECT_EQ(first.stored, 5);
   EXPECT_EQ(first.failed, 0);
   EXPECT_EQ(first.foldersTotal, 4);  // INBOX, Projects, Sent, Trash

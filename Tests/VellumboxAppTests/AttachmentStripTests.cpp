@@ -352,6 +352,12 @@ TEST(FileFactsRead, TypeAndOneMeasurementPerKindOfFile) {
   EXPECT_TRUE(byType.typeDescription);
   // A generic MIME type: the extension makes it a PDF, in any case of letters.
   EXPECT_EQ(FileFacts::read(write("scan.PDF", pdfBytes), "application/octet-stream").pageCount, 2);
+  // A damaged cross-reference table is rebuilt, as the preview and other readers do.
+  const std::size_t table = pdfBytes.rfind("startxref");
+  EXPECT_EQ(FileFacts::read(write("damaged.pdf", pdfBytes.substr(0, table) + "startxref\n999999\n%%EOF\n"),
+                            "application/pdf")
+                .pageCount,
+            2);
   // The MIME test is exact; a .txt name does not make a PDF either.
   const FileFacts capitals = FileFacts::read(write("scan.txt", pdfBytes), "APPLICATION/PDF");
   EXPECT_FALSE(capitals.pageCount);

@@ -189,7 +189,8 @@ TEST_F(ComplianceSheets, ErasureSheetWarnsOfAnUnencryptedArchiveAndForgetsTheRev
     ErasureRequestSheet sheet(model->compliance(), nullptr);
     EXPECT_TRUE(child<QLineEdit>(&sheet, "participant")->text().isEmpty());
     EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("unencryptedWarning")), nullptr);
-    EXPECT_NE(sheet.findChild<QListWidget*>(QStringLiteral("erasable")), nullptr);
+    // Nothing is offered for erasure that has no key to destroy.
+    EXPECT_EQ(sheet.findChild<QListWidget*>(QStringLiteral("erasable")), nullptr);
   }
   EXPECT_FALSE(model->compliance().erasureReview());
 }

@@ -26,7 +26,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextTable>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -136,6 +139,7 @@ class PreviewFiles : public ::testing::Test {
     write(folder / "rotated.jpg", rotatedJpeg());
     write(folder / "notes.md", "# Minutes\n\nSee [the agenda](#agenda) and **bold** words.\n\n## Agenda\n\n- one\n");
     write(folder / "site.md", "[Our site](https://example.org/x)\n");
+    write(folder / "tasks.md", "- [ ] open\n- [x] done\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n> quoted\n\nSome `code`.\n");
     write(folder / "greeting.txt", std::string("\xFF\xFE", 2) + std::string("G\0r\0\xFC\0\xDF\0e\0", 10));
     write(folder / "page.html", "<html><body><script>alert(1)</script>Hi</body></html>");
     write(folder / "table.csv", "Name,Comment\r\n\"Smith, Anna\",\"said \"\"hi\"\"\"\r\nBob,plain\r\n");
@@ -264,6 +268,34 @@ TEST_F(PreviewFiles, MarkdownPagesOpenWebLinksOnlyWhenAllowed) {
   }
   setDefaultApplicationOpener({});
   EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
+}
+
+// What the page draws shows in the widget too: task boxes as ticked or empty boxes, tables
+// with borders, a quotation with its rule and code on its background.
+TEST_F(PreviewFiles, MarkdownPagesShowTaskBoxesTableBordersQuoteRulesAndCode) {
+  std::unique_ptr<QWidget> preview(
+      makeMarkdownPreview(MarkdownPreview::read(file("tasks.md")), PreviewText::read(file("tasks.md")), false, nullptr));
+  auto* page = preview->findChild<QTextBrowser*>(QStringLiteral("markdownPage"));
+  ASSERT_TRUE(page);
+  std::map<QString, QTextBlockFormat::MarkerType> markers;
+  bool codeBackground = false;
+  for (QTextBlock block = page->document()->begin(); block.isValid(); block = block.next()) {
+    markers[block.text()] = block.blockFormat().marker();
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+      if (fragment.fragment().text() == QStringLiteral("code"))
+        codeBackground = fragment.fragment().charFormat().background().style() != Qt::NoBrush;
+  }
+  EXPECT_EQ(markers[QStringLiteral("open")], QTextBlockFormat::MarkerType::Unchecked);
+  EXPECT_EQ(markers[QStringLiteral("done")], QTextBlockFormat::MarkerType::Checked);
+  EXPECT_TRUE(codeBackground);
+  std::vector<QTextTable*> tables;
+  for (QTextFrame* frame : page->document()->rootFrame()->childFrames())
+    if (auto* table = qobject_cast<QTextTable*>(frame)) tables.push_back(table);
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_GE(tables[0]->format().border(), 1);
+  EXPECT_GT(tables[0]->format().cellPadding(), 0);
+  EXPECT_EQ(tables[1]->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("quoted"));
+  EXPECT_EQ(tables[1]->cellAt(0, 0).format().toTableCellFormat().leftBorder(), 3);
 }
 
 // A link's menu: Qt's "Copy Link Location", and "Open Link" only while links may open, going

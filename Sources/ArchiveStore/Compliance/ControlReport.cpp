@@ -4,6 +4,7 @@
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Compliance/CodeSignature.h"
@@ -82,11 +83,19 @@ void drawReport(ControlReportPage& page, const ComplianceReport& report, const s
                       margin, page.y, 22, 0.08, width, true) +
             4;
   page.ensure(1.6 * 11);
-  page.y += page.draw(pick({"Periodic control of integrity and readability (GeBüV Art. 10 Abs. 1)",
-                            "Periodische Kontrolle der Integrität und Lesbarkeit (GeBüV Art. 10 Abs. 1)",
-                            "Contrôle périodique de l'intégrité et de la lisibilité (art. 10 al. 1 GeBüV)",
-                            "Controllo periodico dell'integrità e della leggibilità (art. 10 cpv. 1 GeBüV)",
-                            "Control periódico de la integridad y la legibilidad (art. 10 párr. 1 GeBüV)"}),
+  // The Swiss ordinance is cited only where the archive keeps records under it.
+  const bool swiss = std::find(report.regimeIdentifiers.begin(), report.regimeIdentifiers.end(),
+                               rawValue(ComplianceRegime::swissGeBueV)) != report.regimeIdentifiers.end();
+  page.y += page.draw(swiss ? pick({"Periodic control of integrity and readability (GeBüV Art. 10 Abs. 1)",
+                                    "Periodische Kontrolle der Integrität und Lesbarkeit (GeBüV Art. 10 Abs. 1)",
+                                    "Contrôle périodique de l'intégrité et de la lisibilité (art. 10 al. 1 GeBüV)",
+                                    "Controllo periodico dell'integrità e della leggibilità (art. 10 cpv. 1 GeBüV)",
+                                    "Control periódico de la integridad y la legibilidad (art. 10 párr. 1 GeBüV)"})
+                            : pick({"Periodic control of integrity and readability",
+                                    "Periodische Kontrolle der Integrität und Lesbarkeit",
+                                    "Contrôle périodique de l'intégrité et de la lisibilité",
+                                    "Controllo periodico dell'integrità e della leggibilità",
+                                    "Control periódico de la integridad y la legibilidad"}),
                       margin, page.y, 11, 0.35, width) +
             2;
   page.y += 14;
@@ -102,7 +111,11 @@ void drawReport(ControlReportPage& page, const ComplianceReport& report, const s
   page.field(archiveWord, report.archiveName(), captionWidth);
   page.field(pick({"Identifier", "Kennung", "Identifiant", "Identificativo", "Identificador"}), report.archiveID(),
              captionWidth);
-  page.field(pick({"Location", "Ablage", "Emplacement", "Posizione", "Ubicación"}), archiveURL.string(), captionWidth);
+  // The paper names the archive unmistakably, however the path was typed.
+  std::error_code noPath;
+  const std::filesystem::path location = std::filesystem::absolute(archiveURL, noPath).lexically_normal();
+  page.field(pick({"Location", "Ablage", "Emplacement", "Posizione", "Ubicación"}),
+             noPath ? archiveURL.string() : location.string(), captionWidth);
   page.field(pick({"Messages", "Nachrichten", "Messages", "Messaggi", "Mensajes"}),
              ControlReport::decimal(report.messageCount(), language), captionWidth);
   page.field(pick({"Attachments", "Anhänge", "Pièces jointes", "Allegati", "Adjuntos"}),
@@ -137,14 +150,9 @@ void drawReport(ControlReportPage& page, const ComplianceReport& report, const s
     page.paragraph(explanation, 9, 0.35);
     page.y += 4;
     for (const ComplianceReport::Check& check : outstanding) {
-      const std::string left = check.authority().value_or("");
-      const std::string right = ComplianceReport::Check::localisedName(check.name(), language);
-      const double rowHeight =
-          std::max(page.measure(right, 9.5, width - captionWidth), page.measure(left, 9.5, captionWidth));
-      page.ensure(rowHeight);
-      page.draw(left, margin, page.y, 9.5, 0.45, captionWidth);
-      page.draw(right, margin + captionWidth, page.y, 9.5, 0.1, width - captionWidth);
-      page.y += rowHeight + 4;
+      // The authority in the caption column, the check's name beside it.
+      page.field(check.authority().value_or(""), ComplianceReport::Check::localisedName(check.name(), language),
+                 captionWidth);
       if (check.remedy())
         page.paragraph(ComplianceReport::Check::localisedRemedy(check.name(), *check.remedy(), language), 8.5, 0.4,
                        12);

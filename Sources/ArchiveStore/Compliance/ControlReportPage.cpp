@@ -142,10 +142,14 @@ void ControlReportPage::flow(std::string_view text, const std::vector<Run>& runs
   }
   pango_layout_set_attributes(layout.get(), attributes);
   pango_attr_list_unref(attributes);
+  flowLines(layout.get(), margin, grey, bottom, minimumRoom);
+  y += gap;
+}
 
+void ControlReportPage::flowLines(PangoLayout* layout, double x, double grey, double bottom, double minimumRoom) {
   // The top and bottom of every line, in points from the top of the layout.
   std::vector<std::pair<double, double>> lines;
-  PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
   do {
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(iter, nullptr, &logical);
@@ -177,13 +181,20 @@ void ControlReportPage::flow(std::string_view text, const std::vector<Run>& runs
     cairo_rectangle(context_, 0, y, pageWidth, std::min(height, bottom - y));
     cairo_clip(context_);
     cairo_set_source_rgba(context_, grey, grey, grey, 1);
-    cairo_move_to(context_, margin, y - top);
-    pango_cairo_show_layout(context_, layout.get());
+    cairo_move_to(context_, x, y - top);
+    pango_cairo_show_layout(context_, layout);
     cairo_restore(context_);
-    y += std::ceil(height) + gap;
+    y += std::ceil(height);
     first = end;
     if (first < lines.size()) newPage();
   }
+}
+
+bool ControlReportPage::fitsOnAPage(double height) { return height <= breakLimit - margin; }
+
+void ControlReportPage::continued(std::string_view text, double x, double size, double grey, double width) {
+  Layout layout = makeLayout(context_, text, size, width, false, 0);
+  flowLines(layout.get(), x, grey, breakLimit, 0);
 }
 
 void ControlReportPage::footer() {
@@ -194,10 +205,16 @@ void ControlReportPage::footer() {
 }
 
 void ControlReportPage::paragraph(std::string_view text, double size, double grey, double indent) {
-  const double height = measure(text, size, contentWidth - indent);
-  ensure(height);
-  draw(text, margin + indent, y, size, grey, contentWidth - indent);
-  y += height + 3;
+  const double width = contentWidth - indent;
+  const double height = measure(text, size, width);
+  if (fitsOnAPage(height)) {
+    ensure(height);
+    draw(text, margin + indent, y, size, grey, width);
+    y += height;
+  } else {
+    continued(text, margin + indent, size, grey, width);
+  }
+  y += 3;
 }
 
 void ControlReportPage::section(std::string_view title) {
@@ -211,11 +228,20 @@ void ControlReportPage::section(std::string_view title) {
 
 void ControlReportPage::field(std::string_view caption, std::string_view value, double captionWidth) {
   const double valueWidth = contentWidth - captionWidth;
-  const double height = std::max(measure(value, 9.5, valueWidth), measure(caption, 9.5, captionWidth));
-  ensure(height);
-  draw(caption, margin, y, 9.5, 0.45, captionWidth);
-  draw(value, margin + captionWidth, y, 9.5, 0.1, valueWidth);
-  y += height + 4;
+  const double captionHeight = measure(caption, 9.5, captionWidth);
+  const double height = std::max(measure(value, 9.5, valueWidth), captionHeight);
+  if (fitsOnAPage(height)) {
+    ensure(height);
+    draw(caption, margin, y, 9.5, 0.45, captionWidth);
+    draw(value, margin + captionWidth, y, 9.5, 0.1, valueWidth);
+    y += height;
+  } else {
+    // Beside its caption, the value goes on over the following pages line by line.
+    ensure(captionHeight);
+    draw(caption, margin, y, 9.5, 0.45, captionWidth);
+    continued(value, margin + captionWidth, 9.5, 0.1, valueWidth);
+  }
+  y += 4;
 }
 
 void ControlReportPage::check(std::string_view name, std::string_view verdict,
@@ -225,16 +251,23 @@ void ControlReportPage::check(std::string_view name, std::string_view verdict,
   constexpr double verdictWidth = 70;
   const double detailWidth = contentWidth - indent;
   const double detailHeight = measure(detail, 8.5, detailWidth);
-  ensure(detailHeight + 24);
+  // A detail taller than a page starts under its name and goes on over the following pages.
+  const bool fits = fitsOnAPage(detailHeight + 24);
+  ensure(fits ? detailHeight + 24 : 24);
   const double markGrey = outcome == ComplianceReport::Check::Outcome::passed ? 0.25 : 0.05;
   draw(mark(outcome), margin, y, 10, markGrey, 14, true);
   std::string title(name);
   if (authority) title += "   (" + *authority + ")";
   const double nameHeight = draw(title, margin + indent, y, 9.5, 0.08, detailWidth - verdictWidth, true);
   draw(verdict, pageWidth - margin - verdictWidth, y, 9, 0.35, verdictWidth);
-  const double y2 = y + nameHeight + 1;
-  draw(detail, margin + indent, y2, 8.5, 0.4, detailWidth);
-  y = y2 + detailHeight + 7;
+  y += nameHeight + 1;
+  if (fits) {
+    draw(detail, margin + indent, y, 8.5, 0.4, detailWidth);
+    y += detailHeight;
+  } else {
+    continued(detail, margin + indent, 8.5, 0.4, detailWidth);
+  }
+  y += 7;
 }
 
 void ControlReportPage::signatureBlock(ReportLanguage language) {

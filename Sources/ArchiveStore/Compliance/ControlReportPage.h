@@ -21,6 +21,7 @@
 #include "Foundation/Bytes.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
 
 namespace vb {
 
@@ -61,10 +62,13 @@ class ControlReportPage {
 
   // A heading drawn upper-cased, with a rule under it.
   void section(std::string_view title);
-  // A caption and its value, each wrapped in its own column; as tall as the taller one.
+  // A caption and its value, each wrapped in its own column; as tall as the taller one. A
+  // value taller than a page goes on line by line over the following pages: nothing of a
+  // long note is cut.
   void field(std::string_view caption, std::string_view value, double captionWidth);
   // One check: its mark, its name (with the authority in parentheses), the verdict word
-  // on the right and the detail text under the name.
+  // on the right and the detail text under the name, continued over the following pages
+  // when it is taller than one.
   void check(std::string_view name, std::string_view verdict, ComplianceReport::Check::Outcome outcome,
              std::string_view detail, const std::optional<std::string>& authority);
   // Lines for place and date and for the signature, with their captions.
@@ -72,7 +76,8 @@ class ControlReportPage {
   // The footer of the current page; `y` is not changed.
   void footer();
   // A wrapped paragraph across the content width less `indent`, moved whole to the next
-  // page when it does not fit; `y` then stands 3 points below it.
+  // page when it does not fit there and continued line by line over the following pages
+  // when it does not fit on any; `y` then stands 3 points below it.
   void paragraph(std::string_view text, double size, double grey, double indent = 0);
   // Breaks the page when a box of this height would reach below the limit.
   void ensure(double height);
@@ -95,6 +100,14 @@ class ControlReportPage {
 
  private:
   void rule(double from, double to, double at, double grey, double lineWidth);
+  // Whether a box this tall fits between the top margin and the limit of a fresh page.
+  static bool fitsOnAPage(double height);
+  // Draws the lines of `layout` at x from `y` down to `bottom`, breaking pages between
+  // lines (first when less than `minimumRoom` is left); `y` then stands below the last.
+  void flowLines(PangoLayout* layout, double x, double grey, double bottom, double minimumRoom);
+  // A text taller than a page, wrapped to `width` at x from `y` and continued over the
+  // following pages down to the limit.
+  void continued(std::string_view text, double x, double size, double grey, double width);
 
   cairo_t* context_;
   ReportLanguage language_;

@@ -83,14 +83,17 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
   const Catalog::Stats stats = catalog.stats();
   std::vector<Check> checks;
 
-  // Counted strictly: a failed count would pass every message as received.
+  // Counted strictly: a failed count would pass every message as received. Only messages
+  // whose content is still held are said to be stored as delivered or rebuilt: an erased
+  // one keeps its row and nothing of what it was.
+  const std::int64_t withContent = stats.messages - stats.erased;
   const std::int64_t reconstructed =
-      db.scalar("SELECT COUNT(*) FROM message WHERE origin = 'reconstructed'").intValue().value_or(0);
+      db.scalar("SELECT COUNT(*) FROM message WHERE origin = 'reconstructed' AND erased = 0").intValue().value_or(0);
   if (reconstructed > 0) {
     std::vector<std::string> sources;
     try {
       for (const Row& row : db.query("SELECT DISTINCT origin_source AS s FROM message WHERE origin = 'reconstructed' "
-                                     "AND origin_source IS NOT NULL"))
+                                     "AND erased = 0 AND origin_source IS NOT NULL"))
         if (auto s = row.string("s")) sources.push_back(*s);
     } catch (const std::exception&) {
       // Only the names in the finding are lost; the count above stands and the text says "another mail store".
@@ -98,11 +101,11 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
     std::sort(sources.begin(), sources.end());
     std::string names = sources.empty() ? "another mail store" : joined(sources, ", ");
     checks.emplace_back(std::string(checkName::messageProvenance), Outcome::passed,
-                        Finding::someMessagesReconstructed(reconstructed, stats.messages, names), std::nullopt,
+                        Finding::someMessagesReconstructed(reconstructed, withContent, names), std::nullopt,
                         std::nullopt);
-  } else if (stats.messages >= 1) {
+  } else if (withContent >= 1) {
     checks.emplace_back(std::string(checkName::messageProvenance), Outcome::passed,
-                        Finding::allMessagesAsReceived(stats.messages), std::nullopt, std::nullopt);
+                        Finding::allMessagesAsReceived(withContent), std::nullopt, std::nullopt);
   }
 
   cancel.throwIfCancelled();
@@ -440,8 +443,11 @@ Check IntegrityVerifier::storedFileDigests(const Progress& progress) {
 }
 
 std::optional<Check> IntegrityVerifier::writeProtection() {
-  if (!archive_.manifest().policy.wormEnforcement) return std::nullopt;
-  static constexpr std::string_view authority = "GeBüV Art. 9 Abs. 1 lit. a";
+  const RetentionPolicy policy = archive_.manifest().policy;
+  if (!policy.wormEnforcement) return std::nullopt;
+  // The Swiss article is cited only where the archive keeps records under it.
+  const std::optional<std::string> authority =
+      policy.has(ComplianceRegime::swissGeBueV) ? std::optional<std::string>("GeBüV Art. 9 Abs. 1 lit. a") : std::nullopt;
   std::int64_t sealedCount = 0;
   std::int64_t writable = 0;
   for (const Catalog::PackEntry& pack : archive_.publishedCatalog().packs()) {
@@ -452,12 +458,12 @@ std::optional<Check> IntegrityVerifier::writeProtection() {
   }
   if (sealedCount == 0)
     return Check(std::string(checkName::writeProtection), Outcome::passed, Finding::noPackSealedYet(),
-                 std::string(authority), std::nullopt);
+                 authority, std::nullopt);
   if (writable > 0)
     return Check(std::string(checkName::writeProtection), Outcome::failed, Finding::packsWritable(writable),
-                 std::string(authority), std::nullopt);
+                 authority, std::nullopt);
   return Check(std::string(checkName::writeProtection), Outcome::passed, Finding::packsImmutable(sealedCount),
-               std::string(authority), std::nullopt);
+               authority, std::nullopt);
 }
 
 Check IntegrityVerifier::messageContentHashes(const Progress& progress) {

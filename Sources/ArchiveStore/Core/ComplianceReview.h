@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "ArchiveStore/Storage/Codec.h"
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/Date.h"
 
 namespace vb {
+
+// Whether destroying the message's content key destroys its content. A record stored
+// unencrypted (before crypto-shredding was turned on) stays readable in its pack whatever
+// key is destroyed: no review offers it and no approved run erases it.
+inline bool isShreddable(const MessageRow& row) { return (row.recordFlags & RecordFlags::encrypted) != 0; }
 
 struct RetentionOutcome {
   static constexpr std::size_t listLimit = 5000;
@@ -23,7 +29,10 @@ struct RetentionOutcome {
   std::int64_t heldBackCount = 0;
   std::int64_t erased = 0;  // a review never erases
   DisposalPolicy disposalPolicy = DisposalPolicy::reportOnly;
-  std::vector<std::int64_t> eligibleIDs;  // every expired message not held: what an approval takes
+  // Every expired message not held that a disposal can destroy: what an approval takes.
+  std::vector<std::int64_t> eligibleIDs;
+  // Of expiredCount, those stored unencrypted: left out of eligibleIDs, no key to destroy.
+  std::int64_t unencryptedCount = 0;
   Date reviewedAt;
   std::optional<Date> nextExpiry;
   std::int64_t expiringSoonCount = 0;
@@ -39,9 +48,12 @@ struct ErasureReview {
   std::vector<MessageRow> erasable;
   std::vector<MessageRow> heldBack;
   std::vector<MessageRow> alreadyErased;
+  // Neither erased nor held, but stored unencrypted: no key to destroy, so not erasable.
+  std::vector<MessageRow> unencrypted;
   std::int64_t erasableCount = 0;
   std::int64_t heldBackCount = 0;
   std::int64_t alreadyErasedCount = 0;
+  std::int64_t unencryptedCount = 0;
   std::vector<std::int64_t> erasableIDs;  // never capped: what an approval takes
   // Erasable messages whose stored expiry lies after the review date.
   std::int64_t withinRetentionCount = 0;

@@ -35,10 +35,24 @@ DisposalRefusal DisposalRefusal::noReason() {
   return {Kind::noReason, LocalizedMessage("Record why these messages are being disposed of.")};
 }
 
-DisposalRefusal DisposalRefusal::shreddingUnavailable() {
+DisposalRefusal DisposalRefusal::shreddingUnavailable(bool writeOnce) {
   return {Kind::shreddingUnavailable,
-          LocalizedMessage("This archive stores messages unencrypted, so there is no key to destroy. Disposal would "
-                           "mean rewriting WORM media, which the archive will not do.")};
+          LocalizedMessage(writeOnce ? "This archive stores messages unencrypted, so there is no key to destroy. "
+                                       "Disposal would mean rewriting WORM media, which the archive will not do."
+                                     : "This archive stores messages unencrypted, so there is no key to destroy. "
+                                       "Disposal would mean rewriting the archive's pack files, which the archive "
+                                       "will not do.")};
+}
+
+DisposalRefusal DisposalRefusal::storedUnencrypted(std::int64_t messageID, bool writeOnce) {
+  return {Kind::shreddingUnavailable,
+          LocalizedMessage(writeOnce ? "Message %@ was stored unencrypted, before crypto-shredding was turned on, so "
+                                       "there is no key to destroy. Erasing it would mean rewriting WORM media, which "
+                                       "the archive will not do."
+                                     : "Message %@ was stored unencrypted, before crypto-shredding was turned on, so "
+                                       "there is no key to destroy. Erasing it would mean rewriting the archive's pack "
+                                       "files, which the archive will not do.",
+                           std::to_string(messageID))};
 }
 
 }  // namespace vb

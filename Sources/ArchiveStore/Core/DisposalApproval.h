@@ -36,7 +36,11 @@ class DisposalRefusal : public TranslatableError {
   static DisposalRefusal nothingApproved();
   static DisposalRefusal noApprover();
   static DisposalRefusal noReason();
-  static DisposalRefusal shreddingUnavailable();
+  // The archive stores messages unencrypted. Removing their bytes would mean rewriting
+  // write-once media where the policy keeps them so (`writeOnce`), else the pack files.
+  static DisposalRefusal shreddingUnavailable(bool writeOnce);
+  // One message was stored unencrypted, before crypto-shredding was turned on.
+  static DisposalRefusal storedUnencrypted(std::int64_t messageID, bool writeOnce);
 
   Kind kind() const { return kind_; }
   friend bool operator==(const DisposalRefusal& a, const DisposalRefusal& b) { return a.kind_ == b.kind_; }
@@ -53,6 +57,10 @@ struct DisposalResult {
   std::int64_t skippedOnHold = 0;
   std::int64_t skippedNoLongerExpired = 0;
   std::int64_t skippedAlreadyErased = 0;
+  // Stored unencrypted (isShreddable): no key to destroy, so left as they are; named here
+  // and in the run's closing journal entry.
+  std::int64_t skippedUnencrypted = 0;
+  std::vector<std::int64_t> unencryptedIDs;
   // Cancelled part-way: the approved messages not reached stay as they were.
   bool cancelled = false;
   std::int64_t notReached = 0;

@@ -83,8 +83,8 @@ std::string approvedRunReason(const std::string& run, const std::string& approve
 
 // Without encryption the record's bytes stay readable in the pack whatever key is
 // destroyed: marking such a message erased would claim an erasure that did not happen.
-void requireEncrypted(const MessageRow& row) {
-  if ((row.recordFlags & RecordFlags::encrypted) == 0) throw DisposalRefusal::shreddingUnavailable();
+void requireEncrypted(const MessageRow& row, const RetentionPolicy& policy) {
+  if (!isShreddable(row)) throw DisposalRefusal::storedUnencrypted(row.id, policy.wormEnforcement);
 }
 
 }  // namespace
@@ -227,7 +227,7 @@ MessageRow MailArchive::checkErasableLocked(std::int64_t messageID) {
   std::optional<MessageRow> row = catalog_->message(messageID);
   if (!row) throw ArchiveError::messageMissing(messageID);
   if (row->erased) throw ArchiveError::erased(messageID);
-  requireEncrypted(*row);
+  requireEncrypted(*row, manifest().policy);
   return *row;
 }
 
@@ -966,6 +966,11 @@ ErasureReview MailArchive::reviewErasure(const SearchQuery& query, Date asOf) {
       if (review.heldBack.size() < ErasureReview::listLimit) review.heldBack.push_back(std::move(row));
       return true;
     }
+    if (!isShreddable(row)) {
+      ++review.unencryptedCount;
+      if (review.unencrypted.size() < ErasureReview::listLimit) review.unencrypted.push_back(std::move(row));
+      return true;
+    }
     ++review.erasableCount;
     review.erasableIDs.push_back(row.id);
     if (row.expiresAt && *row.expiresAt > asOf) ++review.withinRetentionCount;
@@ -974,19 +979,21 @@ ErasureReview MailArchive::reviewErasure(const SearchQuery& query, Date asOf) {
   });
 
   review.holdsAwaitSearchIndex = review.heldBackCount > 0 && holdsAwaitSearchIndex();
-  journal_->append(AuditAction::searchPerformed, std::string("erasure review"),
-                   {{"action", "review"},
-                    {"matches", std::to_string(review.erasableCount)},
-                    {"held_back", std::to_string(review.heldBackCount)},
-                    {"already_erased", std::to_string(review.alreadyErasedCount)},
-                    {"within_retention", std::to_string(review.withinRetentionCount)},
-                    {"deleted", "0"}});
+  AuditEntry::Details details{{"action", "review"},
+                              {"matches", std::to_string(review.erasableCount)},
+                              {"held_back", std::to_string(review.heldBackCount)},
+                              {"already_erased", std::to_string(review.alreadyErasedCount)},
+                              {"within_retention", std::to_string(review.withinRetentionCount)},
+                              {"deleted", "0"}};
+  if (review.unencryptedCount > 0) details["stored_unencrypted"] = std::to_string(review.unencryptedCount);
+  journal_->append(AuditAction::searchPerformed, std::string("erasure review"), details);
   return review;
 }
 
 DisposalResult MailArchive::eraseApproved(const DisposalApproval& approval, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
-  if (!manifest().policy.cryptoShreddingEnabled) throw DisposalRefusal::shreddingUnavailable();
+  if (const RetentionPolicy policy = manifest().policy; !policy.cryptoShreddingEnabled)
+    throw DisposalRefusal::shreddingUnavailable(policy.wormEnforcement);
   approval.checkEntries();
 
   WriterMutex::Guard writer(writerMutex_);
@@ -1046,8 +1053,11 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
       ++result.skippedNoLongerExpired;
     } else if (isUnderActiveHold(id)) {
       ++result.skippedOnHold;
+    } else if (!isShreddable(*row)) {
+      // Stored before crypto-shredding was turned on: left as it is, and named at the end.
+      ++result.skippedUnencrypted;
+      result.unencryptedIDs.push_back(id);
     } else {
-      requireEncrypted(*row);
       batch.push_back(id);
       batched.insert(id);
       if (batch.size() >= erasureBatchSize) destroyBatch();
@@ -1061,6 +1071,12 @@ DisposalResult MailArchive::shredApprovedLocked(const DisposalApproval& approval
                                {"skipped_on_hold", std::to_string(result.skippedOnHold)},
                                {"skipped_already_erased", std::to_string(result.skippedAlreadyErased)}};
   if (stillDue) finished["skipped_not_expired"] = std::to_string(result.skippedNoLongerExpired);
+  if (result.skippedUnencrypted > 0) {
+    finished["skipped_unencrypted"] = std::to_string(result.skippedUnencrypted);
+    finished["skipped_unencrypted_ids"] = joinedIDs(result.unencryptedIDs);
+    finished["skipped_unencrypted_reason"] =
+        "stored unencrypted, before crypto-shredding was turned on: there is no key to destroy";
+  }
   if (result.cancelled) finished["cancelled_before"] = std::to_string(result.notReached);
   if (notFinished) {
     // Their keys are destroyed and their rows marked, but former bytes are still in files:

@@ -56,7 +56,10 @@ RetentionOutcome MailArchive::reviewRetention(Date asOf, bool record) {
           if (outcome.heldBack.size() < RetentionOutcome::listLimit) outcome.heldBack.push_back(std::move(row));
         } else {
           ++outcome.expiredCount;
-          outcome.eligibleIDs.push_back(row.id);
+          if (isShreddable(row))
+            outcome.eligibleIDs.push_back(row.id);
+          else
+            ++outcome.unencryptedCount;
           if (outcome.expired.size() < RetentionOutcome::listLimit) outcome.expired.push_back(std::move(row));
         }
         return true;
@@ -75,13 +78,15 @@ RetentionOutcome MailArchive::reviewRetention(Date asOf, bool record) {
       {asOf, asOf.addingSeconds(RetentionOutcome::expiringSoonWindow)});
   outcome.reviewedAt = Date::now();
 
-  if (record && !readOnly_)
-    journal_->append(AuditAction::retentionApplied, iso8601::formatWholeSeconds(asOf),
-                     {{"action", "review"},
-                      {"past_retention", std::to_string(outcome.expiredCount)},
-                      {"held_back", std::to_string(outcome.heldBackCount)},
-                      {"disposal_policy", std::string(rawValue(outcome.disposalPolicy))},
-                      {"deleted", "0"}});
+  if (record && !readOnly_) {
+    AuditEntry::Details details{{"action", "review"},
+                                {"past_retention", std::to_string(outcome.expiredCount)},
+                                {"held_back", std::to_string(outcome.heldBackCount)},
+                                {"disposal_policy", std::string(rawValue(outcome.disposalPolicy))},
+                                {"deleted", "0"}};
+    if (outcome.unencryptedCount > 0) details["stored_unencrypted"] = std::to_string(outcome.unencryptedCount);
+    journal_->append(AuditAction::retentionApplied, iso8601::formatWholeSeconds(asOf), details);
+  }
   return outcome;
 }
 
@@ -91,7 +96,7 @@ DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Da
   const RetentionPolicy policy = manifest().policy;
   if (policy.disposalPolicy != DisposalPolicy::manualApproval) throw DisposalRefusal::notPermitted();
   approval.checkEntries();
-  if (!policy.cryptoShreddingEnabled) throw DisposalRefusal::shreddingUnavailable();
+  if (!policy.cryptoShreddingEnabled) throw DisposalRefusal::shreddingUnavailable(policy.wormEnforcement);
 
   WriterMutex::Guard writer(writerMutex_);
   // Disposed of only when both the stored expiry and the one the policy in force gives now

@@ -57,6 +57,47 @@ constexpr Five translations[]{
      "Eliminarli significherebbe riscrivere supporti WORM, cosa che l'archivio non fa.",
      "Este archivo guarda los mensajes sin cifrar, as\u00ed que no hay ninguna clave que destruir. Eliminarlos "
      "supondr\u00eda reescribir soportes WORM, algo que el archivo no har\u00e1."},
+    // DisposalRefusal::shreddingUnavailable, the pack files not kept as write-once media
+    {"This archive stores messages unencrypted, so there is no key to destroy. Disposal would mean rewriting the "
+     "archive's pack files, which the archive will not do.",
+     "Dieses Archiv speichert Nachrichten unverschl\u00fcsselt, es gibt also keinen Schl\u00fcssel, der vernichtet "
+     "werden k\u00f6nnte. Eine Vernichtung hiesse, die Pack-Dateien des Archivs neu zu schreiben, und das tut das "
+     "Archiv nicht.",
+     "Cette archive conserve les messages sans chiffrement : il n'y a donc aucune cl\u00e9 \u00e0 d\u00e9truire. Une "
+     "\u00e9limination obligerait \u00e0 r\u00e9\u00e9crire les fichiers pack de l'archive, ce que l'archive ne fera "
+     "pas.",
+     "Questo archivio conserva i messaggi senza cifratura, quindi non c'\u00e8 alcuna chiave da distruggere. "
+     "Eliminarli significherebbe riscrivere i file pack dell'archivio, cosa che l'archivio non fa.",
+     "Este archivo guarda los mensajes sin cifrar, as\u00ed que no hay ninguna clave que destruir. Eliminarlos "
+     "supondr\u00eda reescribir los archivos pack del archivo, algo que el archivo no har\u00e1."},
+    // DisposalRefusal::storedUnencrypted
+    {"Message %@ was stored unencrypted, before crypto-shredding was turned on, so there is no key to destroy. "
+     "Erasing it would mean rewriting WORM media, which the archive will not do.",
+     "Nachricht %@ wurde unverschl\u00fcsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde, es gibt also "
+     "keinen Schl\u00fcssel, der vernichtet werden k\u00f6nnte. Sie zu l\u00f6schen hiesse, WORM-Medien neu zu "
+     "schreiben, und das tut das Archiv nicht.",
+     "Le message %@ a \u00e9t\u00e9 conserv\u00e9 sans chiffrement, avant l'activation du crypto-shredding : il n'y a "
+     "donc aucune cl\u00e9 \u00e0 d\u00e9truire. L'effacer obligerait \u00e0 r\u00e9\u00e9crire des supports WORM, ce "
+     "que l'archive ne fera pas.",
+     "Il messaggio %@ \u00e8 stato conservato senza cifratura, prima che il crypto-shredding fosse attivato, quindi "
+     "non c'\u00e8 alcuna chiave da distruggere. Cancellarlo significherebbe riscrivere supporti WORM, cosa che "
+     "l'archivio non fa.",
+     "El mensaje %@ se guard\u00f3 sin cifrar, antes de activar el crypto-shredding, as\u00ed que no hay ninguna "
+     "clave que destruir. Borrarlo supondr\u00eda reescribir soportes WORM, algo que el archivo no har\u00e1."},
+    {"Message %@ was stored unencrypted, before crypto-shredding was turned on, so there is no key to destroy. "
+     "Erasing it would mean rewriting the archive's pack files, which the archive will not do.",
+     "Nachricht %@ wurde unverschl\u00fcsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde, es gibt also "
+     "keinen Schl\u00fcssel, der vernichtet werden k\u00f6nnte. Sie zu l\u00f6schen hiesse, die Pack-Dateien des "
+     "Archivs neu zu schreiben, und das tut das Archiv nicht.",
+     "Le message %@ a \u00e9t\u00e9 conserv\u00e9 sans chiffrement, avant l'activation du crypto-shredding : il n'y a "
+     "donc aucune cl\u00e9 \u00e0 d\u00e9truire. L'effacer obligerait \u00e0 r\u00e9\u00e9crire les fichiers pack de "
+     "l'archive, ce que l'archive ne fera pas.",
+     "Il messaggio %@ \u00e8 stato conservato senza cifratura, prima che il crypto-shredding fosse attivato, quindi "
+     "non c'\u00e8 alcuna chiave da distruggere. Cancellarlo significherebbe riscrivere i file pack dell'archivio, "
+     "cosa che l'archivio non fa.",
+     "El mensaje %@ se guard\u00f3 sin cifrar, antes de activar el crypto-shredding, as\u00ed que no hay ninguna "
+     "clave que destruir. Borrarlo supondr\u00eda reescribir los archivos pack del archivo, algo que el archivo no "
+     "har\u00e1."},
     // ArchiveError::busy
     {"The archive is busy with another task. Nothing was changed; try again in a moment.",
      "Das Archiv ist mit einer anderen Aufgabe besch\u00e4ftigt. Es wurde nichts ge\u00e4ndert; versuchen Sie es gleich "

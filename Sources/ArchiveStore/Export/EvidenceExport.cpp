@@ -281,6 +281,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     facts.exportName = folderName(destination);
     facts.fingerprint = report.publicKeyFingerprint();
     facts.pdf = options.format == ExportFormat::pdf;
+    facts.mbox = options.format == ExportFormat::mboxrd;
     // What the README lists is what the journal copy, as written, records.
     std::set<std::string> recorded;
     std::ifstream copied(journalCopy);

@@ -156,6 +156,7 @@ class EvidenceExport {
     std::int64_t journalEntries = 0;  // the entries audit-journal.jsonl holds
     std::optional<std::string> fingerprint;  // the seal key's; none reads "unavailable"
     bool pdf = false;                        // messages/ holds PDFs with their .eml beside them
+    bool mbox = false;                       // messages/ holds .mbox files
     // Messages the exported journal records as archived that the export does not hold:
     // digest and why ("erased", "could not be exported", "not selected", or, in a cancelled
     // export, "selected, but not exported: the export was cancelled").

@@ -477,8 +477,12 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
       std::string(digestListName) + "           The SHA-256 of every other file of this export.",
       "",
   });
-  if (facts.leftOut.empty()) {
+  if (facts.leftOut.empty() && !facts.partial) {
     lines.push_back("Every message the journal records as archived is in this export.");
+  } else if (facts.leftOut.empty()) {
+    // The subset records only what was selected: the archive holds more than it names.
+    lines.insert(lines.end(), {"Every message this export's audit-journal.jsonl records as archived is in",
+                               "this export. The archive holds other messages, which were not selected."});
   } else {
     lines.push_back("Messages the journal records as archived that this export does not hold:");
     for (const auto& [digest, reason] : facts.leftOut) lines.push_back("  " + digest + "  " + reason);
@@ -500,6 +504,15 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
                 : "3. Recompute SHA-256 over each message in messages/ and compare with index.csv.",
       facts.pdf ? "   each PDF shows that digest on its pages: it is a rendering of the .eml beside it."
                 : "   An .mbox file holds many messages, each after a \"From \" line, \">From \" quoted.",
+  });
+  if (facts.mbox)
+    lines.insert(lines.end(), {
+        "   The blank line after each message belongs to the separator, not to the",
+        "   message: drop that last line feed before hashing, and after a \"From \" line",
+        "   that ends in \" unterminated\" the line break before it as well. Some mbox",
+        "   readers keep that line as part of the message, which changes its digest.",
+    });
+  lines.insert(lines.end(), {
       "4. A seal's timestampToken (Base64 of an RFC 3161 token) stamps the SHA-256 of",
       "   the seal's signature bytes: check it with `openssl ts -verify` against the",
       "   root certificate of the authority named in timestampAuthority.",

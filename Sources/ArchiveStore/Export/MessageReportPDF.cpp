@@ -295,24 +295,12 @@ std::vector<std::string> paragraphs(const std::string& body) {
   return out;
 }
 
-// A block of text measured at `size` and moved whole to a new page when it does not fit;
-// `y` then stands `gap` below it.
-void block(Page& page, const std::string& text, double size, double grey, double gap) {
-  const double height = page.measure(text, size, Page::contentWidth);
-  page.ensure(height);
-  page.draw(text, Page::margin, page.y, size, grey, Page::contentWidth);
-  page.y += height + gap;
-}
-
 void drawPlainBody(Page& page, const std::string& body, bool& cut, std::int64_t maximum) {
   const std::string shown = unicode::prefixCharacters(body, static_cast<std::size_t>(maximum));
   cut = shown.size() < body.size();
   for (const std::string& paragraph : paragraphs(shown)) {
-    const double height = page.measure(paragraph, 9.5, Page::contentWidth);
-    if (height <= Page::breakLimit - Page::margin)
-      block(page, paragraph, 9.5, 0.1, 6);
-    else  // taller than a fresh page: continued line by line over the following pages
-      page.flow(paragraph, {}, 9.5, 0.1, Page::breakLimit, 0, 6);
+    page.paragraph(paragraph, 9.5, 0.1);
+    page.y += 3;
   }
 }
 
@@ -339,7 +327,7 @@ void drawItem(Page& page, const MessageReport::Item& item, std::size_t number, c
     } else {
       drawPlainBody(page, item.body, cut, options.maximumBodyCharacters);
     }
-    if (cut) block(page, w.rest, 8.5, 0.45, 3);
+    if (cut) page.paragraph(w.rest, 8.5, 0.45);
   }
   page.y += 10;
 }
@@ -358,7 +346,7 @@ Bytes MessageReport::pdf(const std::vector<Item>& items, const Options& options)
     for (const Item& item : items) drawItem(page, item, ++number, options, w);
     if (options.provenanceNote) {
       page.y += 6;
-      block(page, w.provenance, 8.5, 0.4, 3);
+      page.paragraph(w.provenance, 8.5, 0.4);
     }
   });
 }

@@ -14,12 +14,14 @@ namespace vb {
 
 namespace {
 
-// Reads one document strictly: damaged files are refused, not repaired behind our back.
-// The bytes must outlive the returned document, which reads its streams lazily.
-std::unique_ptr<QPDF> opened(const Bytes& document, const std::string& name) {
+// Reads one document, strictly unless asked to repair: damaged files are refused, not
+// repaired behind our back. The bytes must outlive the returned document, which reads its
+// streams lazily.
+std::unique_ptr<QPDF> opened(const Bytes& document, const std::string& name,
+                             WebPagePDF::Reading reading = WebPagePDF::Reading::strict) {
   auto pdf = std::make_unique<QPDF>();
   pdf->setSuppressWarnings(true);
-  pdf->setAttemptRecovery(false);
+  pdf->setAttemptRecovery(reading == WebPagePDF::Reading::repairing);
   pdf->processMemoryFile(name.c_str(), document.data(), document.size());
   return pdf;
 }
@@ -185,10 +187,10 @@ Bytes WebPagePDF::combined(const std::vector<Bytes>& documents) {
   }
 }
 
-std::optional<std::int64_t> WebPagePDF::pageCount(const Bytes& document) {
+std::optional<std::int64_t> WebPagePDF::pageCount(const Bytes& document, Reading reading) {
   if (document.empty()) return std::nullopt;
   try {
-    std::unique_ptr<QPDF> pdf = opened(document, "document");
+    std::unique_ptr<QPDF> pdf = opened(document, "document", reading);
     return static_cast<std::int64_t>(QPDFPageDocumentHelper(*pdf).getAllPages().size());
   } catch (const std::exception&) {
     return std::nullopt;

@@ -116,8 +116,12 @@ class WebPagePDF {
   // (unreadableDocument) naming the position of a document that is not a readable PDF,
   // and Error (writeFailed) when the joined document cannot be written.
   static Bytes combined(const std::vector<Bytes>& documents);
+  // How a document is read: strictly, so that a damaged one is refused rather than repaired
+  // behind our back (what the renderers hand back), or repairing a damaged cross-reference
+  // table as PDF readers do (a file a user holds, measured for display).
+  enum class Reading { strict, repairing };
   // The number of pages of a readable PDF; nothing for bytes that are not one. Never throws.
-  static std::optional<std::int64_t> pageCount(const Bytes& document);
+  static std::optional<std::int64_t> pageCount(const Bytes& document, Reading reading = Reading::strict);
 
   // The drawing primitives of sheet cutting (WebPageSheets.h decides what goes where).
   // A page's media box, in the document's units; x and y are its lower left corner.

@@ -15,13 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether a listed name may be joined to the export folder at all: relative, without NUL
-// and without a ".." component.
-bool staysRelative(std::string_view file) {
-  if (file.empty() || file.front() == '/' || file.find('\0') != std::string_view::npos) return false;
-  for (const auto& component : fs::path(file))
-    if (component == "..") return false;
-  return true;
+// Whether a listed name may be joined to the export folder at all: relative, without NUL.
+bool isRelative(std::string_view file) {
+  return !file.empty() && file.front() != '/' && file.find('\0') == std::string_view::npos;
+}
+
+// Whether `path`, with "." and ".." resolved as text, names something below `root`
+// resolved the same way: a ".." that stays inside the folder is allowed.
+bool staysBelow(const fs::path& path, const fs::path& root) {
+  const std::vector<std::string> inner = importsupport::pathComponents(path);
+  const std::vector<std::string> outer = importsupport::pathComponents(root);
+  return inner.size() > outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
 }
 
 }  // namespace
@@ -63,9 +67,14 @@ void PortableExportReader::forEachMessage(const Body& body) const {
   if (ec) throw ImportError::unsupported(root_.string());
   const fs::path standardRoot = root_.lexically_normal();
 
-  importsupport::FilesMet filesMet;
+  // Entries are not checked against each other: one that names a file again (or a hard
+  // link to it) yields its message again, so that its mailbox and flags reach the ingest,
+  // which stores the message once and gives it each mailbox.
   for (Manifest::Entry& entry : manifest->messages) {
-    if (!staysRelative(entry.file)) throw ImportError::unreadable(entry.file);
+    if (!isRelative(entry.file) || !staysBelow(standardRoot / entry.file, standardRoot))
+      throw ImportError::unreadable(entry.file);
+    // The file opened is the one the text names: a ".." is resolved here, never by
+    // following a link.
     const fs::path standardPath = (standardRoot / entry.file).lexically_normal();
     const fs::path resolved = fs::canonical(standardPath, ec);
     if (ec) throw ImportError::unreadable(standardPath.string());
@@ -75,8 +84,6 @@ void PortableExportReader::forEachMessage(const Body& body) const {
     struct stat status {};
     if (importsupport::openRegularFile(resolved, false, rawFd, status)) throw ImportError::unreadable(standardPath.string());
     fileio::FileDescriptor fd(rawFd);
-    // An export lists each file once; a manifest that names one again gains nothing by it.
-    if (!filesMet.firstTime(status)) continue;
     Bytes raw;
     if (importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))))
       throw ImportError::unreadable(standardPath.string());

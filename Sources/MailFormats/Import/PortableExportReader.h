@@ -1,8 +1,9 @@
 #pragma once
 // Reads a portable export of this program again: "reimport-manifest.json" at the top of
 // the export folder lists each message file with the mailbox, flags and internal date it
-// had, and the messages are yielded in the manifest's order. An entry can name only a
-// file inside the export folder: absolute paths and ".." are refused, and symbolic links
+// had, and the messages are yielded in the manifest's order, one for every entry (an entry
+// naming a file again yields it again). An entry can name only a file inside the export
+// folder: absolute paths and a ".." that leaves the folder are refused, and symbolic links
 // are resolved on both sides before that is checked.
 #include <cstdint>
 #include <filesystem>

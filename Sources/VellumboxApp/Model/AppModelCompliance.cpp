@@ -50,6 +50,12 @@ void renewReadersAfterRebuild(const QPointer<ArchiveSession>& session, const std
 
 }  // namespace
 
+QString keptUnencryptedStatus(std::int64_t count) {
+  if (count < 1) return {};
+  return filledText(VB_TRANSLATE("Vellumbox", ", %@ kept: stored unencrypted, with no key to destroy"),
+                    {FormatterCache::shared().count(count)});
+}
+
 QString cancelledJobStatus(const std::string& title) {
   return qtext(
       LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%@ was cancelled; nothing was changed")), {title}));

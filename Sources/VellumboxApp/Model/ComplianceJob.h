@@ -84,6 +84,29 @@ ApprovedErasure eraseAndFind(MailArchive& archive, const ArchiveReader& reader, 
   return done;
 }
 
+// Titles the alert of an approved erasure or disposal that failed, so that it says what
+// happened: `refused` when the archive refused the approval before destroying anything,
+// `unfinished` when the run failed part-way or ended with erasures held up. A run the user
+// cancelled raises no alert and gets no title.
+template <class Outcome>
+void titleFailedApprovedRun(WindowContext& model, const Outcome& outcome, const char* refused, const char* unfinished) {
+  if (outcome.succeeded() || wasCancelled(outcome)) return;
+  bool beforeAnything = false;
+  try {
+    outcome.get();
+  } catch (const DisposalRefusal&) {
+    beforeAnything = true;
+  } catch (const ArchiveError& error) {
+    beforeAnything = error.kind() == ArchiveError::Kind::readOnly || error.kind() == ArchiveError::Kind::busy;
+  } catch (...) {
+  }
+  model.setErrorTitle(qtext(translated(beforeAnything ? refused : unfinished)));
+}
+
+// ", <count> kept: stored unencrypted, with no key to destroy" for the messages a review or
+// an approved run left as they were, in the interface language; empty for none.
+QString keptUnencryptedStatus(std::int64_t count);
+
 // "<title> was cancelled; nothing was changed", in the interface language.
 QString cancelledJobStatus(const std::string& title);
 

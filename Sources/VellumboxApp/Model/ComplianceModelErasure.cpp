@@ -60,7 +60,10 @@ void ComplianceModel::eraseReviewed(const QString& approvedBy, const QString& re
         return eraseAndFind(archive, reader, approval,
                             [](MailArchive& into, const DisposalApproval& approved) { return into.eraseApproved(approved); });
       },
-      [this](const BackgroundOutcome<ApprovedErasure>& outcome) {
+      [this, heldAtReview = erasureReview_->heldBackCount,
+       unencryptedAtReview = erasureReview_->unencryptedCount](const BackgroundOutcome<ApprovedErasure>& outcome) {
+        titleFailedApprovedRun(window_, outcome, VB_TRANSLATE("Vellumbox", "Nothing was erased"),
+                               VB_TRANSLATE("Vellumbox", "The erasure did not finish"));
         // A refused approval leaves the review, so that it can be corrected and tried again.
         if (alertedFailure(window_, outcome)) return;
         announceChange(window_, ArchiveChange{{}, outcome.value->erased, false, false, true, false});
@@ -68,8 +71,11 @@ void ComplianceModel::eraseReviewed(const QString& approvedBy, const QString& re
         FormatterCache& format = FormatterCache::shared();
         QString status = countedFilledText("Erased %@ message", VB_TRANSLATE_N("Vellumbox", "Erased %@ messages"),
                                            result.erased, {format.count(result.erased)});
-        if (result.skippedOnHold >= 1)
-          status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(result.skippedOnHold)});
+        // What the person asked about is accounted for whole: the review already kept back
+        // what a hold covered or what has no key, and the run skipped what changed since.
+        if (const std::int64_t held = heldAtReview + result.skippedOnHold; held >= 1)
+          status += filledText(VB_TRANSLATE("Vellumbox", ", %@ kept under legal hold"), {format.count(held)});
+        status += keptUnencryptedStatus(unencryptedAtReview + result.skippedUnencrypted);
         setErasureReview(std::nullopt);
         // The result stays in the status line: the reloaded list does not put its count there.
         window_.refreshAllKeepingStatus(status);

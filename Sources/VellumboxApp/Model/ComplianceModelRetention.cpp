@@ -56,6 +56,8 @@ void ComplianceModel::disposeReviewed(const QString& approvedBy, const QString& 
         });
       },
       [this](const BackgroundOutcome<ApprovedErasure>& outcome) {
+        titleFailedApprovedRun(window_, outcome, VB_TRANSLATE("Vellumbox", "Nothing was disposed of"),
+                               VB_TRANSLATE("Vellumbox", "The disposal did not finish"));
         if (alertedFailure(window_, outcome)) return;
         announceChange(window_, ArchiveChange{{}, outcome.value->erased, false, false, true, false});
         const DisposalResult& result = outcome.value->result;
@@ -68,6 +70,7 @@ void ComplianceModel::disposeReviewed(const QString& approvedBy, const QString& 
         if (result.skippedNoLongerExpired >= 1)
           status += filledText(VB_TRANSLATE("Vellumbox", ", %@ no longer expired"),
                                {format.count(result.skippedNoLongerExpired)});
+        status += keptUnencryptedStatus(result.skippedUnencrypted);
         window_.setStatusLine(status);
         // The review follows the reloaded list, so that its status is the one left standing.
         window_.refreshAllThen([this] { reviewRetention(false); });

@@ -33,7 +33,9 @@ std::optional<QMimeType> registeredType(const QString& file, const std::string& 
 
 std::optional<std::int64_t> pages(const QString& file) {
   try {
-    if (const std::optional<Bytes> bytes = fileio::readFileIfExists(localPath(file))) return WebPagePDF::pageCount(*bytes);
+    // Read as the preview reads it: a damaged cross-reference table is rebuilt.
+    if (const std::optional<Bytes> bytes = fileio::readFileIfExists(localPath(file)))
+      return WebPagePDF::pageCount(*bytes, WebPagePDF::Reading::repairing);
   } catch (const std::exception&) {
     // A file that cannot be read or counted shows no page count; nothing depends on it.
   }

@@ -594,4 +594,23 @@ std::string retentionReviewNote(std::int64_t expired, std::int64_t heldBack) {
   return note;
 }
 
+std::string unencryptedNotDisposable(std::int64_t count) {
+  return countedFill("One of the messages past their period was stored unencrypted, before crypto-shredding was "
+                     "turned on: it has no key to destroy, so it cannot be disposed of and stays in the archive.",
+                     VB_TRANSLATE_N("Vellumbox",
+                                    "%@ of the messages past their period were stored unencrypted, before "
+                                    "crypto-shredding was turned on: they have no key to destroy, so they cannot be "
+                                    "disposed of and stay in the archive."),
+                     count, {FormatterCache::shared().count(count)});
+}
+
+std::string unencryptedNotErasable(std::int64_t count) {
+  return countedFill("One of these was stored unencrypted, before crypto-shredding was turned on: it has no key to "
+                     "destroy, so it cannot be erased and stays in the archive.",
+                     VB_TRANSLATE_N("Vellumbox",
+                                    "%@ of these were stored unencrypted, before crypto-shredding was turned on: they "
+                                    "have no key to destroy, so they cannot be erased and stay in the archive."),
+                     count, {FormatterCache::shared().count(count)});
+}
+
 }  // namespace vb

@@ -83,5 +83,10 @@ std::string retentionVerdictDetail(const RetentionOutcome& outcome);
 // The status of a review a person asked for: how many messages passed their period and
 // how many of them a legal hold keeps.
 std::string retentionReviewNote(std::int64_t expired, std::int64_t heldBack);
+// Why `count` messages past their period, stored unencrypted before crypto-shredding was
+// turned on, cannot be disposed of.
+std::string unencryptedNotDisposable(std::int64_t count);
+// Why `count` messages of a data subject's review, stored unencrypted, cannot be erased.
+std::string unencryptedNotErasable(std::int64_t count);
 
 }  // namespace vb

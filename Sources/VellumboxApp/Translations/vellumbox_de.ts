@@ -3325,8 +3325,8 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         </translation>
     </message>
     <message>
-        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
-        <translation>Dieses Archiv speichert Nachrichten unverschlüsselt; es gibt keinen Schlüssel zu vernichten, und die Löschung wird abgelehnt. Aktivieren Sie zuerst die DSGVO-Löschung in der Aufbewahrungsrichtlinie.</translation>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first: messages stored from then on can be erased, those stored before stay as they are.</source>
+        <translation>Dieses Archiv speichert Nachrichten unverschlüsselt; es gibt keinen Schlüssel zu vernichten, und die Löschung wird abgelehnt. Aktivieren Sie zuerst die DSGVO-Löschung in der Aufbewahrungsrichtlinie: Nachrichten, die danach gespeichert werden, können gelöscht werden; früher gespeicherte bleiben, wie sie sind.</translation>
     </message>
     <message>
         <source>To be erased</source>
@@ -3569,8 +3569,8 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>In keiner Einstellung wird automatisch oder zeitgesteuert gelöscht. Eine abgelaufene Frist heisst nur, dass das Archiv entsorgen darf — eine Person muss die Liste weiterhin prüfen und bestätigen. Nachrichten unter einer rechtlichen Aufbewahrung werden in jedem Fall abgelehnt.</translation>
     </message>
     <message>
-        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
-        <translation>Dieses Archiv speichert Nachrichten unverschlüsselt; es gibt keinen Schlüssel zu vernichten, und die Entsorgung wird abgelehnt. Aktivieren Sie die DSGVO-Löschung unter «Regelwerke», um die Entsorgung zu ermöglichen.</translation>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible for messages stored from then on; those stored before stay as they are.</source>
+        <translation>Dieses Archiv speichert Nachrichten unverschlüsselt; es gibt keinen Schlüssel zu vernichten, und die Entsorgung wird abgelehnt. Aktivieren Sie die DSGVO-Löschung unter «Regelwerke», um die Entsorgung für danach gespeicherte Nachrichten zu ermöglichen; früher gespeicherte bleiben, wie sie sind.</translation>
     </message>
     <message>
         <source>No rules</source>
@@ -4643,6 +4643,40 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <source>, %@ kept under legal hold</source>
         <translation>, %@ unter rechtlicher Aufbewahrung behalten</translation>
     </message>
+    <message>
+        <source>Nothing was erased</source>
+        <translation>Es wurde nichts gelöscht</translation>
+    </message>
+    <message>
+        <source>The erasure did not finish</source>
+        <translation>Die Löschung wurde nicht abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Nothing was disposed of</source>
+        <translation>Es wurde nichts entsorgt</translation>
+    </message>
+    <message>
+        <source>The disposal did not finish</source>
+        <translation>Die Entsorgung wurde nicht abgeschlossen</translation>
+    </message>
+    <message>
+        <source>, %@ kept: stored unencrypted, with no key to destroy</source>
+        <translation>, %@ behalten: unverschlüsselt gespeichert, ohne Schlüssel zum Vernichten</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive.</source>
+        <translation>
+            <numerusform>Eine der Nachrichten mit abgelaufener Frist wurde unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie hat keinen Schlüssel zum Vernichten, kann daher nicht entsorgt werden und bleibt im Archiv.</numerusform>
+            <numerusform>%@ der Nachrichten mit abgelaufener Frist wurden unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie haben keinen Schlüssel zum Vernichten, können daher nicht entsorgt werden und bleiben im Archiv.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive.</source>
+        <translation>
+            <numerusform>Eine davon wurde unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie hat keinen Schlüssel zum Vernichten, kann daher nicht gelöscht werden und bleibt im Archiv.</numerusform>
+            <numerusform>%@ davon wurden unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie haben keinen Schlüssel zum Vernichten, können daher nicht gelöscht werden und bleiben im Archiv.</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>Hold &quot;%@&quot; covers %@ messages</source>
         <translation>
@@ -5086,6 +5120,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Past their retention period</source>
         <translation>Aufbewahrungsfrist überschritten</translation>
+    </message>
+    <message>
+        <source>Past their period, not held</source>
+        <translation>Frist überschritten, nicht zurückgehalten</translation>
     </message>
     <message>
         <source>Held back by a legal hold</source>

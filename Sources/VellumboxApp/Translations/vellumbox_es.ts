@@ -3325,8 +3325,8 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         </translation>
     </message>
     <message>
-        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
-        <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y el borrado se rechazará. Active primero el borrado RGPD en la política de conservación.</translation>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first: messages stored from then on can be erased, those stored before stay as they are.</source>
+        <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y el borrado se rechazará. Active primero el borrado RGPD en la política de conservación: los mensajes guardados a partir de entonces podrán borrarse; los guardados antes quedan como están.</translation>
     </message>
     <message>
         <source>To be erased</source>
@@ -3569,8 +3569,8 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Ningún ajuste borra de forma automática o programada. Un plazo vencido solo significa que el archivo puede eliminar: una persona aún tiene que revisar la lista y confirmar. Los mensajes bajo retención legal se rechazan en cualquier caso.</translation>
     </message>
     <message>
-        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
-        <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y la eliminación se rechazará. Active el borrado RGPD en «Regímenes» para hacer posible la eliminación.</translation>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible for messages stored from then on; those stored before stay as they are.</source>
+        <translation>Este archivo guarda los mensajes sin cifrar, así que no hay clave que destruir y la eliminación se rechazará. Active el borrado RGPD en «Regímenes» para hacer posible la eliminación de los mensajes guardados a partir de entonces; los guardados antes quedan como están.</translation>
     </message>
     <message>
         <source>No rules</source>
@@ -4643,6 +4643,40 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <source>, %@ kept under legal hold</source>
         <translation>, %@ conservados bajo retención legal</translation>
     </message>
+    <message>
+        <source>Nothing was erased</source>
+        <translation>No se ha borrado nada</translation>
+    </message>
+    <message>
+        <source>The erasure did not finish</source>
+        <translation>El borrado no ha terminado</translation>
+    </message>
+    <message>
+        <source>Nothing was disposed of</source>
+        <translation>No se ha eliminado nada</translation>
+    </message>
+    <message>
+        <source>The disposal did not finish</source>
+        <translation>La eliminación no ha terminado</translation>
+    </message>
+    <message>
+        <source>, %@ kept: stored unencrypted, with no key to destroy</source>
+        <translation>, %@ conservados: guardados sin cifrar, sin clave que destruir</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive.</source>
+        <translation>
+            <numerusform>Uno de los mensajes con el plazo vencido se guardó sin cifrar, antes de activar el crypto-shredding: no tiene clave que destruir, así que no puede eliminarse y sigue en el archivo.</numerusform>
+            <numerusform>%@ de los mensajes con el plazo vencido se guardaron sin cifrar, antes de activar el crypto-shredding: no tienen clave que destruir, así que no pueden eliminarse y siguen en el archivo.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive.</source>
+        <translation>
+            <numerusform>Uno de ellos se guardó sin cifrar, antes de activar el crypto-shredding: no tiene clave que destruir, así que no puede borrarse y sigue en el archivo.</numerusform>
+            <numerusform>%@ de ellos se guardaron sin cifrar, antes de activar el crypto-shredding: no tienen clave que destruir, así que no pueden borrarse y siguen en el archivo.</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>Hold &quot;%@&quot; covers %@ messages</source>
         <translation>
@@ -5086,6 +5120,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Past their retention period</source>
         <translation>Plazo de conservación superado</translation>
+    </message>
+    <message>
+        <source>Past their period, not held</source>
+        <translation>Plazo superado, no retenidos</translation>
     </message>
     <message>
         <source>Held back by a legal hold</source>

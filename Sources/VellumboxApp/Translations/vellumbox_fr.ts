@@ -3325,8 +3325,8 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         </translation>
     </message>
     <message>
-        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
-        <translation>Cette archive stocke les messages sans chiffrement : il n&apos;y a aucune clé à détruire et l&apos;effacement sera refusé. Activez d&apos;abord l&apos;effacement RGPD dans la politique de conservation.</translation>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first: messages stored from then on can be erased, those stored before stay as they are.</source>
+        <translation>Cette archive stocke les messages sans chiffrement : il n&apos;y a aucune clé à détruire et l&apos;effacement sera refusé. Activez d&apos;abord l&apos;effacement RGPD dans la politique de conservation : les messages conservés ensuite pourront être effacés, ceux conservés avant restent tels quels.</translation>
     </message>
     <message>
         <source>To be erased</source>
@@ -3569,8 +3569,8 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Aucun réglage ne supprime automatiquement ou selon un calendrier. Un délai écoulé signifie seulement que l&apos;archive est autorisée à éliminer — une personne doit encore examiner la liste et confirmer. Les messages sous conservation légale sont refusés dans tous les cas.</translation>
     </message>
     <message>
-        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
-        <translation>Cette archive stocke les messages sans chiffrement : il n&apos;y a aucune clé à détruire et l&apos;élimination sera refusée. Activez l&apos;effacement RGPD sous « Régimes » pour rendre l&apos;élimination possible.</translation>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible for messages stored from then on; those stored before stay as they are.</source>
+        <translation>Cette archive stocke les messages sans chiffrement : il n&apos;y a aucune clé à détruire et l&apos;élimination sera refusée. Activez l&apos;effacement RGPD sous « Régimes » pour rendre l&apos;élimination possible pour les messages conservés ensuite ; ceux conservés avant restent tels quels.</translation>
     </message>
     <message>
         <source>No rules</source>
@@ -4643,6 +4643,40 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <source>, %@ kept under legal hold</source>
         <translation>, %@ conservés sous conservation légale</translation>
     </message>
+    <message>
+        <source>Nothing was erased</source>
+        <translation>Rien n&apos;a été effacé</translation>
+    </message>
+    <message>
+        <source>The erasure did not finish</source>
+        <translation>L&apos;effacement n&apos;a pas abouti</translation>
+    </message>
+    <message>
+        <source>Nothing was disposed of</source>
+        <translation>Rien n&apos;a été éliminé</translation>
+    </message>
+    <message>
+        <source>The disposal did not finish</source>
+        <translation>L&apos;élimination n&apos;a pas abouti</translation>
+    </message>
+    <message>
+        <source>, %@ kept: stored unencrypted, with no key to destroy</source>
+        <translation>, %@ conservés : stockés sans chiffrement, sans clé à détruire</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive.</source>
+        <translation>
+            <numerusform>L&apos;un des messages dont la durée est écoulée a été conservé sans chiffrement, avant l&apos;activation du crypto-shredding : il n&apos;a aucune clé à détruire, ne peut donc pas être éliminé et reste dans l&apos;archive.</numerusform>
+            <numerusform>%@ des messages dont la durée est écoulée ont été conservés sans chiffrement, avant l&apos;activation du crypto-shredding : ils n&apos;ont aucune clé à détruire, ne peuvent donc pas être éliminés et restent dans l&apos;archive.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive.</source>
+        <translation>
+            <numerusform>L&apos;un d&apos;eux a été conservé sans chiffrement, avant l&apos;activation du crypto-shredding : il n&apos;a aucune clé à détruire, ne peut donc pas être effacé et reste dans l&apos;archive.</numerusform>
+            <numerusform>%@ d&apos;entre eux ont été conservés sans chiffrement, avant l&apos;activation du crypto-shredding : ils n&apos;ont aucune clé à détruire, ne peuvent donc pas être effacés et restent dans l&apos;archive.</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>Hold &quot;%@&quot; covers %@ messages</source>
         <translation>
@@ -5086,6 +5120,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Past their retention period</source>
         <translation>Durée de conservation dépassée</translation>
+    </message>
+    <message>
+        <source>Past their period, not held</source>
+        <translation>Durée dépassée, non retenus</translation>
     </message>
     <message>
         <source>Held back by a legal hold</source>

@@ -3325,8 +3325,8 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         </translation>
     </message>
     <message>
-        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first.</source>
-        <translation>Questo archivio conserva i messaggi non cifrati: non c&apos;è alcuna chiave da distruggere e la cancellazione sarà rifiutata. Attivate prima la cancellazione GDPR nella politica di conservazione.</translation>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and erasure will be refused. Enable GDPR erasure in the retention policy first: messages stored from then on can be erased, those stored before stay as they are.</source>
+        <translation>Questo archivio conserva i messaggi non cifrati: non c&apos;è alcuna chiave da distruggere e la cancellazione sarà rifiutata. Attivate prima la cancellazione GDPR nella politica di conservazione: i messaggi conservati da allora potranno essere cancellati, quelli conservati prima restano come sono.</translation>
     </message>
     <message>
         <source>To be erased</source>
@@ -3569,8 +3569,8 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Nessuna impostazione cancella automaticamente o a orari prestabiliti. Un periodo scaduto significa solo che l&apos;archivio può smaltire — una persona deve comunque esaminare l&apos;elenco e confermare. I messaggi sotto blocco legale vengono rifiutati in ogni caso.</translation>
     </message>
     <message>
-        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible.</source>
-        <translation>Questo archivio conserva i messaggi non cifrati: non c&apos;è alcuna chiave da distruggere e lo smaltimento sarà rifiutato. Attivate la cancellazione GDPR in «Regimi» per rendere possibile lo smaltimento.</translation>
+        <source>This archive stores messages unencrypted, so there is no key to destroy and disposal will be refused. Enable GDPR erasure under Regimes to make disposal possible for messages stored from then on; those stored before stay as they are.</source>
+        <translation>Questo archivio conserva i messaggi non cifrati: non c&apos;è alcuna chiave da distruggere e lo smaltimento sarà rifiutato. Attivate la cancellazione GDPR in «Regimi» per rendere possibile lo smaltimento dei messaggi conservati da allora; quelli conservati prima restano come sono.</translation>
     </message>
     <message>
         <source>No rules</source>
@@ -4643,6 +4643,40 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <source>, %@ kept under legal hold</source>
         <translation>, %@ mantenuti sotto blocco legale</translation>
     </message>
+    <message>
+        <source>Nothing was erased</source>
+        <translation>Non è stato cancellato nulla</translation>
+    </message>
+    <message>
+        <source>The erasure did not finish</source>
+        <translation>La cancellazione non è stata completata</translation>
+    </message>
+    <message>
+        <source>Nothing was disposed of</source>
+        <translation>Non è stato smaltito nulla</translation>
+    </message>
+    <message>
+        <source>The disposal did not finish</source>
+        <translation>Lo smaltimento non è stato completato</translation>
+    </message>
+    <message>
+        <source>, %@ kept: stored unencrypted, with no key to destroy</source>
+        <translation>, %@ mantenuti: conservati non cifrati, senza chiave da distruggere</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive.</source>
+        <translation>
+            <numerusform>Uno dei messaggi con il periodo scaduto è stato conservato non cifrato, prima che il crypto-shredding fosse attivato: non ha alcuna chiave da distruggere, quindi non può essere smaltito e resta nell&apos;archivio.</numerusform>
+            <numerusform>%@ dei messaggi con il periodo scaduto sono stati conservati non cifrati, prima che il crypto-shredding fosse attivato: non hanno alcuna chiave da distruggere, quindi non possono essere smaltiti e restano nell&apos;archivio.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive.</source>
+        <translation>
+            <numerusform>Uno di questi è stato conservato non cifrato, prima che il crypto-shredding fosse attivato: non ha alcuna chiave da distruggere, quindi non può essere cancellato e resta nell&apos;archivio.</numerusform>
+            <numerusform>%@ di questi sono stati conservati non cifrati, prima che il crypto-shredding fosse attivato: non hanno alcuna chiave da distruggere, quindi non possono essere cancellati e restano nell&apos;archivio.</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>Hold &quot;%@&quot; covers %@ messages</source>
         <translation>
@@ -5086,6 +5120,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Past their retention period</source>
         <translation>Periodo di conservazione superato</translation>
+    </message>
+    <message>
+        <source>Past their period, not held</source>
+        <translation>Periodo superato, non trattenuti</translation>
     </message>
     <message>
         <source>Held back by a legal hold</source>

@@ -10,6 +10,7 @@
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -21,7 +22,10 @@ DisposalSheet::DisposalSheet(ComplianceModel& model, DisposalDraft& draft, QWidg
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(14);
-  const std::int64_t count = model_.retentionPreview() ? model_.retentionPreview()->expiredCount : 0;
+  // The messages the disposal will take: those past their period, not held, whose content
+  // a destroyed key makes unrecoverable.
+  const std::optional<RetentionOutcome>& preview = model_.retentionPreview();
+  const auto count = preview ? static_cast<std::int64_t>(preview->eligibleIDs.size()) : 0;
   QLabel* title = styledLabel(countedText("Dispose of %1 message", VB_TRANSLATE_N("Vellumbox", "Dispose of %1 messages"), count),
                               TextStyle::title3, false, this);
   title->setObjectName(QStringLiteral("title"));
@@ -33,6 +37,13 @@ DisposalSheet::DisposalSheet(ComplianceModel& model, DisposalDraft& draft, QWidg
          "chain are left untouched. Each message is re-checked at the moment of disposal, so anything placed under a "
          "hold since the review is skipped."),
       TextStyle::caption, true, this, true));
+  if (preview && preview->unencryptedCount >= 1) {
+    QLabel* kept =
+        styledLabel(qtext(unencryptedNotDisposable(preview->unencryptedCount)), TextStyle::caption, false, this, true);
+    kept->setObjectName(QStringLiteral("unencryptedKept"));
+    colourText(kept, statuscolour::orange);
+    column->addWidget(kept);
+  }
 
   auto* form = new QFormLayout();
   const auto field = [this, form](const char* name, const QString& label, const QString& placeholder,

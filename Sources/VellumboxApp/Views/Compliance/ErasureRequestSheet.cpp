@@ -165,7 +165,8 @@ void ErasureRequestSheet::showReview() {
   reviewSlot_->addWidget(reviewScroller_);
   const std::optional<ErasureReview>& review = model_.erasureReview();
   // A review that matched nothing at all has nothing to decide on either.
-  if (!review || review->erasableCount + review->heldBackCount + review->alreadyErasedCount == 0) {
+  if (!review ||
+      review->erasableCount + review->heldBackCount + review->alreadyErasedCount + review->unencryptedCount == 0) {
     if (model_.reviewingErasure()) {
       QLabel* reviewing = styledLabel(tr("Reviewing…"), TextStyle::callout, true, reviewArea_);
       reviewing->setObjectName(QStringLiteral("reviewing"));
@@ -211,10 +212,15 @@ void ErasureRequestSheet::showReview() {
         orange, summary));
   if (!model_.window().archiveShredsContent()) {
     QWidget* refused = warning("lock.slash", tr("This archive stores messages unencrypted, so there is no key to destroy and erasure "
-                                 "will be refused. Enable GDPR erasure in the retention policy first."),
+                                 "will be refused. Enable GDPR erasure in the retention policy first: messages stored "
+                                 "from then on can be erased, those stored before stay as they are."),
                               Qt::red, summary);
     refused->setObjectName(QStringLiteral("unencryptedWarning"));
     summaryColumn->addWidget(refused);
+  } else if (review->unencryptedCount >= 1) {
+    QWidget* kept = warning("lock.slash", qtext(unencryptedNotErasable(review->unencryptedCount)), orange, summary);
+    kept->setObjectName(QStringLiteral("unencryptedKept"));
+    summaryColumn->addWidget(kept);
   }
   area->addWidget(summary);
 

@@ -160,7 +160,8 @@ QWidget* PolicySheet::disposalTab() {
   rows->addLayout(footer);
   QLabel* warning = styledLabel(
       QStringLiteral("⚠ ") + tr("This archive stores messages unencrypted, so there is no key to destroy and disposal "
-                                "will be refused. Enable GDPR erasure under Regimes to make disposal possible."),
+                                "will be refused. Enable GDPR erasure under Regimes to make disposal possible for "
+                                "messages stored from then on; those stored before stay as they are."),
       TextStyle::caption, false, page, true);
   warning->setObjectName(QStringLiteral("unencryptedWarning"));
   tint(warning, orange);

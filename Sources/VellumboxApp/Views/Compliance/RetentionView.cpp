@@ -128,7 +128,8 @@ void RetentionView::buildActions() {
   if (policy && policy->disposalPolicy == DisposalPolicy::manualApproval) {
     QAction* dispose = menu->addAction(tr("Dispose Reviewed Messages…"));
     dispose->setObjectName(QStringLiteral("dispose"));
-    dispose->setEnabled(model_.retentionPreview() && model_.retentionPreview()->expiredCount > 0);
+    // Offered only for what a disposal can destroy (the summary says why the rest cannot be).
+    dispose->setEnabled(model_.retentionPreview() && !model_.retentionPreview()->eligibleIDs.empty());
     connect(dispose, &QAction::triggered, this, &RetentionView::beginDisposal);
   } else {
     QAction* off = menu->addAction(tr("Disposal is off — this archive never deletes"));
@@ -239,7 +240,9 @@ QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent
     form->addWidget(caption, rows, 0);
     form->addWidget(shown, rows++, 1);
   };
-  row(tr("Past their retention period"), qtext(format.count(outcome.expiredCount)));
+  // Beside the held-back ones: the two add up to what the archive's panel counts as past
+  // their period.
+  row(tr("Past their period, not held"), qtext(format.count(outcome.expiredCount)));
   row(tr("Held back by a legal hold"), qtext(format.count(outcome.heldBackCount)));
   if (const std::optional<RetentionPolicy> policy = openPolicy(model_.window())) {
     row(tr("Minimum retention"), qtext(Format::retentionCounting(*policy)));
@@ -253,6 +256,15 @@ QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent
   bounded->setMaximumWidth(summaryWidth);
   bounded->setLayout(form);
   column->addWidget(bounded);
+  const std::optional<RetentionPolicy> policy = openPolicy(model_.window());
+  if (outcome.unencryptedCount >= 1 && policy && policy->disposalPolicy == DisposalPolicy::manualApproval) {
+    QLabel* why = styledLabel(qtext(unencryptedNotDisposable(outcome.unencryptedCount)), TextStyle::caption, false, box);
+    why->setObjectName(QStringLiteral("unencryptedKept"));
+    why->setWordWrap(true);
+    why->setMaximumWidth(summaryWidth);
+    colourText(why, statuscolour::orange);
+    column->addWidget(why);
+  }
   if (outcome.holdsAwaitSearchIndex) {
     QLabel* why = styledLabel(qtext(searchindextext::heldForWords()), TextStyle::caption, false, box);
     why->setObjectName(QStringLiteral("heldForWords"));

@@ -13,10 +13,12 @@
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -58,7 +60,23 @@ QLabel* captionLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
+// The colours of a Markdown page, light or dark as the palette is.
+struct PageColours {
+  QString rule, code, muted, link;
+  explicit PageColours(const QPalette& palette) {
+    const bool dark = palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
+    rule = QLatin1String(dark ? "#48484a" : "#d2d2d7");
+    code = QLatin1String(dark ? "rgba(255, 255, 255, 0.08)" : "rgba(0, 0, 0, 0.05)");
+    muted = QLatin1String(dark ? "#a1a1a6" : "#6e6e73");
+    link = QLatin1String(dark ? "#4da3ff" : "#0b62c4");
+  }
+};
+
 // Draws Markdown pages: never loads anything — no network, no local file, no image.
+// The page is written for a web engine; this widget reads a subset of HTML and CSS, so
+// what the page's style sheet draws is said again in that subset: task boxes as the
+// list's own check boxes, table borders and padding as table attributes, code and header
+// cells on their background, and a quotation as a cell with its rule as left border.
 class MarkdownPage : public QTextBrowser {
  public:
   MarkdownPage(bool opensLinks, QWidget* parent) : QTextBrowser(parent), opensLinks_(opensLinks) {
@@ -67,6 +85,33 @@ class MarkdownPage : public QTextBrowser {
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { follow(url); });
   }
   QVariant loadResource(int, const QUrl&) override { return {}; }
+
+  void showPage(const std::string& page) {
+    const PageColours colours(palette());
+    document()->setDefaultStyleSheet(
+        QStringLiteral("table { border-collapse: collapse; border-style: solid; border-color: %1; margin-bottom: 12px; }"
+                       "th { background-color: %2; }"
+                       "code, pre { background-color: %2; }"
+                       "td.quote { border-left-width: 3px; border-left-style: solid; border-left-color: %1; "
+                       "padding-left: 12px; color: %3; }"
+                       "a { color: %4; } .link, .picture { color: %3; }")
+            .arg(colours.rule, colours.code, colours.muted, colours.link));
+    QString html = qtext(page);
+    // The writer's task boxes open the first paragraph of their item.
+    for (const auto& [box, marker] : {std::pair{"<input type=\"checkbox\" class=\"task\" disabled checked>", "checked"},
+                                      std::pair{"<input type=\"checkbox\" class=\"task\" disabled>", "unchecked"}})
+      for (const QString paragraph : {QStringLiteral("<p>"), QString()})
+        html.replace(QStringLiteral("<li>") + paragraph + QLatin1String(box),
+                     QStringLiteral("<li class=\"%1\">%2").arg(QLatin1String(marker), paragraph));
+    static const QRegularExpression table(QStringLiteral("<table(?=[\\s>])"));
+    html.replace(table, QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"6\""));
+    // A quotation as a cell whose left border is its rule.
+    static const QRegularExpression quote(QStringLiteral("<blockquote(\\s[^>]*)?>"));
+    html.replace(quote, QStringLiteral("<table class=\"quote\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"
+                                       "<tr><td class=\"quote\">"));
+    html.replace(QLatin1String("</blockquote>"), QLatin1String("</td></tr></table>"));
+    setHtml(html);
+  }
 
  protected:
   // A link's menu keeps Qt's "Copy Link Location" (the link as the page wrote it) and, while
@@ -409,7 +454,7 @@ QWidget* makeMarkdownPreview(const MarkdownPreview& converted, const PreviewText
   stack->addWidget(browser);
   stack->addWidget(makeTextPreview(written, stack));
   layout->addWidget(stack, 1);
-  if (converted.page) browser->setHtml(qtext(*converted.page));
+  if (converted.page) browser->showPage(*converted.page);
 
   const bool hasPage = converted.page.has_value(), truncated = converted.truncated;
   const auto showWhatIsChosen = [stack, asWritten, note, hasPage, truncated] {

@@ -137,9 +137,10 @@ class IMAPClient {
   // IMAPError::unsupported for a date searchDate() cannot write, before anything is sent.
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
-  // Batches of batchSize UIDs with BODY.PEEK[], each asked for before the previous one's
-  // answer is read; each message goes to the sink as soon as its answer is whole. The
-  // sink's exceptions pass through once the answers asked for are read. An answer refused
+  // Batches of batchSize UIDs with BODY.PEEK[]; each message goes to the sink as soon as its
+  // answer is whole, and the next batch is asked for only after the sink took the last one,
+  // so nothing is fetched ahead of it. The sink's exceptions pass through once the answer
+  // asked for is read. An answer refused
   // (beyond the reader's limits or a meter) ends the session: `refused` is first told the
   // UID of its message (the one the answer named before it was refused, else the lowest of
   // its batch not answered yet), then the refusal is thrown; the messages before it have

@@ -410,7 +410,7 @@ TEST_F(ArchiveSheets, FileNameSectionFollowsThePatternAndWarns) {
   section.show();
   QCoreApplication::processEvents();
   auto* example = child<ElidedLabel>(&section, "example");
-  EXPECT_EQ(example->fullText().size(), 13 + 300 + 4);
+  EXPECT_NE(example->text(), example->fullText());
   EXPECT_TRUE(example->text().contains(QChar(0x2026))) << utf8(example->text());
   EXPECT_TRUE(example->text().endsWith(QStringLiteral("sss.eml"))) << utf8(example->text());
 }

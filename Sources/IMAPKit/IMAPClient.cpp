@@ -810,20 +810,19 @@ std::vector<IMAPMessage> IMAPClient::parseFetchResponses(std::vector<IMAPRespons
   return messages;
 }
 
-// The next batch's command goes out before this one's answer is read, so that the server
-// never waits for the client between two batches. Each message is handed over as soon as
-// its answer is whole; nothing else of an answer is kept. Whatever ends the fetch early,
-// the answers still due are read to their end: the session stays in step.
+// Each message is handed over as soon as its answer is whole; nothing else of an answer is
+// kept. The next batch is asked for only once the sink has taken every message of this one,
+// so that a sink that stops, or a stop between two batches, leaves nothing fetched to be
+// thrown away. Whatever ends the fetch early, the rest of the answer due is read to its
+// end: the session stays in step.
 void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink,
                                const RefusalSink& refused) {
-  const auto all = batches(uids, batchSize);
   bool handing = true;
   std::exception_ptr sinkFailure;
-  const auto send = [&](std::size_t batch) {
-    return sendCommand("UID FETCH " + compressSequenceSet(all[batch]) +
-                       " (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])");
-  };
-  const auto answer = [&](const std::string& tag, std::size_t batch) {
+  for (const std::vector<std::int64_t>& asked : batches(uids, batchSize)) {
+    if (!handing) break;
+    const std::string tag =
+        sendCommand("UID FETCH " + compressSequenceSet(asked) + " (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])");
     std::set<std::int64_t> answered;
     const auto take = [&](IMAPResponse& response) {
       std::optional<IMAPMessage> message = messageOf(response);
@@ -838,14 +837,13 @@ void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_
       return true;
     };
     try {
-      awaitCompletion(tag, "UID FETCH", std::nullopt, {}, {}, all[batch].size(), take);
+      awaitCompletion(tag, "UID FETCH", std::nullopt, {}, {}, asked.size(), take);
     } catch (const IMAPError& e) {
       // A refused answer, or one that came too slowly, ended the session: its message is
       // named, by the UID the answer began with when that is one asked for and not answered
       // yet, else as the first of the batch the server had not answered for. Silence ends a
       // message only when its answer had begun; before that it is the connection's.
       if (!connectionLost() || !handing || !refused) throw;
-      const std::vector<std::int64_t>& asked = all[batch];
       std::optional<std::int64_t> uid = uidNamedIn(reader_.unfinishedText());
       if (uid && (answered.contains(*uid) || std::find(asked.begin(), asked.end(), *uid) == asked.end())) uid.reset();
       const bool late = e.kind() == IMAPError::Kind::timedOut && (connectionStalled() || uid);
@@ -856,34 +854,6 @@ void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_
       if (uid) refused(*uid);
       throw;
     }
-  };
-  if (all.empty()) return;
-  std::string tag = send(0);
-  std::optional<std::string> ahead;
-  std::size_t aheadBatch = 0;
-  try {
-    for (std::size_t batch = 0; batch < all.size(); ++batch) {
-      // Once the sink stopped, nothing more is asked for; what was asked is still read.
-      if (handing && batch + 1 < all.size()) {
-        ahead = send(batch + 1);
-        aheadBatch = batch + 1;
-      }
-      answer(tag, batch);
-      if (!ahead) break;
-      tag = *std::exchange(ahead, std::nullopt);
-    }
-  } catch (...) {
-    // A command refused: the one sent ahead is still answered. A session that failed is
-    // over anyway.
-    handing = false;
-    if (ahead && !connectionLost()) {
-      try {
-        answer(*ahead, aheadBatch);
-      } catch (...) {
-        transport_.abandon();
-      }
-    }
-    throw;
   }
   if (sinkFailure) std::rethrow_exception(sinkFailure);
 }

@@ -142,16 +142,17 @@ class IMAPClient {
   // IMAPError::unsupported for a date searchDate() cannot write, before anything is sent.
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
-  // Batches of batchSize UIDs with BODY.PEEK[], each asked for before the previous one's
-  // answer is read; each message goes to the sink as soon as its answer is whole. A message
-  // over the reader's in-memory limit arrives through a private temporary file
-  // (SpilledLiteral); one over the largest message the archive takes is refused with
-  // IMAPError::messageTooLarge. The sink's exceptions pass through once the answers asked
-  // for are read. An answer refused (beyond the reader's limits or a meter, or too large)
-  // or too slow (the connection stalled, or fell silent once the message's answer had
-  // begun: IMAPError::timedOut) ends the session: `refused` is first told the UID of its
-  // message (the one the answer named before it ended, else the lowest of its batch not
-  // answered yet), then the error is thrown; the messages before it have reached the sink.
+  // Batches of batchSize UIDs with BODY.PEEK[]; each message goes to the sink as soon as its
+  // answer is whole, and the next batch is asked for only after the sink took the last one,
+  // so nothing is fetched ahead of it. A message over the reader's in-memory limit arrives
+  // through a private temporary file (SpilledLiteral); one over the largest message the
+  // archive takes is refused with IMAPError::messageTooLarge. The sink's exceptions pass
+  // through once the answer asked for is read. An answer refused (beyond the reader's limits
+  // or a meter, or too large) or too slow (the connection stalled, or fell silent once the
+  // message's answer had begun: IMAPError::timedOut) ends the session: `refused` is first
+  // told the UID of its message (the one the answer named before it ended, else the lowest
+  // of its batch not answered yet), then the error is thrown; the messages before it have
+  // reached the sink.
   virtual void fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink,
                              const RefusalSink& refused = {});
   virtual std::vector<Envelope> fetchEnvelopes(const std::vector<std::int64_t>& uids, std::size_t batchSize);

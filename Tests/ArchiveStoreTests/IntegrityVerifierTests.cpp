@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
-#include "ArchiveStore/Core/MessageTranslations.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Compliance/CheckNames.h"
 #include "Foundation/SQLiteDatabase.h"
@@ -96,8 +95,6 @@ TEST(IntegrityVerifier, ACleanArchivePassesEveryCheckAndJournalsTheVerification)
   EXPECT_EQ(report.chainHead(), archive.journal().head());
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front().phase.text(), "Verifying the audit chain");
-  for (const IntegrityProgress& p : seen)
-    EXPECT_TRUE(messagetranslations::text(p.phase.message, ReportLanguage::spanish)) << p.phase;
   EXPECT_EQ(seen.back(), (IntegrityProgress{5, 5, 0,
                                             {IntegrityPhaseKind::messages,
                                              LocalizedMessage("Re-reading and re-hashing every message")},

@@ -146,45 +146,64 @@ TEST(ScriptedServer, AConnectionCutOffMidAnswerEndsTheSession) {
   EXPECT_EQ(client.bytesSent(), sent);
 }
 
-// Each batch's FETCH goes out before the previous answer is read; a batch refused in the
-// middle still has the answer to the one sent ahead read, so the session stays in step.
-TEST(ScriptedServer, FetchAsksForTheNextBatchAheadAndStaysInStepWhenOneIsRefused) {
+// A batch is asked for only once the sink has taken the one before it: a sink that stops
+// leaves no later batch asked for, and a batch refused in the middle ends the fetch with
+// the session still in step.
+TEST(ScriptedServer, FetchAsksForABatchOnlyOnceTheSinkTookTheOneBefore) {
   const std::string body = "Subject: one\r\n\r\n" + std::string(70000, 'b') + "\r\n";
-  ScriptedServer s([&](ScriptedServer& s) {
-    s.say(greeting);
-    const auto first = s.readLine();
-    const auto second = s.readLine();  // sent before the first is answered
-    EXPECT_TRUE(first.ends_with("UID FETCH 1 (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])")) << first;
-    EXPECT_TRUE(second.ends_with("UID FETCH 2 (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])")) << second;
+  const auto answerOne = [&](ScriptedServer& s, const std::string& command) {
+    EXPECT_TRUE(command.ends_with("UID FETCH 1 (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])")) << command;
     // The literal arrives in pieces, cut inside the announcement and inside the bytes.
-    const std::string answer = "* 1 FETCH (UID 1 FLAGS (\\Seen) BODY[] {" + std::to_string(body.size()) + "}\r\n" + body +
-                               ")\r\n" + tagOf(first) + " OK done\r\n";
+    const std::string answer = "* 1 FETCH (UID 1 FLAGS (\\Seen) BODY[] {" + std::to_string(body.size()) + "}\r\n" +
+                               body + ")\r\n" + tagOf(command) + " OK done\r\n";
     for (std::size_t at = 0; at < answer.size(); at += 30000) {
       s.say(answer.substr(at, 30000));
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const auto third = s.readLine();
-    s.say(tagOf(second) + " NO [SERVERBUG] not now\r\n");
-    s.say("* 3 FETCH (UID 3 BODY[] {5}\r\nthree)\r\n" + tagOf(third) + " OK done\r\n");
-    const auto noop = s.readLine();
-    s.say(tagOf(noop) + " OK still here\r\n");
+  };
+  {
+    ScriptedServer s([&](ScriptedServer& s) {
+      s.say(greeting);
+      answerOne(s, s.readLine());
+      const auto second = s.readLine();
+      EXPECT_TRUE(second.ends_with("UID FETCH 2 (UID FLAGS INTERNALDATE RFC822.SIZE BODY.PEEK[])")) << second;
+      s.say(tagOf(second) + " NO [SERVERBUG] not now\r\n");
+      const auto next = s.readLine();
+      EXPECT_TRUE(next.ends_with(" NOOP")) << "nothing after the refused batch: " << next;
+      s.say(tagOf(next) + " OK still here\r\n");
+      s.waitForClose();
+    });
+    IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+    client.connect();
+    std::vector<IMAPMessage> handed;
+    auto refused = testing::imapErrorOf([&] {
+      client.fetchMessages({1, 2, 3}, 1, [&](IMAPMessage m) {
+        handed.push_back(std::move(m));
+        return true;
+      });
+    });
+    EXPECT_EQ(refused.kind(), IMAPError::Kind::commandFailed);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].uid, 1);
+    EXPECT_EQ(handed[0].raw, body);
+    EXPECT_EQ(handed[0].flags, MessageFlagSet{MessageFlag::seen});
+    EXPECT_FALSE(client.connectionLost());
+    EXPECT_NO_THROW(client.executePublic("NOOP"));
+  }
+  // A sink that stops at the first message of three batches: one UID FETCH in all.
+  ScriptedServer s([&](ScriptedServer& s) {
+    s.say(greeting);
+    answerOne(s, s.readLine());
+    const auto next = s.readLine();
+    EXPECT_TRUE(next.ends_with(" NOOP")) << "nothing asked for after the stop: " << next;
+    s.say(tagOf(next) + " OK still here\r\n");
     s.waitForClose();
   });
   IMAPClient client(s.server(), IMAPAccessMode::readOnly);
   client.connect();
-  std::vector<IMAPMessage> handed;
-  auto refused = testing::imapErrorOf([&] {
-    client.fetchMessages({1, 2, 3}, 1, [&](IMAPMessage m) {
-      handed.push_back(std::move(m));
-      return true;
-    });
-  });
-  EXPECT_EQ(refused.kind(), IMAPError::Kind::commandFailed);
-  ASSERT_EQ(handed.size(), 1u);
-  EXPECT_EQ(handed[0].uid, 1);
-  EXPECT_EQ(handed[0].raw, body);
-  EXPECT_EQ(handed[0].flags, MessageFlagSet{MessageFlag::seen});
-  EXPECT_FALSE(client.connectionLost());
+  int handed = 0;
+  client.fetchMessages({1, 2, 3}, 1, [&](IMAPMessage) { return ++handed < 1; });
+  EXPECT_EQ(handed, 1);
   EXPECT_NO_THROW(client.executePublic("NOOP"));
 }
 

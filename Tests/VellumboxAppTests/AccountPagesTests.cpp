@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -444,12 +445,22 @@ TEST(MailboxPickerView, FiltersTicksAndSumsTheChosenMailboxes) {
   EXPECT_EQ(told, std::set<std::string>{"Work/Archived"});
 }
 
+// Up to twelve rows the list shows them all without a scroll bar; a path wider than the
+// list is shortened rather than scrolled sideways.
 TEST(MailboxPickerView, TheListGrowsToTwelveRowsThenScrolls) {
-  for (const auto& [count, height] : {std::pair{1, 34}, {12, 276}, {13, 276}, {40, 276}}) {
+  for (const auto& [count, height] : {std::pair{1, 34}, {7, 166}, {11, 254}, {12, 276}, {13, 276}, {40, 276}}) {
     std::vector<IMAPFolder> many;
     for (int n = 0; n < count; ++n) many.push_back({"Box " + std::to_string(n), "/", {}, {}});
+    many.front().path = "Projects/" + std::string(300, 'x');
     MailboxPicker picker(many, {}, nullptr);
+    picker.resize(420, 400);
+    picker.show();
+    auto* list = child<QListWidget>(picker, QStringLiteral("mailboxes"));
+    list->doItemsLayout();
+    QCoreApplication::processEvents();
     EXPECT_EQ(child<QWidget>(picker, QStringLiteral("mailboxBox"))->height(), height) << count;
+    EXPECT_EQ(list->verticalScrollBar()->maximum() > 0, count > 12) << count;
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << count;
   }
 }
 
@@ -484,7 +495,7 @@ TEST(ConnectionReport, ASuccessShowsTheServerAndTheMailboxesInOrder) {
                                 QStringLiteral("Folder 10"), QStringLiteral("INBOX/Work"), QStringLiteral("Sent")}));
   QStringList warnings;
   for (auto* warning : view.findChildren<QLabel*>(QStringLiteral("warning"))) warnings << warning->text();
-  EXPECT_EQ(warnings, (QStringList{QStringLiteral("⚠ first warning"), QStringLiteral("⚠ second warning")}));
+  EXPECT_EQ(warnings, (QStringList{QStringLiteral("first warning"), QStringLiteral("second warning")}));
 
   std::vector<IMAPFolder> many;
   for (int n = 0; n < 81; ++n) many.push_back({"Box " + std::to_string(n), "/", {}, {}});

@@ -188,13 +188,11 @@ TEST_F(AccountsViews, TheScheduleScreenShowsARunThatFailedOnceTheStatusLineTells
   EXPECT_EQ(child<QLabel>(view, "runFailure")->text(), QStringLiteral("Work: the server refused the sign-in"));
   EXPECT_TRUE(child<QLabel>(view, "runLine")->text().endsWith(QStringLiteral("— failed")));
   EXPECT_FALSE(child<QLabel>(view, "hasNotRun")->isVisible());
-  // An earlier success is named beside the failure: how long the archive has gone without new mail.
+  // A success older than the last run leaves that run failed.
   AccountsModel::ScheduleRecord afterSuccess = *model->accounts().scheduleRecord();
-  const Date success = afterSuccess.lastRun->addingSeconds(-3 * 86400);
-  afterSuccess.lastSuccess = success;
+  afterSuccess.lastSuccess = afterSuccess.lastRun->addingSeconds(-3 * 86400);
   model->accounts().setScheduleRecord(afterSuccess);
-  EXPECT_TRUE(child<QLabel>(view, "runLine")->text().endsWith(
-      QStringLiteral("— failed; last success ") + qtext(Format::fullDate(success))));
+  EXPECT_TRUE(child<QLabel>(view, "runLine")->text().endsWith(QStringLiteral("— failed")));
   // Without an archive there is nothing to tell.
   model->close();
   ASSERT_TRUE(testing::processEventsUntil([&] { return !model->accounts().scheduleRecord(); }));

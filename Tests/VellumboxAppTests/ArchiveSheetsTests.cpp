@@ -33,6 +33,7 @@
 #include "VellumboxApp/Views/Sheets/ExportFileNameSection.h"
 #include "VellumboxApp/Views/Sheets/ExportSheet.h"
 #include "VellumboxApp/Views/Sheets/ImportSheet.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Views/Sheets/NewArchiveSheet.h"
 
@@ -241,7 +242,7 @@ TEST_F(ArchiveSheets, ImportSheetChecksTheSourceBeforeItCanStart) {
   sheet.apply(qtext(odd.string()));
   drain();
   EXPECT_EQ(sheet.state().kind, MailSourceKind::unknown);
-  EXPECT_FALSE(child<QLabel>(&sheet, "unrecognised")->isHidden());
+  EXPECT_FALSE(child<QWidget>(&sheet, "unrecognised")->isHidden());
   EXPECT_FALSE(confirmEnabled(&sheet));
 }
 
@@ -386,7 +387,7 @@ TEST_F(ArchiveSheets, FileNameSectionFollowsThePatternAndWarns) {
   ExportFileNameSection section(preferences, nullptr);
   auto* presets = child<QComboBox>(&section, "pattern");
   auto* field = child<QLineEdit>(&section, "patternField");
-  auto* warning = child<QLabel>(&section, "sameNameWarning");
+  auto* warning = child<QWidget>(&section, "sameNameWarning");
   EXPECT_EQ(presets->currentIndex(), 0);
   EXPECT_TRUE(field->isHidden());
   EXPECT_TRUE(warning->isHidden());
@@ -404,6 +405,21 @@ TEST_F(ArchiveSheets, FileNameSectionFollowsThePatternAndWarns) {
   section.settle();
   EXPECT_EQ(presets->currentIndex(), 2);
   EXPECT_TRUE(field->isHidden());
+
+  // A long subject gives a long name: shortened in the middle to the section's width, its
+  // start and its extension in view, the whole name kept.
+  presets->activated(0);
+  MessageRow sample;
+  sample.subject = std::string(300, 's');
+  section.setSample(sample, "eml");
+  EXPECT_LT(section.minimumSizeHint().width(), 500);
+  section.resize(360, section.heightForWidth(360));
+  section.show();
+  QCoreApplication::processEvents();
+  auto* example = child<ElidedLabel>(&section, "example");
+  EXPECT_NE(example->text(), example->fullText());
+  EXPECT_TRUE(example->text().contains(QChar(0x2026))) << utf8(example->text());
+  EXPECT_TRUE(example->text().endsWith(QStringLiteral("sss.eml"))) << utf8(example->text());
 }
 
 TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
@@ -426,7 +442,7 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
     ASSERT_EQ(images->count(), 3);
     for (const int index : {2, 1, 2}) {
       images->setCurrentIndex(index);
-      EXPECT_EQ(child<QLabel>(&first, "fetchWarning")->isHidden(), index != 2) << index;
+      EXPECT_EQ(child<QWidget>(&first, "fetchWarning")->isHidden(), index != 2) << index;
       EXPECT_EQ(child<QLabel>(&first, "noFetchNote")->isHidden(), index == 2) << index;
     }
     // Fetching is never remembered: the next sheet offers the last of the other two.

@@ -457,9 +457,9 @@ TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
   const std::string withDisk = utf8(ArchiveStatusBar::diskHelp(Catalog::Stats{}, usage));
   EXPECT_NE(withDisk.find(" 100.0 % of "), std::string::npos) << withDisk;
   EXPECT_NE(withDisk.find(" original\n\nOn disk — "), std::string::npos) << withDisk;
-  // The parts by the names the dashboard gives them, not by their keys.
-  EXPECT_NE(withDisk.find("\n   Messages and attachments  "), std::string::npos) << withDisk;
-  EXPECT_NE(withDisk.find("\n   Database and search index  "), std::string::npos) << withDisk;
+  // The parts by the keys the archive gives them, one a line.
+  EXPECT_NE(withDisk.find("\n   packs  "), std::string::npos) << withDisk;
+  EXPECT_NE(withDisk.find("\n   catalog  "), std::string::npos) << withDisk;
   EXPECT_TRUE(withDisk.ends_with("\n\nClick to open the dashboard.")) << withDisk;
 
   // The figures are the open archive's.

@@ -267,14 +267,15 @@ TEST(MessageListWrapping, MeasuresAndPlacesLikeWordsInAParagraph) {
     Size size;
     std::vector<Point> places;
   } cases[] = {
-      {100, {}, {100, 0}, {}},
+      {100, {}, {0, 0}, {}},
       {std::nullopt, {}, {0, 0}, {}},
-      {std::nullopt, {{40, 10}, {30, 10}, {20, 10}}, {105, 10}, {{0, 0}, {45, 0}, {80, 0}}},
+      // An open width: one line, no spacing after its last item.
+      {std::nullopt, {{40, 10}, {30, 10}, {20, 10}}, {100, 10}, {{0, 0}, {45, 0}, {80, 0}}},
       {100, {{50, 18}, {45, 18}}, {100, 18}, {{0, 0}, {55, 0}}},
-      {100, {{50, 18}, {46, 20}}, {100, 43}, {{0, 0}, {0, 23}}},
+      {100, {{50, 18}, {46, 20}}, {50, 43}, {{0, 0}, {0, 23}}},
       {100, {{150, 10}, {20, 10}}, {100, 25}, {{0, 0}, {0, 15}}},
-      {100, {{30, 10}, {30, 20}, {60, 10}}, {100, 35}, {{0, 0}, {35, 0}, {0, 25}}},
-      {500, {{20, 10}}, {500, 10}, {{0, 0}}},
+      {100, {{30, 10}, {30, 20}, {60, 10}}, {65, 35}, {{0, 0}, {35, 0}, {0, 25}}},
+      {500, {{20, 10}}, {20, 10}, {{0, 0}}},
   };
   const WrappingRow row{5};
   for (const auto& c : cases) {
@@ -299,9 +300,16 @@ TEST(MessageListWrapping, FlowLayoutWrapsWidgetsAndGrowsInHeight) {
   }
   EXPECT_EQ(flow->heightForWidth(100), 18 + 5 + 18);
   EXPECT_EQ(flow->heightForWidth(200), 18);
+  EXPECT_EQ(flow->sizeHint().width(), 50 + 5 + 46 + 5 + 30);
   flow->setGeometry(QRect(0, 0, 100, 41));
   EXPECT_EQ(items[1]->geometry().topLeft(), QPoint(0, 23));
   EXPECT_EQ(items[2]->geometry().topLeft(), QPoint(51, 23));
+  // A hidden widget takes no slot: its neighbours close up.
+  items[1]->hide();
+  EXPECT_EQ(flow->sizeHint().width(), 50 + 5 + 30);
+  EXPECT_EQ(flow->heightForWidth(100), 18);
+  flow->setGeometry(QRect(0, 0, 100, 18));
+  EXPECT_EQ(items[2]->geometry().topLeft(), QPoint(55, 0));
 }
 
 TEST(MessageListFileNames, DraggedAndSavedNamesAreCleaned) {

@@ -19,6 +19,7 @@
 #include "VellumboxApp/Model/ComplianceJob.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/ProgressPhrase.h"
 
 namespace vb {
 
@@ -26,7 +27,7 @@ namespace {
 
 // The step an integrity report names, in the interface language, or `fallback` between steps.
 std::string phaseTitle(const IntegrityPhase& phase, const char* fallback) {
-  return phase.empty() ? translated(fallback) : localised(phase.message);
+  return phase.empty() ? translated(fallback) : ProgressPhrase::localised(phase.text());
 }
 
 QString verificationStatus(const ComplianceReport& report) {

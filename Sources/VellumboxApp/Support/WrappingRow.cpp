@@ -5,35 +5,48 @@
 
 namespace vb {
 
+std::vector<WrappingRow::Line> WrappingRow::arrange(const std::vector<Size>& items, double maxWidth) const {
+  std::vector<Line> lines;
+  Line open;
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const Size& item = items[index];
+    // The first item of a line is always taken, however wide; a line may be exactly as wide
+    // as the bounds.
+    if (!open.indices.empty() && open.width + spacing + item.width > maxWidth) {
+      lines.push_back(std::move(open));
+      open = Line{};
+    }
+    open.width = open.indices.empty() ? item.width : open.width + spacing + item.width;
+    open.height = std::max(open.height, item.height);
+    open.indices.push_back(index);
+  }
+  if (!open.indices.empty()) lines.push_back(std::move(open));
+  return lines;
+}
+
 WrappingRow::Size WrappingRow::sizeThatFits(std::optional<double> proposedWidth, const std::vector<Size>& items) const {
   const double limit = proposedWidth.value_or(std::numeric_limits<double>::infinity());
-  double x = 0, y = 0, lineHeight = 0;
-  for (const Size& item : items) {
-    if (x > 0 && x + item.width > limit) {
-      y += lineHeight + spacing;
-      x = 0;
-      lineHeight = 0;
-    }
-    x += item.width + spacing;
-    lineHeight = std::max(lineHeight, item.height);
+  const std::vector<Line> lines = arrange(items, limit);
+  double widest = 0, height = 0;
+  for (const Line& line : lines) {
+    widest = std::max(widest, line.width);
+    height += line.height;
   }
-  return {proposedWidth.value_or(x), y + lineHeight};
+  if (lines.size() > 1) height += spacing * static_cast<double>(lines.size() - 1);
+  return {std::min(widest, limit), height};
 }
 
 std::vector<WrappingRow::Point> WrappingRow::place(double minX, double maxX, double minY,
                                                    const std::vector<Size>& items) const {
-  std::vector<Point> placed;
-  placed.reserve(items.size());
-  double x = minX, y = minY, lineHeight = 0;
-  for (const Size& item : items) {
-    if (x > minX && x + item.width > maxX) {
-      x = minX;
-      y += lineHeight + spacing;
-      lineHeight = 0;
+  std::vector<Point> placed(items.size());
+  double y = minY;
+  for (const Line& line : arrange(items, maxX - minX)) {
+    double x = minX;
+    for (std::size_t index : line.indices) {
+      placed[index] = {x, y};
+      x += items[index].width + spacing;
     }
-    placed.push_back({x, y});
-    x += item.width + spacing;
-    lineHeight = std::max(lineHeight, item.height);
+    y += line.height + spacing;
   }
   return placed;
 }

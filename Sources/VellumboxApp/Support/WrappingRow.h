@@ -4,6 +4,7 @@
 // never narrows one, and an item wider than the line stands alone on it. Lines are
 // left-aligned, their items share the line's top edge, and a line is as tall as its
 // tallest item; `spacing` separates neighbours on a line and consecutive lines.
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -23,12 +24,20 @@ struct WrappingRow {
 
   double spacing = 0;
 
-  // The size for a proposed width: that width when one is given (whatever the items need),
-  // otherwise the one line's width including a spacing after the last item.
+  // The size for a proposed width, or for an open one: as wide as the widest line but no
+  // wider than the proposal, as tall as the lines with a spacing between each two.
   Size sizeThatFits(std::optional<double> proposedWidth, const std::vector<Size>& items) const;
   // The top-left corner of every item inside bounds from minX to maxX starting at minY;
   // lines below the bounds' height are placed all the same.
   std::vector<Point> place(double minX, double maxX, double minY, const std::vector<Size>& items) const;
+
+ private:
+  struct Line {
+    std::vector<std::size_t> indices;
+    double width = 0;   // the items' widths and the spacings between them
+    double height = 0;  // the tallest item's
+  };
+  std::vector<Line> arrange(const std::vector<Size>& items, double maxWidth) const;
 };
 
 }  // namespace vb

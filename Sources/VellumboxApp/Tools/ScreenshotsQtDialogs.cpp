@@ -1,14 +1,12 @@
 // Qt's own dialogs as the application opens them: the panel that opens an archive, a save
 // panel and the print dialog. Their words come from Qt's translations, which the program
 // loads for the interface language.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include "VellumboxApp/Model/AppModel.h"
-#include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/List/PrintMessages.h"
 #include "VellumboxApp/Views/Sheets/ArchiveOpenDialog.h"
@@ -32,8 +30,7 @@ bool shootQtDialogs(vb::ScreenshotSession& session) {
   open.setDirectory(folder);
   bool written = shootDialog(session, &open, QStringLiteral("ArchiveOpenDialog"));
 
-  QFileDialog save(session.window, QCoreApplication::translate(vb::interfaceTextContext, "Save the Policy as Markdown"), folder,
-                   QStringLiteral("Markdown (*.md)"));
+  QFileDialog save(session.window, QString(), folder, QStringLiteral("Markdown (*.md)"));
   save.setOption(QFileDialog::DontUseNativeDialog);
   save.setAcceptMode(QFileDialog::AcceptSave);
   written &= shootDialog(session, &save, QStringLiteral("SaveFileDialog"));

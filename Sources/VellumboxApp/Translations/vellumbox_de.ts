@@ -198,7 +198,7 @@
     </message>
     <message>
         <source>Re-reading and re-hashing every message</source>
-        <translation>Jede Nachricht wird neu gelesen und geprüft</translation>
+        <translation>Jede Nachricht wird neu gelesen und ihre Prüfsumme neu berechnet</translation>
     </message>
     <message>
         <source>Control report</source>
@@ -1286,10 +1286,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Last run %1 — failed</source>
         <translation>Letzter Lauf %1 – fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Last run %1 — failed; last success %2</source>
-        <translation>Letzter Lauf %1 – fehlgeschlagen; letzter Erfolg %2</translation>
     </message>
     <message>
         <source>Saved the message as .eml to %@</source>
@@ -2844,10 +2840,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
         <translation>Dasselbe Archiv, per Skript steuerbar: abgleichen, exportieren, prüfen, abfragen. Die zeitgesteuerte Erfassung verwendet dieses Werkzeug.</translation>
-    </message>
-    <message>
-        <source>Show in Files</source>
-        <translation>Im Dateimanager zeigen</translation>
     </message>
     <message>
         <source>Control report written — sign the printed copy</source>
@@ -5924,18 +5916,6 @@ Mehr über die Anwendung: </translation>
         <translation>%@+ Nachrichten</translation>
     </message>
     <message>
-        <source>%1 of records, %2 of %3 original</source>
-        <translation>%1 an Einträgen, %2 von %3 im Original</translation>
-    </message>
-    <message>
-        <source>On disk — %1</source>
-        <translation>Auf dem Datenträger — %1</translation>
-    </message>
-    <message>
-        <source>Click to open the dashboard.</source>
-        <translation>Klicken, um die Übersicht zu öffnen.</translation>
-    </message>
-    <message>
         <source>from them</source>
         <translation>von ihnen</translation>
     </message>
@@ -7375,10 +7355,6 @@ Mehr über die Anwendung: </translation>
         </translation>
     </message>
     <message>
-        <source>Save the Policy as Markdown</source>
-        <translation>Richtlinie als Markdown sichern</translation>
-    </message>
-    <message>
         <source>Folder for New Archives</source>
         <translation>Ordner für neue Archive</translation>
     </message>
@@ -7393,10 +7369,6 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Choose a Mail File</source>
         <translation>E-Mail-Datei wählen</translation>
-    </message>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Im Ordner zeigen</translation>
     </message>
     <message>
         <source>Mail Archive</source>

@@ -1288,10 +1288,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Última ejecución %1 — fallida</translation>
     </message>
     <message>
-        <source>Last run %1 — failed; last success %2</source>
-        <translation>Última ejecución %1 — fallida; último éxito %2</translation>
-    </message>
-    <message>
         <source>Saved the message as .eml to %@</source>
         <translation>Mensaje guardado como .eml en %@</translation>
     </message>
@@ -2844,10 +2840,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
         <translation>El mismo archivo, controlable mediante scripts: sincronizar, exportar, verificar, consultar. La recopilación programada usa esta herramienta.</translation>
-    </message>
-    <message>
-        <source>Show in Files</source>
-        <translation>Mostrar en el gestor de archivos</translation>
     </message>
     <message>
         <source>Control report written — sign the printed copy</source>
@@ -5924,18 +5916,6 @@ Más sobre la aplicación: </translation>
         <translation>%@+ mensajes</translation>
     </message>
     <message>
-        <source>%1 of records, %2 of %3 original</source>
-        <translation>%1 de registros, %2 de %3 originales</translation>
-    </message>
-    <message>
-        <source>On disk — %1</source>
-        <translation>En disco — %1</translation>
-    </message>
-    <message>
-        <source>Click to open the dashboard.</source>
-        <translation>Haga clic para abrir el panel.</translation>
-    </message>
-    <message>
         <source>from them</source>
         <translation>de su parte</translation>
     </message>
@@ -7375,10 +7355,6 @@ Más sobre la aplicación: </translation>
         </translation>
     </message>
     <message>
-        <source>Save the Policy as Markdown</source>
-        <translation>Guardar la política como Markdown</translation>
-    </message>
-    <message>
         <source>Folder for New Archives</source>
         <translation>Carpeta para archivos nuevos</translation>
     </message>
@@ -7393,10 +7369,6 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Choose a Mail File</source>
         <translation>Elegir un archivo de correo</translation>
-    </message>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Mostrar en la carpeta</translation>
     </message>
     <message>
         <source>Mail Archive</source>

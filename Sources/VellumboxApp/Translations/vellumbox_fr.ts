@@ -1288,10 +1288,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Dernière exécution %1 — échouée</translation>
     </message>
     <message>
-        <source>Last run %1 — failed; last success %2</source>
-        <translation>Dernière exécution %1 — échouée ; dernier succès %2</translation>
-    </message>
-    <message>
         <source>Saved the message as .eml to %@</source>
         <translation>Message enregistré en .eml dans %@</translation>
     </message>
@@ -2844,10 +2840,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
         <translation>La même archive, pilotable par script&#xa0;: synchroniser, exporter, vérifier, interroger. La collecte planifiée passe par cet outil.</translation>
-    </message>
-    <message>
-        <source>Show in Files</source>
-        <translation>Afficher dans le gestionnaire de fichiers</translation>
     </message>
     <message>
         <source>Control report written — sign the printed copy</source>
@@ -5924,18 +5916,6 @@ En savoir plus sur l’application : </translation>
         <translation>%@+ messages</translation>
     </message>
     <message>
-        <source>%1 of records, %2 of %3 original</source>
-        <translation>%1 d’enregistrements, %2 de %3 à l’origine</translation>
-    </message>
-    <message>
-        <source>On disk — %1</source>
-        <translation>Sur le disque — %1</translation>
-    </message>
-    <message>
-        <source>Click to open the dashboard.</source>
-        <translation>Cliquer pour ouvrir le tableau de bord.</translation>
-    </message>
-    <message>
         <source>from them</source>
         <translation>de leur part</translation>
     </message>
@@ -7375,10 +7355,6 @@ En savoir plus sur l’application : </translation>
         </translation>
     </message>
     <message>
-        <source>Save the Policy as Markdown</source>
-        <translation>Enregistrer la politique en Markdown</translation>
-    </message>
-    <message>
         <source>Folder for New Archives</source>
         <translation>Dossier des nouvelles archives</translation>
     </message>
@@ -7393,10 +7369,6 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>Choose a Mail File</source>
         <translation>Choisir un fichier de courrier</translation>
-    </message>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Afficher dans le dossier</translation>
     </message>
     <message>
         <source>Mail Archive</source>

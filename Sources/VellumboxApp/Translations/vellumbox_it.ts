@@ -1288,10 +1288,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Ultima esecuzione %1 — non riuscita</translation>
     </message>
     <message>
-        <source>Last run %1 — failed; last success %2</source>
-        <translation>Ultima esecuzione %1 — non riuscita; ultimo successo %2</translation>
-    </message>
-    <message>
         <source>Saved the message as .eml to %@</source>
         <translation>Messaggio salvato come .eml in %@</translation>
     </message>
@@ -2844,10 +2840,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>The same archive, scriptable: sync, export, verify, query. Scheduled collection runs this.</source>
         <translation>Lo stesso archivio, gestibile tramite script: sincronizzazione, esportazione, verifica, interrogazione. La raccolta pianificata usa questo strumento.</translation>
-    </message>
-    <message>
-        <source>Show in Files</source>
-        <translation>Mostra nel file manager</translation>
     </message>
     <message>
         <source>Control report written — sign the printed copy</source>
@@ -5924,18 +5916,6 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>%@+ messaggi</translation>
     </message>
     <message>
-        <source>%1 of records, %2 of %3 original</source>
-        <translation>%1 di record, %2 di %3 originali</translation>
-    </message>
-    <message>
-        <source>On disk — %1</source>
-        <translation>Su disco — %1</translation>
-    </message>
-    <message>
-        <source>Click to open the dashboard.</source>
-        <translation>Fai clic per aprire il pannello.</translation>
-    </message>
-    <message>
         <source>from them</source>
         <translation>da loro</translation>
     </message>
@@ -7375,10 +7355,6 @@ Maggiori informazioni sull’applicazione: </translation>
         </translation>
     </message>
     <message>
-        <source>Save the Policy as Markdown</source>
-        <translation>Salva il criterio come Markdown</translation>
-    </message>
-    <message>
         <source>Folder for New Archives</source>
         <translation>Cartella per i nuovi archivi</translation>
     </message>
@@ -7393,10 +7369,6 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>Choose a Mail File</source>
         <translation>Scegli un file di posta</translation>
-    </message>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Mostra nella cartella</translation>
     </message>
     <message>
         <source>Mail Archive</source>

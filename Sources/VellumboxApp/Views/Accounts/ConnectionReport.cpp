@@ -18,6 +18,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
@@ -70,12 +71,6 @@ QLabel* selectable(QLabel* label) {
 QLabel* named(QLabel* label, const char* name) {
   label->setObjectName(QString::fromLatin1(name));
   return label;
-}
-
-void paint(QWidget* widget, const QColor& colour) {
-  QPalette colours = widget->palette();
-  colours.setColor(QPalette::WindowText, colour);
-  widget->setPalette(colours);
 }
 
 }  // namespace
@@ -273,12 +268,10 @@ ConnectionReportView::ConnectionReportView(const IMAPConnectionReport& report, Q
     }
   }
 
-  for (const std::string& warning : report.warnings) {
-    QLabel* line = named(styledLabel(QStringLiteral("\u26A0 ") + qtext(warning), TextStyle::caption, false, this, true),
-                         "warning");
-    paint(line, warningColour);
-    column->addWidget(line);
-  }
+  for (const std::string& warning : report.warnings)
+    column->addWidget(ledBySymbol("exclamationmark.triangle",
+                                  named(styledLabel(qtext(warning), TextStyle::caption, false, this, true), "warning"),
+                                  warningColour, 12, this));
   // Height to spare goes below the report, not between its lines.
   column->addStretch(1);
 }

@@ -32,8 +32,11 @@ class MailboxRowDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), MailboxPicker::rowHeight - 2};
+  // A row is as wide as the list, whose long paths are shortened in the middle rather than
+  // scrolled sideways, and takes its share of the height, the gap to the next one included:
+  // the list the picker sizes for its rows holds them all without a scroll bar.
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return {0, MailboxPicker::rowHeight};
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -154,15 +157,17 @@ MailboxPicker::MailboxPicker(std::vector<IMAPFolder> folders, std::map<std::stri
   box_->setStyleSheet(QStringLiteral("#mailboxBox { border: 1px solid palette(mid); border-radius: 6px; "
                                      "background: palette(base); }"));
   auto* boxColumn = new QVBoxLayout(box_);
-  boxColumn->setContentsMargins(6, 6, 6, 6);
+  // Inside the one-point border: the list's room is exactly its rows'.
+  boxColumn->setContentsMargins(5, 5, 5, 5);
   boxColumn->setSpacing(0);
   list_ = new QListWidget(box_);
   list_->setObjectName(QStringLiteral("mailboxes"));
   list_->setFrameShape(QFrame::NoFrame);
-  list_->setSpacing(1);
   list_->setUniformItemSizes(true);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A long path is shortened in the middle, never scrolled sideways.
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setItemDelegate(new MailboxRowDelegate(list_));
   list_->viewport()->setAutoFillBackground(false);
   list_->setAccessibleName(tr("Mailboxes"));

@@ -298,11 +298,7 @@ void SyncScheduleView::updateStatusLines() {
   runLine_->parentWidget()->setVisible(lastRun.has_value());
   if (lastRun) {
     const QString when = qtext(Format::fullDate(lastRun));
-    // After a failure the last success says how long the archive has gone without new mail.
-    QString text = succeeded     ? tr("Last run %1 — succeeded").arg(when)
-                   : lastSuccess ? tr("Last run %1 — failed; last success %2").arg(when, qtext(Format::fullDate(lastSuccess)))
-                                 : tr("Last run %1 — failed").arg(when);
-    runLine_->setText(text);
+    runLine_->setText(succeeded ? tr("Last run %1 — succeeded").arg(when) : tr("Last run %1 — failed").arg(when));
     if (succeeded)
       showSymbol(runSymbol_, "checkmark.circle", successColour);
     else

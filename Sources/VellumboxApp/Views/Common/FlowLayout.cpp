@@ -20,14 +20,18 @@ QLayoutItem* FlowLayout::takeAt(int index) {
   return items_.takeAt(index);
 }
 
-std::vector<WrappingRow::Size> FlowLayout::itemSizes() const {
+// A hidden widget takes no place on a line, and no spacing beside it.
+QList<QLayoutItem*> FlowLayout::shownItems() const {
+  QList<QLayoutItem*> shown;
+  for (QLayoutItem* item : items_)
+    if (!item->isEmpty()) shown.append(item);
+  return shown;
+}
+
+std::vector<WrappingRow::Size> FlowLayout::itemSizes(const QList<QLayoutItem*>& items) {
   std::vector<WrappingRow::Size> sizes;
-  sizes.reserve(static_cast<std::size_t>(items_.size()));
-  for (QLayoutItem* item : items_) {
-    if (item->isEmpty()) {
-      sizes.push_back({});
-      continue;
-    }
+  sizes.reserve(static_cast<std::size_t>(items.size()));
+  for (QLayoutItem* item : items) {
     const QSize hint = item->sizeHint();
     sizes.push_back({static_cast<double>(hint.width()), static_cast<double>(hint.height())});
   }
@@ -37,12 +41,13 @@ std::vector<WrappingRow::Size> FlowLayout::itemSizes() const {
 int FlowLayout::heightForWidth(int width) const {
   const QMargins margins = contentsMargins();
   const double inner = width - margins.left() - margins.right();
-  return static_cast<int>(std::ceil(row_.sizeThatFits(inner, itemSizes()).height)) + margins.top() + margins.bottom();
+  const WrappingRow::Size size = row_.sizeThatFits(inner, itemSizes(shownItems()));
+  return static_cast<int>(std::ceil(size.height)) + margins.top() + margins.bottom();
 }
 
 QSize FlowLayout::sizeHint() const {
   const QMargins margins = contentsMargins();
-  const WrappingRow::Size one = row_.sizeThatFits(std::nullopt, itemSizes());
+  const WrappingRow::Size one = row_.sizeThatFits(std::nullopt, itemSizes(shownItems()));
   return {static_cast<int>(std::ceil(one.width)) + margins.left() + margins.right(),
           static_cast<int>(std::ceil(one.height)) + margins.top() + margins.bottom()};
 }
@@ -58,14 +63,15 @@ QSize FlowLayout::minimumSize() const {
 void FlowLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   const QRect inner = rect.marginsRemoved(contentsMargins());
-  const std::vector<WrappingRow::Size> sizes = itemSizes();
+  const QList<QLayoutItem*> shown = shownItems();
+  const std::vector<WrappingRow::Size> sizes = itemSizes(shown);
   const std::vector<WrappingRow::Point> places =
       row_.place(inner.left(), inner.left() + inner.width(), inner.top(), sizes);
-  for (int index = 0; index < items_.size(); ++index) {
+  for (int index = 0; index < shown.size(); ++index) {
     const auto& size = sizes[static_cast<std::size_t>(index)];
     const auto& at = places[static_cast<std::size_t>(index)];
-    items_[index]->setGeometry(QRect(static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(size.width),
-                                     static_cast<int>(size.height)));
+    shown[index]->setGeometry(QRect(static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(size.width),
+                                    static_cast<int>(size.height)));
   }
 }
 

@@ -27,7 +27,8 @@ class FlowLayout final : public QLayout {
   void setGeometry(const QRect& rect) override;
 
  private:
-  std::vector<WrappingRow::Size> itemSizes() const;
+  QList<QLayoutItem*> shownItems() const;
+  static std::vector<WrappingRow::Size> itemSizes(const QList<QLayoutItem*>& items);
 
   WrappingRow row_;
   QList<QLayoutItem*> items_;

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -45,6 +46,18 @@ QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int size, QWi
   label->setFixedSize(size + 2, size + 2);
   label->setAlignment(Qt::AlignCenter);
   return label;
+}
+
+QWidget* ledBySymbol(std::string_view symbol, QLabel* text, const QColor& colour, int size, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(6);
+  line->addWidget(symbolLabel(symbol, colour, size, row), 0, Qt::AlignTop);
+  text->setParent(row);
+  colourText(text, colour);
+  line->addWidget(text, 1);
+  return row;
 }
 
 QWidget* emptyState(std::string_view symbol, const QString& title, const QString& description, QWidget* parent) {

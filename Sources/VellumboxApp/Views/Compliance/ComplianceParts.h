@@ -25,6 +25,9 @@ QColor tintColour(AuditTint tint, const QWidget* widget);
 QPixmap tintedSymbol(std::string_view symbol, const QColor& colour, int size, const QWidget* widget);
 // A label showing the tinted symbol.
 QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int size, QWidget* parent);
+// `text` led by the symbol, both in `colour` (a warning's orange, a refusal's red): the symbol
+// stands beside the text's first line however many lines the text wraps onto.
+QWidget* ledBySymbol(std::string_view symbol, QLabel* text, const QColor& colour, int size, QWidget* parent);
 void colourText(QWidget* widget, const QColor& colour);
 QWidget* divider(QWidget* parent);
 // A panel for a screen with nothing to show yet: the symbol, the title and a line under it,

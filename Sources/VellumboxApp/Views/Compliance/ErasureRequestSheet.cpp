@@ -52,15 +52,7 @@ QWidget* figure(const QString& value, const QString& label, const std::optional<
 
 // A warning of the summary: its symbol beside its text, both in the warning's colour.
 QWidget* warning(std::string_view symbol, const QString& text, const QColor& tint, QWidget* parent) {
-  auto* row = new QWidget(parent);
-  auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(6);
-  line->addWidget(symbolLabel(symbol, tint, 12, row), 0, Qt::AlignTop);
-  QLabel* label = styledLabel(text, TextStyle::caption, false, row, true);
-  colour(label, tint);
-  line->addWidget(label, 1);
-  return row;
+  return ledBySymbol(symbol, styledLabel(text, TextStyle::caption, false, parent, true), tint, 12, parent);
 }
 
 QListWidget* rowList(int height, QWidget* parent) {

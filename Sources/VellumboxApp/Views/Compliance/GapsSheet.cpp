@@ -50,15 +50,7 @@ QLabel* headline(const QString& text, const QColor& colour, QWidget* parent) {
 
 // A line led by its symbol, both in the line's colour, added to `into`; the label is returned.
 QLabel* symbolLed(std::string_view symbol, QLabel* label, const QColor& colour, QVBoxLayout* into, QWidget* parent) {
-  auto* row = new QWidget(parent);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
-  layout->addWidget(symbolLabel(symbol, colour, 13, row), 0, Qt::AlignTop);
-  label->setParent(row);
-  tint(label, colour);
-  layout->addWidget(label, 1);
-  into->addWidget(row);
+  into->addWidget(ledBySymbol(symbol, label, colour, 13, parent));
   return label;
 }
 

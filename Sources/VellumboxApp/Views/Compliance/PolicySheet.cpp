@@ -38,12 +38,6 @@ namespace {
 
 const QColor orange(0xd0, 0x6a, 0x00);
 
-void tint(QLabel* label, const QColor& colour) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-}
-
 QPushButton* linkButton(const QString& text, const char* name, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -69,7 +63,8 @@ PolicySheet::PolicySheet(ComplianceModel& model, QWidget* parent) : QDialog(pare
   setFixedWidth(640);
   model_.loadPolicyDraft(draft_);
   chooseTemplateDestination = [this](const QString& proposed) -> std::optional<QString> {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save the Policy as Markdown"),
+    // No title of our own: the panel's default one says what it does.
+    const QString path = QFileDialog::getSaveFileName(this, QString(),
                                                       filepanel::startPath(model_.window().preferences(), proposed),
                                                       tr("Markdown (*.md)"));
     if (path.isEmpty()) return std::nullopt;
@@ -158,13 +153,14 @@ QWidget* PolicySheet::disposalTab() {
   footer->addWidget(lock, 0, Qt::AlignTop);
   footer->addWidget(footerText, 1);
   rows->addLayout(footer);
-  QLabel* warning = styledLabel(
-      QStringLiteral("⚠ ") + tr("This archive stores messages unencrypted, so there is no key to destroy and disposal "
-                                "will be refused. Enable GDPR erasure under Regimes to make disposal possible for "
-                                "messages stored from then on; those stored before stay as they are."),
-      TextStyle::caption, false, page, true);
+  QWidget* warning = ledBySymbol(
+      "exclamationmark.triangle.fill",
+      styledLabel(tr("This archive stores messages unencrypted, so there is no key to destroy and disposal will be "
+                     "refused. Enable GDPR erasure under Regimes to make disposal possible for messages stored from "
+                     "then on; those stored before stay as they are."),
+                  TextStyle::caption, false, page, true),
+      orange, 12, page);
   warning->setObjectName(QStringLiteral("unencryptedWarning"));
-  tint(warning, orange);
   unencryptedWarning_ = warning;
   column->addWidget(warning);
   column->addStretch(1);

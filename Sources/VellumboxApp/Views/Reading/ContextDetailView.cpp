@@ -21,6 +21,39 @@ namespace vb {
 
 namespace {
 
+// Rows and notes of a panel stay within a width that reads as one line of sight, however
+// wide the column: the readable width where the column has it, less where it has not,
+// from the leading edge.
+constexpr int readableWidth = 380;
+
+class Readable final : public QWidget {
+ public:
+  Readable(QWidget* content, int width, int insetAbove, QWidget* parent)
+      : QWidget(parent), content_(content), inset_(insetAbove) {
+    content->setParent(this);
+    setMaximumWidth(width);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  // Asks for the whole width, so that a leading alignment does not narrow it to its content.
+  QSize sizeHint() const override { return {maximumWidth(), heightForWidth(maximumWidth())}; }
+  QSize minimumSizeHint() const override { return content_->minimumSizeHint() + QSize(0, inset_); }
+  bool hasHeightForWidth() const override { return true; }
+  // Measured at the width it will have, not the column's: a wrapped note keeps every line.
+  int heightForWidth(int width) const override {
+    const int inner = std::min(width, maximumWidth());
+    return inset_ + (content_->hasHeightForWidth() ? content_->heightForWidth(inner) : content_->sizeHint().height());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { content_->setGeometry(0, inset_, width(), height() - inset_); }
+
+ private:
+  QWidget* content_;
+  int inset_;
+};
+
 // A panel: its heading with a symbol, then rows of figures, notes and whatever else.
 class Panel {
  public:
@@ -38,16 +71,24 @@ class Panel {
     column_->addLayout(heading);
   }
   void row(const QString& label, const QString& value) {
-    auto* line = new QHBoxLayout();
-    line->addWidget(styledLabel(label, TextStyle::callout, true, widget_));
-    line->addStretch(1);
-    QLabel* shown = styledLabel(value, TextStyle::callout, false, widget_);
+    auto* line = new QWidget(widget_);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(styledLabel(label, TextStyle::callout, true, line), 0, Qt::AlignTop);
+    layout->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    QLabel* shown = styledLabel(value, TextStyle::callout, false, line);
+    shown->setFont(styledFont(widget_->font(), TextStyle::callout, QFont::Medium));
+    shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
     shown->setObjectName(QStringLiteral("value"));
     shown->setAccessibleName(label);
-    line->addWidget(shown);
-    column_->addLayout(line);
+    layout->addWidget(shown, 0, Qt::AlignTop);
+    column_->addWidget(new Readable(line, readableWidth, 0, widget_), 0, Qt::AlignLeft);
   }
-  void note(const QString& text) { column_->addWidget(styledLabel(text, TextStyle::caption, true, widget_, true)); }
+  void note(const QString& text) {
+    QLabel* words = styledLabel(text, TextStyle::caption, true, widget_, true);
+    column_->addWidget(new Readable(words, readableWidth * 13 / 10, 4, widget_), 0, Qt::AlignLeft);
+  }
   QVBoxLayout* column() const { return column_; }
   QWidget* widget() const { return widget_; }
 

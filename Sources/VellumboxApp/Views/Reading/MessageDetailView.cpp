@@ -148,15 +148,14 @@ QColor bannerTint(readingpane::BannerKind kind) {
   return QColor(0xd7, 0x2c, 0x25);
 }
 
-QIcon bannerSymbol(readingpane::BannerKind kind, const QWidget* widget) {
+const char* bannerSymbol(readingpane::BannerKind kind) {
   switch (kind) {
-    case readingpane::BannerKind::onHold: return symbol("security-medium", QStyle::SP_MessageBoxWarning, widget);
-    case readingpane::BannerKind::partlyListed:
-      return symbol("dialog-information", QStyle::SP_MessageBoxInformation, widget);
-    case readingpane::BannerKind::erased:
+    case readingpane::BannerKind::onHold: return "hand.raised.fill";
+    case readingpane::BannerKind::erased: return "trash.slash.fill";
+    case readingpane::BannerKind::partlyListed: return "info.circle";
     case readingpane::BannerKind::loadError: break;
   }
-  return symbol("dialog-error", QStyle::SP_MessageBoxCritical, widget);
+  return "exclamationmark.triangle.fill";
 }
 
 QColor flagColour(MessageFlag flag) {
@@ -517,7 +516,7 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(6);
     auto* icon = new QLabel(frame);
-    icon->setPixmap(bannerSymbol(banner.kind, this).pixmap(14, 14));
+    icon->setPixmap(tintedSymbol(bannerSymbol(banner.kind), tint, 14, this));
     row->addWidget(icon, 0, Qt::AlignTop);
     QLabel* words = text(qtext(banner.text), 12, tint, frame);
     words->setObjectName(QStringLiteral("bannerText"));
@@ -730,6 +729,9 @@ QWidget* MessageDetailView::remoteNotice(const MessageDetail& detail) {
   column->setSpacing(3);
   auto* row = new QHBoxLayout;
   row->setSpacing(6);
+  auto* hidden = new QLabel(notice);
+  hidden->setPixmap(tintedSymbol("eye.slash", inkSecondary(), 13, this));
+  row->addWidget(hidden);
   QLabel* summary = text(qtext(readingpane::remoteSummaryText(detail.remoteContent)), 11, inkSecondary(), notice, QFont::Medium);
   summary->setObjectName(QStringLiteral("remoteSummary"));
   row->addWidget(summary);

@@ -40,6 +40,8 @@
 #include "VellumboxApp/Support/PersonDisplay.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 #include "VellumboxApp/Views/Window/HelpWindow.h"
 
@@ -482,8 +484,10 @@ QWidget* SettingsWindow::newArchivesPane() {
   boundChoice(preferences_, prefkey::defaultRetentionYears, tr("Keep for at least"), years, retention);
   QVBoxLayout* disposal = pane.section(tr("Disposal"));
   auto* never = new QLabel(tr("Nothing is ever deleted automatically"));
-  never->setObjectName(QStringLiteral("nothingDeletedAutomatically"));
-  disposal->addWidget(never);
+  never->setFont(styledFont(never->font(), TextStyle::callout));
+  QWidget* neverRow = ledBySymbol("lock.shield", never, never->palette().color(QPalette::WindowText), 14, nullptr);
+  neverRow->setObjectName(QStringLiteral("nothingDeletedAutomatically"));
+  disposal->addWidget(neverRow);
   addExplanation(disposal, tr("There is no setting here for automatic disposal because there is no such mode. An elapsed "
                            "retention period is permission to dispose, never an instruction: disposal takes a named "
                            "approval, a reason and a typed confirmation, on a list someone has looked at. This is set "
@@ -557,7 +561,7 @@ QWidget* SettingsWindow::aboutPane() {
                                 "this.")));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    auto* show = new QPushButton(tr("Show in Files"));
+    auto* show = new QPushButton(tr("Show in File Manager"));
     auto* copy = new QPushButton(tr("Copy Path"));
     const QString path = tool.absoluteFilePath();
     connect(show, &QPushButton::clicked, pane, [path] { ArchiveWindow::reveal(path); });

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -35,9 +36,10 @@ ExportFileNameSection::ExportFileNameSection(PreferenceStore& preferences, QWidg
   pattern_ = new QLineEdit(this);
   pattern_->setObjectName(QStringLiteral("patternField"));
   pattern_->setFont(monospaced(font(), 12));
-  example_ = new QLabel(this);
+  // A long subject gives a long name: shortened in the middle, so that its start and its
+  // extension stay in view.
+  example_ = new ElidedLabel(this);
   example_->setObjectName(QStringLiteral("example"));
-  example_->setTextFormat(Qt::PlainText);
   example_->setFont(monospaced(font(), 11));
   example_->setForegroundRole(QPalette::PlaceholderText);
   rows->addRow(tr("Pattern"), preset_);
@@ -45,12 +47,12 @@ ExportFileNameSection::ExportFileNameSection(PreferenceStore& preferences, QWidg
   rows->addRow(patternLabel_, pattern_);
   rows->addRow(tr("Example"), example_);
   column->addLayout(rows);
-  warning_ = styledLabel(QStringLiteral("⚠ ") + tr("Every message would be named the same. They will not overwrite "
-                                                   "each other — the second becomes “(2)” — but nothing in the name "
-                                                   "says which is which."),
-                         TextStyle::caption, false, this, true);
+  warning_ = ledBySymbol("exclamationmark.triangle",
+                         styledLabel(tr("Every message would be named the same. They will not overwrite each other — "
+                                        "the second becomes “(2)” — but nothing in the name says which is which."),
+                                     TextStyle::caption, false, this, true),
+                         statuscolour::orange, 12, this);
   warning_->setObjectName(QStringLiteral("sameNameWarning"));
-  warning_->setStyleSheet(QStringLiteral("color: #d97706;"));
   column->addWidget(warning_);
   // Each placeholder beside what it stands for, in two columns of pairs.
   auto* placeholders = new QWidget(this);
@@ -118,7 +120,7 @@ void ExportFileNameSection::update() {
   pattern_->setVisible(fieldOpen);
   patternLabel_->setVisible(fieldOpen);
   if (pattern_->text() != qtext(current)) pattern_->setText(qtext(current));
-  example_->setText(qtext(exportExampleName(current, sample_, extension_)));
+  example_->setFullText(qtext(exportExampleName(current, sample_, extension_)));
   warning_->setVisible(!exportNamesTellMessagesApart(current));
 }
 

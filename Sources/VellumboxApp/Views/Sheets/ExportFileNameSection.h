@@ -17,6 +17,8 @@ class QLineEdit;
 
 namespace vb {
 
+class ElidedLabel;
+
 class ExportFileNameSection final : public QGroupBox {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
@@ -39,8 +41,8 @@ class ExportFileNameSection final : public QGroupBox {
   QComboBox* preset_;
   QLineEdit* pattern_;
   QLabel* patternLabel_;
-  QLabel* example_;
-  QLabel* warning_;
+  ElidedLabel* example_;
+  QWidget* warning_;
 };
 
 }  // namespace vb

@@ -148,16 +148,15 @@ ExportSheet::ExportSheet(ExportModel& model, const SearchModel& search, const Or
   images_->setCurrentIndex(static_cast<int>(rememberedImages));
   pictureForm->addRow(tr("Pictures in the message"), images_);
   pictureRows->addLayout(pictureForm);
-  fetchWarning_ = styledLabel(
-      QStringLiteral("⚠ ") +
-          tr("Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail then "
-             "reports that the message was rendered, when, and from which address — and a picture that is no longer "
-             "there simply will not appear. The export is recorded in the journal as having done this."),
-      TextStyle::caption, false, pictures_, true);
+  fetchWarning_ = ledBySymbol(
+      "exclamationmark.triangle",
+      styledLabel(tr("Drawing each message will reach the servers it links to. A tracking pixel in ten-year-old mail "
+                     "then reports that the message was rendered, when, and from which address — and a picture that is "
+                     "no longer there simply will not appear. The export is recorded in the journal as having done "
+                     "this."),
+                  TextStyle::caption, false, pictures_, true),
+      statuscolour::orange, 12, pictures_);
   fetchWarning_->setObjectName(QStringLiteral("fetchWarning"));
-  QPalette orange = fetchWarning_->palette();
-  orange.setColor(QPalette::WindowText, statuscolour::orange);
-  fetchWarning_->setPalette(orange);
   pictureRows->addWidget(fetchWarning_);
   noFetchNote_ = secondaryNote(
       tr("A signature block, a scanned receipt, the chart a paragraph refers to — kept, they are part of what the "

@@ -64,7 +64,7 @@ class ExportSheet final : public SheetChrome {
   QComboBox* scopePicker_;
   QGroupBox* pictures_;
   QComboBox* images_;
-  QLabel* fetchWarning_;  // shown while linked pictures are to be fetched
+  QWidget* fetchWarning_;  // shown while linked pictures are to be fetched
   QLabel* noFetchNote_;   // says nothing is fetched: shown while nothing is
   QGroupBox* attachments_;
   QCheckBox* attachFiles_;

@@ -19,6 +19,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
@@ -120,11 +121,12 @@ ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
   detectedForm->addRow(tr("Detected"), detected_);
   detectedForm->addRow(tr("Messages"), messages_);
   sourceRows->addWidget(detectedRows_);
-  unrecognised_ = styledLabel(
-      QStringLiteral("⚠ ") + tr("Nothing recognisable here. Point at an mbox file, a Maildir, or a folder of messages."),
-      TextStyle::caption, false, form, true);
+  unrecognised_ = ledBySymbol(
+      "questionmark.folder",
+      styledLabel(tr("Nothing recognisable here. Point at an mbox file, a Maildir, or a folder of messages."),
+                  TextStyle::caption, false, form, true),
+      statuscolour::orange, 12, form);
   unrecognised_->setObjectName(QStringLiteral("unrecognised"));
-  unrecognised_->setStyleSheet(QStringLiteral("color: #d97706;"));
   sourceRows->addWidget(unrecognised_);
 
   auto* appleMail = new QPushButton(tr("Use the Apple Mail store in ~/Library/Mail"), form);

@@ -72,7 +72,7 @@ class ImportSheet final : public SheetChrome {
   QWidget* detectedRows_;
   QLabel* detected_;
   QLabel* messages_;
-  QLabel* unrecognised_;
+  QWidget* unrecognised_;
   QWidget* accessNotice_;
   QLabel* accessText_;
   QPushButton* chooseMyself_;

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -30,20 +31,22 @@ std::int64_t recordBytes(const Catalog::Stats& stats) { return stats.storedBytes
 
 }  // namespace
 
+// Fixed English fragments around figures in the interface locale, the parts by the keys the
+// archive gives them: a summary that reads the same in a support request whatever the
+// interface language, with a percentage that always has a full stop.
 QString ArchiveStatusBar::diskHelp(const Catalog::Stats& stats, const std::optional<DiskUsage>& usage) {
   const std::int64_t records = recordBytes(stats);
   const double ratio = stats.originalBytes < 1 ? 100.0
                                                : static_cast<double>(records) / static_cast<double>(stats.originalBytes) * 100;
-  QString text = countedText("%1 message", VB_TRANSLATE_N("Vellumbox", "%1 messages"), stats.messages) +
-                 QStringLiteral(" · ") +
-                 tr("%1 of records, %2 of %3 original")
-                     .arg(bytes(records), qtext(Format::percent(ratio)), bytes(stats.originalBytes));
+  QString text = qtext(FormatterCache::shared().count(stats.messages)) + QStringLiteral(" messages · ") +
+                 bytes(records) + QStringLiteral(" of records, ") + qtext(formatFixed(ratio, 1)) +
+                 QStringLiteral(" % of ") + bytes(stats.originalBytes) + QStringLiteral(" original");
   if (usage) {
-    text += QStringLiteral("\n\n") + tr("On disk — %1").arg(bytes(usage->total()));
+    text += QStringLiteral("\n\nOn disk — ") + bytes(usage->total());
     for (const DiskUsage::Part& part : usage->parts)
-      text += QStringLiteral("\n   ") + ArchiveSummaryView::partName(part.id) + QStringLiteral("  ") + bytes(part.bytes);
+      text += QStringLiteral("\n   ") + qtext(part.id) + QStringLiteral("  ") + bytes(part.bytes);
   }
-  return text + QStringLiteral("\n\n") + tr("Click to open the dashboard.");
+  return text + QStringLiteral("\n\nClick to open the dashboard.");
 }
 
 void ArchiveStatusBar::offerWrittenFile(const QString& path) {
@@ -69,7 +72,7 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
   archive_->setObjectName(QStringLiteral("archiveButton"));
   archive_->setAutoRaise(true);
   archive_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  archive_->setIcon(QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon)));
+  archive_->setIcon(sidebarSymbol("archivebox", style()));
   archive_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(archive_, &QToolButton::clicked, this, [this] {
     if (model_.archive()) reveal_(model_.archivePath());
@@ -80,9 +83,8 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
     menu.addAction(tr("Copy Path"), this, copyPath);
     menu.exec(archive_->mapToGlobal(at));
   });
-  readOnly_ = new QLabel(tr("Read-only"), this);
+  readOnly_ = ledBySymbol("lock", new QLabel(tr("Read-only")), statuscolour::orange, 11, this);
   readOnly_->setObjectName(QStringLiteral("readOnlyBadge"));
-  readOnly_->setStyleSheet(QStringLiteral("color: #d9730d;"));
   disposal_ = new QLabel(this);
   disposal_->setObjectName(QStringLiteral("disposal"));
   auto* line = new QFrame(this);
@@ -96,7 +98,7 @@ ArchiveStatusBar::ArchiveStatusBar(AppModel& model, std::function<void(const QSt
   showWritten_ = new QToolButton(this);
   showWritten_->setObjectName(QStringLiteral("showWrittenFile"));
   showWritten_->setAutoRaise(true);
-  showWritten_->setText(tr("Show in Folder"));
+  showWritten_->setText(tr("Show in File Manager"));
   showWritten_->setVisible(false);
   connect(showWritten_, &QToolButton::clicked, this, [this] { reveal_(writtenFile_); });
   // A flat button holding a row of labels, so that the saved figure can be green.

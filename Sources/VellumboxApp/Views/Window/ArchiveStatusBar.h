@@ -1,7 +1,7 @@
 #pragma once
 // The one-line strip at the foot of an archive window: the open archive (click: show it in
 // the file manager; context menu: copy its path), a read-only badge, how expired messages
-// are disposed of, the window's status line (with "Show in Folder" beside the line that
+// are disposed of, the window's status line (with "Show in File Manager" beside the line that
 // announced a written file) and the archive's size, whose tooltip sums up the storage and
 // whose click opens the dashboard.
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ class ArchiveStatusBar final : public QWidget {
                    QWidget* parent);
   // The size figures' tooltip.
   static QString diskHelp(const Catalog::Stats& stats, const std::optional<DiskUsage>& usage);
-  // Offers "Show in Folder" for `path` for as long as the status line reads as it does now.
+  // Offers "Show in File Manager" for `path` for as long as the status line reads as it does now.
   void offerWrittenFile(const QString& path);
 
  private:
@@ -35,7 +35,7 @@ class ArchiveStatusBar final : public QWidget {
   AppModel& model_;
   std::function<void(const QString&)> reveal_;
   QToolButton* archive_;
-  QLabel* readOnly_;
+  QWidget* readOnly_;
   QLabel* disposal_;
   QWidget* divider_;
   QLabel* status_;

@@ -22,6 +22,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Settings/SenderImageSettings.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
@@ -34,13 +35,6 @@ QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(
 QString bytes(std::int64_t value) { return qtext(FormatterCache::shared().bytes(value)); }
 
 QString decimal(double value) { return qtext(Format::decimal(value, 1)); }
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
-}
 
 QLabel* heading(const QString& text, QWidget* parent) { return styledLabel(text, TextStyle::headline, false, parent); }
 
@@ -204,9 +198,7 @@ void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
     auto* row = new QHBoxLayout(hint);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
-    auto* symbol = new QLabel(QStringLiteral("⚠"), hint);
-    symbol->setStyleSheet(QStringLiteral("color: #ea580c;"));
-    row->addWidget(symbol);
+    row->addWidget(symbolLabel("exclamationmark.triangle", statuscolour::orange, 16, hint));
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
     texts->addWidget(styledLabel(groups.size() == 1
@@ -255,9 +247,9 @@ void ArchiveSummaryView::addAccounts(QVBoxLayout* column, QWidget* page) {
     row->addSpacing(8);
     const bool expired = account.username && model_.accounts().expiredSignIns().count(*account.username) != 0;
     if (expired) {
-      auto* warning = styledLabel(QStringLiteral("⚠ ") + tr("Sign-in expired"), TextStyle::caption2, false, holder);
-      warning->setStyleSheet(QStringLiteral("color: #ea580c;"));
-      row->addWidget(warning);
+      row->addWidget(ledBySymbol("exclamationmark.triangle.fill",
+                                 styledLabel(tr("Sign-in expired"), TextStyle::caption2, false, holder),
+                                 statuscolour::orange, 11, holder));
       auto* renew = new QPushButton(tr("Sign In Again…"), holder);
       renew->setObjectName(QStringLiteral("renewSignIn"));
       renew->setEnabled(static_cast<bool>(commands_.renewSignIn));

@@ -26,7 +26,7 @@ constexpr std::array symbols{
     Symbol{"paperplane", "mail-send", QStyle::SP_ArrowRight},
     Symbol{"trash", "user-trash", QStyle::SP_TrashIcon},
     Symbol{"xmark.bin", "mail-mark-junk", QStyle::SP_DialogDiscardButton},
-    Symbol{"archivebox", "folder-saved-search", QStyle::SP_DriveHDIcon},
+    Symbol{"archivebox", "package-x-generic", QStyle::SP_DriveHDIcon},
     Symbol{"folder", "folder", QStyle::SP_DirIcon},
     Symbol{"network", "network-server", QStyle::SP_DriveNetIcon},
     Symbol{"person.crop.circle", "avatar-default", QStyle::SP_DirHomeIcon},
@@ -92,6 +92,7 @@ constexpr std::array symbols{
     Symbol{"lock.shield.fill", "security-high", QStyle::SP_DialogApplyButton},
     Symbol{"lock.shield", "security-high", QStyle::SP_DialogApplyButton},
     Symbol{"trash.slash", "user-trash", QStyle::SP_TrashIcon},
+    Symbol{"trash.slash.fill", "user-trash", QStyle::SP_TrashIcon},
     Symbol{"lock.slash", "security-low", QStyle::SP_MessageBoxCritical},
     // The calendar preview
     Symbol{"calendar.badge.plus", "appointment-new", QStyle::SP_FileDialogInfoView},
@@ -117,6 +118,8 @@ constexpr std::array symbols{
     Symbol{"arrow.up.forward.app", "document-open", QStyle::SP_DialogOpenButton},
     Symbol{"info.circle", "dialog-information", QStyle::SP_MessageBoxInformation},
     Symbol{"eye.slash", "view-hidden", QStyle::SP_MessageBoxInformation},
+    // The import sheet's source that is none of the known kinds
+    Symbol{"questionmark.folder", "folder", QStyle::SP_MessageBoxQuestion},
 };
 
 // The style's icon for `which`. Styles read it afresh from image files on every call, which

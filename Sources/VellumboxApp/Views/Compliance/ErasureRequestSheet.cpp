@@ -1,5 +1,6 @@
 #include "VellumboxApp/Views/Compliance/ErasureRequestSheet.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ namespace {
 QString count(std::int64_t value) { return qtext(FormatterCache::shared().count(value)); }
 
 QString subjectOf(const MessageRow& row) {
-  return row.subject.empty() ? QStringLiteral("(no subject)") : qtext(row.subject);
+  return row.subject.empty() ? QCoreApplication::translate("Vellumbox", "(no subject)") : qtext(row.subject);
 }
 
 void colour(QWidget* widget, const QColor& colour) {

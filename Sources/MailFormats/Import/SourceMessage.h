@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
@@ -73,6 +74,18 @@ struct SourceMessage {
         originPath(std::move(originPath)),
         origin(origin),
         reconstructedFrom(std::move(reconstructedFrom)) {}
+
+  // How a report names a message it refuses, from whatever of its header was read:
+  // «the message "<subject>" of <date as written>», or «a message without subject» and
+  // the date; empty when it has neither. `header` may be the start of the message, cut
+  // anywhere.
+  static std::string described(ByteView header);
+  // The report of a message refused for its size, before it is read whole:
+  // "<place>: <described> is [at least] <size> bytes, more than the <limit> a message of
+  // the archive can hold; it was not read" (without "<described> is" when it names
+  // nothing). `limit` is the archive's unless a reader was set to a smaller one.
+  static std::string tooLargeToArchive(const std::string& place, ByteView header, std::uint64_t size, bool atLeast,
+                                       std::int64_t limit = largestArchived);
 
   friend bool operator==(const SourceMessage&, const SourceMessage&) = default;
 };

@@ -290,6 +290,7 @@ void MailArchive::prepareTexts(const ParsedMessage& parsed, PreparedMessage& p, 
     reading.charge(2 * (heapcost::of(headers.back().first) + heapcost::of(headers.back().second)));
   }
   p.headerRows = Catalog::headerRows(headers);
+  p.unlistedHeaderFields = parsed.unlistedHeaderFields() + (headers.size() - p.headerRows.rows().size());
   std::string attachmentIndex = p.attachmentNames;
   if (!p.attachmentText.text.empty()) attachmentIndex += "\n" + p.attachmentText.text;
   p.indexedText = Catalog::indexedText(e.subject, e.participants, p.indexBody, attachmentIndex);
@@ -662,6 +663,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   IngestOutcome outcome = IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
   outcome.unlistedParts = static_cast<std::int64_t>(prepared.unlistedParts);
   outcome.unlistedAddresses = static_cast<std::int64_t>(prepared.unlistedAddresses);
+  outcome.unlistedHeaderFields = static_cast<std::int64_t>(prepared.unlistedHeaderFields);
   return outcome;
 }
 

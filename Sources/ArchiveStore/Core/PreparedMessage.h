@@ -73,10 +73,12 @@ struct PreparedMessage {
 
   SourceMessage source;
   std::string hash;
-  // Left out of the catalog: the parts below the top level of a message of more parts
-  // than its tree lists, and the addresses beyond those the catalog keeps.
+  // Left out of the catalog: the parts below the top level that its tree does not list,
+  // the addresses beyond those the catalog keeps, and the top-level header fields that
+  // neither the tree nor the catalog's header rows list.
   std::size_t unlistedParts = 0;
   std::size_t unlistedAddresses = 0;
+  std::size_t unlistedHeaderFields = 0;
   std::vector<AttachmentRef> attachments;
   std::vector<PreparedBlob> extracted;
   // The encoded record, kept only for a solid block and shared with its queue without a

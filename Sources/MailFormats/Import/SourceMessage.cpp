@@ -19,9 +19,10 @@ std::string quoted(std::string_view value, std::size_t characters) {
 }  // namespace
 
 std::string SourceMessage::described(ByteView header) {
-  // The header block only: the body's lines are no fields.
+  // The header block only, of the start of the message: the body's lines are no fields.
+  header = header.substr(0, std::size_t{64} << 10);
   if (auto split = splitHeaderAndBody(header)) header = split->header;
-  const HeaderSet fields = HeaderSet::parse(header.substr(0, std::size_t{64} << 10));
+  const HeaderSet fields = HeaderSet::parse(header);
   const std::string subject = quoted(fields.decoded("subject").value_or(""), 120);
   const std::string date = quoted(fields["date"].value_or(""), 60);
   if (subject.empty() && date.empty()) return {};

@@ -62,6 +62,11 @@ struct SourceMessage {
   // Its place in the source, from 1, where the identifier is no number a person counts
   // by (an mbox file's byte offsets); it names the message in reports.
   std::optional<std::int64_t> ordinal;
+  // For a rebuilt message: one text per attachment it names but does not carry because a
+  // limit or a fault of the source kept it out, naming the message and the attachment and
+  // saying why ("store.pst, the message "Plan" of …: attachment "scan.tif" is left out: …").
+  // The message records each in its own header as well.
+  std::vector<std::string> leftOutAttachments;
 
   SourceMessage(Bytes raw, std::string folderPath, MessageFlagSet flags, std::optional<Date> internalDate,
                 std::optional<std::string> sourceIdentifier, std::optional<std::string> originPath,

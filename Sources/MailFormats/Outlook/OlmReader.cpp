@@ -273,6 +273,11 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         SourceMessage source(message->message(std::move(carried), missing), folder,
                              std::move(flags), internalDate, entry.name, "olm://" + archiveName + "/" + entry.name,
                              MessageOrigin::reconstructed, std::string("olm"));
+        // What the archive file should have held and did not give: named for the import.
+        for (const MissingAttachment& gone : missing)
+          if (gone.reason.kind != MissingAttachment::Reason::Kind::byReference)
+            source.leftOutAttachments.push_back(archiveName + ", " + folder + ", " + described(*message) +
+                                                ": attachment " + gone.headerValue());
         return body(std::move(source));
       });
 }

@@ -184,7 +184,7 @@ void writeOLM(const fs::path& path, std::uint64_t total, std::uint64_t attachmen
              le(directorySize, 4) + le(directory, 4) + le(0, 2));
 }
 
-struct Row {
+struct MemoryRow {
   std::string name;
   std::string file;  // the source's file name
   std::uint64_t size;  // what the row is sized by: its message, or for olm the file
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
   }
   const auto scaled = [&](std::uint64_t size) { return size * percent / 100; };
   const auto threeTimes = [](std::uint64_t size) { return 3 * size + fixedCost; };
-  const std::vector<Row> rows{
+  const std::vector<MemoryRow> rows{
       {"long-subject", "subject.eml", scaled(32 * MiB), writeLongSubject, threeTimes},
       // 250 MiB in base64 lines of 76 characters and a line break.
       {"large-attachment", "scan.eml", scaled(250 * MiB) / 3 * 4 / 76 * 78, writeLargeAttachment, threeTimes},
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
   TimestampDefaults::setAuthorities({});
   const fs::path work = testing::makePrivateFolder("vellumbox-memory");
   int status = 0;
-  for (const Row& row : rows) {
+  for (const MemoryRow& row : rows) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), row.name) == wanted.end()) continue;
     const fs::path source = work / row.file;
     row.write(source, row.size);

@@ -8,6 +8,7 @@
 #include <unicode/utf8.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -271,6 +272,47 @@ void forEachCharacterView(std::string_view utf8, const std::function<bool(std::s
   if (start < utf8.size()) f(utf8.substr(start));
 }
 
+struct CharacterReader::Boundaries {
+  std::unique_ptr<UText, decltype(&utext_close)> text{nullptr, &utext_close};
+  std::unique_ptr<icu::BreakIterator> iterator;  // over `text`: let go of first
+};
+
+CharacterReader::CharacterReader(std::string_view utf8) : text_(utf8) {}
+
+CharacterReader::~CharacterReader() = default;
+
+std::string_view CharacterReader::next() {
+  if (at_ >= text_.size()) return {};
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text_[i]); };
+  // ASCII before ASCII (or the end) is a cluster of its own, except CR LF: as in
+  // forEachCharacterView, nothing outside ASCII can join them.
+  if (byte(at_) < 0x80 && (at_ + 1 == text_.size() || byte(at_ + 1) < 0x80)) {
+    const std::size_t length = text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n' ? 2 : 1;
+    at_ += length;
+    return text_.substr(at_ - length, length);
+  }
+  if (!boundaries_) {
+    boundaries_ = std::make_unique<Boundaries>();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_SUCCESS(status) && it && text_.size() <= static_cast<std::size_t>(INT32_MAX)) {
+      boundaries_->text.reset(utext_openUTF8(nullptr, text_.data(), static_cast<int64_t>(text_.size()), &status));
+      if (boundaries_->text && U_SUCCESS(status)) it->setText(boundaries_->text.get(), status);
+      if (U_SUCCESS(status)) boundaries_->iterator = std::move(it);
+    }
+  }
+  std::size_t end = text_.size();
+  if (boundaries_->iterator) {
+    const int32_t found = boundaries_->iterator->following(static_cast<int32_t>(at_));
+    if (found != icu::BreakIterator::DONE && static_cast<std::size_t>(found) > at_)
+      end = std::min(static_cast<std::size_t>(found), text_.size());
+  }
+  const std::string_view character = text_.substr(at_, end - at_);
+  at_ = end;
+  return character;
+}
+
 std::vector<std::string_view> characterViews(std::string_view utf8) {
   std::vector<std::string_view> out;
   forEachCharacterView(utf8, [&](std::string_view c) {
@@ -304,7 +346,29 @@ std::string caseMapped(std::string_view utf8, CaseMapping mapping) {
 
 }  // namespace
 
-std::string lowercased(std::string_view utf8) { return caseMapped(utf8, icu::CaseMap::toLower); }
+std::string lowercased(std::string_view utf8) {
+  // ASCII maps byte for byte, without ICU's copies in UTF-16.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return asciiLowercased(utf8);
+  // A long text is mapped piece by piece, each ending after an ASCII blank or line end
+  // where it has one: no mapping looks across those (final sigma asks for letters on both
+  // sides), and the text is not held three more times over in UTF-16.
+  constexpr std::size_t pieceBytes = std::size_t{1} << 20;
+  if (utf8.size() <= pieceBytes) return caseMapped(utf8, icu::CaseMap::toLower);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t end = utf8.size();
+    if (utf8.size() - at > pieceBytes) {
+      const std::string_view piece = prefixAtSequenceBoundary(utf8.substr(at), pieceBytes);
+      const std::size_t blank = piece.find_last_of(" \t\r\n");
+      end = at + (blank != std::string_view::npos && blank > 0 ? blank + 1 : std::max<std::size_t>(piece.size(), 1));
+    }
+    out += caseMapped(utf8.substr(at, end - at), icu::CaseMap::toLower);
+    at = end;
+  }
+  return out;
+}
 
 std::string uppercased(std::string_view utf8) { return caseMapped(utf8, icu::CaseMap::toUpper); }
 

@@ -3,6 +3,7 @@
 // charset labels, IMAP atoms) use the ASCII helpers at the end instead.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,27 @@ std::string prefixCharacters(const std::string& text, std::size_t limit);
 // CR LF is one character). forEachCharacterView stops when f returns false.
 std::vector<std::string_view> characterViews(std::string_view utf8);
 void forEachCharacterView(std::string_view utf8, const std::function<bool(std::string_view)>& f);
+
+// The same clusters one at a time, for a scanner that reads only as far as it needs: a
+// long text is neither walked whole nor held as a list of its characters.
+class CharacterReader {
+ public:
+  explicit CharacterReader(std::string_view utf8);
+  ~CharacterReader();
+  CharacterReader(const CharacterReader&) = delete;
+  CharacterReader& operator=(const CharacterReader&) = delete;
+
+  // The next character as a view into the text; empty at its end.
+  std::string_view next();
+  // Where the next character begins, in bytes from the start of the text.
+  std::size_t offset() const { return at_; }
+
+ private:
+  struct Boundaries;  // ICU's iterator, made once a character is not plain ASCII
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::unique_ptr<Boundaries> boundaries_;
+};
 
 // Unicode default case mappings (no locale tailoring).
 std::string lowercased(std::string_view utf8);

@@ -105,18 +105,42 @@ HeaderSet HeaderSet::parse(ByteView bytes) {
 }
 
 HeaderSet HeaderSet::parse(ByteView bytes, WorkMeter& meter) {
+  return parse(bytes, SIZE_MAX, [&meter](std::uint64_t cost) {
+    meter.charge(cost);
+    return true;
+  });
+}
+
+HeaderSet HeaderSet::parse(ByteView bytes, std::size_t maxListed, const Keep& keep) {
   HeaderSet set;
   std::optional<std::string> pendingName;
   Bytes pendingValue;
+  bool cut = false;  // the pending value is longer than a value kept
+  bool keeping = true;
+  // Up to a byte past the bound, so that the cut can tell where the last character ends.
+  auto take = [&](ByteView bytes) {
+    const std::size_t room = maxValueBytes + 1 - pendingValue.size();
+    if (bytes.size() >= room) cut = true;
+    pendingValue.append(bytes.substr(0, room));
+  };
   auto complete = [&] {
     if (pendingName) {
-      // Values: UTF-8, else Windows-1252, else one character per byte (Charset's chain).
-      HeaderField field(std::move(*pendingName), Charset::decode(pendingValue));
-      meter.charge(set.appendCost(field, field.lowercasedName()));
-      set.append(std::move(field));
+      if (keeping && set.size() < maxListed) {
+        // A cut value ends before a character it would split, so that UTF-8 stays UTF-8.
+        if (cut) pendingValue.resize(unicode::prefixAtSequenceBoundary(pendingValue, maxValueBytes).size());
+        // Values: UTF-8, else Windows-1252, else one character per byte (Charset's chain).
+        HeaderField field(std::move(*pendingName), Charset::decode(pendingValue));
+        keeping = keep(set.appendCost(field, field.lowercasedName()));
+        if (keeping) set.append(std::move(field));
+        if (keeping && cut) ++set.unlisted_;
+      } else {
+        keeping = false;
+      }
+      if (!keeping) ++set.unlisted_;
     }
     pendingName.reset();
     pendingValue.clear();
+    cut = false;
   };
   // Line by line, without a list of them: a header of millions of short lines would
   // take more for that list than for its bytes.
@@ -129,18 +153,21 @@ HeaderSet HeaderSet::parse(ByteView bytes, WorkMeter& meter) {
     start = next;
     if (line.empty()) continue;  // the caller hands over the header block only
     if (line[0] == ASCII::tab || line[0] == ASCII::space) {
-      pendingValue.append(line);  // continuation, leading white space included
+      // Continuation, leading white space included; a field only counted keeps none of it.
+      if (keeping) take(line);
       continue;
     }
     complete();
     const std::size_t colon = line.find(ASCII::colon);
     const ByteView name = colon == ByteView::npos ? ByteView{} : trimLatin1(line.substr(0, colon));
-    if (!name.empty()) {
+    if (!keeping) {
+      pendingName.emplace();  // counted when it completes
+    } else if (!name.empty()) {
       pendingName = asciiScalarString(name);
-      pendingValue.assign(line.substr(colon + 1));
+      take(line.substr(colon + 1));
     } else {
       pendingName = "X-Invalid-Header";
-      pendingValue.assign(line);
+      take(line);
     }
   }
   complete();

@@ -3,6 +3,7 @@
 // the order the fields stand, with case-insensitive lookup by name. Parsing never fails.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,11 +50,26 @@ class HeaderSet {
   // The first field's raw value with its encoded words decoded; nullopt when none.
   std::optional<std::string> decoded(std::string_view name) const;
 
-  // Any bytes to a header set; lines that are not fields become "X-Invalid-Header".
+  // Any bytes to a header set; lines that are not fields become "X-Invalid-Header", and a
+  // value longer than maxValueBytes is kept cut.
   static HeaderSet parse(ByteView bytes);
   // As parse(bytes), each field charged to the meter at what it and its place in the set
   // take on the heap, before the set grows by it. Throws WorkMeter::Exhausted.
   static HeaderSet parse(ByteView bytes, WorkMeter& meter);
+  // The most bytes of one field's value a set keeps: far more than mail writes in a field
+  // (a list of as many recipients as a message lists fits), and what keeps a field written
+  // to fill a message from costing its size again in every text made of it. A longer value
+  // is kept cut, at a character, and counted in unlistedFields().
+  static constexpr std::size_t maxValueBytes = std::size_t{1} << 20;
+  // Decides whether a field is kept, given what keeping it takes on the heap.
+  using Keep = std::function<bool(std::uint64_t cost)>;
+  // As parse(bytes), keeping the first fields only: at most `maxListed`, and only as long
+  // as `keep` takes each one's cost. The fields after the first one refused are counted,
+  // not kept (nor decoded), so that the fields kept are the block's first ones in order.
+  static HeaderSet parse(ByteView bytes, std::size_t maxListed, const Keep& keep);
+  // The fields of the parsed block not listed whole: counted but not kept, or kept cut.
+  // 0 when the set is whole.
+  std::size_t unlistedFields() const { return unlisted_; }
   // name ":" rawValue CR LF for each field; no blank line at the end.
   Bytes serialized() const;
 
@@ -63,6 +79,7 @@ class HeaderSet {
 
   std::vector<HeaderField> fields_;
   std::unordered_map<std::string, std::vector<std::size_t>> index_;
+  std::size_t unlisted_ = 0;
 };
 
 // Lines split at LF; one CR before each LF is dropped, and one at the very end of the

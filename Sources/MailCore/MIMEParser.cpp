@@ -51,14 +51,18 @@ std::optional<Bytes> contentTypeField(ByteView header) {
 
 // The state of one tree's parse: where the work goes, and whether parts are still kept.
 struct Listing {
-  WorkMeter& meter;  // the bytes scanned, and what is held while only counting
+  WorkMeter& meter;  // what is held while only counting
   WorkMeter& tree;   // what the tree keeps
-  bool bounded;      // false for a meter without a limit: everything is listed
-  std::size_t parts = 0;   // parts below the root met so far, kept or counted
-  bool listing = true;     // false once the tree stopped keeping parts
+  WorkMeter& scan;   // the bytes searched for blank lines and delimiters down to maxDepth
+  WorkMeter& deepScan;  // the same below maxDepth, where parts are only counted
+  bool bounded;      // false for a meter without a limit: no budget limits the tree
+  std::size_t parts = 0;  // parts below the root met so far, kept or counted
+  std::size_t kept = 0;   // of those, kept in the tree
+  bool listing = true;    // false once the tree stopped keeping parts
 
-  // Charges what keeping something costs the tree; false, and nothing kept from now on,
-  // when it does not fit. A meter that ran out is a refusal, not a tree too large to list.
+  // Charges what keeping something costs the tree; false, and nothing more kept from now
+  // on, when it does not fit. A meter that ran out is a refusal, not a tree too large to
+  // list; what the tree kept before stays.
   bool keep(std::uint64_t units) {
     if (!listing) return false;
     try {
@@ -70,26 +74,37 @@ struct Listing {
       return false;
     }
   }
+  // Charges searching `bytes` of a part at `depth`; false when the search budget is spent,
+  // and the part is then not looked into: what lies below it goes uncounted. Down to
+  // maxDepth the budget covers every shape (each level searches at most the message twice);
+  // below it, where only counting is left, it bounds the work of deep nesting.
+  bool search(std::uint64_t bytes, int depth) {
+    WorkMeter& budget = depth <= MIMEParser::maxDepth ? scan : deepScan;
+    if (!budget.fits(bytes)) return false;
+    budget.charge(bytes);
+    return true;
+  }
 };
 
-// One part and what lies below it: its node while the tree lists parts, else null (the
-// part and those below it only counted). `parentType` is the enclosing part's content
-// type value, empty for the root.
+// One part and what lies below it: its node while the tree lists parts and the part lies
+// within maxDepth, else null (the part and those below it only counted, down to
+// maxCountedDepth). `parentType` is the enclosing part's content type value, empty for the
+// root.
 std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, const std::shared_ptr<MIMEPart>& parent,
                                     const std::string& parentType, Listing& listing) {
   range.upperBound = std::min(range.upperBound, raw.size());
   range.lowerBound = std::min(range.lowerBound, range.upperBound);
   const ByteView bytes = raw.substr(range.lowerBound, range.size());
+  if (depth > 0) ++listing.parts;
 
+  // The search for the blank line reads up to the body, at most the whole part.
+  if (depth > 0 && !listing.search(bytes.size(), depth)) return nullptr;
   ByteView headerBlock = bytes;
   std::size_t bodyStart = bytes.size();
   if (auto split = splitHeaderAndBody(bytes)) {
     headerBlock = split->header;
     bodyStart = split->bodyStart;
   }
-  // The search for the blank line read up to the body; the fields are charged as they
-  // are kept.
-  listing.meter.charge(bodyStart);
   // A body part of a multipart that begins with a line end has no header fields
   // (RFC 2046): that line end is the blank line, and everything after it is body.
   // Searching for the first blank line alone would read the body's first paragraph as
@@ -105,19 +120,38 @@ std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, co
   }
   const ByteRange bodyRange{range.lowerBound + bodyStart, range.upperBound};
 
-  if (depth > 0) ++listing.parts;
   std::shared_ptr<MIMEPart> part;
-  if (listing.listing && listing.bounded && depth > 0 && listing.parts > MIMEParser::maxListedParts)
-    listing.listing = false;
-  if (listing.listing) {
+  // The same parts are listed whatever the meter, so that a message read back lists as it
+  // did when it was stored.
+  if (listing.listing && depth > 0 && listing.kept >= MIMEParser::maxListedParts) listing.listing = false;
+  if (depth == 0) {
+    // The top-level fields are what a stored message is found by: the first ones are kept
+    // whatever their number, each with an allowance of its own, and the rest counted.
+    if (listing.bounded) listing.tree.allow(MIMEParser::partAllowance);
+    if (!listing.keep(MIMEParser::partCost)) throw WorkMeter::Exhausted(listing.tree.input(), listing.tree.limit());
+    const auto keepField = [&listing](std::uint64_t cost) {
+      if (listing.bounded) listing.tree.allow(MIMEParser::fieldAllowance);
+      return listing.keep(cost);
+    };
+    HeaderSet headers = [&] {
+      try {
+        return HeaderSet::parse(headerBlock, MIMEParser::maxListedFields, keepField);
+      } catch (const WorkMeter::Exhausted&) {
+        // Only a message whose whole budget ran out is refused for its header; the words say so.
+        throw WorkMeter::Exhausted(listing.meter.input() + ": its header", listing.meter.limit());
+      }
+    }();
+    part = std::make_shared<MIMEPart>(std::move(headers), range,
+                                      ByteRange{range.lowerBound, range.lowerBound + headerBlock.size()}, bodyRange);
+    if (parent) part->setParent(parent);
+  } else if (listing.listing && depth <= MIMEParser::maxDepth) {
     if (listing.bounded) listing.tree.allow(MIMEParser::partAllowance);
     if (listing.keep(MIMEParser::partCost)) {
       std::optional<HeaderSet> headers;
       try {
         headers.emplace(HeaderSet::parse(headerBlock, listing.tree));
       } catch (const WorkMeter::Exhausted&) {
-        // The top-level fields are what a stored message is found by: without them it is refused.
-        if (listing.meter.isSpent() || depth == 0) throw;
+        if (listing.meter.isSpent()) throw;
         listing.listing = false;
       }
       if (headers) {
@@ -125,12 +159,11 @@ std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, co
                                           ByteRange{range.lowerBound, range.lowerBound + headerBlock.size()}, bodyRange);
         // Before anything reads the content type: a digest's untyped parts are messages.
         if (parent) part->setParent(parent);
+        ++listing.kept;
       }
-    } else if (depth == 0) {
-      throw WorkMeter::Exhausted(listing.tree.input(), listing.tree.limit());
     }
   }
-  if (depth >= MIMEParser::maxDepth) return part;
+  if (depth >= MIMEParser::maxCountedDepth) return part;
 
   ParameterizedHeader type;
   if (part) {
@@ -143,20 +176,25 @@ std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, co
     else
       type = ParameterizedHeader(parentType == "multipart/digest" ? "message/rfc822" : "text/plain", {});
   }
+  // A part at maxDepth is a leaf of the tree: what lies below it is only counted.
+  const std::shared_ptr<MIMEPart> parentOfChildren = depth < MIMEParser::maxDepth ? part : nullptr;
   const auto boundary = type.boundary();
   if (type.mediaType() == "multipart" && boundary && !boundary->empty()) {
-    listing.meter.charge(bodyRange.size());
+    if (!listing.search(bodyRange.size(), depth + 1)) return part;
     const std::vector<ByteRange> parts = MIMEParser::splitMultipart(raw, bodyRange, *boundary);
-    // The lists of delimiter lines and parts the split made, and the children's list; held
-    // while the parts below are read, also when they are only counted.
-    if (!(part && listing.keep(heapcost::of(parts) * 4))) listing.meter.charge(heapcost::of(parts) * 2);
+    // The lists of delimiter lines and parts the split made, held while the parts below are
+    // read (the children's list the tree keeps is charged with each child). Parts whose
+    // lists the message's budget cannot hold go uncounted; they never refuse the message.
+    const std::uint64_t held = 2 * heapcost::of(parts);
+    if (!listing.meter.fits(held)) return part;
+    listing.meter.charge(held);
     for (const ByteRange& sub : parts) {
-      auto child = parseNode(raw, sub, depth + 1, part, type.value, listing);
-      if (part && child) part->appendChild(std::move(child));
+      auto child = parseNode(raw, sub, depth + 1, parentOfChildren, type.value, listing);
+      if (parentOfChildren && child) parentOfChildren->appendChild(std::move(child));
     }
   } else if (isMessageType(type.value) && !bodyRange.empty()) {
-    auto child = parseNode(raw, bodyRange, depth + 1, part, type.value, listing);
-    if (part && child) part->appendChild(std::move(child));
+    auto child = parseNode(raw, bodyRange, depth + 1, parentOfChildren, type.value, listing);
+    if (parentOfChildren && child) parentOfChildren->appendChild(std::move(child));
   }
   return part;
 }
@@ -164,16 +202,17 @@ std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, co
 }  // namespace
 
 MIMEParser::Tree MIMEParser::parseTree(ByteView raw, WorkMeter& meter) {
-  // A meter without a limit (a stored message read back) sets none for the tree either:
-  // what was stored is read whole.
-  WorkMeter tree(meter.input(), raw.size(), treeBudget, meter);
+  // A meter without a limit (a stored message read back) sets none for the tree or the
+  // search either: what was stored is read whole.
   const bool bounded = meter.limit() != UINT64_MAX;
-  Listing listing{meter, bounded ? tree : meter, bounded};
-  Tree result{parseNode(raw, ByteRange{0, raw.size()}, 0, nullptr, std::string(), listing), 0};
-  if (!listing.listing) {
-    result.root->removeChildren();
-    result.unlistedParts = listing.parts;
-  }
+  WorkMeter tree(meter.input(), raw.size(), treeBudget, meter);
+  const WorkMeter::Budget unlimited{0, UINT64_MAX};
+  WorkMeter search(meter.input(), raw.size(), bounded ? searchBudget : unlimited);
+  WorkMeter deepSearch(meter.input(), raw.size(), bounded ? deepSearchBudget : unlimited);
+  Listing listing{meter, bounded ? tree : meter, search, deepSearch, bounded};
+  Tree result{parseNode(raw, ByteRange{0, raw.size()}, 0, nullptr, std::string(), listing), 0, 0};
+  result.unlistedParts = listing.parts - listing.kept;
+  result.unlistedHeaderFields = result.root->headers().unlistedFields();
   result.root->setSection(result.root->contentType().mediaType() == "multipart" ? "" : "1");
   assignSections(*result.root);
   return result;
@@ -183,7 +222,7 @@ std::shared_ptr<MIMEPart> MIMEParser::parse(ByteView raw, WorkMeter& meter) { re
 
 std::shared_ptr<MIMEPart> MIMEParser::parsePart(ByteView raw, ByteRange range, int depth,
                                                 const std::shared_ptr<MIMEPart>& parent, WorkMeter& meter) {
-  Listing listing{meter, meter, false};
+  Listing listing{meter, meter, meter, meter, false};
   return parseNode(raw, range, depth, parent, parent ? parent->contentType().value : std::string(), listing);
 }
 

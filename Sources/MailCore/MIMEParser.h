@@ -1,15 +1,20 @@
 #pragma once
 // Raw message bytes to a tree of MIME parts holding byte ranges into those bytes.
 // Broken input gives parts that are all header, multiparts without children, and a leaf
-// wherever nesting reaches maxDepth. The work is charged to the caller's meter: the header
-// bytes each part scans and each multipart body scanned for its delimiters; what the tree
-// keeps (nodes and header fields, at what they take on the heap) goes to a meter of
-// treeBudget under the caller's. Each part listed brings partAllowance of its own to both,
-// up to maxListedParts parts: a part costs about the same on the heap whatever its size, so
-// a budget made of the message's bytes alone would refuse ordinary messages of many small
-// parts. A tree that would take more than that is not kept: the root stands alone with its
-// header fields and the parts below it are only counted, so a message of any number of
-// parts is still stored whole, its parts unlisted.
+// wherever nesting reaches maxDepth. No shape refuses a message: what the tree does not
+// list is counted. The tree lists the first maxListedParts parts and the top-level
+// header's first maxListedFields fields; a part nested deeper than maxDepth, and whatever
+// no longer fits the tree's budget, is counted instead, down to maxCountedDepth.
+//
+// Budgets. What the tree keeps (nodes and header fields, at what they take on the heap)
+// goes to a meter of treeBudget under the caller's; each part listed brings partAllowance
+// of its own to both, and each top-level field fieldAllowance: a part or a field costs
+// about the same on the heap whatever its size, so a budget made of the message's bytes
+// alone would refuse ordinary messages of many small ones. The bytes searched for blank
+// lines and delimiters go to budgets of their own, not to the caller's meter: down to
+// maxDepth searchBudget covers every shape (each level searches the message at most twice),
+// below it deepSearchBudget bounds what counting deep nesting may take. The caller's meter
+// gets what a part only counted holds while the parts below it are read.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,17 +28,22 @@
 namespace vb {
 
 struct MIMEParser {
-  // Bounds the recursion (the stack), not the work: that is the meter's.
+  // The deepest level the tree lists (the root is level 0): a part there is a leaf.
   static constexpr int maxDepth = 32;
+  // The deepest level below it whose parts are still counted; bounds the recursion.
+  static constexpr int maxCountedDepth = 256;
   // What one part's node costs the meter, besides the bytes it scans and the header
-  // fields it keeps: the node with its shared count, and its content type once read (a
-  // value, and a map that most parts fill with a parameter).
-  static constexpr std::uint64_t partCost =
-      heapcost::block(sizeof(MIMEPart) + 16) + heapcost::block(32) + heapcost::block(96);
-  // What the tree may keep beside its parts' allowances, within the caller's meter: a few
-  // times the message. Scanning a body again for each level of nesting is work; keeping
-  // header lines is memory, which stops sooner. A meter without a limit sets none here.
+  // fields it keeps: the node with its shared count, its content type once read (a value,
+  // and a map that most parts fill with a parameter), and its place in its parent's list
+  // (which grows to twice what it holds).
+  static constexpr std::uint64_t partCost = heapcost::block(sizeof(MIMEPart) + 16) + heapcost::block(32) +
+                                            heapcost::block(96) + 2 * sizeof(std::shared_ptr<MIMEPart>);
+  // What the tree may keep beside its allowances, within the caller's meter: a few times
+  // the message. A meter without a limit sets none here.
   static constexpr WorkMeter::Budget treeBudget{.factor = 4, .allowance = std::uint64_t{1} << 20};
+  // The bytes searched down to maxDepth, and below it.
+  static constexpr WorkMeter::Budget searchBudget{.factor = 2 * (maxDepth + 1), .allowance = std::uint64_t{1} << 20};
+  static constexpr WorkMeter::Budget deepSearchBudget{.factor = 16, .allowance = std::uint64_t{64} << 20};
   // The most parts one tree lists, and what each listed part may cost beyond its bytes
   // wherever the message is read under the same meter: its node, the few header fields
   // of a part, the split's entries and an attachment's reference with its two hashes.
@@ -41,22 +51,29 @@ struct MIMEParser {
   // thousand); the product bounds what the fixed costs of a tree can add to the memory.
   static constexpr std::size_t maxListedParts = 10'000;
   static constexpr std::uint64_t partAllowance = 4096;
+  // The most top-level header fields a tree lists, and what each may cost beyond its bytes
+  // wherever the message is read (the field, its place in the index, the rows made of it).
+  // A list mail of ten thousand To: lines is listed whole.
+  static constexpr std::size_t maxListedFields = 20'000;
+  static constexpr std::uint64_t fieldAllowance = 512;
 
   struct Tree {
     std::shared_ptr<MIMEPart> root;
     // The parts below the root that were counted but not kept (0 when the tree is whole).
     std::size_t unlistedParts = 0;
+    // The root's header fields counted but not kept.
+    std::size_t unlistedHeaderFields = 0;
   };
 
   // The tree of `raw`, every part numbered. The ranges count from raw's first byte.
-  // Throws WorkMeter::Exhausted when scanning the message takes more than the meter
-  // allows, or its top-level header alone does not fit.
+  // Throws WorkMeter::Exhausted (naming "<input>: its header") only when the caller's
+  // meter cannot take even the root's first header fields.
   static Tree parseTree(ByteView raw, WorkMeter& meter);
   // parseTree(raw, meter).root.
   static std::shared_ptr<MIMEPart> parse(ByteView raw, WorkMeter& meter);
 
-  // Steps of the parser, public for tests. One part and everything below it, listed
-  // whatever their number, the work charged to `meter`.
+  // Steps of the parser, public for tests. One part at `depth` and what lies below it,
+  // listed as a tree lists them, the work charged to `meter`.
   static std::shared_ptr<MIMEPart> parsePart(ByteView raw, ByteRange range, int depth,
                                              const std::shared_ptr<MIMEPart>& parent, WorkMeter& meter);
   // The byte ranges of the sub-parts of a multipart body (preamble and epilogue excluded).

@@ -14,11 +14,6 @@ std::size_t saturatingAdd(std::size_t a, std::size_t b) {
   return a > std::numeric_limits<std::size_t>::max() - b ? std::numeric_limits<std::size_t>::max() : a + b;
 }
 
-// Base64 and quoted-printable change the bytes; every other encoding leaves them as they are.
-bool isTransferEncoded(TransferEncoding encoding) {
-  return encoding == TransferEncoding::base64 || encoding == TransferEncoding::quotedPrintable;
-}
-
 }  // namespace
 
 MIMEPart::MIMEPart(HeaderSet headers, ByteRange fullRange, ByteRange headerRange, ByteRange bodyRange)

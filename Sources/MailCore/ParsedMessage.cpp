@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
 
 #include "MailCore/DateParser.h"
@@ -15,33 +16,31 @@ namespace vb {
 
 namespace {
 
-// Trims every "<" and ">" at both ends.
+// Trims every "<" and ">" at both ends: characters, so that a bracket with a combining mark
+// stays. Only the characters at the ends are looked at, however long the text.
 std::string withoutAngleBrackets(std::string_view text) {
-  const auto chars = unicode::characterViews(text);
-  std::size_t begin = 0, end = chars.size();
   auto isBracket = [](std::string_view c) { return c == "<" || c == ">"; };
-  while (begin < end && isBracket(chars[begin])) ++begin;
-  while (end > begin && isBracket(chars[end - 1])) --end;
-  std::string out;
-  for (std::size_t i = begin; i < end; ++i) out += chars[i];
-  return out;
-}
-
-// The characters of text from index `from` on.
-std::string suffixFrom(const std::vector<std::string_view>& chars, std::size_t from) {
-  std::string out;
-  for (std::size_t i = from; i < chars.size(); ++i) out += chars[i];
-  return out;
-}
-
-// Whether the text begins, character for character and ignoring case, with the prefix
-// (which is lower-case); compared under canonical equivalence, so a decomposed «é» counts.
-bool beginsWithLowercased(const std::vector<std::string_view>& chars, std::string_view prefix,
-                          std::size_t prefixLength) {
-  if (chars.size() < prefixLength) return false;
-  std::string head;
-  for (std::size_t i = 0; i < prefixLength; ++i) head += chars[i];
-  return unicode::canonicallyEqual(unicode::lowercased(head), prefix);
+  auto isASCII = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
+  unicode::CharacterReader front(text);
+  std::size_t begin = 0;
+  for (std::string_view c = front.next(); isBracket(c); c = front.next()) begin = front.offset();
+  std::size_t end = text.size();
+  while (end > begin) {
+    // The last character, read from the last place where one surely begins: after an
+    // ASCII character that is followed by another (but for CR LF).
+    std::size_t from = begin;
+    for (std::size_t p = end - 1; p > begin; --p)
+      if (isASCII(p - 1) && isASCII(p) && !(text[p - 1] == '\r' && text[p] == '\n')) {
+        from = p;
+        break;
+      }
+    unicode::CharacterReader tail(text.substr(from, end - from));
+    std::string_view last;
+    for (std::string_view c = tail.next(); !c.empty(); c = tail.next()) last = c;
+    if (!isBracket(last)) break;
+    end -= last.size();
+  }
+  return std::string(text.substr(begin, end - begin));
 }
 
 // HTML's visible text, the text it makes charged to the meter.
@@ -78,6 +77,7 @@ void ParsedMessage::parseTree(WorkMeter& meter) {
   MIMEParser::Tree tree = MIMEParser::parseTree(*raw_, meter);
   root_ = std::move(tree.root);
   unlistedParts_ = tree.unlistedParts;
+  unlistedHeaderFields_ = tree.unlistedHeaderFields;
 }
 
 std::string ParsedMessage::subject() const { return headers().decoded("subject").value_or(""); }
@@ -144,6 +144,49 @@ std::vector<std::string> ParsedMessage::references() const {
   return out;
 }
 
+namespace {
+
+// The characters of a text from a place on, found only as far as they are looked at: a
+// subject of millions of characters is not held as a list of them.
+class CharacterWindow {
+ public:
+  CharacterWindow(std::string_view text, std::size_t offset)
+      : text_(text), offset_(offset), reader_(std::make_unique<unicode::CharacterReader>(text.substr(offset))) {}
+
+  // The character `i` places on; empty past the end.
+  std::string_view at(std::size_t i) {
+    while (ahead_.size() <= i) {
+      const std::string_view next = reader_->next();
+      if (next.empty()) return {};
+      ahead_.push_back(next);
+    }
+    return ahead_[i];
+  }
+  // Moves on by `n` characters (fewer at the end).
+  void drop(std::size_t n) {
+    for (; n > 0 && !at(0).empty(); --n) {
+      offset_ += ahead_.front().size();
+      ahead_.pop_front();
+    }
+  }
+  // Where the window stands, in bytes from the start of the text; and where it would
+  // stand `n` characters on.
+  std::size_t offset() const { return offset_; }
+  std::size_t offsetAfter(std::size_t n) {
+    std::size_t at = offset_;
+    for (std::size_t i = 0; i < n && !this->at(i).empty(); ++i) at += ahead_[i].size();
+    return at;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t offset_;
+  std::unique_ptr<unicode::CharacterReader> reader_;
+  std::deque<std::string_view> ahead_;
+};
+
+}  // namespace
+
 std::string ParsedMessage::normalizeSubject(std::string_view subject) {
   struct Prefix {
     std::string_view text;
@@ -154,62 +197,62 @@ std::string ParsedMessage::normalizeSubject(std::string_view subject) {
                                                         {"vs:", 3}, {"antw:", 5}, {"res:", 4},
                                                         {"r\u00E9f:", 4}}};
   constexpr std::size_t maxTagEnd = 40;
-  // The subject is split into characters once; each pass moves the start forward, so a
-  // subject of thousands of prefixes costs time in proportion to its length.
+  // Each pass moves the start forward over a few characters looked at from there: a
+  // subject of thousands of prefixes costs time in proportion to its length, and memory
+  // for no more characters than a pass looks at.
   const std::string text = unicode::trimmed(subject);
-  const std::vector<std::string_view> all = unicode::characterViews(text);
-  std::size_t begin = 0;
-  const std::size_t end = all.size();
   auto isSpace = [](std::string_view c) {
     for (char32_t scalar : unicode::decodeUTF8(c))
       if (!unicode::isTrimmableSpace(scalar)) return false;
     return true;
   };
-  auto skipSpace = [&](std::size_t from) {
-    while (from < end && isSpace(all[from])) ++from;
-    return from;
+  auto skipSpace = [&](CharacterWindow& window) {
+    while (!window.at(0).empty() && isSpace(window.at(0))) window.drop(1);
   };
-  auto beginsWith = [&](std::size_t from, const Prefix& prefix) {
-    if (end - from < prefix.characters) return false;
+  auto beginsWith = [&](CharacterWindow& window, const Prefix& prefix) {
+    if (window.at(prefix.characters - 1).empty()) return false;
     // Cheap refusal before asking ICU: an ASCII first letter must match already.
-    const std::string_view first = all[from];
+    const std::string_view first = window.at(0);
     if (first.size() == 1 && static_cast<unsigned char>(first[0]) < 0x80) {
       char c = first[0];
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       if (c != prefix.text[0]) return false;
     }
-    const std::vector<std::string_view> head(all.begin() + static_cast<std::ptrdiff_t>(from),
-                                             all.begin() + static_cast<std::ptrdiff_t>(from + prefix.characters));
-    return beginsWithLowercased(head, prefix.text, prefix.characters);
+    std::string head;
+    for (std::size_t i = 0; i < prefix.characters; ++i) head += window.at(i);
+    return unicode::canonicallyEqual(unicode::lowercased(head), prefix.text);
   };
+  CharacterWindow window(text, 0);
   for (;;) {
     bool removed = false;
     for (const auto& prefix : prefixes) {
-      if (beginsWith(begin, prefix)) {
-        begin = skipSpace(begin + prefix.characters);
+      if (beginsWith(window, prefix)) {
+        window.drop(prefix.characters);
+        skipSpace(window);
         removed = true;
         break;
       }
     }
     // A list tag in front of a reply prefix goes too: «[team] Re: Plan» is «Plan».
-    if (begin < end && all[begin] == "[") {
+    if (window.at(0) == "[") {
       std::optional<std::size_t> close;
-      for (std::size_t i = begin + 1; i < end && i - begin < maxTagEnd; ++i)
-        if (all[i] == "]") {
+      for (std::size_t i = 1; i < maxTagEnd && !window.at(i).empty(); ++i)
+        if (window.at(i) == "]") {
           close = i;
           break;
         }
       if (close) {
-        const std::size_t rest = skipSpace(*close + 1);
-        if (rest < end && beginsWith(rest, prefixes[0])) {
-          begin = rest;
+        CharacterWindow rest(text, window.offsetAfter(*close + 1));
+        skipSpace(rest);
+        if (beginsWith(rest, prefixes[0])) {
+          window = CharacterWindow(text, rest.offset());
           continue;
         }
       }
     }
     if (!removed) break;
   }
-  return suffixFrom(all, begin);
+  return text.substr(window.offset());
 }
 
 std::string ParsedMessage::normalizedSubject() const { return normalizeSubject(subject()); }
@@ -230,7 +273,11 @@ std::vector<AttachmentRef> ParsedMessage::attachments(WorkMeter& meter) const {
     if (!part.isAttachment()) return;
     const ByteView encoded = part.rawBody(raw);
     const TransferEncoding encoding = part.transferEncoding();
-    const Bytes decoded = part.decodedBody(raw, meter);
+    // A body without a transfer encoding is its own decoded form: hashed where it lies. An
+    // attached message holds the attachments below it, and copies made at each level would
+    // cost the message again for every level of nesting.
+    const Bytes decodedCopy = isTransferEncoded(encoding) ? part.decodedBody(raw, meter) : Bytes();
+    const ByteView decoded = isTransferEncoded(encoding) ? ByteView(decodedCopy) : encoded;
     AttachmentRef ref;
     ref.filename = part.filename();
     ref.mimeType = part.contentType().value;

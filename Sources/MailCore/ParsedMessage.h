@@ -59,10 +59,12 @@ class ParsedMessage {
   const HeaderSet& headers() const { return root_->headers(); }
   const MIMEPart& root() const { return *root_; }
   const std::shared_ptr<MIMEPart>& rootPart() const { return root_; }
-  // The parts below the top level that were counted but not kept, for a message of more
-  // parts than a tree lists under the parsing meter (MIMEParser::Tree): the root then
-  // stands alone, and the message has no attachments or text parts to read. 0 otherwise.
+  // The parts below the top level that were counted but not kept (MIMEParser::Tree): those
+  // past the first ones a tree lists, those nested deeper than it lists, and those past
+  // what its budget holds. Their attachments and texts are not read. 0 for a whole tree.
   std::size_t unlistedParts() const { return unlistedParts_; }
+  // The top-level header fields counted but not kept, past the first ones a tree lists.
+  std::size_t unlistedHeaderFields() const { return unlistedHeaderFields_; }
 
   // The first Subject decoded and trimmed; empty when there is none. Decoded values may
   // hold CR or LF: they are for display and indexing, never to be written into a header.
@@ -123,6 +125,7 @@ class ParsedMessage {
   std::shared_ptr<const Bytes> raw_;  // copies of a message share bytes and tree
   std::shared_ptr<MIMEPart> root_;
   std::size_t unlistedParts_ = 0;
+  std::size_t unlistedHeaderFields_ = 0;
 };
 
 }  // namespace vb

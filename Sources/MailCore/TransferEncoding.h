@@ -22,6 +22,11 @@ inline constexpr std::array<TransferEncoding, 6> allCases = {
 
 // "7bit", "8bit", "binary", "base64", "quoted-printable", "x-unknown".
 std::string_view rawValue(TransferEncoding encoding);
+// Whether decoding changes the bytes: base64 and quoted-printable do, every other encoding
+// leaves them as they are.
+constexpr bool isTransferEncoded(TransferEncoding encoding) {
+  return encoding == TransferEncoding::base64 || encoding == TransferEncoding::quotedPrintable;
+}
 // Exactly one of the six texts, compared byte for byte ("Base64" is refused).
 std::optional<TransferEncoding> transferEncodingFromRaw(std::string_view text);
 

@@ -580,7 +580,8 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
           state.bytesOut = packBytes() - run.packsAtStart;
           if (outcome.partlyListed()) {
             ++state.partlyListed;
-            state.note = syncnote::partlyListed(folder.path, uid, outcome.unlistedParts, outcome.unlistedAddresses);
+            state.note = syncnote::partlyListed(folder.path, uid, outcome.unlistedParts, outcome.unlistedAddresses,
+                                                outcome.unlistedHeaderFields);
           }
           break;
         case IngestOutcome::Kind::duplicate:

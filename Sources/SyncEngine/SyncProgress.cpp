@@ -125,10 +125,11 @@ SyncNote messageRefused(const std::string& why) { return note(SyncNoteKind::mess
 SyncNote messageStalled(const std::string& why) { return note(SyncNoteKind::messageStalled, LocalizedMessage("%@", why)); }
 
 SyncNote partlyListed(const std::string& folder, std::int64_t uid, std::int64_t unlistedParts,
-                      std::int64_t unlistedAddresses) {
+                      std::int64_t unlistedAddresses, std::int64_t unlistedHeaderFields) {
   // The import's words, the message named by its mailbox and UID.
-  return note(SyncNoteKind::partlyListed,
-              importnote::partlyListed(folder + ", UID " + std::to_string(uid), unlistedParts, unlistedAddresses).message);
+  return note(SyncNoteKind::partlyListed, importnote::partlyListed(folder + ", UID " + std::to_string(uid), unlistedParts,
+                                                                   unlistedAddresses, unlistedHeaderFields)
+                                              .message);
 }
 
 }  // namespace syncnote

@@ -48,7 +48,7 @@ SyncNote mailboxGone(const std::string& folder, std::int64_t departed);
 SyncNote messageRefused(const std::string& why);
 SyncNote messageStalled(const std::string& why);
 SyncNote partlyListed(const std::string& folder, std::int64_t uid, std::int64_t unlistedParts,
-                      std::int64_t unlistedAddresses);
+                      std::int64_t unlistedAddresses, std::int64_t unlistedHeaderFields);
 }  // namespace syncnote
 
 // "NOT ARCHIVED INBOX/2: why": the one line that names a message a run did not store, in

@@ -72,7 +72,8 @@ class MigrationArchive {
       if (outcome.kind == IngestOutcome::Kind::stored && outcome.partlyListed()) {
         ++partlyListed_;
         log_.push_back(importnote::partlyListed(message.folderPath + ", UID " + message.sourceIdentifier.value_or("?"),
-                                                outcome.unlistedParts, outcome.unlistedAddresses)
+                                                outcome.unlistedParts, outcome.unlistedAddresses,
+                                                outcome.unlistedHeaderFields)
                            .text());
       }
       if (outcome.kind == IngestOutcome::Kind::duplicate) ++duplicates_;

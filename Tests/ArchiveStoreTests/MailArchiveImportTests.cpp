@@ -19,6 +19,7 @@
 #include "MailFormats/Export/Exporters.h"
 #include "MailFormats/Import/MboxReader.h"
 #include "MailFormats/Import/SourceDetector.h"
+#include "Support/MailShapes.h"
 #include "Support/PeakHeap.h"
 
 namespace vb {
@@ -128,8 +129,8 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
   EXPECT_EQ(summary.bytesIn, rawBytes);
   EXPECT_EQ(summary.throughput.totalMessages(), 33);
   EXPECT_GT(summary.bytesOut, 0);
-  EXPECT_EQ(texts(summary.errors),
-            (std::vector<std::string>{"notes.txt: not a mail message", "/mail/old/broken.eml: cannot read"}));
+  EXPECT_EQ(texts(summary.errors), (std::vector<std::string>{"/mail/old/broken.eml: cannot read"}));
+  EXPECT_EQ(texts(summary.setAside), (std::vector<std::string>{"notes.txt: not a mail message"}));
   EXPECT_EQ(texts(summary.failures), (std::vector<std::string>{"/mail/old/broken.eml: cannot read"}));
   expectStored(mails);
 
@@ -148,7 +149,7 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
   EXPECT_EQ(log.integer("duplicates"), 2);
   EXPECT_EQ(log.integer("failed"), 1);
   EXPECT_EQ(log.integer("bytes_in"), rawBytes);
-  EXPECT_EQ(log.string("note"), "notes.txt: not a mail message");
+  EXPECT_EQ(log.string("note"), "/mail/old/broken.eml: cannot read\nnotes.txt: not a mail message");
   EXPECT_TRUE(log.date("finished_at"));
 
   auto started = entries(AuditAction::importStarted);
@@ -162,6 +163,7 @@ TEST_F(ImportTest, CountsEveryKindOfItemAndGoesOn) {
   EXPECT_EQ(finished[0].details.at("failed"), "1");
   EXPECT_EQ(finished[0].details.at("bytes_in"), std::to_string(rawBytes));
   EXPECT_EQ(finished[0].details.at("bytes_out"), std::to_string(summary.bytesOut));
+  EXPECT_EQ(finished[0].details.at("not_mail"), "1");
   EXPECT_EQ(journalActions(*archive_).back(), "chain.sealed");
 }
 
@@ -190,39 +192,52 @@ TEST_F(ImportTest, ManyPartedMailAndLongRecipientListsAreStoredAndWhatIsLeftUnli
     std::string subject;
     std::string raw;
     std::int64_t attachments, to, cc, unlistedParts, unlistedAddresses;
+    std::int64_t headerRows;  // the top-level fields the catalog lists
   };
   const std::vector<Case> cases{
       {"empty attachments",
        multipart("empty attachments", "multipart/mixed", 955,
                  "Content-Type: application/octet-stream; name=\"e.bin\"\r\nContent-Disposition: attachment; "
                  "filename=\"e.bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n"),
-       955, 0, 0, 0, 0},
+       955, 0, 0, 0, 0, 2},
       {"digest",
        multipart("digest", "multipart/digest", 562,
                  "\r\nFrom: member@lists.example.org\r\nSubject: Post\r\n\r\n" + std::string(100, 'w')),
-       0, 0, 0, 0, 0},
-      {"short recipients", withHeader("short recipients", recipients("To", 12'000, false)), 0, 12'000, 0, 0, 0},
-      {"last, first", withHeader("last, first", recipients("To", 8'000, true)), 0, 8'000, 0, 0, 0},
+       0, 0, 0, 0, 0, 2},
+      {"Fwd: level 0", testing::forwardChain(15), 15, 0, 0, 0, 0, 4},
+      {"short recipients", withHeader("short recipients", recipients("To", 12'000, false)), 0, 12'000, 0, 0, 0, 3},
+      {"last, first", withHeader("last, first", recipients("To", 8'000, true)), 0, 8'000, 0, 0, 0, 3},
       {"to and cc", withHeader("to and cc", recipients("To", 5'000, false) + recipients("Cc", 5'000, false, 5'000)),
-       0, 5'000, 5'000, 0, 0},
+       0, 5'000, 5'000, 0, 0, 4},
       // The sender counts among the addresses kept.
       {"whole organisation", withHeader("whole organisation", recipients("To", 25'000, false)), 0, 19'999, 0, 0,
-       5'001},
+       5'001, 3},
+      // Past the parts and the header rows the catalog lists of one message: the first ones
+      // are listed, the rest counted and named.
+      {"10,001 files",
+       multipart("10,001 files", "multipart/mixed", 10'001,
+                 "Content-Type: application/octet-stream; name=\"f.bin\"\r\n\r\nfile"),
+       10'000, 0, 0, 1, 0, 2},
       {"tiny parts", multipart("tiny parts", "multipart/mixed", 65'536, "Content-Type: text/plain\r\n\r\n" +
                                                                             std::string(80, 't')),
-       0, 0, 0, 65'536, 0},
+       0, 0, 0, 55'536, 0, 2},
+      {"fields", testing::manyFields(4'500), 0, 0, 0, 0, 0, CatalogMessages::maximumIndexedHeaders},
   };
   std::vector<ListSource::Item> items;
   for (const Case& c : cases) items.push_back(item(c.raw, "INBOX", "/mail/" + c.subject + ".eml"));
   const IngestSummary summary = archive_->ingestAll(ListSource(items), options());
   EXPECT_EQ(summary.added, static_cast<std::int64_t>(cases.size()));
   EXPECT_EQ(summary.failed, 0) << joinedTexts(summary.failures);
-  EXPECT_EQ(summary.partlyListed, 2);
+  EXPECT_EQ(summary.partlyListed, 4);
   EXPECT_EQ(texts(summary.errors),
             (std::vector<std::string>{"/mail/whole organisation.eml: stored without 5001 of its addresses listed, more "
                                       "than the archive lists of one message",
-                                      "/mail/tiny parts.eml: stored without its 65536 parts listed, more than the "
-                                      "archive lists of one message"}));
+                                      "/mail/10,001 files.eml: stored without 1 of its parts listed, more than the "
+                                      "archive lists of one message",
+                                      "/mail/tiny parts.eml: stored without 55536 of its parts listed, more than the "
+                                      "archive lists of one message",
+                                      "/mail/fields.eml: stored whole; beyond what the archive lists of one message, 0 "
+                                      "parts, 0 addresses and 4002 header fields are not listed"}));
   const auto entries = [](const std::optional<std::string>& list) {
     return list && !list->empty() ? static_cast<std::int64_t>(std::count(list->begin(), list->end(), '@')) : 0;
   };
@@ -239,9 +254,11 @@ TEST_F(ImportTest, ManyPartedMailAndLongRecipientListsAreStoredAndWhatIsLeftUnli
     EXPECT_EQ(entries(row->ccAddresses), c.cc);
     EXPECT_EQ(row->unlistedParts, c.unlistedParts);
     EXPECT_EQ(row->unlistedAddresses, c.unlistedAddresses);
+    EXPECT_EQ(archive_->catalog().selectValue("SELECT COUNT(*) FROM message_header WHERE message_id = ?", {*id}).intValue(),
+              c.headerRows);
   }
   // A "Last, First" name stays one address with its comma.
-  const auto named = archive_->catalog().message(*archive_->catalog().messageID(sha256Hex(cases[3].raw)));
+  const auto named = archive_->catalog().message(*archive_->catalog().messageID(sha256Hex(cases[4].raw)));
   EXPECT_TRUE(named->toAddresses->starts_with("Meier0, Anna <anna.meier0@example.com>, Meier1, Anna <"));
 }
 
@@ -378,6 +395,23 @@ TEST_F(ImportTest, AMessageRefusedPartWayLeavesNoRowsInItsBatchAndIsStoredWholeN
   }
 }
 
+// The attachments a message rebuilt from another format names but does not carry are
+// counted as what they are, not as failed messages, each named as its reader named it.
+TEST_F(ImportTest, AttachmentsARebuiltMessageLeavesOutAreCountedAndNamedNotAsFailures) {
+  SourceMessage rebuilt = item(plainMessage("Plan"), "Inbox", "pst://store.pst/2097188");
+  rebuilt.leftOutAttachments = {
+      "store.pst, the message \"Plan\": attachment \"a.tif\" is left out: with it the message would be larger than "
+      "the 500 MB the archive holds",
+      "store.pst, the message \"Plan\": attachment \"b.tif\" could not be read: damaged"};
+  const IngestSummary summary =
+      archive_->ingestAll(ListSource({rebuilt, item(plainMessage("Other"), "Inbox")}), options());
+  EXPECT_EQ(summary.added, 2);
+  EXPECT_EQ(summary.failed, 0);
+  EXPECT_EQ(summary.attachmentsLeftOut, 2);
+  EXPECT_EQ(texts(summary.errors), rebuilt.leftOutAttachments);
+  EXPECT_EQ(entries(AuditAction::importFinished).back().details.at("attachments_left_out"), "2");
+}
+
 TEST_F(ImportTest, NotesAreCappedButCountsGoOn) {
   std::vector<ListSource::Item> items;
   for (int i = 0; i < 30; ++i) items.push_back(item("no header " + std::to_string(i), "", "f" + std::to_string(i)));
@@ -385,12 +419,14 @@ TEST_F(ImportTest, NotesAreCappedButCountsGoOn) {
   IngestSummary summary = archive_->ingestAll(ListSource(items), options());
   EXPECT_EQ(summary.notMail, 30);
   EXPECT_EQ(summary.failed, 60);
-  EXPECT_EQ(summary.errors.size(), 50u);  // 20 not-mail notes, then failures up to 50
-  EXPECT_EQ(summary.errors[19].text(), "f19: not a mail message");
-  EXPECT_EQ(summary.errors[19].kind, ImportNoteKind::notMail);
-  EXPECT_EQ(summary.errors[20].text(), "bad 0");
-  EXPECT_EQ(summary.errors[20].kind, ImportNoteKind::unreadable);
+  EXPECT_EQ(summary.errors.size(), 50u);  // failures up to 50
+  EXPECT_EQ(summary.errors[0].text(), "bad 0");
+  EXPECT_EQ(summary.errors[0].kind, ImportNoteKind::unreadable);
   EXPECT_EQ(summary.failures.size(), 50u);
+  // What was set aside is named whole, in a list of its own.
+  ASSERT_EQ(summary.setAside.size(), 30u);
+  EXPECT_EQ(summary.setAside[29].text(), "f29: not a mail message");
+  EXPECT_EQ(summary.setAside[29].kind, ImportNoteKind::notMail);
   EXPECT_EQ(summary.processed(), 90);
   EXPECT_DOUBLE_EQ(summary.ratio(), 1.0);
 }
@@ -681,9 +717,15 @@ TEST_F(ImportTest, AFolderImportCountsOrKeepsItsFilesThatAreNotMail) {
   EXPECT_EQ(leftAside.notMail, 2);
   EXPECT_EQ(leftAside.failed, 1);
   EXPECT_EQ(texts(leftAside.errors),
-            (std::vector<std::string>{(folder / "empty.txt").string() + ": empty or unreadable message",
-                                      (folder / "photo.jpg").string() + ": not a mail message",
-                                      (folder / "scans/report.pdf").string() + ": not a mail message"}));
+            (std::vector<std::string>{(folder / "empty.txt").string() + ": empty or unreadable message"}));
+  // Every file set aside is named in the import's report and its log, and counted in its
+  // journal entry.
+  const std::vector<std::string> setAside{(folder / "photo.jpg").string() + ": not a mail message",
+                                          (folder / "scans/report.pdf").string() + ": not a mail message"};
+  EXPECT_EQ(texts(leftAside.setAside), setAside);
+  EXPECT_EQ(logRow().string("note"), (folder / "empty.txt").string() + ": empty or unreadable message\n" +
+                                         setAside[0] + "\n" + setAside[1]);
+  EXPECT_EQ(entries(AuditAction::importFinished).back().details.at("not_mail"), "2");
 
   auto keeping = options();
   keeping.archivesFilesThatAreNotMail = true;
@@ -695,53 +737,70 @@ TEST_F(ImportTest, AFolderImportCountsOrKeepsItsFilesThatAreNotMail) {
   expectStored({mail, "%PDF-1.4 a document"});
 }
 
-TEST_F(ImportTest, AMessageOfTooManyPartsIsStoredUnlistedAndOneTooLargeToReadFailsAloneNamingItsPlace) {
-  // Fifty thousand empty MIME parts: more than a tree lists, so the message is stored
-  // with its top-level fields and its parts counted. A top-level header of two hundred
-  // thousand short lines is what a stored message is found by: that one is refused.
+// No shape of a message refuses it: of fifty thousand empty MIME parts the first ones are
+// listed, of a top-level header of two hundred thousand short lines the first fields, and
+// the rest of each is counted and named. Only its size refuses a message, as soon as the
+// mbox reader sees it grow past what the archive holds (the limit made small here), named
+// by the file, its place there, its subject and date; the messages around it are stored.
+TEST_F(ImportTest, ShapesAreStoredWithTheRestCountedAndOnlyAMessageTooLargeIsRefusedNamingItsPlace) {
   std::string parts = "Subject: parts\nContent-Type: multipart/mixed; boundary=b\n\n";
   for (int i = 0; i < 50'000; ++i) parts += "--b\n";
   parts += "--b--\n";
   std::string fields = "Subject: fields\n";
   for (int i = 0; i < 200'000; ++i) fields += "X-A: 1\n";
   fields += "\nbody\n";
-  const std::vector<std::string> mails{plainMessage("One", "Line\n", "\n"), parts, fields,
-                                       plainMessage("Four", "Bye\n", "\n")};
+  const std::int64_t limit = 2 << 20;
+  std::string big = "Subject: too big\nDate: Tue, 14 Nov 2023 09:00:00 +0100\n\n";
+  while (big.size() <= static_cast<std::size_t>(limit)) big += "a line of the scan's text\n";
+  const std::vector<std::string> mails{plainMessage("One", "Line\n", "\n"), parts, fields, big,
+                                       plainMessage("Five", "Bye\n", "\n")};
   std::string mbox;
   for (const std::string& m : mails) {
     mbox += "From sender@example.org Tue Nov 14 10:00:00 2023\n" + m + "\n";
   }
   const auto path = scratch_.path() / "Parts.mbox";
   fileio::writeFileAtomically(path, mbox);
-  IngestSummary summary = archive_->ingestAll(MboxReader(path), options());
-  EXPECT_EQ(summary.added, 3);
-  EXPECT_EQ(summary.partlyListed, 1);
+  MboxReader reader(path);
+  reader.setLargestMessage(limit);
+  IngestSummary summary = archive_->ingestAll(reader, options());
+  EXPECT_EQ(summary.added, 4);
+  EXPECT_EQ(summary.partlyListed, 2);
   EXPECT_EQ(summary.failed, 1);
   ASSERT_EQ(summary.failures.size(), 1u);
-  // Named by its place in the file, not by the byte offset of its From line.
-  EXPECT_NE(summary.failures[0].text().find(path.string() + ", message 3" +
-                                            ": stopped reading: it takes more than "),
-            std::string::npos)
-      << summary.failures[0].text();
+  const std::string refusal = summary.failures[0].text();
+  EXPECT_TRUE(refusal.starts_with(path.string() + ", message 4: the message \"too big\" of Tue, 14 Nov 2023 "
+                                                  "09:00:00 +0100 is at least "))
+      << refusal;
+  EXPECT_TRUE(refusal.ends_with(" bytes, more than the 2097152 bytes a message of the archive can hold; it was not read"))
+      << refusal;
   const std::vector<std::string> notes = texts(summary.errors);
-  EXPECT_NE(std::find(notes.begin(), notes.end(),
-                      path.string() + ", message 2: stored without its 50000 parts listed, more than the archive lists "
-                                      "of one message"),
-            notes.end())
-      << joinedTexts(summary.errors);
+  for (const std::string& note :
+       {path.string() + ", message 2: stored without 40000 of its parts listed, more than the archive lists of one "
+                        "message",
+        path.string() + ", message 3: stored whole; beyond what the archive lists of one message, 0 parts, 0 "
+                        "addresses and 199950 header fields are not listed"})
+    EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << joinedTexts(summary.errors);
   const auto id = archive_->catalog().selectValue("SELECT id FROM message WHERE subject = 'parts'").intValue();
   ASSERT_TRUE(id);
   const auto stored = archive_->catalog().message(*id);
   ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->subject, "parts");
-  EXPECT_EQ(stored->unlistedParts, 50'000);
-  EXPECT_EQ(stored->attachmentCount, 0);
+  EXPECT_EQ(stored->unlistedParts, 40'000);
+  expectStored({mails[0], parts, fields, mails[4]});
 }
 
-// A message of about `size` bytes: text lines, or one attachment of random bytes in base64.
-std::string largeMessage(std::size_t size, bool attachment, int number = 0) {
+enum class LargeShape { text, attachment, subject };
+
+// A message of about `size` bytes: text lines, one attachment of random bytes in base64, or
+// a Subject of words that fills it.
+std::string largeMessage(std::size_t size, LargeShape shape, int number = 0) {
+  if (shape == LargeShape::subject) {
+    std::string raw = "From: big@example.org\r\nSubject: " + std::to_string(number);
+    raw.reserve(size + 64);
+    while (raw.size() < size) raw += " quarterly report";
+    return raw + "\r\n\r\nSee the subject.\r\n";
+  }
   std::string raw = "From: big@example.org\r\nSubject: large " + std::to_string(number) + "\r\n";
-  if (!attachment) {
+  if (shape == LargeShape::text) {
     raw += "Content-Type: text/plain; charset=utf-8\r\n\r\n";
     const std::string line = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tem\r\n";
     raw.reserve(size + line.size());
@@ -788,38 +847,46 @@ TEST_F(ImportTest, ALargeMessageCostsAtMostThreeTimesItsSize) {
   // batch adds what is read ahead of the preparation and prepared ahead of the commits,
   // each up to 16 MiB or one message larger than that.
   struct Row {
-    const char* shape;
+    const char* name;
     std::size_t size;
     int count;
-    bool attachment;
+    LargeShape shape;
     CompressionEffort effort;
     std::uint64_t copies;
     bool fromMbox = false;  // read from an mbox file rather than handed over
+    std::uint64_t beside = 0;  // what the row may take beside the fixed amount
   };
+  // A Subject longer than the value a header field keeps is cut at a megabyte: what is made
+  // of it (the list's columns, the thread key, the search index, which writes its words
+  // out) costs what a megabyte of subject costs, some 30 MB, not the message's size again.
+  constexpr std::uint64_t subjectCut = std::uint64_t{32} << 20;
   const std::vector<Row> rows{
-      {"32 MB of text", 32'000'000, 1, false, CompressionEffort::balanced, 3},
-      {"32 MB attachment", 32'000'000, 1, true, CompressionEffort::balanced, 2},
-      {"32 MB attachment, smallest effort", 32'000'000, 1, true, CompressionEffort::smallest, 3},
-      {"6 messages of 8 MB", 8'000'000, 6, true, CompressionEffort::balanced, 3},
-      {"32 MB attachment in an mbox file", 32'000'000, 1, true, CompressionEffort::balanced, 3, true},
+      {"32 MB of text", 32'000'000, 1, LargeShape::text, CompressionEffort::balanced, 3},
+      {"32 MB attachment", 32'000'000, 1, LargeShape::attachment, CompressionEffort::balanced, 2},
+      {"32 MB attachment, smallest effort", 32'000'000, 1, LargeShape::attachment, CompressionEffort::smallest, 3},
+      {"6 messages of 8 MB", 8'000'000, 6, LargeShape::attachment, CompressionEffort::balanced, 3},
+      {"32 MB attachment in an mbox file", 32'000'000, 1, LargeShape::attachment, CompressionEffort::balanced, 3, true},
+      {"16 MB Subject", 16'000'000, 1, LargeShape::subject, CompressionEffort::balanced, 3, false, subjectCut},
+      {"16 MB Subject, smallest effort", 16'000'000, 1, LargeShape::subject, CompressionEffort::smallest, 3, false,
+       subjectCut},
   };
   constexpr std::uint64_t constant = std::uint64_t{32} << 20;
   constexpr std::uint64_t aheadOfCommits = std::uint64_t{32} << 20;
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.shape);
+    SCOPED_TRACE(row.name);
     ScratchFolder scratch;
     auto archive = createArchive(scratch.archive(), row.effort);
-    const MadeOnDemand made(row.count, [&](int i) { return largeMessage(row.size, row.attachment, i); });
+    const MadeOnDemand made(row.count, [&](int i) { return largeMessage(row.size, row.shape, i); });
     const std::filesystem::path mboxPath = scratch.path() / "Large.mbox";
     if (row.fromMbox)
       fileio::writeFileAtomically(mboxPath, "From big@example.org Tue Nov 14 10:00:00 2023\n" +
-                                                largeMessage(row.size, row.attachment) + "\n");
+                                                largeMessage(row.size, row.shape) + "\n");
     const MboxReader mbox(mboxPath);
     const MessageImporter& source = row.fromMbox ? static_cast<const MessageImporter&>(mbox) : made;
     const std::uint64_t peak = testing::peakMemoryOf([&] { archive->ingestAll(source, options()); });
-    const std::uint64_t bound =
-        row.copies * static_cast<std::uint64_t>(row.size) + constant + (row.count > 1 ? aheadOfCommits : 0);
-    std::printf("%-36s peak %6.1f MB, bound %6.1f MB\n", row.shape, static_cast<double>(peak) / 1e6,
+    const std::uint64_t bound = row.copies * static_cast<std::uint64_t>(row.size) + constant + row.beside +
+                                (row.count > 1 ? aheadOfCommits : 0);
+    std::printf("%-36s peak %6.1f MB, bound %6.1f MB\n", row.name, static_cast<double>(peak) / 1e6,
                 static_cast<double>(bound) / 1e6);
     EXPECT_EQ(archive->catalog().stats().messages, row.count);
     EXPECT_LE(peak, bound);

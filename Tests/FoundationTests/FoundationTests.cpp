@@ -104,8 +104,16 @@ TEST(Unicode, CaseMappingUsesRootRulesAndMayLengthenTheText) {
     for (int i = 0; i < 40; ++i) text += "\xC3\x9F";  // each ß becomes "SS"
     return text;
   }();
+  // Longer than the pieces a long text is mapped in: each word keeps its final sigma.
+  const auto repeated = [](const std::string& word) {
+    std::string text;
+    while (text.size() < (std::size_t{3} << 19)) text += word;
+    return text;
+  };
   const Case cases[] = {
       {"", "", ""},
+      {repeated("\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3 "), repeated("\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82 "),
+       repeated("\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3 ")},
       {"\xC3\x84rger", "\xC3\xA4rger", "\xC3\x84RGER"},
       {"\xC4\xB0", "i\xCC\x87", "\xC4\xB0"},              // İ: no Turkish rules at the root
       {"\xCE\x9F\xCE\xA3", "\xCE\xBF\xCF\x82", "\xCE\x9F\xCE\xA3"},  // final sigma
@@ -113,9 +121,22 @@ TEST(Unicode, CaseMappingUsesRootRulesAndMayLengthenTheText) {
       {"A\xFF", "a\xEF\xBF\xBD", "A\xEF\xBF\xBD"},         // ill-formed: U+FFFD
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(unicode::lowercased(c.text), c.lower);
-    EXPECT_EQ(unicode::uppercased(c.text), c.upper);
+    SCOPED_TRACE(c.text.substr(0, 40));
+    EXPECT_TRUE(unicode::lowercased(c.text) == c.lower);
+    EXPECT_TRUE(unicode::uppercased(c.text) == c.upper);
+  }
+}
+
+// Read one at a time, a text gives the same characters as read all at once.
+TEST(Unicode, CharactersReadOneAtATimeAreTheCharactersOfTheText) {
+  for (const std::string text : {std::string(), std::string("plain ASCII\r\nand a line"),
+                                 std::string("e\xCC\x81x<\xCC\x88>"), std::string("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDz\r"),
+                                 std::string("a\xE2\x80\x8D\xF0\x9F\x87\xA8\xF0\x9F\x87\xAD" "b\xFF")}) {
+    unicode::CharacterReader reader(text);
+    std::vector<std::string_view> read;
+    for (std::string_view c = reader.next(); !c.empty(); c = reader.next()) read.push_back(c);
+    EXPECT_EQ(read, unicode::characterViews(text)) << text;
+    EXPECT_EQ(reader.offset(), text.size());
   }
 }
 

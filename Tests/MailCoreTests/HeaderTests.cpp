@@ -62,6 +62,41 @@ TEST(Header, ParsesFieldsFromAnyBytes) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(pairs(HeaderSet::parse(input)), expected) << input;
 }
 
+// A header of more fields than are kept keeps its first ones in order and counts the rest;
+// a value longer than a field keeps is cut before a character it would split, and counted.
+TEST(Header, KeepsTheFirstFieldsAndCountsWhatItDoesNotListWhole) {
+  const std::string block = "A: 1\r\nB: 2\r\n more\r\nC: 3\r\nD: 4\r\n";
+  struct Case {
+    std::size_t maxListed;
+    std::size_t refusedAt;  // the field whose cost is refused
+    Pairs kept;
+    std::size_t unlisted;
+  };
+  const Case cases[] = {
+      {10, 10, {{"A", " 1"}, {"B", " 2 more"}, {"C", " 3"}, {"D", " 4"}}, 0},
+      {2, 10, {{"A", " 1"}, {"B", " 2 more"}}, 2},
+      {10, 1, {{"A", " 1"}}, 3},
+  };
+  for (const Case& c : cases) {
+    std::size_t offered = 0;
+    const HeaderSet set = HeaderSet::parse(block, c.maxListed, [&](std::uint64_t) { return offered++ < c.refusedAt; });
+    EXPECT_EQ(pairs(set), c.kept);
+    EXPECT_EQ(set.unlistedFields(), c.unlisted);
+  }
+
+  // Two-byte characters past the bound: the value ends with a whole one, still UTF-8.
+  std::string subject = "Subject: ";
+  while (subject.size() < HeaderSet::maxValueBytes + 100) subject += "\xC3\xA9";
+  const HeaderSet cut = HeaderSet::parse(subject + "\r\nTo: a@example.org\r\n");
+  ASSERT_EQ(cut.size(), 2u);
+  const std::string& value = cut.fields()[0].rawValue;
+  EXPECT_LE(value.size(), HeaderSet::maxValueBytes);
+  EXPECT_GT(value.size(), HeaderSet::maxValueBytes - 2);
+  EXPECT_EQ(value.substr(value.size() - 2), "\xC3\xA9");
+  EXPECT_EQ(cut["to"], " a@example.org");
+  EXPECT_EQ(cut.unlistedFields(), 1u);
+}
+
 TEST(Header, LookupIgnoresCaseAndKeepsOrder) {
   const HeaderSet set = HeaderSet::parse(
       "Received: one\r\nSubject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?= \r\nreceived: two\r\nX-\xC3\x9C: wide\r\n");

@@ -184,7 +184,10 @@ TEST(MIMEParser, DepthIsCappedAt32) {
     raw += "Content-Type: multipart/mixed; boundary=\"b" + std::to_string(i) + "x\"\r\n\r\n--b" + std::to_string(i) +
            "x\r\n";
   raw += "Content-Type: text/plain\r\n\r\ndeep\r\n";
-  auto root = MIMEParser::parse(raw, unmetered);
+  // What lies deeper than the tree lists is counted: the eight parts below level 32.
+  const MIMEParser::Tree tree = MIMEParser::parseTree(raw, unmetered);
+  EXPECT_EQ(tree.unlistedParts, 8u);
+  auto root = tree.root;
   int depth = 0;
   const MIMEPart* p = root.get();
   while (!p->children().empty()) {
@@ -202,10 +205,11 @@ TEST(MIMEParser, DepthIsCappedAt32) {
   std::string messages;
   for (int i = 0; i < 40; ++i) messages += "Content-Type: message/rfc822\r\n\r\n";
   messages += "Subject: innermost\r\n\r\nx";
-  auto mroot = MIMEParser::parse(messages, unmetered);
+  const MIMEParser::Tree mtree = MIMEParser::parseTree(messages, unmetered);
   int mdepth = 0;
-  for (const MIMEPart* q = mroot.get(); !q->children().empty(); q = q->children()[0].get()) ++mdepth;
+  for (const MIMEPart* q = mtree.root.get(); !q->children().empty(); q = q->children()[0].get()) ++mdepth;
   EXPECT_EQ(mdepth, 32);
+  EXPECT_EQ(mtree.unlistedParts, 8u);
 }
 
 TEST(MIMEParser, AttachmentRulesAndContentID) {

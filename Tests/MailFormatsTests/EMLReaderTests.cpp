@@ -124,8 +124,9 @@ TEST(EMLReader, MHFolderAndSingleFile) {
 }
 
 // A chosen folder's pictures and documents are handed on for the import to keep or to
-// name as no mail; one too large to be read for that is named here. A file that begins
-// like an mbox file, whatever its name, is read as one.
+// name as no mail, whatever their size; only one larger than a message of the archive may
+// be is named here, before it is read, as is a message file of that size (by its subject
+// and date). A file that begins like an mbox file, whatever its name, is read as one.
 TEST(EMLReader, AFolderImportHandsOnEveryFile) {
   ScratchFolder dir;
   dir.write("a.eml", "Subject: a\n\na\n");
@@ -134,9 +135,12 @@ TEST(EMLReader, AFolderImportHandsOnEveryFile) {
   dir.write("Inbox", "\xEF\xBB\xBF\nFrom a@example.org Thu Jan  1 00:00:00 2020\nSubject: m\n\nm\n");
   dir.write(".DS_Store", "hidden");
   dir.write("placeholder.txt", "");
-  fs::resize_file(dir.write("video.mp4", ""), (std::uintmax_t{64} << 20) + 1);
+  const std::int64_t limit = 1 << 20;
+  fs::resize_file(dir.write("video.mp4", ""), limit + 1);
+  dir.write("scan.eml", "Subject: the scan\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\n\r\n" + std::string(limit, 'x'));
   const auto importer = SourceDetector::importer(dir.path());
-  EXPECT_EQ(importer->estimatedCount(), 6);
+  importer->setLargestMessage(limit);
+  EXPECT_EQ(importer->estimatedCount(), 7);
   auto result = walk(*importer);
   std::vector<std::string> read;
   for (const auto& m : result.messages)
@@ -144,9 +148,11 @@ TEST(EMLReader, AFolderImportHandsOnEveryFile) {
   EXPECT_EQ(read, (std::vector<std::string>{"Inbox: Subject: m\n\nm\n", "a.eml: Subject: a\n\na\n",
                                             "docs/report.pdf: %PDF-1.4", "photo.jpg: \xFF\xD8\xFF\xE0 jpeg",
                                             "placeholder.txt: "}));
-  EXPECT_EQ(result.unreadable, std::vector<std::string>{(dir / "video.mp4").string() +
-                                                        ": not a message file, and larger than the 64 MiB an import "
-                                                        "reads of such a file"});
+  const std::string refused = " bytes, more than the 1048576 bytes a message of the archive can hold; it was not read";
+  EXPECT_EQ(result.unreadable,
+            (std::vector<std::string>{(dir / "scan.eml").string() +
+                                          ": the message \"the scan\" of Tue, 14 Nov 2023 10:00:00 +0100 is 1048636" + refused,
+                                      (dir / "video.mp4").string() + ": 1048577" + refused}));
 }
 
 TEST(EMLReader, NothingToReadIsUnsupported) {

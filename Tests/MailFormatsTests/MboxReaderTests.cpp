@@ -338,6 +338,46 @@ TEST(MboxReader, StreamsAcrossChunkBoundaries) {
   EXPECT_EQ(result.messages[1].sourceIdentifier, std::to_string(chunk - 3));
 }
 
+// A message larger than a message of the archive may be is named as soon as it is seen to
+// be: by the file, its place in it, its subject and date. Its lines are read past, the one
+// after it is handed on as ever; a Content-Length that frames the message is read past
+// without reading the body at all.
+TEST(MboxReader, AMessageTooLargeToArchiveIsRefusedAsItIsReadNamingItsPlace) {
+  const std::int64_t limit = std::int64_t{1} << 20;
+  const std::string separator = "From s Thu Jan  1 00:00:00 2020\n";
+  const std::string header = "Subject: too big\nDate: Tue, 14 Nov 2023 10:00:00 +0100\n";
+  std::string lines;  // past the limit, across several of the reader's chunks
+  while (lines.size() < 3 * static_cast<std::size_t>(limit)) lines += "line of text " + std::to_string(lines.size()) + "\n";
+  const std::string before = "Subject: before\n\nfirst\n", after = "Subject: after\n\nlast\n";
+  struct Case {
+    const char* shape;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"lines", header + "\n" + lines},
+      {"framed by its length", header + "Content-Length: " + std::to_string(lines.size()) + "\n\n" + lines},
+  };
+  ScratchFolder dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const auto path = dir.write("big.mbox", separator + before + "\n" + separator + c.message + "\n" + separator + after);
+    MboxReader reader(path);
+    reader.setLargestMessage(limit);
+    const auto read = walk(reader);
+    ASSERT_EQ(read.messages.size(), 2u);
+    EXPECT_EQ(read.messages[0].raw, before);
+    EXPECT_EQ(read.messages[1].raw, after);
+    EXPECT_EQ(read.messages[1].ordinal, 3);
+    ASSERT_EQ(read.unreadable.size(), 1u);
+    const std::string& text = read.unreadable[0];
+    const std::string named = path.string() + ", message 2: the message \"too big\" of Tue, 14 Nov 2023 10:00:00 +0100 is at least ";
+    ASSERT_TRUE(text.starts_with(named)) << text;
+    EXPECT_GT(std::stoll(text.substr(named.size())), limit) << text;
+    EXPECT_TRUE(text.ends_with(" bytes, more than the 1048576 bytes a message of the archive can hold; it was not read"))
+        << text;
+  }
+}
+
 TEST(MboxReader, Unescape) {
   struct Case {
     Variant variant;

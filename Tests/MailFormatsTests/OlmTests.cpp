@@ -105,6 +105,14 @@ TEST_F(OlmReaderTests, WalksAccountsMailboxesAndAttachments) {
        })
     EXPECT_NE(raw.find(expected), std::string::npos) << expected << "\n" << raw;
   EXPECT_EQ(raw.find("Cc:"), std::string::npos);
+  // What the file should have held and did not is handed on for the import to name.
+  EXPECT_EQ(work->leftOutAttachments,
+            (std::vector<std::string>{
+                "Export.olm, work/Inbox/Projects, the message \"Budget 2020\" of Tue, 4 Feb 2020 08:05:03 +0000: "
+                "attachment \"gone.doc\"; not found in the archive file",
+                "Export.olm, work/Inbox/Projects, the message \"Budget 2020\" of Tue, 4 Feb 2020 08:05:03 +0000: "
+                "attachment \"nowhere.txt\"; not found in the archive file"}));
+  EXPECT_TRUE(home->leftOutAttachments.empty());
 
   // The same archive gives the same bytes on every walk.
   std::vector<Bytes> again;

@@ -164,14 +164,16 @@ TEST(PstDamageTests, AttachmentsSharingOneSubnodeCostTheMessageEachCopy) {
   EXPECT_LT(raw.size(), 400'000u);
   EXPECT_NE(raw.find("Subject: sharing"), std::string::npos);
   EXPECT_NE(raw.find("name=\"shared.bin\""), std::string::npos);
-  // Every copy the budget refused is named in the message and reported, by its own name.
+  // Every copy the budget refused is named in the message and handed on with it, by its own
+  // name and the message's subject, for the import to count as what it is: no failed message.
   std::size_t missing = 0;
   for (std::size_t at = 0; (at = raw.find("X-Vellumbox-Missing-Attachment: ", at)) != std::string::npos; ++at) ++missing;
   EXPECT_EQ(missing, 299u);
-  ASSERT_EQ(reports.size(), 299u);
-  EXPECT_EQ(reports[0],
-            "sharing.pst, message 2097188: attachment \"shared.bin\" could not be read: damaged: more blocks are read "
-            "than the file holds");
+  EXPECT_TRUE(reports.empty());
+  ASSERT_EQ(messages[0].leftOutAttachments.size(), 299u);
+  EXPECT_EQ(messages[0].leftOutAttachments[0],
+            "sharing.pst, the message \"sharing\": attachment \"shared.bin\" could not be read: damaged: more blocks "
+            "are read than the file holds");
 }
 
 TEST(PstDamageTests, MessagesSharingOneAttachmentStayWithinTheWalksTotal) {

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "Foundation/StrictBase64.h"
+#include "MailCore/MIMEParser.h"
 #include "MailCore/ParsedMessage.h"
 #include "MailFormats/Import/PropertyList.h"
 #include "MailFormats/Outlook/CompressedRTF.h"
 #include "MailFormats/Outlook/TNEF.h"
 #include "RtfStreams.h"
+#include "Support/MailShapes.h"
 #include "Support/PeakHeap.h"
 #include "TnefWriter.h"
 
@@ -26,7 +28,7 @@ Bytes emptyParts(std::size_t count) {
 }
 
 // A 256 KiB text inside `depth` attached messages, each an attachment of the one around
-// it: every level decodes the whole of what it holds.
+// it: every level holds the whole of what lies below it.
 Bytes nestedAttachedMessages(int depth) {
   Bytes raw = "Subject: innermost\r\n\r\n" + Bytes(256 << 10, 'x');
   for (int level = 0; level < depth; ++level)
@@ -95,8 +97,6 @@ struct Reader {
 
 TEST(ReaderBudget, OrdinaryInputReadsWholeAndSixteenTimesItStopsNamingTheInput) {
   const std::vector<Reader> readers = {
-      {"message of attached messages", [](int scale) { return nestedAttachedMessages(2 * scale); },
-       readAsIngestDoes, 2},
       {"rich-text body", [](int scale) { return expandingRTF(2000 * scale); },
        [](ByteView data, WorkMeter& meter) { return CompressedRTF::decompress(data, meter).value_or("").size(); },
        3 * rtfOutput(2000)},
@@ -209,7 +209,7 @@ Bytes nestedMultiparts(std::size_t depth) {
   return raw + "--n" + std::to_string(depth) + "\r\n\r\ninnermost\r\n";
 }
 
-TEST(ReaderBudget, ManyPartedMailIsListedWholeAndBeyondItsBoundStoredWithItsPartsCounted) {
+TEST(ReaderBudget, ManyPartedDeepAndLongHeaderedMailIsListedAndBeyondItsBoundsCounted) {
   struct Case {
     const char* shape;
     Bytes raw;
@@ -222,19 +222,22 @@ TEST(ReaderBudget, ManyPartedMailIsListedWholeAndBeyondItsBoundStoredWithItsPart
       {"821 forwarded messages", forwarded(821), 821, 0},
       {"digest of 562 posts of 100 characters", digest(562, 100), 0, 0},
       {"digest of 1,026 posts of 300 characters", digest(1026, 300), 0, 0},
-      // Beyond the parts a tree lists: the top-level fields stay, the parts are counted.
-      {"16,000 empty parts", emptyParts(16'000), 0, 16'000},
-      {"65,536 parts in 7.9 MB", tinyParts(65'536), 0, 65'536},
+      {"15 forwarded messages, one in the other", testing::forwardChain(15), 15, 0},
+      {"header of 4,500 fields", testing::manyFields(4'500), 0, 0},
+      // Beyond the parts a tree lists: the first ones are listed, the rest counted.
+      {"10,001 parts", tinyParts(10'001), 10'000, 1},
+      {"16,000 empty parts", emptyParts(16'000), 0, 6'000},
+      {"65,536 parts in 7.9 MB", tinyParts(65'536), 10'000, 55'536},
+      // Beyond the levels a tree lists: the parts down there are counted.
+      {"20 forwarded messages", testing::forwardChain(20), 16, 16},
+      {"64 attached messages, one in the other", nestedAttachedMessages(64), 33, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape);
     WorkMeter meter(c.shape, c.raw.size());
     const ParsedMessage message(c.raw, meter);
     EXPECT_EQ(message.unlistedParts(), c.unlisted);
-    if (c.unlisted > 0) {
-      EXPECT_TRUE(message.root().children().empty());
-      EXPECT_TRUE(message.headers()["content-type"]);
-    }
+    EXPECT_EQ(message.unlistedHeaderFields(), 0u);
     EXPECT_EQ(readAsIngestDoes(c.raw, meter), c.attachments) << meter.used() << " of " << meter.limit();
   }
   // A digest's posts are messages, each with its text.
@@ -245,8 +248,11 @@ TEST(ReaderBudget, ManyPartedMailIsListedWholeAndBeyondItsBoundStoredWithItsPart
 }
 
 TEST(ReaderBudget, PeakMemoryStaysWithinASmallMultipleOfTheMessage) {
-  // What reading a message may hold: at 64 MB, no more than 512 MB.
-  const auto bound = [](std::size_t size) { return 6 * static_cast<std::uint64_t>(size) + (std::uint64_t{8} << 20); };
+  // What reading a message may hold: at 64 MB, no more than 512 MB, beside what the parts
+  // a tree lists hold (a node, its fields, an attachment's reference: about 2 KiB each).
+  const auto bound = [](std::size_t size) {
+    return 6 * static_cast<std::uint64_t>(size) + (std::uint64_t{8} << 20) + MIMEParser::maxListedParts * 2048;
+  };
   const std::vector<std::pair<const char*, std::function<Bytes(int scale)>>> shapes{
       {"tiny parts", [](int scale) { return tinyParts(1024 * scale); }},
       {"header lines", [](int scale) { return headerLines(4096 * scale); }},

@@ -179,7 +179,7 @@ TEST_F(ReadingPane, DetailOfTNEFAndErasedMessages) {
   ASSERT_EQ(told.size(), 2u);
   EXPECT_EQ(told[0].kind, readingpane::BannerKind::partlyListed);
   FormatterCache& format = FormatterCache::shared();
-  EXPECT_TRUE(told[0].text.starts_with("Stored whole, but its " + format.count(65'536) + " parts are not listed"))
+  EXPECT_TRUE(told[0].text.starts_with("Stored whole, but " + format.count(65'536) + " of its parts are not listed"))
       << told[0].text;
   EXPECT_TRUE(told[1].text.starts_with("Stored whole, but " + format.count(5'000) + " of its addresses are not listed"))
       << told[1].text;

@@ -67,6 +67,37 @@ TEST_F(AppModelActivity, EndsWithStatusAlertAndANotificationWhenItMatters) {
   EXPECT_TRUE(model->activity()->canCancel);
 }
 
+// An import that sets files aside as no mail names each in its report, and says how to
+// keep them; doing that keeps them, and that import has nothing to report.
+TEST_F(AppModelActivity, AnImportReportNamesTheFilesItSetAsideAndHowToKeepThem) {
+  auto model = makeModel();
+  testing::openAndWait(*model, qpath(makeArchive("Office")));
+  drain(*model);
+  const std::filesystem::path folder = scratch / "handed over";
+  std::filesystem::create_directories(folder);
+  writeText(folder / "letter.eml", "From: anna@example.org\nSubject: Letter\n\nHello.\n");
+  writeText(folder / "photo.jpg", "\xFF\xD8\xFF\xE0 a picture");
+  const auto import = [&] {
+    model->setup().importSource(qpath(folder), MailSourceKind::emlDirectory, QStringLiteral("Handed over"),
+                                std::nullopt);
+    return processEventsUntil([&] { return !model->activity(); }, 20000);
+  };
+  ASSERT_TRUE(import());
+  const QString photo = qpath(folder / "photo.jpg");
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Some files were set aside"));
+  ASSERT_TRUE(model->errorMessage());
+  EXPECT_TRUE(model->errorMessage()->startsWith(QStringLiteral("Files set aside as not mail: 1. ")));
+  EXPECT_TRUE(model->errorMessage()->contains(photo + QStringLiteral(": not a mail message")));
+  EXPECT_TRUE(model->errorDetails() && model->errorDetails()->contains(photo)) << model->errorDetails().value_or(QString());
+  EXPECT_TRUE(model->statusLine().contains(QStringLiteral(", 1 not mail"))) << model->statusLine();
+
+  model->dismissError();
+  preferences.setValue(prefkey::archivesFilesThatAreNotMail, true);
+  ASSERT_TRUE(import());
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString());
+  EXPECT_EQ(model->archive()->catalog().stats().messages, 2);
+}
+
 TEST_F(AppModelActivity, AUserRequestToCollectIsTakenOnceUnderItsCanonicalPath) {
   const auto office = makeArchive("Office");
   std::filesystem::create_directory_symlink(office, scratch / "link.vellumbox");

@@ -180,8 +180,8 @@ bool BatchImport::isRefusedAsNotMail(const SourceMessage& message) const {
 void BatchImport::commit(PreparationPipeline::Item& item) {
   if (!item.prepared && isRefusedAsNotMail(item.source)) {
     ++summary_.notMail;
-    if (summary_.errors.size() < IngestSummary::maximumNotMailNotes)
-      summary_.errors.push_back(importnote::notMail(itemName(item.source)));
+    if (summary_.setAside.size() < IngestSummary::maximumSetAsideNotes)
+      summary_.setAside.push_back(importnote::notMail(itemName(item.source)));
     report(item.source.folderPath);
     return;
   }
@@ -214,10 +214,15 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
       summary_.throughput.record(1, length, Date::now());
       if (outcome.partlyListed()) {
         ++batch_.partlyListed;
-        if (batch_.partlyListedNotes.size() < IngestSummary::maximumErrors)
-          batch_.partlyListedNotes.push_back(
-              importnote::partlyListed(messagePlace(message), outcome.unlistedParts, outcome.unlistedAddresses));
+        if (batch_.notes.size() < IngestSummary::maximumErrors)
+          batch_.notes.push_back(
+              importnote::partlyListed(messagePlace(message), outcome.unlistedParts, outcome.unlistedAddresses,
+                                       outcome.unlistedHeaderFields));
       }
+      batch_.attachmentsLeftOut += static_cast<std::int64_t>(message.leftOutAttachments.size());
+      for (const std::string& text : message.leftOutAttachments)
+        if (batch_.notes.size() < IngestSummary::maximumErrors)
+          batch_.notes.push_back(importnote::attachmentLeftOut(text));
       break;
     case IngestOutcome::Kind::duplicate:
       ++batch_.duplicates;
@@ -249,7 +254,8 @@ void BatchImport::endBatch() {
     summary_.added += ended.added;
     summary_.duplicates += ended.duplicates;
     summary_.partlyListed += ended.partlyListed;
-    for (const ImportNote& note : ended.partlyListedNotes)
+    summary_.attachmentsLeftOut += ended.attachmentsLeftOut;
+    for (const ImportNote& note : ended.notes)
       if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(note);
     summary_.bytesIn += ended.bytesIn;
   }

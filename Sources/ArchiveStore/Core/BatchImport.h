@@ -45,7 +45,9 @@ class BatchImport {
     std::int64_t bytesRead = 0;
     // Stored with parts or addresses left out of the catalog, and the notes naming them.
     std::int64_t partlyListed = 0;
-    std::vector<ImportNote> partlyListedNotes;
+    // Attachments the stored messages name but do not carry, and the notes naming them.
+    std::int64_t attachmentsLeftOut = 0;
+    std::vector<ImportNote> notes;  // of both: what a stored message did not bring whole
     std::chrono::steady_clock::time_point opened;
   };
 

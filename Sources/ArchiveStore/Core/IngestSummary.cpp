@@ -57,10 +57,16 @@ ImportNote batchNotCommitted(std::int64_t lost, const std::string& why) {
                                why));
 }
 
-ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std::int64_t unlistedAddresses) {
+ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std::int64_t unlistedAddresses,
+                        std::int64_t unlistedHeaderFields) {
+  if (unlistedHeaderFields > 0)
+    return note(ImportNoteKind::partlyListed,
+                LocalizedMessage("%1$@: stored whole; beyond what the archive lists of one message, %2$@ parts, %3$@ "
+                                 "addresses and %4$@ header fields are not listed",
+                                 item, unlistedParts, unlistedAddresses, unlistedHeaderFields));
   if (unlistedAddresses == 0)
     return note(ImportNoteKind::partlyListed,
-                LocalizedMessage("%1$@: stored without its %2$@ parts listed, more than the archive lists of one "
+                LocalizedMessage("%1$@: stored without %2$@ of its parts listed, more than the archive lists of one "
                                  "message",
                                  item, unlistedParts));
   if (unlistedParts == 0)
@@ -69,9 +75,13 @@ ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std
                                  "one message",
                                  item, unlistedAddresses));
   return note(ImportNoteKind::partlyListed,
-              LocalizedMessage("%1$@: stored without its %2$@ parts and %3$@ of its addresses listed, more than the "
-                               "archive lists of one message",
+              LocalizedMessage("%1$@: stored without %2$@ of its parts and %3$@ of its addresses listed, more than "
+                               "the archive lists of one message",
                                item, unlistedParts, unlistedAddresses));
+}
+
+ImportNote attachmentLeftOut(const std::string& readersText) {
+  return note(ImportNoteKind::attachmentLeftOut, LocalizedMessage("%@", readersText));
 }
 
 std::string partlyListedCount(std::int64_t messages) {

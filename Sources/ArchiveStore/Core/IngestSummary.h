@@ -22,7 +22,8 @@ enum class ImportNoteKind {
   notFound,            // not stored: a file of the archive is missing
   readOnlyFileSystem,  // not stored: the archive's disk is read-only
   batchNotCommitted,   // stored messages rolled back with their batch
-  partlyListed,        // stored whole; its parts or some of its addresses are not in the catalog
+  partlyListed,        // stored whole; some of its parts, addresses or header fields are not in the catalog
+  attachmentLeftOut,   // stored, rebuilt without an attachment its source names; the reader's own text
 };
 using ImportNote = Notice<ImportNoteKind>;
 
@@ -35,12 +36,16 @@ ImportNote emptyMessage(const std::string& item);
 ImportNote notStored(const std::string& item, const std::string& why,
                      fileio::IOError::Kind failure = fileio::IOError::Kind::other);
 ImportNote batchNotCommitted(std::int64_t lost, const std::string& why);
-// A message stored whole whose parts (below its top level), or addresses beyond those the
-// catalog keeps, were too many to list: the one note says both counts that are not 0.
-ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std::int64_t unlistedAddresses);
+// A message stored whole whose parts (below its top level), addresses or top-level header
+// fields were more than the catalog lists of one message: the one note says the counts.
+ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std::int64_t unlistedAddresses,
+                        std::int64_t unlistedHeaderFields = 0);
 // The count of partly listed messages in a run's English summary: "N stored without all
 // their parts or addresses listed".
 std::string partlyListedCount(std::int64_t messages);
+// An attachment a rebuilt message names but does not carry, in the reader's words, which
+// name the message by its subject and date.
+ImportNote attachmentLeftOut(const std::string& readersText);
 // The file failure behind an exception: the kind of an IOError, noSpace for a catalog
 // write that found the disk full, other for anything else.
 fileio::IOError::Kind fileFailureOf(const std::exception& error);
@@ -50,14 +55,21 @@ struct IngestSummary {
   std::int64_t added = 0;       // newly stored
   std::int64_t duplicates = 0;  // already in the archive; only linked to the mailbox
   std::int64_t failed = 0;      // unreadable items, messages preparation rejected, failed commits
-  std::int64_t notMail = 0;     // items refused by the mail test
+  std::int64_t notMail = 0;     // items refused by the mail test, each named in `setAside`
   // Among the added: stored whole, but with their parts or some addresses left out of the
   // catalog (each named in `errors`).
   std::int64_t partlyListed = 0;
+  // Attachments that newly stored messages rebuilt from another format name but do not
+  // carry (left out for a limit or a fault of the source; each named in `errors`).
+  std::int64_t attachmentsLeftOut = 0;
   std::int64_t bytesIn = 0;     // raw bytes of the newly stored messages
   std::int64_t bytesOut = 0;    // bytes appended to the pack files since the import began
-  std::vector<ImportNote> errors;    // notes for the user, capped at 50 (not-mail notes at 20)
+  std::vector<ImportNote> errors;    // notes for the user, capped at 50; not-mail items are in setAside
   std::vector<ImportNote> failures;  // failure notes only, capped at 50
+  // Every item the mail test set aside, named: what the import leaves behind is listed in
+  // its report and its log whatever their number (up to maximumSetAsideNotes, far more
+  // than a folder of mail holds beside it; the count goes on beyond).
+  std::vector<ImportNote> setAside;
   bool cancelled = false;            // stopped before the source's end; what was committed stays
   ThroughputMeter throughput;
   // Seconds spent in each phase. Preparation runs on the workers beside the commits, so
@@ -74,7 +86,7 @@ struct IngestSummary {
   Phases phases;
 
   static constexpr std::size_t maximumErrors = 50;
-  static constexpr std::size_t maximumNotMailNotes = 20;
+  static constexpr std::size_t maximumSetAsideNotes = 10'000;
 
   std::int64_t processed() const { return added + duplicates + failed + notMail; }
   double ratio() const {

@@ -161,10 +161,12 @@ struct IngestOutcome {
   // only after the next flushSolidBlock() (sealNow, close and the end of an import flush).
   bool pendingSolidBlock = false;
   // stored whole, but with what the catalog left out of it: the parts below its top level
-  // of a message of too many parts, and the addresses beyond those it keeps.
+  // that are not listed, the addresses beyond those it keeps, and the top-level header
+  // fields it has no rows for.
   std::int64_t unlistedParts = 0;
   std::int64_t unlistedAddresses = 0;
-  bool partlyListed() const { return unlistedParts > 0 || unlistedAddresses > 0; }
+  std::int64_t unlistedHeaderFields = 0;
+  bool partlyListed() const { return unlistedParts > 0 || unlistedAddresses > 0 || unlistedHeaderFields > 0; }
 
   static IngestOutcome stored(std::int64_t id, std::int64_t storedBytes, bool pending = false) {
     IngestOutcome o;

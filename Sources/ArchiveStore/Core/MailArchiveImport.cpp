@@ -147,11 +147,16 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
   }
 
   // A stopped import is recorded as one, with how far it came, never as a complete one.
-  std::optional<std::string> note;
-  if (summary.cancelled)
-    note = "cancelled after " + std::to_string(summary.processed()) + " items of the source";
-  else if (!summary.errors.empty())
-    note = summary.errors.front().text();
+  // The log keeps every note of the import, one a line: what failed, what was set aside
+  // as no mail, what was stored without all of it listed or carried.
+  std::string lines;
+  if (summary.cancelled) lines = "cancelled after " + std::to_string(summary.processed()) + " items of the source";
+  for (const std::vector<ImportNote>* notes : {&summary.errors, &summary.setAside})
+    for (const ImportNote& each : *notes) {
+      if (!lines.empty()) lines += '\n';
+      lines += each.text();
+    }
+  const std::optional<std::string> note = lines.empty() ? std::nullopt : std::optional<std::string>(std::move(lines));
   catalog_->finishIngest(start.logID, summary.added, summary.duplicates, summary.failed, summary.bytesIn,
                          summary.bytesOut, note);
   AuditEntry::Details details{{"added", std::to_string(summary.added)},
@@ -159,6 +164,9 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
                               {"failed", std::to_string(summary.failed)},
                               {"bytes_in", std::to_string(summary.bytesIn)},
                               {"bytes_out", std::to_string(summary.bytesOut)}};
+  if (summary.notMail > 0) details.emplace("not_mail", std::to_string(summary.notMail));
+  if (summary.partlyListed > 0) details.emplace("partly_listed", std::to_string(summary.partlyListed));
+  if (summary.attachmentsLeftOut > 0) details.emplace("attachments_left_out", std::to_string(summary.attachmentsLeftOut));
   if (summary.cancelled) {
     details.emplace("cancelled", "yes");
     details.emplace("messages", std::to_string(summary.processed()));

@@ -413,6 +413,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   IngestOutcome outcome = IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
   outcome.unlistedParts = static_cast<std::int64_t>(prepared.unlistedParts);
   outcome.unlistedAddresses = static_cast<std::int64_t>(prepared.unlistedAddresses);
+  outcome.unlistedHeaderFields = static_cast<std::int64_t>(prepared.unlistedHeaderFields);
   return outcome;
 }
 

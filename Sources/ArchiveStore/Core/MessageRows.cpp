@@ -213,6 +213,7 @@ MessageRows MessageRows::read(const ParsedMessage& parsed, std::optional<Date> i
     meter.charge(2 * (heapcost::of(headers.back().first) + heapcost::of(headers.back().second)));
   }
   rows.headerRows = Catalog::headerRows(headers);
+  rows.unlistedHeaderFields = parsed.unlistedHeaderFields() + (headers.size() - rows.headerRows.rows().size());
   std::string attachmentIndex = rows.attachmentNames;
   if (!rows.attachmentText.text.empty()) attachmentIndex += "\n" + rows.attachmentText.text;
   rows.indexedText = Catalog::indexedText(e.subject, e.participants, rows.indexBody, attachmentIndex);

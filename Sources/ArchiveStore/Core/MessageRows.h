@@ -96,10 +96,12 @@ struct MessageRows {
   // missing Date field).
   std::optional<Date> internalDate;
   std::int64_t size = 0;  // of the raw message
-  // Left out of the catalog: the parts of a message of more parts than its tree lists,
-  // and the addresses beyond those the catalog keeps.
+  // Left out of the catalog: the parts below the top level that its tree does not list,
+  // the addresses beyond those the catalog keeps, and the top-level header fields that
+  // neither the tree nor the catalog's header rows list.
   std::size_t unlistedParts = 0;
   std::size_t unlistedAddresses = 0;
+  std::size_t unlistedHeaderFields = 0;
   // The texts the index is made of, kept apart for the legal holds' criteria.
   std::string indexBody;
   std::string attachmentNames;

@@ -163,27 +163,37 @@ constexpr Five translations[]{
     {"%@: not a mail message", "%@: keine E-Mail-Nachricht", "%@ : pas un message \u00e9lectronique",
      "%@: non \u00e8 un messaggio e-mail", "%@: no es un mensaje de correo"},
     // ImportNote::partlyListed
-    {"%1$@: stored without its %2$@ parts listed, more than the archive lists of one message",
-     "%1$@: gespeichert, ohne ihre %2$@ Teile aufzulisten, mehr als das Archiv von einer Nachricht auflistet",
-     "%1$@ : enregistr\u00e9 sans la liste de ses %2$@ parties, plus que l'archive n'en liste pour un message",
-     "%1$@: salvato senza elencarne le %2$@ parti, pi\u00f9 di quante l'archivio ne elenchi per un messaggio",
-     "%1$@: guardado sin enumerar sus %2$@ partes, m\u00e1s de las que el archivo enumera de un mensaje"},
+    {"%1$@: stored without %2$@ of its parts listed, more than the archive lists of one message",
+     "%1$@: gespeichert, ohne %2$@ ihrer Teile aufzulisten, mehr als das Archiv von einer Nachricht auflistet",
+     "%1$@ : enregistr\u00e9 sans lister %2$@ de ses parties, plus que l'archive n'en liste pour un message",
+     "%1$@: salvato senza elencare %2$@ delle sue parti, pi\u00f9 di quante l'archivio ne elenchi per un messaggio",
+     "%1$@: guardado sin enumerar %2$@ de sus partes, m\u00e1s de las que el archivo enumera de un mensaje"},
     {"%1$@: stored without %2$@ of its addresses listed, more than the archive lists of one message",
      "%1$@: gespeichert, ohne %2$@ ihrer Adressen aufzulisten, mehr als das Archiv von einer Nachricht auflistet",
      "%1$@ : enregistr\u00e9 sans lister %2$@ de ses adresses, plus que l'archive n'en liste pour un message",
      "%1$@: salvato senza elencare %2$@ dei suoi indirizzi, pi\u00f9 di quanti l'archivio ne elenchi per un "
      "messaggio",
      "%1$@: guardado sin enumerar %2$@ de sus direcciones, m\u00e1s de las que el archivo enumera de un mensaje"},
-    {"%1$@: stored without its %2$@ parts and %3$@ of its addresses listed, more than the archive lists of one "
+    {"%1$@: stored without %2$@ of its parts and %3$@ of its addresses listed, more than the archive lists of one "
      "message",
-     "%1$@: gespeichert, ohne ihre %2$@ Teile und %3$@ ihrer Adressen aufzulisten, mehr als das Archiv von einer "
+     "%1$@: gespeichert, ohne %2$@ ihrer Teile und %3$@ ihrer Adressen aufzulisten, mehr als das Archiv von einer "
      "Nachricht auflistet",
-     "%1$@ : enregistr\u00e9 sans lister ses %2$@ parties ni %3$@ de ses adresses, plus que l'archive n'en liste "
+     "%1$@ : enregistr\u00e9 sans lister %2$@ de ses parties ni %3$@ de ses adresses, plus que l'archive n'en liste "
      "pour un message",
-     "%1$@: salvato senza elencarne le %2$@ parti e %3$@ dei suoi indirizzi, pi\u00f9 di quanti l'archivio ne "
+     "%1$@: salvato senza elencare %2$@ delle sue parti e %3$@ dei suoi indirizzi, pi\u00f9 di quanti l'archivio ne "
      "elenchi per un messaggio",
-     "%1$@: guardado sin enumerar sus %2$@ partes ni %3$@ de sus direcciones, m\u00e1s de las que el archivo "
+     "%1$@: guardado sin enumerar %2$@ de sus partes ni %3$@ de sus direcciones, m\u00e1s de las que el archivo "
      "enumera de un mensaje"},
+    {"%1$@: stored whole; beyond what the archive lists of one message, %2$@ parts, %3$@ addresses and %4$@ header "
+     "fields are not listed",
+     "%1$@: vollst\u00e4ndig gespeichert; \u00fcber das hinaus, was das Archiv von einer Nachricht auflistet, sind "
+     "%2$@ Teile, %3$@ Adressen und %4$@ Kopfzeilen nicht aufgelistet",
+     "%1$@ : enregistr\u00e9 en entier ; au-del\u00e0 de ce que l'archive liste pour un message, %2$@ parties, %3$@ "
+     "adresses et %4$@ champs d'en-t\u00eate ne sont pas list\u00e9s",
+     "%1$@: salvato per intero; oltre quanto l'archivio elenca per un messaggio, %2$@ parti, %3$@ indirizzi e %4$@ "
+     "campi d'intestazione non sono elencati",
+     "%1$@: guardado entero; m\u00e1s all\u00e1 de lo que el archivo enumera de un mensaje, %2$@ partes, %3$@ "
+     "direcciones y %4$@ campos de encabezado no est\u00e1n enumerados"},
     // ImportNote::emptyMessage
     {"%@: empty or unreadable message", "%@: leere oder unlesbare Nachricht", "%@ : message vide ou illisible",
      "%@: messaggio vuoto o illeggibile", "%@: mensaje vac\u00edo o ilegible"},

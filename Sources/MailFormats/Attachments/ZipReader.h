@@ -1,7 +1,7 @@
 #pragma once
-// Reader of ZIP archives held whole in memory: the central directory (with the ZIP64
-// extensions for sizes and offsets), and stored or deflated members checked against
-// their listed length and CRC-32. Nothing here fails on a malformed archive: a missing
+// Reader of ZIP archives, held in memory or read from a file a range at a time: the
+// central directory (with the ZIP64 extensions for sizes and offsets), and stored or
+// deflated members checked against their listed length and CRC-32. Nothing here fails on a malformed archive: a missing
 // end record gives no members, a broken directory entry ends the walk, and a member that
 // cannot be read is flagged, reported by name or yields nothing.
 //
@@ -19,7 +19,7 @@
 // offset, each present only when its 32-bit field is 0xFFFFFFFF. The directory's sizes
 // always rule; the local header's method, flags, CRC and sizes are not read.
 //
-// All functions are stateless and may run on any thread at once, also on one buffer.
+// All functions are stateless and may run on any thread at once, also on one source.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +31,32 @@
 #include "Foundation/Bytes.h"
 
 namespace vb::ZipReader {
+
+// Where an archive's bytes lie: a buffer in memory, or an open file read a range at a
+// time (pread), so that an archive larger than the memory is read member by member and
+// holds no more than the member in hand. A buffer or file must outlive every use.
+class Source {
+ public:
+  // Every caller that holds the archive in memory hands it over as it is.
+  Source(ByteView bytes) : bytes_(bytes), size_(bytes.size()) {}
+  Source(const Bytes& bytes) : Source(ByteView(bytes)) {}
+  // The file stays the caller's, open while the source is used; `size` is its length.
+  static Source file(int fd, std::uint64_t size);
+
+  std::uint64_t size() const { return size_; }
+  // Copies [at, at + length) into `into`; false when the range is not all there (past the
+  // end, a read error, a file cut short meanwhile).
+  bool copy(std::uint64_t at, std::uint64_t length, char* into) const;
+  // The bytes from `at` on, at most `length` of them (fewer at the end or on a read
+  // error): a view of the buffer itself, or of `scratch` filled from the file.
+  ByteView view(std::uint64_t at, std::uint64_t length, Bytes& scratch) const;
+
+ private:
+  Source() = default;
+  ByteView bytes_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
 
 // One central-directory entry. A damaged entry (sizes or offset past the end of the
 // file, or an uncompressed size above 0x1F_FFFF_FFC0) keeps name, crc32 and compression
@@ -55,7 +81,7 @@ struct Entry {
 // A directory entry with the fields the container listing needs beside the member.
 struct DirectoryRecord {
   Member member;
-  ByteView rawName;  // the name's bytes as stored
+  ByteView rawName;  // the name's bytes as stored; valid during the callback that gets the record
   std::uint16_t flags = 0;
   std::uint16_t dosTime = 0;
   std::uint16_t dosDate = 0;
@@ -65,10 +91,10 @@ struct DirectoryRecord {
 };
 
 // An archive prepared for reading members by name, with one walk of the directory.
-// It keeps a view of the caller's buffer, which must outlive it; it copies nothing.
+// It keeps the caller's source, whose buffer or file must outlive it; it copies nothing.
 class Index {
  public:
-  explicit Index(ByteView archive);
+  explicit Index(const Source& archive);
 
   // Every entry by name; of two entries with one name the later one in directory order.
   const std::unordered_map<std::string, Member>& members() const { return members_; }
@@ -81,7 +107,7 @@ class Index {
   std::optional<Bytes> data(const std::string& name, std::int64_t maximumBytes) const;
 
  private:
-  ByteView archive_;
+  Source archive_;
   std::unordered_map<std::string, Member> members_;
 };
 
@@ -92,7 +118,7 @@ using UnreadableReport = std::function<void(const std::string& name, const std::
 using ReadCheck = std::function<std::optional<std::string>(const Member& member)>;
 
 // The name of every directory entry in directory order, damaged and repeated ones too.
-std::vector<std::string> names(ByteView archive);
+std::vector<std::string> names(const Source& archive);
 
 // Walks the members in directory order. Each member `wanted` accepts is either reported
 // through `unreadable` ("listed with sizes past the end of the file", "empty", "larger
@@ -102,14 +128,14 @@ std::vector<std::string> names(ByteView archive);
 // unpacked at most once: entries whose data overlap a member read before give nothing,
 // so that a small archive cannot hand on one large member again and again. What `body`
 // or `check` throws ends the walk and reaches the caller; nothing else throws.
-void forEachEntry(ByteView archive, std::int64_t maximumMemberBytes, const NameFilter& wanted,
+void forEachEntry(const Source& archive, std::int64_t maximumMemberBytes, const NameFilter& wanted,
                   const UnreadableReport& unreadable, const std::function<bool(Entry&&)>& body);
-void forEachEntry(ByteView archive, std::int64_t maximumMemberBytes, const NameFilter& wanted, const ReadCheck& check,
-                  const UnreadableReport& unreadable, const std::function<bool(Entry&&)>& body);
+void forEachEntry(const Source& archive, std::int64_t maximumMemberBytes, const NameFilter& wanted,
+                  const ReadCheck& check, const UnreadableReport& unreadable, const std::function<bool(Entry&&)>& body);
 
 // The readable wanted members in directory order, until the list holds `limit` entries
 // (a limit below 1 still gives the first one). Unreadable members are left out silently.
-std::vector<Entry> entries(ByteView archive, std::int64_t limit, std::int64_t maximumMemberBytes,
+std::vector<Entry> entries(const Source& archive, std::int64_t limit, std::int64_t maximumMemberBytes,
                            const NameFilter& wanted);
 
 // Building blocks shared with the container listing.
@@ -117,10 +143,10 @@ std::vector<Entry> entries(ByteView archive, std::int64_t limit, std::int64_t ma
 // The offset of the central directory, from the end record searched for in the last
 // `searchWindow` bytes (the ZIP64 end record's offset when a valid locator points to
 // it); nothing when there is none or it does not lie inside the buffer.
-std::optional<std::uint64_t> centralDirectoryOffset(ByteView archive, std::uint64_t searchWindow = 66000);
+std::optional<std::uint64_t> centralDirectoryOffset(const Source& archive, std::uint64_t searchWindow = 66000);
 // The directory walk; stops at the first entry without its signature, at one whose name
 // or extra field runs past the end, after 50,000,000 entries, or when `body` says false.
-void forEachDirectoryRecord(ByteView archive, const std::function<bool(const DirectoryRecord&)>& body);
+void forEachDirectoryRecord(const Source& archive, const std::function<bool(const DirectoryRecord&)>& body);
 // The file ranges of the members taken so far: their local header (without name and
 // extra field, which only lengthen it) and compressed data. In a real archive they never
 // overlap; entries that share one member, or whose data lie inside another member's,
@@ -136,7 +162,8 @@ class MemberRanges {
 // The bytes of one member, stored or deflated, checked against uncompressedSize and
 // crc32; nothing when they cannot be read intact. The size is checked against what the
 // compressed bytes can hold (deflate expands at most 1032:1) before anything is
-// allocated, and members of 4 GiB or more are never read.
-std::optional<Bytes> readMember(ByteView archive, const Member& member);
+// allocated, and members of 4 GiB or more are never read. From a file, a member takes
+// its unpacked size and, while it is inflated, its compressed size beside it.
+std::optional<Bytes> readMember(const Source& archive, const Member& member);
 
 }  // namespace vb::ZipReader

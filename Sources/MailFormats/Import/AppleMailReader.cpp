@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "Foundation/FileIO.h"
 #include "MailFormats/Import/EMLX.h"
 #include "MailFormats/Import/FolderWalk.h"
 #include "MailFormats/Import/ImportSupport.h"
@@ -91,10 +92,17 @@ void AppleMailReader::forEachMessage(const Body& body, const Unreadable& unreada
   for (const fs::path& file : files) {
     Bytes bytes;
     struct stat status {};
-    if (auto failure = importsupport::readRegularFile(file, true, bytes, status)) {
+    int rawFd = -1;
+    if (auto failure = importsupport::openRegularFile(file, true, rawFd, status)) {
       report(file, *failure);
       continue;
     }
+    fileio::FileDescriptor fd(rawFd);
+    if (auto problem = importsupport::readMessageFile(fd.get(), status, largestMessage(), file.string(), bytes)) {
+      if (unreadable) unreadable(*problem);
+      continue;
+    }
+    fd.reset();
     WorkMeter reading(file.string(), bytes.size());
     auto parsed = EMLX::parse(bytes, reading);
     if (!parsed) {

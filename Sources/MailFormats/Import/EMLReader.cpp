@@ -40,10 +40,6 @@ bool accepted(const std::string& name, const std::set<std::string>& extensions) 
   return isMessageNumber(name);
 }
 
-// A folder may hold videos and disk images beside its mail: a file that is no message by
-// name is read whole only up to this size, so that keeping or refusing it stays cheap.
-constexpr off_t otherFileLimit = off_t{64} << 20;
-
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
 // Hidden entries are skipped and hidden folders not entered; symbolic links and special
@@ -187,17 +183,22 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     if (MboxReader::beginsLikeMailbox(raw)) {
       fd.reset();
       MboxReader mbox(file, folderPath, MboxReader::Variant::automatic);
+      mbox.setLargestMessage(largestMessage());
       bool stop = false, bodyFailed = false;
       try {
-        mbox.forEachMessage([&](SourceMessage&& message) {
-          try {
-            if (!body(std::move(message))) stop = true;
-          } catch (...) {
-            bodyFailed = true;
-            throw;
-          }
-          return !stop;
-        });
+        mbox.forEachMessage(
+            [&](SourceMessage&& message) {
+              try {
+                if (!body(std::move(message))) stop = true;
+              } catch (...) {
+                bodyFailed = true;
+                throw;
+              }
+              return !stop;
+            },
+            [&](const std::string& text) {
+              if (unreadable) unreadable(text);
+            });
       } catch (const ImportError&) {
         if (bodyFailed) throw;
         // The file went away or became unreadable since it was listed: name it, go on.
@@ -210,14 +211,10 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       continue;
     }
 
-    if (!messageFile && status.st_size > otherFileLimit) {
-      report(file, "not a message file, and larger than the " + std::to_string(otherFileLimit >> 20) +
-                       " MiB an import reads of such a file");
-      continue;
-    }
-    if (auto readFailure =
-            importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)))) {
-      report(file, *readFailure);
+    // Any file, a message file or another one the import keeps or names, is refused for its
+    // size alone before it is read whole.
+    if (auto problem = importsupport::readMessageFile(fd.get(), status, largestMessage(), file.string(), raw)) {
+      if (unreadable) unreadable(*problem);
       continue;
     }
     fd.reset();

@@ -16,6 +16,7 @@
 #include "Foundation/FileIO.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
+#include "MailFormats/Import/SourceMessage.h"
 
 namespace vb::importsupport {
 
@@ -246,6 +247,18 @@ std::optional<std::string> openRegularFile(const std::filesystem::path& path, bo
   if (S_ISDIR(status.st_mode)) return errnoText(EISDIR);
   if (!S_ISREG(status.st_mode)) return std::string("not a regular file");
   fd = owned.release();
+  return std::nullopt;
+}
+
+std::optional<std::string> readMessageFile(int fd, const struct stat& status, std::int64_t largest,
+                                           const std::string& place, Bytes& out) {
+  if (status.st_size > largest) {
+    constexpr std::size_t head = std::size_t{64} << 10;
+    if (out.size() < head) readUpTo(fd, head - out.size(), out);  // a failure only shortens the head
+    return SourceMessage::tooLargeToArchive(place, out, static_cast<std::uint64_t>(status.st_size), false, largest);
+  }
+  if (auto failure = readRest(fd, out, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))))
+    return place + ": " + *failure;
   return std::nullopt;
 }
 

@@ -229,9 +229,8 @@ void MaildirReader::forEachMessage(const Body& body, const Unreadable& unreadabl
         fileio::FileDescriptor fd(rawFd);
         if (!filesMet.firstTime(fileStatus)) continue;
         raw.clear();
-        if (auto failure =
-                importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(fileStatus.st_size, 0)))) {
-          report(file, *failure);
+        if (auto problem = importsupport::readMessageFile(fd.get(), fileStatus, largestMessage(), file.string(), raw)) {
+          if (unreadable) unreadable(*problem);
           continue;
         }
         if (raw.empty()) continue;

@@ -46,19 +46,24 @@ std::vector<MboxFolderReader::MboxFile> MboxFolderReader::files(const fs::path& 
   return listing;
 }
 
-void MboxFolderReader::readFiles(const std::vector<MboxFile>& listing, const Body& body, const Unreadable* unreadable) {
+void MboxFolderReader::readFiles(const std::vector<MboxFile>& listing, const Body& body, const Unreadable* unreadable,
+                                 const Unreadable& refused, std::int64_t largestMessage) {
   for (const MboxFile& file : listing) {
     bool stop = false, bodyFailed = false;
     try {
-      MboxReader(file.path, file.folder, MboxReader::Variant::automatic).forEachMessage([&](SourceMessage&& message) {
-        try {
-          stop = !body(std::move(message));
-        } catch (...) {
-          bodyFailed = true;
-          throw;
-        }
-        return !stop;
-      });
+      MboxReader reader(file.path, file.folder, MboxReader::Variant::automatic);
+      reader.setLargestMessage(largestMessage);
+      reader.forEachMessage(
+          [&](SourceMessage&& message) {
+            try {
+              stop = !body(std::move(message));
+            } catch (...) {
+              bodyFailed = true;
+              throw;
+            }
+            return !stop;
+          },
+          refused);
     } catch (const ImportError&) {
       if (bodyFailed || !unreadable) throw;
       int fd = -1;
@@ -75,10 +80,12 @@ void MboxFolderReader::readFiles(const std::vector<MboxFile>& listing, const Bod
   }
 }
 
-void MboxFolderReader::forEachMessage(const Body& body) const {
+void MboxFolderReader::forEachMessage(const Body& body) const { forEachMessage(body, [](const std::string&) {}); }
+
+void MboxFolderReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
   auto listing = files(root_);
   if (listing.empty()) throw ImportError::unsupported(root_.string());
-  readFiles(listing, body, nullptr);
+  readFiles(listing, body, nullptr, unreadable, largestMessage());
 }
 
 }  // namespace vb

@@ -31,16 +31,19 @@ class MboxFolderReader final : public MessageImporter {
   // the mbox reader's ImportError::unreadable for the first file that cannot be read
   // (the messages of earlier files have been delivered by then).
   void forEachMessage(const Body& body) const override;
-  using MessageImporter::forEachMessage;
+  // The same walk; messages too large to hand on are reported through `unreadable`.
+  void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
 
   // The mbox files below `folder`, sorted by mailbox path (NFC, code point order; equal
   // paths keep their walk order). Never fails: what cannot be listed contributes nothing.
   static std::vector<MboxFile> files(const std::filesystem::path& folder);
 
-  // Walks each listed file with the mbox reader and hands its messages to `body`. A
-  // file that cannot be read ends the walk with the reader's ImportError, unless
-  // `unreadable` is given: then it is reported as "<path>: <reason>" and the walk goes on.
-  static void readFiles(const std::vector<MboxFile>& listing, const Body& body, const Unreadable* unreadable);
+  // Walks each listed file with the mbox reader and hands its messages to `body`; a
+  // message larger than `largestMessage` goes to `refused`, named. A file that cannot be
+  // read ends the walk with the reader's ImportError, unless `unreadable` is given: then
+  // it is reported as "<path>: <reason>" and the walk goes on.
+  static void readFiles(const std::vector<MboxFile>& listing, const Body& body, const Unreadable* unreadable,
+                        const Unreadable& refused, std::int64_t largestMessage);
 
  private:
   std::filesystem::path root_;

@@ -71,6 +71,17 @@ class ChunkedLineReader {
     }
   }
 
+  // Reads past the next `count` bytes without keeping them, fewer only at the end of the file.
+  void skipBytes(std::uint64_t count) {
+    while (count > 0) {
+      if (pos_ == length_ && !refill()) return;
+      const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(count, length_ - pos_));
+      pos_ += take;
+      offset_ += take;
+      count -= take;
+    }
+  }
+
   // Appends the next line to `out`; false at the end of the file (nothing appended).
   bool appendLine(Bytes& out) {
     bool any = false;
@@ -109,6 +120,12 @@ class ChunkedLineReader {
 };
 
 bool isBlankLine(ByteView line) { return line == "\n" || line == "\r\n"; }
+
+// A line that unquoting may shorten by its first ">": ">From ", ">>From ", ...
+bool isQuotedFromLine(ByteView line) {
+  const std::size_t quotes = std::min(line.find_first_not_of('>'), line.size());
+  return quotes > 0 && line.substr(quotes).starts_with(MboxReader::fromMarker);
+}
 
 // Whether a From_ line, or a blank line and then one, or the end of the file lies where a
 // Content-Length says the body ends: only then does the length frame the message.
@@ -295,18 +312,25 @@ std::optional<Date> MboxReader::fromLineDate(ByteView fromLine) {
   return MailDate::parse(date);
 }
 
-void MboxReader::forEachMessage(const Body& body) const {
+void MboxReader::forEachMessage(const Body& body) const { forEachMessage(body, [](const std::string&) {}); }
+
+void MboxReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
   ChunkedLineReader reader(path_);
   const std::string originPath = path_.string();
   // Every line cut and every message finished (its dialect, quoting and flags looked
   // for) is charged to one meter for the file.
   WorkMeter work(originPath, reader.size());
+  const auto limit = static_cast<std::uint64_t>(largestMessage());
+  // What is kept of a message too large to hand on, for the report to name it by.
+  constexpr std::size_t keptHead = std::size_t{64} << 10;
 
   struct Entry {
-    Bytes message;
+    Bytes message;  // only its head when `oversized`
     Bytes fromLine;
     std::uint64_t fromOffset = 0;
     bool framedByLength = false;
+    bool oversized = false;
+    std::uint64_t atLeast = 0;  // what the message comes to at least, when `oversized`
   };
   // A byte-order mark some editors put before the first line is no part of the file's mail.
   std::uint64_t firstLine = 0;
@@ -325,11 +349,32 @@ void MboxReader::forEachMessage(const Body& body) const {
   // Where a Content-Length that framed the last body puts the next From_ line.
   std::optional<std::uint64_t> framedFromLine;
   std::int64_t handedOn = 0;
+  // The size of the message being cut, and the bytes that unquoting and the framing may
+  // still take off it: a message is refused as soon as it is larger than the archive holds
+  // whatever they take, and from then on its lines are counted, not kept. The framing (the
+  // blank line before the next From_ line, or the line break a writer added) is three
+  // bytes at most.
+  constexpr std::uint64_t framingBytes = 3;
+  std::uint64_t seen = 0;
+  std::uint64_t removable = 0;
+  bool oversized = false;
+  // An explicit mboxcl2 message may be cut to its Content-Length after it is read.
+  bool mayBeCut = false;
+  const auto overLimit = [&](std::uint64_t size) { return !mayBeCut && size > limit && size - limit > removable; };
+  const auto keepOnlyTheHead = [&] {
+    oversized = true;
+    pending.resize(std::min(pending.size(), keptHead));
+  };
 
   // Builds and hands on one entry; false when the walk must stop.
   auto finish = [&](Entry entry) -> bool {
     Bytes& message = entry.message;
     if (entry.fromLine.empty() || entry.fromLine.back() != '\n' || message.empty()) return true;
+    if (entry.oversized) {
+      unreadable(SourceMessage::tooLargeToArchive(originPath + ", message " + std::to_string(++handedOn), message,
+                                                  entry.atLeast, true, largestMessage()));
+      return true;
+    }
     work.charge(message.size());
     removeFraming(message, entry.fromLine);
     // A Content-Length decides the dialect only where it framed the message: a stale one,
@@ -344,6 +389,10 @@ void MboxReader::forEachMessage(const Body& body) const {
                     originPath, MessageOrigin::received, std::nullopt);
     m.ordinal = ++handedOn;
     return body(std::move(m));
+  };
+  const auto entryOf = [&] {
+    return Entry{std::move(pending), std::move(fromLine), fromOffset, framedByLength, oversized,
+                 seen - std::min(seen, removable)};
   };
 
   while (true) {
@@ -360,31 +409,46 @@ void MboxReader::forEachMessage(const Body& body) const {
                                            hasFromLineForm(ByteView(line, lineLength)));
     previousIsBlank = isBlankLine(ByteView(line, lineLength));
     if (!isFromLine) {
+      seen += lineLength;
+      if (isQuotedFromLine(ByteView(line, lineLength))) ++removable;
       if (inHeader && previousIsBlank) {
         inHeader = false;
+        const std::optional<std::uint64_t> length =
+            variant_ == Variant::mboxcl2 || variant_ == Variant::automatic
+                ? contentLength(ByteView(pending).substr(0, std::min(lineStart, pending.size())))
+                : std::nullopt;
+        mayBeCut = variant_ == Variant::mboxcl2 && length.has_value();
         // mboxcl2 does not quote "From " in bodies: its Content-Length, where it frames the
         // message, decides where the body ends.
-        if (variant_ == Variant::mboxcl2 || variant_ == Variant::automatic)
-          if (auto length = contentLength(ByteView(pending).substr(0, lineStart))) {
-            const std::uint64_t end = reader.offset() + *length;
-            if (*length <= reader.size() - std::min(reader.size(), reader.offset()) &&
-                framesAt(reader.peek(end, 2 + fromMarker.size()))) {
-              work.charge(*length);
+        if (length) {
+          const std::uint64_t end = reader.offset() + *length;
+          if (*length <= reader.size() - std::min(reader.size(), reader.offset()) &&
+              framesAt(reader.peek(end, 2 + fromMarker.size()))) {
+            work.charge(*length);
+            seen += *length;
+            if (oversized || overLimit(seen)) {
+              keepOnlyTheHead();
+              reader.skipBytes(*length);
+            } else {
               reader.appendBytes(pending, *length);
-              const Bytes after = reader.peek(end, 2);
-              framedFromLine = end + (after.starts_with("\r\n") ? 2 : after.starts_with("\n") ? 1 : 0);
-              framedByLength = true;
-              previousIsBlank = *length == 0 || pending.ends_with("\n\n") || pending.ends_with("\n\r\n");
             }
+            const std::uint64_t tail = std::min<std::uint64_t>(end, 3);
+            const Bytes last = reader.peek(end - tail, static_cast<std::size_t>(tail));
+            const Bytes after = reader.peek(end, 2);
+            framedFromLine = end + (after.starts_with("\r\n") ? 2 : after.starts_with("\n") ? 1 : 0);
+            framedByLength = true;
+            previousIsBlank = *length == 0 || last.ends_with("\n\n") || last.ends_with("\n\r\n");
           }
+        }
       }
+      if (oversized || overLimit(seen)) keepOnlyTheHead();
       continue;
     }
 
     Bytes separator = pending.substr(lineStart);
     pending.resize(lineStart);
     if (inEntry) {
-      Entry entry{std::move(pending), std::move(fromLine), fromOffset, framedByLength};
+      Entry entry = entryOf();
       pending = Bytes();
       if (!finish(std::move(entry))) return;
     } else {
@@ -395,10 +459,15 @@ void MboxReader::forEachMessage(const Body& body) const {
     inEntry = true;
     inHeader = true;
     framedByLength = false;
+    seen = 0;
+    removable = framingBytes;
+    oversized = mayBeCut = false;
   }
 
   if (inEntry) {
-    finish(Entry{std::move(pending), std::move(fromLine), fromOffset, framedByLength});
+    finish(entryOf());
+  } else if (oversized) {
+    unreadable(SourceMessage::tooLargeToArchive(originPath, pending, seen + firstLine, true, largestMessage()));
   } else if (!pending.empty()) {
     // No From_ line at all: the whole file is one message, exactly as it is.
     if (firstLine > 0) pending.insert(0, byteOrderMark);

@@ -6,7 +6,9 @@
 // message that ends where the next From_ line follows text keeps its last line break.
 // For mboxcl2 and `auto`, a Content-Length that frames its message (a From_ line or the
 // end of the file follows the counted body, after at most one blank line) decides where
-// the body ends.
+// the body ends. A message that grows larger than an archive holds is reported as soon as
+// it does, named by the file, its place and its subject and date; the rest of its lines
+// are read past, not kept.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -58,7 +60,9 @@ class MboxReader final : public MessageImporter {
   // WorkMeter::Exhausted naming it when cutting it takes more than its size accounts for;
   // the messages handed on before stay handed on.
   void forEachMessage(const Body& body) const override;
-  using MessageImporter::forEachMessage;
+  // The same walk; a message larger than largestMessage() is reported through
+  // `unreadable` ("<file>, message <n>: <the message "subject" of date> is at least …").
+  void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
 
   // The steps a cut entry goes through; public so that each can be checked on its own.
   // Removes what the writer put after the message: the blank line before the next From_

@@ -2,7 +2,9 @@
 // The interface of every mail-source reader. A walk hands the messages one at a time, in
 // the reader's order, on the caller's thread; the callback may move out of the message it
 // receives. Readers stream: only the message in hand (and, for folder readers, the list
-// of names of the current folder) is held in memory.
+// of names of the current folder) is held in memory, and a message larger than an
+// archive stores is reported through `unreadable`, named, as soon as its size is known,
+// never read whole.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,6 +34,14 @@ class MessageImporter {
     (void)unreadable;
     forEachMessage(body);
   }
+
+  // The largest message a walk hands on: the archive's limit, unless set smaller (a test
+  // of the refusal need not write half a gigabyte).
+  std::int64_t largestMessage() const { return largestMessage_; }
+  void setLargestMessage(std::int64_t bytes) { largestMessage_ = bytes; }
+
+ private:
+  std::int64_t largestMessage_ = SourceMessage::largestArchived;
 };
 
 }  // namespace vb

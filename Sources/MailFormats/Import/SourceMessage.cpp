@@ -1,6 +1,45 @@
 #include "MailFormats/Import/SourceMessage.h"
 
+#include "Foundation/Unicode.h"
+#include "MailCore/ByteScanner.h"
+#include "MailCore/Header.h"
+
 namespace vb {
+
+namespace {
+
+// What a report quotes of a header value: one line, at most so many characters.
+std::string quoted(std::string_view value, std::size_t characters) {
+  std::string line = unicode::trimmed(value);
+  for (char& c : line)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  return line.size() > characters ? unicode::prefixCharacters(line, characters) + "\u2026" : line;
+}
+
+}  // namespace
+
+std::string SourceMessage::described(ByteView header) {
+  // The header block only, of the start of the message: the body's lines are no fields.
+  header = header.substr(0, std::size_t{64} << 10);
+  if (auto split = splitHeaderAndBody(header)) header = split->header;
+  const HeaderSet fields = HeaderSet::parse(header);
+  const std::string subject = quoted(fields.decoded("subject").value_or(""), 120);
+  const std::string date = quoted(fields["date"].value_or(""), 60);
+  if (subject.empty() && date.empty()) return {};
+  std::string text = subject.empty() ? std::string("a message without subject") : "the message \"" + subject + "\"";
+  if (!date.empty()) text += " of " + date;
+  return text;
+}
+
+std::string SourceMessage::tooLargeToArchive(const std::string& place, ByteView header, std::uint64_t size,
+                                             bool atLeast, std::int64_t limit) {
+  const std::string limitText =
+      limit == largestArchived ? std::string(largestArchivedText) : std::to_string(limit) + " bytes";
+  const std::string named = described(header);
+  return place + ": " + (named.empty() ? std::string() : named + " is ") + (atLeast ? "at least " : "") +
+         std::to_string(size) + " bytes, more than the " + limitText +
+         " a message of the archive can hold; it was not read";
+}
 
 std::string_view rawValue(MessageFlag flag) {
   switch (flag) {

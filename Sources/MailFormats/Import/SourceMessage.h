@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
@@ -64,6 +65,11 @@ struct SourceMessage {
   // Its place in the source, from 1, where the identifier is no number a person counts
   // by (an mbox file's byte offsets); it names the message in reports.
   std::optional<std::int64_t> ordinal;
+  // For a rebuilt message: one text per attachment it names but does not carry because a
+  // limit or a fault of the source kept it out, naming the message and the attachment and
+  // saying why ("store.pst, the message "Plan" of …: attachment "scan.tif" is left out: …").
+  // The message records each in its own header as well.
+  std::vector<std::string> leftOutAttachments;
 
   SourceMessage(Bytes raw, std::string folderPath, MessageFlagSet flags, std::optional<Date> internalDate,
                 std::optional<std::string> sourceIdentifier, std::optional<std::string> originPath,
@@ -76,6 +82,18 @@ struct SourceMessage {
         originPath(std::move(originPath)),
         origin(origin),
         reconstructedFrom(std::move(reconstructedFrom)) {}
+
+  // How a report names a message it refuses, from whatever of its header was read:
+  // «the message "<subject>" of <date as written>», or «a message without subject» and
+  // the date; empty when it has neither. `header` may be the start of the message, cut
+  // anywhere.
+  static std::string described(ByteView header);
+  // The report of a message refused for its size, before it is read whole:
+  // "<place>: <described> is [at least] <size> bytes, more than the <limit> a message of
+  // the archive can hold; it was not read" (without "<described> is" when it names
+  // nothing). `limit` is the archive's unless a reader was set to a smaller one.
+  static std::string tooLargeToArchive(const std::string& place, ByteView header, std::uint64_t size, bool atLeast,
+                                       std::int64_t limit = largestArchived);
 
   friend bool operator==(const SourceMessage&, const SourceMessage&) = default;
 };

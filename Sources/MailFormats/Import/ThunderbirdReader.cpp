@@ -76,7 +76,7 @@ void ThunderbirdReader::forEachMessage(const Body& body) const {
 void ThunderbirdReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
   auto listing = mboxFiles();
   if (listing.empty()) throw ImportError::unsupported(profile_.string());
-  MboxFolderReader::readFiles(listing, body, &unreadable);
+  MboxFolderReader::readFiles(listing, body, &unreadable, unreadable, largestMessage());
 }
 
 }  // namespace vb

@@ -86,9 +86,13 @@ OLMReader::OLMReader(std::filesystem::path path) : OLMReader(std::move(path), Re
 
 OLMReader::OLMReader(std::filesystem::path path, ReadBudget budget) : path_(std::move(path)), budget_(budget) {
   struct stat status {};
-  if (importsupport::readRegularFile(path_, true, data_, status))
-    throw ImportError::unreadable(path_.filename().string());
+  int fd = -1;
+  if (importsupport::openRegularFile(path_, true, fd, status)) throw ImportError::unreadable(path_.filename().string());
+  file_.reset(fd);
+  size_ = static_cast<std::uint64_t>(status.st_size);
 }
+
+ZipReader::Source OLMReader::archive() const { return ZipReader::Source::file(file_.get(), size_); }
 
 bool OLMReader::looksLikeOLM(const std::filesystem::path& path) {
   if (unicode::asciiLowercased(path.extension().string()) != ".olm") return false;
@@ -137,7 +141,7 @@ std::string OLMReader::mimeType(std::string_view filename) { return OutlookMedia
 
 std::int64_t OLMReader::estimatedCount() const {
   std::int64_t count = 0;
-  for (const auto& name : ZipReader::names(data_))
+  for (const auto& name : ZipReader::names(archive()))
     if (isMessage(name)) ++count;
   return count;
 }
@@ -145,7 +149,7 @@ std::int64_t OLMReader::estimatedCount() const {
 void OLMReader::forEachMessage(const Body& body) const { forEachMessage(body, [](const std::string&) {}); }
 
 void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
-  const ZipReader::Index index(data_);
+  const ZipReader::Index index(archive());
   std::set<std::string> accounts;
   for (const auto& [name, member] : index.members())
     if (isMessage(name))
@@ -153,7 +157,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
   const bool prefixingAccount = accounts.size() > 1;
   const std::string archiveName = path_.filename().string();
   const MemberSuffixes suffixes(index);
-  WorkMeter walk(archiveName, data_.size(),
+  WorkMeter walk(archiveName, size_,
                  {.factor = static_cast<std::uint64_t>(budget_.walkFactor),
                   .allowance = static_cast<std::uint64_t>(budget_.walkAllowance)});
 
@@ -173,7 +177,7 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
   };
 
   ZipReader::forEachEntry(
-      data_, maximumMessageBytes, [](const std::string& name) { return isMessage(name); }, withinBudget,
+      archive(), maximumMessageBytes, [](const std::string& name) { return isMessage(name); }, withinBudget,
       [&](const std::string& name, const std::string& reason) { unreadable(archiveName + ", " + name + ": " + reason); },
       [&](ZipReader::Entry&& entry) {
         auto message = OLMMessage::parse(entry.data);
@@ -269,6 +273,11 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         SourceMessage source(message->message(std::move(carried), missing), folder,
                              std::move(flags), internalDate, entry.name, "olm://" + archiveName + "/" + entry.name,
                              MessageOrigin::reconstructed, std::string("olm"));
+        // What the archive file should have held and did not give: named for the import.
+        for (const MissingAttachment& gone : missing)
+          if (gone.reason.kind != MissingAttachment::Reason::Kind::byReference)
+            source.leftOutAttachments.push_back(archiveName + ", " + folder + ", " + described(*message) +
+                                                ": attachment " + gone.headerValue());
         return body(std::move(source));
       });
 }

@@ -2,8 +2,9 @@
 // Reader of Outlook for Mac archives (".olm"): a ZIP archive with one XML file per
 // message in a folder tree per account, and the attachment files those XML files point
 // to. Each message is rebuilt as an RFC 822 message (OLMMessage) and handed on as a
-// reconstructed SourceMessage. The ZIP is read in place through ZipReader's index, one
-// member at a time; nothing is unpacked to disk and nothing of the file is changed.
+// reconstructed SourceMessage. The ZIP is read from the file through ZipReader's index,
+// one member at a time: an archive of any size holds in memory its directory and the
+// message in hand. Nothing is unpacked to disk and nothing of the file is changed.
 // Directory entries that share one message member's data give one message.
 //
 // Layout relied on (names split on "/", empty components dropped, tests case-sensitive):
@@ -18,6 +19,8 @@
 #include <string_view>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/FileIO.h"
+#include "MailFormats/Attachments/ZipReader.h"
 #include "MailFormats/Import/MessageImporter.h"
 
 namespace vb {
@@ -42,8 +45,8 @@ class OLMReader : public MessageImporter {
     std::int64_t walkFactor = 16;
   };
 
-  // Reads the whole file. Throws ImportError::unreadable (with the file name) when it
-  // cannot be read.
+  // Opens the file and keeps it open for the reader's life. Throws ImportError::unreadable
+  // (with the file name) when it cannot be read.
   explicit OLMReader(std::filesystem::path path);
   OLMReader(std::filesystem::path path, ReadBudget budget);
 
@@ -66,9 +69,12 @@ class OLMReader : public MessageImporter {
   static std::string mimeType(std::string_view filename);
 
  private:
+  ZipReader::Source archive() const;
+
   std::filesystem::path path_;
   ReadBudget budget_;
-  Bytes data_;
+  fileio::FileDescriptor file_;
+  std::uint64_t size_ = 0;
 };
 
 }  // namespace vb

@@ -57,10 +57,11 @@ struct PSTReader::Walk {
   std::uint64_t carriedBytes = 0;
   int embeddedLeft = maximumEmbeddedMessages;
   std::set<std::uint64_t> embeddedSeen;  // data BIDs of the embedded messages rebuilt
-  std::vector<std::string> reports;
+  // The attachments the message names but does not carry, each with why.
+  std::vector<std::string> leftOut;
 
   void report(const std::optional<std::string>& name, const std::string& reason) {
-    reports.push_back(where + ": attachment \"" + name.value_or("(no name)") + "\" " + reason);
+    leftOut.push_back("attachment \"" + name.value_or("(no name)") + "\" " + reason);
   }
 };
 
@@ -362,7 +363,7 @@ void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       found = attachments(map, 0, walk);
     } catch (const PSTFile::Failure& failure) {
       found.missing.push_back(MissingAttachment{std::nullopt, MissingAttachment::Reason::unreadable()});
-      walk.reports.push_back(walk.where + ": its attachments could not be read: " + failure.what());
+      walk.leftOut.push_back(std::string("its attachments could not be read: ") + failure.what());
     }
     std::vector<PSTRecipient> people = recipients(map, walk);
     const PSTMessage message{std::move(props), std::move(people)};
@@ -373,7 +374,6 @@ void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       report(walk.where + ": " + WorkMeter::Exhausted(total.input(), total.limit()).what());
       continue;
     }
-    for (const auto& line : walk.reports) report(line);
     if (raw.empty()) {
       report(walk.where + ": nothing to rebuild");
       continue;
@@ -383,6 +383,10 @@ void PSTReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     SourceMessage source(std::move(raw), folderPath(nid, top, names), std::move(flags), message.received(),
                          std::to_string(nid), "pst://" + fileName() + "/" + std::to_string(nid),
                          MessageOrigin::reconstructed, isOST_ ? "ost" : "pst");
+    // Named as a person knows the message, by its subject and date, not by its node.
+    const std::string described = SourceMessage::described(source.raw);
+    const std::string named = (described.empty() ? walk.where : fileName() + ", " + described) + ": ";
+    for (const std::string& text : walk.leftOut) source.leftOutAttachments.push_back(named + text);
     if (!body(std::move(source))) return;
   }
 }

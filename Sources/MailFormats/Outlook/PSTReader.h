@@ -46,8 +46,10 @@ class PSTReader final : public MessageImporter {
   // The number of normal-message nodes.
   std::int64_t estimatedCount() const override;
   void forEachMessage(const Body& body) const override;
-  // Reports "<file>, message <nid>: <reason>" for each message that cannot be read, and
-  // one line for each attachment it cannot carry for a reason other than its kind.
+  // Reports "<file>, message <nid>: <reason>" for each message that cannot be read. An
+  // attachment a message cannot carry for a reason other than its kind (a limit, a fault
+  // of the store) travels with the message, named by its subject and date
+  // (SourceMessage::leftOutAttachments), for the import to count and name.
   void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
 
   const PSTFile& file() const { return *file_; }

@@ -114,6 +114,7 @@ void AppModel::dismissError() {
   setErrorMessage(std::nullopt);
   setErrorTitle(std::nullopt);
   setErrorHelpArticle(std::nullopt);
+  setErrorDetails(std::nullopt);
   setRebuildableArchive(std::nullopt);
 }
 

@@ -255,6 +255,8 @@ class AppModel final : public WindowContext {
   void setErrorTitle(std::optional<QString> value) override;
   const std::optional<QString>& errorHelpArticle() const { return errorHelpArticle_; }
   void setErrorHelpArticle(std::optional<QString> value) override;
+  const std::optional<QString>& errorDetails() const { return errorDetails_; }
+  void setErrorDetails(std::optional<QString> value) override;
   // The archive whose failed open the error alert offers to repair by rebuilding its
   // catalog (rebuildAndOpen): its catalog is lost or its key store damaged.
   const std::optional<QString>& rebuildableArchive() const { return rebuildableArchive_; }
@@ -407,6 +409,7 @@ class AppModel final : public WindowContext {
   std::optional<QString> errorMessage_{};
   std::optional<QString> errorTitle_{};
   std::optional<QString> errorHelpArticle_{};
+  std::optional<QString> errorDetails_{};
   std::optional<QString> rebuildableArchive_{};
   QStringList openingNotices_{};
   QString statusLine_ = QStringLiteral("Open or create an archive to begin.");

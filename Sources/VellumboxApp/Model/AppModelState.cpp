@@ -92,6 +92,11 @@ void AppModel::setErrorHelpArticle(std::optional<QString> value) {
   emit errorHelpArticleChanged();
 }
 
+void AppModel::setErrorDetails(std::optional<QString> value) {
+  expectMainThread(*this);
+  errorDetails_ = std::move(value);
+}
+
 void AppModel::setRebuildableArchive(std::optional<QString> value) {
   expectMainThread(*this);
   rebuildableArchive_ = std::move(value);

@@ -16,8 +16,8 @@ namespace vb {
 
 namespace {
 
-// How many failures the alert lists before it stops with "…".
-constexpr std::size_t listedFailures = 5;
+// How many notes of each kind the alert lists before it stops with "…".
+constexpr std::size_t listedNotes = 5;
 
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
   std::string text;
@@ -76,6 +76,9 @@ QString summaryLine(const IngestSummary& summary) {
     line += LocalizedMessage::fill(
         translated(VB_TRANSLATE("Vellumbox", ", %@ stored without all their parts or addresses listed")),
         {format.count(summary.partlyListed)});
+  if (summary.attachmentsLeftOut >= 1)
+    line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ attachments left out")),
+                                   {format.count(summary.attachmentsLeftOut)});
   if (summary.failed >= 1)
     line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ not imported")),
                                    {format.count(summary.failed)});
@@ -95,18 +98,60 @@ QString summaryLine(const IngestSummary& summary) {
   return qtext(line);
 }
 
-QString failureList(const IngestSummary& summary) {
-  std::string text = countedFill(
-      "%@ could not be read or stored and is not in the archive. The import is recorded in the audit journal with it "
-      "counted as failed.",
-      VB_TRANSLATE_N("Vellumbox", "%@ could not be read or stored and are not in the archive. The import is "
-                                  "recorded in the audit journal with them counted as failed."),
-      summary.failed, {FormatterCache::shared().count(summary.failed)});
-  text += "\n";
-  for (std::size_t index = 0; index < summary.failures.size() && index < listedFailures; ++index)
-    text += "\n" + localised(summary.failures[index].message);
-  if (summary.failures.size() > listedFailures) text += "\n\u2026";
-  return qtext(text);
+// The import's report for its alert: what was not imported, what was set aside as no
+// mail and what was stored without an attachment it names, each with its first notes; the
+// details name every one the summary kept. Nothing when the import left nothing behind.
+struct ImportReport {
+  QString title;
+  QString message;
+  QString details;
+};
+
+std::optional<ImportReport> importReport(const IngestSummary& summary) {
+  FormatterCache& format = FormatterCache::shared();
+  std::vector<ImportNote> leftOut;
+  for (const ImportNote& note : summary.errors)
+    if (note.kind == ImportNoteKind::attachmentLeftOut) leftOut.push_back(note);
+  std::string message, details;
+  const auto section = [&](std::int64_t count, const std::string& heading, const std::vector<ImportNote>& notes) {
+    if (count < 1) return;
+    if (!message.empty()) message += "\n\n";
+    message += heading;
+    message += "\n";
+    for (std::size_t index = 0; index < notes.size(); ++index) {
+      const std::string text = localised(notes[index].message);
+      if (index < listedNotes) message += "\n" + text;
+      details += (details.empty() ? "" : "\n") + text;
+    }
+    if (notes.size() > listedNotes) message += "\n\u2026";
+  };
+  section(summary.failed,
+          countedFill("%@ could not be read or stored and is not in the archive. The import is recorded in the audit "
+                      "journal with it counted as failed.",
+                      VB_TRANSLATE_N("Vellumbox", "%@ could not be read or stored and are not in the archive. The "
+                                                  "import is recorded in the audit journal with them counted as "
+                                                  "failed."),
+                      summary.failed, {format.count(summary.failed)}),
+          summary.failures);
+  const auto filled = [&](const char* english, std::int64_t count) {
+    return LocalizedMessage::fill(translated(english), {format.count(count)});
+  };
+  section(summary.notMail,
+          filled(VB_TRANSLATE("Vellumbox", "Files set aside as not mail: %@. They are not in the archive; to archive "
+                                           "them as they are, turn on \u201cArchive files that are not mail\u201d in "
+                                           "Settings \u25b8 General and import the source again."),
+                 summary.notMail),
+          summary.setAside);
+  section(summary.attachmentsLeftOut,
+          filled(VB_TRANSLATE("Vellumbox", "Attachments left out of stored messages: %@. Each message names the ones "
+                                           "it lacks in an X-Vellumbox-Missing-Attachment header field."),
+                 summary.attachmentsLeftOut),
+          leftOut);
+  if (message.empty()) return std::nullopt;
+  const char* title = summary.failed >= 1    ? VB_TRANSLATE("Vellumbox", "Some messages were not imported")
+                      : summary.notMail >= 1 ? VB_TRANSLATE("Vellumbox", "Some files were set aside")
+                                             : VB_TRANSLATE("Vellumbox", "Some attachments were left out");
+  return ImportReport{qtext(translated(title)), qtext(message), qtext(details)};
 }
 
 }  // namespace
@@ -149,9 +194,10 @@ void ArchiveSetupModel::importSource(const QString& path, MailSourceKind kind, c
       [this](const BackgroundOutcome<IngestSummary>& outcome) {
         try {
           const IngestSummary& summary = outcome.get();
-          if (summary.failed >= 1) {
-            window_.setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Some messages were not imported"))));
-            window_.setErrorMessage(failureList(summary));
+          if (const std::optional<ImportReport> report = importReport(summary)) {
+            window_.setErrorTitle(report->title);
+            window_.setErrorDetails(report->details);
+            window_.setErrorMessage(report->message);
           }
           window_.endActivity(summaryLine(summary), std::nullopt);
         } catch (const std::exception& error) {

@@ -231,8 +231,9 @@ std::vector<Banner> banners(const MessageDetail& detail) {
       shown.push_back({BannerKind::partlyListed,
                        LocalizedMessage::fill(translated(english), {FormatterCache::shared().count(count)})});
   };
-  unlisted(VB_TRANSLATE("Vellumbox", "Stored whole, but its %@ parts are not listed: the message has more than the "
-                                     "archive lists of one message, so its attachments are not listed or searched."),
+  unlisted(VB_TRANSLATE("Vellumbox", "Stored whole, but %@ of its parts are not listed: the message has more parts, "
+                                     "or parts nested more deeply, than the archive lists of one message, so their "
+                                     "attachments are not listed or searched."),
            detail.row.unlistedParts);
   unlisted(VB_TRANSLATE("Vellumbox", "Stored whole, but %@ of its addresses are not listed: the message has more than "
                                      "the archive lists of one message, so a search does not find them."),

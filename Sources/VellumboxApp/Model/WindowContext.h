@@ -102,6 +102,9 @@ class WindowContext : public QObject {
   virtual void setErrorMessage(std::optional<QString> value) = 0;
   virtual void setErrorTitle(std::optional<QString> value) = 0;
   virtual void setErrorHelpArticle(std::optional<QString> value) = 0;
+  // The alert's full list behind its details button (every name an import report holds);
+  // set before the message, which shows the alert.
+  virtual void setErrorDetails(std::optional<QString> value) = 0;
   // The sheet the window presents, and the tab the policy sheet opens on.
   virtual void setSheet(std::optional<AppSheet> value) = 0;
   virtual const std::optional<PolicySheetTab>& policySheetTab() const = 0;

@@ -1916,6 +1916,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>, %@ nicht importiert</translation>
     </message>
     <message>
+        <source>, %@ attachments left out</source>
+        <translation>, %@ Anhänge ausgelassen</translation>
+    </message>
+    <message>
         <source>, %@ stored without all their parts or addresses listed</source>
         <translation>, %@ ohne alle ihre Teile oder Adressen aufgelistet gespeichert</translation>
     </message>
@@ -1933,6 +1937,22 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
     <message>
         <source>Some messages were not imported</source>
         <translation>Einige Nachrichten wurden nicht importiert</translation>
+    </message>
+    <message>
+        <source>Attachments left out of stored messages: %@. Each message names the ones it lacks in an X-Vellumbox-Missing-Attachment header field.</source>
+        <translation>Aus gespeicherten Nachrichten ausgelassene Anhänge: %@. Jede Nachricht nennt die fehlenden in einer Kopfzeile X-Vellumbox-Missing-Attachment.</translation>
+    </message>
+    <message>
+        <source>Files set aside as not mail: %@. They are not in the archive; to archive them as they are, turn on “Archive files that are not mail” in Settings ▸ General and import the source again.</source>
+        <translation>Als keine E-Mail beiseitegelegte Dateien: %@. Sie sind nicht im Archiv; um sie unverändert zu archivieren, schalten Sie „Dateien archivieren, die keine E-Mails sind“ unter Einstellungen ▸ Allgemein ein und importieren Sie die Quelle erneut.</translation>
+    </message>
+    <message>
+        <source>Some attachments were left out</source>
+        <translation>Einige Anhänge wurden ausgelassen</translation>
+    </message>
+    <message>
+        <source>Some files were set aside</source>
+        <translation>Einige Dateien wurden beiseitegelegt</translation>
     </message>
     <message>
         <source>Messages and attachments</source>
@@ -6221,8 +6241,8 @@ Mehr über die Anwendung: </translation>
         <translation>Diese Nachricht wurde gelöscht. Ihr Inhaltsschlüssel wurde vernichtet; nur die Metadaten bleiben.</translation>
     </message>
     <message>
-        <source>Stored whole, but its %@ parts are not listed: the message has more than the archive lists of one message, so its attachments are not listed or searched.</source>
-        <translation>Vollständig gespeichert, aber ihre %@ Teile sind nicht aufgelistet: Die Nachricht hat mehr, als das Archiv von einer Nachricht auflistet, deshalb werden ihre Anhänge weder aufgelistet noch durchsucht.</translation>
+        <source>Stored whole, but %@ of its parts are not listed: the message has more parts, or parts nested more deeply, than the archive lists of one message, so their attachments are not listed or searched.</source>
+        <translation>Vollständig gespeichert, aber %@ ihrer Teile sind nicht aufgelistet: Die Nachricht hat mehr oder tiefer verschachtelte Teile, als das Archiv von einer Nachricht auflistet, deshalb werden deren Anhänge weder aufgelistet noch durchsucht.</translation>
     </message>
     <message>
         <source>Stored whole, but %@ of its addresses are not listed: the message has more than the archive lists of one message, so a search does not find them.</source>
@@ -6332,6 +6352,10 @@ Mehr über die Anwendung: </translation>
         <translation>Anhänge gelöscht</translation>
     </message>
     <message>
+        <source>attachments left out</source>
+        <translation>Anhänge ausgelassen</translation>
+    </message>
+    <message>
         <source>author</source>
         <translation>Verfasser</translation>
     </message>
@@ -6370,6 +6394,14 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>bytes stored</source>
         <translation>Bytes gespeichert</translation>
+    </message>
+    <message>
+        <source>stored partly listed</source>
+        <translation>teilweise aufgelistet gespeichert</translation>
+    </message>
+    <message>
+        <source>not mail</source>
+        <translation>keine E-Mail</translation>
     </message>
     <message>
         <source>cancelled</source>

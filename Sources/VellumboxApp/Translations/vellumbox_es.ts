@@ -1916,6 +1916,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>, %@ sin importar</translation>
     </message>
     <message>
+        <source>, %@ attachments left out</source>
+        <translation>, %@ adjuntos omitidos</translation>
+    </message>
+    <message>
         <source>, %@ stored without all their parts or addresses listed</source>
         <translation>, %@ guardados sin enumerar todas sus partes o direcciones</translation>
     </message>
@@ -1933,6 +1937,22 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
     <message>
         <source>Some messages were not imported</source>
         <translation>Algunos mensajes no se importaron</translation>
+    </message>
+    <message>
+        <source>Attachments left out of stored messages: %@. Each message names the ones it lacks in an X-Vellumbox-Missing-Attachment header field.</source>
+        <translation>Adjuntos omitidos de mensajes guardados: %@. Cada mensaje nombra los que le faltan en un campo de encabezado X-Vellumbox-Missing-Attachment.</translation>
+    </message>
+    <message>
+        <source>Files set aside as not mail: %@. They are not in the archive; to archive them as they are, turn on “Archive files that are not mail” in Settings ▸ General and import the source again.</source>
+        <translation>Ficheros dejados aparte por no ser correo: %@. No están en el archivo; para archivarlos tal como son, active «Archivar los ficheros que no son correo» en Configuración ▸ General e importe de nuevo el origen.</translation>
+    </message>
+    <message>
+        <source>Some attachments were left out</source>
+        <translation>Se omitieron algunos adjuntos</translation>
+    </message>
+    <message>
+        <source>Some files were set aside</source>
+        <translation>Algunos ficheros se dejaron aparte</translation>
     </message>
     <message>
         <source>Messages and attachments</source>
@@ -6221,8 +6241,8 @@ Más sobre la aplicación: </translation>
         <translation>Este mensaje se borró. Su clave de contenido se ha destruido; solo quedan los metadatos.</translation>
     </message>
     <message>
-        <source>Stored whole, but its %@ parts are not listed: the message has more than the archive lists of one message, so its attachments are not listed or searched.</source>
-        <translation>Guardado completo, pero sus %@ partes no están enumeradas: el mensaje tiene más de las que el archivo enumera de un mensaje, así que sus adjuntos no se enumeran ni se buscan.</translation>
+        <source>Stored whole, but %@ of its parts are not listed: the message has more parts, or parts nested more deeply, than the archive lists of one message, so their attachments are not listed or searched.</source>
+        <translation>Guardado completo, pero %@ de sus partes no están enumeradas: el mensaje tiene más partes, o partes anidadas a más profundidad, de las que el archivo enumera de un mensaje, así que sus adjuntos no se enumeran ni se buscan.</translation>
     </message>
     <message>
         <source>Stored whole, but %@ of its addresses are not listed: the message has more than the archive lists of one message, so a search does not find them.</source>
@@ -6332,6 +6352,10 @@ Más sobre la aplicación: </translation>
         <translation>adjuntos suprimidos</translation>
     </message>
     <message>
+        <source>attachments left out</source>
+        <translation>adjuntos omitidos</translation>
+    </message>
+    <message>
         <source>author</source>
         <translation>autor</translation>
     </message>
@@ -6370,6 +6394,14 @@ Más sobre la aplicación: </translation>
     <message>
         <source>bytes stored</source>
         <translation>bytes almacenados</translation>
+    </message>
+    <message>
+        <source>stored partly listed</source>
+        <translation>guardados en parte enumerados</translation>
+    </message>
+    <message>
+        <source>not mail</source>
+        <translation>no son correo</translation>
     </message>
     <message>
         <source>cancelled</source>

@@ -1916,6 +1916,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>, %@ non importés</translation>
     </message>
     <message>
+        <source>, %@ attachments left out</source>
+        <translation>, %@ pièces jointes omises</translation>
+    </message>
+    <message>
         <source>, %@ stored without all their parts or addresses listed</source>
         <translation>, %@ enregistrés sans la liste complète de leurs parties ou adresses</translation>
     </message>
@@ -1933,6 +1937,22 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
     <message>
         <source>Some messages were not imported</source>
         <translation>Certains messages n’ont pas été importés</translation>
+    </message>
+    <message>
+        <source>Attachments left out of stored messages: %@. Each message names the ones it lacks in an X-Vellumbox-Missing-Attachment header field.</source>
+        <translation>Pièces jointes omises des messages enregistrés : %@. Chaque message nomme celles qui lui manquent dans un champ d&apos;en-tête X-Vellumbox-Missing-Attachment.</translation>
+    </message>
+    <message>
+        <source>Files set aside as not mail: %@. They are not in the archive; to archive them as they are, turn on “Archive files that are not mail” in Settings ▸ General and import the source again.</source>
+        <translation>Fichiers mis de côté comme n&apos;étant pas des messages : %@. Ils ne sont pas dans l&apos;archive ; pour les archiver tels quels, activez « Archiver les fichiers qui ne sont pas des courriels » dans Paramètres ▸ Général et importez de nouveau la source.</translation>
+    </message>
+    <message>
+        <source>Some attachments were left out</source>
+        <translation>Certaines pièces jointes ont été omises</translation>
+    </message>
+    <message>
+        <source>Some files were set aside</source>
+        <translation>Certains fichiers ont été mis de côté</translation>
     </message>
     <message>
         <source>Messages and attachments</source>
@@ -6221,8 +6241,8 @@ En savoir plus sur l’application : </translation>
         <translation>Ce message a été effacé. Sa clé de contenu a été détruite ; seules les métadonnées subsistent.</translation>
     </message>
     <message>
-        <source>Stored whole, but its %@ parts are not listed: the message has more than the archive lists of one message, so its attachments are not listed or searched.</source>
-        <translation>Enregistré en entier, mais ses %@ parties ne sont pas listées : le message en contient plus que l&apos;archive n&apos;en liste pour un message, ses pièces jointes ne sont donc ni listées ni recherchées.</translation>
+        <source>Stored whole, but %@ of its parts are not listed: the message has more parts, or parts nested more deeply, than the archive lists of one message, so their attachments are not listed or searched.</source>
+        <translation>Enregistré en entier, mais %@ de ses parties ne sont pas listées : le message a plus de parties, ou des parties plus profondément imbriquées, que l&apos;archive n&apos;en liste pour un message, leurs pièces jointes ne sont donc ni listées ni recherchées.</translation>
     </message>
     <message>
         <source>Stored whole, but %@ of its addresses are not listed: the message has more than the archive lists of one message, so a search does not find them.</source>
@@ -6332,6 +6352,10 @@ En savoir plus sur l’application : </translation>
         <translation>pièces jointes effacées</translation>
     </message>
     <message>
+        <source>attachments left out</source>
+        <translation>pièces jointes omises</translation>
+    </message>
+    <message>
         <source>author</source>
         <translation>auteur</translation>
     </message>
@@ -6370,6 +6394,14 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>bytes stored</source>
         <translation>octets stockés</translation>
+    </message>
+    <message>
+        <source>stored partly listed</source>
+        <translation>enregistrés en partie listés</translation>
+    </message>
+    <message>
+        <source>not mail</source>
+        <translation>pas des messages</translation>
     </message>
     <message>
         <source>cancelled</source>

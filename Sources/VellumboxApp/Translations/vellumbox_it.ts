@@ -1916,6 +1916,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>, %@ non importati</translation>
     </message>
     <message>
+        <source>, %@ attachments left out</source>
+        <translation>, %@ allegati tralasciati</translation>
+    </message>
+    <message>
         <source>, %@ stored without all their parts or addresses listed</source>
         <translation>, %@ salvati senza elencarne tutte le parti o gli indirizzi</translation>
     </message>
@@ -1933,6 +1937,22 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
     <message>
         <source>Some messages were not imported</source>
         <translation>Alcuni messaggi non sono stati importati</translation>
+    </message>
+    <message>
+        <source>Attachments left out of stored messages: %@. Each message names the ones it lacks in an X-Vellumbox-Missing-Attachment header field.</source>
+        <translation>Allegati tralasciati dai messaggi salvati: %@. Ogni messaggio nomina quelli che gli mancano in un campo d&apos;intestazione X-Vellumbox-Missing-Attachment.</translation>
+    </message>
+    <message>
+        <source>Files set aside as not mail: %@. They are not in the archive; to archive them as they are, turn on “Archive files that are not mail” in Settings ▸ General and import the source again.</source>
+        <translation>File messi da parte perché non sono e-mail: %@. Non sono nell&apos;archivio; per archiviarli così come sono, attivate «Archivia i file che non sono e-mail» in Impostazioni ▸ Generali e importate di nuovo la sorgente.</translation>
+    </message>
+    <message>
+        <source>Some attachments were left out</source>
+        <translation>Alcuni allegati sono stati tralasciati</translation>
+    </message>
+    <message>
+        <source>Some files were set aside</source>
+        <translation>Alcuni file sono stati messi da parte</translation>
     </message>
     <message>
         <source>Messages and attachments</source>
@@ -6221,8 +6241,8 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Questo messaggio è stato cancellato. La sua chiave di contenuto è stata distrutta; restano solo i metadati.</translation>
     </message>
     <message>
-        <source>Stored whole, but its %@ parts are not listed: the message has more than the archive lists of one message, so its attachments are not listed or searched.</source>
-        <translation>Salvato per intero, ma le sue %@ parti non sono elencate: il messaggio ne ha più di quante l&apos;archivio ne elenchi per un messaggio, quindi i suoi allegati non sono elencati né cercati.</translation>
+        <source>Stored whole, but %@ of its parts are not listed: the message has more parts, or parts nested more deeply, than the archive lists of one message, so their attachments are not listed or searched.</source>
+        <translation>Salvato per intero, ma %@ delle sue parti non sono elencate: il messaggio ha più parti, o parti annidate più in profondità, di quante l&apos;archivio ne elenchi per un messaggio, quindi i loro allegati non sono elencati né cercati.</translation>
     </message>
     <message>
         <source>Stored whole, but %@ of its addresses are not listed: the message has more than the archive lists of one message, so a search does not find them.</source>
@@ -6332,6 +6352,10 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>allegati cancellati</translation>
     </message>
     <message>
+        <source>attachments left out</source>
+        <translation>allegati tralasciati</translation>
+    </message>
+    <message>
         <source>author</source>
         <translation>autore</translation>
     </message>
@@ -6370,6 +6394,14 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>bytes stored</source>
         <translation>byte archiviati</translation>
+    </message>
+    <message>
+        <source>stored partly listed</source>
+        <translation>salvati in parte elencati</translation>
+    </message>
+    <message>
+        <source>not mail</source>
+        <translation>non e-mail</translation>
     </message>
     <message>
         <source>cancelled</source>

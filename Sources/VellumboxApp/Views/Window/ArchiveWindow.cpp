@@ -366,7 +366,9 @@ void ArchiveWindow::presentError() {
   const QString message = *model_->errorMessage();
   const std::optional<QString> article = model_->errorHelpArticle();
   const std::optional<QString> rebuildable = model_->rebuildableArchive();
+  const QString details = model_->errorDetails().value_or(QString());
   auto* alert = alertBox(QMessageBox::Warning, model_->errorTitle().value_or(tr("Something went wrong")), message, this);
+  if (!details.isEmpty()) alert->setDetailedText(details);
   alert->setObjectName(QStringLiteral("errorAlert"));
   alert->setWindowModality(Qt::WindowModal);
   alert->setAttribute(Qt::WA_DeleteOnClose);
@@ -376,11 +378,12 @@ void ArchiveWindow::presentError() {
   QPushButton* rebuild = rebuildable ? alert->addButton(tr("Rebuild Catalog"), QMessageBox::AcceptRole) : nullptr;
   alert->setDefaultButton(ok);
   alert->setEscapeButton(ok);
-  connect(alert, &QMessageBox::finished, this, [this, alert, copy, explain, rebuild, message, article, rebuildable] {
+  connect(alert, &QMessageBox::finished, this,
+          [this, alert, copy, explain, rebuild, message, details, article, rebuildable] {
     errorShown_ = false;
     const QAbstractButton* pressed = alert->clickedButton();
     model_->dismissError();
-    if (pressed == copy) model_->copyToPasteboard(message, tr("the error"));
+    if (pressed == copy) model_->copyToPasteboard(details.isEmpty() ? message : message + "\n\n" + details, tr("the error"));
     if (pressed != nullptr && pressed == explain) application_.showHelp(*article);
     if (pressed != nullptr && pressed == rebuild) model_->rebuildAndOpen(*rebuildable);
   });

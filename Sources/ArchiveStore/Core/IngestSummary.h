@@ -106,14 +106,13 @@ struct ImportActivity {
   std::int64_t notMail = 0;
   std::int64_t awaitingCommit = 0;  // stored or linked in the batch not yet committed
   std::int64_t bytesIn = 0;
-  double messagesPerSecond = 0;
-  double bytesPerSecond = 0;
-  std::string folder;  // the mailbox of the item just handled; empty after an unreadable one
+  ThroughputMeter throughput;  // the summary's rates
+  std::string folder;          // the mailbox of the item just handled; empty after an unreadable one
 
   static ImportActivity of(const IngestSummary& summary, std::int64_t awaitingCommit, std::string folder) {
     return ImportActivity{summary.added,   summary.duplicates, summary.failed,
                           summary.notMail, awaitingCommit,     summary.bytesIn,
-                          summary.messagesPerSecond(), summary.bytesPerSecond(), std::move(folder)};
+                          summary.throughput, std::move(folder)};
   }
   std::int64_t processed() const { return added + duplicates + failed + notMail + awaitingCommit; }
 };

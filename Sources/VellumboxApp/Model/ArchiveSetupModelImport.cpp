@@ -28,7 +28,7 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
   return text;
 }
 
-// "120 stored · 3 already held · 1 failed · 4 MB read · 85 msg/s · INBOX"
+// "120 stored · 3 already held · 1 failed · 4 MB read · 85 msg/s · 2.1 MB/s · INBOX"
 QString progressDetail(const ImportActivity& activity) {
   FormatterCache& format = FormatterCache::shared();
   const auto part = [](const char* english, const std::string& figure) {
@@ -41,11 +41,8 @@ QString progressDetail(const ImportActivity& activity) {
   if (activity.notMail >= 1)
     parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ not mail"), format.count(activity.notMail)));
   if (activity.bytesIn >= 1) parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ read"), format.bytes(activity.bytesIn)));
-  if (activity.messagesPerSecond > 0) {
-    char rate[64];
-    std::snprintf(rate, sizeof rate, "%.0f msg/s", activity.messagesPerSecond);
-    parts.emplace_back(rate);
-  }
+  if (const auto rate = activity.throughput.describe([&](std::int64_t bytes) { return format.bytes(bytes); }))
+    parts.push_back(*rate);
   std::string detail = joined(parts, " \u00b7 ");
   if (!activity.folder.empty()) detail += " \u00b7 " + activity.folder;
   return qtext(detail);

@@ -203,6 +203,8 @@ TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirTextFails) {
     EXPECT_EQ(archive.catalog().stats().messages, 2);
     EXPECT_TRUE(archive.catalog().message(lost));
   }
+}
+
 // A message whose content key the key store lost (the newest one: the archive's own store
 // still opens) is kept by the rebuild without its text, and the rebuild says how to get it
 // back and fails: the repair is not complete. Doing what it says, merging a backup of the

@@ -88,13 +88,14 @@ TEST_F(AppModelActivity, AnImportReportNamesTheFilesItSetAsideAndHowToKeepThem) 
   ASSERT_TRUE(model->errorMessage());
   EXPECT_TRUE(model->errorMessage()->startsWith(QStringLiteral("Files set aside as not mail: 1. ")));
   EXPECT_TRUE(model->errorMessage()->contains(photo + QStringLiteral(": not a mail message")));
-  EXPECT_TRUE(model->errorDetails() && model->errorDetails()->contains(photo)) << model->errorDetails().value_or(QString());
-  EXPECT_TRUE(model->statusLine().contains(QStringLiteral(", 1 not mail"))) << model->statusLine();
+  EXPECT_TRUE(model->errorDetails() && model->errorDetails()->contains(photo))
+      << model->errorDetails().value_or(QString()).toStdString();
+  EXPECT_TRUE(model->statusLine().contains(QStringLiteral(", 1 not mail"))) << model->statusLine().toStdString();
 
   model->dismissError();
   preferences.setValue(prefkey::archivesFilesThatAreNotMail, true);
   ASSERT_TRUE(import());
-  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString());
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
   EXPECT_EQ(model->archive()->catalog().stats().messages, 2);
 }
 

@@ -383,7 +383,9 @@ void ArchiveWindow::presentError() {
     errorShown_ = false;
     const QAbstractButton* pressed = alert->clickedButton();
     model_->dismissError();
-    if (pressed == copy) model_->copyToPasteboard(details.isEmpty() ? message : message + "\n\n" + details, tr("the error"));
+    if (pressed == copy)
+      model_->copyToPasteboard(details.isEmpty() ? message : message + QStringLiteral("\n\n") + details,
+                               tr("the error"));
     if (pressed != nullptr && pressed == explain) application_.showHelp(*article);
     if (pressed != nullptr && pressed == rebuild) model_->rebuildAndOpen(*rebuildable);
   });

@@ -451,8 +451,8 @@ TEST_F(ErasureTest, ADamagedErasureRegisterIsBuiltAnewFromTheJournal) {
     return ids;
   };
   reopenAfter(archive_, [&](const fs::path&) { damageErasureRegister(); });
-  ASSERT_FALSE(archive_->interruptedOperationNotices().empty());
-  EXPECT_NE(archive_->interruptedOperationNotices().front().find("erasure register"), std::string::npos);
+  const std::string notices = joinedLines(archive_->interruptedOperationNotices());
+  EXPECT_NE(notices.find("erasure register"), std::string::npos) << notices;
   archive_->eraseMessage(later, "GDPR Art. 17", "dpo");
   EXPECT_EQ(registered(), (std::set<std::int64_t>{earlier, later}));
   EXPECT_TRUE(SQLiteDatabase(keyDatabase().string(), true, false, "test").integrityCheck(false).ok);

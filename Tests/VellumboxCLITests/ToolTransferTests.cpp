@@ -155,7 +155,7 @@ TEST_F(ToolTransferTest, MigrateAlsoArchivesWhatItCopiesAndARerunAddsNothing) {
                             "parts or addresses listed."),
             std::string::npos)
       << result.out;
-  EXPECT_NE(result.err.find(mailbox + ", UID 3: stored without its 10001 parts listed"), std::string::npos)
+  EXPECT_NE(result.err.find(mailbox + ", UID 3: stored without 1 of its parts listed"), std::string::npos)
       << result.err;
   EXPECT_EQ(messagesIn("bob", "p\"w\\d", mailbox), 3u);
   {

@@ -445,8 +445,11 @@ TEST_F(AppModelCompliance, HoldsKeepMessagesFromErasureUntilReleased) {
   model->compliance().eraseReviewed(QStringLiteral("Dora"), QStringLiteral("Art. 17 request"), QStringLiteral("DISPOSE"));
   drain(*model);
   EXPECT_FALSE(model->errorMessage());
-  EXPECT_TRUE(shown.shown(QStringLiteral("Erased 2 messages"))) << shown.all().join(u'|').toStdString();
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Erased 2 messages")) << "not replaced by the reloaded list's count";
+  // The held message is said beside those erased.
+  EXPECT_TRUE(shown.shown(QStringLiteral("Erased 2 messages, 1 kept under legal hold")))
+      << shown.all().join(u'|').toStdString();
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Erased 2 messages, 1 kept under legal hold"))
+      << "not replaced by the reloaded list's count";
   EXPECT_FALSE(model->compliance().erasureReview());
   EXPECT_TRUE(model->archive()->catalog().message(ids[0])->erased);
 

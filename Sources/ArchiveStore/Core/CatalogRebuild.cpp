@@ -373,8 +373,9 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
 
   cancel.throwIfCancelled();
   // A damaged erasure register is built anew before the rebuild reads it: what it said is
-  // in the journal and the catalog in use.
-  if (!archive_.keys_->erasureRegisterIsWhole())
+  // in the journal and the catalog in use. So is one a key store's repair at this opening
+  // copied only in part.
+  if (archive_.keyStoreRepair_ || !archive_.keys_->erasureRegisterIsWhole())
     registerRebuilt_ = archive_.repairErasureRegisterLocked(*archive_.catalog_);
   // The old catalog's dictionaries are the intact copies of damaged dictionary files.
   saveDictionariesOf(*archive_.catalog_);

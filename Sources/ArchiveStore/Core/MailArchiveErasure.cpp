@@ -796,7 +796,8 @@ std::optional<std::string> MailArchive::applyJournalledErasuresLocked() {
   // repairs the register and restores the erasures, and says so in its result.
   if (catalog_->db().path() == ":memory:") return std::nullopt;
   std::optional<std::string> repaired;
-  if (!readOnly_ && !keys_->erasureRegisterIsWhole()) {
+  // A key store repaired at this opening may have kept only part of its register.
+  if (!readOnly_ && (keyStoreRepair_ || !keys_->erasureRegisterIsWhole())) {
     const std::int64_t entries = repairErasureRegisterLocked(*catalog_);
     repaired = "The erasure register in keys/content-keys.sqlite was damaged; it was built anew from the journal (" +
                std::to_string(entries) + (entries == 1 ? " entry)." : " entries).");

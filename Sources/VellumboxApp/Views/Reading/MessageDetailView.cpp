@@ -606,8 +606,9 @@ QWidget* MessageDetailView::senderLine(const MessageDetail& detail) {
     QLabel* filedIn = text(QStringLiteral("\u25A4 ") + qtext(filed->shown), 11, inkSecondary(), line);
     filedIn->setObjectName(QStringLiteral("filedIn"));
     filedIn->setToolTip(qtext(filed->full));
+    // Its whole width where the line has room, less (down to none) where the date needs it.
     filedIn->setMinimumWidth(0);
-    filedIn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    filedIn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(filedIn, 0);
   }
   QLabel* date = text(qtext(Format::fullDate(readingpane::shownDate(detail))), 12, inkSecondary(), line);

@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -39,7 +38,7 @@ QString ArchiveStatusBar::diskHelp(const Catalog::Stats& stats, const std::optio
   const double ratio = stats.originalBytes < 1 ? 100.0
                                                : static_cast<double>(records) / static_cast<double>(stats.originalBytes) * 100;
   QString text = qtext(FormatterCache::shared().count(stats.messages)) + QStringLiteral(" messages · ") +
-                 bytes(records) + QStringLiteral(" of records, ") + qtext(formatFixed(ratio, 1)) +
+                 bytes(records) + QStringLiteral(" of records, ") + QString::number(ratio, 'f', 1) +
                  QStringLiteral(" % of ") + bytes(stats.originalBytes) + QStringLiteral(" original");
   if (usage) {
     text += QStringLiteral("\n\nOn disk — ") + bytes(usage->total());

@@ -509,7 +509,10 @@ TEST_F(ComplianceScreens, HoldsScreenPlacesListsAndReleasesWithAReason) {
   testing::drain(*model);
   ASSERT_TRUE(orchard().releasedAt);
   EXPECT_EQ(model->statusLine(), QStringLiteral("Released hold \"Orchard\""));
-  EXPECT_EQ(view.findChildren<QPushButton*>(QStringLiteral("release")).size(), 1);
+  const QList<QPushButton*> releases = view.findChildren<QPushButton*>(QStringLiteral("release"));
+  ASSERT_EQ(releases.size(), 1);
+  // Drawn as a link: a button paints its text in ButtonText.
+  EXPECT_EQ(releases[0]->palette().color(QPalette::ButtonText), view.palette().color(QPalette::Link));
   EXPECT_TRUE(shows(&view, QStringLiteral("released %1").arg(qtext(Format::shortDate(orchard().releasedAt)))));
 
   // The context pane beside it counts them and flags the hold that covers nothing.

@@ -78,8 +78,9 @@ QWidget* emptyState(std::string_view symbol, const QString& title, const QString
 
 void colourText(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::Text, colour);
+  // Labels draw in the window's text colour, text fields in Text and buttons in ButtonText.
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(role, colour);
   widget->setPalette(palette);
 }
 

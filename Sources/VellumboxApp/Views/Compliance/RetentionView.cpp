@@ -1,12 +1,15 @@
 #include "VellumboxApp/Views/Compliance/RetentionView.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -29,6 +32,8 @@ namespace vb {
 namespace {
 
 constexpr int messageRole = Qt::UserRole + 1;
+// Sender, sent date and class of an expired row, for the line under its subject.
+constexpr int sentRole = Qt::UserRole + 2;
 constexpr int summaryWidth = 520;
 
 std::optional<RetentionPolicy> openPolicy(const WindowContext& window) {
@@ -43,6 +48,65 @@ QString className(const std::optional<RetentionPolicy>& policy, const std::strin
 QString subjectText(const MessageRow& row) {
   return row.subject.empty() ? RetentionView::tr("(no subject)") : qtext(row.subject);
 }
+
+QString sentLine(const QString& sender, const QString& date, const QString& retentionClass) {
+  return RetentionView::tr("%1 · sent %2 · %3").arg(sender, date, retentionClass);
+}
+
+// An expired row: the subject over a smaller, dimmed line of who sent it, when and under
+// which class. Where the line is too long the sender gives way first, so the date and the
+// class stay readable in every language.
+class ExpiredRowDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QStringList sent = index.data(sentRole).toStringList();
+    if (sent.size() != 3) return QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem row = option;
+    initStyleOption(&row, index);
+    row.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
+
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QColor primary = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    QColor secondary = primary;
+    secondary.setAlphaF(0.65f);
+    const QFont subjectFont = styledFont(option.font, TextStyle::callout);
+    const QFont lineFont = styledFont(option.font, TextStyle::caption2);
+    const QFontMetrics subjectMetrics(subjectFont);
+    const QFontMetrics lineMetrics(lineFont);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect text = option.rect.adjusted(margin, 0, -margin, 0);
+    const int top = text.top() + (text.height() - subjectMetrics.height() - 1 - lineMetrics.height()) / 2;
+
+    painter->save();
+    painter->setFont(subjectFont);
+    painter->setPen(primary);
+    painter->drawText(QRect(text.left(), top, text.width(), subjectMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      subjectMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+    QString line = sentLine(sent[0], sent[1], sent[2]);
+    if (lineMetrics.horizontalAdvance(line) > text.width()) {
+      const int room = text.width() - lineMetrics.horizontalAdvance(sentLine({}, sent[1], sent[2]));
+      const QString sender = lineMetrics.elidedText(sent[0], Qt::ElideRight, room);
+      line = lineMetrics.elidedText(sentLine(sender, sent[1], sent[2]), Qt::ElideRight, text.width());
+    }
+    painter->setFont(lineFont);
+    painter->setPen(secondary);
+    painter->drawText(QRect(text.left(), top + subjectMetrics.height() + 1, text.width(), lineMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, line);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (index.data(sentRole).toStringList().size() != 3) return QStyledItemDelegate::sizeHint(option, index);
+    const int height = QFontMetrics(styledFont(option.font, TextStyle::callout)).height() + 1 +
+                       QFontMetrics(styledFont(option.font, TextStyle::caption2)).height() + 8;
+    return {0, height};
+  }
+};
 
 // A busy indicator of the small kind.
 QProgressBar* spinner(QWidget* parent) {
@@ -100,6 +164,7 @@ RetentionView::RetentionView(const MessageActionModels& models, QWidget* parent)
   messages_->header()->setStretchLastSection(false);
   messages_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   messages_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  messages_->setItemDelegateForColumn(0, new ExpiredRowDelegate(messages_));
   connect(messages_, &QWidget::customContextMenuRequested, this, &RetentionView::openMenu);
   column->addWidget(messages_, 1);
   // Without message lists the panels sit at the top.
@@ -302,10 +367,11 @@ void RetentionView::fillMessages(const RetentionOutcome& outcome) {
     for (const MessageRow& row : outcome.expired) {
       // The subject over who sent it, when and under which class; the expiry at the side.
       auto* item = new QTreeWidgetItem(expired);
-      item->setText(0, subjectText(row) + QLatin1Char('\n') +
-                           tr("%1 · sent %2 · %3")
-                               .arg(qtext(format(display, row.fromName, row.fromAddress)),
-                                    qtext(Format::shortDate(row.sentAt)), className(policy, row.retentionClass)));
+      item->setText(0, subjectText(row));
+      const QStringList sent{qtext(format(display, row.fromName, row.fromAddress)), qtext(Format::shortDate(row.sentAt)),
+                             className(policy, row.retentionClass)};
+      item->setData(0, sentRole, sent);
+      item->setData(0, Qt::AccessibleTextRole, item->text(0) + QLatin1Char('\n') + sentLine(sent[0], sent[1], sent[2]));
       item->setText(1, tr("expired %1").arg(qtext(Format::retentionDate(row.expiresAt))));
       item->setData(0, messageRole, QVariant::fromValue(row.id));
       item->setForeground(1, secondary);

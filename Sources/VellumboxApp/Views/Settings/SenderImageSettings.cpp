@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
@@ -16,32 +15,22 @@
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/InternetAccessDefaults.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
 namespace {
 
-const QColor warningColour(0xC4, 0x6A, 0x00);
-
 QLabel* secondaryCaption(const QString& text, QWidget* parent) {
   return styledLabel(text, TextStyle::caption, true, parent, true);
 }
 
-QWidget* warningLabel(const QString& text, QStyle::StandardPixmap symbol, QWidget* parent, const char* name,
-                      bool wraps = true) {
-  auto* row = new QWidget(parent);
+// An orange caption led by `symbol`, named for the tests and the screenshots.
+QWidget* warningLabel(const QString& text, std::string_view symbol, QWidget* parent, const char* name, bool wraps = true) {
+  QWidget* row = ledBySymbol(symbol, styledLabel(text, TextStyle::caption, false, parent, wraps), statuscolour::orange, 14,
+                             parent);
   row->setObjectName(QString::fromLatin1(name));
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* icon = new QLabel(row);
-  icon->setPixmap(parent->style()->standardIcon(symbol).pixmap(14, 14));
-  auto* label = styledLabel(text, TextStyle::caption, false, row, wraps);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, warningColour);
-  label->setPalette(palette);
-  layout->addWidget(icon, 0, Qt::AlignTop);
-  layout->addWidget(label, 1);
   return row;
 }
 
@@ -123,7 +112,7 @@ SenderImageSettings::SenderImageSettings(ReadingModel* model, QWidget* parent) :
   authorisation->setContentsMargins(0, 0, 0, 0);
   authorisation->addWidget(warningLabel(tr("This archive is kept under a regime where turning this on has to be "
                                            "authorised: a name and a reason are recorded in the audit chain."),
-                                        QStyle::SP_MessageBoxWarning, authorisation_, "authorisationNote"));
+                                        "exclamationmark.shield", authorisation_, "authorisationNote"));
   authorisationFields_ = new QWidget(authorisation_);
   auto* fields = new QFormLayout(authorisationFields_);
   fields->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +131,7 @@ SenderImageSettings::SenderImageSettings(ReadingModel* model, QWidget* parent) :
   column->addWidget(storedAuthorisation_);
 
   auto* applyRow = new QHBoxLayout;
-  notApplied_ = warningLabel(tr("Not applied yet"), QStyle::SP_MessageBoxInformation, content_, "notApplied", false);
+  notApplied_ = warningLabel(tr("Not applied yet"), "exclamationmark.circle", content_, "notApplied", false);
   applyRow->addWidget(notApplied_);
   applyRow->addStretch(1);
   apply_ = new QPushButton(tr("Apply"), content_);

@@ -12,7 +12,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -110,7 +109,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* emptyColumn = new QVBoxLayout(empty);
   emptyColumn->addStretch(1);
   auto* symbol = new QLabel(empty);
-  symbol->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(48, 48));
+  symbol->setPixmap(sidebarSymbol("questionmark.circle", style()).pixmap(48, 48));
   symbol->setAlignment(Qt::AlignCenter);
   auto* emptyTitle = new QLabel(tr("Nothing matches"), empty);
   QFont titleFont = emptyTitle->font();

@@ -1,6 +1,7 @@
 #include "VellumboxApp/Views/Accounts/AccountsView.h"
 
 #include <QContextMenuEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -97,11 +97,10 @@ class AccountRowView final : public QFrame {
   std::function<void(const QPoint&)> onMenu_;
 };
 
-QToolButton* barButton(const char* name, const char* themeIcon, QStyle::StandardPixmap fallback, const QString& help,
-                       QWidget* parent) {
+QToolButton* barButton(const char* name, std::string_view symbol, const QString& help, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), parent->style()->standardIcon(fallback)));
+  button->setIcon(sidebarSymbol(symbol, parent->style()));
   button->setAutoRaise(true);
   button->setToolTip(help);
   button->setAccessibleName(help);
@@ -192,20 +191,25 @@ AccountsView::AccountsView(AccountsModel& model, const OrganisationModel& organi
   rowsLayout_->setContentsMargins(0, 0, 0, 0);
   rowsLayout_->setSpacing(0);
   column->addWidget(rows_);
-  empty_ = new QWidget(content);
+  column->addStretch(1);
+  scroll->setWidget(content);
+  // With no account the invitation to add one stands over the middle of the list, which
+  // keeps its schedule section beneath.
+  auto* listArea = new QGridLayout();
+  listArea->addWidget(scroll, 0, 0);
+  empty_ = new QWidget(this);
   empty_->setObjectName(QStringLiteral("noAccounts"));
+  empty_->setMaximumWidth(360);
   auto* emptyColumn = new QVBoxLayout(empty_);
-  emptyColumn->setContentsMargins(0, 24, 0, 24);
+  emptyColumn->setContentsMargins(12, 0, 12, 0);
   emptyColumn->addWidget(accountEmptyPanel(
       tr("No accounts yet"), tr("Vellumbox collects from mailboxes you add here. Nothing on the server changes."), empty_));
   auto* addFirst = new QPushButton(tr("Add Account…"), empty_);
   addFirst->setObjectName(QStringLiteral("addFirstAccount"));
   addFirst->setDefault(true);
   emptyColumn->addWidget(addFirst, 0, Qt::AlignHCenter);
-  column->addWidget(empty_);
-  column->addStretch(1);
-  scroll->setWidget(content);
-  outer->addWidget(scroll, 1);
+  listArea->addWidget(empty_, 0, 0, Qt::AlignCenter);
+  outer->addLayout(listArea, 1);
 
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
@@ -218,10 +222,9 @@ AccountsView::AccountsView(AccountsModel& model, const OrganisationModel& organi
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(8, 5, 8, 5);
   barRow->setSpacing(2);
-  QToolButton* add = barButton("addAccount", "list-add", QStyle::SP_FileDialogNewFolder, tr("Add an account"), bar);
-  remove_ = barButton("removeAccount", "list-remove", QStyle::SP_DialogDiscardButton, tr("Remove the selected account"), bar);
-  collect_ = barButton("collectAccount", "view-refresh", QStyle::SP_BrowserReload,
-                       tr("Collect new messages from the selected account"), bar);
+  QToolButton* add = barButton("addAccount", "plus", tr("Add an account"), bar);
+  remove_ = barButton("removeAccount", "minus", tr("Remove the selected account"), bar);
+  collect_ = barButton("collectAccount", "arrow.triangle.2.circlepath", tr("Collect new messages from the selected account"), bar);
   barRow->addWidget(add);
   barRow->addWidget(remove_);
   auto* separator = new QFrame(bar);

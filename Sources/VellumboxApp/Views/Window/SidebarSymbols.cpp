@@ -39,6 +39,7 @@ constexpr std::array symbols{
     Symbol{"plus", "list-add", QStyle::SP_FileDialogNewFolder},
     Symbol{"plus.circle", "list-add", QStyle::SP_FileDialogNewFolder},
     Symbol{"plus.rectangle.on.rectangle", "list-add", QStyle::SP_FileDialogNewFolder},
+    Symbol{"minus", "list-remove", QStyle::SP_DialogCloseButton},
     Symbol{"minus.circle", "list-remove", QStyle::SP_DialogCloseButton},
     Symbol{"pencil", "document-edit", QStyle::SP_FileDialogContentsView},
     Symbol{"gearshape.2", "preferences-system", QStyle::SP_ComputerIcon},

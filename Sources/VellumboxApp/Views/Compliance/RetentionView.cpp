@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -89,9 +90,13 @@ class ExpiredRowDelegate final : public QStyledItemDelegate {
                       subjectMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
     QString line = sentLine(sent[0], sent[1], sent[2]);
     if (lineMetrics.horizontalAdvance(line) > text.width()) {
-      const int room = text.width() - lineMetrics.horizontalAdvance(sentLine({}, sent[1], sent[2]));
-      const QString sender = lineMetrics.elidedText(sent[0], Qt::ElideRight, room);
-      line = lineMetrics.elidedText(sentLine(sender, sent[1], sent[2]), Qt::ElideRight, text.width());
+      // The date stays whole; the sender and the class share what room is left, each getting
+      // at least half of it.
+      const int room = text.width() - lineMetrics.horizontalAdvance(sentLine({}, sent[1], {}));
+      const int senderRoom = std::max(room / 2, room - lineMetrics.horizontalAdvance(sent[2]));
+      const QString sender = lineMetrics.elidedText(sent[0], Qt::ElideRight, senderRoom);
+      const QString kind = lineMetrics.elidedText(sent[2], Qt::ElideRight, room - lineMetrics.horizontalAdvance(sender));
+      line = lineMetrics.elidedText(sentLine(sender, sent[1], kind), Qt::ElideRight, text.width());
     }
     painter->setFont(lineFont);
     painter->setPen(secondary);

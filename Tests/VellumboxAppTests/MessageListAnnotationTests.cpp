@@ -286,6 +286,25 @@ TEST(MessageListWrapping, MeasuresAndPlacesLikeWordsInAParagraph) {
   }
   // Placing inside bounds keeps their origin.
   EXPECT_EQ(row.place(10, 110, 7, {{50, 18}, {46, 20}}), (std::vector<Point>{{10, 7}, {10, 30}}));
+
+  // A row that reports the proposal breaks its lines alike but takes every width it is given,
+  // and with none, its one line with a spacing after the last item.
+  const WrappingRow taking{5, WrappingRow::Measure::proposal};
+  const struct {
+    std::optional<double> width;
+    std::vector<Size> items;
+    Size size;
+  } proposals[] = {
+      {100, {}, {100, 0}},
+      {std::nullopt, {}, {0, 0}},
+      {std::nullopt, {{40, 10}, {30, 10}, {20, 10}}, {105, 10}},
+      {100, {{50, 18}, {46, 20}}, {100, 43}},
+      {500, {{20, 10}}, {500, 10}},
+  };
+  for (const auto& c : proposals) {
+    EXPECT_EQ(taking.sizeThatFits(c.width, c.items), c.size);
+  }
+  EXPECT_EQ(taking.place(0, 100, 0, {{50, 18}, {46, 20}}), (std::vector<Point>{{0, 0}, {0, 23}}));
 }
 
 TEST(MessageListWrapping, FlowLayoutWrapsWidgetsAndGrowsInHeight) {

@@ -111,7 +111,9 @@ void TagChip::contextMenuEvent(QContextMenuEvent* event) {
 MessageTagsView::MessageTagsView(OrganisationModel& model, SearchModel& search, std::int64_t messageID, QWidget* parent)
     : QWidget(parent), model_(model), search_(search), messageID_(messageID) {
   setObjectName(QStringLiteral("MessageTagsView"));
-  flow_ = new FlowLayout(5, this);
+  // The tag row reports the width it is offered as its own, and with none offered, its one
+  // line with a spacing after the add button.
+  flow_ = new FlowLayout(5, this, WrappingRow::Measure::proposal);
   add_ = new QToolButton(this);
   add_->setObjectName(QStringLiteral("addTag"));
   add_->setPopupMode(QToolButton::InstantPopup);

@@ -172,7 +172,7 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
   tags.show();
   drain();
   EXPECT_TRUE(chipNames(tags).empty());
-  EXPECT_EQ(tags.addButton()->text(), QStringLiteral("+ Tag"));
+  EXPECT_EQ(tags.addButton()->text(), QStringLiteral("Tag"));
 
   // The popover: blank names keep Add disabled, a name with blanks around it is accepted.
   tags.addButton()->menu()->aboutToShow();
@@ -191,7 +191,7 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
   EXPECT_FALSE(tags.newTagPopover()->isVisible());
   EXPECT_EQ(chipNames(tags), (std::vector<std::string>{"Orchard"}));
   EXPECT_EQ(model->organisation().tagsForSelection().front().colour, "red");
-  EXPECT_EQ(tags.addButton()->text(), QStringLiteral("+"));
+  EXPECT_EQ(tags.addButton()->text(), QString());
   // A new popover starts empty and blue again.
   tags.beginNewTag();
   EXPECT_TRUE(tags.newTagField()->text().isEmpty());

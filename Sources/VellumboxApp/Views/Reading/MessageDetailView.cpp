@@ -167,6 +167,18 @@ QColor flagColour(MessageFlag flag) {
   return MessageDetailView::inkSecondary();
 }
 
+const char* flagSymbol(MessageFlag flag) {
+  switch (flag) {
+    case MessageFlag::flagged: return "flag.fill";
+    case MessageFlag::answered: return "arrowshape.turn.up.left";
+    case MessageFlag::draft: return "pencil";
+    case MessageFlag::deleted: return "trash";
+    case MessageFlag::seen: return "envelope.open";
+    case MessageFlag::recent: break;
+  }
+  return "sparkles";
+}
+
 void replaceWidget(QLayout* layout, QWidget*& current, QWidget* fresh) {
   if (current) {
     delete layout->replaceWidget(current, fresh);  // the old item is ours to delete
@@ -488,13 +500,19 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
     flags->setContentsMargins(0, 2, 0, 0);
     flags->setSpacing(6);
     for (const readingpane::FlagBadge& badge : badges) {
-      QLabel* label = text(qtext(readingpane::flagLabel(badge.flag)), 11, flagColour(badge.flag), block);
+      const QColor colour = flagColour(badge.flag);
+      auto* label = new QFrame(block);
       label->setObjectName(QStringLiteral("flagBadge"));
-      QColor fill = flagColour(badge.flag);
+      QColor fill = colour;
       fill.setAlphaF(0.12f);
-      label->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border-radius: 8px; padding: 1px 5px; }")
+      label->setStyleSheet(QStringLiteral("#flagBadge { background: rgba(%1,%2,%3,%4); border-radius: 8px; }")
                                .arg(fill.red()).arg(fill.green()).arg(fill.blue()).arg(fill.alphaF()));
       label->setToolTip(qtext(readingpane::flagTooltip(badge)));
+      auto* badgeRow = new QHBoxLayout(label);
+      badgeRow->setContentsMargins(5, 1, 5, 1);
+      badgeRow->setSpacing(3);
+      badgeRow->addWidget(symbolLabel(flagSymbol(badge.flag), colour, 10, label));
+      badgeRow->addWidget(text(qtext(readingpane::flagLabel(badge.flag)), 11, colour, label));
       flags->addWidget(label);
     }
     flags->addStretch(1);

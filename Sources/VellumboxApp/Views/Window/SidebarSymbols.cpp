@@ -45,6 +45,7 @@ constexpr std::array symbols{
     Symbol{"gearshape.2", "preferences-system", QStyle::SP_ComputerIcon},
     Symbol{"star", "starred", QStyle::SP_DialogYesButton},
     Symbol{"flag", "mail-mark-important", QStyle::SP_MessageBoxWarning},
+    Symbol{"flag.fill", "mail-mark-important", QStyle::SP_MessageBoxWarning},
     Symbol{"bolt", "weather-storm", QStyle::SP_MediaSeekForward},
     Symbol{"tag", "tag", QStyle::SP_FileLinkIcon},
     Symbol{"folder.badge.gearshape", "folder-saved-search", QStyle::SP_DirLinkIcon},
@@ -120,6 +121,7 @@ constexpr std::array symbols{
     Symbol{"arrow.up.forward.app", "document-open", QStyle::SP_DialogOpenButton},
     Symbol{"info.circle", "dialog-information", QStyle::SP_MessageBoxInformation},
     Symbol{"eye.slash", "view-hidden", QStyle::SP_MessageBoxInformation},
+    Symbol{"photo", "image-x-generic", QStyle::SP_FileIcon},
     // The import sheet's source that is none of the known kinds
     Symbol{"questionmark.folder", "folder", QStyle::SP_MessageBoxQuestion},
 };

@@ -52,6 +52,7 @@ constexpr std::array symbols{
     Symbol{"envelope.badge", "mail-unread", QStyle::SP_FileDialogInfoView},
     Symbol{"banknote", "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView},
     Symbol{"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
+    Symbol{"text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
     Symbol{"building.2", "network-workgroup", QStyle::SP_DriveNetIcon},
     Symbol{"key.horizontal", "dialog-password", QStyle::SP_MessageBoxInformation},
     Symbol{"bolt.horizontal.circle", "network-wired", QStyle::SP_DriveNetIcon},

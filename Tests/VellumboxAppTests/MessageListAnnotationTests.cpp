@@ -172,7 +172,7 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
   tags.show();
   drain();
   EXPECT_TRUE(chipNames(tags).empty());
-  EXPECT_EQ(tags.addButton()->text(), QStringLiteral("+ Tag"));
+  EXPECT_EQ(tags.addButton()->text(), QStringLiteral("Tag"));
 
   // The popover: blank names keep Add disabled, a name with blanks around it is accepted.
   tags.addButton()->menu()->aboutToShow();
@@ -191,7 +191,7 @@ TEST_F(MessageAnnotationTest, TagsAreAddedByChipMenuAndByTheNewTagPopover) {
   EXPECT_FALSE(tags.newTagPopover()->isVisible());
   EXPECT_EQ(chipNames(tags), (std::vector<std::string>{"Orchard"}));
   EXPECT_EQ(model->organisation().tagsForSelection().front().colour, "red");
-  EXPECT_EQ(tags.addButton()->text(), QStringLiteral("+"));
+  EXPECT_EQ(tags.addButton()->text(), QString());
   // A new popover starts empty and blue again.
   tags.beginNewTag();
   EXPECT_TRUE(tags.newTagField()->text().isEmpty());
@@ -286,6 +286,25 @@ TEST(MessageListWrapping, MeasuresAndPlacesLikeWordsInAParagraph) {
   }
   // Placing inside bounds keeps their origin.
   EXPECT_EQ(row.place(10, 110, 7, {{50, 18}, {46, 20}}), (std::vector<Point>{{10, 7}, {10, 30}}));
+
+  // A row that reports the proposal breaks its lines alike but takes every width it is given,
+  // and with none, its one line with a spacing after the last item.
+  const WrappingRow taking{5, WrappingRow::Measure::proposal};
+  const struct {
+    std::optional<double> width;
+    std::vector<Size> items;
+    Size size;
+  } proposals[] = {
+      {100, {}, {100, 0}},
+      {std::nullopt, {}, {0, 0}},
+      {std::nullopt, {{40, 10}, {30, 10}, {20, 10}}, {105, 10}},
+      {100, {{50, 18}, {46, 20}}, {100, 43}},
+      {500, {{20, 10}}, {500, 10}},
+  };
+  for (const auto& c : proposals) {
+    EXPECT_EQ(taking.sizeThatFits(c.width, c.items), c.size);
+  }
+  EXPECT_EQ(taking.place(0, 100, 0, {{50, 18}, {46, 20}}), (std::vector<Point>{{0, 0}, {0, 23}}));
 }
 
 TEST(MessageListWrapping, FlowLayoutWrapsWidgetsAndGrowsInHeight) {

@@ -27,7 +27,10 @@ void ComplianceModel::loadPolicyDraft(PolicyDraft& draft) {
 
 void ComplianceModel::savePolicyDraft(const PolicyDraft& draft) {
   updatePolicy(draft.policy, draft.reason);
-  // A failure needs no alert: the compliance report asks for the location until it is stored.
+  // A failure goes to the alert like the policy's own. The sheet closes either way, and the
+  // location is stored with its journal entry or not at all: unreported, a changed location
+  // would quietly stay the old one, which the compliance report (it asks only while none is
+  // stored) would never point out.
   writeToArchive(
       window_, filledText(VB_TRANSLATE("Vellumbox", "Changing the retention policy…")),
       [path = draft.duplicateCopyPath()](MailArchive& archive, const ArchiveReader&) { archive.setDuplicateCopyPath(path); },

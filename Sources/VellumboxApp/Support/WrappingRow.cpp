@@ -33,7 +33,9 @@ WrappingRow::Size WrappingRow::sizeThatFits(std::optional<double> proposedWidth,
     height += line.height;
   }
   if (lines.size() > 1) height += spacing * static_cast<double>(lines.size() - 1);
-  return {std::min(widest, limit), height};
+  if (measure == Measure::content) return {std::min(widest, limit), height};
+  // An open proposal keeps every item on one line.
+  return {proposedWidth.value_or(lines.empty() ? 0 : widest + spacing), height};
 }
 
 std::vector<WrappingRow::Point> WrappingRow::place(double minX, double maxX, double minY,

@@ -3,7 +3,9 @@
 // further line when the width runs out. Every item keeps its own (ideal) size: the layout
 // never narrows one, and an item wider than the line stands alone on it. Lines are
 // left-aligned, their items share the line's top edge, and a line is as tall as its
-// tallest item; `spacing` separates neighbours on a line and consecutive lines.
+// tallest item; `spacing` separates neighbours on a line and consecutive lines. Where the
+// lines break and where the items go is the same for every user; only the width the row
+// reports for itself differs (`Measure`).
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -22,10 +24,17 @@ struct WrappingRow {
     friend bool operator==(const Point&, const Point&) = default;
   };
 
-  double spacing = 0;
+  // The width the row reports. `content`: the widest line, but no wider than a proposal.
+  // `proposal`: a proposed width as it stands, whatever the items need, so a row that is
+  // offered the line's width takes all of it; with an open proposal, the one line including a
+  // spacing after its last item.
+  enum class Measure { content, proposal };
 
-  // The size for a proposed width, or for an open one: as wide as the widest line but no
-  // wider than the proposal, as tall as the lines with a spacing between each two.
+  double spacing = 0;
+  Measure measure = Measure::content;
+
+  // The size for a proposed width, or for an open one (the width as `measure` says), as tall as
+  // the lines with a spacing between each two.
   Size sizeThatFits(std::optional<double> proposedWidth, const std::vector<Size>& items) const;
   // The top-left corner of every item inside bounds from minX to maxX starting at minY;
   // lines below the bounds' height are placed all the same.

@@ -5,7 +5,8 @@
 
 namespace vb {
 
-FlowLayout::FlowLayout(int spacing, QWidget* parent) : QLayout(parent), row_{static_cast<double>(spacing)} {
+FlowLayout::FlowLayout(int spacing, QWidget* parent, WrappingRow::Measure measure)
+    : QLayout(parent), row_{static_cast<double>(spacing), measure} {
   setContentsMargins(0, 0, 0, 0);
 }
 

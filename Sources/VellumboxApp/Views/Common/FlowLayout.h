@@ -11,8 +11,10 @@ namespace vb {
 
 class FlowLayout final : public QLayout {
  public:
-  // `spacing` separates neighbours on a line and consecutive lines.
-  explicit FlowLayout(int spacing, QWidget* parent = nullptr);
+  // `spacing` separates neighbours on a line and consecutive lines; `measure` is the width the
+  // layout asks for (its size hint's).
+  explicit FlowLayout(int spacing, QWidget* parent = nullptr,
+                      WrappingRow::Measure measure = WrappingRow::Measure::content);
   ~FlowLayout() override;
 
   void addItem(QLayoutItem* item) override;

@@ -177,10 +177,11 @@ QWidget* PolicySheet::classesTab() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   classesNote_ = styledLabel(QString(), TextStyle::caption, true, page, true);
-  auto* add = new QPushButton(tr("Add"), page);
+  auto* add = new QPushButton(sidebarSymbol("plus", style()), tr("Add"), page);
   add->setObjectName(QStringLiteral("addClass"));
   add->setAutoDefault(false);
   column->addLayout(header(classesNote_, add));
+  column->addWidget(divider(page));
   classes_ = new QListWidget(page);
   classes_->setObjectName(QStringLiteral("classes"));
   classes_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -195,16 +196,20 @@ QWidget* PolicySheet::rulesTab() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   rulesNote_ = styledLabel(QString(), TextStyle::caption, true, page, true);
-  addRule_ = new QPushButton(tr("Add"), page);
+  addRule_ = new QPushButton(sidebarSymbol("plus", style()), tr("Add"), page);
   addRule_->setObjectName(QStringLiteral("addRule"));
   addRule_->setAutoDefault(false);
   column->addLayout(header(rulesNote_, addRule_));
+  column->addWidget(divider(page));
   rulesPages_ = new QStackedWidget(page);
   auto* placard = new QWidget(rulesPages_);
   placard->setObjectName(QStringLiteral("noRules"));
   auto* placardColumn = new QVBoxLayout(placard);
   placardColumn->addStretch(1);
   QLabel* placardTitle = styledLabel(tr("No rules"), TextStyle::title3, true, placard);
+  placardColumn->addWidget(symbolLabel("line.3.horizontal.decrease.circle",
+                                       placardTitle->palette().color(placardTitle->foregroundRole()), 28, placard),
+                           0, Qt::AlignHCenter);
   noRulesText_ = styledLabel(QString(), TextStyle::caption, true, placard, true);
   for (QLabel* text : {placardTitle, noRulesText_}) {
     text->setAlignment(Qt::AlignCenter);
@@ -219,8 +224,14 @@ QWidget* PolicySheet::rulesTab() {
   rules_->setDefaultDropAction(Qt::MoveAction);
   rulesPages_->addWidget(rules_);
   column->addWidget(rulesPages_, 1);
+  // The footer, with the divider above it, only under a list of rules.
   rulesFooter_ = new QWidget(page);
-  auto* footer = new QHBoxLayout(rulesFooter_);
+  auto* footerColumn = new QVBoxLayout(rulesFooter_);
+  footerColumn->setContentsMargins(0, 0, 0, 0);
+  footerColumn->setSpacing(0);
+  footerColumn->addWidget(divider(rulesFooter_));
+  auto* footer = new QHBoxLayout();
+  footerColumn->addLayout(footer);
   footer->setContentsMargins(8, 8, 8, 8);
   footer->addWidget(styledLabel(tr("Rules apply to new messages as they arrive."), TextStyle::caption2, true,
                                 rulesFooter_));

@@ -240,13 +240,15 @@ MessageListView::MessageListView(const MessageActionModels& models, QWidget* par
   // What the search's words could not find, beside the count it qualifies.
   indexGap_ = new QLabel(header_);
   indexGap_->setObjectName(QStringLiteral("searchIndexGap"));
-  fullText_ = new QLabel(QStringLiteral("⌕ ") + tr("full text"), header_);
+  auto* fullTextWords = new QLabel(tr("full text"));
+  QFont smaller = fullTextWords->font();
+  smaller.setPointSizeF(smaller.pointSizeF() * 0.8);
+  fullTextWords->setFont(smaller);
+  fullText_ = ledBySymbol("text.magnifyingglass", fullTextWords, palette().color(QPalette::PlaceholderText),
+                          QFontMetrics(smaller).height() - 2, header_);
+  fullText_->layout()->setSpacing(3);
   fullText_->setObjectName(QStringLiteral("fullTextMarker"));
   fullText_->setToolTip(qtext(searchindextext::fullTextReach()));
-  QFont smaller = fullText_->font();
-  smaller.setPointSizeF(smaller.pointSizeF() * 0.8);
-  fullText_->setFont(smaller);
-  fullText_->setForegroundRole(QPalette::PlaceholderText);
   indexGap_->setFont(smaller);
   colourText(indexGap_, statuscolour::orange);
   bar->addWidget(indexGap_);

@@ -92,7 +92,7 @@ class MessageListView final : public QWidget {
   QWidget* divider_;
   QLabel* title_;
   QLabel* indexGap_;
-  QLabel* fullText_;
+  QWidget* fullText_;
   QLabel* result_;
   QStackedWidget* body_;
   MessageList* list_;

@@ -335,7 +335,7 @@ ImagePreview::ImagePreview(const QString& path, QWidget* parent) : QWidget(paren
   layout->setContentsMargins(0, 0, 0, 0);
   if (image_.isNull()) {
     QWidget* empty = makeEmptyPreview(tr("Not a readable image"),
-                                      tr("The bytes were extracted, but they do not decode as an image."), this);
+                                      tr("The bytes were extracted, but they do not decode as an image."), this, "photo");
     empty->installEventFilter(this);
     layout->addWidget(empty);
   } else {

@@ -11,6 +11,7 @@
 
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Previews/SourceTextView.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
 
@@ -59,6 +60,7 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   QPalette secondary = title->palette();
   secondary.setColor(QPalette::WindowText, MessageDetailView::inkSecondary());
   title->setPalette(secondary);
+  header->addWidget(symbolLabel("envelope", MessageDetailView::inkSecondary(), 11, page));
   header->addWidget(title);
   header->addStretch();
   auto* sourceToggle = new QToolButton(page);

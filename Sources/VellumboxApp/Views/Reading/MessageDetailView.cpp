@@ -38,6 +38,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListView.h"
@@ -82,10 +83,6 @@ QWidget* rule(QWidget* parent) {
 std::string loginName() {
   if (const passwd* user = getpwuid(geteuid()); user && user->pw_name) return user->pw_name;
   return utf8(qEnvironmentVariable("USER"));
-}
-
-QIcon symbol(const char* themeName, QStyle::StandardPixmap fallback, const QWidget* widget) {
-  return QIcon::fromTheme(QString::fromLatin1(themeName), widget->style()->standardIcon(fallback));
 }
 
 // The sender's picture when there is none to show: a circle in a colour of the name, with
@@ -168,6 +165,18 @@ QColor flagColour(MessageFlag flag) {
     case MessageFlag::recent: return MessageDetailView::inkSecondary();
   }
   return MessageDetailView::inkSecondary();
+}
+
+const char* flagSymbol(MessageFlag flag) {
+  switch (flag) {
+    case MessageFlag::flagged: return "flag.fill";
+    case MessageFlag::answered: return "arrowshape.turn.up.left";
+    case MessageFlag::draft: return "pencil";
+    case MessageFlag::deleted: return "trash";
+    case MessageFlag::seen: return "envelope.open";
+    case MessageFlag::recent: break;
+  }
+  return "sparkles";
 }
 
 void replaceWidget(QLayout* layout, QWidget*& current, QWidget* fresh) {
@@ -348,17 +357,18 @@ QWidget* MessageDetailView::emptyState() {
     label->setMaximumWidth(360);
     column->addWidget(label);
   };
-  auto addTitle = [&](const QString& title, const QString& description) {
+  auto addTitle = [&](std::string_view symbol, const QString& title, const QString& description) {
+    column->addWidget(symbolLabel(symbol, palette().color(QPalette::PlaceholderText), 36, state), 0, Qt::AlignHCenter);
     centredText(text(title, 17, palette().color(QPalette::WindowText), state, QFont::DemiBold));
     centredText(text(description, 13, palette().color(QPalette::PlaceholderText), state));
   };
   if (!model_.window().hasArchive()) {
-    addTitle(tr("No archive open"), tr("Create or open an archive to begin."));
+    addTitle("archivebox", tr("No archive open"), tr("Create or open an archive to begin."));
   } else if (models_.organisation.stats().messages == 0) {
-    addTitle(tr("%1 is empty").arg(model_.window().archiveName()),
+    addTitle("tray", tr("%1 is empty").arg(model_.window().archiveName()),
              tr("Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received."));
-    auto* sync = new QPushButton(symbol("view-refresh", QStyle::SP_BrowserReload, this), tr("Sync an IMAP Account\u2026"), state);
-    auto* import = new QPushButton(symbol("document-import", QStyle::SP_DialogOpenButton, this), tr("Import Local Mail\u2026"), state);
+    auto* sync = new QPushButton(sidebarSymbol("arrow.triangle.2.circlepath", style()), tr("Sync an IMAP Account\u2026"), state);
+    auto* import = new QPushButton(sidebarSymbol("tray.and.arrow.down", style()), tr("Import Local Mail\u2026"), state);
     for (QPushButton* button : {sync, import}) {
       button->setMinimumWidth(230);
       column->addWidget(button, 0, Qt::AlignHCenter);
@@ -369,7 +379,7 @@ QWidget* MessageDetailView::emptyState() {
     centredText(text(tr("The mailbox is opened read-only \u2014 nothing on the server changes."), 11,
                      palette().color(QPalette::PlaceholderText), state));
   } else if (!models_.search.messages().empty()) {
-    addTitle(tr("No message selected"), tr("Pick a message to read it."));
+    addTitle("envelope.open", tr("No message selected"), tr("Pick a message to read it."));
   }
   column->addStretch(1);
   return state;
@@ -490,13 +500,19 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
     flags->setContentsMargins(0, 2, 0, 0);
     flags->setSpacing(6);
     for (const readingpane::FlagBadge& badge : badges) {
-      QLabel* label = text(qtext(readingpane::flagLabel(badge.flag)), 11, flagColour(badge.flag), block);
+      const QColor colour = flagColour(badge.flag);
+      auto* label = new QFrame(block);
       label->setObjectName(QStringLiteral("flagBadge"));
-      QColor fill = flagColour(badge.flag);
+      QColor fill = colour;
       fill.setAlphaF(0.12f);
-      label->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border-radius: 8px; padding: 1px 5px; }")
+      label->setStyleSheet(QStringLiteral("#flagBadge { background: rgba(%1,%2,%3,%4); border-radius: 8px; }")
                                .arg(fill.red()).arg(fill.green()).arg(fill.blue()).arg(fill.alphaF()));
       label->setToolTip(qtext(readingpane::flagTooltip(badge)));
+      auto* badgeRow = new QHBoxLayout(label);
+      badgeRow->setContentsMargins(5, 1, 5, 1);
+      badgeRow->setSpacing(3);
+      badgeRow->addWidget(symbolLabel(flagSymbol(badge.flag), colour, 10, label));
+      badgeRow->addWidget(text(qtext(readingpane::flagLabel(badge.flag)), 11, colour, label));
       flags->addWidget(label);
     }
     flags->addStretch(1);
@@ -603,12 +619,18 @@ QWidget* MessageDetailView::senderLine(const MessageDetail& detail) {
   row->addStretch(1);
   row->addSpacing(12);
   if (const auto filed = readingpane::filedIn(detail)) {
-    QLabel* filedIn = text(QStringLiteral("\u25A4 ") + qtext(filed->shown), 11, inkSecondary(), line);
+    auto* filedIn = new QWidget(line);
     filedIn->setObjectName(QStringLiteral("filedIn"));
     filedIn->setToolTip(qtext(filed->full));
+    auto* filedRow = new QHBoxLayout(filedIn);
+    filedRow->setContentsMargins(0, 0, 0, 0);
+    filedRow->setSpacing(3);
+    filedRow->addWidget(symbolLabel("tray", inkSecondary(), 9, filedIn));
+    QLabel* where = text(qtext(filed->shown), 11, inkSecondary(), filedIn);
     // Its whole width where the line has room, less (down to none) where the date needs it.
-    filedIn->setMinimumWidth(0);
-    filedIn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    where->setMinimumWidth(0);
+    where->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    filedRow->addWidget(where);
     row->addWidget(filedIn, 0);
   }
   QLabel* date = text(qtext(Format::fullDate(readingpane::shownDate(detail))), 12, inkSecondary(), line);

@@ -19,6 +19,7 @@
 #include "VellumboxApp/Views/Common/ColourSwatches.h"
 #include "VellumboxApp/Views/Common/FlowLayout.h"
 #include "VellumboxApp/Views/Common/SizedFont.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Reading/TagPalette.h"
 
 namespace vb {
@@ -44,12 +45,12 @@ TagChip::TagChip(ArchiveTag tag, std::function<void()> onRemove, std::function<v
   row->addWidget(name);
   remove_ = new QToolButton(this);
   remove_->setObjectName(QStringLiteral("removeTag"));
-  remove_->setText(QStringLiteral("×"));
+  remove_->setIcon(tintedSymbol("xmark", palette().color(QPalette::PlaceholderText), 8, this));
+  remove_->setIconSize(QSize(8, 8));
   remove_->setAutoRaise(true);
-  remove_->setFont(sizedFont(this, 7, QFont::Bold));
   remove_->setToolTip(tr("Remove this tag from the message"));
+  remove_->setAccessibleName(tr("Remove this tag from the message"));
   remove_->setFixedSize(12, 12);
-  remove_->setForegroundRole(QPalette::PlaceholderText);
   remove_->hide();
   connect(remove_, &QToolButton::clicked, this, [this] {
     if (onRemove_) onRemove_();
@@ -111,12 +112,15 @@ void TagChip::contextMenuEvent(QContextMenuEvent* event) {
 MessageTagsView::MessageTagsView(OrganisationModel& model, SearchModel& search, std::int64_t messageID, QWidget* parent)
     : QWidget(parent), model_(model), search_(search), messageID_(messageID) {
   setObjectName(QStringLiteral("MessageTagsView"));
-  flow_ = new FlowLayout(5, this);
+  // The tag row reports the width it is offered as its own, and with none offered, its one
+  // line with a spacing after the add button.
+  flow_ = new FlowLayout(5, this, WrappingRow::Measure::proposal);
   add_ = new QToolButton(this);
   add_->setObjectName(QStringLiteral("addTag"));
   add_->setPopupMode(QToolButton::InstantPopup);
   add_->setAutoRaise(true);
-  add_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  add_->setIcon(tintedSymbol("plus", palette().color(QPalette::PlaceholderText), 9, this));
+  add_->setIconSize(QSize(9, 9));
   add_->setFont(sizedFont(this, 8.5));
   add_->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(midlight); border-radius: 9px; "
                                      "padding: 1px 7px; } QToolButton::menu-indicator { image: none; width: 0; }"));
@@ -146,8 +150,10 @@ void MessageTagsView::rebuild() {
         tag, [this, tag] { model_.removeTag(tag, {messageID_}); }, [this, tag] { open(tag); }, this);
     flow_->addWidget(chip);
   }
-  add_->setText(model_.tagsForSelection().empty() ? QStringLiteral("+ ") + tr("Tag")
-                                                                 : QStringLiteral("+"));
+  // The plus alone once the message carries a tag.
+  const bool untagged = model_.tagsForSelection().empty();
+  add_->setText(untagged ? tr("Tag") : QString());
+  add_->setToolButtonStyle(untagged ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
   add_->setAccessibleName(tr("Tag"));
   flow_->addWidget(add_);
   updateGeometry();

@@ -20,6 +20,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Reading/MessageTagsView.h"
 #include "VellumboxApp/Views/Common/SizedFont.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 
 namespace vb {
 
@@ -181,10 +182,13 @@ void MessageNotesView::rebuild() {
   } else if (notes_.empty()) {
     auto* start = new QToolButton(body_);
     start->setObjectName(QStringLiteral("addNote"));
-    start->setText(QStringLiteral("✎ ") + tr("Add a note"));
+    start->setText(tr("Add a note"));
     start->setAutoRaise(true);
     start->setFont(sizedFont(this, 8.5));
     start->setForegroundRole(QPalette::PlaceholderText);
+    start->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    start->setIcon(tintedSymbol("square.and.pencil", start->palette().color(QPalette::PlaceholderText),
+                                start->fontInfo().pixelSize(), start));
     connect(start, &QToolButton::clicked, this, [this] { openComposer(); });
     stack->addWidget(start, 0, Qt::AlignLeft);
   }

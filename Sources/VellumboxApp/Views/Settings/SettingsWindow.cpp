@@ -227,7 +227,9 @@ QWidget* SettingsWindow::generalPane() {
   auto* restartText = new QLabel(tr("The rest of the interface changes on the next launch."));
   restartText->setWordWrap(true);
   restartText->setForegroundRole(QPalette::PlaceholderText);
-  restartRow->addWidget(restartText, 1);
+  restartRow->addWidget(ledBySymbol("arrow.clockwise", restartText, restartText->palette().color(QPalette::PlaceholderText),
+                                    restartText->fontInfo().pixelSize(), restart),
+                        1);
   auto* relaunch = new QPushButton(tr("Relaunch Now"));
   relaunch->setObjectName(QStringLiteral("relaunch"));
   restartRow->addWidget(relaunch);

@@ -24,15 +24,12 @@
 #include "VellumboxApp/Support/ToolbarLayout.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Views/List/SearchToolbarField.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Window/ToolbarCustomizeDialog.h"
 
 namespace vb {
 
 namespace {
-
-QIcon themed(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
-  return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
-}
 
 Qt::ToolButtonStyle buttonStyle(int mode) {
   switch (mode) {
@@ -135,14 +132,14 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
           [this](const QPoint& at) { showCustomisation(mapToGlobal(at)); });
   const QStyle* look = style();
 
-  archive_ = addButton(QStringLiteral("archive"), QString(), themed("folder", QStyle::SP_DirIcon, look), QString());
+  archive_ = addButton(QStringLiteral("archive"), QString(), sidebarSymbol("archivebox", look), QString());
   archive_->setPopupMode(QToolButton::InstantPopup);
   archive_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   auto* archiveMenu = new QMenu(archive_);
   connect(archiveMenu, &QMenu::aboutToShow, this, [this, archiveMenu] { fillArchiveMenu(archiveMenu); });
   archive_->setMenu(archiveMenu);
 
-  sort_ = addButton(QStringLiteral("view"), tr("Sort"), themed("view-sort-descending", QStyle::SP_FileDialogDetailedView, look), QString());
+  sort_ = addButton(QStringLiteral("view"), tr("Sort"), sidebarSymbol("arrow.up.arrow.down", look), QString());
   sort_->setPopupMode(QToolButton::InstantPopup);
   auto* sortMenu = new QMenu(sort_);
   auto* sortGroup = new QActionGroup(sortMenu);
@@ -162,7 +159,7 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   });
   sort_->setMenu(sortMenu);
 
-  sync_ = addButton(QStringLiteral("sync"), tr("Sync IMAP"), themed("view-refresh", QStyle::SP_BrowserReload, look),
+  sync_ = addButton(QStringLiteral("sync"), tr("Sync IMAP"), sidebarSymbol("arrow.triangle.2.circlepath", look),
                     tr("Collect new messages from an account already set up, or add one — the mailbox is opened "
                        "read-only"));
   sync_->setPopupMode(QToolButton::MenuButtonPopup);
@@ -171,10 +168,10 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   sync_->setMenu(syncMenu);
   connect(sync_, &QToolButton::clicked, this, &ArchiveToolbar::syncPrimaryAction);
 
-  import_ = addButton(QStringLiteral("import"), tr("Import"), themed("document-import", QStyle::SP_ArrowDown, look),
+  import_ = addButton(QStringLiteral("import"), tr("Import"), sidebarSymbol("tray.and.arrow.down", look),
                       tr("Import into this archive from mbox, Maildir, Apple Mail, Thunderbird or .eml files"));
   connect(import_, &QToolButton::clicked, this, [this] { model_.setSheet(AppSheet::importSource); });
-  export_ = addButton(QStringLiteral("export"), tr("Export"), themed("document-export", QStyle::SP_ArrowUp, look),
+  export_ = addButton(QStringLiteral("export"), tr("Export"), sidebarSymbol("tray.and.arrow.up", look),
                       tr("Export the whole archive or the current view, with an index an auditor can read"));
   connect(export_, &QToolButton::clicked, this, [this] { model_.setSheet(AppSheet::exportMessages); });
 
@@ -189,8 +186,7 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
     auto* segment = new QToolButton(rendering_);
     QAction* choice = new QAction(html ? tr("Formatted") : tr("Plain Text"), renderingGroup);
     choice->setCheckable(true);
-    choice->setIcon(html ? themed("text-html", QStyle::SP_FileIcon, look)
-                         : themed("text-x-generic", QStyle::SP_FileDialogDetailedView, look));
+    choice->setIcon(sidebarSymbol(html ? "doc.richtext" : "text.alignleft", look));
     connect(choice, &QAction::triggered, this, [this, html] { model_.reading().setShowHTML(html); });
     segment->setDefaultAction(choice);
     segments->addWidget(segment);
@@ -199,14 +195,14 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   adopt("rendering", rendering_);
 
   headers_ = addButton(QStringLiteral("headers"), tr("All Headers"),
-                       themed("view-list-text", QStyle::SP_FileDialogInfoView, look),
+                       sidebarSymbol("text.line.first.and.arrowtriangle.forward", look),
                        tr("Show every header exactly as received"));
   headers_->setCheckable(true);
   connect(headers_, &QToolButton::toggled, this, [this](bool on) { model_.reading().setShowAllHeaders(on); });
-  save_ = addButton(QStringLiteral("save"), tr("Save Message"), themed("document-save", QStyle::SP_DialogSaveButton, look),
+  save_ = addButton(QStringLiteral("save"), tr("Save Message"), sidebarSymbol("arrow.down.doc", look),
                     tr("Save this one message as .eml, byte-for-byte as received"));
   connect(save_, &QToolButton::clicked, this, [this] { actions_.saveShownMessage(); });
-  erase_ = addButton(QStringLiteral("erase"), tr("Erase"), themed("edit-delete", QStyle::SP_TrashIcon, look),
+  erase_ = addButton(QStringLiteral("erase"), tr("Erase"), sidebarSymbol("trash.slash", look),
                      tr("Erase this message's content by destroying its key (GDPR Art. 17)"));
   connect(erase_, &QToolButton::clicked, this, [this] { model_.reading().setEraseRequested(true); });
 

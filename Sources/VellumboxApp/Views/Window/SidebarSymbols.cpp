@@ -101,6 +101,15 @@ constexpr std::array symbols{
     Symbol{"trash.slash", "user-trash", QStyle::SP_TrashIcon},
     Symbol{"trash.slash.fill", "user-trash", QStyle::SP_TrashIcon},
     Symbol{"lock.slash", "security-low", QStyle::SP_MessageBoxCritical},
+    // The window's toolbar
+    Symbol{"arrow.up.arrow.down", "view-sort-descending", QStyle::SP_FileDialogDetailedView},
+    Symbol{"tray.and.arrow.up", "document-export", QStyle::SP_ArrowUp},
+    Symbol{"doc.richtext", "text-html", QStyle::SP_FileIcon},
+    Symbol{"text.alignleft", "format-justify-left", QStyle::SP_FileDialogDetailedView},
+    Symbol{"text.line.first.and.arrowtriangle.forward", "view-list-text", QStyle::SP_FileDialogInfoView},
+    Symbol{"arrow.down.doc", "document-save", QStyle::SP_DialogSaveButton},
+    Symbol{"square.and.pencil", "document-edit", QStyle::SP_FileDialogContentsView},
+    Symbol{"arrow.clockwise", "view-refresh", QStyle::SP_BrowserReload},
     // The calendar preview
     Symbol{"calendar.badge.plus", "appointment-new", QStyle::SP_FileDialogInfoView},
     Symbol{"calendar.badge.minus", "appointment-missed", QStyle::SP_DialogCancelButton},

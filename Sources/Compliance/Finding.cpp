@@ -75,6 +75,7 @@ constexpr std::array<CaseInfo, Finding::kindCount> cases{
     c1("verbatim", T("_0")),
     c3("journalMissesCatalogState", I("messages"), I("holds"), I("erasures")),
     c3("catalogMissesJournalledState", I("messages"), I("holds"), I("erasures")),
+    c2("recoveryLinesDiffer", I("lines"), I("checked")),
 };
 
 const CaseInfo& info(Finding::Kind kind) { return cases[static_cast<std::size_t>(kind)]; }
@@ -190,6 +191,9 @@ Finding Finding::journalMissesCatalogState(std::int64_t messages, std::int64_t h
 }
 Finding Finding::catalogMissesJournalledState(std::int64_t messages, std::int64_t holds, std::int64_t erasures) {
   return {Kind::catalogMissesJournalledState, {messages, holds, erasures}};
+}
+Finding Finding::recoveryLinesDiffer(std::int64_t lines, std::int64_t checked) {
+  return {Kind::recoveryLinesDiffer, {lines, checked}};
 }
 
 // --- values

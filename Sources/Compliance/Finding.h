@@ -69,8 +69,9 @@ class Finding {
     verbatim,
     journalMissesCatalogState,
     catalogMissesJournalledState,
+    recoveryLinesDiffer,
   };
-  static constexpr std::size_t kindCount = 47;
+  static constexpr std::size_t kindCount = 48;
 
   enum class ValueType { integer, text, boolean, optionalText };
   struct Field {
@@ -137,6 +138,9 @@ class Finding {
   // seal), and the journal records what the catalog does not hold (an older catalog).
   static Finding journalMissesCatalogState(std::int64_t messages, std::int64_t holds, std::int64_t erasures);
   static Finding catalogMissesJournalledState(std::int64_t messages, std::int64_t holds, std::int64_t erasures);
+  // Recovery-index lines (or whole index files) that no longer say what the catalog and the
+  // journal record, while the messages themselves read back intact.
+  static Finding recoveryLinesDiffer(std::int64_t lines, std::int64_t checked);
 
   Kind kind() const { return kind_; }
   std::string_view caseName() const { return caseName(kind_); }

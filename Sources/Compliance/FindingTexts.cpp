@@ -383,7 +383,21 @@ constexpr std::array<Five, Finding::kindCount> patterns{{
      "Il registro riporta ci\u00f2 che il catalogo non contiene (messaggi conservati: {messages}, conservazioni "
      "legali: {holds}, cancellazioni: {erasures}): ricostruire il catalogo per ripristinarlo",
      "El registro recoge lo que el cat\u00e1logo no contiene (mensajes conservados: {messages}, retenciones legales: "
-     "{holds}, borrados: {erasures}): reconstruya el cat\u00e1logo para recuperarlo"},
+     "{holds}, borrados: {erasures}): reconstruya el cat\u00e1logo para recuperarlo"},    // recoveryLinesDiffer
+    {"{checked} messages read back intact, but {lines} recovery-index lines or files do not say what the catalog and "
+     "the journal record: a catalog rebuilt from them would misplace or misclassify messages",
+     "{checked} Nachrichten unversehrt zur\u00fcckgelesen, aber {lines} Zeilen oder Dateien des "
+     "Wiederherstellungsindex sagen nicht, was Katalog und Protokoll verzeichnen: Ein daraus neu aufgebauter Katalog "
+     "w\u00fcrde Nachrichten falsch ablegen oder falsch einstufen",
+     "{checked} messages relus intacts, mais {lines} lignes ou fichiers de l'index de r\u00e9cup\u00e9ration ne disent "
+     "pas ce qu'enregistrent le catalogue et le journal : un catalogue reconstruit \u00e0 partir d'eux classerait mal "
+     "ou rangerait mal des messages",
+     "{checked} messaggi riletti intatti, ma {lines} righe o file dell'indice di ripristino non riportano ci\u00f2 che "
+     "registrano il catalogo e il registro: un catalogo ricostruito da essi collocherebbe o classificherebbe male dei "
+     "messaggi",
+     "{checked} mensajes le\u00eddos de nuevo intactos, pero {lines} l\u00edneas o ficheros del \u00edndice de "
+     "recuperaci\u00f3n no dicen lo que recogen el cat\u00e1logo y el registro: un cat\u00e1logo reconstruido a "
+     "partir de ellos colocar\u00eda o clasificar\u00eda mal mensajes"},
 }};
 
 constexpr Five consistentDatabase{

@@ -280,6 +280,14 @@ std::optional<RetentionClass> RetentionPolicy::retentionClass(std::string_view i
   return std::nullopt;
 }
 
+RetentionClass RetentionPolicy::namedClass(std::string_view identifier) const {
+  if (std::optional<RetentionClass> listed = retentionClass(identifier)) return *listed;
+  RetentionClass unlisted = defaultClass;
+  unlisted.identifier = std::string(identifier);
+  unlisted.label = std::string(identifier);
+  return unlisted;
+}
+
 std::string RetentionPolicy::regimeNames() const {
   std::vector<std::string> names;
   for (ComplianceRegime r : regimes) names.emplace_back(rawValue(r));

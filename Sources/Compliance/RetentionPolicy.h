@@ -151,6 +151,10 @@ struct RetentionPolicy {
                           bool hasAttachment) const;
   // The first class in `classes` with this identifier (the default class is not consulted).
   std::optional<RetentionClass> retentionClass(std::string_view identifier) const;
+  // The class a message was given under this identifier: the policy's, or for one the
+  // policy does not list (any more, or another archive's), one of that identifier and
+  // label with the default class's period.
+  RetentionClass namedClass(std::string_view identifier) const;
   // The largest regime minimum (0 without regimes), raised to the default class's years;
   // never below 0.
   std::int64_t minimumYears() const;

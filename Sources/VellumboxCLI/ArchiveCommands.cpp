@@ -178,10 +178,10 @@ Command rebuildCommand() {
                         counted(result.messages, "message", "messages").c_str(),
                         counted(result.attachments, "attachment", "attachments").c_str(), skipped.c_str());
             // Messages kept without their text wait for the key store or a pack file to be
-            // restored, and holds or erasures the journal lost need a person's look: the
-            // repair is not complete.
+            // restored, and holds or erasures the journal lost, lines that differed from the
+            // journal and messages held back need a person's look: the repair is not complete.
             return result.keysUnreadable > 0 || result.recordsUnreadable > 0 || result.holdsNotJournalled > 0 ||
-                           result.erasuresNotJournalled > 0
+                           result.erasuresNotJournalled > 0 || result.linesMended > 0 || result.heldBack > 0
                        ? exitFailure
                        : exitSuccess;
           }};

@@ -18,11 +18,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Compliance/ControlRecords.h"
+#include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Core/CatalogRebuildError.h"
 #include "ArchiveStore/Core/MessageTranslations.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
+#include "Compliance/CheckNames.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/TestPoint.h"
@@ -716,22 +718,26 @@ TEST(MailArchiveRecovery, AnAttachmentWhoseRecoveryLineIsDamagedComesBackFromIts
 }
 
 // A second line of a message (its duplicate in another mailbox) only adds that mailbox,
-// with its own UID and flags, and reads no record.
+// with its own UID and flags, and reads no record. The catalog is lost: with it, lines
+// naming mailboxes it never had the message in would be taken for damaged ones.
 TEST(MailArchiveRecovery, ASecondLineOfAMessageAddsItsMailbox) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive());
   IngestOutcome o = archive->ingest(source(plainMessage("Twice"), "4"), makeFolder(*archive));
   ASSERT_EQ(o.kind, IngestOutcome::Kind::stored);
   const std::string hash = archive->catalog().message(o.id)->sha256;
-  archive->close();
+  const fs::path pack = archive->packs().packPath(1);
+  archive.reset();
   {
-    RecoveryIndex index(archive->packs().packPath(1));
+    RecoveryIndex index(pack);
     index.appendMessage(99999999, hash, "Archive", "work", 9, "\\Seen  \\Flagged $Forwarded", std::nullopt, "business",
                         std::nullopt, o.id);
     index.appendMessage(99999999, hash, "Sent", "work", std::nullopt, "", std::nullopt, "business", std::nullopt);
     index.close();
   }
-  MailArchive::RebuildProgress p = archive->rebuildCatalog();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+  MailArchive::RebuildProgress p = MailArchive::rebuildCatalogOf(scratch.archive());
+  archive = std::make_unique<MailArchive>(scratch.archive());
   // Three lines, one message.
   EXPECT_EQ(p.messages, 1);
   EXPECT_EQ(p.skipped, 0) << p.note;
@@ -987,6 +993,238 @@ TEST(MailArchiveRecovery, ACrashDuringAnImportLosesNoAcknowledgedMessage) {
     EXPECT_EQ(sha256Hex(archive.rawMessage(*id)), hash);
   }
   EXPECT_GE(p.messages, static_cast<std::int64_t>(acknowledged.size()));
+}
+
+// What a rebuild must keep of each message whatever became of its recovery line: its
+// retention class and expiry, its mailboxes and its holds.
+struct KeptFacts {
+  std::string retentionClass;
+  std::optional<Date> expiresAt;
+  std::set<std::string> mailboxes;
+  std::vector<std::string> holds;
+  friend bool operator==(const KeptFacts&, const KeptFacts&) = default;
+  friend void PrintTo(const KeptFacts& f, std::ostream* os) {
+    *os << "{" << f.retentionClass << ", expires " << (f.expiresAt ? f.expiresAt->secondsSince1970 : 0) << ", "
+        << ::testing::PrintToString(f.mailboxes) << ", holds " << ::testing::PrintToString(f.holds) << "}";
+  }
+};
+
+std::map<std::string, KeptFacts> keptFacts(MailArchive& archive) {
+  std::map<std::string, KeptFacts> out;
+  for (const Row& row : archive.catalog().select("SELECT id, sha256 FROM message ORDER BY id")) {
+    const MessageRow message = *archive.catalog().message(*row.integer("id"));
+    KeptFacts& facts = out[message.sha256];
+    facts.retentionClass = message.retentionClass;
+    facts.expiresAt = message.expiresAt;
+    for (const Catalog::Membership& m : archive.catalog().membership(message.id, false))
+      facts.mailboxes.insert(m.account + "/" + m.folder);
+    facts.holds = archive.catalog().holdIDs(message.id);
+  }
+  return out;
+}
+
+// The recovery index of the first pack, line by line, changed by `change` (which sees each
+// message line's tab-separated fields).
+void changeIndexLines(const fs::path& archive, const std::function<void(std::vector<std::string>&)>& change) {
+  const fs::path index = RecoveryIndex::indexPath(archive / "packs/00000001.pack");
+  const std::string text = fileio::readFile(index);
+  std::string out;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    if (fields[0] == "m") change(fields);
+    std::string joined;
+    for (const std::string& field : fields) joined += (joined.empty() ? "" : "\t") + field;
+    out += joined + "\n";
+  }
+  fileio::writeFileAtomically(index, out, 0600);
+}
+
+// A damaged or missing recovery index, or keys lost while holds exist: Deep Verify fails,
+// and the rebuild keeps every message once, in its class, its mailboxes and its holds,
+// names what it mended (so the repair exits 1), and a held message cannot be erased.
+TEST(RecoveryLines, ARebuildNeverShrinksAHoldOrARetentionPeriodWhateverTheIndexSays) {
+  enum class Expect { keptAsBefore, keptWithoutText, heldBackInRecovered };
+  struct Damage {
+    const char* what;
+    std::function<void(const fs::path&, const std::string& heldDigest)> apply;
+    Expect expect;
+    bool catalogLost = false;
+  };
+  // Each field of the first held message's line changed, one case each.
+  const auto changeField = [](std::size_t field, std::function<std::string(std::string)> to) {
+    return [field, to](const fs::path& archive, const std::string& held) {
+      bool changed = false;
+      changeIndexLines(archive, [&](std::vector<std::string>& f) {
+        if (f[2] != held || changed) return;
+        f[field] = to(f[field]);
+        changed = true;
+      });
+    };
+  };
+  const std::vector<Damage> damages = {
+      {"index removed",
+       [](const fs::path& archive, const std::string&) {
+         fs::remove(RecoveryIndex::indexPath(archive / "packs/00000001.pack"));
+       },
+       Expect::keptAsBefore},
+      {"mailbox changed", changeField(3, [](std::string) { return std::string("Lefal"); }), Expect::keptAsBefore},
+      {"class changed", changeField(8, [](std::string) { return std::string("transient"); }), Expect::keptAsBefore},
+      {"digest digit changed",
+       changeField(2,
+                   [](std::string d) {
+                     d[0] = d[0] == '0' ? '1' : '0';
+                     return d;
+                   }),
+       Expect::keptAsBefore},
+      {"offset changed", changeField(1, [](std::string) { return std::string("17"); }), Expect::keptAsBefore},
+      {"id changed", changeField(10, [](std::string) { return std::string("999"); }), Expect::keptAsBefore},
+      {"keys missing",
+       [](const fs::path& archive, const std::string&) {
+         SQLiteDatabase keys((archive / "keys/content-keys.sqlite").string(), false, false, "test");
+         keys.run("DELETE FROM content_key WHERE message_id IN (SELECT message_id FROM content_key "
+                  "ORDER BY message_id DESC LIMIT 3)");
+       },
+       Expect::keptWithoutText},
+      {"index removed, catalog lost",
+       [](const fs::path& archive, const std::string&) {
+         fs::remove(RecoveryIndex::indexPath(archive / "packs/00000001.pack"));
+       },
+       Expect::heldBackInRecovered, true},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    ScratchFolder scratch;
+    std::map<std::string, KeptFacts> before;
+    std::vector<std::int64_t> heldIDs;
+    std::string heldDigest;
+    {
+      auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+      const std::int64_t inbox = makeFolder(*archive, "INBOX");
+      const std::int64_t legal = makeFolder(*archive, "Legal");
+      for (int i = 0; i < 24; ++i) {
+        const bool isLegal = i % 3 == 0;
+        IngestOutcome o = archive->ingest(source(plainMessage("Matter " + std::to_string(i)), std::to_string(i)),
+                                          isLegal ? legal : inbox,
+                                          isLegal ? std::optional(RetentionClass::contract()) : std::nullopt);
+        ASSERT_EQ(o.kind, IngestOutcome::Kind::stored) << o.error;
+        if (isLegal) heldIDs.push_back(o.id);
+      }
+      HoldCriteria criteria;
+      criteria.folders = {"Legal"};
+      ASSERT_EQ(archive->placeHold(LegalHold{"H-LEGAL", "Legal matters", "litigation", "Legal", Date::now(),
+                                             std::nullopt, criteria}),
+                8);
+      heldDigest = archive->catalog().message(heldIDs.front())->sha256;
+      before = keptFacts(*archive);
+      archive->close();
+    }
+    damage.apply(scratch.archive(), heldDigest);
+    if (damage.expect != Expect::keptWithoutText) {
+      MailArchive opened(scratch.archive());
+      const ComplianceReport report = IntegrityVerifier(opened).verifyIntegrity(true);
+      const auto rehash = std::find_if(report.checks().begin(), report.checks().end(), [](const auto& c) {
+        return c.name() == checkName::messageContentHashes;
+      });
+      ASSERT_NE(rehash, report.checks().end());
+      EXPECT_FALSE(rehash->passed());
+      // The messages are intact: only the lines are said to be wrong.
+      EXPECT_EQ(rehash->finding()->kind(), Finding::Kind::recoveryLinesDiffer) << rehash->detail();
+    }
+
+    MailArchive::RebuildProgress rebuilt;
+    if (damage.catalogLost) {
+      for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+      rebuilt = MailArchive::rebuildCatalogOf(scratch.archive());
+    } else {
+      MailArchive opened(scratch.archive());
+      rebuilt = opened.rebuildCatalog();
+    }
+    MailArchive archive(scratch.archive());
+    const std::map<std::string, KeptFacts> after = keptFacts(archive);
+    ASSERT_EQ(after.size(), before.size()) << joinedTexts(rebuilt.remarks);
+    switch (damage.expect) {
+      case Expect::keptAsBefore:
+        EXPECT_EQ(after, before) << joinedTexts(rebuilt.remarks);
+        EXPECT_GT(rebuilt.linesMended, 0) << joinedTexts(rebuilt.remarks);
+        for (const auto& [digest, facts] : before)
+          EXPECT_EQ(sha256Hex(archive.rawMessage(*archive.catalog().messageID(digest))), digest);
+        break;
+      case Expect::keptWithoutText:
+        EXPECT_EQ(rebuilt.keysUnreadable, 3) << joinedTexts(rebuilt.remarks);
+        for (const auto& [digest, facts] : before) EXPECT_EQ(after.at(digest).holds, facts.holds);
+        break;
+      case Expect::heldBackInRecovered:
+        // Neither the journal's mailbox numbers nor a catalog name their mailbox: they are
+        // held back by the mailbox hold rather than set free.
+        EXPECT_EQ(rebuilt.heldBack, 24) << joinedTexts(rebuilt.remarks);
+        for (const auto& [digest, facts] : before) {
+          EXPECT_EQ(after.at(digest).retentionClass, facts.retentionClass);
+          EXPECT_EQ(after.at(digest).holds, std::vector<std::string>{"H-LEGAL"});
+        }
+        break;
+    }
+    // A held message is refused for erasure, singly.
+    const std::int64_t held = *archive.catalog().messageID(heldDigest);
+    EXPECT_THROW(archive.eraseMessage(held, "request", "dpo"), std::exception);
+    EXPECT_TRUE(archive.catalog().message(held)->erased == false);
+  }
+}
+
+// A message kept without its text, imported again: the copy is stored in a new record the
+// row points at, counted as restored, and the row keeps its id, mailbox, hold and class.
+TEST(RecoveryLines, AMessageKeptWithoutItsTextIsRestoredByAnotherCopy) {
+  ScratchFolder scratch;
+  std::vector<SourceMessage> sources;
+  for (int i = 0; i < 20; ++i) sources.push_back(source(plainMessage("Copy " + std::to_string(i))));
+  std::int64_t lost = 0;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::balanced, true);
+    const std::int64_t legal = makeFolder(*archive, "Legal");
+    for (const SourceMessage& m : sources)
+      ASSERT_EQ(archive->ingest(m, legal, RetentionClass::contract()).kind, IngestOutcome::Kind::stored);
+    lost = *archive->catalog().messageID(sha256Hex(sources[4].raw));
+    HoldCriteria criteria;
+    criteria.folders = {"Legal"};
+    archive->placeHold(LegalHold{"H", "Legal", "litigation", "Legal", Date::now(), std::nullopt, criteria});
+    archive->close();
+  }
+  {
+    SQLiteDatabase keys((scratch.archive() / "keys/content-keys.sqlite").string(), false, false, "test");
+    keys.run("DELETE FROM content_key WHERE message_id = ?", {lost});
+  }
+  auto archive = std::make_unique<MailArchive>(scratch.archive());
+  ASSERT_EQ(archive->rebuildCatalog().keysUnreadable, 1);
+  EXPECT_THROW(archive->rawMessage(lost), std::exception);
+
+  const IngestSummary again = archive->ingestAll(
+      MessageList(sources), MailArchive::IngestOptions("work", "mbox", std::nullopt, std::nullopt, std::nullopt,
+                                                       std::nullopt));
+  EXPECT_EQ(again.added, 1);
+  EXPECT_EQ(again.restored, 1);
+  EXPECT_EQ(again.duplicates, 19);
+  EXPECT_EQ(archive->rawMessage(lost), sources[4].raw);
+  const MessageRow row = *archive->catalog().message(lost);
+  EXPECT_EQ(row.retentionClass, "contract");
+  EXPECT_EQ(archive->catalog().holdIDs(lost), std::vector<std::string>{"H"});
+  EXPECT_EQ(archive->catalog().stats().messages, 20);
+
+  // A second rebuild reads it from its new record, under its id.
+  archive.reset();
+  archive = std::make_unique<MailArchive>(scratch.archive());
+  const MailArchive::RebuildProgress rebuilt = archive->rebuildCatalog();
+  EXPECT_EQ(rebuilt.keysUnreadable, 0) << joinedTexts(rebuilt.remarks);
+  EXPECT_EQ(archive->rawMessage(lost), sources[4].raw);
+  EXPECT_EQ(archive->catalog().stats().messages, 20);
 }
 
 }  // namespace

@@ -150,6 +150,9 @@ struct Shape {
   std::function<std::vector<SourceMessage>()> messages;
   // What makes the shape what it is, in the import's rows of its first message.
   std::function<void(const MessageRowsSeen&)> check;
+  // The class the person chose at the import (and again at the re-import), in place of
+  // the one the rules give.
+  std::optional<RetentionClass> chosenClass = std::nullopt;
 };
 
 class MessageRowsRoads : public ::testing::TestWithParam<Shape> {};
@@ -161,7 +164,7 @@ TEST_P(MessageRowsRoads, EveryRoadGivesAMessageTheRowsItsImportGave) {
   auto archive = createArchive(scratch.archive());
   const IngestSummary summary =
       archive->ingestAll(MessageList(sources), MailArchive::IngestOptions("work", "mbox", std::nullopt, std::nullopt,
-                                                                          std::nullopt, std::nullopt));
+                                                                          std::nullopt, shape.chosenClass));
   ASSERT_EQ(summary.added, static_cast<std::int64_t>(sources.size()));
   const std::map<std::string, MessageRowsSeen> imported = rowsOf(*archive);
   ASSERT_EQ(imported.size(), sources.size());
@@ -198,7 +201,7 @@ TEST_P(MessageRowsRoads, EveryRoadGivesAMessageTheRowsItsImportGave) {
     ASSERT_EQ(other
                   ->ingestAll(PortableExportReader(exported),
                               MailArchive::IngestOptions("Export", "portable", std::nullopt, std::nullopt,
-                                                         exported.string(), std::nullopt))
+                                                         exported.string(), shape.chosenClass))
                   .added,
               static_cast<std::int64_t>(sources.size()));
     roads.push_back({"re-import", false, rowsOf(*other)});
@@ -248,7 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
               [](const MessageRowsSeen& rows) {
                 ASSERT_EQ(rows.attachments.size(), 2u);
                 EXPECT_EQ(blobRows(rows), 1u);
-              }}),
+              }},
+        // A class chosen at the import that the rules would not give, with a period of its
+        // own: every road keeps it and its expiry.
+        Shape{"chosenClass", [] { return std::vector{mail(html()), mail(withAttachments())}; },
+              [](const MessageRowsSeen& rows) { EXPECT_EQ(rows.message.at("retention_class"), "leapcls"); },
+              RetentionClass{"leapcls", "Chosen at import", 2, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A message of many small parts, which the import stores with its parts counted, costs a

@@ -61,6 +61,7 @@ std::vector<Finding> everyKind() {
       Finding::verbatim("journal file missing"),
       Finding::journalMissesCatalogState(3, 1, 0),
       Finding::catalogMissesJournalledState(80, 0, 5),
+      Finding::recoveryLinesDiffer(2, 67),
   };
 }
 

@@ -490,20 +490,30 @@ Check IntegrityVerifier::messageContentHashes(const Progress& progress) {
     return true;
   });
   report(progress, checked, total, static_cast<std::int64_t>(failures.size()), phase, false);
-  for (std::string& failure : recoveryLineFailures()) failures.push_back(std::move(failure));
+  const auto messageFailures = static_cast<std::int64_t>(failures.size());
+  std::vector<std::string> lineFailures = recoveryLineFailures();
+  for (std::string& failure : lineFailures) failures.push_back(std::move(failure));
 
   if (failures.empty()) {
     const std::int64_t shared = countOrZero(db, "SELECT COUNT(*) FROM blob WHERE refcount > 1");
     return Check(std::string(checkName::messageContentHashes), Outcome::passed,
                  Finding::messagesRehashed(checked, shared), std::nullopt, std::nullopt);
   }
+  // Damaged lines beside intact messages are not said to be messages that changed.
   return failedAt(checkName::messageContentHashes,
-                  Finding::messagesFailedRehash(static_cast<std::int64_t>(failures.size()), checked), failures);
+                  messageFailures > 0
+                      ? Finding::messagesFailedRehash(messageFailures, checked)
+                      : Finding::recoveryLinesDiffer(static_cast<std::int64_t>(lineFailures.size()), checked),
+                  failures);
 }
 
 std::vector<std::string> IntegrityVerifier::recoveryLineFailures() {
-  // A rebuild reads the catalog back from these lines: a line that cannot be read, or a
-  // record no line names as the catalog has it, is a message a rebuild would lose or misplace.
+  // A rebuild reads the catalog back from these lines: a line that cannot be read, a record
+  // no line names as the catalog has it, a line naming a mailbox the message was never in
+  // or a retention class neither the catalog nor the journal gives it, and a missing index
+  // of a pack that holds messages, are messages a rebuild would lose, misplace or misclassify.
+  // (Account names, UIDs, flags and dates in a line may differ from the catalog's without
+  // damage: accounts are renamed, flags change, a second mailbox has its own UID and date.)
   struct Named {
     std::int64_t packID = 0;
     std::int64_t offset = 0;
@@ -517,6 +527,12 @@ std::vector<std::string> IntegrityVerifier::recoveryLineFailures() {
   std::vector<Named> lines;
   std::vector<std::string> failures;
   std::set<std::int64_t> indexed;
+  struct Said {
+    std::string folder;
+    std::string retentionClass;
+    std::int64_t packID = 0;
+  };
+  std::map<std::string, std::vector<Said>> said;  // what each message line says, by digest
   std::error_code error;
   for (std::filesystem::directory_iterator it(archive_.packsFolder(), error), end; !error && it != end;
        it.increment(error)) {
@@ -531,6 +547,7 @@ std::vector<std::string> IntegrityVerifier::recoveryLineFailures() {
       const bool blob = entry.kind == RecoveryIndex::Kind::blob;
       lines.push_back({*packID, entry.offset, entry.blockMember.value_or(-1), fingerprint(entry.hash),
                        blob ? std::nullopt : entry.messageID, blob});
+      if (!blob) said[entry.hash].push_back({entry.folder, entry.retentionClass, *packID});
     });
     if (unreadable > 0)
       failures.push_back("packs/" + it->path().filename().string() + ": " + std::to_string(unreadable) +
@@ -547,20 +564,59 @@ std::vector<std::string> IntegrityVerifier::recoveryLineFailures() {
     return false;
   };
   const Catalog& catalog = archive_.publishedCatalog();
+  std::set<std::int64_t> missingIndexes;  // packs holding messages whose index is missing
   catalog.forEachSelected(
       "SELECT id, sha256, pack_id, pack_offset, block_member FROM message WHERE pack_id IS NOT NULL ORDER BY id", {},
       [&](const Row& row) {
         cancel_.throwIfCancelled();
         const std::int64_t id = row.integer("id").value_or(0);
         const std::int64_t packID = row.integer("pack_id").value_or(0);
-        // A pack without an index is the recovery-index coverage's finding.
-        if (indexed.count(packID) &&
+        if (!indexed.count(packID)) {
+          missingIndexes.insert(packID);
+          return true;
+        }
+        if (
             !named(packID, row.integer("pack_offset").value_or(0), row.integer("block_member").value_or(-1), false,
                    row.string("sha256").value_or(""), id))
           failures.push_back("message " + std::to_string(id) + ": no recovery-index line names its record in " +
                              Catalog::packFileName(packID));
         return true;
       });
+  for (std::int64_t packID : missingIndexes)
+    failures.push_back("packs/" + RecoveryIndex::indexPath(Catalog::packFileName(packID)).string() +
+                       " is missing: the mailboxes and classes of the messages in " + Catalog::packFileName(packID) +
+                       " are known to no copy a rebuild reads");
+
+  // What the lines say of each message, held against its row and the journal.
+  std::map<std::string, std::string> journalledClass;
+  bool journalRead = false;
+  for (const auto& [digest, statements] : said) {
+    cancel_.throwIfCancelled();
+    const std::optional<MessageRow> row = catalog.message(digest);
+    if (!row || row->erased) continue;
+    std::set<std::string> folders;
+    for (const Catalog::Membership& m : catalog.membership(row->id, true)) folders.insert(m.folder);
+    for (const Said& line : statements) {
+      const std::string where = "message " + std::to_string(row->id) + ": its recovery-index line in packs/" +
+                                RecoveryIndex::indexPath(Catalog::packFileName(line.packID)).string();
+      if (!folders.empty() && !folders.count(line.folder))
+        failures.push_back(where + " names the mailbox \u201C" + line.folder + "\u201D, which it was never in");
+      if (line.retentionClass == row->retentionClass) continue;
+      if (!journalRead) {
+        archive_.journal().forEachEntry([&](const AuditEntry& entry) {
+          if (entry.action == AuditAction::messageIngested && entry.subject && entry.details.count("class"))
+            journalledClass.emplace(*entry.subject, entry.details.at("class"));
+          return true;
+        });
+        journalRead = true;
+      }
+      const auto journalled = journalledClass.find(digest);
+      if (journalled == journalledClass.end() || journalled->second != line.retentionClass)
+        failures.push_back(where + " names the retention class \u201C" + line.retentionClass +
+                           "\u201D, which neither the catalog nor the journal gives it");
+    }
+  }
+
   catalog.forEachSelected("SELECT hash, pack_id, pack_offset FROM blob", {}, [&](const Row& row) {
     const std::int64_t packID = row.integer("pack_id").value_or(0);
     const std::string hash = row.string("hash").value_or("");

@@ -350,7 +350,8 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     if (targetFolder == 0) return messageFailed("no mailbox for it");
 
     // The message comes with what its row knows beyond its bytes: its mailbox's date, its
-    // origin and when it was archived. A conversion that set them to "received" and to the
+    // origin, when it was archived, and its retention class with its expiry (chosen at its
+    // import or set since: this archive's rules could give it a shorter one). A conversion that set them to "received" and to the
     // time of the conversion would change the record of where and when mail came in.
     SourceMessage message(std::move(raw), std::string(), {}, row.internalAt, std::nullopt, std::nullopt, row.origin,
                           row.originSource);
@@ -359,7 +360,9 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     UnitCounts unit;
     try {
       writer.asOneUnit([&] {
-        const IngestOutcome stored = writer.store(message, targetFolder, row.ingestedAt);
+        const IngestOutcome stored =
+            writer.store(message, targetFolder, row.ingestedAt, mine.policy.namedClass(row.retentionClass),
+                         row.expiresAt);
         if (stored.kind == IngestOutcome::Kind::failed) throw std::runtime_error(stored.error);
 
         const std::optional<std::int64_t> id = here.messageID(row.sha256);

@@ -209,6 +209,7 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
   switch (outcome.kind) {
     case IngestOutcome::Kind::stored:
       ++batch_.added;
+      if (outcome.restoredText) ++batch_.restored;
       batch_.bytesIn += length;
       summary_.bytesOut = writing_->packBytesAppended() - start_.packBytesBefore;
       summary_.throughput.record(1, length, Date::now());
@@ -253,6 +254,7 @@ void BatchImport::endBatch() {
   } else {
     summary_.added += ended.added;
     summary_.duplicates += ended.duplicates;
+    summary_.restored += ended.restored;
     summary_.partlyListed += ended.partlyListed;
     summary_.attachmentsLeftOut += ended.attachmentsLeftOut;
     for (const ImportNote& note : ended.notes)

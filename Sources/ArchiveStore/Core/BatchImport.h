@@ -41,6 +41,7 @@ class BatchImport {
     std::int64_t messages = 0;
     std::int64_t added = 0;
     std::int64_t duplicates = 0;
+    std::int64_t restored = 0;  // of the added
     std::int64_t bytesIn = 0;
     std::int64_t bytesRead = 0;
     // Stored with parts or addresses left out of the catalog, and the notes naming them.

@@ -129,9 +129,9 @@ std::vector<std::int64_t> packIDs(const std::vector<fs::path>& packs) {
   return ids;
 }
 
-// The flag set of a recovery line: single-space separated words, exact system flag
-// names only; keywords are dropped.
-MessageFlagSet flagSet(std::string_view text) {
+}  // namespace
+
+MessageFlagSet CatalogRebuild::flagSet(std::string_view text) {
   MessageFlagSet flags;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -144,6 +144,8 @@ MessageFlagSet flagSet(std::string_view text) {
   }
   return flags;
 }
+
+namespace {
 
 // "2026-03-05T14-07-09Z": the ISO 8601 time with its colons replaced.
 std::string brokenStamp(Date at) {
@@ -375,7 +377,8 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   // A damaged erasure register is built anew before the rebuild reads it: what it said is
   // in the journal and the catalog in use. So is one a key store's repair at this opening
   // copied only in part.
-  if (archive_.keyStoreRepair_ || !archive_.keys_->erasureRegisterIsWhole())
+  if ((archive_.keyStoreRepair_ && !archive_.erasureRegisterRebuiltAtOpen_) ||
+      !archive_.keys_->erasureRegisterIsWhole())
     registerRebuilt_ = archive_.repairErasureRegisterLocked(*archive_.catalog_);
   // The old catalog's dictionaries are the intact copies of damaged dictionary files.
   saveDictionariesOf(*archive_.catalog_);
@@ -539,7 +542,8 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   // of the message itself (its key): a damaged line (a wrong digest, offset or member) must
   // not hide an intact record from the walk over the packs below.
   std::vector<UnreadableLine> unreadable;
-  auto restoreLine = [&](const RecoveryIndex::Entry& entry, std::int64_t packID) {
+  auto restoreLine = [&](const RecoveryIndex::Entry& line, std::int64_t packID) {
+    const RecoveryIndex::Entry entry = heldAgainstRecords(line, true);
     const NamedRecord record{packID, entry.offset, entry.blockMember.value_or(-1)};
     try {
       // A line that only adds a mailbox to a message already back is no message of its own.
@@ -547,9 +551,12 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
       namedRecords.insert(record);
     } catch (const std::exception& e) {
       std::optional<std::string> cause = readFailure(e);
+      // An attachment no pack holds any more (its pack is gone, or cut short) leaves the
+      // message itself whole in its own pack: it is kept without its text, and said so.
       if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&e);
-          !cause && blobsUnreadable && archiveError && archiveError->kind() == ArchiveError::Kind::blobMissing)
-        cause = "an attachment it cites could not be read";
+          !cause && archiveError && archiveError->kind() == ArchiveError::Kind::blobMissing)
+        cause = blobsUnreadable ? "an attachment it cites could not be read"
+                                : "an attachment it cites is in no pack file (its pack is missing)";
       if (cause) {
         unreadable.push_back({entry, packID, std::move(*cause)});
         return;
@@ -637,6 +644,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
     progress.messages += progress.recoveredWithoutLine;
     keepUnreadableRows(unreadable, catalog, progress, accountIDs, folderIDs, known);
     keepJournalledRows(catalog, progress, accountIDs, folderIDs, known);
+    fileMendedMessages(catalog, accountIDs, folderIDs);
     closeMissingPacks(catalog);
     journalUnrecordedMessages(catalog);
     catalog.commitBatch();
@@ -649,12 +657,12 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   // Not one encrypted message opened: the key store is lost or unreadable, and a catalog
   // built without it would hide every message behind an empty row. The old one stays.
   progress.keysUnreadable = messagesWithoutKey_;
-  if (messagesWithoutKey_ > 0 && messagesOpened_ == 0) {
+  if (messagesWithoutKey_ + recordsNotOpened_ > 0 && messagesOpened_ == 0) {
     archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"),
                               {{"action", "rebuild refused"},
                                {"reason", "no content key could be read from keys/content-keys.sqlite"},
                                {"messages_without_key", std::to_string(messagesWithoutKey_)}});
-    throw CatalogRebuildError::noContentKeys(messagesWithoutKey_);
+    throw CatalogRebuildError::noContentKeys(messagesWithoutKey_ + recordsNotOpened_);
   }
 
   // The highest pack any row names, also one whose file is missing (closed above): new
@@ -681,6 +689,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   const std::vector<std::string> completedErasures = archive_.completeJournalledErasuresLocked(catalog);
   const std::string erasedAgain = archive_.destroyReturnedKeysLocked(returnedKeys_, catalog);
   keepUnjournalledState(catalog, progress);
+  keepHoldLinks(catalog, progress);
   progress.attachments = catalog.db().scalar("SELECT COUNT(*) FROM attachment").intValue().value_or(0);
 
   catalog.bumpMutationGeneration();
@@ -723,6 +732,31 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                         "the rebuilt catalog: erase them again if that is still wanted.",
                                         ids)});
   }
+  if (!mended_.empty()) {
+    std::vector<std::int64_t> ids;
+    for (const std::string& hash : mended_)
+      if (std::optional<std::int64_t> id = catalog.db().scalar("SELECT id FROM message WHERE sha256 = ?", {hash}).intValue())
+        ids.push_back(*id);
+    std::sort(ids.begin(), ids.end());
+    progress.linesMended = static_cast<std::int64_t>(ids.size());
+    if (!ids.empty())
+      remarks.push_back({NoteKind::linesMended,
+                         LocalizedMessage("Messages whose recovery-index line is missing, or names another mailbox or "
+                                          "retention class than the journal and the replaced catalog record: %2$@ "
+                                          "(%1$@ in all). They keep the retention class and the mailboxes recorded "
+                                          "there; check them, and run Deep Verify, which names the damaged lines.",
+                                          progress.linesMended, namedIDs(ids))});
+  }
+  if (!heldBackIDs_.empty()) {
+    std::sort(heldBackIDs_.begin(), heldBackIDs_.end());
+    std::string names;
+    for (const std::string& name : heldBackHolds_) names += (names.empty() ? "\u201C" : ", \u201C") + name + "\u201D";
+    remarks.push_back({NoteKind::heldBack,
+                       LocalizedMessage("Messages held back by legal holds (%3$@) whose criteria cannot be tested on "
+                                        "them, since their text or their mailbox could not be read: %2$@ (%1$@ in "
+                                        "all). They stay held until a rebuild can read them.",
+                                        progress.heldBack, namedIDs(heldBackIDs_), names)});
+  }
   for (const auto& [where, count] : unreadableRecords_)
     remarks.push_back({NoteKind::recordsUnreadable,
                        count == 1 ? LocalizedMessage("1 message in %1$@ could not be read: %2$@. It stays in the "
@@ -743,8 +777,8 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                         erasedAgain)});
   for (const std::string& ids : completedErasures)
     remarks.push_back({NoteKind::erasureCompleted,
-                       LocalizedMessage("An erasure interrupted by a crash, whose record was lost with the catalog, "
-                                        "has been completed: message(s) %@ erased",
+                       LocalizedMessage("An erasure the journal records as begun, whose record was lost with the "
+                                        "catalog, has been completed: message(s) %@ erased",
                                         ids)});
   if (progress.dictionariesDamaged > 0)
     remarks.push_back({NoteKind::dictionariesDamaged,
@@ -800,6 +834,8 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   if (progress.erasuresNotJournalled > 0)
     finished["erasures_not_journalled"] = std::to_string(progress.erasuresNotJournalled);
   if (progress.recordsUnreadable > 0) finished["unreadable_records"] = std::to_string(progress.recordsUnreadable);
+  if (progress.linesMended > 0) finished["lines_mended"] = std::to_string(progress.linesMended);
+  if (progress.heldBack > 0) finished["held_back"] = std::to_string(progress.heldBack);
   if (!erasedAgain.empty()) finished["erased_again"] = erasedAgain;
   finished["attachments"] = std::to_string(progress.attachments);
   // Until the entry is written: an open after a kill between the swap and the entry
@@ -951,10 +987,11 @@ CatalogRebuild::Progress CatalogRebuild::ofFolder(const fs::path& folder, const 
   // and settings.
   if (isPresent(folder / "catalog.sqlite")) {
     try {
-      const std::unique_ptr<Catalog> old = Catalog::readingFrom(folder / "catalog.sqlite", true);
+      std::unique_ptr<Catalog> old = Catalog::readingFrom(folder / "catalog.sqlite", true);
       rebuild.saveDictionariesOf(*old);
       rebuild.saveMetaOf(*old);
       rebuild.saveStateOf(*old);
+      rebuild.unopenedCatalog_ = std::move(old);
     } catch (const std::exception& e) {
       log::info("archive", std::string("the old catalog cannot be read: ") + e.what());
     }
@@ -1108,7 +1145,7 @@ void CatalogRebuild::restoreRowWithoutText(std::int64_t id, WithoutText why, con
   insert.location = location;
   insert.recordFlags = recordFlags.rawValue;
   insert.dictionaryID = dictionaryID;
-  insert.retentionClass = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass).identifier;
+  insert.retentionClass = policy.namedClass(entry.retentionClass).identifier;
   catalog.completeMessage(id, insert);
   catalog.linkMessage(id, folderID, entry.uid, flags, std::nullopt);
   if (why == WithoutText::keyLost) {
@@ -1255,6 +1292,7 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       if (originalID) candidates.push_back(*originalID);
       candidates.push_back(id);
       std::optional<Bytes> opened;
+      bool keyHeld = false;
       std::set<std::int64_t> tried;
       for (std::int64_t candidate : candidates) {
         if (!tried.insert(candidate).second) continue;
@@ -1268,6 +1306,7 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
           continue;
         }
         if (!key) continue;
+        keyHeld = true;
         try {
           // The box is authenticated with the message's digest: another message's key
           // never opens it.
@@ -1279,6 +1318,14 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
       // Only the erasure register makes a key that cannot be had an erasure; otherwise the
       // key store lost it or holds it damaged, and the row is kept without its text until
       // the key store is restored.
+      // The message's own key is there and does not open the record with the line's digest:
+      // the line (or the record) is damaged, not the key store. The walk over the packs
+      // then finds the record under the digest the journal gives it.
+      if (!opened && keyHeld) {
+        ++recordsNotOpened_;
+        throw PackError::corruptRecord("the record does not open under the digest of its recovery-index line at "
+                                       "offset " + std::to_string(entry.offset));
+      }
       if (!opened) {
         const bool erased = originalID && registerListsErased(*originalID);
         // An erased message's id is taken: the register's row belongs to that id alone.
@@ -1354,7 +1401,8 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
     // The rows, read as the import read them.
     const ArchiveManifest settings = archive_.manifest();
     const RetentionPolicy& policy = settings.policy;
-    const RetentionClass cls = policy.retentionClass(entry.retentionClass).value_or(policy.defaultClass);
+    // A class chosen at the import that the policy does not list keeps its name.
+    const RetentionClass cls = policy.namedClass(entry.retentionClass);
     // When the message was archived: the date its placeholder was reserved with. Its
     // origin neither its record nor its line says.
     MessageRows::Arrival arrival{Date::now(), MessageOrigin::received, std::nullopt};
@@ -1366,7 +1414,11 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
                                                      policy.indexAttachmentText, cut);
     const MailArchive::StoredRecord stored{PackLocation{packID, entry.offset, storedLength, messageSize}, raw.flags,
                                            raw.dictionaryID, storedSize, rows.attachmentRows(cut)};
-    const Catalog::MessageInsert insert = rows.insert(entry.hash, stored, arrival, cls, policy);
+    Catalog::MessageInsert insert = rows.insert(entry.hash, stored, arrival, cls, policy);
+    // The expiry the replaced catalog gave the message in this class stands: a class the
+    // policy does not list has no period to compute it from.
+    if (const std::optional<MessageRow> kept = replacedRow(entry.hash); kept && kept->retentionClass == cls.identifier)
+      insert.expiresAt = kept->expiresAt;
     // The placeholder held the id; the complete row takes its place.
     catalog.discardReservation(id);
     MessageRows::Written written;

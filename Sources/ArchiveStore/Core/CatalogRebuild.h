@@ -165,6 +165,9 @@ class CatalogRebuild {
   // Whether the message counts as erased: the journal confirms its erasure, or the
   // erasure register lists it (false where the register cannot be read).
   bool registerListsErased(std::int64_t id);
+  // The flag set of a recovery line or a membership: single-space separated words, exact
+  // system flag names only; keywords are dropped.
+  static MessageFlagSet flagSet(std::string_view text);
   // The catalog id of the line's mailbox, made (with its account) on first use.
   std::int64_t folderOf(const RecoveryIndex::Entry& entry, Catalog& catalog,
                         std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs);
@@ -196,6 +199,31 @@ class CatalogRebuild {
   // Every message the journal records as stored, by id (the first entry of an id); those of
   // an import interrupted before its first commit (which were never stored) left out.
   std::vector<JournalledIngest> ingests_;
+  // What the journal records of a message beyond its id, by digest: the retention class it
+  // was stored in, and the mailbox numbers it was stored and found again in.
+  struct JournalledFacts {
+    std::string retentionClass;
+    std::vector<std::int64_t> folderIDs;
+    std::optional<std::int64_t> id;  // the latest it was stored under
+  };
+  std::unordered_map<std::string, JournalledFacts> journalledFacts_;
+  // The catalog the rebuild replaces: the archive's, or for a catalog the archive could not
+  // open, what of it could still be read (none when nothing could).
+  std::unique_ptr<Catalog> unopenedCatalog_;
+  const Catalog* replacedCatalog() const;
+  // The replaced catalog's row of the message; nothing when it has none or cannot say.
+  std::optional<MessageRow> replacedRow(const std::string& hash) const;
+  // A recovery line held against what the journal and the replaced catalog record of its
+  // message: a line naming a mailbox or a retention class neither records keeps theirs,
+  // and the message is named. Without a line (`fromLine` false: the record was found in
+  // the pack), the message takes its class and mailbox from them where they have one. A
+  // line naming another id than the journal gives the message takes the journal's.
+  RecoveryIndex::Entry heldAgainstRecords(RecoveryIndex::Entry entry, bool fromLine);
+  // Digests of the messages heldAgainstRecords mended.
+  std::set<std::string> mended_;
+  // The mended messages are filed in every mailbox the replaced catalog had them in.
+  void fileMendedMessages(Catalog& catalog, std::map<std::string, std::int64_t>& accountIDs,
+                          std::map<std::string, std::int64_t>& folderIDs);
   // Fingerprints of every digest a "message.ingested" entry names, sorted.
   std::vector<std::uint64_t> journalledDigests_;
   void readJournalledIngests();
@@ -227,6 +255,8 @@ class CatalogRebuild {
   // of a key.
   std::int64_t messagesOpened_ = 0;
   std::int64_t messagesWithoutKey_ = 0;
+  // Lines whose message's own key does not open their record under their digest.
+  std::int64_t recordsNotOpened_ = 0;
   std::vector<std::int64_t> withoutKeyIDs_;  // their ids
   std::int64_t attachmentRows_ = 0;  // inserted so far, for the progress reports
   std::int64_t skippedBlobLines_ = 0;  // of progress.skipped: attachment records that could not be read
@@ -268,6 +298,14 @@ class CatalogRebuild {
   std::map<std::int64_t, DictionaryCopy> oldDictionaries_;
   std::map<std::string, std::string> oldMeta_;
   std::vector<LegalHold> oldHolds_;
+  // The replaced catalog's hold links as (hold id, digest), less those it only held back.
+  std::vector<std::pair<std::string, std::string>> oldHoldLinks_;
+  // Every message the replaced catalog linked to a hold stays linked to it while the hold
+  // is active; messages whose text or mailbox is unknown are held back by every active hold
+  // whose criteria need them, unless the replaced catalog knew them. Counted in `progress`.
+  void keepHoldLinks(Catalog& into, Progress& progress);
+  std::vector<std::int64_t> heldBackIDs_;
+  std::set<std::string> heldBackHolds_;  // their names
   std::map<std::int64_t, std::string> oldErased_;  // id -> digest
   std::vector<std::string> unjournalledHolds_;      // names, for the result's note
   std::vector<std::int64_t> unjournalledErasures_;

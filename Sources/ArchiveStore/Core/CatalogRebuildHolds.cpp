@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
 #include "ArchiveStore/Search/HoldCoverage.h"
@@ -93,11 +95,45 @@ std::int64_t CatalogRebuild::restoreHolds(Catalog& into) {
   return restored;
 }
 
+namespace {
+
+// The meta key under which a rebuilt catalog keeps the hold links it only held back, as a
+// JSON list of [hold id, digest]: the next rebuild tests their criteria afresh.
+constexpr const char* heldBackKey = "holds_held_back";
+
+using HoldLink = std::pair<std::string, std::string>;  // (hold id, digest)
+
+std::set<HoldLink> heldBackLinks(const Catalog& catalog) {
+  std::set<HoldLink> links;
+  try {
+    if (const std::optional<std::string> stored = catalog.metaValue(heldBackKey))
+      for (const auto& link : nlohmann::json::parse(*stored))
+        links.emplace(link.at(0).get<std::string>(), link.at(1).get<std::string>());
+  } catch (const std::exception& e) {
+    log::info("archive", std::string("the hold links held back before cannot be read: ") + e.what());
+  }
+  return links;
+}
+
+}  // namespace
+
 void CatalogRebuild::saveStateOf(const Catalog& old) noexcept {
   try {
     oldHolds_ = old.holds(false);
   } catch (const std::exception& e) {
     log::info("archive", std::string("the old catalog's legal holds cannot be read: ") + e.what());
+  }
+  try {
+    const std::set<HoldLink> heldBack = heldBackLinks(old);
+    old.forEachSelected("SELECT mh.hold_id AS hold, m.sha256 AS digest FROM message_hold mh "
+                        "JOIN message m ON m.id = mh.message_id",
+                        {}, [&](const Row& row) {
+                          HoldLink link{row.string("hold").value_or(""), row.string("digest").value_or("")};
+                          if (!heldBack.count(link)) oldHoldLinks_.push_back(std::move(link));
+                          return true;
+                        });
+  } catch (const std::exception& e) {
+    log::info("archive", std::string("the old catalog's hold links cannot be read: ") + e.what());
   }
   try {
     old.forEachSelected("SELECT id, sha256 FROM message WHERE erased = 1", {}, [&](const Row& row) {
@@ -135,6 +171,54 @@ void CatalogRebuild::keepUnjournalledState(Catalog& into, Progress& progress) {
     if (into.db().scalar("SELECT erased FROM message WHERE id = ? AND sha256 = ?", {id, digest}).intValue() == 0)
       unjournalledErasures_.push_back(id);
   progress.erasuresNotJournalled = static_cast<std::int64_t>(unjournalledErasures_.size());
+}
+
+void CatalogRebuild::keepHoldLinks(Catalog& into, Progress& progress) {
+  std::map<std::string, LegalHold> active;
+  for (LegalHold& hold : into.holds(true)) active.emplace(hold.id, std::move(hold));
+  for (const auto& [holdID, digest] : oldHoldLinks_) {
+    if (!active.count(holdID)) continue;
+    if (const std::optional<std::int64_t> id =
+            into.db().scalar("SELECT id FROM message WHERE sha256 = ?", {digest}).intValue())
+      into.db().run("INSERT OR IGNORE INTO message_hold(message_id, hold_id) VALUES(?, ?)", {*id, holdID});
+  }
+
+  // Messages whose text or mailbox is unknown, which the replaced catalog did not know
+  // either: a hold whose criteria ask for what is unknown cannot tell whether it covers them.
+  const Catalog* replaced = replacedCatalog();
+  std::vector<HoldLink> heldBack;
+  into.forEachSelected(
+      "SELECT m.id AS id, m.sha256 AS digest, m.size = 0 AS textless, NOT EXISTS (SELECT 1 FROM message_folder mf "
+      "JOIN folder f ON f.id = mf.folder_id JOIN account a ON a.id = f.account_id WHERE mf.message_id = m.id "
+      "AND NOT (f.path = ? AND a.name = ?)) AS unplaced FROM message m WHERE m.erased = 0 AND m.pack_id IS NOT NULL",
+      {std::string(recoveredMailbox), std::string(recoveredMailbox)}, [&](const Row& row) {
+        const bool textless = row.integer("textless").value_or(0) != 0;
+        const bool unplaced = row.integer("unplaced").value_or(0) != 0;
+        if (!textless && !unplaced) return true;
+        const std::string digest = row.string("digest").value_or("");
+        try {
+          if (replaced && replaced->message(digest)) return true;
+        } catch (const std::exception&) {
+          // A replaced catalog that cannot say knew nothing of it.
+        }
+        const std::int64_t id = row.integer("id").value_or(0);
+        bool held = false;
+        for (const auto& [holdID, hold] : active) {
+          const HoldCriteria criteria = hold.criteria.withoutBlankEntries();
+          const bool needsText = !criteria.participants.empty() || !criteria.searchTerms.empty() ||
+                                 criteria.dateFrom || criteria.dateTo;
+          if (!((textless && needsText) || (unplaced && !criteria.folders.empty()))) continue;
+          if (into.db().run("INSERT OR IGNORE INTO message_hold(message_id, hold_id) VALUES(?, ?)", {id, holdID}) == 0)
+            continue;
+          heldBack.emplace_back(holdID, digest);
+          heldBackHolds_.insert(hold.name);
+          held = true;
+        }
+        if (held) heldBackIDs_.push_back(id);
+        return true;
+      });
+  progress.heldBack = static_cast<std::int64_t>(heldBackIDs_.size());
+  if (!heldBack.empty()) into.setMeta(heldBackKey, nlohmann::json(heldBack).dump());
 }
 
 }  // namespace vb

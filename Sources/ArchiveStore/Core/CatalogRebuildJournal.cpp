@@ -28,6 +28,12 @@ std::uint64_t fingerprint(const std::string& digest) { return std::hash<std::str
 void CatalogRebuild::readJournalledIngests() {
   ingests_.clear();
   journalledDigests_.clear();
+  journalledFacts_.clear();
+  const auto noteFolder = [&](const AuditEntry& entry) {
+    if (const auto folder = entry.details.find("folder_id"); folder != entry.details.end())
+      if (const std::optional<std::int64_t> id = parseInteger<std::int64_t>(folder->second))
+        journalledFacts_[*entry.subject].folderIDs.push_back(*id);
+  };
   // Entries without a pack of their own, waiting for the next "pack.sealed".
   std::size_t packless = 0;
   archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
@@ -43,11 +49,17 @@ void CatalogRebuild::readJournalledIngests() {
     if (entry.action == AuditAction::integrityVerified && entry.details.count("never_committed_ingest_entries")) {
       ingests_.clear();
       journalledDigests_.clear();
+      journalledFacts_.clear();
       packless = 0;
       return true;
     }
+    if (entry.action == AuditAction::messageDuplicate && entry.subject) noteFolder(entry);
     if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
     journalledDigests_.push_back(fingerprint(*entry.subject));
+    noteFolder(entry);
+    if (const auto cls = entry.details.find("class"); cls != entry.details.end() && !cls->second.empty())
+      if (std::string& recorded = journalledFacts_[*entry.subject].retentionClass; recorded.empty())
+        recorded = cls->second;
     JournalledIngest ingest;
     Bytes digest;
     const auto id = entry.details.find("id");
@@ -56,6 +68,7 @@ void CatalogRebuild::readJournalledIngests() {
     const std::optional<std::int64_t> number = parseInteger<std::int64_t>(id->second);
     if (!number || *number < 1) return true;
     ingest.id = *number;
+    journalledFacts_[*entry.subject].id = *number;
     std::copy(digest.begin(), digest.end(), ingest.digest.begin());
     ingest.at = entry.timestamp;
     // A message merged from another archive was first archived there, at the date it carries.
@@ -153,12 +166,13 @@ void CatalogRebuild::keepJournalledRows(Catalog& catalog, Progress& progress,
     const std::string hash = ingest.hash();
     if (!catalog.db().scalar("SELECT id FROM message WHERE sha256 = ? AND pack_id IS NOT NULL", {hash}).isNull())
       continue;
-    const OldPlace old = oldPlace(*archive_.catalog_, ingest.id, hash);
+    const OldPlace old = replacedCatalog() ? oldPlace(*replacedCatalog(), ingest.id, hash) : OldPlace{};
     RecoveryIndex::Entry entry;
     entry.hash = hash;
     entry.account = old.account.value_or(recoveredMailbox);
     entry.folder = old.folder.value_or(recoveredMailbox);
     entry.messageID = ingest.id;
+    entry = heldAgainstRecords(std::move(entry), false);
     // Offset 0 is the pack's header, where no record starts: a read of the row fails
     // rather than finding another message, until a rebuild with the pack reads it.
     const PackLocation location =
@@ -178,6 +192,113 @@ void CatalogRebuild::keepJournalledRows(Catalog& catalog, Progress& progress,
     ++unreadableRecords_[{"packs/" + Catalog::packFileName(location.packID),
                           packThere ? "neither its recovery-index line nor its record was found"
                                     : "the pack file is missing"}];
+  }
+}
+
+const Catalog* CatalogRebuild::replacedCatalog() const {
+  return unopenedCatalog_ ? unopenedCatalog_.get() : archive_.catalog_.get();
+}
+
+std::optional<MessageRow> CatalogRebuild::replacedRow(const std::string& hash) const {
+  const Catalog* replaced = replacedCatalog();
+  if (!replaced) return std::nullopt;
+  try {
+    return replaced->message(hash);
+  } catch (const std::exception& e) {
+    log::info("archive", "the replaced catalog cannot say what it held of " + hash.substr(0, 12) + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+namespace {
+
+struct Mailbox {
+  std::string account;
+  std::string folder;
+};
+
+// What the replaced catalog and the journal record of one message: its classes and its
+// mailboxes (the catalog's current ones first). What cannot be read is left out.
+struct RecordedFacts {
+  std::vector<std::string> classes;
+  std::vector<Mailbox> mailboxes;
+};
+
+}  // namespace
+
+RecoveryIndex::Entry CatalogRebuild::heldAgainstRecords(RecoveryIndex::Entry entry, bool fromLine) {
+  RecordedFacts facts;
+  const Catalog* replaced = replacedCatalog();
+  if (const std::optional<MessageRow> row = replacedRow(entry.hash)) {
+    if (!row->retentionClass.empty()) facts.classes.push_back(row->retentionClass);
+    try {
+      std::vector<Catalog::Membership> memberships = replaced->membership(row->id, true);
+      std::stable_partition(memberships.begin(), memberships.end(),
+                            [](const Catalog::Membership& m) { return m.isCurrent(); });
+      for (const Catalog::Membership& m : memberships) facts.mailboxes.push_back({m.account, m.folder});
+    } catch (const std::exception& e) {
+      log::info("archive", "the replaced catalog cannot say where " + entry.hash.substr(0, 12) + " was: " + e.what());
+    }
+  }
+  if (const auto recorded = journalledFacts_.find(entry.hash); recorded != journalledFacts_.end()) {
+    if (!recorded->second.retentionClass.empty()) facts.classes.push_back(recorded->second.retentionClass);
+    // The journal names mailboxes by number: the replaced catalog says which they are.
+    for (std::int64_t folderID : recorded->second.folderIDs) {
+      if (!replaced) break;
+      try {
+        for (const Row& row : replaced->select("SELECT a.name AS account, f.path AS folder FROM folder f "
+                                               "JOIN account a ON a.id = f.account_id WHERE f.id = ?",
+                                               {folderID}))
+          facts.mailboxes.push_back({row.string("account").value_or(""), row.string("folder").value_or("")});
+      } catch (const std::exception& e) {
+        log::info("archive", std::string("the replaced catalog cannot name a mailbox: ") + e.what());
+      }
+    }
+  }
+
+  const bool classKnown =
+      std::find(facts.classes.begin(), facts.classes.end(), entry.retentionClass) != facts.classes.end();
+  const bool mailboxKnown = std::any_of(facts.mailboxes.begin(), facts.mailboxes.end(),
+                                        [&](const Mailbox& m) { return m.folder == entry.folder; });
+  const bool unplaced = entry.folder == recoveredMailbox && entry.account == recoveredMailbox;
+  const auto journalled = journalledFacts_.find(entry.hash);
+  const std::optional<std::int64_t> journalledID =
+      journalled != journalledFacts_.end() ? journalled->second.id : std::nullopt;
+  const bool idKnown = !journalledID || !entry.messageID || entry.messageID == journalledID;
+  if (fromLine && idKnown && (facts.classes.empty() || classKnown) && (facts.mailboxes.empty() || mailboxKnown))
+    return entry;
+  if (!idKnown) entry.messageID = journalledID;
+  // A line that differs, or no line: the records' class (the catalog's current one first)
+  // and their mailbox, where they have them.
+  if (!facts.classes.empty() && !classKnown) entry.retentionClass = facts.classes.front();
+  if (!facts.mailboxes.empty() && !mailboxKnown && (fromLine || unplaced)) {
+    entry.account = facts.mailboxes.front().account;
+    entry.folder = facts.mailboxes.front().folder;
+  }
+  mended_.insert(entry.hash);
+  return entry;
+}
+
+void CatalogRebuild::fileMendedMessages(Catalog& catalog, std::map<std::string, std::int64_t>& accountIDs,
+                                        std::map<std::string, std::int64_t>& folderIDs) {
+  const Catalog* replaced = replacedCatalog();
+  if (!replaced) return;
+  for (const std::string& hash : mended_) {
+    const std::optional<std::int64_t> id =
+        catalog.db().scalar("SELECT id FROM message WHERE sha256 = ? AND pack_id IS NOT NULL", {hash}).intValue();
+    if (!id) continue;
+    std::vector<Catalog::Membership> memberships;
+    try {
+      if (const std::optional<MessageRow> row = replacedRow(hash)) memberships = replaced->membership(row->id, false);
+    } catch (const std::exception& e) {
+      log::info("archive", "the replaced catalog cannot say where " + hash.substr(0, 12) + " was: " + e.what());
+    }
+    for (const Catalog::Membership& m : memberships) {
+      RecoveryIndex::Entry where;
+      where.account = m.account;
+      where.folder = m.folder;
+      catalog.linkMessage(*id, folderOf(where, catalog, accountIDs, folderIDs), m.uid, flagSet(m.flags), std::nullopt);
+    }
   }
 }
 

@@ -174,7 +174,7 @@ std::int64_t CatalogRebuild::recoverUnnamedRecords(const std::vector<std::int64_
     entry.account = recoveredMailbox;
     entry.blockMember = member;
     if (auto it = ingested.find(hash); it != ingested.end()) entry.messageID = it->second;
-    restore(entry, record.packID, catalog, accountIDs, folderIDs, known);
+    restore(heldAgainstRecords(std::move(entry), false), record.packID, catalog, accountIDs, folderIDs, known);
     ++recovered;
   };
 

@@ -54,6 +54,9 @@ fileio::IOError::Kind fileFailureOf(const std::exception& error);
 struct IngestSummary {
   std::int64_t added = 0;       // newly stored
   std::int64_t duplicates = 0;  // already in the archive; only linked to the mailbox
+  // Among the added: messages the archive held only without their text (their record could
+  // not be read), stored again from this copy in a new record.
+  std::int64_t restored = 0;
   std::int64_t failed = 0;      // unreadable items, messages preparation rejected, failed commits
   std::int64_t notMail = 0;     // items refused by the mail test, each named in `setAside`
   // Among the added: stored whole, but with their parts or some addresses left out of the

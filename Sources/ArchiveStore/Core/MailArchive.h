@@ -157,6 +157,9 @@ struct IngestOutcome {
   std::string error;             // failed: why
   // failed because of a file or disk failure: its kind (other for any other failure).
   fileio::IOError::Kind fileFailure = fileio::IOError::Kind::other;
+  // stored: the message's row had been kept without its text (its record could not be
+  // read); this copy was stored in a new record, and the row points at it.
+  bool restoredText = false;
   // stored: the message waits in the solid-block queue and is not on disk yet; it is safe
   // only after the next flushSolidBlock() (sealNow, close and the end of an import flush).
   bool pendingSolidBlock = false;
@@ -525,6 +528,12 @@ class MailArchive {
     // are not erased in the rebuilt catalog.
     std::int64_t holdsNotJournalled = 0;
     std::int64_t erasuresNotJournalled = 0;
+    // Messages whose recovery-index line was missing, or named another mailbox or retention
+    // class than the journal and the replaced catalog record: they keep what those record.
+    std::int64_t linesMended = 0;
+    // Messages kept without their text, or without a known mailbox, that legal holds whose
+    // criteria cannot be tested on them hold back until a rebuild can read them.
+    std::int64_t heldBack = 0;
     // Attachment rows of the rebuilt catalog.
     std::int64_t attachments = 0;
     std::int64_t holds = 0;
@@ -549,6 +558,8 @@ class MailArchive {
       holdsNotJournalled,      // holdsNotJournalled, by name
       erasuresNotJournalled,   // erasuresNotJournalled, by id
       linesSkipped,            // what the skipped lines were
+      linesMended,             // linesMended, by id
+      heldBack,                // heldBack, by id, with the holds
     };
     using Note = Notice<NoteKind>;
     Note note;                  // the latest status or failure
@@ -1106,6 +1117,12 @@ class MailArchive {
   // removes the rows it wrote, its words when they were indexed, and the blob references it took.
   void forgetUnfinishedMessageLocked(std::int64_t id, const std::vector<std::int64_t>& retainedBlobs, bool indexed)
       VB_REQUIRES(writerMutex_);
+  // The message's row when it was kept without its text (by a rebuild that could not read
+  // its record or its key) and is not erased: a copy of it stored now restores it.
+  std::optional<MessageRow> rowWithoutTextLocked(std::int64_t id) VB_REQUIRES(writerMutex_);
+  // The content key the store holds for a message; nothing when it holds none or it
+  // cannot be read.
+  std::optional<std::array<std::uint8_t, 32>> keptKeyLocked(std::int64_t id) VB_REQUIRES(writerMutex_);
   // "message.ingested" is journalled only once the message's bytes are on disk: at once
   // when they are, else (inside a catalog batch, or for a solid-block member) kept until
   // journalSynchronizedIngestsLocked, called after the storage was synchronised and before
@@ -1341,6 +1358,9 @@ class MailArchive {
   std::unique_ptr<ContentKeyStore> keys_;
   bool madeKeyStore_ = false;  // this open made the key store (a new archive, or a merge's)
   std::optional<std::string> keyStoreRepair_;  // what this open's repair of a damaged key store kept
+  // The erasure register was built anew at this open, which said so: a rebuild right after
+  // it need not build it again.
+  bool erasureRegisterRebuiltAtOpen_ = false;
   bool readOnly_ = false;
   std::chrono::milliseconds erasureReaderWait_{10000};  // ContentKeyStore::defaultReaderWait
   std::optional<std::string> newerFormatNotice_;

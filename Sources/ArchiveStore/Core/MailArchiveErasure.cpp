@@ -799,6 +799,7 @@ std::optional<std::string> MailArchive::applyJournalledErasuresLocked() {
   // A key store repaired at this opening may have kept only part of its register.
   if (!readOnly_ && (keyStoreRepair_ || !keys_->erasureRegisterIsWhole())) {
     const std::int64_t entries = repairErasureRegisterLocked(*catalog_);
+    erasureRegisterRebuiltAtOpen_ = true;
     repaired = "The erasure register in keys/content-keys.sqlite was damaged; it was built anew from the journal (" +
                std::to_string(entries) + (entries == 1 ? " entry)." : " entries).");
   }

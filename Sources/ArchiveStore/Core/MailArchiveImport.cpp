@@ -166,6 +166,7 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
                               {"bytes_out", std::to_string(summary.bytesOut)}};
   if (summary.notMail > 0) details.emplace("not_mail", std::to_string(summary.notMail));
   if (summary.partlyListed > 0) details.emplace("partly_listed", std::to_string(summary.partlyListed));
+  if (summary.restored > 0) details.emplace("restored", std::to_string(summary.restored));
   if (summary.attachmentsLeftOut > 0) details.emplace("attachments_left_out", std::to_string(summary.attachmentsLeftOut));
   if (summary.cancelled) {
     details.emplace("cancelled", "yes");

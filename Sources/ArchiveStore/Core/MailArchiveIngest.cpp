@@ -247,11 +247,14 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   const SourceMessage& source = prepared.source;
   const std::optional<std::int64_t> uid = uidOf(source.sourceIdentifier);
 
-  // Duplicate check.
+  // Duplicate check. A message whose row was kept without its text (its record could not
+  // be read) is no duplicate: this copy gives it a record again.
   std::optional<std::int64_t> existing;
+  std::optional<MessageRow> textless;
   try {
     existing = catalog_->db().scalar("SELECT id FROM message WHERE sha256 = ?", {hash}).intValue();
-    if (existing) {
+    if (existing) textless = rowWithoutTextLocked(*existing);
+    if (existing && !textless) {
       // The new mailbox gets its own recovery line, pointing at the existing record, or a
       // rebuild would give the message back without it. The line is on disk before the
       // link commits (inside a batch, before the batch commits). A record still queued
@@ -270,7 +273,9 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
 
   const ArchiveManifest settings = manifest();
   const bool crypto = settings.policy.cryptoShreddingEnabled;
-  const bool solid = prepared.forSolidBlock && settings.compressionEffort == CompressionEffort::smallest && !crypto;
+  // A restored record is written at once: its row already points at the unreadable one.
+  const bool solid = prepared.forSolidBlock && settings.compressionEffort == CompressionEffort::smallest && !crypto &&
+                     !textless;
   std::int64_t id = -1;
   bool queued = false;
   std::int64_t storedBytes = 0;
@@ -288,7 +293,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     // line and content key may already be stored: such an id is never given to another
     // message, or the new key would replace the old one and a rebuild would find two records
     // under one id. The row itself is written complete, in one statement, with the others.
-    id = handOutMessageIDLocked();
+    id = textless ? textless->id : handOutMessageIDLocked();
 
     RecordFlags flags = RecordFlags::make(prepared.compressed.codec, crypto, false);
     std::optional<PackLocation> location;
@@ -298,7 +303,11 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
       const Bytes& plain = prepared.forSolidBlock ? *prepared.recordPlain : prepared.compressed.payload;
       Bytes sealed;
       if (crypto) {
-        SymmetricKey key = keys_->newKey(id, hash);
+        // A key the store still holds for a restored message is used again, so that its
+        // first record opens with it too should its pack come back.
+        std::optional<SymmetricKey> kept;
+        if (textless) kept = keptKeyLocked(id);
+        SymmetricKey key = kept ? *kept : keys_->newKey(id, hash);
         sealed = ContentKeyStore::seal(plain, key, hash);
       }
       const Bytes& payload = crypto ? sealed : plain;
@@ -320,9 +329,13 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     RetentionClass cls = retentionClass ? *retentionClass
                                         : settings.policy.classify(env.participants, where.folder, env.subject,
                                                                    !attachments.empty());
-    const MessageRows::Arrival arrival{prepared.archivedAt.value_or(Date::now()), source.origin,
-                                       source.reconstructedFrom};
-    const Catalog::MessageInsert insert = prepared.insert(hash, stored, arrival, cls, settings.policy);
+    // A restored message keeps the class its row has.
+    if (textless) cls = settings.policy.namedClass(textless->retentionClass);
+    const MessageRows::Arrival arrival{
+        textless ? textless->ingestedAt : prepared.archivedAt.value_or(Date::now()), source.origin,
+        source.reconstructedFrom};
+    Catalog::MessageInsert insert = prepared.insert(hash, stored, arrival, cls, settings.policy);
+    if (prepared.keptExpiry && !textless) insert.expiresAt = *prepared.keptExpiry;
     const std::string flagsText = Catalog::flagsText(source.flags);
 
     // The record's recovery line and the pack bytes reach the disk before the catalog
@@ -347,16 +360,33 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     if (prepared.archivedAt) ingested["archived_at"] = formatFixed(prepared.archivedAt->secondsSince1970, 6);
     // Where the bytes are, for a rebuild that finds neither the pack nor its index.
     if (location) ingested["pack"] = Catalog::packFileName(location->packID);
+    if (textless) ingested["restored"] = "its first copy could not be read; this copy was stored in a new record";
 
     // The message's holds commit with its rows: a crash never leaves it stored unheld.
     catalog_->inTransaction([&] {
       writerMutex_.assertHeld();  // run inside this function
       rowsBegun = true;
-      prepared.write(*catalog_, id, insert, attachments, arrival.archivedAt, written);
-      // The row's date is at hand: the membership need not read it back.
-      catalog_->linkMessage(id, folderID, uid, source.flags, insert.sentAt);
-      applyMatchingHolds(id, prepared, folderID);
-      if (!solid) journalIngestLocked(hash, std::move(ingested), catalog_->batchDepth() < 1);
+      const auto writeRows = [&] {
+        if (textless)
+          prepared.writeOver(*catalog_, id, insert, attachments, written);
+        else
+          prepared.write(*catalog_, id, insert, attachments, arrival.archivedAt, written);
+        // The row's date is at hand: the membership need not read it back.
+        catalog_->linkMessage(id, folderID, uid, source.flags, insert.sentAt);
+        applyMatchingHolds(id, prepared, folderID);
+        if (!solid) journalIngestLocked(hash, std::move(ingested), catalog_->batchDepth() < 1);
+      };
+      if (!textless) return writeRows();
+      // A restored row that fails stays as it was, without its text, also inside a batch.
+      catalog_->db().execute("SAVEPOINT restore_text");
+      try {
+        writeRows();
+      } catch (...) {
+        catalog_->db().execute("ROLLBACK TO restore_text");
+        catalog_->db().execute("RELEASE restore_text");
+        throw;
+      }
+      catalog_->db().execute("RELEASE restore_text");
     });
 
     if (solid) {
@@ -386,7 +416,7 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
     // A row without its record (a solid block's member that was never queued) must not
     // stand in for the message: a later attempt would otherwise be taken for a duplicate.
     // A queued member keeps its row; its block is still to be written.
-    if (id >= 0 && !queued) {
+    if (id >= 0 && !queued && !textless) {
       try {
         if (rowsBegun && catalog_->batchDepth() >= 1)
           forgetUnfinishedMessageLocked(id, written.retainedBlobs, written.indexed);
@@ -411,10 +441,34 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
   }
   const bool pending = queued && solidBlocks_->contains(id);
   IngestOutcome outcome = IngestOutcome::stored(id, solid ? 0 : storedBytes, pending);
+  outcome.restoredText = textless.has_value();
   outcome.unlistedParts = static_cast<std::int64_t>(prepared.unlistedParts);
   outcome.unlistedAddresses = static_cast<std::int64_t>(prepared.unlistedAddresses);
   outcome.unlistedHeaderFields = static_cast<std::int64_t>(prepared.unlistedHeaderFields);
   return outcome;
+}
+
+std::optional<MessageRow> MailArchive::rowWithoutTextLocked(std::int64_t id) {
+  std::optional<MessageRow> row = catalog_->message(id);
+  // A row kept without its text has no size: no stored message is empty.
+  if (!row || row->erased || row->size > 0 || !row->packID) return std::nullopt;
+  try {
+    if (keys_ && keys_->isErased(id)) return std::nullopt;
+  } catch (const std::exception& e) {
+    // A register that cannot say is no licence to store a message it may list.
+    log::warning("archive", "whether message " + std::to_string(id) + " was erased cannot be read: " + e.what());
+    return std::nullopt;
+  }
+  return row;
+}
+
+std::optional<std::array<std::uint8_t, 32>> MailArchive::keptKeyLocked(std::int64_t id) {
+  try {
+    return keys_->key(id);
+  } catch (const std::exception& e) {
+    log::warning("archive", "the kept key of message " + std::to_string(id) + " cannot be read: " + e.what());
+    return std::nullopt;
+  }
 }
 
 void MailArchive::forgetUnfinishedMessageLocked(std::int64_t id, const std::vector<std::int64_t>& retainedBlobs,

@@ -100,10 +100,12 @@ class MailArchive::MergeWriter {
                        const std::optional<std::string>& username, const std::optional<std::string>& sourcePath);
   // The mailbox `path` ("/"-delimited) of the account, created when missing; its id.
   std::int64_t folder(std::int64_t accountID, const std::string& path);
-  // Stores one message through the ordinary ingest (deduplicated, classified, journalled),
-  // as archived at `archivedAt`, when the other archive first took it in. Never throws:
-  // every failure is IngestOutcome::failed.
-  IngestOutcome store(const SourceMessage& message, std::int64_t folderID, Date archivedAt);
+  // Stores one message through the ordinary ingest (deduplicated, journalled) in the
+  // retention class it has in the other archive, with the expiry it has there (absent: it
+  // never expires), as archived at `archivedAt`, when the other archive first took it in.
+  // Never throws: every failure is IngestOutcome::failed.
+  IngestOutcome store(const SourceMessage& message, std::int64_t folderID, Date archivedAt,
+                      const RetentionClass& retentionClass, std::optional<Date> expiry);
   // Files a stored message in one more mailbox.
   void addToFolder(std::int64_t messageID, std::int64_t folderID, std::optional<Date> sentAt);
   // Runs the writes for one message (its store, mailboxes, tags, notes and holds) as one

@@ -319,6 +319,17 @@ void MessageRows::write(Catalog& catalog, std::int64_t id, const Catalog::Messag
                         const std::vector<MailArchive::StoredAttachment>& rows, Date archivedAt,
                         Written& written) const {
   catalog.insertMessage(id, insert, archivedAt);
+  writeParts(catalog, id, rows, written);
+}
+
+void MessageRows::writeOver(Catalog& catalog, std::int64_t id, const Catalog::MessageInsert& insert,
+                            const std::vector<MailArchive::StoredAttachment>& rows, Written& written) const {
+  catalog.completeMessage(id, insert);
+  writeParts(catalog, id, rows, written);
+}
+
+void MessageRows::writeParts(Catalog& catalog, std::int64_t id, const std::vector<MailArchive::StoredAttachment>& rows,
+                             Written& written) const {
   catalog.insertHeaderRows(headerRows, id);
   for (const MailArchive::StoredAttachment& a : rows) {
     catalog.insertAttachment(id, a.blobID, a.filename, a.mimeType, a.section, a.encodedSize, a.decodedSize,

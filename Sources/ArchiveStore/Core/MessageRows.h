@@ -165,6 +165,15 @@ struct MessageRows {
   // full-text row. Runs inside the caller's transaction; throws the catalog's error.
   void write(Catalog& catalog, std::int64_t id, const Catalog::MessageInsert& insert,
              const std::vector<MailArchive::StoredAttachment>& attachments, Date archivedAt, Written& written) const;
+  // The same over the row a message already has without its text (its record could not be
+  // read): the row is filled in place, so that its id, archived date, mailboxes, holds,
+  // notes and tags stay; the other rows are written as write() writes them.
+  void writeOver(Catalog& catalog, std::int64_t id, const Catalog::MessageInsert& insert,
+                 const std::vector<MailArchive::StoredAttachment>& attachments, Written& written) const;
+
+ private:
+  void writeParts(Catalog& catalog, std::int64_t id, const std::vector<MailArchive::StoredAttachment>& attachments,
+                  Written& written) const;
 };
 
 }  // namespace vb

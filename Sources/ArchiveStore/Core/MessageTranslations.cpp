@@ -263,16 +263,49 @@ constexpr Five translations[]{
      "possono essere ripristinati",
      "%@ ficheros de diccionario est\u00e1n da\u00f1ados y no existe ninguna copia intacta; los mensajes comprimidos "
      "con ellos no se pueden restaurar"},
-    {"An erasure interrupted by a crash, whose record was lost with the catalog, has been completed: message(s) "
-     "%@ erased",
-     "Eine durch einen Absturz unterbrochene L\u00f6schung, deren Eintrag mit dem Katalog verloren ging, wurde "
-     "abgeschlossen: Nachricht(en) %@ gel\u00f6scht",
-     "Un effacement interrompu par un plantage, dont l'enregistrement a \u00e9t\u00e9 perdu avec le catalogue, a "
-     "\u00e9t\u00e9 achev\u00e9 : message(s) %@ effac\u00e9(s)",
-     "Una cancellazione interrotta da un arresto anomalo, il cui record \u00e8 andato perso con il catalogo, \u00e8 "
-     "stata completata: messaggio/i %@ cancellato/i",
-     "Un borrado interrumpido por un fallo, cuyo registro se perdi\u00f3 con el cat\u00e1logo, se ha completado: "
-     "mensaje(s) %@ borrado(s)"},
+    {"An erasure the journal records as begun, whose record was lost with the catalog, has been completed: "
+     "message(s) %@ erased",
+     "Eine L\u00f6schung, die das Protokoll als begonnen verzeichnet und deren Eintrag mit dem Katalog verloren ging, "
+     "wurde abgeschlossen: Nachricht(en) %@ gel\u00f6scht",
+     "Un effacement que le journal enregistre comme commenc\u00e9, dont l'enregistrement a \u00e9t\u00e9 perdu avec "
+     "le catalogue, a \u00e9t\u00e9 achev\u00e9 : message(s) %@ effac\u00e9(s)",
+     "Una cancellazione che il registro riporta come iniziata, il cui record \u00e8 andato perso con il catalogo, "
+     "\u00e8 stata completata: messaggio/i %@ cancellato/i",
+     "Un borrado que el registro recoge como iniciado, cuyo registro se perdi\u00f3 con el cat\u00e1logo, se ha "
+     "completado: mensaje(s) %@ borrado(s)"},
+    {"Messages whose recovery-index line is missing, or names another mailbox or retention class than the journal "
+     "and the replaced catalog record: %2$@ (%1$@ in all). They keep the retention class and the mailboxes recorded "
+     "there; check them, and run Deep Verify, which names the damaged lines.",
+     "Nachrichten, deren Zeile im Wiederherstellungsindex fehlt oder ein anderes Postfach oder eine andere "
+     "Aufbewahrungsklasse nennt, als das Protokoll und der ersetzte Katalog verzeichnen: %2$@ (insgesamt %1$@). Sie "
+     "behalten die dort verzeichnete Aufbewahrungsklasse und die Postf\u00e4cher; pr\u00fcfen Sie sie und f\u00fchren "
+     "Sie die gr\u00fcndliche Pr\u00fcfung aus, die die besch\u00e4digten Zeilen nennt.",
+     "Messages dont la ligne de l'index de r\u00e9cup\u00e9ration manque, ou nomme une autre bo\u00eete aux lettres "
+     "ou une autre classe de conservation que celles qu'enregistrent le journal et le catalogue remplac\u00e9 : %2$@ "
+     "(%1$@ en tout). Ils gardent la classe de conservation et les bo\u00eetes aux lettres qui y sont enregistr\u00e9es "
+     "; v\u00e9rifiez-les, et lancez la v\u00e9rification approfondie, qui nomme les lignes endommag\u00e9es.",
+     "Messaggi la cui riga dell'indice di ripristino manca, o indica un'altra casella o un'altra classe di "
+     "conservazione rispetto a quelle che riportano il registro e il catalogo sostituito: %2$@ (%1$@ in tutto). "
+     "Mantengono la classe di conservazione e le caselle l\u00ec riportate; controllateli ed eseguite la verifica "
+     "approfondita, che indica le righe danneggiate.",
+     "Mensajes cuya l\u00ednea del \u00edndice de recuperaci\u00f3n falta, o nombra otro buz\u00f3n u otra clase de "
+     "conservaci\u00f3n que los que recogen el registro y el cat\u00e1logo sustituido: %2$@ (%1$@ en total). "
+     "Conservan la clase de conservaci\u00f3n y los buzones recogidos all\u00ed; rev\u00edselos y ejecute la "
+     "verificaci\u00f3n a fondo, que nombra las l\u00edneas da\u00f1adas."},
+    {"Messages held back by legal holds (%3$@) whose criteria cannot be tested on them, since their text or their "
+     "mailbox could not be read: %2$@ (%1$@ in all). They stay held until a rebuild can read them.",
+     "Nachrichten, die von Legal Holds (%3$@) zur\u00fcckgehalten werden, deren Kriterien sich an ihnen nicht "
+     "pr\u00fcfen lassen, weil ihr Text oder ihr Postfach nicht gelesen werden konnte: %2$@ (insgesamt %1$@). Sie "
+     "bleiben gehalten, bis ein Neuaufbau sie lesen kann.",
+     "Messages retenus par des conservations l\u00e9gales (%3$@) dont les crit\u00e8res ne peuvent pas leur \u00eatre "
+     "appliqu\u00e9s, car leur texte ou leur bo\u00eete aux lettres n'a pas pu \u00eatre lu : %2$@ (%1$@ en tout). "
+     "Ils restent retenus jusqu'\u00e0 ce qu'une reconstruction puisse les lire.",
+     "Messaggi trattenuti da conservazioni legali (%3$@) i cui criteri non possono essere verificati su di essi, "
+     "perch\u00e9 non \u00e8 stato possibile leggerne il testo o la casella: %2$@ (%1$@ in tutto). Restano trattenuti "
+     "finch\u00e9 una ricostruzione non potr\u00e0 leggerli.",
+     "Mensajes retenidos por retenciones legales (%3$@) cuyos criterios no se pueden comprobar en ellos, porque no se "
+     "pudo leer su texto o su buz\u00f3n: %2$@ (%1$@ en total). Siguen retenidos hasta que una reconstrucci\u00f3n "
+     "pueda leerlos."},
     {"Messages whose content key cannot be read from keys/content-keys.sqlite, which lacks it or holds it damaged: "
      "%2$@ (%1$@ in all). They were not erased and stay in the catalog without their text: merge a backup of this "
      "archive\u2019s key store into it (Archive \u25B8 Merge Key Store Backup\u2026, or \u201Cvellumbox "

@@ -68,6 +68,9 @@ struct PreparedMessage : MessageRows {
   // When the message was first taken into an archive, for one carried over from another
   // archive that keeps its date; absent: the time of the commit.
   std::optional<Date> archivedAt;
+  // For one carried over with its retention class, the expiry it had there (absent inside:
+  // it never expired), kept with the class; absent: computed from the class.
+  std::optional<std::optional<Date>> keptExpiry;
 };
 
 }  // namespace vb

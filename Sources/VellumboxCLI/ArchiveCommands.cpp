@@ -220,18 +220,29 @@ Command mergeKeysCommand() {
                         backup.c_str(), folder.c_str(), counted(merged.messageKeys, "message key", "message keys").c_str(),
                         counted(merged.attachmentKeys, "attachment key", "attachment keys").c_str(),
                         static_cast<long long>(merged.alreadyHeld), static_cast<long long>(merged.erasedLeftOut));
+            if (merged.attachmentKeysLeftOut > 0)
+              std::printf("%s left out: only erased messages use them, or none does.\n",
+                          counted(merged.attachmentKeysLeftOut, "attachment key", "attachment keys").c_str());
             if (merged.notThisArchives > 0)
               warn(counted(merged.notThisArchives, "key", "keys") + " of the backup were not made with this "
                    "archive's master key and were left out");
             if (!merged.readableAgain.empty())
               std::printf("%s can be read again.\n",
                           counted(static_cast<std::int64_t>(merged.readableAgain.size()), "message", "messages").c_str());
-            if (!merged.rebuilt) return exitSuccess;
+            // Messages still kept without their text need another backup or their pack: the
+            // merge did not make the archive whole.
+            if (!merged.stillWithoutText.empty())
+              warn(counted(static_cast<std::int64_t>(merged.stillWithoutText.size()), "message", "messages") +
+                   " still cannot be read: their keys are in neither the key store nor this backup, or their "
+                   "pack file is missing");
+            if (!merged.rebuilt) return merged.stillWithoutText.empty() ? exitSuccess : exitFailure;
             for (const MailArchive::RebuildProgress::Note& remark : merged.rebuilt->remarks) warn(firstLine(remark.text()));
             std::printf("Rebuilt the catalog: %s restored.\n",
                         counted(merged.rebuilt->messages, "message", "messages").c_str());
-            return merged.rebuilt->keysUnreadable > 0 || merged.rebuilt->recordsUnreadable > 0 ? exitFailure
-                                                                                               : exitSuccess;
+            return merged.rebuilt->keysUnreadable > 0 || merged.rebuilt->recordsUnreadable > 0 ||
+                           !merged.stillWithoutText.empty()
+                       ? exitFailure
+                       : exitSuccess;
           }};
 }
 

@@ -459,6 +459,100 @@ TEST(DamagedArchive, ADamagedKeyPageIsRepairedAtOpenAndAMergedBackupLosesNothing
   EXPECT_EQ(archive.catalog().stats().messages, static_cast<std::int64_t>(stored.size()));
 }
 
+// Keys lost from the store, nothing erased: a rebuild keeps two messages without their
+// text, one of them with its own attachment, whose key no row then needs. Merging a backup
+// brings back every key a kept message needs, the attachment's too, and says exactly which
+// messages can be read again; a backup without one of them says that one still cannot.
+TEST(DamagedArchive, AKeyMergeAfterARebuildLeavesNoKeyOutThatAKeptMessageNeeds) {
+  struct Backup {
+    const char* what;
+    bool lacksTheOwnersKey;  // the backup lacks the key of the message with its own attachment
+  };
+  for (const Backup& b : {Backup{"the backup holds every key", false}, Backup{"the backup lacks one message's key", true}}) {
+    SCOPED_TRACE(b.what);
+    ScratchFolder scratch;
+    const std::string shared = base64Body(9000, 51);
+    std::map<std::int64_t, std::string> raws;
+    std::int64_t sharer = 0, owner = 0;
+    std::string ownHash;
+    {
+      auto archive = createArchive(scratch.archive(), CompressionEffort::fast, true);
+      const std::int64_t inbox = makeFolder(*archive);
+      for (const std::string& raw : {multipartMessage("A", shared), multipartMessage("B", shared),
+                                     multipartMessage("C", base64Body(9000, 52), "own.pdf")})
+        raws[archive->ingest(source(raw), inbox).id] = raw;
+      sharer = std::next(raws.begin())->first;
+      owner = raws.rbegin()->first;
+      ownHash = archive->catalog().blobReferences(owner).at(0).hash;
+      archive->close();
+    }
+    const fs::path store = scratch.archive() / "keys/content-keys.sqlite";
+    const fs::path backup = scratch.path() / "content-keys-backup.sqlite";
+    fs::copy_file(store, backup);
+    {
+      SQLiteDatabase keys(store.string(), false, false, "test");
+      keys.run("DELETE FROM content_key WHERE message_id IN (?, ?)", {sharer, owner});
+      keys.run("DELETE FROM blob_key WHERE hash = ?", {ownHash});
+    }
+    if (b.lacksTheOwnersKey)
+      SQLiteDatabase(backup.string(), false, false, "test").run("DELETE FROM content_key WHERE message_id = ?", {owner});
+    MailArchive archive(scratch.archive());
+    ASSERT_EQ(archive.rebuildCatalog().keysUnreadable, 2);
+
+    const MailArchive::KeyStoreMerge merged = archive.mergeKeyStoreBackup(backup);
+    EXPECT_EQ(merged.erasedLeftOut, 0);
+    EXPECT_EQ(merged.attachmentKeysLeftOut, 0);
+    EXPECT_EQ(merged.attachmentKeys, 1) << "the attachment's key of a message kept without its text";
+    EXPECT_FALSE(archive.keys().wrappedForms({}, {ownHash}).empty());
+    EXPECT_EQ(archive.rawMessage(sharer), raws[sharer]);
+    if (b.lacksTheOwnersKey) {
+      EXPECT_EQ(merged.messageKeys, 1);
+      EXPECT_EQ(merged.readableAgain, std::vector<std::int64_t>{sharer});
+      EXPECT_EQ(merged.stillWithoutText, std::vector<std::int64_t>{owner});
+      expectRefusal<ArchiveError>([&] { archive.rawMessage(owner); }, ArchiveError::Kind::keyUnreadable);
+    } else {
+      EXPECT_EQ(merged.messageKeys, 2);
+      EXPECT_EQ(merged.readableAgain, (std::vector<std::int64_t>{sharer, owner}));
+      EXPECT_TRUE(merged.stillWithoutText.empty());
+      EXPECT_EQ(archive.rawMessage(owner), raws[owner]);
+      EXPECT_EQ(archive.attachmentData(archive.catalog().attachments(owner).at(0)).size(), 9000u);
+    }
+    // A second merge of the same backup adds nothing and still names what cannot be read.
+    const MailArchive::KeyStoreMerge again = archive.mergeKeyStoreBackup(backup);
+    EXPECT_EQ(again.messageKeys + again.attachmentKeys, 0);
+    EXPECT_EQ(again.stillWithoutText, merged.stillWithoutText);
+  }
+}
+
+// A key-store repair stopped right after it set the damaged store aside leaves no store:
+// the refusal names the file that still holds the keys, and merging it, as the refusal
+// says, brings every message back.
+TEST(DamagedArchive, AKeyRepairStoppedAfterSettingTheStoreAsideNamesTheKeptFile) {
+  ScratchFolder scratch;
+  const std::string raw = multipartMessage("Kept aside", base64Body(9000, 61));
+  std::int64_t id = 0;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::fast, true);
+    id = archive->ingest(source(raw), makeFolder(*archive)).id;
+    archive->close();
+  }
+  const std::string asideName = "content-keys.sqlite.damaged-2026-03-05T14-07-09Z";
+  fs::rename(scratch.archive() / "keys/content-keys.sqlite", scratch.archive() / "keys" / asideName);
+  try {
+    MailArchive archive(scratch.archive());
+    FAIL() << "opened for writing without its key store";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.kind(), ArchiveError::Kind::keyStoreLost);
+    EXPECT_NE(std::string(e.what()).find("set that store aside as keys/" + asideName), std::string::npos) << e.what();
+  }
+  const MailArchive::KeyStoreMerge merged =
+      MailArchive::mergeKeyStoreBackupOf(scratch.archive(), scratch.archive() / "keys" / asideName);
+  EXPECT_EQ(merged.messageKeys, 1);
+  EXPECT_EQ(merged.attachmentKeys, 1);
+  MailArchive archive(scratch.archive());
+  EXPECT_EQ(archive.rawMessage(id), raw);
+}
+
 TEST(DamagedArchive, TemporaryFilesOfAKilledWriteGoAtTheNextWritableOpen) {
   ScratchFolder scratch;
   { auto created = createArchive(scratch.archive()); }

@@ -83,7 +83,7 @@ TEST_F(ErasureTest, TheErasedMessageCannotBeFoundReadOrDecrypted) {
   EXPECT_FALSE(anyKeyFileHolds(messageKey));
   EXPECT_FALSE(anyKeyFileHolds(blobKey));
   expectRefusal<ArchiveError>([&] { archive_->rawMessage(id); }, ArchiveError::Kind::erased);
-  expectRefusal<ArchiveError>([&] { archive_->attachmentData(attachments[0]); }, ArchiveError::Kind::blobErased);
+  expectRefusal<ArchiveError>([&] { archive_->attachmentData(attachments[0]); }, ArchiveError::Kind::erased);
   EXPECT_EQ(archive_->rawMessage(other), plainMessage("Kept"));
 
   const MessageRow erased = row(id);
@@ -135,7 +135,122 @@ TEST_F(ErasureTest, ASecondErasureIsRefusedAndNeverReleasesASharedBlobAgain) {
   EXPECT_FALSE(archive_->attachmentData(kept).empty());
 
   EXPECT_EQ(archive_->shredContent(second, "last user", "anna"), 1);
-  expectRefusal<ArchiveError>([&] { archive_->attachmentData(kept); }, ArchiveError::Kind::blobErased);
+  expectRefusal<ArchiveError>([&] { archive_->attachmentData(kept); }, ArchiveError::Kind::erased);
+  // The attachment itself went with its last user.
+  expectRefusal<ArchiveError>([&] { archive_->blobBytes(*kept.blobHash, 0); }, ArchiveError::Kind::blobErased);
+}
+
+// An erased message gives out no part of itself, also where its attachment's blob is still
+// readable for another message, and also on a read-only opening of a catalog put back from
+// before the erasure, which cannot be marked.
+TEST_F(ErasureTest, AnErasedMessagesSharedAttachmentIsGivenOutOnNoRoad) {
+  const std::string attachment = base64Body(9000, 41);
+  const std::int64_t erased = store(multipartMessage("Erased", attachment, "plan.pdf"));
+  const std::int64_t kept = store(multipartMessage("Kept", attachment, "plan.pdf"));
+  const AttachmentRow erasedPart = archive_->catalog().attachments(erased).at(0);
+  const AttachmentRow keptPart = archive_->catalog().attachments(kept).at(0);
+  const fs::path catalogBefore = scratch_.path() / "catalog-before";
+  reopenAfter(archive_, [&](const fs::path& folder) { fs::copy_file(folder / "catalog.sqlite", catalogBefore); });
+  archive_->eraseMessage(erased, "GDPR Art. 17", "dpo");
+  expectRefusal<ArchiveError>([&] { archive_->attachmentData(erasedPart); }, ArchiveError::Kind::erased);
+  EXPECT_EQ(archive_->attachmentData(keptPart).size(), 9000u);
+
+  archive_->close();
+  archive_.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch_.archive().string() + "/catalog.sqlite" + suffix);
+  fs::copy_file(catalogBefore, scratch_.archive() / "catalog.sqlite");
+  MailArchive readOnly(scratch_.archive(), true);
+  ASSERT_FALSE(readOnly.catalog().message(erased)->erased);
+  expectRefusal<ArchiveError>([&] { readOnly.rawMessage(erased); }, ArchiveError::Kind::erased);
+  expectRefusal<ArchiveError>([&] { readOnly.attachmentData(erasedPart); }, ArchiveError::Kind::erased);
+  EXPECT_EQ(readOnly.attachmentData(keptPart).size(), 9000u);
+}
+
+// A message kept without its text (its key missing after a rebuild) has no attachment rows,
+// so nothing in the catalog says it shares an attachment with another: erasing that other
+// message must not destroy the attachment's key. The key stays, named in the erasure's
+// journal entry, until the message gets its text back or is erased too.
+TEST_F(ErasureTest, AnAttachmentKeyAMessageKeptWithoutItsTextMayNeedOutlivesAnotherErasure) {
+  const std::string attachment = base64Body(9000, 43);
+  const std::string textlessRaw = multipartMessage("Kept without text", attachment, "plan.pdf");
+  struct Then {
+    const char* what;
+    bool mergeTheKey;  // else the message kept without its text is erased too
+  };
+  for (const Then& then : {Then{"its key merged back", true}, Then{"erased too, still without its text", false}}) {
+    SCOPED_TRACE(then.what);
+    archive_->close();
+    archive_.reset();
+    ASSERT_EQ(testing::removeScratchTree(scratch_.archive()), std::vector<std::string>{});
+    open(initialPolicy());
+    const std::int64_t erased = store(multipartMessage("Erased", attachment, "plan.pdf"));
+    const std::int64_t textless = store(textlessRaw);
+    const std::string blobHash = archive_->catalog().blobReferences(textless).at(0).hash;
+    const Bytes blobKey = wrappedKey("blob_key", "hash", blobHash);
+    const fs::path backup = scratch_.path() / "keys-backup";
+    fs::remove_all(backup);
+    reopenAfter(archive_, [&](const fs::path& folder) {
+      fs::copy(folder / "keys", backup);
+      SQLiteDatabase(keyDatabase().string(), false, false, "test").run("DELETE FROM content_key WHERE message_id = ?",
+                                                                      {textless});
+    });
+    ASSERT_EQ(archive_->rebuildCatalog().keysUnreadable, 1);
+    ASSERT_EQ(row(textless).size, 0);
+
+    archive_->eraseMessage(erased, "GDPR Art. 17", "dpo");
+    EXPECT_FALSE(archive_->keys().wrappedForms({}, {blobHash}).empty());
+    const AuditEntry confirmed = entries(AuditAction::messageErased).back();
+    EXPECT_EQ(confirmed.details.at("attachments_erased"), "0");
+    EXPECT_EQ(confirmed.details.at("attachment_keys_held_back"), blobHash);
+    EXPECT_EQ(confirmed.details.at("attachment_keys_held_back_for"), std::to_string(textless));
+
+    if (then.mergeTheKey) {
+      const MailArchive::KeyStoreMerge merged = archive_->mergeKeyStoreBackup(backup / "content-keys.sqlite");
+      EXPECT_EQ(merged.messageKeys, 1);
+      EXPECT_EQ(merged.erasedLeftOut, 1);
+      EXPECT_EQ(merged.attachmentKeysLeftOut, 0);
+      EXPECT_EQ(merged.readableAgain, std::vector<std::int64_t>{textless});
+      EXPECT_TRUE(merged.stillWithoutText.empty());
+      EXPECT_EQ(archive_->rawMessage(textless), textlessRaw);
+      EXPECT_EQ(archive_->attachmentData(archive_->catalog().attachments(textless).at(0)).size(), 9000u);
+    } else {
+      archive_->eraseMessage(textless, "GDPR Art. 17", "dpo");
+      EXPECT_TRUE(archive_->keys().wrappedForms({}, {blobHash}).empty());
+      EXPECT_FALSE(anyKeyFileHolds(blobKey));
+      EXPECT_EQ(entries(AuditAction::messageErased).back().details.at("attachments_erased"), "1");
+    }
+  }
+}
+
+// The whole archive put back from a backup but its key store, which is newer: the
+// register records erasures that neither the journal nor the catalog does. The writable
+// opening says what it is, and records them, instead of leaving the messages to fail as
+// damaged.
+TEST_F(ErasureTest, AKeyStoreNewerThanAnArchivePutBackWholeIsNamedAndItsErasuresRecorded) {
+  const std::int64_t erased = store(plainMessage("Erased later"));
+  const std::int64_t kept = store(plainMessage("Kept"));
+  // The backup taken before the erasure becomes the archive, with the newer key store.
+  const fs::path putBack = scratch_.path() / "Put back.vellumbox";
+  reopenAfter(archive_, [&](const fs::path& folder) { fs::copy(folder, putBack, fs::copy_options::recursive); });
+  archive_->eraseMessage(erased, "GDPR Art. 17", "dpo");
+  archive_->close();
+  archive_.reset();
+  fs::remove_all(putBack / "keys");
+  fs::copy(scratch_.archive() / "keys", putBack / "keys");
+  archive_ = std::make_unique<MailArchive>(putBack);
+  const std::string notices = joinedLines(archive_->interruptedOperationNotices());
+  EXPECT_NE(notices.find("The key store records the erasure of message(s) " + std::to_string(erased) +
+                         ", which neither the journal nor the catalog records: the key store is newer"),
+            std::string::npos)
+      << notices;
+  EXPECT_TRUE(row(erased).erased);
+  expectRefusal<ArchiveError>([&] { archive_->rawMessage(erased); }, ArchiveError::Kind::erased);
+  EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
+  EXPECT_EQ(entries(AuditAction::messageErased).back().details.at("found_in"),
+            "the erasure register of keys/content-keys.sqlite");
+  // Recorded once: the next opening has nothing more to say.
+  reopenAfter(archive_, [](const fs::path&) {});
+  EXPECT_EQ(joinedLines(archive_->interruptedOperationNotices()).find("The key store records"), std::string::npos);
 }
 
 // A window reading the key store holds its files: the first erasure cannot remove its
@@ -290,9 +405,11 @@ TEST_F(ErasureTest, AnErasureReachesTheCopiesAnEarlierVersionLeftBesideAFolderTh
   const fs::path vanished =
       scratch_.path() / "gone" / (scratch_.archive().filename().string() + ".content-keys.sqlite.damaged-2026-01-02T03-04-05Z");
   const fs::path moved = scratch_.path() / "elsewhere" / scratch_.archive().filename();
+  const fs::path foundLater = scratch_.path() / "found-later";
   archive_->close();
   archive_.reset();
   fs::copy_file(keyDatabase(), leftBehind);
+  fs::copy_file(keyDatabase(), foundLater);
   appendToJournalFile(scratch_.archive(), AuditAction::messageErased, std::string(64, 'e'),
                       {{"id", "999"}, {"copies_moved_out_of_the_archive", leftBehind.string() + ", " + vanished.string()}});
   fs::create_directories(moved.parent_path());
@@ -319,6 +436,18 @@ TEST_F(ErasureTest, AnErasureReachesTheCopiesAnEarlierVersionLeftBesideAFolderTh
       << report["key_store_copies_cleared"];
   EXPECT_EQ(report["key_store_copies_out_of_reach"], vanished.parent_path().string());
   EXPECT_EQ(archive_->rawMessage(kept), plainMessage("Kept"));
+
+  // The copy that was out of reach turns up and is moved into keys/, as the text asks: the
+  // next opening clears it and says the erasure is finished, without waiting for another.
+  const fs::path movedIn = moved / "keys" / vanished.filename();
+  reopenAfter(archive_, [&](const fs::path&) { fs::copy_file(foundLater, movedIn); });
+  EXPECT_EQ(fileio::readFile(movedIn).find(messageKey), std::string::npos);
+  EXPECT_NE(fileio::readFile(movedIn).find(keptKey), std::string::npos);
+  const std::string notices = joinedLines(archive_->interruptedOperationNotices());
+  EXPECT_NE(notices.find("keys/" + vanished.filename().string()), std::string::npos) << notices;
+  EXPECT_NE(notices.find("The erasures are finished"), std::string::npos) << notices;
+  reopenAfter(archive_, [](const fs::path&) {});
+  EXPECT_EQ(joinedLines(archive_->interruptedOperationNotices()).find("The erasures are finished"), std::string::npos);
 }
 
 // The journal is the record of an erasure: a key store restored from a backup taken before

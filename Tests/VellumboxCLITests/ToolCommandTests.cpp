@@ -242,6 +242,16 @@ TEST_F(ToolTest, ARebuildThatKeepsMessagesWithoutTheirKeyFailsAndAMergedBackupBr
     EXPECT_EQ(archive.catalog().message(lostKey)->subject, "");
   }
 
+  // A backup that lacks the key too leaves the message unreadable: the merge says so and
+  // fails, and claims nothing can be read again.
+  const fs::path older = folder.path() / "content-keys-older.sqlite";
+  fs::copy_file(backup, older);
+  SQLiteDatabase(older.string(), false, false, "test").run("DELETE FROM content_key WHERE message_id = ?", {lostKey});
+  result = runTool({"merge-keys", archivePath.string(), older.string()});
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("1 message still cannot be read"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out.find("can be read again"), std::string::npos) << result.out;
+
   result = runTool({"merge-keys", archivePath.string(), backup.string()});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("1 message key and 0 attachment keys added"), std::string::npos) << result.out;

@@ -111,7 +111,19 @@ ArchiveError ArchiveError::keyStoreDamaged(const std::string& path) {
                            path)};
 }
 
-ArchiveError ArchiveError::keyStoreLost(const std::string& path) {
+ArchiveError ArchiveError::keyStoreLost(const std::string& path, const std::vector<std::string>& keptAside) {
+  if (!keptAside.empty()) {
+    std::string files;
+    for (const std::string& file : keptAside) files += (files.empty() ? "" : ", ") + file;
+    return {Kind::keyStoreLost,
+            LocalizedMessage("The content-key store %1$@ is missing or empty, although the archive holds encrypted "
+                             "messages that only its keys can open. A repair of the damaged store was stopped after "
+                             "it set that store aside as %2$@, which still holds the keys. The archive was not opened "
+                             "for writing and nothing was stored. Merge that file first: run \u201Cvellumbox "
+                             "merge-keys\u201D with the archive\u2019s folder and the file %3$@ in it; then merge a backup of the key "
+                             "store for any keys it could not give.",
+                             path, files, keptAside.front())};
+  }
   return {Kind::keyStoreLost,
           LocalizedMessage("The content-key store %@ is missing or empty, although the archive holds encrypted "
                            "messages that only its keys can open. The archive was not opened for writing and nothing "

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Foundation/LocalizedMessage.h"
 
@@ -64,8 +65,9 @@ class ArchiveError : public TranslatableError {
   static ArchiveError keyStoreDamaged(const std::string& path);
   // The content-key store is missing, or an empty file stands in its place, while the
   // catalog lists encrypted messages not erased: the repair is a backup merged into a new
-  // store (MailArchive::mergeKeyStoreBackupOf).
-  static ArchiveError keyStoreLost(const std::string& path);
+  // store (MailArchive::mergeKeyStoreBackupOf). `keptAside` names the damaged stores a
+  // repair set aside (one stopped before its new store was written leaves only those).
+  static ArchiveError keyStoreLost(const std::string& path, const std::vector<std::string>& keptAside = {});
   // Kind keyStoreLost: the content-key store at `path`, made by an earlier version, cannot
   // be shown to be this archive's: it holds none of the keys of the catalog's messages, or
   // its keys do not open their records.

@@ -397,6 +397,14 @@ void MailArchive::completeInterruptedOperationsLocked() {
         if (readOnly_) return std::nullopt;
         return destroyReturnedKeysOfErasedLocked();
       },
+      [&] {
+        writerMutex_.assertHeld();
+        return recordKeyStoreErasuresLocked();
+      },
+      [&] {
+        writerMutex_.assertHeld();
+        return clearKeyStoreCopiesAtOpenLocked();
+      },
   };
   for (const auto& complete : completions) {
     try {

@@ -597,10 +597,15 @@ class MailArchive {
     std::int64_t messageKeys = 0;      // message keys added
     std::int64_t attachmentKeys = 0;   // attachment keys added
     std::int64_t alreadyHeld = 0;      // keys the store held already
-    std::int64_t erasedLeftOut = 0;    // keys of erased messages and unused attachments, left out
+    std::int64_t erasedLeftOut = 0;    // keys of erased messages, left out
+    // Attachment keys left out: only erased messages are known to use them, or none does.
+    std::int64_t attachmentKeysLeftOut = 0;
     std::int64_t notThisArchives = 0;  // keys the master key does not unwrap, left out
-    // The catalog's messages whose keys were added, ascending: their text can be read again.
+    // The catalog's messages whose keys were added and whose text can be read again, ascending.
     std::vector<std::int64_t> readableAgain;
+    // Messages, not erased, still kept without their text after the merge (a key the backup
+    // lacked too, a pack missing), ascending.
+    std::vector<std::int64_t> stillWithoutText;
     // When messages that a rebuild had kept without their text got their keys back: the
     // rebuild that gave them their text again.
     std::optional<RebuildProgress> rebuilt;
@@ -992,10 +997,23 @@ class MailArchive {
   bool checkKeyStoreIsOwn(const std::filesystem::path& keyStore, bool encryptedMail) const;
   enum class KeyFit;
   KeyFit keyFitOf(const ContentKeyStore& store, const MessageRow& row) const;
+  // What the recovery indexes and the journal's ingest entries record of each message id:
+  // the archive's own account of its messages where the catalog is lost.
+  struct RecordedMessages {
+    std::map<std::int64_t, MessageRow> records;                // by the recovery indexes
+    std::map<std::int64_t, std::set<std::string>> journalled;  // digests by the journal
+    // The record the indexes name under the id, as a row with its place and digest.
+    std::optional<MessageRow> row(std::int64_t id) const;
+    // Whether the journal records the id for other messages than `sha256` only.
+    bool storedOther(std::int64_t id, const std::string& sha256) const;
+  };
+  RecordedMessages recordedMessages() const;
   // Sets a damaged key store aside in keys/ and copies what can be read into a new one,
   // journalled; the sentence saying what was kept. Throws ArchiveError::keyStoreDamaged
   // (the store stays as it was) when no new store can be written.
   std::string repairDamagedKeyStoreLocked();
+  // The damaged stores a repair set aside in the key store's folder, as "keys/<name>".
+  static std::vector<std::string> keptAsideStores(const std::filesystem::path& keyStore);
   // The encrypted messages, not erased, whose keys the key store lacks (and does not list as
   // erased), ascending: among the `newest` newest, or all. Throws the databases' errors.
   std::vector<std::int64_t> encryptedMessagesWithoutKeys(std::optional<std::int64_t> newest) const;
@@ -1170,7 +1188,10 @@ class MailArchive {
   // Solid blocks, reading
   MessageRow settled(const MessageRow& row);
   Bytes solidMember(std::int64_t index, const PackLocation& location);
-  Bytes decodedRecordPayload(const MessageRow& row, const PackLocation& location);
+  // The message's record opened and decompressed: with `key` where one is given (a key of
+  // a backup not yet merged), else with the key store's.
+  Bytes decodedRecordPayload(const MessageRow& row, const PackLocation& location,
+                             const std::optional<std::array<std::uint8_t, 32>>& key = std::nullopt);
 
   // Blobs and packs (MailArchiveBlobs.cpp)
   // The catalog's current pack while it can take appends, else (sealed in the catalog or
@@ -1222,6 +1243,10 @@ class MailArchive {
   struct DestroyedContent {
     std::int64_t blobKeys = 0;              // blob keys destroyed
     std::vector<std::string> blobHashes;    // of the blobs no message uses any more
+    // Blobs no row references whose keys stay, since a message kept without its text may
+    // cite them (keptFor names those messages); a later erasure takes them once it can tell.
+    std::vector<std::string> heldBackHashes;
+    std::vector<std::int64_t> keptFor;
     std::vector<Bytes> wrappedForms;        // the destroyed keys as the key store held them
     // Set when former bytes are still in files (`heldIn` names them): not finished.
     std::optional<ArchiveError::ErasureHoldup> holdup;
@@ -1251,6 +1276,15 @@ class MailArchive {
   void reachCopiesMovedOutLocked(std::vector<std::pair<std::filesystem::path, std::string>>& keyCopies,
                                  DestroyedContent& destroyed) VB_REQUIRES(writerMutex_);
   void reachKeptCopiesLocked(AuditEntry::Details& report) VB_REQUIRES(writerMutex_);
+  // The part of reachKeptCopiesLocked that clears the key store's copies.
+  void clearKeyStoreCopiesLocked(AuditEntry::Details& report, DestroyedContent& destroyed) VB_REQUIRES(writerMutex_);
+  // At a writable opening: clears the copies of the key store that hold erased keys no
+  // erasure has cleared from them yet (moved into keys/ since), journalled and said.
+  std::optional<std::string> clearKeyStoreCopiesAtOpenLocked() VB_REQUIRES(writerMutex_);
+  // At a writable opening: erasures the key store's register records and neither the
+  // journal nor the catalog does (their keys gone: a key store newer than the rest of an
+  // archive put back whole) are journalled and marked, and said.
+  std::optional<std::string> recordKeyStoreErasuresLocked() VB_REQUIRES(writerMutex_);
   // For a catalog rebuild, into its new catalog: completes and confirms every erasure the
   // journal names as begun and never confirmed, whose pending record was lost with the old
   // catalog, so that no such message comes back. The ids of each, joined with commas.
@@ -1299,6 +1333,26 @@ class MailArchive {
   // journal's errors; bytes a reader keeps in the key store's files go at the next erasure.
   std::string destroyReturnedKeysLocked(const std::vector<ReturnedKey>& returned, Catalog& catalog)
       VB_REQUIRES(writerMutex_);
+  // The blobs that the records of messages kept without their text (no erasure, no
+  // attachment rows: a pack or a key was missing) cite, read where they can be read now,
+  // with the key store's keys or with `backupKey`; `unread` names those that cannot be.
+  struct TextlessCitations {
+    std::set<std::string> cited;
+    std::vector<std::int64_t> unread;
+  };
+  using BackupKeyLookup = std::function<std::optional<std::array<std::uint8_t, 32>>(std::int64_t)>;
+  TextlessCitations citationsOfMessagesWithoutText(const Catalog& catalog, const BackupKeyLookup& backupKey = {});
+  // The blobs the erased messages cite: by their catalog rows, and by their records where
+  // `backupKey` still opens them (a rebuilt catalog has no attachment rows of theirs).
+  std::set<std::string> blobsCitedByErased(const std::set<std::int64_t>& erased, const BackupKeyLookup& backupKey,
+                                           const RecordedMessages& recorded);
+  // Of the blobs no row references (`unreferenced`), those whose keys may go now, the
+  // others put in destroyed.heldBackHashes: no blob key goes that a message kept without
+  // its text may still need.
+  // Names in an erasure's journal entry the attachment keys it held back, and for whom.
+  static void noteHeldBackKeys(AuditEntry::Details& report, const DestroyedContent& destroyed);
+  std::vector<std::string> blobKeysNoLongerNeeded(const Catalog& catalog, const std::vector<std::string>& unreferenced,
+                                                  DestroyedContent& destroyed);
   // At opening: the catalog's erased messages whose keys are back are erased again.
   std::optional<std::string> destroyReturnedKeysOfErasedLocked() VB_REQUIRES(writerMutex_);
 

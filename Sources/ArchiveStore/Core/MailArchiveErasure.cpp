@@ -55,6 +55,9 @@ namespace {
 
 constexpr const char* erasureMethod = "crypto-shredding (AES-256-GCM key destroyed)";
 constexpr const char* pendingErasureKey = "pending_erasure";
+// Where an erasure's journal entry names the attachment keys it kept for messages kept
+// without their text.
+constexpr const char* heldBackDetail = "attachment_keys_held_back";
 // The most messages one journalled batch of an approved run names and destroys.
 constexpr std::size_t erasureBatchSize = 256;
 
@@ -284,6 +287,7 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report) {
 }
 
 void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedContent& destroyed) {
+  noteHeldBackKeys(report, destroyed);
   // A rebuild's old catalog holds the erased messages' subjects, correspondents and words:
   // it goes, shredded (the catalog in use was rebuilt from the packs). A repaired key
   // store's damaged file may still hold keys no repair could read, so it is kept for the
@@ -307,6 +311,10 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
     report["copies_removed"] = text;
   }
 
+  clearKeyStoreCopiesLocked(report, destroyed);
+}
+
+void MailArchive::clearKeyStoreCopiesLocked(AuditEntry::Details& report, DestroyedContent& destroyed) {
   // Each copy with its side files, by the name the erasure's report gives it.
   std::vector<std::pair<fs::path, std::string>> keyCopies;
   // Files whose names hold `marker`: at their start, or (`anywhere`) in them.
@@ -360,8 +368,11 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
   for (const ContentKeyStore::Erasure& erasure : keys_->erasures()) erasedIDs.insert(erasure.messageID);
   std::set<std::string> destroyedHashes(destroyed.blobHashes.begin(), destroyed.blobHashes.end());
   try {
+    // A key the store still holds is still needed (a message kept without its text may cite
+    // the blob): the copies keep it as well.
     catalog_->db().forEachRow("SELECT hash FROM blob WHERE refcount < 1", {}, [&](const Row& row) {
-      if (std::optional<std::string> hash = row.string("hash")) destroyedHashes.insert(*hash);
+      if (std::optional<std::string> hash = row.string("hash"); hash && !keys_->blobKey(*hash, false))
+        destroyedHashes.insert(*hash);
       return true;
     });
   } catch (const std::exception& e) {
@@ -378,6 +389,14 @@ void MailArchive::reachKeptCopiesLocked(AuditEntry::Details& report, DestroyedCo
     }
   }
   if (!cleared.empty()) report["key_store_copies_cleared"] = cleared;
+}
+
+void MailArchive::noteHeldBackKeys(AuditEntry::Details& report, const DestroyedContent& destroyed) {
+  if (destroyed.heldBackHashes.empty()) return;
+  std::string hashes;
+  for (const std::string& hash : destroyed.heldBackHashes) hashes += (hashes.empty() ? "" : ",") + hash;
+  report[heldBackDetail] = hashes;
+  report["attachment_keys_held_back_for"] = joinedIDs(destroyed.keptFor);
 }
 
 void MailArchive::reachCopiesMovedOutLocked(std::vector<std::pair<fs::path, std::string>>& keyCopies,
@@ -418,6 +437,67 @@ void MailArchive::reachCopiesMovedOutLocked(std::vector<std::pair<fs::path, std:
     if (std::find(destroyed.outOfReach.begin(), destroyed.outOfReach.end(), folder) == destroyed.outOfReach.end())
       destroyed.outOfReach.push_back(folder);
   }
+}
+
+MailArchive::TextlessCitations MailArchive::citationsOfMessagesWithoutText(const Catalog& catalog,
+                                                                         const BackupKeyLookup& backupKey) {
+  TextlessCitations found;
+  catalog.forEachSelected("SELECT * FROM message WHERE erased = 0 AND size = 0", {}, [&](const Row& cells) {
+    const MessageRow row(cells);
+    try {
+      if (!row.packID || !row.packOffset) throw ArchiveError::messageMissing(row.id);
+      const PackLocation location{*row.packID, *row.packOffset, row.storedSize, row.size};
+      Bytes payload;
+      try {
+        payload = decodedRecordPayload(row, location);
+      } catch (const ArchiveError& e) {
+        const std::optional<SymmetricKey> key = backupKey ? backupKey(row.id) : std::nullopt;
+        if (!key || e.kind() != ArchiveError::Kind::keyUnreadable) throw;
+        payload = decodedRecordPayload(row, location, key);
+      }
+      for (const MessageRecord::Segment& segment : MessageRecord::decode(payload).segments)
+        if (segment.kind != MessageRecord::Segment::Kind::literal) found.cited.insert(segment.hash);
+    } catch (const std::exception&) {
+      found.unread.push_back(row.id);
+    }
+    return true;
+  });
+  return found;
+}
+
+std::vector<std::string> MailArchive::blobKeysNoLongerNeeded(const Catalog& catalog,
+                                                             const std::vector<std::string>& unreferenced,
+                                                             DestroyedContent& destroyed) {
+  // What earlier erasures held back is looked at again: it goes once it can be told.
+  std::set<std::string> candidates(unreferenced.begin(), unreferenced.end());
+  journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) return true;
+    const std::string listed = detailOf(entry, heldBackDetail);
+    for (std::size_t start = 0; start < listed.size();) {
+      std::size_t comma = listed.find(',', start);
+      if (comma == std::string::npos) comma = listed.size();
+      const std::string hash = listed.substr(start, comma - start);
+      if (!hash.empty() &&
+          catalog.selectValue("SELECT refcount FROM blob WHERE hash = ?", {hash}).intValue().value_or(0) < 1)
+        candidates.insert(hash);
+      start = comma + 1;
+    }
+    return true;
+  });
+  if (candidates.empty()) return {};
+  const TextlessCitations textless = citationsOfMessagesWithoutText(catalog);
+  std::vector<std::string> destroyable;
+  for (const std::string& hash : candidates) {
+    if (textless.cited.count(hash)) continue;  // a key another message needs
+    if (!textless.unread.empty()) {
+      // Whose it is cannot be told while a message's record cannot be read.
+      destroyed.heldBackHashes.push_back(hash);
+      continue;
+    }
+    destroyable.push_back(hash);
+  }
+  if (!destroyed.heldBackHashes.empty()) destroyed.keptFor = textless.unread;
+  return destroyable;
 }
 
 MailArchive::DestroyedContent MailArchive::destroyContentLocked(Catalog& catalog, const std::vector<std::int64_t>& ids,
@@ -503,6 +583,7 @@ MailArchive::DestroyedContent MailArchive::destroyContentLocked(Catalog& catalog
                                                     : ArchiveError::ErasureHoldup::failed,
                      "catalog.sqlite");
   }
+  unreferenced = blobKeysNoLongerNeeded(catalog, unreferenced, destroyed);
   if (!unreferenced.empty()) {
     std::vector<Bytes> blobForms = keys_->wrappedForms({}, unreferenced);
     destroyed.wrappedForms.insert(destroyed.wrappedForms.end(), blobForms.begin(), blobForms.end());
@@ -703,6 +784,7 @@ std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& 
     AuditEntry::Details details = pending.confirmationDetails(intentSeq, destroyed.blobKeys);
     details["completed_after_interruption"] = "true";
     details["completed_by"] = "catalog rebuild";
+    noteHeldBackKeys(details, destroyed);
     journal_->append(pending.action, pending.subject, details);
     notices.push_back(joinedIDs(pending.ids));
   }
@@ -864,6 +946,78 @@ std::optional<std::string> MailArchive::applyJournalledErasuresToCatalogLocked()
   return notice;
 }
 
+std::optional<std::string> MailArchive::clearKeyStoreCopiesAtOpenLocked() {
+  // A copy a person moved into keys/, as an unfinished erasure asked, is cleared now, not
+  // only at the next erasure.
+  if (readOnly_ || keys_->erasureCount() == 0) return std::nullopt;
+  AuditEntry::Details report{{"action", "key store copies cleared"}};
+  DestroyedContent nothingMore;
+  clearKeyStoreCopiesLocked(report, nothingMore);
+  const auto cleared = report.find("key_store_copies_cleared");
+  if (cleared == report.end()) return std::nullopt;
+  // Clearing a copy that holds no erased key any more changes nothing: only copies that
+  // earlier erasures could not reach are said.
+  std::string recorded;
+  journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action == AuditAction::messageErased || entry.action == AuditAction::retentionApplied)
+      recorded += detailOf(entry, "key_store_copies_cleared") + ", ";
+    return true;
+  });
+  std::string fresh;
+  for (std::size_t start = 0; start < cleared->second.size();) {
+    std::size_t comma = cleared->second.find(", ", start);
+    if (comma == std::string::npos) comma = cleared->second.size();
+    const std::string copy = cleared->second.substr(start, comma - start);
+    if (recorded.find(copy + ", ") == std::string::npos) fresh += (fresh.empty() ? "" : ", ") + copy;
+    start = comma + 2;
+  }
+  if (fresh.empty()) return std::nullopt;
+  report["key_store_copies_cleared"] = fresh;
+  journal_->append(AuditAction::messageErased, std::string("key store copies"), report);
+  return "The copies of the key store " + fresh +
+         " held keys of erased messages; those keys were overwritten in them now. The erasures are finished.";
+}
+
+std::optional<std::string> MailArchive::recordKeyStoreErasuresLocked() {
+  if (readOnly_) return std::nullopt;
+  // Registered erasures of messages the catalog shows unerased and without a key; the
+  // journal is read only when there are any.
+  std::vector<std::pair<ContentKeyStore::Erasure, MessageRow>> unshown;
+  for (const ContentKeyStore::Erasure& erasure : keys_->erasures())
+    if (const std::optional<MessageRow> row = catalog_->message(erasure.messageID);
+        row && !row->erased && !keys_->keyCreatedAt(erasure.messageID))
+      unshown.emplace_back(erasure, *row);
+  if (unshown.empty()) return std::nullopt;
+  std::set<std::int64_t> begun;
+  const JournalledErasures journalled = journalConfirmedErasures(std::nullopt, &begun);
+  std::vector<std::int64_t> ids;
+  for (const auto& [erasure, row] : unshown) {
+    if (journalled.count(erasure.messageID) || begun.count(erasure.messageID)) continue;
+    ids.push_back(erasure.messageID);
+    // The register's record of the erasure, journalled first: an opening that is stopped
+    // part-way finishes it as any journalled erasure the catalog does not show.
+    const std::string reason = erasure.reason.value_or("erased earlier");
+    const std::string requester = erasure.requester.value_or("");
+    journal_->append(AuditAction::messageErased, row.sha256,
+                     {{"id", std::to_string(erasure.messageID)},
+                      {"reason", reason},
+                      {"requester", requester},
+                      {"method", erasureMethod},
+                      {"found_in", "the erasure register of keys/content-keys.sqlite"},
+                      {"why", "the key store is newer than the catalog and the journal, which were put back from a "
+                              "backup taken before the erasure"}});
+    DestroyedContent destroyed =
+        destroyContentLocked(*catalog_, {erasure.messageID}, reason, requester, erasureReaderDeadline());
+    if (destroyed.holdup) throw destroyed.notFinished({erasure.messageID});
+  }
+  if (ids.empty()) return std::nullopt;
+  sealNowLocked();
+  return "The key store records the erasure of message(s) " + joinedIDs(ids) +
+         ", which neither the journal nor the catalog records: the key store is newer than the rest of the archive, "
+         "which was put back from a backup taken before those erasures. Their keys were destroyed then, so they "
+         "cannot be read again; their erasure is now recorded in the journal and the catalog.";
+}
+
 std::string MailArchive::destroyReturnedKeysLocked(const std::vector<ReturnedKey>& returned, Catalog& catalog) {
   if (returned.empty()) return {};
   std::vector<std::int64_t> ids;
@@ -876,6 +1030,8 @@ std::string MailArchive::destroyReturnedKeysLocked(const std::vector<ReturnedKey
   for (const std::string& hash : cited)
     if (catalog.db().scalar("SELECT refcount FROM blob WHERE hash = ?", {hash}).intValue().value_or(0) < 1)
       unused.push_back(hash);
+  DestroyedContent kept;
+  unused = blobKeysNoLongerNeeded(catalog, unused, kept);
   std::int64_t blobKeys = 0;
   try {
     for (const ReturnedKey& key : returned) keys_->shred(std::vector<std::int64_t>{key.messageID}, key.reason, std::nullopt);
@@ -885,14 +1041,17 @@ std::string MailArchive::destroyReturnedKeysLocked(const std::vector<ReturnedKey
     if (e.kind != ContentKeyStore::KeyError::Kind::keyBytesRemain) throw;
     log::warning("archive", std::string("the keys of erased messages found again are deleted, but ") + e.what());
   }
-  for (const ReturnedKey& key : returned)
+  for (const ReturnedKey& key : returned) {
+    AuditEntry::Details details{{"action", "erasure applied again"},
+                                {"id", std::to_string(key.messageID)},
+                                {"why", "the key store held the key of a message the journal records as erased"},
+                                {"reason", key.reason},
+                                {"method", erasureMethod}};
+    noteHeldBackKeys(details, kept);
     journal_->append(AuditAction::messageErased,
                      catalog.selectValue("SELECT sha256 FROM message WHERE id = ?", {key.messageID}).stringValue(),
-                     {{"action", "erasure applied again"},
-                      {"id", std::to_string(key.messageID)},
-                      {"why", "the key store held the key of a message the journal records as erased"},
-                      {"reason", key.reason},
-                      {"method", erasureMethod}});
+                     details);
+  }
   if (blobKeys > 0)
     log::warning("archive", std::to_string(blobKeys) + " attachment keys of erased messages were destroyed again");
   return joinedIDs(ids);

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -29,12 +30,15 @@
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackStore.h"
+#include "ArchiveStore/Storage/RecoveryIndex.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/ErrorLine.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
 #include "Foundation/SQLiteDatabase.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 
@@ -147,6 +151,14 @@ bool MailArchive::checkKeyStoreIsOwn(const fs::path& keyStore, bool encryptedMai
   } forgetMappings{*packs_};
   const std::int64_t catalogHighest =
       catalog_->db().scalar("SELECT COALESCE(MAX(id), 0) FROM message").intValue().value_or(0);
+  // Keys made before stores recorded their message's digest say nothing of it: the newest
+  // of them are tried on the records the catalog holds under their ids. One made with this
+  // master key that opens another record is a copy's that went on by itself.
+  const auto refuseDivergedKeys = [&] {
+    for (const std::int64_t id : probe.newestKeyIDsWithoutDigest(catalogHighest, digestsCompared))
+      if (const std::optional<MessageRow> own = catalog_->message(id); own && keyFitOf(probe, *own) == KeyFit::otherMessage)
+        throw ArchiveError::keyStoreDivergedCopy(keyStore.string(), id);
+  };
 
   if (const std::optional<ContentKeyStore::Identity> identity = probe.identity()) {
     if (identity->archiveID != manifest_.archiveID) refuseAnotherArchives(*identity, keyStore, masterKey);
@@ -172,6 +184,7 @@ bool MailArchive::checkKeyStoreIsOwn(const fs::path& keyStore, bool encryptedMai
       recorded.sha256 = sha256;
       if (keyFitOf(probe, recorded) != KeyFit::opens) throw ArchiveError::keyStoreDivergedCopy(keyStore.string(), id);
     }
+    refuseDivergedKeys();
     return adopt;
   }
 
@@ -186,6 +199,7 @@ bool MailArchive::checkKeyStoreIsOwn(const fs::path& keyStore, bool encryptedMai
     }
     return true;
   }
+  refuseDivergedKeys();
   // The newest encrypted message, the oldest and one from the middle (erased ones too: their
   // records are still there), then the messages of the store's newest keys.
   std::vector<MessageRow> sample;
@@ -230,15 +244,33 @@ bool MailArchive::checkKeyStoreIsOwn(const fs::path& keyStore, bool encryptedMai
   // made within seconds of their messages' storing, each of them, are the archive's own, so
   // the master key is the wrong one; keys made at other times are another archive's. A
   // rebuilt catalog no longer knows when its messages were stored: then either may be wrong.
+  // A key made before this archive existed is another archive's, however close in time the
+  // two archives' messages were stored.
   bool madeWithTheirMessages = true;
+  bool madeBeforeThisArchive = false;
   for (const MessageRow& row : notUnwrapped) {
     const std::optional<Date> made = probe.keyCreatedAt(row.id);
     if (!made || std::abs(made->secondsSince1970 - row.ingestedAt.secondsSince1970) > 5) madeWithTheirMessages = false;
+    if (made && made->secondsSince1970 < manifest_.createdAt.secondsSince1970 - 1) madeBeforeThisArchive = true;
   }
+  if (madeBeforeThisArchive) throw ArchiveError::keyStoreNotOwn(keyStore.string());
   if (madeWithTheirMessages) throw ArchiveError::masterKeyNotOwn(masterKey.string());
   if (catalog_->metaValue(CatalogRebuild::rebuiltAtKey))
     throw ArchiveError::keysDoNotMatch(keyStore.string(), masterKey.string());
   throw ArchiveError::keyStoreNotOwn(keyStore.string());
+}
+
+std::vector<std::string> MailArchive::keptAsideStores(const fs::path& keyStore) {
+  // The stores a repair set aside, without their side files, newest name first.
+  std::vector<std::string> kept;
+  std::error_code ec;
+  for (fs::directory_iterator it(keyStore.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with("content-keys.sqlite.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+      kept.push_back("keys/" + name);
+  }
+  std::sort(kept.rbegin(), kept.rend());
+  return kept;
 }
 
 std::string MailArchive::repairDamagedKeyStoreLocked() {
@@ -308,7 +340,7 @@ void MailArchive::openKeyStoreForWriting(OpenPurpose purpose) {
   // rebuild, whose catalog cannot tell yet, reads the packs without one.
   const bool gone = keyStoreIsGone(keyStore);
   const bool encryptedMail = !withoutCatalog && catalogHoldsEncryptedMessages();
-  if (gone && encryptedMail && !merging) throw ArchiveError::keyStoreLost(keyStore.string());
+  if (gone && encryptedMail && !merging) throw ArchiveError::keyStoreLost(keyStore.string(), keptAsideStores(keyStore));
 
   bool adopt = gone && purpose != OpenPurpose::catalogRebuild;
   std::optional<std::string> repaired;
@@ -388,6 +420,70 @@ void MailArchive::noteMessagesWithoutKeys(bool everyMessage) {
 
 // Merging a backup of the key store
 
+std::optional<MessageRow> MailArchive::RecordedMessages::row(std::int64_t id) const {
+  const auto found = records.find(id);
+  if (found == records.end()) return std::nullopt;
+  return found->second;
+}
+
+bool MailArchive::RecordedMessages::storedOther(std::int64_t id, const std::string& sha256) const {
+  const auto found = journalled.find(id);
+  return found != journalled.end() && !found->second.count(sha256);
+}
+
+MailArchive::RecordedMessages MailArchive::recordedMessages() const {
+  RecordedMessages recorded;
+  for (std::int64_t packID = 1; packID <= packs_->highestPackFileID(); ++packID)
+    RecoveryIndex::read(packs_->packPath(packID), [&](const RecoveryIndex::Entry& entry) {
+      if (entry.kind != RecoveryIndex::Kind::message || !entry.messageID) return;
+      MessageRow row;
+      row.id = *entry.messageID;
+      row.sha256 = entry.hash;
+      row.packID = packID;
+      row.packOffset = entry.offset;
+      row.blockMember = entry.blockMember;
+      recorded.records.try_emplace(row.id, std::move(row));
+    });
+  journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
+    const auto id = entry.details.find("id");
+    if (id == entry.details.end()) return true;
+    if (const std::optional<std::int64_t> number = parseInteger<std::int64_t>(id->second))
+      recorded.journalled[*number].insert(*entry.subject);
+    return true;
+  });
+  return recorded;
+}
+
+std::set<std::string> MailArchive::blobsCitedByErased(const std::set<std::int64_t>& erased,
+                                                      const BackupKeyLookup& backupKey,
+                                                      const RecordedMessages& recorded) {
+  std::set<std::string> cited;
+  catalog_->forEachSelected(
+      "SELECT blob.hash AS hash FROM attachment JOIN blob ON blob.id = attachment.blob_id JOIN message ON message.id = "
+      "attachment.message_id WHERE message.erased = 1",
+      {}, [&](const Row& row) {
+        if (std::optional<std::string> hash = row.string("hash")) cited.insert(*hash);
+        return true;
+      });
+  for (const std::int64_t id : erased) {
+    const std::optional<SymmetricKey> key = backupKey(id);
+    if (!key) continue;
+    std::optional<MessageRow> row = catalog_->message(id);
+    if (!row) row = recorded.row(id);
+    if (!row || !row->packID || !row->packOffset) continue;
+    try {
+      const Bytes payload =
+          decodedRecordPayload(*row, PackLocation{*row->packID, *row->packOffset, row->storedSize, row->size}, key);
+      for (const MessageRecord::Segment& segment : MessageRecord::decode(payload).segments)
+        if (segment.kind != MessageRecord::Segment::Kind::literal) cited.insert(segment.hash);
+    } catch (const std::exception& e) {
+      log::warning("archive", "the record of erased message " + std::to_string(id) + " could not be read: " + e.what());
+    }
+  }
+  return cited;
+}
+
 MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& backup,
                                                             const RebuildProgressCallback& progress,
                                                             const CancellationToken& cancel) {
@@ -405,10 +501,12 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
 
   KeyStoreMerge result;
   result.unreadable = copy.unreadable;
-  std::vector<std::int64_t> textless;
+  bool textRestorable = false;
   {
     WriterMutex::Guard writer(writerMutex_);
-    // Erased: what the journal confirms, the catalog marks or the register lists.
+    // Erased: what the journal confirms, the catalog marks or the register lists. A key
+    // given back to an erased message cannot be taken back from a copy, so any one of them
+    // keeps it out.
     std::set<std::int64_t> erased;
     for (const auto& [id, reason] : journalConfirmedErasures()) erased.insert(id);
     catalog_->db().forEachRow("SELECT id FROM message WHERE erased = 1", {}, [&](const Row& row) {
@@ -417,16 +515,53 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
     });
     for (const ContentKeyStore::Erasure& erasure : keys_->erasures()) erased.insert(erasure.messageID);
 
+    // The backup's message keys that open under the master key, by id: they read the
+    // records of messages that have no key here.
+    std::map<std::int64_t, const ContentKeyStore::WrappedKey*> backupKeys;
+    for (const ContentKeyStore::WrappedKey& key : copy.keys)
+      if (key.messageID) backupKeys.emplace(*key.messageID, &key);
+    const BackupKeyLookup backupKey = [&](std::int64_t id) -> std::optional<SymmetricKey> {
+      const auto found = backupKeys.find(id);
+      if (found == backupKeys.end() || !keys_->opens(*found->second)) return std::nullopt;
+      return keys_->unwrapped(*found->second);
+    };
+    // Who uses an attachment: the catalog's rows, and the records of messages that have
+    // none (kept without their text, or erased before a rebuild), read where a key is had.
+    const TextlessCitations textless = citationsOfMessagesWithoutText(*catalog_, backupKey);
+    const RecordedMessages recorded = recordedMessages();
+    const std::set<std::string> citedByErased = blobsCitedByErased(erased, backupKey, recorded);
+
     std::vector<ContentKeyStore::WrappedKey> added;
     for (ContentKeyStore::WrappedKey key : copy.keys) {
       cancel.throwIfCancelled();
-      // A key recorded for another message than the catalog's under its id: the backup is a
-      // copy's that went on by itself, also where the store holds a key of that id already.
-      if (key.messageID && key.sha256)
-        if (const std::optional<MessageRow> row = catalog_->message(*key.messageID);
-            row && *key.sha256 != row->sha256 && keys_->opens(key))
+      // The message this archive holds under the key's id: the catalog's row, else (the
+      // catalog lost) the record its recovery index names.
+      std::optional<MessageRow> row;
+      if (key.messageID) row = catalog_->message(*key.messageID);
+      if (key.messageID && !row) row = recorded.row(*key.messageID);
+      // A key of another message than this archive's under its id: the backup is a copy's
+      // that went on by itself, also where the store holds a key of that id already. A key
+      // made by an earlier version records no digest: it must open the record this archive
+      // holds under its id.
+      if (key.messageID && keys_->opens(key)) {
+        bool another = false;
+        if (key.sha256)
+          another = (row && *key.sha256 != row->sha256) || recorded.storedOther(*key.messageID, *key.sha256);
+        else if (row && row->packID && row->packOffset && !row->blockMember)
+          try {
+            ContentKeyStore::open(packs_->read(PackLocation{*row->packID, *row->packOffset, 0, 0}).payload,
+                                  keys_->unwrapped(key), row->sha256);
+          } catch (const ContentKeyStore::CryptoError&) {
+            another = true;
+          } catch (const std::exception& e) {
+            // A record that cannot be read says nothing against its key.
+            log::warning("archive", "the record of message " + std::to_string(row->id) + " could not be read: " +
+                                        e.what());
+          }
+        if (another)
           throw ArchiveError::keyBackupRefused(backup.string(), ArchiveError::KeyBackupProblem::divergedCopy,
                                                std::to_string(*key.messageID));
+      }
       if (keys_->hasKeyRow(key)) {
         ++result.alreadyHeld;
         continue;
@@ -436,11 +571,15 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
         continue;
       }
       if (!key.messageID) {
-        // An attachment no message uses any more had its key destroyed with the last one.
-        const std::optional<std::int64_t> used =
-            catalog_->db().scalar("SELECT refcount FROM blob WHERE hash = ?", {key.blobHash}).intValue();
-        if (used && *used < 1) {
-          ++result.erasedLeftOut;
+        // An attachment's key comes back while a kept message uses it or may: a row of the
+        // catalog, a record kept without its text that cites it, or one that cannot be read.
+        // It stays out only when erased messages alone are known to use it, or none does.
+        const bool used =
+            catalog_->selectValue("SELECT refcount FROM blob WHERE hash = ?", {key.blobHash}).intValue().value_or(0) > 0;
+        const bool needed = used || textless.cited.count(key.blobHash) ||
+                            (!textless.unread.empty() && !citedByErased.count(key.blobHash));
+        if (!needed) {
+          ++result.attachmentKeysLeftOut;
           continue;
         }
         added.push_back(std::move(key));
@@ -451,24 +590,9 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
         ++result.erasedLeftOut;
         continue;
       }
-      if (const std::optional<MessageRow> row = catalog_->message(id)) {
-        // A key made by an earlier version records no digest: it must open the record the
-        // catalog holds under its id, or it is a copy's that went on by itself.
-        if (!key.sha256 && row->packID && row->packOffset && !row->blockMember) {
-          try {
-            ContentKeyStore::open(packs_->read(PackLocation{*row->packID, *row->packOffset, 0, 0}).payload,
-                                  keys_->unwrapped(key), row->sha256);
-          } catch (const ContentKeyStore::CryptoError&) {
-            throw ArchiveError::keyBackupRefused(backup.string(), ArchiveError::KeyBackupProblem::divergedCopy,
-                                                 std::to_string(id));
-          } catch (const std::exception& e) {
-            // A record that cannot be read says nothing against its key.
-            log::warning("archive", "the record of message " + std::to_string(id) + " could not be read: " + e.what());
-          }
-        }
+      if (row) {
         key.sha256 = row->sha256;
-        result.readableAgain.push_back(id);
-        if (row->size == 0) textless.push_back(id);
+        if (catalog_->message(id)) result.readableAgain.push_back(id);
       }
       added.push_back(std::move(key));
     }
@@ -483,12 +607,28 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
                       {"attachment_keys_added", std::to_string(result.attachmentKeys)},
                       {"already_held", std::to_string(result.alreadyHeld)},
                       {"erased_left_out", std::to_string(result.erasedLeftOut)},
+                      {"attachment_keys_left_out", std::to_string(result.attachmentKeysLeftOut)},
                       {"not_this_archives", std::to_string(result.notThisArchives)},
                       {"readable_again", joinedIDs(result.readableAgain)}});
-    std::sort(result.readableAgain.begin(), result.readableAgain.end());
+    // Rows kept without their text get it back from their records once a key they lacked,
+    // the message's or an attachment's, is in.
+    textRestorable = !added.empty() && catalog_->selectValue("SELECT EXISTS(SELECT 1 FROM message WHERE erased = 0 AND "
+                                                             "size = 0)")
+                                               .intValue()
+                                               .value_or(0) != 0;
   }
-  // Rows a rebuild kept without their text get it back from their records, now readable.
-  if (!textless.empty()) result.rebuilt = rebuildCatalog(progress, cancel);
+  if (textRestorable) result.rebuilt = rebuildCatalog(progress, cancel);
+  // What can be read now is what the merge says: a row still kept without its text (a
+  // key the backup lacked too, a pack missing) is named as such.
+  std::erase_if(result.readableAgain, [&](std::int64_t id) {
+    const std::optional<MessageRow> row = catalog_->message(id);
+    return !row || row->size == 0;
+  });
+  std::sort(result.readableAgain.begin(), result.readableAgain.end());
+  catalog_->forEachSelected("SELECT id FROM message WHERE erased = 0 AND size = 0 ORDER BY id", {}, [&](const Row& row) {
+    result.stillWithoutText.push_back(row.integer("id").value_or(0));
+    return true;
+  });
   return result;
 }
 

@@ -37,11 +37,12 @@ MessageRow MailArchive::settled(const MessageRow& row) {
   return row;
 }
 
-Bytes MailArchive::decodedRecordPayload(const MessageRow& row, const PackLocation& location) {
+Bytes MailArchive::decodedRecordPayload(const MessageRow& row, const PackLocation& location,
+                                        const std::optional<SymmetricKey>& given) {
   if (row.blockMember) return solidMember(*row.blockMember, location);
   PackStore::RawRecord raw = packs_->read(location);
   if (raw.flags.contains(RecordFlags::encrypted)) {
-    const SymmetricKey key = messageKey(row.id);
+    const SymmetricKey key = given ? *given : messageKey(row.id);
     // The key unwrapped under the master key, so the master key is not what is wrong.
     try {
       raw.payload = ContentKeyStore::open(raw.payload, key, row.sha256);
@@ -186,10 +187,17 @@ Bytes MailArchive::blobBytes(const std::string& hash, std::int64_t expectedEncod
 }
 
 Bytes MailArchive::attachmentData(const AttachmentRow& row) {
+  // An erased message gives out no part of itself: its attachment's blob may still be
+  // readable for another message that shares it, or on a catalog put back from before the
+  // erasure, which a read-only open cannot mark.
+  std::optional<MessageRow> message = catalog().message(row.messageID);
+  if (!message) throw ArchiveError::messageMissing(row.messageID);
+  if (message->erased || erasedByJournal(row.messageID) || keys_->isErased(row.messageID))
+    throw ArchiveError::erased(row.messageID);
   TransferEncoding encoding = transferEncodingFromHeader(std::optional<std::string_view>(row.transferEncoding));
   if (row.blobHash) return decodedByEncoding(blobBytes(*row.blobHash, row.sizeEncoded), encoding);
   WorkMeter reading = storedMessageMeter("message " + std::to_string(row.messageID));
-  ParsedMessage parsed(rawMessage(row.messageID), reading);
+  ParsedMessage parsed(rawMessage(*message), reading);
   std::optional<Bytes> body;
   parsed.root().walk([&](const MIMEPart& part) {
     if (body || part.section().empty() || part.section() != row.section) return;

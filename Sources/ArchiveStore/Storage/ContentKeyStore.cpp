@@ -728,6 +728,21 @@ std::vector<std::int64_t> ContentKeyStore::newestKeyIDs(std::int64_t atMost, std
   return ids;
 }
 
+std::vector<std::int64_t> ContentKeyStore::newestKeyIDsWithoutDigest(std::int64_t atMost, std::size_t limit) const {
+  std::lock_guard guard(lock_);
+  SQLiteDatabase& db = database();
+  // A store of an earlier version has no digest column: none of its keys records one.
+  const std::string withoutDigest = hasColumn(db, "content_key", "sha256") ? " AND sha256 IS NULL" : "";
+  std::vector<std::int64_t> ids;
+  db.forEachRow("SELECT message_id FROM content_key WHERE message_id <= ?" + withoutDigest +
+                    " ORDER BY message_id DESC LIMIT ?",
+                {atMost, static_cast<std::int64_t>(limit)}, [&](const Row& row) {
+                  ids.push_back(row.integer("message_id").value_or(0));
+                  return true;
+                });
+  return ids;
+}
+
 std::vector<std::int64_t> ContentKeyStore::withoutKey(const std::vector<std::int64_t>& messageIDs) const {
   std::lock_guard guard(lock_);
   std::vector<std::int64_t> lacking;

@@ -193,6 +193,8 @@ class ContentKeyStore {
   std::vector<std::pair<std::int64_t, std::string>> recordedDigests(std::int64_t atMost, std::size_t limit) const;
   // The ids of the store's newest message keys, up to `atMost`, newest first, at most `limit`.
   std::vector<std::int64_t> newestKeyIDs(std::int64_t atMost, std::size_t limit) const;
+  // The same for the keys that record no digest of their message (made by earlier versions).
+  std::vector<std::int64_t> newestKeyIDsWithoutDigest(std::int64_t atMost, std::size_t limit) const;
   // The messages among `messageIDs` that have neither a key nor an erasure entry.
   std::vector<std::int64_t> withoutKey(const std::vector<std::int64_t>& messageIDs) const;
   // Whether the store met a damaged page since it was opened.

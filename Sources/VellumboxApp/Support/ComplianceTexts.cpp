@@ -599,20 +599,28 @@ std::string retentionReviewNote(std::int64_t expired, std::int64_t heldBack) {
 
 std::string unencryptedNotDisposable(std::int64_t count) {
   return countedFill("One of the messages past their period was stored unencrypted, before crypto-shredding was "
-                     "turned on: it has no key to destroy, so it cannot be disposed of and stays in the archive.",
+                     "turned on: it has no key to destroy, so it cannot be disposed of and stays in the archive until "
+                     "the archive is converted: \u201CConvert to Another Format\u2026\u201D stores every message "
+                     "encrypted in the new archive, where it can be disposed of.",
                      VB_TRANSLATE_N("Vellumbox",
                                     "%@ of the messages past their period were stored unencrypted, before "
                                     "crypto-shredding was turned on: they have no key to destroy, so they cannot be "
-                                    "disposed of and stay in the archive."),
+                                    "disposed of and stay in the archive until the archive is converted: \u201CConvert "
+                                    "to Another Format\u2026\u201D stores every message encrypted in the new archive, "
+                                    "where they can be disposed of."),
                      count, {FormatterCache::shared().count(count)});
 }
 
 std::string unencryptedNotErasable(std::int64_t count) {
   return countedFill("One of these was stored unencrypted, before crypto-shredding was turned on: it has no key to "
-                     "destroy, so it cannot be erased and stays in the archive.",
+                     "destroy, so it cannot be erased and stays in the archive until the archive is converted: "
+                     "\u201CConvert to Another Format\u2026\u201D stores every message encrypted in the new archive, "
+                     "where it can be erased.",
                      VB_TRANSLATE_N("Vellumbox",
                                     "%@ of these were stored unencrypted, before crypto-shredding was turned on: they "
-                                    "have no key to destroy, so they cannot be erased and stay in the archive."),
+                                    "have no key to destroy, so they cannot be erased and stay in the archive until "
+                                    "the archive is converted: \u201CConvert to Another Format\u2026\u201D stores "
+                                    "every message encrypted in the new archive, where they can be erased."),
                      count, {FormatterCache::shared().count(count)});
 }
 

@@ -4676,17 +4676,17 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>, %@ behalten: unverschlüsselt gespeichert, ohne Schlüssel zum Vernichten</translation>
     </message>
     <message numerus="yes">
-        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive.</source>
+        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive until the archive is converted: “Convert to Another Format…” stores every message encrypted in the new archive, where they can be disposed of.</source>
         <translation>
-            <numerusform>Eine der Nachrichten mit abgelaufener Frist wurde unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie hat keinen Schlüssel zum Vernichten, kann daher nicht entsorgt werden und bleibt im Archiv.</numerusform>
-            <numerusform>%@ der Nachrichten mit abgelaufener Frist wurden unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie haben keinen Schlüssel zum Vernichten, können daher nicht entsorgt werden und bleiben im Archiv.</numerusform>
+            <numerusform>Eine der Nachrichten mit abgelaufener Frist wurde unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie hat keinen Schlüssel zum Vernichten, kann daher nicht entsorgt werden und bleibt im Archiv, bis es umgewandelt wird: „In ein anderes Format umwandeln …“ speichert jede Nachricht verschlüsselt im neuen Archiv, wo sie entsorgt werden kann.</numerusform>
+            <numerusform>%@ der Nachrichten mit abgelaufener Frist wurden unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie haben keinen Schlüssel zum Vernichten, können daher nicht entsorgt werden und bleiben im Archiv, bis es umgewandelt wird: „In ein anderes Format umwandeln …“ speichert jede Nachricht verschlüsselt im neuen Archiv, wo sie entsorgt werden können.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive.</source>
+        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive until the archive is converted: “Convert to Another Format…” stores every message encrypted in the new archive, where they can be erased.</source>
         <translation>
-            <numerusform>Eine davon wurde unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie hat keinen Schlüssel zum Vernichten, kann daher nicht gelöscht werden und bleibt im Archiv.</numerusform>
-            <numerusform>%@ davon wurden unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie haben keinen Schlüssel zum Vernichten, können daher nicht gelöscht werden und bleiben im Archiv.</numerusform>
+            <numerusform>Eine davon wurde unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie hat keinen Schlüssel zum Vernichten, kann daher nicht gelöscht werden und bleibt im Archiv, bis es umgewandelt wird: „In ein anderes Format umwandeln …“ speichert jede Nachricht verschlüsselt im neuen Archiv, wo sie gelöscht werden kann.</numerusform>
+            <numerusform>%@ davon wurden unverschlüsselt gespeichert, bevor Crypto-Shredding eingeschaltet wurde: Sie haben keinen Schlüssel zum Vernichten, können daher nicht gelöscht werden und bleiben im Archiv, bis es umgewandelt wird: „In ein anderes Format umwandeln …“ speichert jede Nachricht verschlüsselt im neuen Archiv, wo sie gelöscht werden können.</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -4676,17 +4676,17 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>, %@ conservados: guardados sin cifrar, sin clave que destruir</translation>
     </message>
     <message numerus="yes">
-        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive.</source>
+        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive until the archive is converted: “Convert to Another Format…” stores every message encrypted in the new archive, where they can be disposed of.</source>
         <translation>
-            <numerusform>Uno de los mensajes con el plazo vencido se guardó sin cifrar, antes de activar el crypto-shredding: no tiene clave que destruir, así que no puede eliminarse y sigue en el archivo.</numerusform>
-            <numerusform>%@ de los mensajes con el plazo vencido se guardaron sin cifrar, antes de activar el crypto-shredding: no tienen clave que destruir, así que no pueden eliminarse y siguen en el archivo.</numerusform>
+            <numerusform>Uno de los mensajes con el plazo vencido se guardó sin cifrar, antes de activar el crypto-shredding: no tiene clave que destruir, así que no puede eliminarse y sigue en el archivo hasta que se convierta: «Convertir a otro formato…» guarda cada mensaje cifrado en el archivo nuevo, donde puede eliminarse.</numerusform>
+            <numerusform>%@ de los mensajes con el plazo vencido se guardaron sin cifrar, antes de activar el crypto-shredding: no tienen clave que destruir, así que no pueden eliminarse y siguen en el archivo hasta que se convierta: «Convertir a otro formato…» guarda cada mensaje cifrado en el archivo nuevo, donde pueden eliminarse.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive.</source>
+        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive until the archive is converted: “Convert to Another Format…” stores every message encrypted in the new archive, where they can be erased.</source>
         <translation>
-            <numerusform>Uno de ellos se guardó sin cifrar, antes de activar el crypto-shredding: no tiene clave que destruir, así que no puede borrarse y sigue en el archivo.</numerusform>
-            <numerusform>%@ de ellos se guardaron sin cifrar, antes de activar el crypto-shredding: no tienen clave que destruir, así que no pueden borrarse y siguen en el archivo.</numerusform>
+            <numerusform>Uno de ellos se guardó sin cifrar, antes de activar el crypto-shredding: no tiene clave que destruir, así que no puede borrarse y sigue en el archivo hasta que se convierta: «Convertir a otro formato…» guarda cada mensaje cifrado en el archivo nuevo, donde puede borrarse.</numerusform>
+            <numerusform>%@ de ellos se guardaron sin cifrar, antes de activar el crypto-shredding: no tienen clave que destruir, así que no pueden borrarse y siguen en el archivo hasta que se convierta: «Convertir a otro formato…» guarda cada mensaje cifrado en el archivo nuevo, donde pueden borrarse.</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -4676,17 +4676,17 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>, %@ conservés : stockés sans chiffrement, sans clé à détruire</translation>
     </message>
     <message numerus="yes">
-        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive.</source>
+        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive until the archive is converted: “Convert to Another Format…” stores every message encrypted in the new archive, where they can be disposed of.</source>
         <translation>
-            <numerusform>L&apos;un des messages dont la durée est écoulée a été conservé sans chiffrement, avant l&apos;activation du crypto-shredding : il n&apos;a aucune clé à détruire, ne peut donc pas être éliminé et reste dans l&apos;archive.</numerusform>
-            <numerusform>%@ des messages dont la durée est écoulée ont été conservés sans chiffrement, avant l&apos;activation du crypto-shredding : ils n&apos;ont aucune clé à détruire, ne peuvent donc pas être éliminés et restent dans l&apos;archive.</numerusform>
+            <numerusform>L&apos;un des messages dont la durée est écoulée a été conservé sans chiffrement, avant l&apos;activation du crypto-shredding : il n&apos;a aucune clé à détruire, ne peut donc pas être éliminé et reste dans l&apos;archive tant qu&apos;elle n&apos;est pas convertie : « Convertir dans un autre format… » conserve chaque message chiffré dans la nouvelle archive, où il peut être éliminé.</numerusform>
+            <numerusform>%@ des messages dont la durée est écoulée ont été conservés sans chiffrement, avant l&apos;activation du crypto-shredding : ils n&apos;ont aucune clé à détruire, ne peuvent donc pas être éliminés et restent dans l&apos;archive tant qu&apos;elle n&apos;est pas convertie : « Convertir dans un autre format… » conserve chaque message chiffré dans la nouvelle archive, où ils peuvent être éliminés.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive.</source>
+        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive until the archive is converted: “Convert to Another Format…” stores every message encrypted in the new archive, where they can be erased.</source>
         <translation>
-            <numerusform>L&apos;un d&apos;eux a été conservé sans chiffrement, avant l&apos;activation du crypto-shredding : il n&apos;a aucune clé à détruire, ne peut donc pas être effacé et reste dans l&apos;archive.</numerusform>
-            <numerusform>%@ d&apos;entre eux ont été conservés sans chiffrement, avant l&apos;activation du crypto-shredding : ils n&apos;ont aucune clé à détruire, ne peuvent donc pas être effacés et restent dans l&apos;archive.</numerusform>
+            <numerusform>L&apos;un d&apos;eux a été conservé sans chiffrement, avant l&apos;activation du crypto-shredding : il n&apos;a aucune clé à détruire, ne peut donc pas être effacé et reste dans l&apos;archive tant qu&apos;elle n&apos;est pas convertie : « Convertir dans un autre format… » conserve chaque message chiffré dans la nouvelle archive, où il peut être effacé.</numerusform>
+            <numerusform>%@ d&apos;entre eux ont été conservés sans chiffrement, avant l&apos;activation du crypto-shredding : ils n&apos;ont aucune clé à détruire, ne peuvent donc pas être effacés et restent dans l&apos;archive tant qu&apos;elle n&apos;est pas convertie : « Convertir dans un autre format… » conserve chaque message chiffré dans la nouvelle archive, où ils peuvent être effacés.</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -4676,17 +4676,17 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>, %@ mantenuti: conservati non cifrati, senza chiave da distruggere</translation>
     </message>
     <message numerus="yes">
-        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive.</source>
+        <source>%@ of the messages past their period were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be disposed of and stay in the archive until the archive is converted: “Convert to Another Format…” stores every message encrypted in the new archive, where they can be disposed of.</source>
         <translation>
-            <numerusform>Uno dei messaggi con il periodo scaduto è stato conservato non cifrato, prima che il crypto-shredding fosse attivato: non ha alcuna chiave da distruggere, quindi non può essere smaltito e resta nell&apos;archivio.</numerusform>
-            <numerusform>%@ dei messaggi con il periodo scaduto sono stati conservati non cifrati, prima che il crypto-shredding fosse attivato: non hanno alcuna chiave da distruggere, quindi non possono essere smaltiti e restano nell&apos;archivio.</numerusform>
+            <numerusform>Uno dei messaggi con il periodo scaduto è stato conservato non cifrato, prima che il crypto-shredding fosse attivato: non ha alcuna chiave da distruggere, quindi non può essere smaltito e resta nell&apos;archivio finché l&apos;archivio non viene convertito: «Converti in un altro formato…» conserva ogni messaggio cifrato nel nuovo archivio, dove può essere smaltito.</numerusform>
+            <numerusform>%@ dei messaggi con il periodo scaduto sono stati conservati non cifrati, prima che il crypto-shredding fosse attivato: non hanno alcuna chiave da distruggere, quindi non possono essere smaltiti e restano nell&apos;archivio finché l&apos;archivio non viene convertito: «Converti in un altro formato…» conserva ogni messaggio cifrato nel nuovo archivio, dove possono essere smaltiti.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive.</source>
+        <source>%@ of these were stored unencrypted, before crypto-shredding was turned on: they have no key to destroy, so they cannot be erased and stay in the archive until the archive is converted: “Convert to Another Format…” stores every message encrypted in the new archive, where they can be erased.</source>
         <translation>
-            <numerusform>Uno di questi è stato conservato non cifrato, prima che il crypto-shredding fosse attivato: non ha alcuna chiave da distruggere, quindi non può essere cancellato e resta nell&apos;archivio.</numerusform>
-            <numerusform>%@ di questi sono stati conservati non cifrati, prima che il crypto-shredding fosse attivato: non hanno alcuna chiave da distruggere, quindi non possono essere cancellati e restano nell&apos;archivio.</numerusform>
+            <numerusform>Uno di questi è stato conservato non cifrato, prima che il crypto-shredding fosse attivato: non ha alcuna chiave da distruggere, quindi non può essere cancellato e resta nell&apos;archivio finché l&apos;archivio non viene convertito: «Converti in un altro formato…» conserva ogni messaggio cifrato nel nuovo archivio, dove può essere cancellato.</numerusform>
+            <numerusform>%@ di questi sono stati conservati non cifrati, prima che il crypto-shredding fosse attivato: non hanno alcuna chiave da distruggere, quindi non possono essere cancellati e restano nell&apos;archivio finché l&apos;archivio non viene convertito: «Converti in un altro formato…» conserva ogni messaggio cifrato nel nuovo archivio, dove possono essere cancellati.</numerusform>
         </translation>
     </message>
     <message numerus="yes">

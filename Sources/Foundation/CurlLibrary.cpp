@@ -125,7 +125,14 @@ URLWithoutUserInfo splittingUserInfo(const std::string& url) {
   if (url.find('@') == std::string::npos) return {url, std::nullopt};
   const CurlLibrary* curl = CurlLibrary::load();
   URLHandle handle = parsedURL(curl, url);
-  if (!handle) return {url, std::nullopt};
+  if (!handle) {
+    // A text libcurl refuses (a password with a space or "#" written as it is) still never
+    // shows its user information as part of the address.
+    const std::size_t scheme = url.find("://");
+    const std::size_t sign = url.rfind('@');
+    if (scheme == std::string::npos || sign == std::string::npos || sign < scheme + 3) return {url, std::nullopt};
+    return {url.substr(0, scheme + 3) + url.substr(sign + 1), url.substr(scheme + 3, sign - scheme - 3)};
+  }
   const std::optional<std::string> user = part(curl, handle.get(), CURLUPART_USER);
   const std::optional<std::string> password = part(curl, handle.get(), CURLUPART_PASSWORD);
   if (!user && !password) return {url, std::nullopt};

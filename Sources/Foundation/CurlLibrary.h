@@ -62,8 +62,8 @@ struct CurlLibrary {
 
 // A URL taken apart into the address that may be recorded and shown, without the
 // "user:password@" it may carry, and that user information as written (percent-encoded).
-// A text with no user information, or that does not read as a URL, is the address as it
-// stands.
+// A text with no user information is the address as it stands; one that does not read as
+// a URL loses everything between "://" and its last "@".
 struct URLWithoutUserInfo {
   std::string address;
   std::optional<std::string> userInfo;

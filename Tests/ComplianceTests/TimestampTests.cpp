@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "Foundation/DER.h"
 #include "Foundation/StrictBase64.h"
@@ -253,6 +254,24 @@ TEST(TimestampDefaultsTests, CredentialsInAnAddressAreSplitOffAndNeverRecordedWi
   using TimestampDefaults::settingWithoutCredentials;
   EXPECT_EQ(settingWithoutCredentials("https://a.test/tsr, http://b.test", nullptr), "https://a.test/tsr, http://b.test");
   EXPECT_EQ(settingWithoutCredentials("https://a.test/tsr, https://u:p@b.test/", nullptr), std::nullopt);
+
+  // A comma or a character libcurl refuses in the password: no part of it is an address.
+  struct KeptStore : TimestampCredentialStore {
+    std::map<std::string, std::string> kept;
+    std::optional<std::string> userInfo(const std::string& address) override { return kept.at(address); }
+    bool store(const std::string& address, const std::string& userInfo) override {
+      kept[address] = userInfo;
+      return true;
+    }
+  } store;
+  EXPECT_EQ(settingWithoutCredentials("https://a.test/tsr, https://u:se,cret@b.test/x,http://c.test", &store),
+            "https://a.test/tsr,https://b.test/x,http://c.test");
+  EXPECT_EQ(store.kept, (std::map<std::string, std::string>{{"https://b.test/x", "u:se,cret"}}));
+  EXPECT_EQ(TimestampDefaults::fromSetting(std::string("https://u:se,cret@b.test/x, http://c.test"), {}),
+            (std::vector<std::string>{"https://u:se,cret@b.test/x", "http://c.test"}));
+  const TimestampAuthority refused("https://u:se cret#1@b.test/x");
+  EXPECT_EQ(refused.url, "https://b.test/x");
+  EXPECT_EQ(refused.userInfo, "u:se cret#1");
 }
 
 TEST(TimestampDefaultsTests, EnvironmentSwitchIsExactlyTheTextOne) {

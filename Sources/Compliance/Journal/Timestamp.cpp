@@ -351,22 +351,44 @@ std::shared_ptr<TimestampCredentialStore> credentialStore() {
   return storeSlot();
 }
 
+namespace {
+// The addresses of a setting, blanks trimmed. Addresses are separated by commas, but a
+// password may hold one too: a comma still inside an address's authority (after "://",
+// before any "/", "?" or "#") with an "@" ahead of it before the next "://" belongs to the
+// user information, so that no part of a password is ever taken for an address of its own.
+std::vector<std::string> addressesOf(std::string_view setting) {
+  std::vector<std::string> addresses;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= setting.size(); ++at) {
+    if (at < setting.size() && setting[at] != ',') continue;
+    if (at < setting.size()) {
+      const std::string_view piece = setting.substr(start, at - start);
+      const std::size_t scheme = piece.find("://");
+      const bool inAuthority =
+          scheme != std::string_view::npos && piece.find_first_of("/?#", scheme + 3) == std::string_view::npos;
+      const std::string_view rest = setting.substr(at + 1);
+      const std::size_t sign = rest.find('@');
+      if (inAuthority && sign != std::string_view::npos && sign < rest.find("://")) continue;
+    }
+    addresses.push_back(unicode::trimmed(setting.substr(start, at - start)));
+    start = at + 1;
+  }
+  return addresses;
+}
+}  // namespace
+
 std::optional<std::string> settingWithoutCredentials(const std::string& setting, TimestampCredentialStore* store) {
   std::string recorded;
   bool moved = false;
-  std::string_view rest(setting);
-  while (true) {
-    const std::size_t comma = rest.find(',');
-    const std::string piece = unicode::trimmed(rest.substr(0, comma));
-    URLWithoutUserInfo split = splittingUserInfo(piece);
+  const std::vector<std::string> addresses = addressesOf(setting);
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    URLWithoutUserInfo split = splittingUserInfo(addresses[i]);
     if (split.userInfo) {
       if (!store || split.address.empty() || !store->store(split.address, *split.userInfo)) return std::nullopt;
       moved = true;
     }
+    if (i) recorded += ",";
     recorded += split.address;
-    if (comma == std::string_view::npos) break;
-    recorded += ",";
-    rest = rest.substr(comma + 1);
   }
   return moved ? recorded : setting;
 }
@@ -377,14 +399,8 @@ std::vector<std::string> fromSetting(const std::optional<std::string>& setting,
   std::string whole = unicode::trimmed(*setting);
   if (whole.empty() || whole == "none") return {};
   std::vector<std::string> found;
-  std::string_view rest(*setting);
-  while (true) {
-    std::size_t comma = rest.find(',');
-    std::string piece = unicode::trimmed(rest.substr(0, comma));
-    if (!piece.empty() && isAuthorityURL(piece)) found.push_back(piece);
-    if (comma == std::string_view::npos) break;
-    rest = rest.substr(comma + 1);
-  }
+  for (std::string& address : addressesOf(*setting))
+    if (!address.empty() && isAuthorityURL(address)) found.push_back(std::move(address));
   if (found.empty()) return authorities();
   return found;
 }

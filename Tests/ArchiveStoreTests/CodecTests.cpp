@@ -380,6 +380,7 @@ TEST(Compressor, ReusedDeflateStreamsGiveTheBytesOfAFreshOne) {
 
 }  // namespace vb
 
+#include "ArchiveStore/Core/ArchiveManifest.h"
 #include "ArchiveStore/Storage/ArchiveFormatDocument.h"
 #include "Foundation/Unicode.h"
 
@@ -391,6 +392,8 @@ TEST(ArchiveFormatDocument, DescribesTheStreamFormatsInUse) {
   ASSERT_TRUE(text);
   EXPECT_TRUE(unicode::isValidUTF8(*text));
   EXPECT_EQ(text->rfind("# Vellumbox archive format", 0), 0u);
+  EXPECT_NE(text->find("(format version " + std::to_string(ArchiveManifest::currentFormatVersion) + ")"),
+            std::string::npos);
   for (const char* fact : {"VBPACK", "VBR1", "VBB1", "CRC-64", "preset 6", "quality 9",
                            "RFC 7932", "xz file format 1.0.4", "content-keys.sqlite", "NNNNNNNN.idx",
                            "bvx$", "bvx-", "bvxn", "bvx1", "bvx2", "772-byte header",

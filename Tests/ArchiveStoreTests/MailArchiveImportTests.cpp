@@ -668,6 +668,26 @@ TEST_F(ImportTest, MboxFileThroughTheReader) {
   EXPECT_EQ(archive_->catalog().stats().messages, 3);
 }
 
+// A message hard-linked into a second mailbox folder is filed in both, as a copy would be.
+TEST_F(ImportTest, AHardLinkedMessageIsFiledInEveryMailboxThatListsIt) {
+  const fs::path folder = scratch_.path() / "linked";
+  fileio::createPrivateDirectories(folder / "INBOX");
+  fileio::createPrivateDirectories(folder / "Work");
+  const std::string mail = plainMessage("Linked", "Hello\n", "\n");
+  fileio::writeFileAtomically(folder / "INBOX/a.eml", mail);
+  fs::create_hard_link(folder / "INBOX/a.eml", folder / "Work/a.eml");
+  const auto importer = SourceDetector::importer(folder);
+  EXPECT_EQ(importer->estimatedCount(), 2);
+  const IngestSummary summary = archive_->ingestAll(*importer, options());
+  EXPECT_EQ(summary.added, 1);
+  EXPECT_EQ(summary.duplicates, 1);
+  std::vector<std::string> filed;
+  for (const Catalog::Membership& membership : archive_->catalog().membership(*archive_->catalog().messageID(sha256Hex(mail)), false))
+    filed.push_back(membership.folder);
+  std::sort(filed.begin(), filed.end());
+  EXPECT_EQ(filed, (std::vector<std::string>{"INBOX", "Work"}));
+}
+
 // What the archive exports as mbox it takes back as the same messages: importing the
 // export again finds every one a duplicate, whatever its shape. The first message ends
 // with an empty line, which once decided the framing of the whole file.

@@ -147,22 +147,21 @@ TEST(PrintHTML, InlinePicturesBecomeDataURLsWithinTheBudget) {
   EXPECT_EQ(MessageReport::embeddingInlineImages("<p>x</p>", ParsedMessage(big), big, 8 << 20), "<p>x</p>");
 }
 
-TEST(PrintHTML, EveryCopyOfAPictureCostsTheBudget) {
-  // One picture of 4,000 bytes named 400 times: each reference once received the whole
-  // data URL, 2 MB of HTML from a message of 12 KB.
+TEST(PrintHTML, APictureCostsTheBudgetOnceAndItsCopiesAreBounded) {
+  // One picture of 4,000 bytes named 400 times: each reference receives the whole data
+  // URL, 2 MB of HTML from a message of 12 KB, past what the copies may add.
   std::string html;
   for (int i = 0; i < 400; ++i) html += "<img src=\"cid:logo\">";
   const std::string raw = relatedMessage(html, {{"logo", Bytes(4000, 'L')}});
   const std::string out = MessageReport::embeddingInlineImages(html, ParsedMessage(raw), raw, 64 * 1024);
   EXPECT_EQ(out, html);
-  EXPECT_LT(out.size(), 2 * raw.size());
 
-  // Both forms of reference count, each copy with its bytes and the URL's prefix; all
-  // copies go in, or none.
+  // Both forms of reference get the picture, which costs its bytes once: a budget of
+  // exactly its size takes it in.
   const std::string twice = R"~(<img src="cid:logo"><img src="cid:%22logo%22"><img src="cid:logo.png">)~";
   const std::string url = "data:image/png;base64," + base64Of(Bytes(4000, 'L'));
   for (const auto& [budget, expected] : std::vector<std::pair<std::int64_t, std::string>>{
-           {8044, "<img src=\"" + url + "\"><img src=\"" + url + "\"><img src=\"cid:logo.png\">"}, {8043, twice}})
+           {4000, "<img src=\"" + url + "\"><img src=\"" + url + "\"><img src=\"cid:logo.png\">"}, {3999, twice}})
     EXPECT_EQ(MessageReport::embeddingInlineImages(twice, ParsedMessage(raw), raw, budget), expected) << budget;
 }
 

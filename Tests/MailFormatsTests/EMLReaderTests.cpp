@@ -66,21 +66,32 @@ TEST(EMLReader, FolderOfMessageFiles) {
   EXPECT_EQ(result.messages[10].sourceIdentifier, "x.Msg");
 }
 
-// Hard links to one message under many names: a folder import reads the file once.
-TEST(EMLReader, FolderReadersReadAHardLinkedFileOnce) {
+// A message hard-linked into a second mailbox is read under each name, with each name's
+// mailbox, as a copy would be. A folder of mbox files reads a linked mailbox file once.
+TEST(EMLReader, FolderReadersFileAHardLinkedMessageInEveryMailbox) {
   ScratchFolder dir;
-  const auto linked = [&](const std::string& first, const std::string& bytes) {
+  const auto linked = [&](const std::string& first, const std::string& second, const std::string& bytes) {
     const fs::path original = dir.write(first, bytes);
-    for (int i = 0; i < 40; ++i)
-      fs::create_hard_link(original, original.parent_path() / ("link" + std::to_string(i) + original.extension().string()));
+    fs::create_directories((dir / second).parent_path());
+    fs::create_hard_link(original, dir / second);
   };
-  linked("eml/a.eml", "Subject: a\r\n\r\nbody\r\n");
-  linked("maildir/cur/1:2,S", "Subject: m\r\n\r\nbody\r\n");
-  fs::create_directories(dir / "maildir/new");
-  fs::create_directories(dir / "maildir/tmp");
-  linked("mbox/Inbox.mbox", "From a@b Thu Jan  1 00:00:00 2020\nSubject: x\n\nbody\n");
-  EXPECT_EQ(walk(EMLReader(dir / "eml", true, EMLReader::messageFileExtensions())).messages.size(), 1u);
-  EXPECT_EQ(walk(MaildirReader(dir / "maildir", true)).messages.size(), 1u);
+  linked("eml/INBOX/a.eml", "eml/Work/a.eml", "Subject: a\r\n\r\nbody\r\n");
+  linked("maildir/cur/1:2,S", "maildir/.Work/cur/1:2,S", "Subject: m\r\n\r\nbody\r\n");
+  for (const char* folder : {"maildir/new", "maildir/tmp", "maildir/.Work/new", "maildir/.Work/tmp"})
+    fs::create_directories(dir / folder);
+  linked("mbox/Inbox.mbox", "mbox/Copy.mbox", "From a@b Thu Jan  1 00:00:00 2020\nSubject: x\n\nbody\n");
+
+  const EMLReader eml(dir / "eml", true, EMLReader::messageFileExtensions());
+  EXPECT_EQ(eml.estimatedCount(), 2);
+  const MaildirReader maildir(dir / "maildir", true);
+  EXPECT_EQ(maildir.estimatedCount(), 2);
+  for (const auto& [result, mailboxes] :
+       {std::pair{walk(eml), std::vector<std::string>{"INBOX", "Work"}},
+        std::pair{walk(maildir), std::vector<std::string>{"INBOX", "Work"}}}) {
+    std::vector<std::string> filed;
+    for (const auto& message : result.messages) filed.push_back(message.folderPath);
+    EXPECT_EQ(filed, mailboxes);
+  }
   EXPECT_EQ(walk(MboxFolderReader(dir / "mbox")).messages.size(), 1u);
 }
 
@@ -126,7 +137,8 @@ TEST(EMLReader, MHFolderAndSingleFile) {
 // A chosen folder's pictures and documents are handed on for the import to keep or to
 // name as no mail, whatever their size; only one larger than a message of the archive may
 // be is named here, before it is read, as is a message file of that size (by its subject
-// and date). A file that begins like an mbox file, whatever its name, is read as one.
+// and date). A file that begins like an mbox file but is no message file by name is a
+// mailbox of its own: it is named, not read.
 TEST(EMLReader, AFolderImportHandsOnEveryFile) {
   ScratchFolder dir;
   dir.write("a.eml", "Subject: a\n\na\n");
@@ -145,12 +157,15 @@ TEST(EMLReader, AFolderImportHandsOnEveryFile) {
   std::vector<std::string> read;
   for (const auto& m : result.messages)
     read.push_back(fs::path(m.originPath.value_or("")).lexically_relative(dir.path()).string() + ": " + m.raw);
-  EXPECT_EQ(read, (std::vector<std::string>{"Inbox: Subject: m\n\nm\n", "a.eml: Subject: a\n\na\n",
+  EXPECT_EQ(read, (std::vector<std::string>{"a.eml: Subject: a\n\na\n",
                                             "docs/report.pdf: %PDF-1.4", "photo.jpg: \xFF\xD8\xFF\xE0 jpeg",
                                             "placeholder.txt: "}));
   const std::string refused = " bytes, more than the 1048576 bytes a message of the archive can hold; it was not read";
   EXPECT_EQ(result.unreadable,
-            (std::vector<std::string>{(dir / "scan.eml").string() +
+            (std::vector<std::string>{(dir / "Inbox").string() +
+                                          ": an mbox file, which is not read from a folder of message files; import it "
+                                          "on its own",
+                                      (dir / "scan.eml").string() +
                                           ": the message \"the scan\" of Tue, 14 Nov 2023 10:00:00 +0100 is 1048636" + refused,
                                       (dir / "video.mp4").string() + ": 1048577" + refused}));
 }

@@ -113,12 +113,12 @@ TEST(ICalendar, DatesZonesAndLengths) {
       {"DTSTART;VALUE=DATE:20240315T090000Z\r\n", utc(2024, 3, 15, 9), false, std::nullopt},
       {"DTSTART;TZID=Europe/Zurich:20240315T090000\r\n", utc(2024, 3, 15, 8), false, "Europe/Zurich"},
       {"DTSTART;TZID=\"Europe/Zurich\":20240715T090000\r\n", utc(2024, 7, 15, 7), false, "Europe/Zurich"},
-      // Windows zone names stand for their IANA zones; a name nobody knows gives no time.
+      // Windows zone names stand for their IANA zones; a name nobody knows is the local zone.
       {"DTSTART;TZID=W. Europe Standard Time:20240315T090000\r\n", utc(2024, 3, 15, 8), false,
        "W. Europe Standard Time"},
       {"DTSTART;TZID=\"Tokyo Standard Time\":20240315T090000\r\n", utc(2024, 3, 15, 0), false,
        "Tokyo Standard Time"},
-      {"DTSTART;TZID=Mars Standard Time:20240315T090000\r\n", std::nullopt, false, "Mars Standard Time"},
+      {"DTSTART;TZID=Mars Standard Time:20240315T090000\r\n", utc(2024, 3, 15, 9), false, "Mars Standard Time"},
       {"DTSTART;TZID=Mars Standard Time:20240315T090000Z\r\n", utc(2024, 3, 15, 9), false, "Mars Standard Time"},
       {"DTSTART:20240315T0900\r\n", utc(2024, 3, 15), true, std::nullopt},
       {"DTSTART:2024031\r\n", std::nullopt, true, std::nullopt},
@@ -129,12 +129,11 @@ TEST(ICalendar, DatesZonesAndLengths) {
     EXPECT_EQ(event.start ? std::optional<double>(event.start->secondsSince1970) : std::nullopt, c.start) << c.lines;
     EXPECT_EQ(event.isAllDay, c.allDay) << c.lines;
     EXPECT_EQ(event.startTimeZone, c.zone) << c.lines;
-    // Only a time that needed the zone reports it unknown.
-    EXPECT_EQ(event.unknownTimeZones, !c.start && c.zone ? std::vector<std::string>{*c.zone} : std::vector<std::string>{})
-        << c.lines;
   }
-  // Floating times are placed in the local zone the caller names.
+  // Floating times, and times in a zone nobody knows, are placed in the local zone the caller names.
   EXPECT_EQ(onlyEvent("DTSTART:20240315T090000\r\n", "Asia/Tokyo").start->secondsSince1970, utc(2024, 3, 15, 0));
+  EXPECT_EQ(onlyEvent("DTSTART;TZID=Mars Standard Time:20240315T090000\r\n", "Asia/Tokyo").start->secondsSince1970,
+            utc(2024, 3, 15, 0));
 
   auto both = onlyEvent("DTSTART:20240315T090000Z\r\nDTEND:20240315T100000Z\r\nDURATION:PT15M\r\n");
   EXPECT_EQ(both.length(), 900);
@@ -258,10 +257,9 @@ TEST(ICalendar, OutlookInvitationsFollowTheirOwnZoneDefinitions) {
   ASSERT_EQ(event.exceptionDates.size(), 2u);
   EXPECT_EQ(event.exceptionDates[0].secondsSince1970, utc(2015, 1, 17, 13));  // the first 02:00, still summer
   EXPECT_EQ(event.exceptionDates[1].secondsSince1970, utc(2015, 1, 17, 15));
-  EXPECT_TRUE(event.unknownTimeZones.empty());
 
   // Without a definition the Windows name still reads; a name nobody defines or knows is
-  // reported, and its time is not made up.
+  // read in the local zone.
   auto bare = parseCalendar(
       outlookInvitation("DTSTART;TZID=W. Europe Standard Time:20240715T090000\r\n"
                         "DTEND;TZID=Customized Time Zone:20240715T100000\r\n"
@@ -270,9 +268,9 @@ TEST(ICalendar, OutlookInvitationsFollowTheirOwnZoneDefinitions) {
       "UTC");
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->events[0].start->secondsSince1970, utc(2024, 7, 15, 7));
-  EXPECT_FALSE(bare->events[0].end);
-  EXPECT_TRUE(bare->events[0].recurrenceDates.empty());
-  EXPECT_EQ(bare->events[0].unknownTimeZones, std::vector<std::string>{"Customized Time Zone"});
+  EXPECT_EQ(bare->events[0].end->secondsSince1970, utc(2024, 7, 15, 10));
+  EXPECT_EQ(bare->events[0].recurrenceDates,
+            (std::vector<Date>{Date::fromSecondsSince1970(utc(2024, 7, 16, 9)), Date::fromSecondsSince1970(utc(2024, 7, 17, 9))}));
 }
 
 TEST(ICalendar, TimeZoneDefinitionsNeverReachTheEvent) {
@@ -412,8 +410,6 @@ print(json.dumps(out))
           << name;
       EXPECT_EQ(e["alarms"].get<std::size_t>(), event.alarms.size()) << name;
       EXPECT_EQ(e["attendees"].get<std::size_t>(), event.attendees.size()) << name;
-      // Zones by IANA name, by Windows name and by the file's own definition alike.
-      EXPECT_TRUE(event.unknownTimeZones.empty()) << name;
       ASSERT_EQ(e["start"].is_null(), !event.start) << name;
       if (event.start) {
         EXPECT_EQ(e["start"].get<double>(), event.start->secondsSince1970) << name << " " << e["tzid"];

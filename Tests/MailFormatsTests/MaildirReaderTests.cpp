@@ -126,8 +126,8 @@ TEST(MaildirReader, SymbolicLinksAreNotFollowedOutOrAround) {
   auto result = walk(reader);
   std::vector<std::string> ids;
   for (const auto& m : result.messages) ids.push_back(m.folderPath + " " + *m.sourceIdentifier);
-  // The link inside leads to a file read already: it is not read again.
-  EXPECT_EQ(ids, (std::vector<std::string>{"INBOX 1.a", "Sub 1.s"}));
+  // The link inside is a listed name of its own, read as every listed file is.
+  EXPECT_EQ(ids, (std::vector<std::string>{"INBOX 1.a", "INBOX 3.link-in", "Sub 1.s"}));
   ASSERT_EQ(result.unreadable.size(), 1u);
   EXPECT_EQ(result.unreadable[0],
             (root / "cur/2.link-out").string() + ": a symbolic link that leads outside the folder being read");

@@ -122,11 +122,14 @@ class MessageReport {
 
   // What the PDF exporter allows the pictures of one message to add to its page.
   static constexpr std::int64_t inlineImageBudget = 8 * 1024 * 1024;
+  // The data URLs of all references together may add this many budgets to the page.
+  static constexpr std::int64_t inlineImageCopiesPerBudget = 8;
   // The message's own pictures (image parts of `parsed` that the HTML names by "cid:")
-  // as data: URLs, in MIME-tree order while they fit into `budget` bytes, each picture
-  // (with its URL's prefix) counted once for every reference to it; one that does not
-  // fit keeps its cid: references. Pictures are decoded only while the budget has room,
-  // and their printable forms are made a few in parallel. Never fails.
+  // as data: URLs, in MIME-tree order while their printable bytes, each picture counted
+  // once, fit into `budget` bytes and the URLs of all their references into
+  // inlineImageCopiesPerBudget budgets; one that does not fit keeps its cid: references.
+  // Pictures are decoded only while the budget has room, and their printable forms are
+  // made a few in parallel. Never fails.
   static std::string embeddingInlineImages(std::string_view html, const ParsedMessage& parsed, ByteView raw,
                                            std::int64_t budget);
   struct PrintablePicture {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <limits>
 #include <thread>
 #include <unordered_map>
 
@@ -233,13 +234,18 @@ std::string MessageReport::embeddingInlineImages(std::string_view html, const Pa
   for (const PictureReference& reference : references) ++reference.picture->references;
   std::erase_if(inOrder, [](const NamedPicture* picture) { return picture->references == 0; });
 
-  // Every copy of a picture costs the budget, and a picture goes in with all its copies or
-  // not at all. The pictures are decoded and made printable a few side by side, and only
-  // while the budget has room: those past it cost no work. Each slot is written by the one
-  // worker that took its index, and the budget is charged in MIME-tree order, so the
-  // result does not depend on which picture is done first.
+  // Each picture costs the budget once, with its printable bytes. Every reference gets its
+  // own copy of the data URL, though, so the copies together are held to a bound of their
+  // own: a small picture named a hundred thousand times must not make gigabytes of page.
+  // A picture goes in with all its copies or not at all. The pictures are decoded and made
+  // printable a few side by side, and only while the budget has room: those past it cost
+  // no work. Each slot is written by the one worker that took its index, and the budget is
+  // charged in MIME-tree order, so the result does not depend on which picture is done first.
   const std::size_t workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
   std::int64_t left = budget;
+  std::int64_t copiesLeft = budget > std::numeric_limits<std::int64_t>::max() / inlineImageCopiesPerBudget
+                                ? std::numeric_limits<std::int64_t>::max()
+                                : budget * inlineImageCopiesPerBudget;
   for (std::size_t first = 0; first < inOrder.size() && left > 0; first += workers) {
     const std::size_t count = std::min(workers, inOrder.size() - first);
     std::vector<PrintablePicture> printable(count);
@@ -247,7 +253,6 @@ std::string MessageReport::embeddingInlineImages(std::string_view html, const Pa
     const auto work = [&] {
       for (std::size_t i = next++; i < count; i = next++) {
         const NamedPicture& picture = *inOrder[first + i];
-        if (picture.references > left) continue;
         // The budget above bounds the pictures; decoding one alone never outgrows its own.
         WorkMeter decoding("a picture", picture.part->rawBody(raw).size());
         Bytes bytes = picture.part->decodedBody(raw, decoding);
@@ -266,13 +271,15 @@ std::string MessageReport::embeddingInlineImages(std::string_view html, const Pa
 
     for (std::size_t i = 0; i < count; ++i) {
       NamedPicture& picture = *inOrder[first + i];
-      // A copy costs its bytes and the URL's prefix (the media type is the message's).
+      const auto size = static_cast<std::int64_t>(printable[i].bytes.size());
+      if (size == 0 || size > left) continue;
       std::string url = "data:" + printable[i].mediaType + ";base64,";
       const std::size_t prefix = url.size();
-      const auto size = static_cast<std::int64_t>(prefix + printable[i].bytes.size());
-      if (printable[i].bytes.empty() || size > left / picture.references) continue;
-      left -= size * picture.references;
-      url.resize(prefix + base64::encodedLength(printable[i].bytes.size()));
+      const auto urlSize = static_cast<std::int64_t>(prefix + base64::encodedLength(printable[i].bytes.size()));
+      if (urlSize > copiesLeft / picture.references) continue;
+      left -= size;
+      copiesLeft -= urlSize * picture.references;
+      url.resize(static_cast<std::size_t>(urlSize));
       base64::encodeInto(printable[i].bytes, url.data() + prefix);
       picture.url = std::move(url);
     }

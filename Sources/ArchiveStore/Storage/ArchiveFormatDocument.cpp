@@ -1,11 +1,13 @@
 #include "ArchiveStore/Storage/ArchiveFormatDocument.h"
 
+#include "ArchiveStore/Core/ArchiveManifest.h"
+
 namespace vb::ArchiveFormatDocument {
 namespace {
 
 constexpr std::string_view formatText = R"FORMAT(# Vellumbox archive format
 
-This folder is a Vellumbox mail archive (format version 4). Everything needed to read
+This folder is a Vellumbox mail archive (format version %VERSION%). Everything needed to read
 the stored messages back is in this folder and described below; no part of it depends
 on the program that wrote it. All integers in binary structures are unsigned and
 little-endian unless stated otherwise. Hashes written as text are lower-case
@@ -300,6 +302,13 @@ journal.
 
 }  // namespace
 
-std::optional<std::string> text() { return std::string(formatText); }
+// The version comes from the manifest's constant, so the description never claims a
+// format other than the one archive.json records.
+std::optional<std::string> text() {
+  std::string document(formatText);
+  constexpr std::string_view marker = "%VERSION%";
+  document.replace(document.find(marker), marker.size(), std::to_string(ArchiveManifest::currentFormatVersion));
+  return document;
+}
 
 }  // namespace vb::ArchiveFormatDocument

@@ -152,7 +152,8 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
   if (unreadable)
     for (const auto& problem : problems) unreadable(problem);
 
-  importsupport::FilesMet filesMet;
+  // A file listed twice under other names (hard links) is read each time, so that the
+  // message is filed in every mailbox that lists it.
   for (const auto& file : list) {
     // Listed files are regular files; only a chosen single file may be reached by a link.
     const bool followLink = file == root_;
@@ -163,7 +164,6 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       continue;
     }
     fileio::FileDescriptor fd(rawFd);
-    if (!filesMet.firstTime(status)) continue;
     // Look at the first bytes before reading on: an mbox file is streamed by the mbox
     // reader, never read whole here.
     Bytes raw;
@@ -181,6 +181,12 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     const bool messageFile = file == root_ || accepted(fileName, extensions_);
 
     if (MboxReader::beginsLikeMailbox(raw)) {
+      // A folder of message files names its message files; an mbox file among them
+      // (old.mbox) is a mailbox of its own, imported as such, not from here.
+      if (!messageFile) {
+        report(file, "an mbox file, which is not read from a folder of message files; import it on its own");
+        continue;
+      }
       fd.reset();
       MboxReader mbox(file, folderPath, MboxReader::Variant::automatic);
       mbox.setLargestMessage(largestMessage());

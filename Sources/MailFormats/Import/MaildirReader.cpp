@@ -193,7 +193,8 @@ void MaildirReader::forEachMessage(const Body& body, const Unreadable& unreadabl
   };
 
   Bytes raw;
-  importsupport::FilesMet filesMet;
+  // A message file listed twice (a hard link in another folder) is read each time, so
+  // that the message is filed in every mailbox that lists it.
   for (const auto& entry : entries) {
     for (const char* sub : {"cur", "new"}) {
       const bool isNew = std::string_view(sub) == "new";
@@ -227,7 +228,6 @@ void MaildirReader::forEachMessage(const Body& body, const Unreadable& unreadabl
           continue;
         }
         fileio::FileDescriptor fd(rawFd);
-        if (!filesMet.firstTime(fileStatus)) continue;
         raw.clear();
         if (auto problem = importsupport::readMessageFile(fd.get(), fileStatus, largestMessage(), file.string(), raw)) {
           if (unreadable) unreadable(*problem);

@@ -424,7 +424,6 @@ ZoneDefinitions zoneDefinitions(const std::vector<std::string>& lines) {
 struct DateContext {
   const std::string& localTimeZone;
   ZoneDefinitions& definitions;
-  std::vector<std::string>* unknownZones;  // TZIDs nobody defines, when they are to be told
   WorkMeter& meter;
 };
 
@@ -439,14 +438,9 @@ ICalendar::DateValue zonedDate(std::string_view text, bool hint, const std::opti
       value.date = Date::fromSecondsSince1970(defined->second.instant(value.date->secondsSince1970, context.meter));
     return value;
   }
-  if (auto zone = namedZone(*tzid)) return ICalendar::parseDate(text, hint, zone, context.localTimeZone);
-  // Neither UTC nor the local zone would be honest: the instant stays unknown.
-  if (context.unknownZones &&
-      std::find(context.unknownZones->begin(), context.unknownZones->end(), *tzid) == context.unknownZones->end())
-    context.unknownZones->push_back(*tzid);
-  ICalendar::DateValue value = ICalendar::parseDate(text, hint, std::string("UTC"), context.localTimeZone);
-  value.date.reset();
-  return value;
+  // A zone nobody defines or knows is read as a floating time: the invitation still shows
+  // when it is, in the reader's own zone.
+  return ICalendar::parseDate(text, hint, namedZone(*tzid), context.localTimeZone);
 }
 
 ICalendar::DateValue dateValue(const Property& p, const DateContext& context) {
@@ -709,9 +703,9 @@ std::optional<ICalendar> ICalendar::parseText(std::string_view text, WorkMeter& 
         alarm.reset();
       }
     } else if (alarm) {
-      apply(*p, *alarm, DateContext{localTimeZone, definitions, nullptr, meter});
+      apply(*p, *alarm, DateContext{localTimeZone, definitions, meter});
     } else if (event) {
-      apply(*p, *event, DateContext{localTimeZone, definitions, &event->unknownTimeZones, meter});
+      apply(*p, *event, DateContext{localTimeZone, definitions, meter});
     } else if (name == "METHOD") {
       calendar.method = unicode::uppercased(p->value);
     } else if (name == "PRODID") {

@@ -4,7 +4,7 @@
 // recurrence rule, and short English texts for rules, people and alarms. Lenient: a
 // value that cannot be read leaves its field absent; recurrences are not expanded. A time
 // with a TZID is placed by the calendar's own VTIMEZONE of that name, else by the IANA or
-// Windows zone the name stands for; a zone nobody defines leaves the time unknown.
+// Windows zone the name stands for; a zone nobody defines is read in the local zone.
 //
 // Parsing works under the work meter the caller hands in: each line kept, each line read,
 // each event and person kept, and each year, month and change walked to place times by
@@ -93,9 +93,6 @@ struct ICalendar {
     std::optional<std::int64_t> priority, sequence;
     std::optional<Date> start, end;
     std::optional<std::string> startTimeZone, endTimeZone;  // TZID as written
-    // TZIDs of this event's times that neither the calendar defines nor ICU knows as an
-    // IANA or Windows zone, in the order met: those times are absent, not guessed.
-    std::vector<std::string> unknownTimeZones;
     bool isAllDay = false;
     std::optional<double> duration;  // seconds
     std::optional<Date> created, lastModified, timeStamp;

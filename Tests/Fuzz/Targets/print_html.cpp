@@ -11,10 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)vb::MessageReport::withoutImages(input);
   try {
     const vb::ParsedMessage parsed{vb::Bytes(input)};
-    // Every copy of a picture costs the budget: what comes out stays within the HTML and it.
+    // The copies of the pictures are bounded: what comes out stays within the HTML and them.
     constexpr std::int64_t budget = 64 * 1024;
     const std::string embedded = vb::MessageReport::embeddingInlineImages(cleaned, parsed, input, budget);
-    if (embedded.size() > cleaned.size() + static_cast<std::size_t>(2 * budget)) __builtin_trap();
+    if (embedded.size() > cleaned.size() + static_cast<std::size_t>(vb::MessageReport::inlineImageCopiesPerBudget * budget))
+      __builtin_trap();
   } catch (const vb::WorkMeter::Exhausted&) {
     // A message that takes more than its size accounts for is not read: that is the meter's answer.
   }

@@ -549,6 +549,7 @@ class MailArchive {
       holdsNotJournalled,      // holdsNotJournalled, by name
       erasuresNotJournalled,   // erasuresNotJournalled, by id
       linesSkipped,            // what the skipped lines were
+      accountsToSetUpAgain,    // collected accounts recovered without server and user name
     };
     using Note = Notice<NoteKind>;
     Note note;                  // the latest status or failure

@@ -10,11 +10,13 @@
 // again.
 //
 //   CollectionBenchmark <services folder of start-dovecot.sh> [messages, default 10000] [--ours-only | --window-only]
-//   CollectionBenchmark <services folder of start-dovecot.sh> --large <MiB>
+//   CollectionBenchmark <services folder of start-dovecot.sh> --large <MiB> [in a row, default 1]
 //
 // With --large, one message of that size (300 MiB: one larger than a literal held in
-// memory) is collected at each effort and its peak memory printed beside the bound any one
-// message keeps (3 x its size + 64 MiB); the run fails when a collection passes it.
+// memory), or that many of them one after another (3 of 250 MiB: the next one must not
+// download while the one before is prepared), is collected at each effort and the peak
+// memory printed beside the bound any one message keeps (3 x its size + 64 MiB); the run
+// fails when a collection passes it.
 //
 // With --ours-only, only our collection runs, once, and prints its figures: the run to
 // profile (perf record, strace -c) without mbsync, the window or the import in the samples.
@@ -100,16 +102,16 @@ std::string message(int n, std::mt19937& random) {
          ".bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + attachment + "--b--\r\n";
 }
 
-// One message of about `bytes` bytes: a short text and an attachment of random base64,
+// Message `n` of about `bytes` bytes: a short text and an attachment of random base64,
 // which does not compress.
-std::string largeMessage(std::int64_t bytes) {
+std::string largeMessage(std::int64_t bytes, int n) {
   std::string text =
       "From: Sender <sender@example.org>\r\nTo: team@example.com\r\nSubject: Large\r\nDate: Tue, 14 Nov 2023 "
-      "10:00:00 +0100\r\nMessage-ID: <bench.large@example.org>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
+      "10:00:00 +0100\r\nMessage-ID: <bench.large." + std::to_string(n) + "@example.org>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
       "boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nThe data.\r\n--b\r\nContent-Type: "
       "application/octet-stream; name=\"large.bin\"\r\nContent-Transfer-Encoding: base64\r\n\r\n";
   text.reserve(static_cast<std::size_t>(bytes) + 256);
-  std::mt19937 random(7);
+  std::mt19937 random(7 + static_cast<unsigned>(n));
   std::uniform_int_distribution<int> letter(0, 63);
   static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   while (static_cast<std::int64_t>(text.size()) < bytes) {
@@ -120,7 +122,7 @@ std::string largeMessage(std::int64_t bytes) {
 }
 
 // Replaces the user's mail with `count` new messages, owned like the rest of Dovecot's mail;
-// with `largeBytes`, with that one large message instead.
+// with `largeBytes`, with `count` large messages instead.
 fs::path fillMaildir(const fs::path& services, int count, std::int64_t largeBytes = 0) {
   // The servers' files live in a folder of their own that <services>/dovecot/folder names.
   std::string serverFolder;
@@ -134,8 +136,9 @@ fs::path fillMaildir(const fs::path& services, int count, std::int64_t largeByte
   struct stat owner {};
   if (::stat(mail.c_str(), &owner) != 0) throw std::runtime_error("cannot read the owner of " + mail.string());
   std::mt19937 random(42);
-  if (largeBytes > 0)
-    std::ofstream(maildir / "new" / "1700000000.1.bench", std::ios::binary) << largeMessage(largeBytes);
+  for (int n = 1; n <= count && largeBytes > 0; ++n)
+    std::ofstream(maildir / "new" / ("1700000000." + std::to_string(n) + ".bench"), std::ios::binary)
+        << largeMessage(largeBytes, n);
   for (int n = 1; n <= count && largeBytes == 0; ++n) {
     const fs::path file = maildir / "new" / ("1700000000." + std::to_string(n) + ".bench");
     std::ofstream(file, std::ios::binary) << message(n, random);
@@ -256,15 +259,15 @@ Run collectTimed(const fs::path& folder, const IMAPServer& server, SyncProgress&
   return Run{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore, progress.stored, collecting};
 }
 
-// The memory of collecting one message of `mebibytes` MiB at each effort (the heap's peak in
+// The memory of collecting `inARow` messages of `mebibytes` MiB each at each effort (the heap's peak in
 // a sanitizer build, whose own quarantine would swell the resident size; else the peak
 // resident size of a process of its own), against the bound any one message keeps: three
 // times its size and 64 MiB. A message over the 256 MiB a literal may take in memory comes
 // through a temporary file. False when a collection failed or passed the bound.
 bool largeMessageMemory(const fs::path& services, const IMAPServer& server, const std::string& doveadm,
-                        const fs::path& work, std::int64_t mebibytes) {
+                        const fs::path& work, std::int64_t mebibytes, int inARow) {
   const std::int64_t bytes = mebibytes << 20;
-  fillMaildir(services, 1, bytes);
+  fillMaildir(services, inARow, bytes);
   if (std::system((doveadm + " mailbox status -u " + user + " messages INBOX >/dev/null").c_str()) != 0) return false;
   bool within = true;
   for (const CompressionEffort effort : compression_effort::allCases) {
@@ -279,11 +282,11 @@ bool largeMessageMemory(const fs::path& services, const IMAPServer& server, cons
       archive.close();
     }));
     MailArchive collected(folder);
-    const bool stored = collected.catalog().stats().messages == 1;
+    const bool stored = collected.catalog().stats().messages == inARow;
     collected.close();
     const std::int64_t bound = 3 * bytes + (std::int64_t{64} << 20);
     within = within && stored && peak <= bound;
-    std::cout << "one message of " << mebibytes << " MiB over IMAP, " << rawValue(effort) << ": "
+    std::cout << inARow << " message(s) of " << mebibytes << " MiB in a row over IMAP, " << rawValue(effort) << ": "
               << (stored ? "stored" : "NOT STORED" + why) << ", peak " << (peak >> 20) << " MiB (bound " << (bound >> 20)
               << " MiB = 3 x its size + 64 MiB)" << (peak > bound ? "  OVER THE BOUND" : "") << "\n"
               << std::flush;
@@ -296,7 +299,7 @@ bool largeMessageMemory(const fs::path& services, const IMAPServer& server, cons
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::cerr << "usage: CollectionBenchmark <services folder> [messages] [--ours-only | --window-only]\n"
-                 "       CollectionBenchmark <services folder> --large <MiB>\n";
+                 "       CollectionBenchmark <services folder> --large <MiB> [in a row]\n";
     return 2;
   }
   QCoreApplication application(argc, argv);
@@ -313,7 +316,7 @@ int main(int argc, char** argv) {
     testing::ScratchFolder work("bench-large");
     const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};
     return largeMessageMemory(services, server, endpoints.at("doveadm") + " -c " + endpoints.at("config"), work.path(),
-                              std::atoll(argv[3]))
+                              std::atoll(argv[3]), argc > 4 ? std::max(1, std::atoi(argv[4])) : 1)
                ? 0
                : 1;
   }

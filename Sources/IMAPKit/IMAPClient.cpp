@@ -426,7 +426,9 @@ void IMAPClient::afterSignIn(const std::string& username) {
 
 std::vector<IMAPFolder> IMAPClient::listFolders(const std::string& reference, const std::string& pattern) {
   std::string command = "LIST " + quoted(reference) + " " + quoted(pattern);
-  if (capabilities_.contains("SPECIAL-USE")) command += " RETURN (SPECIAL-USE)";
+  // An empty pattern asks only for the hierarchy delimiter: no mailbox comes back to carry
+  // a special use, and servers leave that question unanswered when it has RETURN options.
+  if (!pattern.empty() && capabilities_.contains("SPECIAL-USE")) command += " RETURN (SPECIAL-USE)";
   std::vector<IMAPFolder> folders;
   for (const auto& response : execute(command)) {
     if (response.status() != "LIST" || response.tokens.size() < 4) continue;
@@ -838,16 +840,18 @@ void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_
     };
     try {
       awaitCompletion(tag, "UID FETCH", std::nullopt, {}, {}, asked.size(), take);
-    } catch (const IMAPError& e) {
-      // A refused answer, or one that came too slowly, ended the session: its message is
+    } catch (const std::exception& e) {
+      // A refused answer, one that came too slowly, or one too large for memory that its
+      // temporary file could not take (a full disk) ended the session: its message is
       // named, by the UID the answer began with when that is one asked for and not answered
       // yet, else as the first of the batch the server had not answered for. Silence ends a
       // message only when its answer had begun; before that it is the connection's.
       if (!connectionLost() || !handing || !refused) throw;
       std::optional<std::int64_t> uid = uidNamedIn(reader_.unfinishedText());
       if (uid && (answered.contains(*uid) || std::find(asked.begin(), asked.end(), *uid) == asked.end())) uid.reset();
-      const bool late = e.kind() == IMAPError::Kind::timedOut && (connectionStalled() || uid);
-      if (!IMAPError::isRefusal(e) && !late) throw;
+      const bool late = IMAPError::isTimeout(e) && (connectionStalled() || uid);
+      const bool notKept = dynamic_cast<const fileio::IOError*>(&e) != nullptr;
+      if (!IMAPError::isRefusal(e) && !late && !notKept) throw;
       if (!uid)
         for (std::int64_t candidate : asked)
           if (!answered.contains(candidate) && (!uid || candidate < *uid)) uid = candidate;

@@ -57,8 +57,8 @@ class IMAPClient {
   };
   // Returns false to stop the fetch.
   using MessageSink = std::function<bool(IMAPMessage)>;
-  // Told the UID of the message whose answer was refused or came too slowly (see
-  // fetchMessages).
+  // Told the UID of the message whose answer was refused, came too slowly or could not be
+  // kept (see fetchMessages).
   using RefusalSink = std::function<void(std::int64_t uid)>;
 
   // The verbs a read-only session refuses: STORE, APPEND, EXPUNGE, COPY, MOVE, CREATE,
@@ -120,6 +120,8 @@ class IMAPClient {
   virtual void logout() noexcept;
   virtual void disconnect() noexcept;
 
+  // LIST, with RETURN (SPECIAL-USE) where the server has it, except for an empty pattern
+  // (the question for the hierarchy delimiter), which is always sent plain.
   virtual std::vector<IMAPFolder> listFolders(const std::string& reference, const std::string& pattern);
   // Every command that names a mailbox (SELECT, EXAMINE, STATUS, CREATE, APPEND) sends one
   // named as text modified UTF-7, and a listed one with the server's own bytes: a quoted
@@ -148,8 +150,9 @@ class IMAPClient {
   // through a private temporary file (SpilledLiteral); one over the largest message the
   // archive takes is refused with IMAPError::messageTooLarge. The sink's exceptions pass
   // through once the answer asked for is read. An answer refused (beyond the reader's limits
-  // or a meter, or too large) or too slow (the connection stalled, or fell silent once the
-  // message's answer had begun: IMAPError::timedOut) ends the session: `refused` is first
+  // or a meter, or too large), too slow (the connection stalled, or fell silent once the
+  // message's answer had begun: IMAPError::timedOut) or not kept (its temporary file could
+  // not be made or written: fileio::IOError) ends the session: `refused` is first
   // told the UID of its message (the one the answer named before it ended, else the lowest
   // of its batch not answered yet), then the error is thrown; the messages before it have
   // reached the sink.

@@ -3,6 +3,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
 #include "Foundation/Unicode.h"
@@ -119,6 +122,11 @@ IMAPError IMAPError::commandFailed(std::string command, std::string response) {
 
 namespace {
 
+// How servers say that a mailbox does not exist, lower-cased: the response code of RFC
+// 5530, and the words of those that send none (Dovecot: "Mailbox doesn't exist: Name").
+constexpr std::string_view missingMailboxWords[] = {"[nonexistent]", "doesn't exist", "does not exist",
+                                                     "no such mailbox"};
+
 // The server's words in a tagged line "<tag> NO|BAD [code] words (timing secs)."; empty
 // when nothing is left.
 std::string serverWords(std::string_view line) {
@@ -187,6 +195,14 @@ bool IMAPError::isRefusal(const std::exception& error) {
 bool IMAPError::isTimeout(const std::exception& error) {
   const auto* imap = dynamic_cast<const IMAPError*>(&error);
   return imap && imap->kind() == Kind::timedOut;
+}
+
+bool IMAPError::isMissingMailbox(const std::exception& error) {
+  const auto* imap = dynamic_cast<const IMAPError*>(&error);
+  if (!imap || imap->kind() != Kind::commandFailed) return false;
+  const std::string words = unicode::asciiLowercased(imap->text());
+  return std::any_of(std::begin(missingMailboxWords), std::end(missingMailboxWords),
+                     [&](std::string_view said) { return words.find(said) != std::string::npos; });
 }
 
 std::string IMAPError::errorDescription() const {

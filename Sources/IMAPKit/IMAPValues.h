@@ -180,6 +180,10 @@ class IMAPError : public TranslatableError {
   static bool isRefusal(const std::exception& error);
   // Whether `error` is a wait on the server that ran out (silence, or too little progress).
   static bool isTimeout(const std::exception& error);
+  // Whether `error` is a server's refusal of a command because the mailbox it names does
+  // not exist: the response code NONEXISTENT, or without a code the server's words for it
+  // ("Mailbox doesn't exist", "does not exist", "no such mailbox").
+  static bool isMissingMailbox(const std::exception& error);
   // A server's words as a message shows them: repaired to UTF-8 and cut after
   // shownServerCharacters characters, "…" marking the cut. text() keeps them whole.
   static constexpr std::size_t shownServerCharacters = 300;

@@ -90,25 +90,29 @@ std::size_t preparationWorkers() {
   return cores > 1 ? cores - 1 : 0;
 }
 
-// One mailbox's messages as the server sends them, in ascending UID order; each names its
-// UID as its source identifier.
+// One mailbox's messages as the server sends them: the UIDs before `retriesFrom`, then
+// those from it on, each part in ascending UID order and in batches of its own. Each
+// message names its UID as its source identifier.
 class MailboxDownload final : public MessageImporter {
  public:
-  MailboxDownload(IMAPClient& client, const std::vector<std::int64_t>& uids, std::size_t batchSize,
-                  const std::string& folder, const std::string& host)
-      : client_(client), uids_(uids), batchSize_(batchSize), folder_(folder), host_(host) {}
+  MailboxDownload(IMAPClient& client, const std::vector<std::int64_t>& uids, std::size_t retriesFrom,
+                  std::size_t batchSize, const std::string& folder, const std::string& host)
+      : client_(client), uids_(uids), retriesFrom_(retriesFrom), batchSize_(batchSize), folder_(folder), host_(host) {}
 
   std::string displayName() const override { return "imap://" + host_ + "/" + folder_; }
   std::int64_t estimatedCount() const override { return static_cast<std::int64_t>(uids_.size()); }
   void forEachMessage(const Body& body) const override {
-    client_.fetchMessages(
-        uids_, batchSize_,
-        [&](IMAPMessage message) {
-          const std::string uid = std::to_string(message.uid);
-          return body(SourceMessage(std::move(message.raw), folder_, message.flags, message.internalDate, uid,
-                                    displayName() + ";UID=" + uid, MessageOrigin::received, std::nullopt));
-        },
-        [this](std::int64_t uid) { refusedUID_ = uid; });
+    bool handing = true;
+    const auto take = [&](IMAPMessage message) {
+      const std::string uid = std::to_string(message.uid);
+      return handing = body(SourceMessage(std::move(message.raw), folder_, message.flags, message.internalDate, uid,
+                                          displayName() + ";UID=" + uid, MessageOrigin::received, std::nullopt));
+    };
+    const auto split = uids_.begin() + static_cast<std::ptrdiff_t>(retriesFrom_);
+    for (const std::vector<std::int64_t>& part : {std::vector<std::int64_t>(uids_.begin(), split),
+                                                  std::vector<std::int64_t>(split, uids_.end())})
+      if (handing && !part.empty())
+        client_.fetchMessages(part, batchSize_, take, [this](std::int64_t uid) { refusedUID_ = uid; });
   }
   // The message whose answer the client refused, ending the download; 0 when none was.
   std::int64_t refusedUID() const { return refusedUID_; }
@@ -116,6 +120,7 @@ class MailboxDownload final : public MessageImporter {
  private:
   IMAPClient& client_;
   const std::vector<std::int64_t>& uids_;
+  const std::size_t retriesFrom_;
   const std::size_t batchSize_;
   const std::string& folder_;
   const std::string& host_;
@@ -319,21 +324,26 @@ void IMAPArchiveSync::markMailboxesGone(std::int64_t accountID, const std::vecto
   // A listing without a single mailbox is taken for the server's trouble, not for a
   // mailbox set emptied: nothing is marked.
   if (listed.empty()) return;
+  // A mailbox deleted while it has sub-mailboxes stays listed as their parent, but with
+  // nothing to open: it is gone as a mailbox.
   std::set<std::string> present;
-  for (const IMAPFolder& folder : listed) present.insert(folder.path);
+  for (const IMAPFolder& folder : listed)
+    if (folder.isSelectable()) present.insert(folder.path);
   try {
     // Only mailboxes this account collected (they have a UIDVALIDITY): one filed under the
     // account in another way was never on this server.
-    for (const FolderRow& folder : archive_.catalog().folders(accountID)) {
-      if (!folder.uidValidity || present.contains(folder.path)) continue;
-      if (const std::int64_t departed = archive_.collectedFolderGone(folder.id, folder.path); departed > 0) {
-        run.state.departed += departed;
-        run.state.note = syncnote::mailboxGone(folder.path, departed);
-        run.report();
-      }
-    }
+    for (const FolderRow& folder : archive_.catalog().folders(accountID))
+      if (folder.uidValidity && !present.contains(folder.path)) markMailboxGone(folder.id, folder.path, run);
   } catch (const std::exception& e) {
     log::warning("collection", std::string("the mailboxes the server no longer lists were not marked: ") + e.what());
+  }
+}
+
+void IMAPArchiveSync::markMailboxGone(std::int64_t folderID, const std::string& path, Run& run) {
+  if (const std::int64_t departed = archive_.collectedFolderGone(folderID, path); departed > 0) {
+    run.state.departed += departed;
+    run.state.note = syncnote::mailboxGone(path, departed);
+    run.report();
   }
 }
 
@@ -369,7 +379,19 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   SyncProgress& state = run.state;
   const std::string& path = folder.path;
   // Opened first: a mailbox that cannot be opened leaves no empty folder in the archive.
-  const IMAPMailboxStatus status = client.select(folder, true);
+  IMAPMailboxStatus status;
+  try {
+    status = client.select(folder, true);
+  } catch (const IMAPError& e) {
+    // Listed, yet the server says it does not exist (Dovecot lists a mailbox deleted while
+    // it has sub-mailboxes as their parent, without \Noselect): it is no failure, and with
+    // move tracking on what the account collected from it is no longer there.
+    if (!IMAPError::isMissingMailbox(e)) throw;
+    if (run.scope.trackMailboxMoves)
+      for (const FolderRow& collected : archive_.catalog().folders(accountID))
+        if (collected.path == path && collected.uidValidity) markMailboxGone(collected.id, path, run);
+    return;
+  }
   const std::int64_t folderID = archive_.collectionFolder(accountID, path, folder.delimiter);
   const Catalog& catalog = archive_.catalog();
   const Catalog::FolderSyncState stored = catalog.folderSyncState(folderID);
@@ -419,14 +441,27 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   const std::set<std::int64_t>& refused = run.refusedUIDs[path];
   for (std::int64_t uid : refused) run.lateUIDs.erase(uid);
   std::int64_t notSent = 0, notArchived = 0;
+  // Messages that came before and were not archived (refused, or too slow) are asked for
+  // after the rest: a few that come too slowly every time never hold up new mail.
+  std::set<std::int64_t> retried;
   for (const Catalog::PendingFetch& waiting : catalog.pendingFetches(folderID, status.uidValidity)) {
     if (refused.contains(waiting.uid)) continue;
     wanted.insert(waiting.uid);
+    if (waiting.reason) retried.insert(waiting.uid);
     ++(waiting.reason ? notArchived : notSent);
   }
   wanted.insert(run.lateUIDs.begin(), run.lateUIDs.end());
   for (std::int64_t uid : refused) wanted.erase(uid);
-  const std::vector<std::int64_t> uids(wanted.begin(), wanted.end());
+  // A message given up stays out until the user asks for it again, also when it lies above
+  // the floor (a mailbox that never finished has none).
+  for (const Catalog::GivenUpUID& givenUp : catalog.givenUpUIDs(accountID))
+    if (givenUp.folder == path) wanted.erase(givenUp.uid);
+  std::vector<std::int64_t> uids;
+  std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(uids),
+               [&](std::int64_t uid) { return !retried.contains(uid); });
+  const std::size_t retriesFrom = uids.size();
+  std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(uids),
+               [&](std::int64_t uid) { return retried.contains(uid); });
   if (notSent > 0) {
     state.note = syncnote::askingAgain(path, notSent);
     run.report();
@@ -458,7 +493,8 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   std::set<std::int64_t> recordedMissing;
   bool cancelled = false;
   try {
-    fetchInto(folder, folderID, client, uids, status.uidValidity, run, result.arrived, recordedMissing, cancelled);
+    fetchInto(folder, folderID, client, uids, retriesFrom, status.uidValidity, run, result.arrived, recordedMissing,
+              cancelled);
     if (cancelled) {
       keepSkipped(folder, folderID, status.uidValidity, uids, result.arrived, recordedMissing);
       return;
@@ -515,7 +551,8 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
 }
 
 void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
-                                const std::vector<std::int64_t>& uids, std::int64_t uidValidity, Run& run,
+                                const std::vector<std::int64_t>& uids, std::size_t retriesFrom,
+                                std::int64_t uidValidity, Run& run,
                                 std::set<std::int64_t>& arrived, std::set<std::int64_t>& recordedMissing,
                                 bool& cancelled) {
   SyncProgress& state = run.state;
@@ -602,6 +639,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       run.reportMessage();
     }
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
+    if (pending.empty() && downloadAhead) downloadAhead->settled();
     if (++commits == smallCommitsFirst && downloadAhead)
       downloadAhead->allowMoreMessages(std::max(messagesDownloadedAheadOfLargeCommits, 2 * batchSize));
     if (!refused.refused.empty()) {
@@ -619,18 +657,23 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       if (run.cancelled()) {
         cancelled = true;
         for (; !pending.empty(); pending.pop_front()) preparation.takeOldest();
-        return;
+        break;
       }
       storeOldest(std::min(commitSize(), pending.size()));
     }
+    if (downloadAhead) downloadAhead->settled();
   };
 
   // The next messages download on a thread of their own while these are prepared and
   // committed; the session is back in this thread's hands once the walk returned.
-  const MailboxDownload download(client, uids, batchSize, folder.path, server_.host);
+  const MailboxDownload download(client, uids, retriesFrom, batchSize, folder.path, server_.host);
   try {
     ReadAheadSource ahead(download, batchesDownloadedAhead * batchSize, bytesDownloadedAhead, slowServerPatience,
                           storeAll);
+    // A large message is committed before the next one downloads: two or three of them in
+    // a row would otherwise be held at once, one downloading while the one before is
+    // prepared and the one before that committed.
+    ahead.settleAfterLargeMessages();
     downloadAhead = &ahead;
     ahead.forEachMessage([&](SourceMessage&& message) {
       if (run.cancelled()) {
@@ -716,9 +759,13 @@ void IMAPArchiveSync::keepSkipped(const IMAPFolder& folder, std::int64_t folderI
   partial.path = folder.path;
   partial.uidValidity = uidValidity;
   partial.arrived = arrived;
-  for (std::int64_t uid : uids)
-    if (uid < *arrived.rbegin() && !arrived.contains(uid) && !recordedMissing.contains(uid))
-      partial.missing.insert(uid);
+  // Those asked for before the last one that arrived, in the order they were asked for:
+  // the ones after it were not asked for, and a retry not reached keeps its attempts.
+  std::size_t reached = 0;
+  for (std::size_t i = 0; i < uids.size(); ++i)
+    if (arrived.contains(uids[i])) reached = i;
+  for (std::size_t i = 0; i < reached; ++i)
+    if (!arrived.contains(uids[i]) && !recordedMissing.contains(uids[i])) partial.missing.insert(uids[i]);
   try {
     archive_.finishCollectedFolder(partial);
   } catch (const std::exception& e) {

@@ -7,8 +7,10 @@
 // lists the mailboxes the scope takes and collects each in turn: from the UID floor (the
 // larger of the stored UIDNEXT and the highest archived UID plus one) within the date
 // bounds, together with the UIDs the server failed to deliver before (each asked for at
-// most Catalog::maximumFetchAttempts times). A UIDVALIDITY change forgets the mailbox's
-// stored UIDs and enumerates it again. Messages go to the archive in batches of the scope's
+// most Catalog::maximumFetchAttempts times; a UID given up is never asked for again until
+// the user asks, and those that came before and were not archived are asked for after the
+// rest, so that a few messages too slow every time hold up no new mail). A UIDVALIDITY
+// change forgets the mailbox's stored UIDs and enumerates it again. Messages go to the archive in batches of the scope's
 // batch size, each batch committed once its bytes are on disk. After a mailbox, the UIDs
 // listed but not delivered are recorded ("sync.incomplete"), memberships are reconciled
 // with the server's UID list when the scope allows ("mailbox.membership": messages that
@@ -51,7 +53,9 @@
 //
 // With move tracking on, a mailbox the account collected that the server no longer lists
 // (deleted, or renamed: the new name is a mailbox of its own) has its memberships marked
-// removed and "mailbox.membership" journalled, as for messages that left a mailbox.
+// removed and "mailbox.membership" journalled, as for messages that left a mailbox. So has
+// one deleted while it had sub-mailboxes, which the server lists as not selectable, or
+// lists and then refuses to open as not existing: that mailbox is no failure of the run.
 //
 // A mailbox whose name reads
 // the same as that of one collected before it in the run, though the server's bytes
@@ -131,8 +135,10 @@ class IMAPArchiveSync {
   struct Run;
 
   void syncFolder(const IMAPFolder& folder, IMAPClient& client, std::int64_t accountID, Run& run);
+  // Fetches `uids` in their order: from `retriesFrom` on, the messages asked for again
+  // after they came and were not archived, in batches of their own.
   void fetchInto(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
-                 const std::vector<std::int64_t>& uids, std::int64_t uidValidity, Run& run,
+                 const std::vector<std::int64_t>& uids, std::size_t retriesFrom, std::int64_t uidValidity, Run& run,
                  std::set<std::int64_t>& arrived, std::set<std::int64_t>& recordedMissing, bool& cancelled);
   // Records what the fetch left behind, reconciles and stores the mailbox's sync state.
   void finishFolder(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
@@ -147,8 +153,8 @@ class IMAPArchiveSync {
   // Marks the run's messages of the current mailbox with these UIDs that were missed as
   // often as a UID is asked for: no later run asks for them.
   void markGivenUp(std::int64_t folderID, const std::set<std::int64_t>& uids, Run& run);
-  // For a mailbox left before its end: the UIDs below the highest one that arrived and did
-  // not arrive themselves are recorded as missed. Failures are logged.
+  // For a mailbox left before its end: the UIDs asked for before the last one that arrived
+  // and did not arrive themselves are recorded as missed. Failures are logged.
   void keepSkipped(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,
                    const std::vector<std::int64_t>& uids, const std::set<std::int64_t>& arrived,
                    const std::set<std::int64_t>& recordedMissing) noexcept;
@@ -159,9 +165,12 @@ class IMAPArchiveSync {
   void failFolder(const IMAPFolder& folder, const std::string& reason, Run& run);
   // A read-only session with the run's limits, not connected yet.
   std::unique_ptr<IMAPClient> newSession(const CancellationToken& cancel) const;
-  // Marks the memberships of the account's collected mailboxes that `listed` lacks as
-  // removed, noting each mailbox. Failures are logged.
+  // Marks the memberships of the account's collected mailboxes that `listed` lacks (or
+  // lists as not selectable) as removed, noting each mailbox. Failures are logged.
   void markMailboxesGone(std::int64_t accountID, const std::vector<IMAPFolder>& listed, Run& run);
+  // Marks the current memberships of one collected mailbox as removed; notes it when there
+  // were any. Throws the archive's errors.
+  void markMailboxGone(std::int64_t folderID, const std::string& path, Run& run);
   // Logs out on a thread of its own (logout_); the destructor waits for it.
   void logoutLater(std::unique_ptr<IMAPClient> client);
   std::int64_t packBytes() const;

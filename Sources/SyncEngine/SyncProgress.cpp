@@ -33,7 +33,7 @@ std::string firstNames(const std::vector<std::string>& names) {
   constexpr std::size_t named = 20;
   std::string text;
   for (std::size_t i = 0; i < names.size() && i < named; ++i) text += (i ? ", " : "") + names[i];
-  return names.size() > named ? text + ", \u2026" : text;
+  return names.size() > named ? text + ", \u2026 and " + std::to_string(names.size() - named) + " more" : text;
 }
 
 std::string NotArchivedMessage::line() const {

@@ -78,8 +78,8 @@ struct CollectedLate {
 
 // "INBOX/2": a message named by its mailbox (control characters shown escaped) and UID.
 std::string messageName(std::string_view folder, std::int64_t uid);
-// The first 20 names joined by ", ", and "…" when there were more: how a journal entry or
-// a report line names messages.
+// The first 20 names joined by ", ", and ", … and N more" when there were more: how a
+// journal entry or a report line names messages, never hiding how many there were.
 std::string firstNames(const std::vector<std::string>& names);
 
 struct SyncProgress {

@@ -6,7 +6,8 @@
 # it lives in a folder of its own under /tmp, which <services-dir>/dovecot/ names.
 #  - a test CA and a certificate for "localhost" made with openssl (ca.crt);
 #  - passwd-file users alice/secret, bob/p"w\d and collect1…collect26/secret, Maildir
-#    storage, special-use mailboxes;
+#    storage, special-use mailboxes; user dotted/secret has "." as its hierarchy separator
+#    instead of "/";
 #  - instance "tls": implicit TLS on 127.0.0.1:<imaps> and plain IMAP with STARTTLS
 #    advertised on 127.0.0.1:<starttls>; XOAUTH2 through Dovecot's oauth2 passdb against a
 #    loopback token-info server (token "good-token" is alice's);
@@ -60,6 +61,8 @@ printf 'alice:{PLAIN}secret::::::\nbob:{PLAIN}p"w\\d::::::\n' > "$dir/users"
 # Collection tests: one user each (collect1 … collect26, password "secret"), so that tests
 # running in parallel never see or change each other's mailboxes.
 for n in $(seq 1 26); do printf 'collect%d:{PLAIN}secret::::::\n' "$n"; done >> "$dir/users"
+# Transfers to a server that separates levels with ".": the user's own namespace setting.
+printf 'dotted:{PLAIN}secret::::::userdb_namespace/inbox/separator=.\n' >> "$dir/users"
 printf 'good-token alice\n' > "$dir/tokens"
 # Mail belongs to an unprivileged account: Dovecot refuses to run mail processes as root.
 mail_uid=$(id -u nobody)

@@ -142,35 +142,43 @@ TEST_F(MessagesThatLeft, StayInTheArchiveAndOnlyTheirListingChanges) {
 
 // A mailbox the server no longer lists is left as a message that left one is: its
 // memberships are marked removed and journalled, and after a rename only the new name's
-// are current. The messages stay in the archive.
+// are current. So is one deleted while it has a sub-mailbox, which the server keeps
+// listing as the sub-mailbox's parent. The messages stay in the archive.
 TEST_F(MessagesThatLeft, AMailboxRenamedOrDeletedOnTheServerIsNoLongerCurrent) {
   createMailbox("Projects");
   createMailbox("Old");
+  createMailbox("Parent");
+  createMailbox("Parent/Child");
   deliver("Projects", "Project", 3);
   deliver("Old", "Old", 2);
-  ASSERT_EQ(collect().stored, 5);
+  deliver("Parent", "Parent", 1);
+  ASSERT_EQ(collect().stored, 6);
   ASSERT_EQ(doveadm("mailbox rename -u collect2 Projects Renamed"), 0);
   ASSERT_EQ(doveadm("mailbox delete -u collect2 Old"), 0);
+  ASSERT_EQ(doveadm("mailbox delete -u collect2 Parent"), 0);
 
   Notes notes;
   SyncProgress run = collect(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25), notes.handler());
-  EXPECT_EQ(run.departed, 5);
+  EXPECT_EQ(run.departed, 6);
   EXPECT_EQ(run.duplicates, 3);  // found again under the new name
-  EXPECT_EQ(run.failed, 0);
+  EXPECT_EQ(run.failed, 0) << ::testing::PrintToString(run.failedFolders);
   EXPECT_THAT(notes.seen, Contains("Old: the server no longer lists this mailbox \u2014 2 no longer here"));
   EXPECT_THAT(notes.seen, Contains("Projects: the server no longer lists this mailbox \u2014 3 no longer here"));
   EXPECT_TRUE(listing("Projects").empty());
   EXPECT_TRUE(listing("Old").empty());
+  EXPECT_TRUE(listing("Parent").empty());
   EXPECT_THAT(listing("Renamed"), ElementsAre("1 Project 1", "2 Project 2", "3 Project 3"));
-  EXPECT_EQ(messageCount(), 5);
+  EXPECT_EQ(messageCount(), 6);
   std::map<std::string, std::string> departed;
   for (const AuditEntry& e : entries(AuditAction::mailboxMembershipChanged)) {
     EXPECT_EQ(e.details.at("reason"), "the server no longer lists this mailbox");
     departed[e.subject.value_or("")] = e.details.at("departed");
   }
-  EXPECT_EQ(departed, (std::map<std::string, std::string>{{"Old", "2"}, {"Projects", "3"}}));
+  EXPECT_EQ(departed, (std::map<std::string, std::string>{{"Old", "2"}, {"Parent", "1"}, {"Projects", "3"}}));
 
-  EXPECT_EQ(collect().departed, 0);  // marked once
+  const SyncProgress later = collect();
+  EXPECT_EQ(later.departed, 0);  // marked once
+  EXPECT_EQ(later.failed, 0) << ::testing::PrintToString(later.failedFolders);
 }
 
 class ChangedUIDValidity : public CollectionTest {
@@ -831,6 +839,49 @@ TEST(CollectionOfHostileAnswers, AMessageThatComesTooSlowlyIsOneAttempt) {
   EXPECT_EQ(later.failed, 0);
 }
 
+// Messages that come too slowly one after another hold up no new mail of their mailbox: a
+// later run asks for them after the rest. Once given up, no run asks for them again, also
+// in a mailbox that never finished (no floor to keep them below).
+TEST(CollectionOfHostileAnswers, SlowMessagesInARowHoldUpNoNewMailAndOnceGivenUpAreNotAskedFor) {
+  const std::string slowMessage = "Subject: slow\r\n\r\n" + std::string(4000, 'x') + "\r\n";
+  testing::FakeIMAPServer server({{"A", {slowMessage, slowMessage, slowMessage}}});
+  for (std::size_t uid : {1, 2, 3}) server.trickleBody(uid, std::chrono::milliseconds(20));
+  IMAPServer slow = server.server();
+  slow.timeout = 0.3;
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  Notes notes;
+  const SyncProgress first = collectFrom(*archive, slow, notes);
+  EXPECT_EQ(first.stored, 0);
+  EXPECT_EQ(first.notArchived.size(), 3u);
+  ASSERT_EQ(first.failedFolders.size(), 1u) << "the rest of A waits for the next run";
+
+  // New mail arrives, and the slow ones have one attempt left each.
+  IMAPClient client(server.server(), IMAPAccessMode::readWrite);
+  client.connect();
+  client.login(IMAPCredentials::password("anna", "secret"));
+  client.append(plainMessage(4), "A", {}, std::nullopt);
+  client.logout();
+  const std::int64_t a = archive->catalog().selectValue("SELECT id FROM folder WHERE path = 'A'").intValue().value_or(-1);
+  MailArchive::CollectedFolder missed;
+  missed.folderID = a;
+  missed.path = "A";
+  missed.uidValidity = 7;
+  missed.refused = {{1, "slow"}, {2, "slow"}, {3, "slow"}};
+  for (std::int64_t attempt = 2; attempt < Catalog::maximumFetchAttempts; ++attempt) archive->finishCollectedFolder(missed);
+
+  const SyncProgress second = collectFrom(*archive, slow, notes);
+  EXPECT_EQ(second.stored, 1) << "the new message comes before the slow ones";
+  ASSERT_EQ(second.notArchived.size(), 3u);
+  for (const NotArchivedMessage& message : second.notArchived) EXPECT_TRUE(message.givenUp) << message.line();
+
+  const std::size_t asked = server.received().size();
+  const SyncProgress third = collectFrom(*archive, slow, notes);
+  EXPECT_EQ(third.failed, 0);
+  EXPECT_TRUE(third.notArchived.empty());
+  EXPECT_EQ(server.received().find("BODY.PEEK[]", asked), std::string::npos) << server.received().substr(asked);
+}
+
 // A message larger than a literal held in memory arrives through a private temporary file
 // and is stored byte for byte; one larger than the archive takes is refused in the archive's
 // words, and the rest of the mailbox is collected. The limits are made small here.
@@ -854,6 +905,31 @@ TEST(CollectionOfLargeMessages, AreCollectedUpToTheArchivesLimit) {
                  false}}));
   const std::int64_t id = archive->catalog().messageID(sha256Hex(large)).value_or(-1);
   EXPECT_EQ(archive->rawMessage(id), large);
+
+  // A temporary folder that takes no file: the large message is one attempt, named with
+  // the true reason, and the rest of the mailbox is collected.
+  testing::FakeIMAPServer another({{"INBOX", {large + "\r\n", plainMessage(2)}}});
+  const char* savedTemporary = std::getenv("TMPDIR");
+  const std::string previous = savedTemporary ? savedTemporary : "";
+  ::setenv("TMPDIR", "/proc", 1);
+  GivenCredentials otherUser(IMAPCredentials::password("berta", "secret"));
+  IMAPArchiveSync full(*archive, another.server(), otherUser, "Other");
+  full.setReconnectPolicy({2, 0.01, 0.05});
+  full.setLiteralLimits({200, 1000});
+  const SyncProgress cut = full.run(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25));
+  if (savedTemporary)
+    ::setenv("TMPDIR", previous.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  EXPECT_EQ(cut.stored, 1) << cut.note.text();
+  EXPECT_THAT(cut.failedFolders, ::testing::IsEmpty());
+  ASSERT_EQ(cut.notArchived.size(), 1u);
+  EXPECT_EQ(cut.notArchived[0].uid, 1);
+  EXPECT_THAT(cut.notArchived[0].reason, HasSubstr("temporary"));
+  EXPECT_EQ(archive->catalog().fetchAttempts(
+                archive->catalog().selectValue("SELECT f.id FROM folder f JOIN account a ON a.id = f.account_id "
+                                               "WHERE a.name = 'Other'").intValue().value_or(-1), 1),
+            1);
 }
 
 }  // namespace

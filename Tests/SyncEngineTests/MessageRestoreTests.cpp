@@ -139,6 +139,15 @@ TEST_F(MessageRestoreTest, AppendsTheArchivedBytesWithTheirDatesLinksAndJournals
   EXPECT_EQ(outcome.restored, 3);
   EXPECT_EQ(outcome.failed, 0);
   EXPECT_EQ(onServer("Again").size(), 3u);
+
+  // Two messages of one restore that share a Message-ID are two messages: both arrive.
+  createMailbox("Twins");
+  std::vector<MessageRow> twins = rows;
+  twins[1].messageID = twins[0].messageID;
+  outcome = restorer().restore(twins, "Twins", accountID);
+  EXPECT_EQ(outcome.restored, 3);
+  EXPECT_EQ(outcome.skipped, 0);
+  EXPECT_EQ(onServer("Twins").size(), 3u);
 }
 
 TEST_F(MessageRestoreTest, FailuresAreCountedPerMessageAndASignInFailureRestoresNothing) {

@@ -113,8 +113,8 @@ TEST_F(TransferTest, UploadAppendsOnceConfinesFilesAndDryRunChangesNothing) {
   EXPECT_FALSE(contents(alice, folder)) << "a dry run creates nothing";
 
   auto done = IMAPUploader(manifestPath, server(), alice, "", false).run(nullptr);
-  EXPECT_EQ(done.uploaded, 2);
-  EXPECT_EQ(done.skipped, 1) << "the second message with the same Message-ID";
+  EXPECT_EQ(done.uploaded, 3) << "a second message with the same Message-ID is another message";
+  EXPECT_EQ(done.skipped, 0);
   EXPECT_EQ(done.failed, 3);
   EXPECT_EQ(done.log, (std::vector<std::string>{
                           "MISSING messages/missing.eml",
@@ -122,24 +122,55 @@ TEST_F(TransferTest, UploadAppendsOnceConfinesFilesAndDryRunChangesNothing) {
                           "REFUSED messages/link.eml: the path leads outside the export folder"}));
   auto arrived = contents(alice, folder);
   ASSERT_TRUE(arrived);
-  ASSERT_EQ(arrived->size(), 2u);
+  ASSERT_EQ(arrived->size(), 3u);
   EXPECT_EQ((*arrived)[0].raw, mail("<one@x>", "one"));
   EXPECT_EQ((*arrived)[0].flags, MessageFlagSet{MessageFlag::seen});
   EXPECT_EQ((*arrived)[0].internalDate->secondsSince1970, 1700000000);
-  EXPECT_EQ((*arrived)[1].raw, mail("", "no id"));
-  EXPECT_EQ((*arrived)[1].flags, MessageFlagSet{MessageFlag::flagged});
+  EXPECT_EQ((*arrived)[1].raw, mail("<one@x>", "same id"));
+  EXPECT_EQ((*arrived)[2].raw, mail("", "no id"));
+  EXPECT_EQ((*arrived)[2].flags, MessageFlagSet{MessageFlag::flagged});
 
   // A second run, as after an interruption, finds everything there.
   auto again = IMAPUploader(manifestPath, server(), alice, "", false).run(nullptr);
   EXPECT_EQ(again.uploaded, 0);
   EXPECT_EQ(again.skipped, 3);
-  EXPECT_EQ(contents(alice, folder)->size(), 2u);
+  EXPECT_EQ(contents(alice, folder)->size(), 3u);
 
   // Cancelled before signing in: the sign-in stops, and the run says it was cancelled.
   CancellationToken cancel;
   auto cut = IMAPUploader(manifestPath, server(), alice, "", false, cancel).run([&](const auto&) { cancel.cancel(); });
   EXPECT_EQ(cut.note, "cancelled");
   EXPECT_EQ(cut.uploaded + cut.skipped + cut.failed, 0);
+}
+
+// Dovecot with "." between levels, which leaves the delimiter question unanswered when
+// it carries RETURN (SPECIAL-USE): the plain question learns it, and every message arrives
+// below the prefix with "." between every level.
+TEST_F(TransferTest, ADestinationThatSeparatesWithADotGetsEveryMessage) {
+  const IMAPCredentials dotted = IMAPCredentials::password("dotted", "secret");
+  const std::string stem = testing::uniqueMailbox("dots");
+  {
+    auto source = session(alice);
+    source->createFolder(stem + "/Work");
+    for (const char* body : {"one", "two", "three"}) source->append(mail("", body), stem + "/Work", {}, std::nullopt);
+    source->logout();
+  }
+  const MigrationProgress migrated = IMAPMigration(MigrationPlan{server(), alice, server(), dotted, "Old", {stem}, {}, {},
+                                                                 std::nullopt, std::nullopt, false, 10, false})
+                                         .run({}, {});
+  EXPECT_EQ(migrated.copied, 3);
+  EXPECT_EQ(migrated.failed, 0) << migrated.note;
+  EXPECT_EQ(contents(dotted, "Old." + stem + ".Work").value_or(std::vector<IMAPMessage>{}).size(), 3u);
+
+  fileio::writeFileAtomically(scratch.path() / "1.eml", mail("<dots@x>", "uploaded"));
+  IMAPUploader::Manifest manifest{1, "Test", "ID", "2024-01-01T00:00:00Z", 1, "note", {}};
+  manifest.messages.push_back({"1.eml", stem + "/Sent", {}, std::nullopt, "dots@x", "not checked", 0});
+  fileio::writeFileAtomically(scratch.path() / "reimport-manifest.json", manifest.encode());
+  const IMAPUploader::Progress uploaded =
+      IMAPUploader(scratch.path() / "reimport-manifest.json", server(), dotted, "Restored", false).run(nullptr);
+  EXPECT_EQ(uploaded.uploaded, 1);
+  EXPECT_EQ(uploaded.failed, 0);
+  EXPECT_EQ(contents(dotted, "Restored." + stem + ".Sent").value_or(std::vector<IMAPMessage>{}).size(), 1u);
 }
 
 TEST_F(TransferTest, UploadRefusesABadManifestBeforeConnecting) {
@@ -213,19 +244,20 @@ TEST_F(TransferTest, MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheSourceAlon
   IMAPMigration migration(plan, [&](SourceMessage m) { archived.push_back(std::move(m)); });
   std::vector<double> fractions;
   MigrationProgress done = migration.run({}, [&](const MigrationProgress& p) { fractions.push_back(p.fraction()); });
-  EXPECT_EQ(done.copied, 2);
-  EXPECT_EQ(done.skipped, 1);
+  EXPECT_EQ(done.copied, 3);
+  EXPECT_EQ(done.skipped, 0);
   EXPECT_EQ(done.failed, 0);
   EXPECT_EQ(done.foldersDone, 1);
   EXPECT_EQ(fractions.back(), 1.0);
   auto arrived = contents(bob, "Old/" + work);
   ASSERT_TRUE(arrived);
-  ASSERT_EQ(arrived->size(), 2u);
+  ASSERT_EQ(arrived->size(), 3u);
   EXPECT_EQ((*arrived)[0].raw, mail("<m1@x>", "first"));
   EXPECT_EQ((*arrived)[0].flags, MessageFlagSet{MessageFlag::answered});
   EXPECT_EQ((*arrived)[0].internalDate->secondsSince1970, 1600000000);
-  EXPECT_EQ((*arrived)[1].raw, mail("", "anonymous"));
-  ASSERT_EQ(archived.size(), 2u);
+  EXPECT_EQ((*arrived)[1].raw, mail("<m1@x>", "duplicate"));
+  EXPECT_EQ((*arrived)[2].raw, mail("", "anonymous"));
+  ASSERT_EQ(archived.size(), 3u);
   EXPECT_EQ(archived[0].folderPath, work);
   EXPECT_EQ(archived[0].raw, mail("<m1@x>", "first"));
 
@@ -238,7 +270,7 @@ TEST_F(TransferTest, MigrationCopiesBytesFlagsAndDatesOnceAndLeavesTheSourceAlon
   MigrationProgress again = IMAPMigration(plan).run({}, nullptr);
   EXPECT_EQ(again.copied, 0);
   EXPECT_EQ(again.skipped, 3);
-  EXPECT_EQ(contents(bob, "Old/" + work)->size(), 2u);
+  EXPECT_EQ(contents(bob, "Old/" + work)->size(), 3u);
 
   // Cancelled before the first mailbox.
   CancellationToken cancel;
@@ -289,6 +321,29 @@ TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
   EXPECT_EQ(done.copied, 6);
   EXPECT_EQ(done.failed, 0);
   EXPECT_EQ(contents(to, work)->size(), 6u);
+
+  // The destination cut between two mailboxes: the next one signs in again before it starts.
+  const std::string stem = testing::uniqueMailbox("between");
+  {
+    auto source = session(from);
+    for (const char* level : {"/A", "/B"}) {
+      source->createFolder(stem + level);
+      source->append(mail("<between@x>", level), stem + level, {}, std::nullopt);
+    }
+    source->logout();
+  }
+  plan.includeFolders = {stem};
+  IMAPMigration between(plan);
+  between.setReconnectPolicy({2, 0.01, 0.05});
+  bool kicked = false;
+  const MigrationProgress both = between.run({}, [&](const MigrationProgress& p) {
+    if (p.foldersDone == 1 && !std::exchange(kicked, true)) ASSERT_EQ(dovecot.doveadm("kick collect26"), 0);
+  });
+  EXPECT_TRUE(kicked);
+  EXPECT_EQ(both.copied, 2);
+  EXPECT_EQ(both.failed, 0) << both.note;
+  EXPECT_EQ(both.foldersDone, 2);
+  EXPECT_EQ(contents(to, stem + "/B")->size(), 1u);
 
   const std::string later = testing::uniqueMailbox("stopped");
   {
@@ -398,6 +453,33 @@ TEST(TransferToADotServer, MailboxLevelsAreSeparatedAsTheDestinationSeparatesThe
   EXPECT_EQ(upload.uploaded, 1);
   EXPECT_EQ(upload.failed, 0);
   EXPECT_EQ(uploaded.mailboxes(), (testing::FakeIMAPServer::Mailboxes{{"Restored.Projects.2024", {message}}}));
+}
+
+// Messages that share a fingerprint (one Message-ID, or none and one size) are different
+// messages: only as many of them are left out as the destination held before the run, and
+// every one of them reaches the destination, or the archive as one already there.
+TEST(MigrationOfSharedFingerprints, SkipsOnlyWhatTheDestinationHeldBeforeTheRun) {
+  const std::string first = mail("<same@x>", "first"), second = mail("<same@x>", "other"),
+                    anonymous1 = mail("", "anon1"), anonymous2 = mail("", "anon2");
+  testing::FakeIMAPServer source({{"INBOX", {first, second, anonymous1, anonymous2}}});
+  testing::FakeIMAPServer destination({{"INBOX", {first}}});
+  const MigrationPlan plan{source.server(), alice, destination.server(), bob, std::nullopt, {}, {}, {},
+                           std::nullopt, std::nullopt, false, 10, true};
+  std::vector<std::string> copied, alreadyThere;
+  const MigrationProgress done =
+      IMAPMigration(plan, [&](SourceMessage m) { copied.push_back(m.raw); },
+                    [&](SourceMessage m) { alreadyThere.push_back(m.raw); })
+          .run({}, {});
+  EXPECT_EQ(done.copied, 3);
+  EXPECT_EQ(done.skipped, 1);
+  EXPECT_EQ(copied, (std::vector<std::string>{second, anonymous1, anonymous2}));
+  EXPECT_EQ(alreadyThere, std::vector<std::string>{first}) << "every message reaches the archive";
+  EXPECT_EQ(destination.mailboxes().at("INBOX"), (std::vector<std::string>{first, second, anonymous1, anonymous2}));
+
+  const MigrationProgress again = IMAPMigration(plan).run({}, {});
+  EXPECT_EQ(again.copied, 0);
+  EXPECT_EQ(again.skipped, 4);
+  EXPECT_EQ(destination.mailboxes().at("INBOX").size(), 4u);
 }
 
 TEST(MigrationOfOddNames, EveryCommandUsesTheSourcesNameBytes) {

@@ -813,6 +813,15 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
                                           "catalog, those without their text counted above.",
                                           progress.skipped, skippedBlobLines_, messageLines, reason)});
   }
+  if (!accountsToSetUpAgain_.empty()) {
+    std::string names;
+    for (const std::string& name : accountsToSetUpAgain_) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    remarks.push_back({NoteKind::accountsToSetUpAgain,
+                       LocalizedMessage("Accounts collected from a mail server came back without their server and "
+                                        "user name, which only the lost catalog held: set each up again to collect "
+                                        "from it (%@)",
+                                        names)});
+  }
   if (progress.dictionariesRepaired > 0)
     remarks.push_back({NoteKind::dictionariesRepaired,
                        LocalizedMessage("%@ damaged or missing dictionary files were replaced by their intact copy",
@@ -1018,7 +1027,9 @@ void CatalogRebuild::restoreRecordedSettings(Catalog& into) {
   std::map<std::string, std::string> values;
   for (const JournalledSetting& setting : journalledSettings)
     if (auto kept = oldMeta_.find(setting.key); kept != oldMeta_.end()) values[setting.key] = kept->second;
+  std::set<std::string> collected;  // accounts a collection started for
   archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action == AuditAction::syncStarted && entry.subject) collected.insert(*entry.subject);
     for (const JournalledSetting& setting : journalledSettings) {
       if (entry.action != setting.action || entry.subject != setting.subject) continue;
       if (auto value = entry.details.find(setting.detail); value != entry.details.end())
@@ -1029,6 +1040,15 @@ void CatalogRebuild::restoreRecordedSettings(Catalog& into) {
   if (auto path = values.find("duplicate_copy_path"); path != values.end() && path->second == clearedDuplicateCopyPath)
     values.erase(path);
   for (const auto& [key, value] : values) into.setMeta(key, value);
+
+  accountsToSetUpAgain_.clear();
+  std::string names;
+  for (const AccountRow& account : into.accounts())
+    if (account.kind == "recovered" && collected.contains(account.name)) {
+      accountsToSetUpAgain_.push_back(account.name);
+      names += (names.empty() ? "" : "\n") + account.name;
+    }
+  if (!names.empty()) into.setMeta(accountsToSetUpAgainKey, names);
 }
 
 void CatalogRebuild::restoreOrganisation(Catalog& into, Progress& progress) {

@@ -42,6 +42,10 @@ class CatalogRebuild {
 
   // The meta key under which a rebuilt catalog keeps when it was rebuilt.
   static constexpr const char* rebuiltAtKey = "rebuilt_at";
+  // The meta key of the names (one a line) of the collected accounts a rebuild recovered
+  // without their server and user name: a scheduled collection names those not set up
+  // again yet.
+  static constexpr const char* accountsToSetUpAgainKey = "accounts_to_set_up_again";
   // A time stamp ("2026-03-05T14-07-09Z") for a file set aside in `folder` as `prefix` +
   // stamp, which names no file there yet, with or without "-wal" or "-shm" (within one
   // second the next second is taken).
@@ -138,7 +142,10 @@ class CatalogRebuild {
   void keepUnjournalledState(Catalog& into, Progress& progress);
   // The settings a person recorded (organisational facts, the last periodic control, the
   // duplicate copy's path, the sender-picture policy), from the journal entries that carry
-  // them; a setting no entry carries keeps the old catalog's value.
+  // them; a setting no entry carries keeps the old catalog's value. Also the accounts the
+  // journal says were collected from a mail server and that came back recovered, without
+  // their server and user name: named in meta accountsToSetUpAgainKey and kept for the
+  // result's note.
   void restoreRecordedSettings(Catalog& into);
   // Smart folders, tags and tag rules from the journal.
   void restoreOrganisation(Catalog& into, Progress& progress);
@@ -270,6 +277,7 @@ class CatalogRebuild {
   // Records without a line (CatalogRebuildUnnamedRecords.cpp).
   // The account and the mailbox in it that take messages whose own mailbox is unknown.
   static constexpr const char* recoveredMailbox = "Recovered";
+
   // A record a recovery line names: (pack id, offset, member of a solid block or -1).
   using NamedRecord = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
   // Walks every pack's record headers for message records and solid-block members that no
@@ -297,6 +305,7 @@ class CatalogRebuild {
   MailArchive& archive_;
   std::map<std::int64_t, DictionaryCopy> oldDictionaries_;
   std::map<std::string, std::string> oldMeta_;
+  std::vector<std::string> accountsToSetUpAgain_;  // for the result's note
   std::vector<LegalHold> oldHolds_;
   // The replaced catalog's hold links as (hold id, digest), less those it only held back.
   std::vector<std::pair<std::string, std::string>> oldHoldLinks_;

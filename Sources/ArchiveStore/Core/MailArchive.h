@@ -560,6 +560,7 @@ class MailArchive {
       linesSkipped,            // what the skipped lines were
       linesMended,             // linesMended, by id
       heldBack,                // heldBack, by id, with the holds
+      accountsToSetUpAgain,    // collected accounts recovered without server and user name
     };
     using Note = Notice<NoteKind>;
     Note note;                  // the latest status or failure

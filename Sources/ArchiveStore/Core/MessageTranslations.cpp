@@ -358,6 +358,16 @@ constexpr Five translations[]{
      "seguridad del almac\u00e9n de claves de este archivo (\u00abvellumbox merge-keys\u00bb con la carpeta del "
      "archivo y el fichero de la copia) y vuelva a reconstruir el cat\u00e1logo: vuelve cada mensaje cuya clave "
      "contenga la copia."},
+    {"Accounts collected from a mail server came back without their server and user name, which only the lost "
+     "catalog held: set each up again to collect from it (%@)",
+     "Von einem Mailserver abgeholte Konten kamen ohne ihren Server und Benutzernamen zur\u00fcck, die nur der "
+     "verlorene Katalog kannte: Richten Sie jedes erneut ein, um davon abzuholen (%@)",
+     "Des comptes relev\u00e9s sur un serveur de messagerie sont revenus sans leur serveur ni leur nom "
+     "d'utilisateur, que seul le catalogue perdu connaissait : configurez chacun \u00e0 nouveau pour le relever (%@)",
+     "Gli account raccolti da un server di posta sono tornati senza server e nome utente, che solo il catalogo "
+     "perso conosceva: configurali di nuovo uno per uno per raccoglierne la posta (%@)",
+     "Las cuentas recogidas de un servidor de correo volvieron sin su servidor ni su nombre de usuario, que solo "
+     "conoc\u00eda el cat\u00e1logo perdido: configure cada una de nuevo para recoger su correo (%@)"},
     {"%@ recovery-index lines were damaged and could not be read",
      "%@ Zeilen des Wiederherstellungsindex waren besch\u00e4digt und konnten nicht gelesen werden",
      "%@ lignes de l'index de r\u00e9cup\u00e9ration \u00e9taient endommag\u00e9es et n'ont pas pu \u00eatre lues",

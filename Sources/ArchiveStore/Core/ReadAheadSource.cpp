@@ -26,17 +26,13 @@ void ReadAheadSource::allowMoreMessages(std::size_t maxMessages) {
   }
 }
 
-void ReadAheadSource::forEachMessage(const Body& body) const {
-  forEachMessage(body, [](const std::string&) {});
-}
-
-void ReadAheadSource::forEachMessage(const Body& body, const Unreadable& unreadable) const {
+// What the two threads of a walk share, all under `mutex`.
+struct ReadAheadSource::Walk {
   struct Item {
     std::optional<SourceMessage> message;  // absent for an unreadable item
     std::string unreadable;
     std::int64_t bytes = 0;
   };
-  // Shared between the two threads, all under `mutex`.
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Item> items;
@@ -44,13 +40,39 @@ void ReadAheadSource::forEachMessage(const Body& body, const Unreadable& unreada
   bool stopping = false;  // the taking side wants no more
   bool walked = false;    // the source's walk returned or threw
   std::exception_ptr failure;
+  std::uint64_t read = 0;     // items read
+  std::uint64_t taken = 0;    // items taken
+  std::uint64_t settled = 0;  // items the taker is done with
+};
+
+void ReadAheadSource::settled() {
+  if (!walk_) return;
+  std::lock_guard lock(walk_->mutex);
+  walk_->settled = walk_->taken;
+  walk_->changed.notify_all();
+}
+
+void ReadAheadSource::forEachMessage(const Body& body) const {
+  forEachMessage(body, [](const std::string&) {});
+}
+
+void ReadAheadSource::forEachMessage(const Body& body, const Unreadable& unreadable) const {
+  Walk walk;
+  walk_ = &walk;
+  struct Forget {
+    Walk*& walk;
+    ~Forget() { walk = nullptr; }
+  } forget{walk_};
+  std::mutex& mutex = walk.mutex;
+  std::condition_variable& changed = walk.changed;
 
   // Waits for room for `size` more bytes; false once the taking side stopped.
   const auto waitForRoom = [&](std::unique_lock<std::mutex>& lock, std::int64_t size) {
     changed.wait(lock, [&] {
-      return stopping || items.empty() || (items.size() < maxMessages_ && bytes + size <= maxBytes_);
+      return walk.stopping || walk.items.empty() ||
+             (walk.items.size() < maxMessages_ && walk.bytes + size <= maxBytes_);
     });
-    return !stopping;
+    return !walk.stopping;
   };
   std::thread reader([&] {
     try {
@@ -59,57 +81,60 @@ void ReadAheadSource::forEachMessage(const Body& body, const Unreadable& unreada
             const auto size = static_cast<std::int64_t>(message.raw.size());
             std::unique_lock lock(mutex);
             if (!waitForRoom(lock, size)) return false;
-            items.push_back(Item{std::move(message), std::string(), size});
-            bytes += size;
+            walk.items.push_back(Walk::Item{std::move(message), std::string(), size});
+            walk.bytes += size;
+            ++walk.read;
             changed.notify_all();
-            return true;
+            if (size > maxBytes_ && settleAfterLarge_)
+              changed.wait(lock, [&] { return walk.stopping || walk.settled >= walk.read; });
+            return !walk.stopping;
           },
           [&](const std::string& name) {
             std::unique_lock lock(mutex);
             if (!waitForRoom(lock, 0)) return;
-            items.push_back(Item{std::nullopt, name, 0});
+            walk.items.push_back(Walk::Item{std::nullopt, name, 0});
+            ++walk.read;
             changed.notify_all();
           });
     } catch (...) {
       std::lock_guard lock(mutex);
-      failure = std::current_exception();
+      walk.failure = std::current_exception();
     }
     std::lock_guard lock(mutex);
-    walked = true;
+    walk.walked = true;
     changed.notify_all();
   });
   // However the taking ends (a false, a callback's exception), the reader is told to stop
   // and has ended before the shared state above goes out of scope.
   struct Stop {
-    std::mutex& mutex;
-    std::condition_variable& changed;
-    bool& stopping;
+    Walk& walk;
     std::thread& reader;
     ~Stop() {
       {
-        std::lock_guard lock(mutex);
-        stopping = true;
+        std::lock_guard lock(walk.mutex);
+        walk.stopping = true;
       }
-      changed.notify_all();
+      walk.changed.notify_all();
       reader.join();
     }
-  } stop{mutex, changed, stopping, reader};
+  } stop{walk, reader};
 
   for (;;) {
-    Item item;
+    Walk::Item item;
     {
       std::unique_lock lock(mutex);
-      const auto ready = [&] { return !items.empty() || walked; };
+      const auto ready = [&] { return !walk.items.empty() || walk.walked; };
       if (waiting_ && !changed.wait_for(lock, patience_, ready)) {
         lock.unlock();
         waiting_();
         lock.lock();
       }
       changed.wait(lock, ready);
-      if (items.empty()) break;
-      item = std::move(items.front());
-      items.pop_front();
-      bytes -= item.bytes;
+      if (walk.items.empty()) break;
+      item = std::move(walk.items.front());
+      walk.items.pop_front();
+      walk.bytes -= item.bytes;
+      ++walk.taken;
       changed.notify_all();
     }
     if (!item.message) {
@@ -121,7 +146,7 @@ void ReadAheadSource::forEachMessage(const Body& body, const Unreadable& unreada
   std::exception_ptr thrown;
   {
     std::lock_guard lock(mutex);
-    thrown = failure;
+    thrown = walk.failure;
   }
   if (thrown) std::rethrow_exception(thrown);
 }

@@ -37,9 +37,23 @@ class ReadAheadSource final : public MessageImporter {
   // From now on up to `maxMessages` items are held (never fewer than before): a taker that
   // goes on to larger batches lets the reading run further ahead. Safe during a walk.
   void allowMoreMessages(std::size_t maxMessages);
+  // For a taker that keeps what it took a while (prepares it, commits it in batches): a
+  // message larger than `maxBytes` is then followed by no further reading until the taker
+  // said, by settled(), that it is done with everything it took. Large messages are then
+  // never read while one is still held, which bounds the walk's memory by what one of them
+  // needs. The taker must call settled() also from `waiting`, or the walk waits for good.
+  void settleAfterLargeMessages() { settleAfterLarge_ = true; }
+  // The taker is done with every item it took so far. Safe during a walk, from the taking
+  // thread.
+  void settled();
 
  private:
+  struct Walk;
+
   const MessageImporter& source_;
+  std::atomic<bool> settleAfterLarge_ = false;
+  // The walk in progress, for settled(), which only the taking thread calls.
+  mutable Walk* walk_ = nullptr;
   std::atomic<std::size_t> maxMessages_;
   const std::int64_t maxBytes_;
   const std::chrono::milliseconds patience_;

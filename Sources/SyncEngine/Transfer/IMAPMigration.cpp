@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "Foundation/Unicode.h"
 #include "IMAPKit/IMAPClient.h"
@@ -177,8 +176,7 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
 
   std::optional<std::vector<std::int64_t>> uids;
   std::size_t handled = 0;  // the UIDs before this one are done
-  std::set<std::string> seen, heldBefore;
-  bool looked = false;
+  std::optional<transfer::DestinationLedger> ledger;  // once the destination was looked at
   bool cutShort = false;
   for (;;) {
     try {
@@ -189,10 +187,9 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
         report();
         if (uids->empty()) return true;
       }
-      if (!plan_.dryRun && !looked) {
-        seen = heldBefore = transfer::fingerprintsInDestination(target.client(), destination);
-        looked = true;
-      }
+      if (!ledger)
+        ledger.emplace(plan_.dryRun ? transfer::Fingerprints{}
+                                    : transfer::fingerprintsInDestination(target.client(), destination));
       const std::vector<std::int64_t> rest(uids->begin() + static_cast<std::ptrdiff_t>(handled), uids->end());
       source.client().fetchMessages(rest, std::max<std::size_t>(1, plan_.batchSize), [&](IMAPMessage message) {
         if (cancel.isCancelled()) {
@@ -207,10 +204,10 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
                           WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
         std::string print = transfer::fingerprint(ParsedMessage(message.raw, reading).messageID(), size);
         state.messagesInFolder += 1;
-        if (seen.count(print)) {
+        if (ledger->alreadyThere(print)) {
           state.skipped += 1;
           report();
-          if (alreadyThereSink_ && heldBefore.count(print)) alreadyThereSink_(sourceMessage(message));
+          if (alreadyThereSink_) alreadyThereSink_(sourceMessage(message));
           return true;
         }
         if (plan_.dryRun) {
@@ -224,6 +221,7 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
         for (bool copied = false; !copied;) {
           try {
             target.client().append(message.raw, destination, message.flags, message.internalDate);
+            ledger->appended(print);
             copied = true;
           } catch (const IMAPError& error) {
             if (IMAPError::isCancellation(error)) throw;
@@ -235,12 +233,9 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
               report();
               return true;
             }
-            const std::set<std::string> there = destinationAgain();
-            seen.insert(there.begin(), there.end());
-            copied = there.contains(print);
+            copied = ledger->landed(print, destinationAgain());
           }
         }
-        seen.insert(print);
         state.copied += 1;
         state.bytes += size;
         report();
@@ -249,8 +244,12 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
       });
       return !cutShort;
     } catch (const IMAPError& error) {
-      if (IMAPError::isCancellation(error) || !source.lost()) throw;
-      source.renew(done());
+      // Either server may have cut its session, the destination's also between two
+      // mailboxes, where the first command of this one finds it gone.
+      if (IMAPError::isCancellation(error)) throw;
+      if (source.lost()) source.renew(done());
+      else if (target.lost()) target.renew(done());
+      else throw;
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Copies the mailboxes of one IMAP account to another server, mailbox by mailbox, keeping
 // each message's bytes, system flags and internal date, and skipping what the destination
-// mailbox already holds. The source is only read (read-only sessions, BODY.PEEK). Every
+// mailbox held before the run (transfer::DestinationLedger): a second message with the
+// fingerprint of one copied in this run is copied too. The source is only read (read-only sessions, BODY.PEEK). Every
 // copied message can also be handed to an archive sink. A dry run changes nothing.
 // A run that was killed between an append and its archive sink leaves a message on the
 // destination that the archive lacks; the rerun skips it as already there, so messages
@@ -65,7 +66,7 @@ class IMAPMigration {
   using ProgressHandler = std::function<void(const MigrationProgress&)>;
 
   // alreadyThereSink receives each message skipped because the destination mailbox held
-  // it before this run (never in a dry run, never a second copy met within this run).
+  // it before this run (never in a dry run); archiveSink each message copied.
   IMAPMigration(MigrationPlan plan, ArchiveSink archiveSink = nullptr, ArchiveSink alreadyThereSink = nullptr);
 
   // Throws IMAPError when connecting or signing in to either server or listing the source

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -123,15 +122,20 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
       state.folder = destination;
       report();
       const IMAPFolder mailbox = IMAPFolder::named(destination);
+      // What the mailbox held before the run, and what the run put there.
+      std::optional<transfer::DestinationLedger> ledger;
+      bool cut = false;  // the entry in hand was being appended when the server cut the session
       // What the mailbox holds, looked at again after the server cut the session: an append
       // it cut may have landed before it did.
-      std::optional<std::set<std::string>> present;
-      bool cut = false;  // the entry in hand was being appended when the server cut the session
+      std::optional<transfer::Fingerprints> lookedAgain;
       for (std::size_t next = 0; next < entries.size();) {
         if (cancel_.isCancelled()) break;
         const Manifest::Entry* entry = entries[next];
         try {
-          if (!present) present = dryRun_ ? std::set<std::string>() : transfer::fingerprintsInDestination(session.client(), mailbox);
+          if (!ledger)
+            ledger.emplace(dryRun_ ? transfer::Fingerprints{}
+                                   : transfer::fingerprintsInDestination(session.client(), mailbox));
+          if (cut && !lookedAgain) lookedAgain = transfer::fingerprintsInMailbox(session.client(), mailbox);
         } catch (const IMAPError& error) {
           if (IMAPError::isCancellation(error) || !session.lost()) throw;
           session.renew(done());
@@ -159,13 +163,14 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
           continue;
         }
         std::string print = transfer::fingerprint(entry->messageId, static_cast<std::int64_t>(bytes->size()));
-        if (present->count(print)) {
-          (std::exchange(cut, false) ? state.uploaded : state.skipped) += 1;
+        const bool landed = std::exchange(cut, false) && ledger->landed(print, *lookedAgain);
+        lookedAgain.reset();
+        if (landed || ledger->alreadyThere(print)) {
+          (landed ? state.uploaded : state.skipped) += 1;
           report();
           ++next;
           continue;
         }
-        cut = false;
         if (dryRun_) {
           state.uploaded += 1;
           state.log.push_back("WOULD UPLOAD " + entry->file + " \u2192 " + destination);
@@ -177,13 +182,12 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
         if (entry->internalDate) internalDate = Date{*entry->internalDate};
         try {
           session.client().append(*bytes, mailbox, flagsOf(entry->flags), internalDate);
-          present->insert(print);
+          ledger->appended(print);
           state.uploaded += 1;
         } catch (const IMAPError& error) {
           if (IMAPError::isCancellation(error)) throw;
           if (session.lost()) {
             session.renew(done());
-            present.reset();
             cut = true;
             continue;  // the same entry again, unless its copy landed
           }

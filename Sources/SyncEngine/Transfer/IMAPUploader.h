@@ -1,7 +1,8 @@
 #pragma once
 // Puts the messages of a portable export back on an IMAP server: reads the export's
 // reimport-manifest.json, recreates each mailbox (optionally below a prefix), leaves out
-// what the destination mailbox already holds and appends the rest with their flags and
+// what the destination mailbox held before the run (transfer::DestinationLedger) and
+// appends the rest with their flags and
 // internal dates. A dry run signs in read-only and only reports what it would append.
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "ArchiveStore/Core/MailArchive.h"
@@ -92,9 +91,11 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
     return outcome;
   }
   TransferSession& session = signedIn->session();
-  // What the mailbox holds, looked at again after the server cut the session.
-  std::optional<std::set<std::string>> present;
+  // What the mailbox held before the restore, and what the restore put there.
+  std::optional<transfer::DestinationLedger> ledger;
   bool cut = false;  // the message in hand was being appended when the server cut the session
+  // What the mailbox holds, looked at again after the server cut the session.
+  std::optional<transfer::Fingerprints> lookedAgain;
   const auto total = static_cast<std::int64_t>(rows.size());
   for (std::int64_t i = 0; i < total;) {
     if (cancel.isCancelled()) {
@@ -103,21 +104,23 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
     }
     const MessageRow& row = rows[static_cast<std::size_t>(i)];
     try {
-      if (!present) present = transfer::fingerprintsInMailbox(session.client(), target);
+      if (!ledger) ledger.emplace(transfer::fingerprintsInMailbox(session.client(), target));
+      if (cut && !lookedAgain) lookedAgain = transfer::fingerprintsInMailbox(session.client(), target);
       const Bytes raw = archive_.rawMessage(row);
       const std::string print = transfer::fingerprint(row.messageID, static_cast<std::int64_t>(raw.size()));
-      if (present->contains(print) && !std::exchange(cut, false)) {
-        ++outcome.skipped;
-      } else if (present->contains(print)) {
+      const bool landed = std::exchange(cut, false) && ledger->landed(print, *lookedAgain);
+      lookedAgain.reset();
+      if (landed) {
         // The copy the cut append sent had landed; its UID is not known.
         ++outcome.restored;
         ++outcome.notRecorded;
         archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, std::nullopt});
+      } else if (ledger->alreadyThere(print)) {
+        ++outcome.skipped;
       } else {
-        cut = false;
         const std::optional<Date> date = row.internalAt ? row.internalAt : row.sentAt;
         const IMAPClient::AppendResult appended = session.client().append(raw, target, MessageFlagSet{}, date);
-        present->insert(print);
+        ledger->appended(print);
         ++outcome.restored;
         if (!appended.uid) ++outcome.notRecorded;
         archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, appended.uid});
@@ -142,7 +145,6 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
           outcome.cancelled = true;
           break;
         }
-        present.reset();
         cut = true;
         continue;  // the same message again, unless its copy landed
       }

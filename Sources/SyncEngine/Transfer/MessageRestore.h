@@ -6,9 +6,10 @@
 // archived messages themselves are never changed.
 //
 // Nothing is created on the server: a mailbox that does not exist fails every message with
-// the server's refusal. A message the mailbox already holds (the same Message-ID, or the
-// same size without one, as upload and migration tell) is not appended again, so that a
-// restore run twice leaves one copy. A session the server cuts is signed in again, as a
+// the server's refusal. A message the mailbox held before the restore (the same
+// Message-ID, or the same size without one, as upload and migration tell) is not appended
+// again, so that a restore run twice leaves one copy; two messages of one restore that share
+// a fingerprint are both appended (transfer::DestinationLedger). A session the server cuts is signed in again, as a
 // collection does, and the restore goes on with the message it was at (its copy is looked
 // for first: the cut append may have landed); when that fails, the messages left are
 // counted as failed under one entry naming the server.

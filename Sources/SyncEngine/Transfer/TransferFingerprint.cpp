@@ -9,9 +9,24 @@ std::string fingerprint(const std::optional<std::string>& messageID, std::int64_
   return "size:" + std::to_string(size);
 }
 
-std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids) {
+bool DestinationLedger::alreadyThere(const std::string& print) {
+  auto found = unmatched_.find(print);
+  if (found == unmatched_.end() || found->second < 1) return false;
+  --found->second;
+  return true;
+}
+
+bool DestinationLedger::landed(const std::string& print, const Fingerprints& now) {
+  const auto there = now.find(print);
+  std::int64_t& known = held_[print];
+  if (there == now.end() || there->second <= known) return false;
+  ++known;
+  return true;
+}
+
+Fingerprints fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids) {
   constexpr std::size_t round = 500, batch = 200;
-  std::set<std::string> fingerprints;
+  Fingerprints fingerprints;
   for (std::size_t start = 0; start < uids.size(); start += round) {
     std::vector<std::int64_t> chunk(uids.begin() + static_cast<std::ptrdiff_t>(start),
                                     uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), start + round)));
@@ -19,14 +34,14 @@ std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::
     std::map<std::int64_t, std::string> messageIDs = client.fetchMessageIDs(chunk, batch);
     for (const IMAPClient::Envelope& envelope : envelopes) {
       auto found = messageIDs.find(envelope.uid);
-      fingerprints.insert(fingerprint(found == messageIDs.end() ? std::nullopt : std::optional(found->second),
-                                      envelope.size));
+      ++fingerprints[fingerprint(found == messageIDs.end() ? std::nullopt : std::optional(found->second),
+                                 envelope.size)];
     }
   }
   return fingerprints;
 }
 
-std::set<std::string> fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox) {
+Fingerprints fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox) {
   std::optional<IMAPMailboxStatus> status;
   try {
     status = client.select(mailbox, true);
@@ -53,7 +68,7 @@ std::string withDelimiter(std::string path, char from, char to) {
   return path;
 }
 
-std::set<std::string> fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox) {
+Fingerprints fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox) {
   client.createFolder(mailbox);
   return fingerprintsInMailbox(client, mailbox);
 }

@@ -1,10 +1,11 @@
 #pragma once
-// How a copy already in a destination mailbox is recognised when messages are uploaded or
-// migrated: by its Message-ID, or by its size when it has none.
+// How a copy already in a destination mailbox is recognised when messages are uploaded,
+// migrated or restored: by its Message-ID, or by its size when it has none. Two different
+// messages can share a fingerprint, so a mailbox's fingerprints are counted, not merely
+// collected.
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,43 @@ namespace vb::transfer {
 // "id:" + the Message-ID when a non-empty one is known, else "size:" + the size in bytes.
 std::string fingerprint(const std::optional<std::string>& messageID, std::int64_t size);
 
+// How many messages of each fingerprint a mailbox holds.
+using Fingerprints = std::map<std::string, std::int64_t>;
+
+// What a destination mailbox held before a transfer, and what the transfer put there. A
+// message is left out only for a copy the mailbox held before the run: of the messages
+// that share a fingerprint, as many are taken for already there as the mailbox held
+// copies of it, and the rest are copied. A rerun after an interruption thus copies what
+// the first run did not, and two different messages are never taken for one.
+class DestinationLedger {
+ public:
+  explicit DestinationLedger(Fingerprints before = {}) : unmatched_(before), held_(std::move(before)) {}
+  // True when a copy the mailbox held before the run, not yet matched by an earlier
+  // message, stands for this one; that copy is then used up.
+  bool alreadyThere(const std::string& print);
+  // The transfer put one message with this fingerprint there.
+  void appended(const std::string& print) { ++held_[print]; }
+  // After the server cut the session while a message with this fingerprint was being
+  // appended: whether the mailbox, looked at again (`now`), holds one more of it than the
+  // ledger knows of. That copy is then the message's, and counted as appended.
+  bool landed(const std::string& print, const Fingerprints& now);
+
+ private:
+  Fingerprints unmatched_;  // copies held before the run that no message stood for yet
+  Fingerprints held_;       // copies held before the run, and those the run put there
+};
+
 // The fingerprints of the messages with these UIDs in the mailbox selected on `client`:
 // envelopes and Message-IDs only, never bodies, in batches of 200, at most 500 UIDs a round.
-std::set<std::string> fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids);
+Fingerprints fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids);
 
 // The fingerprints of what the mailbox holds, named as its commandName(). A mailbox that
 // cannot be opened counts as empty: what is copied into it is not tested for duplicates. A
 // cancel of the client's token is thrown on (IMAPError::cancelled), and so is the loss of
 // the connection.
-std::set<std::string> fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox);
+Fingerprints fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox);
 
-// The server's hierarchy delimiter (LIST "" ""), or "/" when it names none. Throws
+// The server's hierarchy delimiter (a plain LIST "" ""), or "/" when it names none. Throws
 // IMAPError::cancelled and the loss of the connection; other refusals give "/".
 std::string hierarchyDelimiter(IMAPClient& client);
 
@@ -34,6 +61,6 @@ std::string hierarchyDelimiter(IMAPClient& client);
 std::string withDelimiter(std::string path, char from, char to);
 
 // Creates the destination mailbox when it is missing and gives fingerprintsInMailbox.
-std::set<std::string> fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox);
+Fingerprints fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox);
 
 }  // namespace vb::transfer

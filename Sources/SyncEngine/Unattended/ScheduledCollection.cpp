@@ -1,8 +1,11 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "SyncEngine/Unattended/ScheduledCollection.h"
 
+#include <algorithm>
 #include <atomic>
+#include <set>
 
+#include "ArchiveStore/Core/CatalogRebuild.h"
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "Foundation/ErrorLine.h"
 #include "Foundation/Log.h"
@@ -47,13 +50,26 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
   Outcome outcome;
   if (!archive.syncSchedule().enabled) return outcome;
 
+  // Accounts a catalog rebuild recovered without their server and user name are named,
+  // on every run until they are set up again: their mail is otherwise never collected.
+  std::set<std::string> toSetUpAgain;
+  if (const std::optional<std::string> names = archive.catalog().metaValue(CatalogRebuild::accountsToSetUpAgainKey))
+    for (std::size_t at = 0; at <= names->size();) {
+      const std::size_t end = std::min(names->find('\n', at), names->size());
+      toSetUpAgain.insert(names->substr(at, end - at));
+      at = end + 1;
+    }
   std::vector<AccountRow> accounts;
-  for (AccountRow& account : archive.catalog().accounts())
+  std::vector<std::string> recovered;
+  for (AccountRow& account : archive.catalog().accounts()) {
     if (account.kind == "imap") accounts.push_back(std::move(account));
+    else if (account.kind == "recovered" && toSetUpAgain.contains(account.name)) recovered.push_back(account.name);
+  }
 
-  if (accounts.empty()) {
+  if (accounts.empty() && recovered.empty()) {
     archive.recordScheduledRun(false, 0, std::string(noAccountLine));
     outcome.failures.push_back(noAccountLine);
+    outcome.report.push_back(noAccountLine);
     return outcome;
   }
 
@@ -63,6 +79,7 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
     outcome.report.push_back(line);
     log::warning("scheduled-collection", line);
   };
+  for (const std::string& name : recovered) fail(name, recoveredLine);
 
   for (const AccountRow& account : accounts) {
     if (cancel.isCancelled()) break;

@@ -91,6 +91,11 @@ class ScheduledCollection {
   };
 
   static constexpr const char* noAccountLine = "no IMAP account is configured";
+  // The failure line of an account a catalog rebuild recovered without its server and user
+  // name, after the account's name.
+  static constexpr const char* recoveredLine =
+      "recovered by a catalog rebuild without its server and user name, so it cannot be collected \u2014 set the "
+      "account up again in Vellumbox's Accounts to collect from it";
   // The failure line of a run stopped before it ended.
   static constexpr const char* stoppedLine =
       "the run was stopped before it ended (cancelled, or its time limit ran out)";

@@ -24,6 +24,16 @@ std::string handedOver(const std::filesystem::path& archive, const std::optional
   return lastComponent(archive) + " is open in " + holder.value_or("Vellumbox") + "; handed to it";
 }
 
+bool heldByCommandLineTool(const std::optional<std::string>& holder) {
+  return holder && holder->starts_with("vellumbox (");
+}
+
+std::string anotherRunHolds(const std::filesystem::path& archive, const std::string& holder) {
+  return lastComponent(archive) + " is in use by " + holder +
+         ", most likely another collection of this archive; nothing was collected \u2014 run it again once that "
+         "one has finished";
+}
+
 std::string nothingRecorded(double seconds) {
   return "Vellumbox was asked to collect and recorded nothing within " +
          std::to_string(static_cast<long long>(seconds)) + "s";

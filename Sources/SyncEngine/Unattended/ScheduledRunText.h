@@ -21,6 +21,12 @@ std::string summary(const ScheduledCollection::Outcome& outcome);
 std::string readOnly(const std::filesystem::path& archive, StorageAccess storage);
 // The run handed to the program that holds the archive (`holder`, or "Vellumbox").
 std::string handedOver(const std::filesystem::path& archive, const std::optional<std::string>& holder);
+// Whether the archive's holder (ArchiveLock::Holder::description) is the command-line
+// tool, which takes no run over: most likely another collection of the archive.
+bool heldByCommandLineTool(const std::optional<std::string>& holder);
+// The archive held by the command-line tool: what most likely holds it, and that nothing
+// was collected.
+std::string anotherRunHolds(const std::filesystem::path& archive, const std::string& holder);
 inline constexpr const char* runRecorded = "Vellumbox recorded the run";
 inline constexpr const char* noArchiveNamed = "no archive was named; nothing was collected";
 std::string nothingRecorded(double seconds);

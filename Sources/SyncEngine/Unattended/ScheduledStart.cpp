@@ -51,6 +51,9 @@ int ScheduledStart::run(const std::filesystem::path& archivePath, const Cancella
       archive = std::make_unique<MailArchive>(archivePath);
     } catch (const ArchiveError& error) {
       if (error.kind() != ArchiveError::Kind::lockedByAnother) throw;
+      // The command-line tool listens for no hand-over: asking it would only wait.
+      if (scheduledrun::heldByCommandLineTool(error.holder()))
+        return fail(scheduledrun::anotherRunHolds(archivePath, *error.holder()));
       return handOff(archivePath, error.holder(), cancel, output);
     }
     if (archive->isReadOnly()) return fail(scheduledrun::readOnly(archivePath, archive->storage()));

@@ -2,7 +2,8 @@
 // What the program does when the collection timer starts it with an archive's path: it
 // collects the archive itself, or, when another process (the running application) holds
 // the archive open, asks that process over the session bus to do the run and waits for
-// the run's record to appear in the archive.
+// the run's record to appear in the archive. An archive the command-line tool holds (most
+// likely another collection) is named as such and not collected.
 #include <filesystem>
 #include <functional>
 #include <optional>

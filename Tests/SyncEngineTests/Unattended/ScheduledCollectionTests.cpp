@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cerrno>
 #include <map>
@@ -11,6 +11,7 @@
 #include "MailFormats/Import/MaildirReader.h"
 #include "Support/ScratchFolder.h"
 #include "Support/SmallDisk.h"
+#include "SyncEngine/SyncProgress.h"
 #include "SyncEngine/Unattended/ScheduledCollection.h"
 
 namespace vb {
@@ -131,10 +132,37 @@ TEST_F(ScheduledCollectionTest, WithoutAnImapAccountTheRunIsRecordedAsFailed) {
   addAccount("old mbox", "mbox", std::nullopt);
   const auto outcome = scheduled.run(*archive);
   EXPECT_EQ(outcome.failures, std::vector<std::string>{"no IMAP account is configured"});
-  EXPECT_TRUE(outcome.report.empty());
+  EXPECT_EQ(outcome.report, outcome.failures) << "the run says why it failed";
   EXPECT_EQ(archive->lastScheduledFailure(), "no IMAP account is configured");
   ASSERT_EQ(runs().size(), 1u);
   EXPECT_EQ(runs()[0].details.at("result"), "failed");
+}
+
+// A rebuild recovers accounts without their server and user name: it names the collected
+// ones to set up again, and every run names them until they are, while an imported
+// account, which no run collects, is not named.
+TEST_F(ScheduledCollectionTest, AccountsARebuildRecoveredAreNamedUntilSetUpAgain) {
+  archive->beginCollection("work", "imap.example.org", "anna", {});
+  addAccount("work", "imap", settings("anna"));
+  collection.maildirs["work"] = maildir("work-mail", {1});
+  ASSERT_TRUE(scheduled.run(*archive).succeeded());
+  const std::int64_t imported = archive->upsertAccount("old mbox", "mbox", std::nullopt, std::nullopt, std::nullopt);
+  archive->ingest(SourceMessage(message(2), "Inbox", {}, std::nullopt, std::nullopt, std::nullopt,
+                                MessageOrigin::received, std::nullopt),
+                  archive->upsertFolder(imported, "Inbox", "/"));
+
+  const MailArchive::RebuildProgress rebuilt = archive->rebuildCatalog();
+  std::vector<std::string> remarks;
+  for (const auto& remark : rebuilt.remarks) remarks.push_back(remark.text());
+  EXPECT_THAT(remarks, ::testing::Contains(::testing::HasSubstr("set each up again to collect from it (\"work\")")));
+
+  const std::string line = std::string("work: ") + ScheduledCollection::recoveredLine;
+  const auto outcome = scheduled.run(*archive);
+  EXPECT_EQ(outcome.failures, std::vector<std::string>{line});
+  EXPECT_EQ(outcome.report, std::vector<std::string>{line});
+
+  addAccount("work", "imap", settings("anna"));
+  EXPECT_TRUE(scheduled.run(*archive).succeeded());
 }
 
 TEST_F(ScheduledCollectionTest, EveryAccountIsHandledAndTheRunRecordedWithEachLine) {
@@ -230,6 +258,20 @@ TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastF
 // A run cut off by a full disk still says what it kept: the account counts the messages it
 // stored before the disk filled, and a run that cannot be recorded any more says so as one
 // more failure instead of ending without an outcome.
+// A line names the first 20 messages and counts the rest, so that it never hides how
+// many there were.
+TEST(MessageNames, PastTheTwentiethAreCounted) {
+  std::vector<std::string> names;
+  std::string twenty;
+  for (int uid = 1; uid <= 25; ++uid) {
+    names.push_back("INBOX/" + std::to_string(uid));
+    if (uid <= 20) twenty += (uid > 1 ? ", INBOX/" : "INBOX/") + std::to_string(uid);
+  }
+  EXPECT_EQ(firstNames(names), twenty + ", \u2026 and 5 more");
+  names.resize(20);
+  EXPECT_EQ(firstNames(names), twenty);
+}
+
 TEST_F(ScheduledCollectionTest, ARunCutOffByAFullDiskSaysWhatItKept) {
   testing::SmallDisk disk(folder / "disk");
   if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";

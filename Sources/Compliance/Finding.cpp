@@ -76,6 +76,12 @@ constexpr std::array<CaseInfo, Finding::kindCount> cases{
     c3("journalMissesCatalogState", I("messages"), I("holds"), I("erasures")),
     c3("catalogMissesJournalledState", I("messages"), I("holds"), I("erasures")),
     c2("recoveryLinesDiffer", I("lines"), I("checked")),
+    c2("journalCut", I("recorded"), I("found")),
+    c1("journalReplaced", I("at")),
+    c2("sealFilesMissing", I("missing"), I("of")),
+    c2("sealsFailChecks", I("bad"), I("of")),
+    c0("erasureOff"),
+    c1("messagesNotErasable", I("count")),
 };
 
 const CaseInfo& info(Finding::Kind kind) { return cases[static_cast<std::size_t>(kind)]; }
@@ -195,6 +201,14 @@ Finding Finding::catalogMissesJournalledState(std::int64_t messages, std::int64_
 Finding Finding::recoveryLinesDiffer(std::int64_t lines, std::int64_t checked) {
   return {Kind::recoveryLinesDiffer, {lines, checked}};
 }
+Finding Finding::journalCut(std::int64_t recorded, std::int64_t found) { return {Kind::journalCut, {recorded, found}}; }
+Finding Finding::journalReplaced(std::int64_t at) { return {Kind::journalReplaced, {at}}; }
+Finding Finding::sealFilesMissing(std::int64_t missing, std::int64_t of) {
+  return {Kind::sealFilesMissing, {missing, of}};
+}
+Finding Finding::sealsFailChecks(std::int64_t bad, std::int64_t of) { return {Kind::sealsFailChecks, {bad, of}}; }
+Finding Finding::erasureOff() { return {Kind::erasureOff, {}}; }
+Finding Finding::messagesNotErasable(std::int64_t count) { return {Kind::messagesNotErasable, {count}}; }
 
 // --- values
 

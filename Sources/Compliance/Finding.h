@@ -1,6 +1,6 @@
 #pragma once
 // One established fact about an archive's integrity or compliance, with the numbers and
-// names it is about: 47 kinds. A finding is neither good nor bad in itself; the check that
+// names it is about: 53 kinds. A finding is neither good nor bad in itself; the check that
 // carries it decides whether it passed, failed or is outstanding.
 #include <array>
 #include <cstddef>
@@ -70,8 +70,14 @@ class Finding {
     journalMissesCatalogState,
     catalogMissesJournalledState,
     recoveryLinesDiffer,
+    journalCut,
+    journalReplaced,
+    sealFilesMissing,
+    sealsFailChecks,
+    erasureOff,
+    messagesNotErasable,
   };
-  static constexpr std::size_t kindCount = 48;
+  static constexpr std::size_t kindCount = 54;
 
   enum class ValueType { integer, text, boolean, optionalText };
   struct Field {
@@ -141,6 +147,17 @@ class Finding {
   // Recovery-index lines (or whole index files) that no longer say what the catalog and the
   // journal record, while the messages themselves read back intact.
   static Finding recoveryLinesDiffer(std::int64_t lines, std::int64_t checked);
+  // The journal ends at `found`, before the entry `recorded` the catalog saw last; or its
+  // entry `at` is not the one the catalog saw there.
+  static Finding journalCut(std::int64_t recorded, std::int64_t found);
+  static Finding journalReplaced(std::int64_t at);
+  // Seal files that are missing (and nothing else wrong); seals failing any of their checks.
+  static Finding sealFilesMissing(std::int64_t missing, std::int64_t of);
+  static Finding sealsFailChecks(std::int64_t bad, std::int64_t of);
+  // No erasure possible: crypto-shredding off where nothing forbids it (erasureImpossible
+  // names WORM media); live messages stored unencrypted that cannot be erased.
+  static Finding erasureOff();
+  static Finding messagesNotErasable(std::int64_t count);
 
   Kind kind() const { return kind_; }
   std::string_view caseName() const { return caseName(kind_); }

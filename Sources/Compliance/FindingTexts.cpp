@@ -1,4 +1,4 @@
-// The sentences of the 47 findings in the five report languages. Numbers are written in
+// The sentences of the 53 findings in the five report languages. Numbers are written in
 // plain decimal digits in every language; texts are inserted as the finding holds them.
 #include <array>
 #include <charconv>
@@ -398,6 +398,56 @@ constexpr std::array<Five, Finding::kindCount> patterns{{
      "{checked} mensajes le\u00eddos de nuevo intactos, pero {lines} l\u00edneas o ficheros del \u00edndice de "
      "recuperaci\u00f3n no dicen lo que recogen el cat\u00e1logo y el registro: un cat\u00e1logo reconstruido a "
      "partir de ellos colocar\u00eda o clasificar\u00eda mal mensajes"},
+    // journalCut
+    {"The journal ends at entry {found}, but the catalog has seen it reach entry {recorded}: entries were removed "
+     "from its end",
+     "Das Protokoll endet bei Eintrag {found}, der Katalog hat es aber bis Eintrag {recorded} gesehen: An seinem Ende "
+     "wurden Eintr\u00e4ge entfernt",
+     "Le journal s'arr\u00eate \u00e0 l'entr\u00e9e {found}, mais le catalogue l'a vu atteindre l'entr\u00e9e "
+     "{recorded} : des entr\u00e9es ont \u00e9t\u00e9 retir\u00e9es de sa fin",
+     "Il registro termina alla voce {found}, ma il catalogo lo ha visto arrivare alla voce {recorded}: dalla sua fine "
+     "sono state tolte delle voci",
+     "El registro termina en la entrada {found}, pero el cat\u00e1logo lo vio llegar a la entrada {recorded}: se "
+     "quitaron entradas de su final"},
+    // journalReplaced
+    {"The journal's entry {at} is not the one the catalog has seen there: the journal was cut back and written on, or "
+     "replaced",
+     "Der Eintrag {at} des Protokolls ist nicht der, den der Katalog dort gesehen hat: Das Protokoll wurde gek\u00fcrzt "
+     "und weitergeschrieben oder ersetzt",
+     "L'entr\u00e9e {at} du journal n'est pas celle que le catalogue y a vue : le journal a \u00e9t\u00e9 raccourci "
+     "puis prolong\u00e9, ou remplac\u00e9",
+     "La voce {at} del registro non \u00e8 quella che il catalogo vi ha visto: il registro \u00e8 stato accorciato e "
+     "poi proseguito, oppure sostituito",
+     "La entrada {at} del registro no es la que el cat\u00e1logo vio all\u00ed: el registro se acort\u00f3 y se "
+     "sigui\u00f3 escribiendo, o se sustituy\u00f3"},
+    // sealFilesMissing
+    {"{missing} of {of} seal files are missing", "{missing} von {of} Siegeldateien fehlen",
+     "{missing} fichiers de sceau sur {of} sont manquants", "Mancano {missing} file di sigillo su {of}",
+     "Faltan {missing} de {of} archivos de sello"},
+    // sealsFailChecks
+    {"{bad} of {of} seals fail their checks", "{bad} von {of} Siegeln bestehen ihre Pr\u00fcfungen nicht",
+     "{bad} sceaux sur {of} \u00e9chouent \u00e0 leurs contr\u00f4les",
+     "{bad} sigilli su {of} non superano i loro controlli", "{bad} de {of} sellos no superan sus comprobaciones"},
+    // erasureOff
+    {"Crypto-shredding is off, so GDPR Art. 17 erasure is not possible",
+     "Crypto-Shredding ist ausgeschaltet; eine L\u00f6schung nach DSGVO Art. 17 ist daher nicht m\u00f6glich",
+     "Le crypto-shredding est d\u00e9sactiv\u00e9 : l'effacement au titre de l'art. 17 RGPD n'est donc pas possible",
+     "Il crypto-shredding \u00e8 disattivato, quindi la cancellazione ai sensi dell'art. 17 GDPR non \u00e8 possibile",
+     "El crypto-shredding est\u00e1 desactivado, por lo que la supresi\u00f3n seg\u00fan el art. 17 RGPD no es "
+     "posible"},
+    // messagesNotErasable
+    {"{count} live messages were stored unencrypted and cannot be erased (GDPR Art. 17); Archive \u25B8 Convert to "
+     "Another Format\u2026 stores them encrypted so that they can be",
+     "{count} aktive Nachrichten wurden unverschl\u00fcsselt gespeichert und k\u00f6nnen nicht gel\u00f6scht werden "
+     "(DSGVO Art. 17); Archiv \u25B8 In ein anderes Format umwandeln \u2026 speichert sie verschl\u00fcsselt, damit sie "
+     "es k\u00f6nnen",
+     "{count} messages actifs ont \u00e9t\u00e9 enregistr\u00e9s sans chiffrement et ne peuvent pas \u00eatre "
+     "effac\u00e9s (art. 17 RGPD) ; Archive \u25B8 Convertir dans un autre format\u2026 les enregistre chiffr\u00e9s pour "
+     "qu'ils puissent l'\u00eatre",
+     "{count} messaggi attivi sono stati salvati senza cifratura e non possono essere cancellati (art. 17 GDPR); "
+     "Archivio \u25B8 Converti in un altro formato\u2026 li salva cifrati perch\u00e9 lo possano essere",
+     "{count} mensajes activos se guardaron sin cifrar y no se pueden suprimir (art. 17 RGPD); Archivo \u25B8 "
+     "Convertir a otro formato\u2026 los guarda cifrados para que se puedan suprimir"},
 }};
 
 constexpr Five consistentDatabase{

@@ -266,6 +266,37 @@ TEST(ControlReport, LongTextsWrapOntoFurtherPagesEachWithItsFooter) {
   EXPECT_NE(text.find("\u2014"), std::string::npos) << "no regimes";
 }
 
+// A signed paper says the chain and the seals show the holdings unchanged only when their
+// own checks on it passed.
+TEST(ControlReport, SaysTheHoldingsAreUnchangedOnlyWhenTheChainAndTheSealsPassed) {
+  if (!hasPopplerTools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+  struct Case {
+    const char* what;
+    Outcome chain, seals;
+    bool unchanged;
+  };
+  for (const Case& c : {Case{"both passed", Outcome::passed, Outcome::passed, true},
+                        Case{"the chain failed", Outcome::failed, Outcome::passed, false},
+                        Case{"the seals failed", Outcome::passed, Outcome::failed, false}}) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ComplianceReport::Check> checks{
+        {std::string(checkName::auditChain), c.chain, std::string("chain"), std::nullopt, std::nullopt},
+        {std::string(checkName::chainSeals), c.seals, std::string("seals"), std::nullopt, std::nullopt}};
+    const ComplianceReport report("Test", "ID-1", Date{1700000000}, {}, 1, 0, 0, 0, checks, std::string(64, 'a'),
+                                  std::nullopt, std::nullopt, {}, 0);
+    ScratchFolder scratch;
+    const fs::path file = scratch.path() / "report.pdf";
+    fileio::writeFileAtomically(file, ControlReport::pdf(report, "/archives/Test.vellumbox", {"Anna", std::nullopt},
+                                                         std::nullopt, ReportLanguage::english, "Vellumbox"));
+    std::string text = pdfText(file);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_EQ(text.find("The hash chain and the seals show that the holdings are unchanged") != std::string::npos,
+              c.unchanged)
+        << text;
+    EXPECT_EQ(text.find("does not show that the holdings are unchanged") != std::string::npos, !c.unchanged);
+  }
+}
+
 TEST(ControlReport, SealsStampedByARealAuthorityPassAndThePaperNamesIt) {
   auto folder = testing::servicesFolder("tsa");
   if (!folder) {

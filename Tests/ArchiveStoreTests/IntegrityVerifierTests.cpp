@@ -164,7 +164,8 @@ TEST(IntegrityVerifier, EachDamageFailsItsCheckByNameAndTheOthersStillRun) {
          }
          fs::resize_file(a / "chain/journal.jsonl", sealed);
        },
-       checkName::auditChain, "The catalog holds what the journal does not record (messages: 1, legal holds: 0, erasures: 0)"},
+       // Found by the catalog's marker of the journal's length before by what it holds.
+       checkName::auditChain, "but the catalog has seen it reach entry"},
       {"the latest seal file removed", [](const fs::path& a) { removeFile(a / "chain/seals/00000002.seal.json"); },
        checkName::chainSeals, "seal 2: missing (the journal records it)"},
       {"a flipped byte in a recovery index", [](const fs::path& a) { flipByte(a / "packs/00000001.idx", 10); },
@@ -277,12 +278,52 @@ TEST(IntegrityVerifier, AnArchiveWhoseSealsAreAllGoneHasNeitherKeyContinuityNorS
   MailArchive archive(scratch.archive());
   const auto report = IntegrityVerifier(archive).verifyIntegrity(false);
   const auto* seals = findCheck(report, checkName::chainSeals);
-  EXPECT_EQ(seals->finding(), Finding::sealsFailVerification(2, 2));
+  // Missing, in its own words: no signature failed.
+  EXPECT_EQ(seals->finding(), Finding::sealFilesMissing(2, 2));
   EXPECT_NE(seals->detail().find("seal 1: missing (the journal records it); seal 2: missing (the journal records it)"),
             std::string::npos)
       << seals->detail();
   EXPECT_EQ(findCheck(report, checkName::signingKeyContinuity), nullptr);
   EXPECT_EQ(findCheck(report, checkName::sealCurrency), nullptr);
+}
+
+// Erasure capability passes only where every live message can be erased, and names WORM
+// media only where WORM is on.
+TEST(IntegrityVerifier, ErasureCapabilityPassesOnlyWhereEveryLiveMessageCanBeErased) {
+  struct Case {
+    const char* what;
+    bool shreddingAtFirst, shreddingLater, worm;
+    Outcome outcome;
+    Finding finding;
+  };
+  const std::vector<Case> cases{
+      {"shredding on from the start", true, true, false, Outcome::passed, Finding::erasurePossible(0)},
+      {"shredding off, WORM on", false, false, true, Outcome::failed, Finding::erasureImpossible()},
+      {"shredding off, WORM off", false, false, false, Outcome::failed, Finding::erasureOff()},
+      {"shredding turned on after three were stored", false, true, false, Outcome::failed,
+       Finding::messagesNotErasable(3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    disableTimestamps();
+    auto archive = MailArchive::create(scratch.archive(), "Test", plainPolicy({ComplianceRegime::euGDPR}, c.worm),
+                                       CompressionEffort::fast);
+    const auto withShredding = [&](bool on) {
+      return RetentionPolicy({ComplianceRegime::euGDPR}, RetentionClass::businessCorrespondence(),
+                             RetentionClass::builtIn(), on, c.worm, 1000);
+    };
+    archive->updatePolicy(withShredding(c.shreddingAtFirst), "test");
+    const std::int64_t folder = makeFolder(*archive);
+    for (int i = 0; i < 3; ++i) archive->ingest(source(plainMessage("early" + std::to_string(i))), folder);
+    archive->updatePolicy(withShredding(c.shreddingLater), "test");
+    archive->ingest(source(plainMessage("later")), folder);
+    const auto report = IntegrityVerifier(*archive).verifyIntegrity(false);
+    const auto* check = findCheck(report, checkName::erasureCapability);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->outcome(), c.outcome);
+    EXPECT_EQ(check->finding(), c.finding) << check->detail();
+  }
 }
 
 }  // namespace

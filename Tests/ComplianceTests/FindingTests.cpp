@@ -62,6 +62,12 @@ std::vector<Finding> everyKind() {
       Finding::journalMissesCatalogState(3, 1, 0),
       Finding::catalogMissesJournalledState(80, 0, 5),
       Finding::recoveryLinesDiffer(2, 67),
+      Finding::journalCut(120, 104),
+      Finding::journalReplaced(118),
+      Finding::sealFilesMissing(1, 4),
+      Finding::sealsFailChecks(2, 4),
+      Finding::erasureOff(),
+      Finding::messagesNotErasable(67),
   };
 }
 

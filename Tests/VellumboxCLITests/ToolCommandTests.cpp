@@ -81,6 +81,16 @@ TEST_F(ToolTest, SealAddsASealAndRefusesAFolderThatIsNoArchive) {
   EXPECT_NE(result.out.find("Sealed the journal of Mail: seal"), std::string::npos) << result.out;
   EXPECT_EQ(sealFiles(), before + 1);
 
+  // Over a journal whose last line (that seal's) was cut off it signs nothing, and says why.
+  const fs::path journal = archivePath / "chain/journal.jsonl";
+  std::string lines = fileio::readFile(journal);
+  lines.erase(lines.rfind('\n', lines.size() - 2) + 1);
+  fileio::writeFileAtomically(journal, lines);
+  result = runTool({"seal", archivePath.string()});
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("Nothing is erased, disposed of or sealed"), std::string::npos) << result.err;
+  EXPECT_EQ(sealFiles(), before + 1);
+
   fs::create_directory(folder.path() / "empty");
   result = runTool({"seal", (folder.path() / "empty").string()});
   EXPECT_EQ(result.status, 2);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Compliance/CheckNames.h"
 #include "Compliance/CodeSignature.h"
 #include "Compliance/RetentionPolicy.h"
 #include "Foundation/ISO8601.h"
@@ -193,7 +194,33 @@ void drawReport(ControlReportPage& page, const ComplianceReport& report, const s
   page.field(pick({"Signed program", "Signiertes Programm", "Programme signé", "Programma firmato", "Programa firmado"}),
              CodeSignature::current().summary(), captionWidth);
 
-  const std::string statement = pick(
+  // The chain and the seals vouch for the holdings only when their own checks passed: a
+  // signed paper must not say so over a failed one.
+  const bool chainAndSealsPassed =
+      std::none_of(report.checks().begin(), report.checks().end(), [](const ComplianceReport::Check& check) {
+        return (check.name() == checkName::auditChain || check.name() == checkName::chainSeals ||
+                check.name() == checkName::sealCurrency || check.name() == checkName::signingKeyContinuity) &&
+               check.outcome() != ComplianceReport::Check::Outcome::passed;
+      }) &&
+      std::any_of(report.checks().begin(), report.checks().end(),
+                  [](const ComplianceReport::Check& check) { return check.name() == checkName::chainSeals; });
+  const std::string statement = !chainAndSealsPassed ? pick(
+      {"The hash chain or the seals failed their checks above, so this report does not show that the holdings are "
+       "unchanged since the last control. A signed report naming a different chain head from the archive is a report "
+       "about a different archive.",
+       "Die Pr\u00fcfsummenkette oder die Siegel haben ihre Pr\u00fcfungen oben nicht bestanden; dieser Bericht belegt "
+       "daher nicht, dass der Bestand seit der letzten Kontrolle unver\u00e4ndert ist. Ein unterzeichneter Bericht, der "
+       "einen anderen Kettenkopf nennt als das Archiv, betrifft ein anderes Archiv.",
+       "La cha\u00eene d'empreintes ou les sceaux ont \u00e9chou\u00e9 \u00e0 leurs contr\u00f4les ci-dessus : ce rapport ne "
+       "montre donc pas que le fonds est inchang\u00e9 depuis le dernier contr\u00f4le. Un rapport sign\u00e9 indiquant "
+       "une t\u00eate de cha\u00eene diff\u00e9rente de celle de l'archive porte sur une autre archive.",
+       "La catena di impronte o i sigilli non hanno superato i loro controlli qui sopra, quindi questo rapporto non "
+       "dimostra che il patrimonio \u00e8 invariato dall'ultimo controllo. Un rapporto firmato che indica una testa "
+       "della catena diversa da quella dell'archivio riguarda un altro archivio.",
+       "La cadena de huellas o los sellos no superaron sus comprobaciones anteriores, as\u00ed que este informe no "
+       "muestra que el fondo permanezca invariable desde el \u00faltimo control. Un informe firmado que indique una "
+       "cabecera de cadena distinta de la del archivo se refiere a otro archivo."})
+                                                       : pick(
       {"The hash chain and the seals show that the holdings are unchanged since the last control. A signed report "
        "naming a different chain head from the archive is a report about a different archive.",
        "Die Prüfsummenkette und die Siegel belegen, dass der Bestand seit der letzten Kontrolle unverändert ist. Ein "

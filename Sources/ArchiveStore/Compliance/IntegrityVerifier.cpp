@@ -8,6 +8,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Compliance/OrganisationalChecks.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
@@ -130,9 +131,19 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
     } catch (const std::exception&) {
       // The count only decorates the finding; the content-key check above fails a key store that does not open.
     }
+    // Erasure is possible only for what is stored encrypted: a message stored before
+    // crypto-shredding was turned on has no key of its own to destroy.
+    const std::int64_t unencrypted =
+        db.scalar("SELECT COUNT(*) FROM message WHERE erased = 0 AND (record_flags & ?) = 0",
+                  {static_cast<std::int64_t>(RecordFlags::encrypted)})
+            .intValue()
+            .value_or(0);
+    const Finding finding = !policy.cryptoShreddingEnabled
+                                ? (policy.wormEnforcement ? Finding::erasureImpossible() : Finding::erasureOff())
+                            : unencrypted > 0 ? Finding::messagesNotErasable(unencrypted)
+                                              : Finding::erasurePossible(erased);
     checks.emplace_back(std::string(checkName::erasureCapability),
-                        policy.cryptoShreddingEnabled ? Outcome::passed : Outcome::failed,
-                        policy.cryptoShreddingEnabled ? Finding::erasurePossible(erased) : Finding::erasureImpossible(),
+                        policy.cryptoShreddingEnabled && unencrypted == 0 ? Outcome::passed : Outcome::failed, finding,
                         std::nullopt, std::nullopt);
   }
   if (policy.has(ComplianceRegime::secRule17a4)) {
@@ -217,6 +228,7 @@ bool IntegrityVerifier::signingKeyOnDisk() const {
 }
 
 IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<std::int64_t>& journalledSeals) {
+  std::optional<MailArchive::JournalShortfall> shortfall;
   // The catalog's state and the journal's length are taken together, under the writer:
   // every change of both (a commit and its entry, an erasure, a hold) is made under it, so
   // that none is seen half done. The journal is read afterwards, up to that length for what
@@ -232,6 +244,8 @@ IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<s
     WriterMutex::Guard writer(archive_.writerMutex_);
     journalLength = archive_.journal().count();
     const Catalog& catalog = archive_.publishedCatalog();
+    // As the opening found it, before its own entry saying so made the journal longer.
+    shortfall = archive_.journalCut_ ? archive_.journalCut_ : archive_.journalShortfall(catalog);
     // Rows waiting for their solid block are journalled once it is written.
     catalog.forEachSelected("SELECT id, sha256, erased FROM message WHERE pack_id IS NOT NULL", {}, [&](const Row& row) {
       const std::int64_t id = row.integer("id").value_or(0);
@@ -279,6 +293,7 @@ IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<s
   const MailArchive::JournalledErasures confirmed = archive_.journalConfirmedErasures(std::nullopt, &begun);
 
   Agreement agreement;
+  agreement.shortfall = shortfall;
   for (std::uint64_t message : stored)
     if (!std::binary_search(journalled.begin(), journalled.end(), message)) ++agreement.notJournalled.messages;
   expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
@@ -312,17 +327,24 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   Finding finding = chain.finding ? *chain.finding : Finding::verbatim(chain.message);
   const Disagreement& notJournalled = agreement.notJournalled;
   const Disagreement& notInCatalog = agreement.notInCatalog;
-  if (chain.ok && notJournalled.any())
+  // The catalog's marker holds the journal's length and head as the catalog last saw them.
+  const std::optional<MailArchive::JournalShortfall>& shortfall = agreement.shortfall;
+  if (chain.ok && shortfall)
+    finding = shortfall->replaced ? Finding::journalReplaced(shortfall->recordedSeq)
+                                  : Finding::journalCut(shortfall->recordedSeq, shortfall->journalSeq);
+  else if (chain.ok && notJournalled.any())
     finding = Finding::journalMissesCatalogState(notJournalled.messages, notJournalled.holds, notJournalled.erasures);
   else if (chain.ok && notInCatalog.any())
     finding = Finding::catalogMissesJournalledState(notInCatalog.messages, notInCatalog.holds, notInCatalog.erasures);
-  const bool agrees = !notJournalled.any() && !notInCatalog.any();
+  const bool agrees = !shortfall && !notJournalled.any() && !notInCatalog.any();
   checks.emplace_back(std::string(checkName::auditChain), chain.ok && agrees ? Outcome::passed : Outcome::failed,
                       finding, std::nullopt, std::nullopt);
 
   report(progress, 0, 0, 0, {IntegrityPhaseKind::seals, LocalizedMessage("Checking the seals")}, true);
   // Every seal file is read: an unreadable, misnumbered or missing one fails the check
-  // like a signature that does not verify, since each hides what the chain said then.
+  // like a signature that does not verify, since each hides what the chain said then; so
+  // does a seal whose "chain.sealed" entry the journal lacks (its end cut off). Each is
+  // named in its own words.
   const Sealer::SealFileCheck files = (*archive_.sealer_).checkSealFiles();
   std::vector<std::string> damaged;
   for (const auto& file : files.unreadable) damaged.push_back(file.fileName + ": " + file.reason);
@@ -330,6 +352,10 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   for (const std::string& name : files.misnumbered) damaged.push_back(name + ": names another seal number");
   for (std::int64_t number : files.badSignatures)
     damaged.push_back("seal " + std::to_string(number) + ": signature does not verify");
+  for (const ChainSeal& seal : files.seals)
+    if (!journalledSeals.count(seal.sealNumber))
+      damaged.push_back("seal " + std::to_string(seal.sealNumber) +
+                        ": the journal has no entry for it (its end was cut off)");
   // A seal the journal records must be there, also the latest (which is no gap).
   std::set<std::int64_t> present(files.missingNumbers.begin(), files.missingNumbers.end());
   for (const ChainSeal& seal : files.seals) present.insert(seal.sealNumber);
@@ -352,7 +378,12 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
     return checks;
   }
   if (bad > 0) {
-    checks.push_back(failedAt(checkName::chainSeals, Finding::sealsFailVerification(bad, sealCount), damaged));
+    const auto missing = static_cast<std::int64_t>(files.missingNumbers.size()) + journalledMissing;
+    const auto unverified = static_cast<std::int64_t>(files.badSignatures.size());
+    const Finding finding = bad == missing      ? Finding::sealFilesMissing(missing, sealCount)
+                            : bad == unverified ? Finding::sealsFailVerification(bad, sealCount)
+                                                : Finding::sealsFailChecks(bad, sealCount);
+    checks.push_back(failedAt(checkName::chainSeals, finding, damaged));
   } else {
     bool backwards = false;
     for (std::size_t i = 1; i < files.seals.size(); ++i)

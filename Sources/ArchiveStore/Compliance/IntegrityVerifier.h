@@ -15,14 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/ComplianceReport.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Date.h"
 #include "Foundation/Notice.h"
 
 namespace vb {
-
-class MailArchive;
 
 // What a verification is checking.
 enum class IntegrityPhaseKind { auditChain, seals, packFiles, messages };
@@ -72,6 +71,8 @@ class IntegrityVerifier {
   struct Agreement {
     Disagreement notJournalled;  // in the catalog, not in the journal
     Disagreement notInCatalog;   // in the journal, not in the catalog
+    // The journal shorter than, or other than, the one the catalog last saw.
+    std::optional<MailArchive::JournalShortfall> shortfall;
   };
   // The catalog's stored messages, holds and erasures held against the journal's record
   // of them; the seal numbers the journal's "chain.sealed" entries name.

@@ -319,6 +319,38 @@ ArchiveError ArchiveError::holdNeedsWholeSearchIndex() {
                            "(Archive \u25B8 Rebuild Search Index), then place the hold. Nothing was changed.")};
 }
 
+ArchiveError ArchiveError::journalCut(std::int64_t recorded, std::int64_t found) {
+  return {Kind::journalDisagrees,
+          LocalizedMessage("The audit journal ends at entry %1$@, but the catalog has seen it reach entry %2$@: "
+                           "entries were removed from its end. Nothing is erased, disposed of or sealed until the "
+                           "journal (chain/journal.jsonl) is put back from a backup, or the catalog is rebuilt "
+                           "(Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as it is.",
+                           found, recorded)};
+}
+
+ArchiveError ArchiveError::journalReplaced(std::int64_t at) {
+  return {Kind::journalDisagrees,
+          LocalizedMessage("The audit journal's entry %@ is not the one the catalog has seen there: the journal was "
+                           "cut back and written on, or replaced. Nothing is erased, disposed of or sealed until the "
+                           "journal (chain/journal.jsonl) is put back from a backup, or the catalog is rebuilt "
+                           "(Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as it is.",
+                           at)};
+}
+
+ArchiveError ArchiveError::journalledHoldsNotApplied() {
+  return {Kind::journalDisagrees,
+          LocalizedMessage("The legal holds the journal records could not be brought into the catalog when the "
+                           "archive was opened, so nothing is erased or disposed of. Open the archive again, or "
+                           "rebuild the catalog (Archive \u25B8 Rebuild Catalog from Pack Files\u2026).")};
+}
+
+ArchiveError ArchiveError::journalledRetentionNotApplied() {
+  return {Kind::journalDisagrees,
+          LocalizedMessage("The journal records retention classes or dates recomputed after the catalog last saw it "
+                           "(a catalog restored from a backup), so nothing is disposed of until they are recomputed "
+                           "again: Retention Policy \u25B8 Apply to Archived Messages\u2026")};
+}
+
 ArchiveError ArchiveError::busy() {
   return {Kind::busy, LocalizedMessage("The archive is busy with another task. Nothing was changed; try again in a "
                                        "moment.")};

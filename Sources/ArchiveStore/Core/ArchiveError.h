@@ -33,6 +33,7 @@ class ArchiveError : public TranslatableError {
     erasureNotFinished,
     searchIndexIncomplete,
     keyBackupRefused,
+    journalDisagrees,
   };
   // What keeps an erasure from finishing.
   // In the order of weight; copiesOutOfReach leaves the erasure confirmed in the archive.
@@ -109,6 +110,17 @@ class ArchiveError : public TranslatableError {
   // The catalog file is there but SQLite finds it damaged (no database any more, malformed
   // pages). The repair is a rebuild of the catalog, as for catalogLost.
   static ArchiveError catalogDamaged(const std::string& path);
+
+  // Kind journalDisagrees: the journal ends at `found`, before entry `recorded` the catalog
+  // saw; nothing is erased, disposed of or sealed.
+  static ArchiveError journalCut(std::int64_t recorded, std::int64_t found);
+  // Kind journalDisagrees: the journal's entry `at` is not the one the catalog saw there.
+  static ArchiveError journalReplaced(std::int64_t at);
+  // Kind journalDisagrees: the opening could not bring the journal's holds into the catalog.
+  static ArchiveError journalledHoldsNotApplied();
+  // Kind journalDisagrees: the journal records retention classes or dates recomputed that
+  // the catalog does not show; no disposal until they are recomputed.
+  static ArchiveError journalledRetentionNotApplied();
 
   Kind kind() const { return kind_; }
   // lockedByAnother: who holds the archive open for writing, when the lock says.

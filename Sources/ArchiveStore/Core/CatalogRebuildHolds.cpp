@@ -10,9 +10,9 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
+#include "ArchiveStore/Core/JournalledHolds.h"
 #include "ArchiveStore/Search/HoldCoverage.h"
 #include "Compliance/Journal/AuditJournal.h"
-#include "Compliance/LegalHoldText.h"
 #include "Foundation/Log.h"
 #include "Foundation/SQLiteDatabase.h"
 
@@ -32,45 +32,10 @@ std::int64_t linkHold(const LegalHold& hold, Catalog& into) {
 }  // namespace
 
 std::int64_t CatalogRebuild::restoreHolds(Catalog& into) {
-  std::map<std::string, LegalHold> holds;
-  std::vector<std::string> order;
-
-  archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
-    if (!entry.subject) return true;
-    if (entry.action == AuditAction::legalHoldReleased) {
-      if (auto it = holds.find(*entry.subject); it != holds.end()) it->second.releasedAt = entry.timestamp;
-      return true;
-    }
-    if (entry.action != AuditAction::legalHoldPlaced) return true;
-    HoldCriteria criteria;
-    if (auto it = entry.details.find("criteria"); it != entry.details.end()) {
-      try {
-        criteria = holdCriteriaFromJournalText(it->second, JSONDateForm::secondsSince1970);
-      } catch (const std::exception&) {
-        criteria = HoldCriteria{};
-      }
-    }
-    auto detail = [&](const char* key, const char* fallback) {
-      auto it = entry.details.find(key);
-      return it != entry.details.end() ? it->second : std::string(fallback);
-    };
-    if (!holds.count(*entry.subject)) order.push_back(*entry.subject);
-    LegalHold hold;
-    hold.id = *entry.subject;
-    hold.name = detail("name", "Recovered hold");
-    hold.reason = detail("reason", "recovered from the audit journal");
-    hold.custodian = detail("custodian", "unknown");
-    hold.createdAt = entry.timestamp;
-    hold.releasedAt = std::nullopt;
-    hold.criteria = std::move(criteria);
-    holds[*entry.subject] = std::move(hold);
-    return true;
-  });
-
+  const JournalledHolds journalled = JournalledHolds::of(*archive_.journal_);
   std::int64_t restored = 0;
   std::vector<std::string> unanchored;
-  for (const std::string& id : order) {
-    const LegalHold& hold = holds.at(id);
+  for (const LegalHold& hold : journalled.inOrder()) {
     into.saveHold(hold);
     if (hold.releasedAt) continue;
     ++restored;

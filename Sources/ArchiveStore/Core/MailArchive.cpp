@@ -390,7 +390,19 @@ void MailArchive::completeInterruptedOperationsLocked() {
       },
       [&] {
         writerMutex_.assertHeld();
+        return checkJournalAnchorLocked();
+      },
+      [&] {
+        writerMutex_.assertHeld();
         return applyJournalledErasuresLocked();
+      },
+      [&] {
+        writerMutex_.assertHeld();
+        return applyJournalledHoldsLocked();
+      },
+      [&] {
+        writerMutex_.assertHeld();
+        return noteUnsettledRetentionLocked();
       },
       [&]() -> std::optional<std::string> {
         writerMutex_.assertHeld();
@@ -421,6 +433,8 @@ void MailArchive::completeInterruptedOperationsLocked() {
       noteFailedCompletion(e);
     }
   }
+  // The catalog now shows what the journal records: the next opening looks only beyond.
+  noteJournalSeenLocked();
 }
 
 void MailArchive::noteFailedCompletion(const std::exception& e) {
@@ -751,7 +765,7 @@ void MailArchive::close() noexcept {
     } catch (const std::exception& e) {
       log::info("archive", std::string("a pending erasure stays pending: ") + e.what());
     }
-    noteErasuresSeenLocked();
+    noteJournalSeenLocked();
     catalog_->db().checkpoint();
   }
 }

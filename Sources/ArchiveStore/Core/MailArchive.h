@@ -1311,10 +1311,49 @@ class MailArchive {
   // A damaged erasure register is built anew first (repairErasureRegisterLocked).
   std::optional<std::string> applyJournalledErasuresLocked() VB_REQUIRES(writerMutex_);
   std::optional<std::string> applyJournalledErasuresToCatalogLocked() VB_REQUIRES(writerMutex_);
-  // Records in the catalog that it shows every erasure the journal confirms so far (once
-  // the opening applied them, and while none is pending), so that the next opening looks
-  // only at what came after.
-  void noteErasuresSeenLocked() VB_REQUIRES(writerMutex_);
+  // Records in the catalog that it shows every erasure and hold the journal records so far
+  // (once the opening applied them, while none is pending, the journal is not cut and no
+  // retention change waits), so that the next opening looks only at what came after.
+  void noteJournalSeenLocked() VB_REQUIRES(writerMutex_);
+  // The catalog's marker of how far it reflects the journal: the journal's position it last
+  // saw, and the digest of the erasures and holds it showed then (empty when written by an
+  // earlier version).
+  struct JournalMarker {
+    JournalPosition position;
+    std::string state;
+  };
+  // Its meta key keeps its first name: catalogs written before it held more than erasures.
+  static constexpr const char* journalMarkerKey = "journal_erasures_seen";
+  static std::optional<JournalMarker> journalMarker(const Catalog& catalog);
+  static std::string journalledStateDigest(const Catalog& catalog);
+  // The marker's position while the catalog still shows the erasures and holds it showed
+  // when the marker was written; nullopt otherwise (an older copy put back, a marker set by
+  // hand): the journal is then read from its start.
+  std::optional<JournalPosition> trustedJournalMarker(const Catalog& catalog) const;
+  // A journal shorter than the marker records, or without the entry the marker names.
+  struct JournalShortfall {
+    std::int64_t recordedSeq = 0;  // the entry the catalog saw last
+    std::int64_t journalSeq = 0;   // the journal's last entry now
+    bool replaced = false;         // long enough, but its entry there is another
+    ArchiveError error() const;
+  };
+  std::optional<JournalShortfall> journalShortfall(const Catalog& catalog) const;
+  // At an opening: notes a cut journal (then nothing is erased, disposed of or sealed) and says so.
+  std::optional<std::string> checkJournalAnchorLocked() VB_REQUIRES(writerMutex_);
+  // At a writable opening: the holds the journal records placed or released that the
+  // catalog does not show so are placed or released in it, and said.
+  std::optional<std::string> applyJournalledHoldsLocked() VB_REQUIRES(writerMutex_);
+  // At a writable opening: retention classes or dates the journal records recomputed since
+  // the catalog last looked hold back every disposal until they are recomputed again.
+  std::optional<std::string> noteUnsettledRetentionLocked() VB_REQUIRES(writerMutex_);
+  // Throws while the catalog and the journal may disagree about what covers a message: a
+  // cut journal, holds not applied, and for a disposal retention changes not applied.
+  void requireJournalAgreesLocked(bool disposal) const VB_REQUIRES(writerMutex_);
+  // For a read-only archive: whether a hold the journal records and the catalog does not
+  // show as active covers the message.
+  bool heldByJournal(std::int64_t messageID);
+  // Seals, except over a cut journal (logged): for the seals that follow what keeps mail.
+  void sealUnlessJournalCutLocked() VB_REQUIRES(writerMutex_);
   // For a read-only archive, whose catalog cannot be changed: whether the journal records
   // the message as erased while the catalog does not show it (looked up at the first read).
   bool erasedByJournal(std::int64_t messageID) const;
@@ -1459,6 +1498,19 @@ class MailArchive {
   // Messages the journal records as erased that a read-only catalog does not show so.
   mutable std::once_flag erasedByJournalOnce_;
   mutable std::set<std::int64_t> erasedByJournal_;
+  // Holds the journal records as active that a read-only catalog does not show so.
+  std::once_flag heldByJournalOnce_;
+  std::vector<LegalHold> heldByJournal_;
+  // Set at the opening: the journal found cut; holds applied; retention changes waiting.
+  std::optional<JournalShortfall> journalCut_;
+  std::optional<JournalPosition> trustedMarkerAtOpening_;
+  bool journalHoldsApplied_ = false;
+  struct UnsettledRetention {
+    bool reclassified = false;
+    bool datesRecomputed = false;
+    bool any() const { return reclassified || datesRecomputed; }
+  };
+  UnsettledRetention retentionUnsettled_;
   std::int64_t neverCommittedIngests_ = 0;
   bool lockingUnsupported_ = false;
   std::optional<std::string> lockingUnsupportedReason_;

@@ -226,6 +226,7 @@ std::int64_t MailArchive::shredContent(std::int64_t messageID, const std::string
 }
 
 MessageRow MailArchive::checkErasableLocked(std::int64_t messageID) {
+  requireJournalAgreesLocked(false);
   if (isUnderActiveHold(messageID)) throw ArchiveError::onLegalHold(messageID);
   std::optional<MessageRow> row = catalog_->message(messageID);
   if (!row) throw ArchiveError::messageMissing(messageID);
@@ -832,42 +833,27 @@ MailArchive::JournalledErasures MailArchive::journalConfirmedErasures(const std:
   return confirmed;
 }
 
-namespace {
-
-// Where the catalog's last look at the journal's erasures ended, as its meta value.
-constexpr const char* erasuresSeenKey = "journal_erasures_seen";
-
-std::optional<JournalPosition> erasuresSeen(const Catalog& catalog) {
-  try {
-    const std::optional<std::string> stored = catalog.metaValue(erasuresSeenKey);
-    if (!stored) return std::nullopt;
-    const nlohmann::json j = nlohmann::json::parse(*stored);
-    return JournalPosition{j.at("seq").get<std::int64_t>(), j.at("hash").get<std::string>()};
-  } catch (const std::exception& e) {
-    log::warning("archive", std::string("where the catalog last read the journal's erasures is unknown: ") + e.what());
-    return std::nullopt;
-  }
-}
-
-}  // namespace
-
-void MailArchive::noteErasuresSeenLocked() {
-  if (readOnly_ || !journalErasuresApplied_) return;
+void MailArchive::noteJournalSeenLocked() {
+  if (readOnly_ || !journalErasuresApplied_ || !journalHoldsApplied_ || journalCut_ || retentionUnsettled_.any())
+    return;
   try {
     // Erasures still pending are looked at again next time.
     if (!PendingErasure::listed(*catalog_).empty()) return;
     const JournalPosition reached = journal_->position();
-    catalog_->setMeta(erasuresSeenKey, nlohmann::json{{"seq", reached.seq}, {"hash", reached.hash}}.dump());
+    catalog_->setMeta(journalMarkerKey, nlohmann::json{{"seq", reached.seq},
+                                                       {"hash", reached.hash},
+                                                       {"state", journalledStateDigest(*catalog_)}}
+                                            .dump());
   } catch (const std::exception& e) {
     // The next opening then looks at more of the journal.
-    log::warning("archive", std::string("could not note how far the journal's erasures are applied: ") + e.what());
+    log::warning("archive", std::string("could not note how far the catalog reflects the journal: ") + e.what());
   }
 }
 
 bool MailArchive::erasedByJournal(std::int64_t messageID) const {
   if (!readOnly_) return false;
   std::call_once(erasedByJournalOnce_, [&] {
-    for (const auto& [id, erasure] : journalConfirmedErasures(erasuresSeen(catalog())))
+    for (const auto& [id, erasure] : journalConfirmedErasures(trustedJournalMarker(catalog())))
       if (const std::optional<MessageRow> row = catalog().message(id); row && !row->erased) erasedByJournal_.insert(id);
   });
   return erasedByJournal_.count(messageID) > 0;
@@ -893,7 +879,7 @@ std::optional<std::string> MailArchive::applyJournalledErasuresLocked() {
 std::optional<std::string> MailArchive::applyJournalledErasuresToCatalogLocked() {
   // A read-only catalog cannot change: its reads look the erasures up instead.
   if (readOnly_) return std::nullopt;
-  const std::optional<JournalPosition> seen = erasuresSeen(*catalog_);
+  const std::optional<JournalPosition> seen = trustedJournalMarker(*catalog_);
   if (seen == journal_->position()) {
     journalErasuresApplied_ = true;
     return std::nullopt;
@@ -930,9 +916,9 @@ std::optional<std::string> MailArchive::applyJournalledErasuresToCatalogLocked()
   }
   journalErasuresApplied_ = true;
   if (!missing.empty())
-    sealNowLocked();
+    sealUnlessJournalCutLocked();
   else
-    noteErasuresSeenLocked();
+    noteJournalSeenLocked();
   std::string notice;
   if (!notShown.empty())
     notice = "The catalog did not show the erasure of message(s) " +
@@ -1084,7 +1070,7 @@ std::optional<std::string> MailArchive::destroyReturnedKeysOfErasedLocked() {
   }
   const std::string ids = destroyReturnedKeysLocked(returned, *catalog_);
   if (ids.empty()) return std::nullopt;
-  sealNowLocked();
+  sealUnlessJournalCutLocked();
   return "The key store held the keys of message(s) " + ids +
          ", which were erased earlier (a key store restored from a backup): they were destroyed again.";
 }
@@ -1158,6 +1144,7 @@ DisposalResult MailArchive::eraseApproved(const DisposalApproval& approval, cons
   approval.checkEntries();
 
   WriterMutex::Guard writer(writerMutex_);
+  requireJournalAgreesLocked(false);
   return shredApprovedLocked(approval, AuditAction::messageErased, "data subject request", "erasure", {}, cancel);
 }
 

@@ -221,7 +221,7 @@ std::int64_t MailArchive::placeHold(const LegalHold& hold, const CancellationTok
   journalHoldSearchLocked(hold.criteria, searched);
   placeHoldLocked(hold, ids, {});
   // Sealed at once, as an erasure is: the entry is what a rebuild restores the hold from.
-  sealNowLocked();
+  sealUnlessJournalCutLocked();
   return static_cast<std::int64_t>(ids.size());
 }
 
@@ -259,7 +259,7 @@ void MailArchive::releaseHold(const std::string& id, const std::string& reason) 
     catalog_->saveHold(*found);
     catalog_->clearHold(id);
   }, {{"name", found->name}, {"reason", reason}});
-  sealNowLocked();
+  sealUnlessJournalCutLocked();
 }
 
 std::int64_t MailArchive::reapplyHold(const LegalHold& hold, const CancellationToken& cancel) {
@@ -294,12 +294,13 @@ std::vector<std::int64_t> MailArchive::messageIDs(const HoldCriteria& matching) 
   return holdcoverage::messageIDs(matching, *catalog_);
 }
 
-// The stored links first; then, so that a message no link reached (stored by a path that
-// skipped the test, or before a rebuild linked its hold again) is not destroyed, the
-// criteria of every active hold are asked once more. An unreadable hold, criteria the
+// The stored links first (and, read-only, the holds the journal records that the catalog
+// lacks); then, so that a message no link reached (stored by a path that skipped the test,
+// or before a rebuild linked its hold again) is not destroyed, the criteria of every active
+// hold are asked once more. An unreadable hold, criteria the
 // search refuses, and words a short search index cannot answer for hold the message.
 bool MailArchive::isUnderActiveHold(std::int64_t messageID) {
-  if (catalog_->isOnHold(messageID)) return true;
+  if (catalog_->isOnHold(messageID) || heldByJournal(messageID)) return true;
   std::vector<HoldSet::StoredHold> active;
   for (const Row& row : catalog_->db().query("SELECT id, payload FROM hold WHERE released_at IS NULL"))
     active.push_back({row.string("id").value_or(""), row.string("payload").value_or("")});

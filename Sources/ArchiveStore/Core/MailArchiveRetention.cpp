@@ -99,6 +99,7 @@ DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Da
   if (!policy.cryptoShreddingEnabled) throw DisposalRefusal::shreddingUnavailable(policy.wormEnforcement);
 
   WriterMutex::Guard writer(writerMutex_);
+  requireJournalAgreesLocked(true);
   // Disposed of only when both the stored expiry and the one the policy in force gives now
   // lie at or before asOf: a policy that lengthened the period saves the message.
   auto stillExpired = [&](const MessageRow& row) {
@@ -155,6 +156,8 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
     if (!summary.empty()) summary += ',';
     summary += identifier + "=" + std::to_string(count);
   }
+  // Classes and dates now follow the policy in force, whatever an older catalog missed.
+  retentionUnsettled_ = {};
   journal_->append(AuditAction::retentionApplied, std::string("reclassify"),
                    {{"action", "reclassified"},
                     {"messages", std::to_string(done)},
@@ -187,6 +190,7 @@ std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progr
     for (const auto& [id, expiry] : moves) db.run("UPDATE message SET expires_at = ? WHERE id = ?", {expiry, id});
   });
 
+  retentionUnsettled_.datesRecomputed = false;
   journal_->append(AuditAction::retentionApplied, std::string("retention dates"),
                    {{"action", "dates recomputed"},
                     {"messages", std::to_string(done)},

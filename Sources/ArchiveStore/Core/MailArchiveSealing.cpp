@@ -3,6 +3,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
+#include "Foundation/Log.h"
 
 namespace vb {
 
@@ -14,6 +15,8 @@ ChainSeal MailArchive::sealNow() {
 }
 
 ChainSeal MailArchive::sealNowLocked() {
+  // A seal signs the journal as it stands: over a cut one it would vouch for the cut.
+  if (journalCut_) throw journalCut_->error();
   flushSolidBlockLocked();
   std::int64_t messages = catalog_->db().scalar("SELECT COUNT(*) FROM message").intValue().value_or(0);
   ChainSeal seal = sealer_->seal(journal_->head(), journal_->count(), messages);
@@ -23,12 +26,21 @@ ChainSeal MailArchive::sealNowLocked() {
                     {"messages", std::to_string(seal.messageCount)},
                     {"key", seal.publicKey.substr(0, 16)}});
   entriesSinceSeal_ = 0;
-  noteErasuresSeenLocked();
+  noteJournalSeenLocked();
   return seal;
 }
 
+void MailArchive::sealUnlessJournalCutLocked() {
+  // What keeps mail (a hold, an erasure done again) is not refused for want of a seal; the
+  // cut is said at the opening and by every verification.
+  if (journalCut_)
+    log::warning("archive", "not sealed: the journal is shorter than, or other than, the one the catalog saw");
+  else
+    sealNowLocked();
+}
+
 void MailArchive::maybeSeal() {
-  if (readOnly_) return;
+  if (readOnly_ || journalCut_) return;
   WriterMutex::Guard writer(writerMutex_);
   std::int64_t interval = manifest().policy.sealEveryEntries;
   if (entriesSinceSeal_ >= interval || !sealer_->latestSeal()) sealNowLocked();

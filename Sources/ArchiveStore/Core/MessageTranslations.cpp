@@ -433,6 +433,83 @@ constexpr Five translations[]{
      "%@: el servidor no list\u00f3 ning\u00fan mensaje, el buz\u00f3n se deja como est\u00e1"},
     {"%1$@: %2$@ no longer here", "%1$@: %2$@ nicht mehr vorhanden", "%1$@ : %2$@ ne sont plus l\u00e0",
      "%1$@: %2$@ non pi\u00f9 presenti", "%1$@: %2$@ ya no est\u00e1n"},
+    // ArchiveError::journalCut
+    {"The audit journal ends at entry %1$@, but the catalog has seen it reach entry %2$@: entries were removed from "
+     "its end. Nothing is erased, disposed of or sealed until the journal (chain/journal.jsonl) is put back from a "
+     "backup, or the catalog is rebuilt (Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as "
+     "it is.",
+     "Das Protokoll endet bei Eintrag %1$@, der Katalog hat es aber bis Eintrag %2$@ gesehen: An seinem Ende wurden "
+     "Eintr\u00e4ge entfernt. Nichts wird gel\u00f6scht, vernichtet oder versiegelt, bis das Protokoll "
+     "(chain/journal.jsonl) aus einer Sicherung zur\u00fcckgelegt oder der Katalog neu aufgebaut wird (Archiv \u25B8 "
+     "Katalog aus den Paketdateien neu aufbauen \u2026), um das Protokoll so zu \u00fcbernehmen, wie es ist.",
+     "Le journal s'arr\u00eate \u00e0 l'entr\u00e9e %1$@, mais le catalogue l'a vu atteindre l'entr\u00e9e %2$@ : des "
+     "entr\u00e9es ont \u00e9t\u00e9 retir\u00e9es de sa fin. Rien n'est effac\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant "
+     "que le journal (chain/journal.jsonl) n'est pas remis depuis une sauvegarde, ou que le catalogue n'est pas "
+     "reconstruit (Archive \u25B8 Reconstruire le catalogue \u00e0 partir des fichiers paquets\u2026) pour prendre le "
+     "journal tel qu'il est.",
+     "Il registro termina alla voce %1$@, ma il catalogo lo ha visto arrivare alla voce %2$@: dalla sua fine sono "
+     "state tolte delle voci. Nulla viene cancellato, eliminato o sigillato finch\u00e9 il registro "
+     "(chain/journal.jsonl) non viene rimesso da un backup, o il catalogo non viene ricostruito (Archivio \u25B8 "
+     "Ricostruisci il catalogo dai file pacchetto\u2026) per accettare il registro cos\u00ec com'\u00e8.",
+     "El registro termina en la entrada %1$@, pero el cat\u00e1logo lo vio llegar a la entrada %2$@: se quitaron "
+     "entradas de su final. No se suprime, elimina ni sella nada hasta que el registro (chain/journal.jsonl) se "
+     "reponga desde una copia de seguridad, o el cat\u00e1logo se reconstruya (Archivo \u25B8 Reconstruir el "
+     "cat\u00e1logo a partir de los ficheros de paquete\u2026) para aceptar el registro tal como est\u00e1."},
+    // ArchiveError::journalReplaced
+    {"The audit journal's entry %@ is not the one the catalog has seen there: the journal was cut back and written "
+     "on, or replaced. Nothing is erased, disposed of or sealed until the journal (chain/journal.jsonl) is put back "
+     "from a backup, or the catalog is rebuilt (Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the "
+     "journal as it is.",
+     "Der Eintrag %@ des Protokolls ist nicht der, den der Katalog dort gesehen hat: Das Protokoll wurde gek\u00fcrzt "
+     "und weitergeschrieben oder ersetzt. Nichts wird gel\u00f6scht, vernichtet oder versiegelt, bis das Protokoll "
+     "(chain/journal.jsonl) aus einer Sicherung zur\u00fcckgelegt oder der Katalog neu aufgebaut wird (Archiv \u25B8 "
+     "Katalog aus den Paketdateien neu aufbauen \u2026), um das Protokoll so zu \u00fcbernehmen, wie es ist.",
+     "L'entr\u00e9e %@ du journal n'est pas celle que le catalogue y a vue : le journal a \u00e9t\u00e9 raccourci puis "
+     "prolong\u00e9, ou remplac\u00e9. Rien n'est effac\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant que le journal "
+     "(chain/journal.jsonl) n'est pas remis depuis une sauvegarde, ou que le catalogue n'est pas reconstruit (Archive "
+     "\u25B8 Reconstruire le catalogue \u00e0 partir des fichiers paquets\u2026) pour prendre le journal tel qu'il est.",
+     "La voce %@ del registro non \u00e8 quella che il catalogo vi ha visto: il registro \u00e8 stato accorciato e poi "
+     "proseguito, oppure sostituito. Nulla viene cancellato, eliminato o sigillato finch\u00e9 il registro "
+     "(chain/journal.jsonl) non viene rimesso da un backup, o il catalogo non viene ricostruito (Archivio \u25B8 "
+     "Ricostruisci il catalogo dai file pacchetto\u2026) per accettare il registro cos\u00ec com'\u00e8.",
+     "La entrada %@ del registro no es la que el cat\u00e1logo vio all\u00ed: el registro se acort\u00f3 y se "
+     "sigui\u00f3 escribiendo, o se sustituy\u00f3. No se suprime, elimina ni sella nada hasta que el registro "
+     "(chain/journal.jsonl) se reponga desde una copia de seguridad, o el cat\u00e1logo se reconstruya (Archivo \u25B8 "
+     "Reconstruir el cat\u00e1logo a partir de los ficheros de paquete\u2026) para aceptar el registro tal como "
+     "est\u00e1."},
+    // ArchiveError::journalledHoldsNotApplied
+    {"The legal holds the journal records could not be brought into the catalog when the archive was opened, so "
+     "nothing is erased or disposed of. Open the archive again, or rebuild the catalog (Archive \u25B8 Rebuild Catalog "
+     "from Pack Files\u2026).",
+     "Die Legal Holds, die das Protokoll verzeichnet, konnten beim \u00d6ffnen des Archivs nicht in den Katalog "
+     "\u00fcbernommen werden; deshalb wird nichts gel\u00f6scht oder vernichtet. \u00d6ffnen Sie das Archiv erneut, "
+     "oder bauen Sie den Katalog neu auf (Archiv \u25B8 Katalog aus den Paketdateien neu aufbauen \u2026).",
+     "Les conservations l\u00e9gales que le journal enregistre n'ont pas pu \u00eatre report\u00e9es dans le catalogue "
+     "\u00e0 l'ouverture de l'archive ; rien n'est donc effac\u00e9 ni \u00e9limin\u00e9. Rouvrez l'archive, ou "
+     "reconstruisez le catalogue (Archive \u25B8 Reconstruire le catalogue \u00e0 partir des fichiers paquets\u2026).",
+     "Le conservazioni legali che il registro riporta non hanno potuto essere riportate nel catalogo all'apertura "
+     "dell'archivio, quindi nulla viene cancellato o eliminato. Riaprite l'archivio, oppure ricostruite il catalogo "
+     "(Archivio \u25B8 Ricostruisci il catalogo dai file pacchetto\u2026).",
+     "Las retenciones legales que recoge el registro no pudieron llevarse al cat\u00e1logo al abrir el archivo, "
+     "as\u00ed que no se suprime ni elimina nada. Vuelva a abrir el archivo, o reconstruya el cat\u00e1logo (Archivo "
+     "\u25B8 Reconstruir el cat\u00e1logo a partir de los ficheros de paquete\u2026)."},
+    // ArchiveError::journalledRetentionNotApplied
+    {"The journal records retention classes or dates recomputed after the catalog last saw it (a catalog restored "
+     "from a backup), so nothing is disposed of until they are recomputed again: Retention Policy \u25B8 Apply to "
+     "Archived Messages\u2026",
+     "Das Protokoll verzeichnet Aufbewahrungsklassen oder -daten, die neu berechnet wurden, nachdem der Katalog es "
+     "zuletzt gesehen hat (ein aus einer Sicherung zur\u00fcckgelegter Katalog); deshalb wird nichts vernichtet, bis "
+     "sie erneut berechnet sind: Aufbewahrungsrichtlinie \u25B8 Auf archivierte Nachrichten anwenden \u2026",
+     "Le journal enregistre des classes ou des dates de conservation recalcul\u00e9es apr\u00e8s que le catalogue l'a "
+     "vu pour la derni\u00e8re fois (un catalogue restaur\u00e9 depuis une sauvegarde) ; rien n'est donc \u00e9limin\u00e9 "
+     "avant qu'elles soient recalcul\u00e9es : Politique de conservation \u25B8 Appliquer aux messages archiv\u00e9s\u2026",
+     "Il registro riporta classi o date di conservazione ricalcolate dopo che il catalogo lo ha visto l'ultima volta "
+     "(un catalogo ripristinato da un backup), quindi nulla viene eliminato finch\u00e9 non vengono ricalcolate: "
+     "Politica di conservazione \u25B8 Applica ai messaggi archiviati\u2026",
+     "El registro recoge clases o fechas de conservaci\u00f3n recalculadas despu\u00e9s de que el cat\u00e1logo lo "
+     "viera por \u00faltima vez (un cat\u00e1logo restaurado desde una copia de seguridad), as\u00ed que no se elimina "
+     "nada hasta que se vuelvan a calcular: Pol\u00edtica de conservaci\u00f3n \u25B8 Aplicar a los mensajes "
+     "archivados\u2026"},
     {"%1$@: %2$@ no longer here, %3$@ back", "%1$@: %2$@ nicht mehr vorhanden, %3$@ wieder da",
      "%1$@ : %2$@ ne sont plus l\u00e0, %3$@ de retour", "%1$@: %2$@ non pi\u00f9 presenti, %3$@ di nuovo presenti",
      "%1$@: %2$@ ya no est\u00e1n, %3$@ han vuelto"},

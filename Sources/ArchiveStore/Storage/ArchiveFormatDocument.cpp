@@ -284,9 +284,13 @@ time the moment the message was taken into the archive, its details give the cat
 "hold.released") and erasures are sealed as soon as they are journalled. A rebuild gives
 every message the journal records as stored a row and its archived date, also when its
 pack is missing; an opening erases again what the journal records as erased and the
-catalog or the register does not show (the catalog's `meta` row `journal_erasures_seen`
-names the last entry so applied); a damaged erasure register is built anew from the
-journal.
+catalog or the register does not show, and places or releases again the holds the catalog
+does not show as the journal records them; a damaged erasure register is built anew from
+the journal. The catalog's `meta` row `journal_erasures_seen` (JSON: `seq`, `hash`,
+`state`) names the journal's last entry the catalog has seen and the SHA-256 of its erased
+message ids and holds then: a journal shorter than that entry, or with another entry
+there, has lost its end (nothing is then erased, disposed of or sealed), and a catalog
+that does not match `state` is held against the whole journal.
 
 ## Reading a message without the program
 

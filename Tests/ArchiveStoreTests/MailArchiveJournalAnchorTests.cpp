@@ -1,0 +1,260 @@
+// The journal is the record of what the archive must keep. A catalog put back from before
+// a hold, a release, an erasure or a reclassification, with or without its marker set by
+// hand to the journal's end, keeps what the journal records; a journal cut at its end is
+// found by every opening and verification, and nothing is erased, disposed of or sealed
+// over it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ArchiveStore/Compliance/IntegrityVerifier.h"
+#include "Compliance/CheckNames.h"
+#include "Foundation/FileIO.h"
+#include "RecordsManagementFixture.h"
+
+namespace vb {
+namespace {
+
+using namespace archivetest;
+namespace fs = std::filesystem;
+
+constexpr const char* markerKey = "journal_erasures_seen";
+
+// Public: the rows of the tables below reach into it.
+class JournalHeldAgainst : public RecordsManagementTest {
+ public:
+  using RecordsManagementTest::hold;
+
+ protected:
+  // 20 messages: 6 in the mailbox "Legal", 14 in the inbox; all past their time by asOf.
+  void SetUp() override {
+    RecordsManagementTest::SetUp();
+    const std::int64_t legalFolder = makeFolder(*archive_, "Legal");
+    for (int i = 0; i < 6; ++i) legal_.push_back(store(plainMessage("Matter" + std::to_string(i)), legalFolder));
+    for (int i = 0; i < 14; ++i) other_.push_back(store(plainMessage("Other" + std::to_string(i))));
+  }
+
+ public:
+  static HoldCriteria legalMailbox() {
+    HoldCriteria c;
+    c.folders = {"Legal"};
+    return c;
+  }
+  static DisposalApproval approval(std::vector<std::int64_t> ids) {
+    return {std::move(ids), "Anna", "period over", "DISPOSE"};
+  }
+  static Date asOf() { return Date{4102444800}; }
+  fs::path folder() const { return scratch_.archive(); }
+  fs::path journalFile() const { return folder() / "chain" / "journal.jsonl"; }
+
+  void close() {
+    archive_->close();
+    archive_.reset();
+  }
+
+  ComplianceReport::Check verified(const std::string& name) {
+    const ComplianceReport report = IntegrityVerifier(*archive_).verifyIntegrity(false);
+    for (const ComplianceReport::Check& check : report.checks())
+      if (check.name() == name) return check;
+    ADD_FAILURE() << "no check " << name;
+    return report.checks().front();
+  }
+
+  std::string notices() const { return joinedLines(archive_->interruptedOperationNotices()); }
+
+  std::vector<std::int64_t> legal_, other_;
+};
+
+// --- A catalog put back from before a fact the journal records
+
+struct PutBack {
+  const char* fact;
+  bool markerSetByHand;  // to the journal's end, as the current catalog's marker reads
+  std::function<void(JournalHeldAgainst&, MailArchive&)> before;  // before the backup
+  std::function<void(JournalHeldAgainst&, MailArchive&)> fact_;   // after it
+  // What must be kept, checked on the writable opening of the put-back catalog.
+  std::function<void(JournalHeldAgainst&, MailArchive&)> kept;
+};
+
+class CatalogPutBack : public JournalHeldAgainst, public ::testing::WithParamInterface<PutBack> {};
+
+TEST_P(CatalogPutBack, KeepsWhatTheJournalRecords) {
+  const PutBack& row = GetParam();
+  if (row.before) row.before(*this, *archive_);
+  const fs::path backup = scratch_.path() / "catalog-before.sqlite";
+  reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
+  row.fact_(*this, *archive_);
+  close();
+  std::optional<std::string> currentMarker;
+  changeCatalogFile(folder(), [&](Catalog& c) { currentMarker = c.metaValue(markerKey); });
+  ASSERT_TRUE(currentMarker);
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  fs::copy_file(backup, folder() / "catalog.sqlite");
+  if (row.markerSetByHand) changeCatalogFile(folder(), [&](Catalog& c) { c.setMeta(markerKey, *currentMarker); });
+
+  archive_ = std::make_unique<MailArchive>(folder());
+  row.kept(*this, *archive_);
+  // The catalog now shows what the journal records, and a second opening finds nothing to do.
+  EXPECT_EQ(verified(std::string(checkName::auditChain)).outcome(), ComplianceReport::Check::Outcome::passed)
+      << verified(std::string(checkName::auditChain)).detail();
+}
+
+void holdIsKept(JournalHeldAgainst& t, MailArchive& archive) {
+  EXPECT_EQ(archive.holds(true).size(), 1u);
+  expectRefusal<ArchiveError>([&] { archive.eraseMessage(t.legal_[0], "GDPR Art. 17", "dpo"); },
+                              ArchiveError::Kind::onLegalHold);
+  const DisposalResult disposed = archive.disposeApproved(JournalHeldAgainst::approval(t.legal_), JournalHeldAgainst::asOf());
+  EXPECT_EQ(disposed.erased, 0);
+  EXPECT_EQ(disposed.skippedOnHold, 6);
+}
+
+std::vector<PutBack> putBacks() {
+  using T = JournalHeldAgainst;
+  const auto placeHold = [](T&, MailArchive& a) { a.placeHold(T::hold("L", T::legalMailbox())); };
+  std::vector<PutBack> rows;
+  for (bool byHand : {false, true}) {
+    rows.push_back({"hold", byHand, {}, placeHold, [](T& t, MailArchive& a) {
+                      EXPECT_NE(joinedLines(a.interruptedOperationNotices()).find("placed again and cover 6 messages"),
+                                std::string::npos)
+                          << joinedLines(a.interruptedOperationNotices());
+                      holdIsKept(t, a);
+                    }});
+    rows.push_back({"release", byHand, placeHold, [](T&, MailArchive& a) { a.releaseHold("L", "settled"); },
+                    [](T& t, MailArchive& a) {
+                      EXPECT_TRUE(a.holds(true).empty());
+                      EXPECT_NE(joinedLines(a.interruptedOperationNotices()).find("they were released"),
+                                std::string::npos);
+                      a.eraseMessage(t.legal_[0], "GDPR Art. 17", "dpo");
+                    }});
+    rows.push_back({"erasure", byHand, {}, [](T& t, MailArchive& a) { a.eraseMessage(t.other_[0], "GDPR", "dpo"); },
+                    [](T& t, MailArchive& a) {
+                      expectRefusal<ArchiveError>([&] { a.rawMessage(t.other_[0]); }, ArchiveError::Kind::erased);
+                    }});
+    // The classes the journal says were recomputed: no disposal by the catalog's older ones
+    // until they are recomputed again. (The marker guards erasures and holds only.)
+    if (!byHand)
+      rows.push_back({"reclassification", byHand, {}, [](T&, MailArchive& a) { a.reclassify(); },
+                    [](T& t, MailArchive& a) {
+                      expectRefusal<ArchiveError>([&] { a.disposeApproved(T::approval(t.other_), T::asOf()); },
+                                                  ArchiveError::Kind::journalDisagrees);
+                      a.reclassify();
+                      EXPECT_EQ(a.disposeApproved(T::approval({t.other_[0]}), T::asOf()).erased, 1);
+                    }});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Facts, CatalogPutBack, ::testing::ValuesIn(putBacks()),
+                         [](const ::testing::TestParamInfo<PutBack>& info) {
+                           return std::string(info.param.fact) + (info.param.markerSetByHand ? "MarkerByHand" : "");
+                         });
+
+// A read-only opening cannot change the catalog, and honours the journal's holds all the same.
+TEST_F(JournalHeldAgainst, AReadOnlyOpeningHonoursAHoldTheCatalogLacks) {
+  const fs::path backup = scratch_.path() / "catalog-before.sqlite";
+  reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
+  archive_->placeHold(hold("L", legalMailbox()));
+  close();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  fs::copy_file(backup, folder() / "catalog.sqlite");
+  MailArchive readOnly(folder(), true);
+  EXPECT_TRUE(readOnly.isUnderActiveHold(legal_[0]));
+  EXPECT_FALSE(readOnly.isUnderActiveHold(other_[0]));
+}
+
+// --- A journal cut at its end
+
+struct Cut {
+  const char* name;
+  std::function<void(const fs::path& journal)> cut;
+};
+
+std::vector<std::string> journalLines(const fs::path& journal) {
+  std::vector<std::string> lines;
+  std::string text = fileio::readFile(journal);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at + 1));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+void keepFirst(const fs::path& journal, std::size_t lines) {
+  std::string text;
+  const std::vector<std::string> all = journalLines(journal);
+  for (std::size_t i = 0; i < lines; ++i) text += all[i];
+  fileio::writeFileAtomically(journal, text);
+}
+
+class CutJournal : public JournalHeldAgainst, public ::testing::WithParamInterface<Cut> {};
+
+TEST_P(CutJournal, IsFoundEverywhereAndNothingIsErasedDisposedOfOrSealedOverIt) {
+  // Activity after a seal, then a last seal, as an archive in use has.
+  for (int i = 0; i < 16; ++i) archive_->reviewRetention(asOf(), true);
+  archive_->sealNow();
+  close();
+  ASSERT_NE(journalLines(journalFile()).back().find("\"chain.sealed\""), std::string::npos);
+  GetParam().cut(journalFile());
+
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening == 0 ? "first opening" : "the next one: the cut is not forgotten");
+    archive_ = std::make_unique<MailArchive>(folder());
+    EXPECT_NE(notices().find("Nothing is erased, disposed of or sealed"), std::string::npos) << notices();
+    expectRefusal<ArchiveError>([&] { archive_->eraseMessage(other_[0], "GDPR", "dpo"); },
+                                ArchiveError::Kind::journalDisagrees);
+    expectRefusal<ArchiveError>([&] { archive_->disposeApproved(approval(other_), asOf()); },
+                                ArchiveError::Kind::journalDisagrees);
+    expectRefusal<ArchiveError>([&] { archive_->sealNow(); }, ArchiveError::Kind::journalDisagrees);
+    EXPECT_FALSE(row(other_[0]).erased);
+    const ComplianceReport::Check chain = verified(std::string(checkName::auditChain));
+    EXPECT_EQ(chain.outcome(), ComplianceReport::Check::Outcome::failed);
+    ASSERT_TRUE(chain.finding());
+    EXPECT_TRUE(chain.finding()->kind() == Finding::Kind::journalCut ||
+                chain.finding()->kind() == Finding::Kind::journalReplaced)
+        << chain.detail();
+    close();
+  }
+  // A read-only opening verifies alike.
+  MailArchive readOnly(folder(), true);
+  const ComplianceReport report = IntegrityVerifier(readOnly).verifyIntegrity(false);
+  for (const ComplianceReport::Check& check : report.checks())
+    if (check.name() == checkName::auditChain) EXPECT_EQ(check.outcome(), ComplianceReport::Check::Outcome::failed);
+}
+
+std::vector<Cut> cuts() {
+  std::vector<Cut> rows;
+  for (std::size_t lines : {1, 2, 5, 16})
+    rows.push_back({lines == 1 ? "LastSealLine" : "Lines", [lines](const fs::path& journal) {
+                      keepFirst(journal, journalLines(journal).size() - lines);
+                    }});
+  rows[1].name = "TwoLines";
+  rows[2].name = "FiveLines";
+  rows[3].name = "SixteenLines";
+  // Cut back and written on: as long as before, but not the same journal.
+  rows.push_back({"CutAndWrittenOn", [](const fs::path& journal) {
+                    keepFirst(journal, journalLines(journal).size() - 2);
+                    const fs::path archive = journal.parent_path().parent_path();
+                    for (int i = 0; i < 3; ++i) appendToJournalFile(archive, AuditAction::searchPerformed, "other");
+                  }});
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutJournal, ::testing::ValuesIn(cuts()),
+                         [](const ::testing::TestParamInfo<Cut>& info) { return std::string(info.param.name); });
+
+// A seal file whose "chain.sealed" line was cut off is named as such, not as a bad signature.
+TEST_F(JournalHeldAgainst, ASealWithoutItsJournalLineIsNamed) {
+  archive_->sealNow();
+  close();
+  keepFirst(journalFile(), journalLines(journalFile()).size() - 1);
+  archive_ = std::make_unique<MailArchive>(folder(), true);
+  const ComplianceReport::Check seals = verified(std::string(checkName::chainSeals));
+  EXPECT_EQ(seals.outcome(), ComplianceReport::Check::Outcome::failed);
+  ASSERT_TRUE(seals.finding());
+  EXPECT_EQ(seals.finding()->kind(), Finding::Kind::sealsFailChecks) << seals.detail();
+  EXPECT_NE(seals.detail().find("the journal has no entry for it"), std::string::npos) << seals.detail();
+}
+
+}  // namespace
+}  // namespace vb

@@ -1,4 +1,13 @@
 // MessageListBenchmark <archive kept by ModelBenchmark --archive> [--frames <n>]
+// MessageListBenchmark --shapes [--addresses <n>] [--keep <archive to write and keep>]
+//
+// With --shapes: the reading pane, offscreen, showing messages of the shapes that freeze a
+// window when laid out whole on its thread — a plain body of 20 KB, 1 MB and 6 MB, a
+// Subject of 400 KB, 9,999 attachments with names of 200 characters, a To of 4,000,000
+// addresses (fewer with --addresses) — and each as an attached message in its preview:
+// for each, the longest the GUI thread was busy in one go while it was selected, resized
+// twice, had All Headers shown and hidden, and was selected whole and copied, beside the
+// target of 100 ms.
 //
 // The message list of a window scrolled from the top through every matching message (pages
 // of 200 loaded as the list nears its end) on the offscreen platform: how many frames took
@@ -7,25 +16,38 @@
 // and the process's resident memory before and after, with the number of rows the list then
 // holds.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "ArchiveStore/Core/MailArchive.h"
+#include "Compliance/Journal/Timestamp.h"
 #include "Foundation/StrictNumber.h"
+#include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Model/MessageDetail.h"
+#include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Common/WrappedTextView.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageListView.h"
+#include "VellumboxApp/Views/Previews/PreviewMessage.h"
+#include "VellumboxApp/Views/Reading/MessageDetailView.h"
 #include "VellumboxApp/Views/Window/WindowColumns.h"
 
 using namespace vb;
@@ -63,11 +85,136 @@ std::string activity(const Frame& f) {
   return text + " (scroll position " + std::to_string(f.position) + ")";
 }
 
+// The longest time the GUI thread went without answering a 1 ms timer while `work` ran and
+// the events it left behind were handled, in milliseconds.
+double longestStall(const std::function<void()>& work, const std::function<bool()>& settled) {
+  QElapsedTimer clock;
+  double longest = 0;
+  qint64 last = 0;
+  QTimer beat;
+  beat.setInterval(1);
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, static_cast<double>(now - last) / 1e6);
+    last = now;
+  });
+  clock.start();
+  beat.start();
+  const auto start = Clock::now();
+  work();
+  longest = std::max(longest, static_cast<double>(clock.nsecsElapsed() - last) / 1e6);
+  last = clock.nsecsElapsed();
+  while (!settled() && Clock::now() - start < std::chrono::seconds(300)) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  // A little longer, for what the last results set off.
+  for (const auto until = Clock::now() + std::chrono::milliseconds(200); Clock::now() < until;)
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  return longest;
+}
+
+int shapes(long addresses, const std::optional<std::filesystem::path>& keep) {
+  TimestampDefaults::setAuthorities({});
+  testing::ScratchFolder scratch("pane-shapes");
+  const std::filesystem::path url = keep.value_or(scratch.path() / "shapes.vellumbox");
+  struct Shape {
+    std::string name;
+    Bytes raw;
+    std::int64_t id = 0;
+  };
+  const auto lines = [](std::size_t size) {
+    std::string text;
+    for (int i = 0; text.size() < size; ++i) text += "Line " + std::to_string(i) + " of a report mailed as plain text.\r\n";
+    return text;
+  };
+  std::vector<Shape> shapes;
+  shapes.push_back({"plain body of 20 KB", "From: a@example.org\r\nSubject: Small\r\n\r\n" + lines(20'000)});
+  shapes.push_back({"plain body of 1 MB", "From: a@example.org\r\nSubject: Report\r\n\r\n" + lines(1'000'000)});
+  shapes.push_back({"plain body of 6 MB", "From: a@example.org\r\nSubject: Log\r\n\r\n" + lines(6'000'000)});
+  std::string subject;
+  while (subject.size() < 400'000) subject += "subject words ";
+  shapes.push_back({"Subject of 400 KB", "From: a@example.org\r\nSubject: " + subject + "\r\n\r\nHello.\r\n"});
+  std::string parts = "From: a@example.org\r\nSubject: Parts\r\nMIME-Version: 1.0\r\n"
+                      "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nSee.\r\n";
+  for (int i = 0; i < 9'999; ++i)
+    parts += "--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=\"" + std::to_string(i) +
+             std::string(200, 'n') + ".txt\"\r\n\r\nx\r\n";
+  shapes.push_back({"9,999 attachments with names of 200 characters", parts + "--b--\r\n"});
+  std::string to = "From: a@example.org\r\nSubject: Everyone\r\nTo: ";
+  for (long i = 0; i < addresses; ++i) to += (i ? ",\r\n " : "") + std::to_string(i) + "@example.org";
+  shapes.push_back({"To of " + std::to_string(addresses) + " addresses", to + "\r\n\r\nHello all.\r\n"});
+  {
+    auto archive = MailArchive::create(url, "Shapes", RetentionPolicy(), CompressionEffort::fast);
+    const std::int64_t account = archive->upsertAccount("work", "imap", "imap.example.org", "anna", std::nullopt);
+    const std::int64_t inbox = archive->upsertFolder(account, "INBOX", "/");
+    for (Shape& shape : shapes)
+      shape.id = archive->ingest(SourceMessage(shape.raw, "INBOX", {MessageFlag::seen}, Date{1700000000}, std::nullopt,
+                                               std::nullopt, MessageOrigin::received, std::nullopt),
+                                 inbox)
+                     .id;
+    archive->close();
+  }
+  MemoryPreferenceStore preferences;
+  AppModel model(preferences);
+  model.open(qtext(url.string()));
+  while (model.isOpening()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  MessageDetailView pane(messageActions(model), nullptr);
+  pane.resize(760, 900);
+  pane.show();
+  QApplication::processEvents();
+  const auto idle = [] { return backgroundWorkOutstanding() == 0; };
+  std::cout << "longest GUI-thread stall per shape and step, in ms (target: none over 100 ms)\n";
+  for (const Shape& shape : shapes) {
+    std::vector<std::pair<std::string, double>> steps;
+    steps.push_back({"select", longestStall([&] { model.setSelectedMessageIDs({shape.id}); },
+                                            [&]() -> bool {
+                                              return idle() && model.reading().detail() &&
+                                                     model.reading().detail()->row.id == shape.id;
+                                            })});
+    steps.push_back({"resize", longestStall([&] { pane.resize(520, 900); }, idle)});
+    steps.push_back({"resize back", longestStall([&] { pane.resize(760, 700); }, idle)});
+    steps.push_back({"All Headers", longestStall([&] {
+                       model.reading().setShowAllHeaders(true);
+                       model.reading().setShowAllHeaders(false);
+                     }, idle)});
+    steps.push_back({"select all, copy", longestStall([&] {
+                       if (auto* body = pane.findChild<WrappedTextView*>(QStringLiteral("plainBody"))) {
+                         body->selectAll();
+                         body->copy();
+                       }
+                     }, idle)});
+    std::unique_ptr<QWidget> preview;
+    const NestedMessagePreview nested = NestedMessagePreview::read(shape.raw);
+    steps.push_back({"attached: open", longestStall([&] {
+                       preview.reset(makeNestedMessagePreview(nested, nullptr));
+                       preview->resize(900, 660);
+                       preview->show();
+                     }, idle)});
+    steps.push_back({"attached: resize", longestStall([&] { preview->resize(600, 660); }, idle)});
+    double worst = 0;
+    std::string line;
+    for (const auto& [step, ms] : steps) {
+      worst = std::max(worst, ms);
+      line += "  " + step + " " + formatFixed(ms, 1);
+    }
+    std::cout << shape.name << ": " << formatFixed(worst, 1) << " ms (target 100 ms)" << (worst > 100 ? "  OVER" : "")
+              << "\n" << line << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication application(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "--shapes") {
+    long addresses = 4'000'000;
+    std::optional<std::filesystem::path> keep;
+    for (int i = 2; i + 1 < argc; ++i) {
+      if (std::string(argv[i]) == "--addresses") addresses = parseInteger<long>(argv[++i]).value_or(addresses);
+      else if (std::string(argv[i]) == "--keep") keep = std::filesystem::path(argv[++i]);
+    }
+    return shapes(addresses, keep);
+  }
   if (argc < 2 || !std::filesystem::exists(argv[1])) {
     std::cerr << "usage: MessageListBenchmark <archive kept by ModelBenchmark --archive> [--frames <n>]\n";
     return 2;

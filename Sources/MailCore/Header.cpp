@@ -1,4 +1,5 @@
 #include "MailCore/Header.h"
+#include "MailCore/HeaderBlock.h"
 
 #include "Foundation/HeapCost.h"
 #include "MailCore/ByteScanner.h"
@@ -97,7 +98,42 @@ ByteView trimLatin1(ByteView bytes) {
   return bytes.substr(start, end - start);
 }
 
+bool equalsIgnoringCase(ByteView bytes, std::string_view lowercase) {
+  if (bytes.size() != lowercase.size()) return false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowercase[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::optional<Bytes> firstFieldValue(ByteView header, std::string_view lowercaseName) {
+  std::optional<Bytes> value;
+  for (std::size_t start = 0; start < header.size();) {
+    std::size_t end = header.find('\n', start);
+    const std::size_t next = end == ByteView::npos ? header.size() : end + 1;
+    if (end == ByteView::npos) end = header.size();
+    if (end > start && header[end - 1] == '\r') --end;
+    const ByteView line = header.substr(start, end - start);
+    start = next;
+    if (line.empty()) continue;
+    if (line[0] == ASCII::tab || line[0] == ASCII::space) {
+      if (value) value->append(line);
+      continue;
+    }
+    if (value) break;
+    const std::size_t colon = line.find(ASCII::colon);
+    if (colon == ByteView::npos) continue;
+    ByteView name = line.substr(0, colon);
+    while (!name.empty() && (name.front() == ASCII::space || name.front() == ASCII::tab)) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ASCII::space || name.back() == ASCII::tab)) name.remove_suffix(1);
+    if (equalsIgnoringCase(name, lowercaseName)) value.emplace(line.substr(colon + 1));
+  }
+  return value;
+}
 
 HeaderSet HeaderSet::parse(ByteView bytes) {
   WorkMeter unmetered("a header", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});

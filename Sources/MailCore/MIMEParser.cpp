@@ -2,6 +2,7 @@
 
 #include "Foundation/HeapCost.h"
 #include "MailCore/Charset.h"
+#include "MailCore/HeaderBlock.h"
 
 namespace vb {
 
@@ -10,44 +11,6 @@ namespace {
 bool isMessageType(const std::string& value) { return value == "message/rfc822" || value == "message/global"; }
 
 bool isMultipartType(std::string_view value) { return value.substr(0, value.find('/')) == "multipart"; }
-
-bool equalsIgnoringCase(ByteView bytes, std::string_view lowercase) {
-  if (bytes.size() != lowercase.size()) return false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowercase[i]) return false;
-  }
-  return true;
-}
-
-// The raw value of the first Content-Type field of a header block, continuations joined
-// on, read as HeaderSet::parse reads it but without keeping the other fields: a part that
-// is only counted needs its type, and its header may be many thousands of lines.
-std::optional<Bytes> contentTypeField(ByteView header) {
-  std::optional<Bytes> value;
-  for (std::size_t start = 0; start < header.size();) {
-    std::size_t end = header.find('\n', start);
-    const std::size_t next = end == ByteView::npos ? header.size() : end + 1;
-    if (end == ByteView::npos) end = header.size();
-    if (end > start && header[end - 1] == '\r') --end;
-    const ByteView line = header.substr(start, end - start);
-    start = next;
-    if (line.empty()) continue;
-    if (line[0] == ASCII::tab || line[0] == ASCII::space) {
-      if (value) value->append(line);
-      continue;
-    }
-    if (value) break;
-    const std::size_t colon = line.find(ASCII::colon);
-    if (colon == ByteView::npos) continue;
-    ByteView name = line.substr(0, colon);
-    while (!name.empty() && (name.front() == ASCII::space || name.front() == ASCII::tab)) name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ASCII::space || name.back() == ASCII::tab)) name.remove_suffix(1);
-    if (equalsIgnoringCase(name, "content-type")) value.emplace(line.substr(colon + 1));
-  }
-  return value;
-}
 
 // The state of one tree's parse: where the work goes, and whether parts are still kept.
 struct Listing {
@@ -169,7 +132,7 @@ std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, co
   if (part) {
     type = part->contentType();
   } else {
-    const std::optional<Bytes> field = contentTypeField(headerBlock);
+    const std::optional<Bytes> field = firstFieldValue(headerBlock, "content-type");
     const std::string decoded = field ? Charset::decode(*field) : std::string();
     if (auto parsed = ParameterizedHeader::parse(field ? std::optional<std::string_view>(decoded) : std::nullopt))
       type = std::move(*parsed);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -60,6 +61,7 @@
 #include "VellumboxApp/Views/Previews/PreviewContainer.h"
 #include "VellumboxApp/Views/Previews/PreviewDocuments.h"
 #include "VellumboxApp/Views/Previews/PreviewMessage.h"
+#include "VellumboxApp/Views/Common/WrappedTextView.h"
 #include "VellumboxApp/Views/Previews/SourceTextView.h"
 #include "VellumboxApp/Views/Previews/PreviewTable.h"
 #include "VellumboxApp/Views/Previews/PreviewView.h"
@@ -686,7 +688,8 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
                     "--m\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment\r\n\r\ny\r\n"
                     "--m\r\nContent-Type: text/csv; name=b.csv\r\nContent-Disposition: attachment\r\n\r\nz\r\n--m--\r\n";
   std::unique_ptr<QWidget> view(makeNestedMessagePreview(NestedMessagePreview::read(raw), nullptr));
-  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("nestedSubject"))->text(), QStringLiteral("(no subject)"));
+  EXPECT_EQ(dynamic_cast<WrappedTextView*>(view->findChild<QWidget*>(QStringLiteral("nestedSubject")))->text(),
+            QStringLiteral("(no subject)"));
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("nestedAttachments"))->text(),
             QStringLiteral("3 attachments: a.pdf, b.csv"));
   view->findChild<QToolButton*>(QStringLiteral("sourceToggle"))->setChecked(true);
@@ -695,6 +698,47 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
   EXPECT_TRUE(source->isVisibleTo(view.get()));
   EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("nestedBody"))->isVisibleTo(view.get()));
   EXPECT_EQ(source->lines().lines.front(), QStringLiteral("Subject: "));
+}
+
+// The source lines up each character in the cells it takes: a tab reaches the next stop, a
+// wide character takes two, a combining mark none; the widest line is measured that way, so
+// that its end can be scrolled into view.
+TEST(NestedMessage, TheSourceMeasuresTabsAndWideCharactersInCells) {
+  struct Case {
+    QString line;
+    qsizetype columns;
+  };
+  const std::vector<Case> cases{
+      {QStringLiteral("abc"), 3},           {QStringLiteral("a\tb"), 9},          {QStringLiteral("\t\t"), 16},
+      {QStringLiteral("abcdefgh\t"), 16},  {QStringLiteral("\u4E2D\u6587"), 4}, {QStringLiteral("e\u0301"), 1},
+      {QString::fromUcs4(U"\U0001F600x"), 3}, {QStringLiteral("\uFF21\uFF22"), 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextLines::columnOf(c.line, c.line.size()), c.columns) << utf8(c.line);
+    EXPECT_EQ(TextLines::split(c.line).widest, c.columns) << utf8(c.line);
+    // The cell edge after the line finds its end; the one after the first character its second.
+    EXPECT_EQ(TextLines::indexAt(c.line, c.columns), c.line.size()) << utf8(c.line);
+  }
+  EXPECT_EQ(TextLines::indexAt(QStringLiteral("\u4E2D\u6587"), 2), 1);
+  EXPECT_EQ(TextLines::indexAt(QStringLiteral("\u4E2D\u6587"), 3), 1);  // the nearer edge of the second
+
+  // A line of 4,000 Chinese characters scrolls to its end; a note says the source is cut.
+  Bytes raw = "Subject: wide\r\nFrom: a@example.org\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n";
+  for (int i = 0; i < 4'000; ++i) raw += "\xE4\xB8\xAD";
+  // The text fits in the half megabyte shown; the message as written does not.
+  raw += "\r\n" + std::string(PreviewText::limit - 12'000 - 2 - 10, 'x');
+  std::unique_ptr<QWidget> view(makeNestedMessagePreview(NestedMessagePreview::read(raw), nullptr));
+  view->resize(900, 660);
+  view->show();
+  auto* note = view->findChild<QLabel*>(QStringLiteral("nestedTextNote"));
+  EXPECT_FALSE(note->isVisibleTo(view.get()));
+  view->findChild<QToolButton*>(QStringLiteral("sourceToggle"))->setChecked(true);
+  EXPECT_TRUE(note->isVisibleTo(view.get()));
+  auto* source = dynamic_cast<SourceTextView*>(view->findChild<QWidget*>(QStringLiteral("sourceText")));
+  ASSERT_TRUE(source);
+  QApplication::processEvents();
+  const qreal cell = QFontMetricsF(source->font()).horizontalAdvance(QLatin1Char('x'));
+  EXPECT_GE(source->horizontalScrollBar()->maximum() + source->viewport()->width(), static_cast<int>(8'000 * cell));
 }
 
 // The source of an attached message is shown as written, never wrapped: half a megabyte on
@@ -739,7 +783,7 @@ TEST(NestedMessage, OneTakingFarMoreThanItsSizeToReadKeepsItsHeaderAndSource) {
   EXPECT_EQ(preview.subject, "parts");
   EXPECT_EQ(preview.from, "Ann Lee <ann@example.org>");
   EXPECT_EQ(preview.messageID, "p@example.org");
-  EXPECT_EQ(preview.attachments, "");
+  EXPECT_EQ(preview.attachmentCount, 0u);
   EXPECT_EQ(preview.text, "(no text content)");
   EXPECT_EQ(preview.source.joined(), qtext(raw.substr(0, PreviewText::limit)).replace(QLatin1Char('\r'), QString()));
 }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include "ArchiveStore/Search/SearchQueryParser.h"
@@ -32,6 +33,7 @@
 #include "VellumboxApp/Support/PaneNavigation.h"
 #include "VellumboxApp/Support/SenderImageRules.h"
 #include "VellumboxApp/Model/PreviewKind.h"
+#include "VellumboxApp/Views/Common/WrappedTextView.h"
 #include "VellumboxApp/Views/Compliance/ErasureRequestSheet.h"
 #include "VellumboxApp/Views/Previews/PreviewMessage.h"
 #include "VellumboxApp/Views/Previews/SourceTextView.h"
@@ -272,7 +274,7 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
   pane.resize(760, 900);
   pane.show();
   show(html);
-  const auto* subject = pane.findChild<QLabel*>(QStringLiteral("subject"));
+  const auto* subject = pane.findChild<WrappedTextView*>(QStringLiteral("subject"));
   ASSERT_TRUE(subject);
   EXPECT_EQ(subject->text(), QStringLiteral("Pictures"));
   EXPECT_EQ(pane.findChild<QToolButton*>(QStringLiteral("senderChip"))->text(),
@@ -282,7 +284,7 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
   EXPECT_FALSE(pane.findChild<QWidget*>(QStringLiteral("recipients-cc")));
   EXPECT_TRUE(pane.findChildren<QWidget*>(QStringLiteral("banner")).isEmpty());
   // Without the web engine installed the pane shows the text.
-  auto* body = pane.findChild<QLabel*>(QStringLiteral("plainBody"));
+  auto* body = pane.findChild<WrappedTextView*>(QStringLiteral("plainBody"));
   EXPECT_TRUE(body->isVisible());
   EXPECT_EQ(subject->toolTip(), QStringLiteral("Drag to save this message as .eml"));
   // A right click anywhere on the page, the body's text too, opens the message's menu.
@@ -304,7 +306,7 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
   EXPECT_EQ(banners[0], QStringLiteral("Under an active legal hold \u2014 erasure and retention disposal are blocked"));
   EXPECT_EQ(banners[1],
             QStringLiteral("This message was erased. Its content key has been destroyed; only metadata remains."));
-  EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("plainBody"))->text(), QStringLiteral("(no text content)"));
+  EXPECT_EQ(pane.findChild<WrappedTextView*>(QStringLiteral("plainBody"))->text(), QStringLiteral("(no text content)"));
 
   // A large message shows its catalog facts while it is read.
   MessageRow large = model->reading().detail()->row;
@@ -330,7 +332,7 @@ TEST_F(ReadingPane, TheTextSizeSettingSizesTheBody) {
     preferences.setValue(prefkey::messageFontSize, size);
     show(html);
     show(plain);
-    EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("plainBody"))->font().pointSizeF(), std::min(size, 18.0));
+    EXPECT_EQ(pane.findChild<WrappedTextView*>(QStringLiteral("plainBody"))->font().pointSizeF(), std::min(size, 18.0));
   }
 }
 
@@ -441,6 +443,98 @@ TEST_F(ReadingPane, EraseIsConfirmedFirstAndCancelErasesNothing) {
   EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Message %1 erased").arg(plain)));
 }
 
+// A paragraph of any length is wrapped in slices; the lines break where they break when the
+// whole paragraph is laid out at once, and a start wrapped up to a point is the start of
+// the whole.
+TEST(WrappedText, SlicesOfALongParagraphBreakWhereTheWholeParagraphDoes) {
+  QString paragraph;
+  for (int word = 0; paragraph.size() < 60'000; ++word)
+    paragraph += QString(1 + (word * 7) % 13, QChar(u'a' + word % 26)) + (word % 17 ? QStringLiteral(" ") : QStringLiteral("\t"));
+  const QString text = paragraph + QStringLiteral("\nshort\n\n") + QString(40'000, QLatin1Char('z'));
+  const QFont font = QApplication::font();
+  std::vector<qsizetype> expected;
+  qsizetype offset = 0;
+  for (const QString& piece : text.split(QLatin1Char('\n'))) {
+    QTextLayout layout(piece, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(300);
+      expected.push_back(offset + line.textStart());
+    }
+    layout.endLayout();
+    offset += piece.size() + 1;
+  }
+  const WrappedLines whole = wrapLines(text, font, 300);
+  const auto differ = std::mismatch(whole.starts.begin(), whole.starts.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(differ.first == whole.starts.end() && differ.second == expected.end())
+      << "line " << (differ.first - whole.starts.begin()) << " of " << expected.size() << " starts at "
+      << (differ.first == whole.starts.end() ? -1 : *differ.first) << ", not "
+      << (differ.second == expected.end() ? -1 : *differ.second);
+  EXPECT_EQ(whole.covered, text.size());
+  const WrappedLines start = wrapLines(text, font, 300, 20'000);
+  EXPECT_GE(start.covered, 20'000);
+  EXPECT_LT(start.covered, 20'000 + 16'384);
+  ASSERT_LE(start.starts.size(), expected.size());
+  EXPECT_TRUE(std::equal(start.starts.begin(), start.starts.end(), expected.begin()));
+}
+
+// A body of a megabyte, or of one line of 600 KB, and a subject of 400 KB show whole and
+// selectable, wrapped to the pane; a paint lays out what is in sight, and a narrower pane
+// wraps them anew.
+TEST(LargeMessage, ALongBodyAndSubjectShowWholeAndLayOutWhatIsInSight) {
+  archivetest::ScratchFolder scratch;
+  std::string subject;
+  while (subject.size() < 400'000) subject += "subject words ";
+  std::string lines;
+  for (int i = 0; lines.size() < 1'000'000; ++i) lines += "Line " + std::to_string(i) + " of a report mailed as text.\r\n";
+  std::string oneLine;
+  while (oneLine.size() < 600'000) oneLine += "one long line ";
+  std::vector<std::int64_t> ids;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::fast, false);
+    const std::int64_t inbox = makeFolder(*archive, "INBOX");
+    for (const std::string& body : {lines, oneLine})
+      ids.push_back(archive->ingest(source("From: a@example.org\r\nSubject: " + subject + "\r\n\r\n" + body), inbox).id);
+    archive->close();
+  }
+  MemoryPreferenceStore preferences;
+  AppModel model(preferences);
+  testing::openAndWait(model, qtext(scratch.archive().string()));
+  MessageDetailView pane(messageActions(model), nullptr);
+  pane.resize(760, 900);
+  pane.show();
+  for (std::int64_t id : ids) {
+    model.setSelectedMessageIDs({id});
+    ASSERT_TRUE(testing::settle(model.threadPool(), {.deferredDeletes = true}));
+    QApplication::processEvents();
+    const QString text = qtext(model.reading().detail()->plainText);
+    auto* title = pane.findChild<WrappedTextView*>(QStringLiteral("subject"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), qtext(subject).trimmed());
+    EXPECT_LE(title->parentWidget()->parentWidget()->height(), 6 * title->lineHeight());
+    auto* body = pane.findChild<WrappedTextView*>(QStringLiteral("plainBody"));
+    for (int width : {760, 420}) {
+      pane.resize(width, 900);
+      ASSERT_TRUE(testing::settle(model.threadPool(), {.deferredDeletes = true}));
+      QApplication::processEvents();
+      EXPECT_FALSE(body->wrapsInBackground());
+      EXPECT_EQ(body->text(), text);
+      // A line for each of its lines at least; the one long line wrapped over many.
+      EXPECT_GE(body->lineCount(), static_cast<std::size_t>(text.count(QLatin1Char('\n')) + (id == ids[1] ? 1'000 : 0)));
+      EXPECT_EQ(body->sizeHint().height(), 16 + 16 + static_cast<int>(body->lineCount()) * body->lineHeight());
+      body->repaint();
+      EXPECT_GT(body->paintedCharacters(), 1'000);
+      EXPECT_LT(body->paintedCharacters(), 10'000);
+    }
+    body->selectAll();
+    EXPECT_EQ(body->selectedText(), text);
+  }
+}
+
 // A message of ten thousand parts or of tens of thousands of addresses costs the pane what
 // a screenful shows: the strip makes the tiles in sight, All Headers shows a bounded start and
 // says how many lines it leaves out, and the source of it previewed as an attached message is
@@ -451,10 +545,11 @@ TEST(LargeMessage, TheStripAllHeadersAndSourceShowABoundedPart) {
                       "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nSee.\r\n";
   for (int i = 0; i < 9'999; ++i)
     parts += "--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=\"f" + std::to_string(i) +
-             ".txt\"\r\n\r\nx\r\n";
+             (i % 2 ? std::string(200, 'n') : "") + ".txt\"\r\n\r\nx\r\n";
   parts += "--b--\r\n";
   std::string addresses = "From: a@example.org\r\nSubject: Everyone\r\nTo: ";
-  for (int i = 0; i < 30'000; ++i) addresses += (i ? ",\r\n " : "") + std::to_string(i) + "@example.org";
+  // More than the MiB of a field the header keeps: the pane counts them all the same.
+  for (int i = 0; i < 80'000; ++i) addresses += (i ? ",\r\n " : "") + std::to_string(i) + "@example.org";
   addresses += "\r\n";
   for (int i = 0; i < 1'500; ++i) addresses += "Received: from relay" + std::to_string(i) + ".example.org\r\n";
   addresses += "\r\nHello all.\r\n";
@@ -489,6 +584,14 @@ TEST(LargeMessage, TheStripAllHeadersAndSourceShowABoundedPart) {
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->tileCount(), c.tiles);
     EXPECT_LE(strip->tiles().size(), 50u);
+    // Each tile as wide as its name shows, the long ones measured off the window's thread.
+    for (const AttachmentTile* tile : strip->tiles()) {
+      const bool longName = tile->findChild<QLabel*>(QStringLiteral("name"))->text().contains(QChar(0x2026));
+      EXPECT_EQ(tile->width() == 88, longName) << utf8(tile->toolTip());
+    }
+    if (c.id == manyAddresses)
+      EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("moreRecipients"))->text(),
+                QStringLiteral("+%1 more").arg(qtext(FormatterCache::shared().count(80'000 - 4))));
 
     const auto* headers = pane.findChild<QPlainTextEdit*>(QStringLiteral("allHeaders"));
     ASSERT_TRUE(headers);
@@ -508,11 +611,13 @@ TEST(LargeMessage, TheStripAllHeadersAndSourceShowABoundedPart) {
     const NestedMessagePreview nested = NestedMessagePreview::read(detail->raw);
     const std::string& whole = c.id == manyParts ? parts : addresses;
     EXPECT_EQ(nested.source.joined(), qtext(whole.substr(0, PreviewText::limit)).remove(QLatin1Char('\r')));
-    if (c.id == manyParts)
-      EXPECT_EQ(qtext(nested.attachments), QStringLiteral("9999 attachments: f0.txt, f1.txt, f2.txt, f3.txt, f4.txt, f5.txt, "
-                                                          "f6.txt, f7.txt, f8.txt, f9.txt, f10.txt, f11.txt, f12.txt, "
-                                                          "f13.txt, f14.txt, f15.txt, f16.txt, f17.txt, f18.txt, f19.txt, "
-                                                          "\u2026 +%1").arg(qtext(FormatterCache::shared().count(9'979))));
+    if (c.id == manyParts) {
+      EXPECT_EQ(nested.attachmentCount, 9'999u);
+      EXPECT_TRUE(nested.attachmentNames.starts_with("f0.txt, f1" + std::string(200, 'n') + ".txt, f2.txt"));
+      EXPECT_TRUE(qtext(nested.attachmentNames).endsWith(QStringLiteral(".txt, \u2026 +%1").arg(qtext(FormatterCache::shared().count(9'979)))));
+    } else {
+      EXPECT_TRUE(nested.to.ends_with(", \u2026 +" + FormatterCache::shared().count(80'000 - 20)));
+    }
     std::unique_ptr<QWidget> preview(makeNestedMessagePreview(nested, nullptr));
     preview->resize(900, 660);
     preview->show();

@@ -214,7 +214,7 @@ TEST_F(AccountsAndCollection, ACollectionCancelledBySwitchingArchivesReportsNoth
   const StatusLines statusLines(*model);
   testing::openAndWait(*model, qpath(makeArchive("Home")));
   ASSERT_EQ(model->archiveName(), QStringLiteral("Home"));
-  model->beginActivity(QStringLiteral("Verifying"), true);
+  model->beginActivity(QStringLiteral("Verifying"), true, QStringLiteral("The check failed"));
   // The switch cancelled the collection (the silent server would hold it for 20 s); what
   // it handed back on ending has arrived.
   EXPECT_TRUE(model->threadPool().waitForDone(5000));

@@ -30,25 +30,25 @@ TEST_F(AppModelActivity, EndsWithStatusAlertAndANotificationWhenItMatters) {
   model->isWindowActive = [&] { return windowActive; };
 
   // A short success is not announced and leaves status and alert alone.
-  model->beginActivity(QStringLiteral("Importing"), true);
+  model->beginActivity(QStringLiteral("Importing"), true, QStringLiteral("Nothing could be imported"));
   model->endActivity(std::nullopt, std::nullopt);
   EXPECT_FALSE(model->activity());
   EXPECT_FALSE(model->errorMessage());
   EXPECT_EQ(model->statusLine(), QStringLiteral("Open or create an archive to begin."));
 
   // A failure is always announced, with the title and alert it names.
-  model->beginActivity(QStringLiteral("Importing"), true);
+  model->beginActivity(QStringLiteral("Importing"), true, QStringLiteral("Nothing could be imported"));
   model->endActivity(std::nullopt, QStringLiteral("The disk is full."));
-  EXPECT_EQ(model->errorTitle(), QStringLiteral("Importing failed"));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Nothing could be imported"));
   EXPECT_EQ(model->errorMessage(), QStringLiteral("The disk is full."));
   ASSERT_TRUE(processEventsUntil([&] { return notifications.received.size() == 1; }));
-  EXPECT_EQ(notifications.received[0].summary, QStringLiteral("Importing failed"));
+  EXPECT_EQ(notifications.received[0].summary, QStringLiteral("Nothing could be imported"));
   EXPECT_EQ(notifications.received[0].body, QStringLiteral("The disk is full."));
 
   // A long success is announced while the window is not in use, and not while it is.
   for (const bool active : {true, false}) {
     windowActive = active;
-    model->beginActivity(QStringLiteral("Exporting"), false);
+    model->beginActivity(QStringLiteral("Exporting"), false, QStringLiteral("The export failed"));
     ActivityState started = *model->activity();
     started.startedAt = Date::now().addingSeconds(-25);
     model->setActivity(started);
@@ -62,7 +62,7 @@ TEST_F(AppModelActivity, EndsWithStatusAlertAndANotificationWhenItMatters) {
   // A new job never sees the Cancel of the one before.
   model->cancelActivity();
   EXPECT_TRUE(model->cancelFlag().isCancelled());
-  model->beginActivity(QStringLiteral("Verifying"), true);
+  model->beginActivity(QStringLiteral("Verifying"), true, QStringLiteral("The check failed"));
   EXPECT_FALSE(model->cancelFlag().isCancelled());
   EXPECT_TRUE(model->activity()->canCancel);
 }

@@ -48,7 +48,7 @@ std::string PrintableReport::producerName() const {
   return createdBy.empty() ? "Vellumbox" : createdBy;
 }
 
-MessageReport::Item PrintableReport::item(const MessageRow& row) {
+MessageReport::Item PrintableReport::item(const MessageRow& row, const CancellationToken& cancel) {
   MessageReport::Item item;
   item.subject = row.subject;
   item.from = row.displayFrom();
@@ -56,13 +56,22 @@ MessageReport::Item PrintableReport::item(const MessageRow& row) {
   item.sha256 = row.sha256;
   try {
     // An erased or damaged record leaves recipients and bodies empty; the row still prints.
+    // The report lists attachments by name: their large blobs are not read, nor decrypted,
+    // nor decompressed (zero bytes of the same length keep the message's parts in place).
+    // Cancel is looked at between the steps, each of which a large message makes long.
     WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(row.id));
-    const ParsedMessage parsed(archive_.rawMessage(row), reading);
+    Bytes raw = archive_.rawMessageForDisplay(row, MailArchive::displayInlineBlobLimit);
+    if (cancel.isCancelled()) throw Error::cancelled();
+    const ParsedMessage parsed(std::move(raw), reading);
+    if (cancel.isCancelled()) throw Error::cancelled();
     std::string to = addressLine(parsed.headers()["to"]);
     std::string body = parsed.plainTextBody(reading);
+    if (cancel.isCancelled()) throw Error::cancelled();
     item.html = parsed.htmlBody(reading);
     item.to = std::move(to);
     item.body = std::move(body);
+  } catch (const Error&) {
+    throw;
   } catch (const std::exception& error) {
     log::info("report", "message " + std::to_string(row.id) + " printed without its text: " + error.what());
   }
@@ -107,7 +116,7 @@ PrintableReport::Collected PrintableReport::printableReport(const std::optional<
   items.reserve(rows.size());
   for (const MessageRow& row : rows) {
     if (cancel.isCancelled()) throw Error::cancelled();
-    items.push_back(item(row));
+    items.push_back(item(row, cancel));
     ids.push_back(row.id);
     if (progress) progress(static_cast<std::int64_t>(items.size()), static_cast<std::int64_t>(rows.size()));
     if (cancel.isCancelled()) throw Error::cancelled();

@@ -91,7 +91,7 @@ class PrintableReport {
                               const CancellationToken& cancel = {});
 
  private:
-  MessageReport::Item item(const MessageRow& row);
+  MessageReport::Item item(const MessageRow& row, const CancellationToken& cancel);
 
   MailArchive& archive_;
 };

@@ -137,7 +137,8 @@ void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& cr
                              const SyncScope& saved, const std::optional<SyncSettings>&) {
   if (!window_.archive() || !allowAddingMail()) return;
   const SyncScope scope = CollectionChoices::of(window_.preferences()).applied(saved);
-  window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true);
+  window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true,
+                        filledText(VB_TRANSLATE("Vellumbox", "%@ could not be collected"), {utf8(accountName)}));
   collectionNotes_.clear();
   emit collectionNotesChanged();
   const std::string activityID = window_.activity()->id;

@@ -135,7 +135,8 @@ void AccountsModel::commitRestore() {
   if (!target) return;
   const std::string mailbox = restoreMailbox_.isEmpty() ? std::string("INBOX") : utf8(restoreMailbox_);
   window_.setSheet(std::nullopt);
-  window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Restoring to %@"), {target->account.name}), false);
+  window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Restoring to %@"), {target->account.name}), false,
+                        filledText(VB_TRANSLATE("Vellumbox", "The messages could not be restored to %@"), {target->account.name}));
   const ActivityProgress progress(window_, window_.activity()->id);
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runArchiveJob(

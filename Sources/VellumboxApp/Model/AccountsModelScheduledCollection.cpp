@@ -59,7 +59,8 @@ void AccountsModel::collectScheduledNow() {
   lastScheduledCollection()[key] = Date::now();
   collectingScheduled().insert(key);
   scheduledCollectionKey_ = key;
-  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Scheduled collection"))), true);
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Scheduled collection"))), true,
+                        filledText(VB_TRANSLATE("Vellumbox", "The scheduled collection failed")));
   const std::shared_ptr<MailArchive> archive = window_.archive();
   const CancellationToken cancel = window_.cancelFlag();
   const CollectionChoices choices = CollectionChoices::of(window_.preferences());

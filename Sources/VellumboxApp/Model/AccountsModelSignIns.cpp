@@ -60,7 +60,8 @@ void AccountsModel::refreshCredentialReadability() {
 
 void AccountsModel::renewCredentialAccess() {
   if (!window_.archive()) return;
-  window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Checking saved sign-ins")), true);
+  window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Checking saved sign-ins")), true,
+                        filledText(VB_TRANSLATE("Vellumbox", "The saved sign-ins could not be checked")));
   const std::shared_ptr<CollectionServices> services = CollectionServices::shared();
   runInBackground(
       window_.threadPool(), this,

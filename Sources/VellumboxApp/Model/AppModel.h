@@ -206,7 +206,7 @@ class AppModel final : public WindowContext {
   // Window activity (AppModelActivity.cpp): every long job of the window runs between one
   // beginActivity and one endActivity, both on the main thread.
   // Starts a job: a fresh activity and cancel request (an earlier Cancel never reaches it).
-  void beginActivity(const QString& title, bool indeterminate) override;
+  void beginActivity(const QString& title, bool indeterminate, const QString& failureTitle) override;
   void letActivityOutliveWindow() override;
   // Progress of the current job; ignored when `activityID` is no longer the current one.
   void updateActivity(const std::string& activityID, double fraction, const std::optional<QString>& detail = {}) override;
@@ -334,7 +334,7 @@ class AppModel final : public WindowContext {
   void openNoting(const QString& path, QStringList notices, std::function<void()> afterOpening = {});
   // Opening and creating off the main thread (AppModelOpening.cpp): starts one, with the
   // activity `title` unless another job's is showing; its generation.
-  unsigned long long startOpening(const QString& target, const QString& title);
+  unsigned long long startOpening(const QString& target, const QString& title, const QString& failureTitle);
   // The opening of `generation` has handed back: false when it is stale or was cancelled.
   bool finishOpening(unsigned long long generation);
   // Makes the opening under way stale and gives up its claim unless it is `keepClaim`.

@@ -18,7 +18,7 @@ QString cancelledWriteStatus(const QString& what) {
   return filledText(VB_TRANSLATE("Vellumbox", "%@ — cancelled; nothing was changed"), {utf8(what)});
 }
 
-void AppModel::beginActivity(const QString& title, bool indeterminate) {
+void AppModel::beginActivity(const QString& title, bool indeterminate, const QString& failureTitle) {
   // A fresh token: work of an earlier job keeps its own, cancelled or not.
   cancelFlag_ = applicationQuits().child();
   activityOutlivesWindow_ = false;
@@ -27,6 +27,7 @@ void AppModel::beginActivity(const QString& title, bool indeterminate) {
   state.id = UUID::random().uuidString();
   state.startedAt = Date::now();
   state.title = utf8(title);
+  state.failureTitle = utf8(failureTitle);
   state.isIndeterminate = indeterminate;
   state.canCancel = true;
   setActivity(state);
@@ -50,9 +51,11 @@ void AppModel::cancelActivity() {
 
 void AppModel::endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) {
   const QString title = activity_ ? qtext(activity_->title) : QStringLiteral("Vellumbox");
+  const QString failedTitle = activity_ && !activity_->failureTitle.empty()
+                                  ? qtext(activity_->failureTitle)
+                                  : filledText(VB_TRANSLATE("Vellumbox", "The job failed"));
   const double elapsed = activity_ ? Date::now().secondsSince(activity_->startedAt) : 0;
   setActivity(std::nullopt);
-  const QString failedTitle = filledText(VB_TRANSLATE("Vellumbox", "%@ failed"), {utf8(title)});
   if (failure) {
     setErrorTitle(failedTitle);
     setErrorMessage(*failure);

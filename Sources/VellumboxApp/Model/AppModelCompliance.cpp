@@ -68,7 +68,8 @@ void AppModel::rebuildCatalog() {
   // was moved aside. Cancel keeps the old catalog: the rebuild removes its unfinished one
   // and journals that.
   runComplianceJob(
-      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))), false,
+      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))),
+      filledText(VB_TRANSLATE("Vellumbox", "The catalog could not be rebuilt from the pack files")), false,
       [session = QPointer<ArchiveSession>(session_.get()), shared = archive_](
           MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         const MailArchive::RebuildProgress result = archive.rebuildCatalog(
@@ -82,7 +83,8 @@ void AppModel::rebuildCatalog() {
 void AppModel::mergeKeyStoreBackup(const QString& backup) {
   if (!session_) return;
   runComplianceJob(
-      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Merging the key store backup"))), true,
+      *this, qtext(translated(VB_TRANSLATE("Vellumbox", "Merging the key store backup"))),
+      filledText(VB_TRANSLATE("Vellumbox", "The key store backup could not be merged")), true,
       [session = QPointer<ArchiveSession>(session_.get()), shared = archive_, backup = utf8(backup)](
           MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         MailArchive::KeyStoreMerge merged = archive.mergeKeyStoreBackup(

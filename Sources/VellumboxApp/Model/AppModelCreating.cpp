@@ -15,7 +15,8 @@ void AppModel::createAndShowArchive(const QString& path, const QString& name, co
                                     CompressionEffort effort) {
   dropOpening();
   const unsigned long long generation =
-      startOpening(QString(), filledText(VB_TRANSLATE("Vellumbox", "Creating %@"), {utf8(name)}));
+      startOpening(QString(), filledText(VB_TRANSLATE("Vellumbox", "Creating %@"), {utf8(name)}),
+                   filledText(VB_TRANSLATE("Vellumbox", "%@ could not be created"), {utf8(name)}));
   runInBackground(
       *threadPool_, this, [path, name, policy, effort] { return createArchiveFolder(path, name, policy, effort); },
       [this, generation, path, name, policy](BackgroundOutcome<OpenedArchive> outcome) {

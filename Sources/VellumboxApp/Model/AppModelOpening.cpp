@@ -62,7 +62,8 @@ void AppModel::openNoting(const QString& path, QStringList notices, std::functio
   dropOpening(target);
 
   const unsigned long long generation =
-      startOpening(target, filledText(VB_TRANSLATE("Vellumbox", "Opening %@"), {utf8(QFileInfo(target).completeBaseName())}));
+      startOpening(target, filledText(VB_TRANSLATE("Vellumbox", "Opening %@"), {utf8(QFileInfo(target).completeBaseName())}),
+                   filledText(VB_TRANSLATE("Vellumbox", "%@ could not be opened"), {utf8(QFileInfo(target).completeBaseName())}));
   runInBackground(
       *threadPool_, this,
       [target, shared = registry.archiveOf(target), cancel = opening_.cancel]() mutable {
@@ -85,7 +86,7 @@ void AppModel::openNoting(const QString& path, QStringList notices, std::functio
       });
 }
 
-unsigned long long AppModel::startOpening(const QString& target, const QString& title) {
+unsigned long long AppModel::startOpening(const QString& target, const QString& title, const QString& failureTitle) {
   opening_.running = true;
   opening_.target = target;
   if (activity_) {
@@ -93,7 +94,7 @@ unsigned long long AppModel::startOpening(const QString& target, const QString& 
     opening_.activityID.clear();
     opening_.cancel = CancellationToken();
   } else {
-    beginActivity(title, true);
+    beginActivity(title, true, failureTitle);
     opening_.activityID = activity_->id;
     opening_.cancel = cancelFlag_;
   }
@@ -212,7 +213,8 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
 
 void AppModel::rebuildAndOpen(const QString& path) {
   const QString target = canonicalArchivePath(path);
-  beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))), false);
+  beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the catalog from the pack files"))), false,
+                filledText(VB_TRANSLATE("Vellumbox", "The catalog could not be rebuilt from the pack files")));
   const ActivityProgress progress(*this, activity_->id);
   runInBackground(
       *threadPool_, this,

@@ -33,7 +33,8 @@ void ArchiveSetupModel::setCompressionEffort(CompressionEffort effort) {
 void ArchiveSetupModel::convertArchive(const QString& destination, CompressionEffort effort, const QString& name) {
   const std::shared_ptr<MailArchive> archive = window_.archive();
   if (!archive) return;
-  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Converting the archive"))), false);
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Converting the archive"))), false,
+                        filledText(VB_TRANSLATE("Vellumbox", "The archive could not be converted")));
   const ActivityProgress progress(window_, window_.activity()->id);
   const std::optional<std::string> newName = name.isEmpty() ? std::nullopt : std::optional(utf8(name));
   const std::string to = utf8(destination);

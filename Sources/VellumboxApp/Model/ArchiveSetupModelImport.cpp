@@ -165,7 +165,8 @@ void ArchiveSetupModel::importSource(const QString& path, MailSourceKind kind, c
   const std::filesystem::path source(utf8(path));
   window_.beginActivity(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Importing %@")),
                                                      {utf8(importSourceLabel(kind))})),
-                        false);
+                        false,
+                        filledText(VB_TRANSLATE("Vellumbox", "%@ could not be imported"), {utf8(importSourceLabel(kind))}));
   const ActivityProgress progress(window_, window_.activity()->id);
   MailArchive::IngestOptions options(utf8(accountName), std::string(rawValue(kind)), std::nullopt, std::nullopt,
                                      source.string(), retentionClass);

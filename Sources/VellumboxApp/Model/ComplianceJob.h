@@ -141,10 +141,11 @@ void endJob(WindowContext& model, const Outcome& outcome, Succeeded succeeded) {
 // cancelled (where the operation honours the window's cancel request) ends with a status
 // saying nothing changed, not with an alert.
 template <class Work, class Succeeded>
-void runComplianceJob(WindowContext& model, const QString& title, bool indeterminate, Work work, Succeeded succeeded) {
+void runComplianceJob(WindowContext& model, const QString& title, const QString& failureTitle, bool indeterminate,
+                      Work work, Succeeded succeeded) {
   const std::shared_ptr<MailArchive> archive = model.archive();
   if (!archive) return;
-  model.beginActivity(title, indeterminate);
+  model.beginActivity(title, indeterminate, failureTitle);
   const ActivityProgress progress(model, model.activity()->id);
   const CancellationToken cancel = model.cancelFlag();
   runArchiveJob(

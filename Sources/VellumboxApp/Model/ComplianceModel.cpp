@@ -170,7 +170,7 @@ void ComplianceModel::writeControlReport(const QString& path, const QString& by,
   const char* title = VB_TRANSLATE("Vellumbox", "Control report");
   QPointer<WindowContext> model(&window_);
   runComplianceJob(
-      window_, qtext(translated(title)), true,
+      window_, qtext(translated(title)), filledText(VB_TRANSLATE("Vellumbox", "The control report could not be written")), true,
       [to = utf8(path), by = utf8(by), role = optionalText(role), note = optionalText(note), title](
           MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         return ControlRecords(archive).writeControlReport(
@@ -192,7 +192,10 @@ void ComplianceModel::writeControlReport(const QString& path, const QString& by,
 void ComplianceModel::runVerification(bool deep) {
   const char* title = deep ? VB_TRANSLATE("Vellumbox", "Deep integrity check") : VB_TRANSLATE("Vellumbox", "Integrity check");
   runComplianceJob(
-      window_, qtext(translated(title)), !deep,
+      window_, qtext(translated(title)),
+      filledText(deep ? VB_TRANSLATE("Vellumbox", "The deep integrity check could not be completed")
+                      : VB_TRANSLATE("Vellumbox", "The integrity check could not be completed")),
+      !deep,
       [deep](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         return IntegrityVerifier(archive).verifyIntegrity(
             deep,
@@ -228,7 +231,8 @@ void ComplianceModel::rebuildSearchIndex() {
   // A window that cannot write cannot rebuild: the archive would change nothing.
   if (!canRebuildSearchIndex()) return;
   runComplianceJob(
-      window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the search index"))), false,
+      window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the search index"))),
+      filledText(VB_TRANSLATE("Vellumbox", "The search index could not be rebuilt")), false,
       [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         const std::int64_t indexed = ArchiveBrowsing(archive).rebuildSearchIndex(
             [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); }, cancel);

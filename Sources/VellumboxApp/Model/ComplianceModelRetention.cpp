@@ -94,7 +94,8 @@ void ComplianceModel::updatePolicy(const RetentionPolicy& policy, const QString&
           return;
         }
         runComplianceJob(
-            window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Working out keep-until dates"))), false,
+            window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Working out keep-until dates"))),
+            filledText(VB_TRANSLATE("Vellumbox", "The keep-until dates could not be worked out")), false,
             [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
               return archive.recomputeRetentionDates(
                   [&](std::int64_t done, std::int64_t total) {
@@ -130,7 +131,8 @@ void ComplianceModel::recordOrganisationalFacts(const std::optional<QString>& se
 
 void ComplianceModel::reclassify() {
   runComplianceJob(
-      window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Re-applying retention rules"))), false,
+      window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Re-applying retention rules"))),
+      filledText(VB_TRANSLATE("Vellumbox", "The retention rules could not be re-applied")), false,
       [](MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         // The map's order is the class names' byte order, which for UTF-8 is Unicode order.
         const std::map<std::string, std::int64_t> perClass = archive.reclassify(

@@ -123,7 +123,8 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
   options.includeAttachmentFiles = includeAttachments;
   options.title = utf8(title);
   options.language = WindowContext::interfaceReportLanguage();
-  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Building a portable export"))), false);
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Building a portable export"))), false,
+                        filledText(VB_TRANSLATE("Vellumbox", "The portable export could not be built")));
   const std::string activityID = window_.activity()->id;
   const std::shared_ptr<MailArchive> archive = window_.archive();
   const CancellationToken cancel = window_.cancelFlag();
@@ -195,7 +196,8 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
   // The renderer lives as long as the export that draws with it.
   std::shared_ptr<HtmlPdfRenderer> renderer;
   if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(pageFooter());
-  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting"))), false);
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Exporting"))), false,
+                        filledText(VB_TRANSLATE("Vellumbox", "The export failed")));
   const std::string activityID = window_.activity()->id;
   const std::shared_ptr<MailArchive> archive = window_.archive();
   const CancellationToken cancel = window_.cancelFlag();

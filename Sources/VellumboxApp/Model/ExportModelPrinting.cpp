@@ -110,7 +110,8 @@ void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool inclu
   // Made here, on the thread its pages are drawn on; used from the worker.
   std::shared_ptr<HtmlPdfRenderer> renderer = pdfRenderer ? pdfRenderer(footer) : nullptr;
 
-  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Preparing the document"))), true);
+  window_.beginActivity(qtext(translated(VB_TRANSLATE("Vellumbox", "Preparing the document"))), true,
+                        filledText(VB_TRANSLATE("Vellumbox", "The document could not be prepared")));
   // The person still gets the print, or the saved file shown, when the window closes
   // meanwhile; Cancel and Quit stop the job.
   window_.letActivityOutliveWindow();

@@ -18,7 +18,9 @@
 #include "MailCore/ParsedMessage.h"
 #include "MailFormats/Attachments/Containers.h"
 #include "MailFormats/Preview/MarkdownHTML.h"
+#include "VellumboxApp/Model/AddressCount.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/TextColumns.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/HexBytes.h"
@@ -74,7 +76,7 @@ std::string shownItemsAndMore(const std::vector<std::string>& shown, std::size_t
 // The first addresses of a header field, and how many more it holds: a list of millions is
 // counted, never kept.
 std::string shownList(const ParsedMessage& message, std::string_view field) {
-  const AddressParser::Head head = AddressParser::parseHead(message.headers()[field], shownItems);
+  const AddressParser::Head head = addressHead(message, field, shownItems);
   std::vector<std::string> shown;
   for (const MailAddress& address : head.first) shown.push_back(address.formatted());
   return shownItemsAndMore(shown, head.total);
@@ -98,16 +100,46 @@ TextLines TextLines::split(const QString& text) {
   for (qsizetype at = 0; at <= size; ++at) {
     if (at < size && text[at] != QLatin1Char('\n') && text[at] != QLatin1Char('\r')) continue;
     split.lines.append(text.mid(start, at - start));
-    split.widest = std::max(split.widest, at - start);
+    split.widest = std::max(split.widest, columnOf(split.lines.back(), at - start));
     if (at + 1 < size && text[at] == QLatin1Char('\r') && text[at + 1] == QLatin1Char('\n')) ++at;
     start = at + 1;
   }
   return split;
 }
 
+std::pair<char32_t, qsizetype> TextLines::characterAt(QStringView line, qsizetype index) {
+  const QChar unit = line[index];
+  if (unit.isHighSurrogate() && index + 1 < line.size() && line[index + 1].isLowSurrogate())
+    return {QChar::surrogateToUcs4(unit, line[index + 1]), 2};
+  return {unit.unicode(), 1};
+}
+
+qsizetype TextLines::columnOf(QStringView line, qsizetype index) {
+  qsizetype column = 0;
+  for (qsizetype at = 0; at < std::min(index, line.size());) {
+    const auto [character, units] = characterAt(line, at);
+    column = textcolumns::nextColumn(column, character);
+    at += units;
+  }
+  return column;
+}
+
+qsizetype TextLines::indexAt(QStringView line, qsizetype column) {
+  qsizetype reached = 0;
+  for (qsizetype at = 0; at < line.size();) {
+    const auto [character, units] = characterAt(line, at);
+    const qsizetype next = textcolumns::nextColumn(reached, character);
+    if (next > column) return column - reached <= next - column ? at : at + units;
+    reached = next;
+    at += units;
+  }
+  return line.size();
+}
+
 NestedMessagePreview NestedMessagePreview::read(Bytes data) {
   NestedMessagePreview preview;
   preview.source = TextLines::split(qtext(ByteView(data).substr(0, PreviewText::limit)));
+  preview.sourceTruncated = data.size() > PreviewText::limit;
   const auto split = splitHeaderAndBody(data);
   Bytes header(split ? split->header : ByteView(data));
   WorkMeter reading("the attached message", data.size());
@@ -116,7 +148,8 @@ NestedMessagePreview NestedMessagePreview::read(Bytes data) {
   } catch (const WorkMeter::Exhausted&) {
     // A message whose parts take far more to read than its size still shows its header
     // fields, read from the header alone, and its source.
-    preview = NestedMessagePreview{.subject = "(no subject)", .text = "(no text content)", .source = std::move(preview.source)};
+    preview = NestedMessagePreview{.subject = "(no subject)", .text = "(no text content)", .source = std::move(preview.source),
+                                   .sourceTruncated = preview.sourceTruncated};
     WorkMeter headerReading("the attached message's header", header.size());
     try {
       readHeaderFields(ParsedMessage(std::move(header), headerReading), preview);
@@ -147,9 +180,8 @@ void NestedMessagePreview::readFields(const ParsedMessage& message, WorkMeter& r
     std::size_t named = 0;
     for (const AttachmentRef& attachment : attachments)
       if (attachment.filename && ++named <= shownItems) shown.push_back(*attachment.filename);
-    const std::string names = shownItemsAndMore(shown, named);
-    preview.attachments = attachments.size() == 1 ? "One attachment: " + names
-                                                  : std::to_string(attachments.size()) + " attachments: " + names;
+    preview.attachmentCount = attachments.size();
+    preview.attachmentNames = shownItemsAndMore(shown, named);
   }
   preview.text = nestedMessageText(message, reading);
   // Shown as the source is: its first half megabyte.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "Foundation/Bytes.h"
@@ -29,9 +30,17 @@ class ParsedMessage;
 // off the window's thread, so that showing it lays out nothing.
 struct TextLines {
   QStringList lines;
-  qsizetype widest = 0;  // UTF-16 code units of the longest line
+  qsizetype widest = 0;  // cells of the widest line, tabs and wide characters as they show
 
   static TextLines split(const QString& text);
+  // Where the character at `index` of `line` begins, in cells of a monospaced grid (see
+  // textcolumns: a tab reaches the next stop, a wide character takes two cells).
+  static qsizetype columnOf(QStringView line, qsizetype index);
+  // The character boundary nearest to the cell edge `column` (line.size() past its end).
+  static qsizetype indexAt(QStringView line, qsizetype column);
+  // The character of `line` at `index` and how many code units it takes (2 for a pair of
+  // surrogates, else 1).
+  static std::pair<char32_t, qsizetype> characterAt(QStringView line, qsizetype index);
   // The lines joined with LF.
   QString joined() const { return lines.join(QLatin1Char('\n')); }
 };
@@ -43,12 +52,14 @@ struct NestedMessagePreview {
   std::string from, to, cc;
   std::string date;  // in the system's time zone
   std::string messageID;
-  std::string attachments;  // "One attachment: a.pdf", "3 attachments: a.pdf, b.csv"; empty without any
+  std::size_t attachmentCount = 0;
+  std::string attachmentNames;  // the first names joined with ", ", then ", … +n" for the n more
   std::string text;         // nestedMessageText(), its first PreviewText::limit bytes
   bool textTruncated = false;  // the text is longer than that
   // The start of the message as written, at most PreviewText's limit, decoded as UTF-8 (a
   // sequence that is not UTF-8, or is cut at the limit, reads as U+FFFD).
   TextLines source;
+  bool sourceTruncated = false;  // the message is longer than that
 
   // Read under a meter sized from the bytes; one that runs out keeps the header fields, read
   // from the header alone, and shows no text, no attachments line and the source.

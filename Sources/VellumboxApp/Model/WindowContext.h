@@ -117,7 +117,9 @@ class WindowContext : public QObject {
   // The window's one long job at a time: begun, advanced and ended on the main thread.
   virtual const std::optional<ActivityState>& activity() const = 0;
   virtual void setActivity(std::optional<ActivityState> value) = 0;
-  virtual void beginActivity(const QString& title, bool indeterminate) = 0;
+  // `title` says what runs ("Rebuilding the search index"); `failureTitle` heads the alert
+  // should it fail ("The search index could not be rebuilt").
+  virtual void beginActivity(const QString& title, bool indeterminate, const QString& failureTitle) = 0;
   // The current job finishes in the background when the window closes or lets go of its
   // archive, for a result the person still gets without the window (a print); its Cancel
   // and Quit still stop it. Other jobs stop with their window.

@@ -38,6 +38,9 @@ struct ActivityState {
   std::string id;  // a fresh UUID per job
   Date startedAt;
   std::string title;
+  // The alert's title should the job fail: a sentence of its own ("The search index could
+  // not be rebuilt"), not the progress title with a word added.
+  std::string failureTitle;
   std::string detail;
   double fraction = 0;  // 0 to 1
   bool isIndeterminate = true;

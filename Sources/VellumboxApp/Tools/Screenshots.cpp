@@ -37,6 +37,7 @@
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Support/AppLanguage.h"
+#include "VellumboxApp/Views/Common/WrappedTextView.h"
 #include "VellumboxApp/Views/Window/AboutDialog.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveToolbar.h"
@@ -85,6 +86,7 @@ QStringList shownTexts(QWidget* root) {
   for (QWidget* widget : widgets) {
     if (widget != root && !widget->isVisibleTo(root)) continue;
     if (auto* label = qobject_cast<QLabel*>(widget)) add(label->text());
+    if (auto* text = dynamic_cast<vb::WrappedTextView*>(widget)) add(text->text());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       add(button->text());
       if (widget->width() > 0 && cutAtTheSide(widget)) texts << QStringLiteral("✂ ") + button->text();

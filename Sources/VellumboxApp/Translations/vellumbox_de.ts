@@ -7850,5 +7850,93 @@ Und davor: %2$@</translation>
         <source>Removing the account “%@”…</source>
         <translation>Konto „%@“ wird entfernt…</translation>
     </message>
+    <message>
+        <source>One attachment: %1</source>
+        <translation>Ein Anhang: %1</translation>
+    </message>
+    <message>
+        <source>%1 attachments: %2</source>
+        <translation>%1 Anhänge: %2</translation>
+    </message>
+    <message>
+        <source>The job failed</source>
+        <translation>Der Auftrag ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%@ could not be opened</source>
+        <translation>%@ konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%@ could not be created</source>
+        <translation>%@ konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%@ could not be imported</source>
+        <translation>%@ konnte nicht importiert werden</translation>
+    </message>
+    <message>
+        <source>%@ could not be collected</source>
+        <translation>%@ konnte nicht abgeholt werden</translation>
+    </message>
+    <message>
+        <source>The archive could not be converted</source>
+        <translation>Das Archiv konnte nicht umgewandelt werden</translation>
+    </message>
+    <message>
+        <source>The saved sign-ins could not be checked</source>
+        <translation>Die gespeicherten Anmeldungen konnten nicht geprüft werden</translation>
+    </message>
+    <message>
+        <source>The scheduled collection failed</source>
+        <translation>Die geplante Abholung ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The messages could not be restored to %@</source>
+        <translation>Die Nachrichten konnten nicht in %@ wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <source>The document could not be prepared</source>
+        <translation>Das Dokument konnte nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>The catalog could not be rebuilt from the pack files</source>
+        <translation>Der Katalog konnte nicht aus den Paketdateien neu aufgebaut werden</translation>
+    </message>
+    <message>
+        <source>The portable export could not be built</source>
+        <translation>Der portable Export konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>The export failed</source>
+        <translation>Der Export ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The keep-until dates could not be worked out</source>
+        <translation>Die Aufbewahrungsdaten konnten nicht berechnet werden</translation>
+    </message>
+    <message>
+        <source>The retention rules could not be re-applied</source>
+        <translation>Die Aufbewahrungsregeln konnten nicht erneut angewendet werden</translation>
+    </message>
+    <message>
+        <source>The key store backup could not be merged</source>
+        <translation>Die Sicherung des Schlüsselspeichers konnte nicht zusammengeführt werden</translation>
+    </message>
+    <message>
+        <source>The control report could not be written</source>
+        <translation>Der Kontrollbericht konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>The deep integrity check could not be completed</source>
+        <translation>Die gründliche Integritätsprüfung konnte nicht abgeschlossen werden</translation>
+    </message>
+    <message>
+        <source>The integrity check could not be completed</source>
+        <translation>Die Integritätsprüfung konnte nicht abgeschlossen werden</translation>
+    </message>
+    <message>
+        <source>The search index could not be rebuilt</source>
+        <translation>Der Suchindex konnte nicht neu aufgebaut werden</translation>
+    </message>
 </context>
 </TS>

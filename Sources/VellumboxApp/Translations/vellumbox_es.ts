@@ -7850,5 +7850,93 @@ Y antes: %2$@</translation>
         <source>Removing the account “%@”…</source>
         <translation>Eliminando la cuenta «%@»…</translation>
     </message>
+    <message>
+        <source>One attachment: %1</source>
+        <translation>Un adjunto: %1</translation>
+    </message>
+    <message>
+        <source>%1 attachments: %2</source>
+        <translation>%1 adjuntos: %2</translation>
+    </message>
+    <message>
+        <source>The job failed</source>
+        <translation>La tarea ha fallado</translation>
+    </message>
+    <message>
+        <source>%@ could not be opened</source>
+        <translation>No se pudo abrir %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be created</source>
+        <translation>No se pudo crear %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be imported</source>
+        <translation>No se pudo importar %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be collected</source>
+        <translation>No se pudo recoger %@</translation>
+    </message>
+    <message>
+        <source>The archive could not be converted</source>
+        <translation>No se pudo convertir el archivo</translation>
+    </message>
+    <message>
+        <source>The saved sign-ins could not be checked</source>
+        <translation>No se pudieron comprobar los inicios de sesión guardados</translation>
+    </message>
+    <message>
+        <source>The scheduled collection failed</source>
+        <translation>La recogida programada ha fallado</translation>
+    </message>
+    <message>
+        <source>The messages could not be restored to %@</source>
+        <translation>No se pudieron restaurar los mensajes en %@</translation>
+    </message>
+    <message>
+        <source>The document could not be prepared</source>
+        <translation>No se pudo preparar el documento</translation>
+    </message>
+    <message>
+        <source>The catalog could not be rebuilt from the pack files</source>
+        <translation>No se pudo reconstruir el catálogo a partir de los archivos de paquetes</translation>
+    </message>
+    <message>
+        <source>The portable export could not be built</source>
+        <translation>No se pudo crear la exportación portátil</translation>
+    </message>
+    <message>
+        <source>The export failed</source>
+        <translation>La exportación ha fallado</translation>
+    </message>
+    <message>
+        <source>The keep-until dates could not be worked out</source>
+        <translation>No se pudieron calcular las fechas de conservación</translation>
+    </message>
+    <message>
+        <source>The retention rules could not be re-applied</source>
+        <translation>No se pudieron volver a aplicar las reglas de conservación</translation>
+    </message>
+    <message>
+        <source>The key store backup could not be merged</source>
+        <translation>No se pudo fusionar la copia de seguridad del almacén de claves</translation>
+    </message>
+    <message>
+        <source>The control report could not be written</source>
+        <translation>No se pudo redactar el informe de control</translation>
+    </message>
+    <message>
+        <source>The deep integrity check could not be completed</source>
+        <translation>No se pudo completar la comprobación de integridad a fondo</translation>
+    </message>
+    <message>
+        <source>The integrity check could not be completed</source>
+        <translation>No se pudo completar la comprobación de integridad</translation>
+    </message>
+    <message>
+        <source>The search index could not be rebuilt</source>
+        <translation>No se pudo reconstruir el índice de búsqueda</translation>
+    </message>
 </context>
 </TS>

@@ -7850,5 +7850,93 @@ Et avant cela : %2$@</translation>
         <source>Removing the account “%@”…</source>
         <translation>Suppression du compte « %@ »…</translation>
     </message>
+    <message>
+        <source>One attachment: %1</source>
+        <translation>Une pièce jointe : %1</translation>
+    </message>
+    <message>
+        <source>%1 attachments: %2</source>
+        <translation>%1 pièces jointes : %2</translation>
+    </message>
+    <message>
+        <source>The job failed</source>
+        <translation>La tâche a échoué</translation>
+    </message>
+    <message>
+        <source>%@ could not be opened</source>
+        <translation>Impossible d’ouvrir %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be created</source>
+        <translation>Impossible de créer %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be imported</source>
+        <translation>Impossible d’importer %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be collected</source>
+        <translation>Impossible de relever %@</translation>
+    </message>
+    <message>
+        <source>The archive could not be converted</source>
+        <translation>L’archive n’a pas pu être convertie</translation>
+    </message>
+    <message>
+        <source>The saved sign-ins could not be checked</source>
+        <translation>Les connexions enregistrées n’ont pas pu être vérifiées</translation>
+    </message>
+    <message>
+        <source>The scheduled collection failed</source>
+        <translation>La collecte planifiée a échoué</translation>
+    </message>
+    <message>
+        <source>The messages could not be restored to %@</source>
+        <translation>Les messages n’ont pas pu être restaurés vers %@</translation>
+    </message>
+    <message>
+        <source>The document could not be prepared</source>
+        <translation>Le document n’a pas pu être préparé</translation>
+    </message>
+    <message>
+        <source>The catalog could not be rebuilt from the pack files</source>
+        <translation>Le catalogue n’a pas pu être reconstruit à partir des fichiers de paquets</translation>
+    </message>
+    <message>
+        <source>The portable export could not be built</source>
+        <translation>L’export portable n’a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>The export failed</source>
+        <translation>L’exportation a échoué</translation>
+    </message>
+    <message>
+        <source>The keep-until dates could not be worked out</source>
+        <translation>Les dates de conservation n’ont pas pu être calculées</translation>
+    </message>
+    <message>
+        <source>The retention rules could not be re-applied</source>
+        <translation>Les règles de conservation n’ont pas pu être réappliquées</translation>
+    </message>
+    <message>
+        <source>The key store backup could not be merged</source>
+        <translation>La sauvegarde du magasin de clés n’a pas pu être fusionnée</translation>
+    </message>
+    <message>
+        <source>The control report could not be written</source>
+        <translation>Le rapport de contrôle n’a pas pu être rédigé</translation>
+    </message>
+    <message>
+        <source>The deep integrity check could not be completed</source>
+        <translation>La vérification d’intégrité approfondie n’a pas pu être menée à bien</translation>
+    </message>
+    <message>
+        <source>The integrity check could not be completed</source>
+        <translation>Le contrôle d’intégrité n’a pas pu être mené à bien</translation>
+    </message>
+    <message>
+        <source>The search index could not be rebuilt</source>
+        <translation>L’index de recherche n’a pas pu être reconstruit</translation>
+    </message>
 </context>
 </TS>

@@ -7850,5 +7850,93 @@ E prima ancora: %2$@</translation>
         <source>Removing the account “%@”…</source>
         <translation>Rimozione dell’account «%@»…</translation>
     </message>
+    <message>
+        <source>One attachment: %1</source>
+        <translation>Un allegato: %1</translation>
+    </message>
+    <message>
+        <source>%1 attachments: %2</source>
+        <translation>%1 allegati: %2</translation>
+    </message>
+    <message>
+        <source>The job failed</source>
+        <translation>L’operazione non è riuscita</translation>
+    </message>
+    <message>
+        <source>%@ could not be opened</source>
+        <translation>Impossibile aprire %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be created</source>
+        <translation>Impossibile creare %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be imported</source>
+        <translation>Impossibile importare %@</translation>
+    </message>
+    <message>
+        <source>%@ could not be collected</source>
+        <translation>Impossibile raccogliere %@</translation>
+    </message>
+    <message>
+        <source>The archive could not be converted</source>
+        <translation>Non è stato possibile convertire l’archivio</translation>
+    </message>
+    <message>
+        <source>The saved sign-ins could not be checked</source>
+        <translation>Non è stato possibile verificare gli accessi salvati</translation>
+    </message>
+    <message>
+        <source>The scheduled collection failed</source>
+        <translation>La raccolta pianificata non è riuscita</translation>
+    </message>
+    <message>
+        <source>The messages could not be restored to %@</source>
+        <translation>Non è stato possibile ripristinare i messaggi su %@</translation>
+    </message>
+    <message>
+        <source>The document could not be prepared</source>
+        <translation>Non è stato possibile preparare il documento</translation>
+    </message>
+    <message>
+        <source>The catalog could not be rebuilt from the pack files</source>
+        <translation>Non è stato possibile ricostruire il catalogo dai file dei pacchetti</translation>
+    </message>
+    <message>
+        <source>The portable export could not be built</source>
+        <translation>Non è stato possibile creare l’esportazione portatile</translation>
+    </message>
+    <message>
+        <source>The export failed</source>
+        <translation>L’esportazione non è riuscita</translation>
+    </message>
+    <message>
+        <source>The keep-until dates could not be worked out</source>
+        <translation>Non è stato possibile calcolare le date di conservazione</translation>
+    </message>
+    <message>
+        <source>The retention rules could not be re-applied</source>
+        <translation>Non è stato possibile riapplicare le regole di conservazione</translation>
+    </message>
+    <message>
+        <source>The key store backup could not be merged</source>
+        <translation>Non è stato possibile unire il backup dell’archivio delle chiavi</translation>
+    </message>
+    <message>
+        <source>The control report could not be written</source>
+        <translation>Non è stato possibile redigere il rapporto di controllo</translation>
+    </message>
+    <message>
+        <source>The deep integrity check could not be completed</source>
+        <translation>Non è stato possibile completare la verifica di integrità approfondita</translation>
+    </message>
+    <message>
+        <source>The integrity check could not be completed</source>
+        <translation>Non è stato possibile completare la verifica di integrità</translation>
+    </message>
+    <message>
+        <source>The search index could not be rebuilt</source>
+        <translation>Non è stato possibile ricostruire l’indice di ricerca</translation>
+    </message>
 </context>
 </TS>

@@ -4,13 +4,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Common/WrappedTextView.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Previews/SourceTextView.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
@@ -70,13 +71,15 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   header->addWidget(sourceToggle);
   layout->addLayout(header);
 
-  auto* subjectLabel = selectable(qtext(message.subject), page, 16);
-  subjectLabel->setObjectName(QStringLiteral("nestedSubject"));
-  QFont bold = subjectLabel->font();
+  // Whole, however long: a subject of many lines scrolls within a box of a few.
+  auto* subject = new WrappedTextView(page);
+  subject->setObjectName(QStringLiteral("nestedSubject"));
+  QFont bold = subject->font();
+  bold.setPointSize(16);
   bold.setWeight(QFont::DemiBold);
-  subjectLabel->setFont(bold);
-  subjectLabel->setWordWrap(true);
-  layout->addWidget(subjectLabel);
+  subject->setFont(bold);
+  subject->setText(qtext(message.subject));
+  layout->addWidget(boundedTextBox(subject, 4, page));
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(10);
@@ -100,8 +103,14 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
 
-  if (!message.attachments.empty()) {
-    auto* attachmentLine = new QLabel(qtext(message.attachments), page);
+  if (message.attachmentCount > 0) {
+    const QString names = qtext(message.attachmentNames);
+    const QString line =
+        message.attachmentCount == 1
+            ? Texts::tr("One attachment: %1").arg(names)
+            : Texts::tr("%1 attachments: %2")
+                  .arg(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(message.attachmentCount))), names);
+    auto* attachmentLine = new QLabel(line, page);
     attachmentLine->setTextFormat(Qt::PlainText);
     attachmentLine->setObjectName(QStringLiteral("nestedAttachments"));
     attachmentLine->setFont(caption);
@@ -113,40 +122,36 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   auto* rule = new QFrame(page);
   rule->setFrameShape(QFrame::HLine);
   layout->addWidget(rule);
-  // The text lays out only what is in sight, not the whole of a long message at once.
-  auto* body = new QPlainTextEdit(page);
+  // Whole, but only the lines in sight are laid out: a body of one long line costs a screenful.
+  auto* body = new WrappedTextView(page);
   body->setObjectName(QStringLiteral("nestedBody"));
-  body->setReadOnly(true);
-  body->setFrameShape(QFrame::NoFrame);
-  body->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   QFont bodyFont = body->font();
   bodyFont.setPointSize(12);
   body->setFont(bodyFont);
-  body->setPalette(paper);
-  body->document()->setDocumentMargin(0);
-  body->setMinimumHeight(160);
-  body->setPlainText(qtext(message.text));
-  layout->addWidget(body, 1);
-  QLabel* note = nullptr;
-  if (message.textTruncated) {
-    note = new QLabel(Texts::tr("Showing the first 512 KB"), page);
-    note->setObjectName(QStringLiteral("nestedTextNote"));
-    note->setFont(caption);
-    note->setPalette(secondary);
-    layout->addWidget(note);
-  }
+  body->setText(qtext(message.text));
+  layout->addWidget(body);
+  // The text and the source are each the start of what the message holds, when it holds more.
+  auto* note = new QLabel(Texts::tr("Showing the first 512 KB"), page);
+  note->setObjectName(QStringLiteral("nestedTextNote"));
+  note->setFont(caption);
+  note->setPalette(secondary);
+  note->setVisible(message.textTruncated);
+  layout->addWidget(note);
   // The source is never wrapped, and was split into lines where it was read: showing it,
   // scrolling it or resizing the preview lays out only what is in sight.
   auto* source = new SourceTextView(page);
   source->setLines(message.source);
   source->setMinimumHeight(160);
   source->hide();
-  layout->addWidget(source, 1);
-  QObject::connect(sourceToggle, &QToolButton::toggled, page, [body, note, source](bool showSource) {
-    body->setVisible(!showSource);
-    if (note) note->setVisible(!showSource);
-    source->setVisible(showSource);
-  });
+  // The source takes the room below when it shows; otherwise the page keeps its parts at the top.
+  layout->addWidget(source, 100);
+  layout->addStretch(1);
+  QObject::connect(sourceToggle, &QToolButton::toggled, page,
+                   [body, note, source, text = message.textTruncated, sourceCut = message.sourceTruncated](bool showSource) {
+                     body->setVisible(!showSource);
+                     note->setVisible(showSource ? sourceCut : text);
+                     source->setVisible(showSource);
+                   });
   scroll->setWidget(page);
   return scroll;
 }

@@ -10,6 +10,9 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "VellumboxApp/Support/TextColumns.h"
 
 namespace vb {
 
@@ -61,7 +64,7 @@ SourceTextView::Position SourceTextView::positionAt(const QPoint& point) const {
   const qsizetype row = verticalScrollBar()->value() + std::max(0, point.y() - margin) / lineHeight();
   const qsizetype line = std::clamp<qsizetype>(row, 0, lines_.lines.size() - 1);
   const double column = std::round((point.x() - margin + horizontalScrollBar()->value()) / cellWidth());
-  return {line, std::clamp<qsizetype>(static_cast<qsizetype>(std::max(0.0, column)), 0, lines_.lines[line].size())};
+  return {line, TextLines::indexAt(lines_.lines[line], static_cast<qsizetype>(std::max(0.0, column)))};
 }
 
 void SourceTextView::paintEvent(QPaintEvent*) {
@@ -75,38 +78,61 @@ void SourceTextView::paintEvent(QPaintEvent*) {
   const auto [start, end] = std::minmax(anchor_, cursor_);
   const bool selected = start != end;
   paintedCharacters_ = 0;
-  // Only the columns in sight are drawn: a line of half a megabyte costs a screenful.
-  const auto firstColumn = static_cast<qsizetype>(std::max(0.0, std::floor((scrolledX - margin) / cell)));
-  const auto columns = static_cast<qsizetype>(std::ceil(viewport()->width() / cell)) + 2;
+  // Only the cells in sight are drawn: a line of half a megabyte costs a screenful. Each
+  // character stands in its own cells (a tab reaches the next stop, a wide character takes
+  // two), so that what is drawn lines up with what is measured and selected.
+  const auto firstCell = static_cast<qsizetype>(std::max(0.0, std::floor((scrolledX - margin) / cell)));
+  const auto lastCell = firstCell + static_cast<qsizetype>(std::ceil(viewport()->width() / cell)) + 2;
+  const auto drawLine = [&](const QString& line, qreal top, bool count) {
+    QString run;
+    qsizetype runColumn = 0;
+    const auto flush = [&] {
+      if (run.isEmpty()) return;
+      painter.drawText(QPointF(left + static_cast<qreal>(runColumn) * cell, top + metrics.ascent()), run);
+      if (count) paintedCharacters_ += run.size();
+      run.clear();
+    };
+    qsizetype column = 0;
+    for (qsizetype at = 0; at < line.size() && column <= lastCell;) {
+      const auto [character, units] = TextLines::characterAt(line, at);
+      const qsizetype next = textcolumns::nextColumn(column, character);
+      if (next > firstCell || (next == column && !run.isEmpty())) {
+        if (character == U'\t' || next - column == 2) {
+          flush();
+          if (character != U'\t') {
+            painter.drawText(QPointF(left + static_cast<qreal>(column) * cell, top + metrics.ascent()), line.mid(at, units));
+            if (count) paintedCharacters_ += units;
+          }
+        } else {
+          if (run.isEmpty()) runColumn = column;
+          run += QStringView(line).mid(at, units);
+        }
+      }
+      column = next;
+      at += units;
+    }
+    flush();
+  };
   for (int row = 0; margin + row * height < viewport()->height(); ++row) {
     const qsizetype index = verticalScrollBar()->value() + row;
     if (index >= lines_.lines.size()) break;
     const QString& line = lines_.lines[index];
     const int top = margin + row * height;
+    std::optional<QRectF> selection;
     if (selected && index >= start.line && index <= end.line) {
       // The end of a selected line counts as one cell: the line break goes with it.
-      const qsizetype from = index == start.line ? start.column : 0;
-      const qsizetype to = index == end.line ? end.column : line.size() + 1;
-      const qreal x = left + static_cast<qreal>(from) * cell;
-      painter.fillRect(QRectF(x, top, static_cast<qreal>(to - from) * cell, height), palette().highlight());
+      const qsizetype from = TextLines::columnOf(line, index == start.line ? start.column : 0);
+      const qsizetype to = index == end.line ? TextLines::columnOf(line, end.column) : TextLines::columnOf(line, line.size()) + 1;
+      selection = QRectF(left + static_cast<qreal>(from) * cell, top, static_cast<qreal>(to - from) * cell, height);
+      painter.fillRect(*selection, palette().highlight());
     }
-    qsizetype first = std::min(firstColumn, line.size());
-    qsizetype last = std::min(first + columns, line.size());
-    if (first > 0 && line[first].isLowSurrogate()) --first;
-    if (last < line.size() && last > 0 && line[last - 1].isHighSurrogate()) ++last;
-    if (first >= last) continue;
-    QString shown = line.mid(first, last - first);
-    shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(QPointF(left + static_cast<qreal>(first) * cell, top + metrics.ascent()), shown);
-    paintedCharacters_ += shown.size();
-    if (selected && index >= start.line && index <= end.line) {
-      const qsizetype from = index == start.line ? start.column : 0;
-      const qsizetype to = index == end.line ? end.column : line.size();
+    drawLine(line, top, true);
+    if (selection) {
       painter.save();
-      painter.setClipRect(QRectF(left + static_cast<qreal>(from) * cell, top, static_cast<qreal>(to - from) * cell, height));
+      painter.setClipRect(*selection);
       painter.setPen(palette().color(QPalette::HighlightedText));
-      painter.drawText(QPointF(left + static_cast<qreal>(first) * cell, top + metrics.ascent()), shown);
+      drawLine(line, top, false);
       painter.restore();
     }
   }

@@ -1,9 +1,10 @@
 #pragma once
 // Text shown as written, in a monospaced font, one line per line and never wrapped: the
 // source of an attached message. The lines come split already (TextLines, made off the
-// window's thread); the view draws only the part of them in sight, each character in one
-// cell of the font's width, so that half a megabyte on one line costs no more to show,
-// scroll or resize than a screenful. Text can be selected with the mouse (Ctrl+A for all)
+// window's thread); the view draws only the part of them in sight, each character in its
+// cells of the font's width (two for a wide character; a tab reaches the next tab stop),
+// so that half a megabyte on one line costs no more to show, scroll or resize than a
+// screenful, and the end of the widest line can be scrolled to. Text can be selected with the mouse (Ctrl+A for all)
 // and copied (Ctrl+C or the context menu).
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

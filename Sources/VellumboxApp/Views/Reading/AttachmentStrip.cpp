@@ -17,11 +17,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/DragExport.h"
 #include "VellumboxApp/Model/PreviewSession.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -42,6 +44,8 @@ constexpr int rowPaddingX = 22;
 constexpr int rowPaddingY = 12;
 constexpr QSize iconBox(52, 44);
 constexpr int nameWidth = 88;
+// How many tiles of a message have their width measured before the strip shows.
+constexpr std::size_t measuredAtOnce = 64;
 
 struct FileIcon {
   std::string_view symbol;
@@ -451,6 +455,7 @@ std::vector<AttachmentTile*> AttachmentStrip::tiles() const {
 
 void AttachmentStrip::refresh() {
   detail_ = model_.detail();
+  ++measuring_;  // widths still being measured are for the message before
   tiles_.clear();
   lefts_.clear();
   widths_.clear();
@@ -459,22 +464,28 @@ void AttachmentStrip::refresh() {
   // A TNEF attachment is itself a catalog attachment: its unpacked files only come with one.
   const bool shown = detail_ && !detail_->attachments.empty();
   if (shown) {
-    // Each place is as wide as its tile's widest line, measured without making the tile.
     QFont nameFont = font(), sizeFont = font();
     nameFont.setPointSize(10);
     sizeFont.setPointSize(9);
-    const QFontMetrics nameMetrics(nameFont), sizeMetrics(sizeFont);
-    tileHeight_ = iconBox.height() + 5 + nameMetrics.height() + 5 + sizeMetrics.height();
-    const auto place = [&](const std::string& name, std::int64_t size) {
-      const int width = std::max({iconBox.width(), std::min(nameWidth, nameMetrics.horizontalAdvance(qtext(name))),
-                                  sizeMetrics.horizontalAdvance(qtext(FormatterCache::shared().bytes(size)))});
-      lefts_.push_back(lefts_.empty() ? rowPaddingX : lefts_.back() + widths_.back() + tileSpacing);
-      widths_.push_back(width);
-    };
-    for (const MessageDetail::EmbeddedFile& file : detail_->embeddedFiles)
-      place(file.filename, static_cast<std::int64_t>(file.data.size()));
-    for (const AttachmentRow& attachment : detail_->attachments) place(attachment.displayName(), attachment.sizeDecoded);
-    row_->setFixedSize(lefts_.back() + widths_.back() + rowPaddingX, tileHeight_ + 2 * rowPaddingY);
+    tileHeight_ = iconBox.height() + 5 + QFontMetrics(nameFont).height() + 5 + QFontMetrics(sizeFont).height();
+    // Each place is as wide as its tile's widest line. The first few are measured at once;
+    // the others stand at the widest a tile can be until all are measured off the window's
+    // thread: ten thousand names cost the window nothing.
+    const std::size_t count = detail_->embeddedFiles.size() + detail_->attachments.size();
+    widths_ = tileWidths(*detail_, nameFont, sizeFont, 0, std::min(count, measuredAtOnce));
+    widths_.resize(count, nameWidth);
+    placeTiles();
+    if (count > measuredAtOnce) {
+      const std::uint64_t generation = ++measuring_;
+      runInBackground(
+          *QThreadPool::globalInstance(), this,
+          [detail = detail_, nameFont, sizeFont, count] { return tileWidths(*detail, nameFont, sizeFont, 0, count); },
+          [this, generation](BackgroundOutcome<std::vector<int>> outcome) {
+            if (generation != measuring_ || !outcome.succeeded()) return;
+            widths_ = std::move(*outcome.value);
+            placeTiles();
+          });
+    }
   } else {
     row_->setFixedSize(0, 0);
   }
@@ -483,6 +494,45 @@ void AttachmentStrip::refresh() {
   scroll_->setWidget(row_);
   setVisible(shown);
   fitHeight();
+  makeTilesInSight();
+}
+
+std::vector<int> AttachmentStrip::tileWidths(const MessageDetail& detail, const QFont& nameFont, const QFont& sizeFont,
+                                             std::size_t from, std::size_t to) {
+  const QFontMetrics nameMetrics(nameFont), sizeMetrics(sizeFont);
+  std::vector<int> widths;
+  widths.reserve(to - from);
+  const std::size_t embedded = detail.embeddedFiles.size();
+  for (std::size_t index = from; index < to; ++index) {
+    const bool file = index < embedded;
+    const std::string& name = file ? detail.embeddedFiles[index].filename : detail.attachments[index - embedded].displayName();
+    const std::int64_t size = file ? static_cast<std::int64_t>(detail.embeddedFiles[index].data.size())
+                                   : detail.attachments[index - embedded].sizeDecoded;
+    // A name is never shown wider than nameWidth: its first characters tell whether it gets there.
+    const QString shown = qtext(name.substr(0, 4 * nameWidth));
+    widths.push_back(std::max({iconBox.width(), std::min(nameWidth, nameMetrics.horizontalAdvance(shown)),
+                               sizeMetrics.horizontalAdvance(qtext(FormatterCache::shared().bytes(size)))}));
+  }
+  return widths;
+}
+
+void AttachmentStrip::placeTiles() {
+  // The tile at the left edge of the view stays there when the places change under it.
+  const int scrolled = scroll_->horizontalScrollBar()->value();
+  const auto atLeft = static_cast<std::size_t>(std::upper_bound(lefts_.begin(), lefts_.end(), scrolled) - lefts_.begin());
+  const std::size_t held = atLeft > 0 ? atLeft - 1 : 0;
+  const bool hold = !lefts_.empty() && scrolled > 0;
+  const int offset = hold ? scrolled - lefts_[held] : 0;
+  lefts_.resize(widths_.size());
+  int left = rowPaddingX;
+  for (std::size_t index = 0; index < widths_.size(); ++index) {
+    lefts_[index] = left;
+    left += widths_[index] + tileSpacing;
+  }
+  row_->setFixedSize(lefts_.back() + widths_.back() + rowPaddingX, tileHeight_ + 2 * rowPaddingY);
+  for (const auto& [index, tile] : tiles_) tile->setGeometry(lefts_[index], rowPaddingY, widths_[index], tileHeight_);
+  fitHeight();
+  if (hold && held < lefts_.size()) scroll_->horizontalScrollBar()->setValue(lefts_[held] + offset);
   makeTilesInSight();
 }
 

@@ -112,6 +112,12 @@ class AttachmentStrip : public QWidget {
   // Makes the tiles in sight and near it, and lets go of those far away.
   void makeTilesInSight();
   AttachmentTile* makeTile(std::size_t index);
+  // The width of the places from `from` up to `to`: the widest of the icon box, the name (up
+  // to its greatest width) and the size. Runs on any thread.
+  static std::vector<int> tileWidths(const MessageDetail& detail, const QFont& nameFont, const QFont& sizeFont,
+                                     std::size_t from, std::size_t to);
+  // Sets every place's left edge from the widths, and moves the tiles made to theirs.
+  void placeTiles();
 
   ReadingModel& model_;
   std::shared_ptr<const MessageDetail> detail_;
@@ -121,6 +127,8 @@ class AttachmentStrip : public QWidget {
   std::vector<int> lefts_;
   std::vector<int> widths_;
   int tileHeight_ = 0;
+  // Counts the strip's messages: measured widths of an earlier one are dropped.
+  std::uint64_t measuring_ = 0;
   // The tiles made, by place.
   std::map<std::size_t, AttachmentTile*> tiles_;
 };

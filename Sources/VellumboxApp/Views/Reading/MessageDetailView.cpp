@@ -37,6 +37,7 @@
 #include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Common/WrappedTextView.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
@@ -52,6 +53,9 @@ namespace {
 
 constexpr int sidePadding = 22;
 constexpr int smallestHTMLHeight = 120;
+// The most lines of the subject the header shows at once.
+constexpr int subjectLines = 6;
+constexpr qsizetype loadingSubjectLength = 1000;
 
 QString colourName(const QColor& colour) { return colour.name(QColor::HexRgb); }
 
@@ -225,12 +229,12 @@ MessageDetailView::MessageDetailView(const MessageActionModels& models, QWidget*
   // The attachment strip follows the shown message itself; it hides for messages without attachments.
   attachmentSlot_ = new AttachmentStrip(model_, page);
   notice_ = new QWidget(page);
-  plainBody_ = text({}, 14, ink(), page);
+  // A body of megabytes shows whole, but only its lines in sight are laid out.
+  plainBody_ = new WrappedTextView(page);
   plainBody_->setObjectName(QStringLiteral("plainBody"));
-  plainBody_->setWordWrap(true);
-  plainBody_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  plainBody_->setStyleSheet(QStringLiteral("QLabel { padding: 16px %1px; }").arg(sidePadding));
-  plainBody_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  plainBody_->setPadding(QMargins(sidePadding, 16, sidePadding, 16));
+  plainBody_->setExtraLineSpacing(2);
+  plainBody_->setPalette(palette);
   plainBody_->setContextMenuPolicy(Qt::NoContextMenu);  // the page's message menu instead
   pageLayout_->addWidget(header_);
   pageLayout_->addWidget(rule(page));
@@ -321,7 +325,10 @@ QWidget* MessageDetailView::loadingState() {
   auto* titles = new QVBoxLayout;
   titles->setContentsMargins(sidePadding, 14, sidePadding, 14);
   titles->setSpacing(6);
-  QLabel* subject = text(row.subject.empty() ? tr("No subject") : qtext(row.subject), 15, ink(), state, QFont::DemiBold);
+  // The catalog's subject while the message is read: its start is enough to tell it by.
+  QString title = row.subject.empty() ? tr("No subject") : qtext(row.subject);
+  if (title.size() > loadingSubjectLength) title = title.left(loadingSubjectLength) + QChar(0x2026);
+  QLabel* subject = text(title, 15, ink(), state, QFont::DemiBold);
   subject->setWordWrap(true);
   titles->addWidget(subject);
   titles->addWidget(text(qtext(row.displayFrom()), 12, inkSecondary(), state));
@@ -456,7 +463,9 @@ void MessageDetailView::showBody(const MessageDetail& detail) {
     QFont font = plainBody_->font();
     font.setPointSizeF(messageFontPoints());
     plainBody_->setFont(font);
-    plainBody_->setText(detail.plainText.empty() ? tr("(no text content)") : qtext(detail.plainText));
+    const QString shown = detail.plainText.empty() ? tr("(no text content)") : qtext(detail.plainText);
+    // The same text again (the page is refreshed for other reasons) keeps its lines and selection.
+    if (shown != plainBody_->text()) plainBody_->setText(shown);
     plainBody_->show();
   }
 }
@@ -468,14 +477,21 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   column->setContentsMargins(sidePadding, 18, sidePadding, 14);
   column->setSpacing(10);
 
-  QLabel* subject = text(qtext(detail.subject()), 19, ink(), block, QFont::DemiBold);
+  // Whole, however long: a subject of many lines scrolls within a box of a few.
+  auto* subject = new WrappedTextView(block);
   subject->setObjectName(QStringLiteral("subject"));
-  subject->setWordWrap(true);
-  subject->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QFont subjectFont = subject->font();
+  subjectFont.setPointSizeF(19 * 0.75);
+  subjectFont.setWeight(QFont::DemiBold);
+  subject->setFont(subjectFont);
+  QPalette subjectPalette = subject->palette();
+  subjectPalette.setColor(QPalette::WindowText, ink());
+  subject->setPalette(subjectPalette);
+  subject->setText(qtext(detail.subject()));
   subject->setContextMenuPolicy(Qt::NoContextMenu);
   subject->setToolTip(tr("Drag to save this message as .eml"));
   subject->installEventFilter(this);
-  column->addWidget(subject);
+  column->addWidget(boundedTextBox(subject, subjectLines, block));
 
   auto* senderRow = new QHBoxLayout;
   senderRow->setSpacing(10);

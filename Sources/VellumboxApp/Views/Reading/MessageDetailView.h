@@ -27,6 +27,7 @@ class QMessageBox;
 namespace vb {
 
 class MessageBodyView;
+class WrappedTextView;
 class ReadingModel;
 struct MessageDetail;
 
@@ -82,7 +83,7 @@ class MessageDetailView : public QWidget {
   QWidget* attachmentSlot_ = nullptr;
   QWidget* notice_ = nullptr;
   MessageBodyView* htmlBody_ = nullptr;
-  QLabel* plainBody_ = nullptr;
+  WrappedTextView* plainBody_ = nullptr;
   QWidget* notes_ = nullptr;
   QMessageBox* eraseConfirmation_ = nullptr;
 

@@ -19,11 +19,12 @@
 // and sealing the journal.
 //
 // Interruptions: a mailbox's UIDVALIDITY is recorded before its first collection fetches
-// anything, and UIDs are fetched in ascending order, so that a collection cut off at any
-// point (dropped connection, cancellation, killed process) resumes above the highest UID it
-// stored. A mailbox cut off keeps its previous sync state otherwise; UIDs below the highest
-// stored one that did not arrive are recorded as missed, so the next run asks for them
-// again instead of resuming past them. Whatever a run lost without recording it (a killed
+// anything, and UIDs are fetched in ascending order (the retries, which wait as missed
+// already, after the rest), so that a collection cut off at any point (dropped connection,
+// cancellation, killed process) resumes above the highest UID it stored. A mailbox cut off
+// keeps its previous sync state otherwise; UIDs asked for before the last one that arrived
+// and that did not arrive are recorded as missed, so the next run asks for them again
+// instead of resuming past them. Whatever a run lost without recording it (a killed
 // process loses the rows of messages still waiting for their solid block), the next run
 // finds: it compares the server's UIDs below its floor with those the archive holds or
 // waits for and fetches the rest, naming them in SyncProgress::fetchedLate and in

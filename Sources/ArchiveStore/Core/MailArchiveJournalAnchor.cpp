@@ -159,7 +159,7 @@ std::optional<std::string> MailArchive::applyJournalledHoldsLocked() {
                               {"why", "a catalog restored from a backup"}};
   if (!placed.empty()) details["placed_again"] = joinedNames(placed);
   if (!released.empty()) details["released_again"] = joinedNames(released);
-  journal_->append(AuditAction::integrityFailed, std::string("legal-holds"), details);
+  journal_->append(AuditAction::integrityFailed, std::string("journalled holds"), details);
   std::string notice;
   if (!placed.empty())
     notice = "The catalog did not hold the legal hold(s) " + joinedNames(placed) +

@@ -54,8 +54,10 @@ struct Query {
 
 // A common word, a very common one, two common words, two common words that are far rarer
 // together (twice), the commonest word, a phrase, a German word and a rare name with an
-// umlaut, a sender, a date range and a combination. The realistic mailbox (IngestBenchmark
-// --realistic) and make-search-corpus.py each give most of them hits.
+// umlaut, a sender, a date range and a combination; then filters on fields beside them: a
+// subject word, a subject with other spellings, a sender's name, a recipient, and a subject
+// no message has (which a filter that reads every message pays for in full). The realistic
+// mailbox (IngestBenchmark --realistic) and make-search-corpus.py each give most of them hits.
 const std::vector<Query> defaultQueries{
     {"meeting", "meeting"},
     {"report", "report"},
@@ -69,6 +71,11 @@ const std::vector<Query> defaultQueries{
     {"from:example.com", "from:example.com"},
     {"after:2021-01-01 before:2021-07-01", "date:2021-01-01..2021-06-30"},
     {"(invoice OR rechnung) AND NOT from:noreply", "(invoice OR rechnung) AND NOT from:noreply"},
+    {"subject:invoice", "subject:invoice"},
+    {"subject:R\xC3\xBC" "ckfrage", "subject:R\xC3\xBC" "ckfrage"},
+    {"from:anna", "from:anna"},
+    {"to:bob@example.org", "to:bob@example.org"},
+    {"subject:zzyzx", "subject:zzyzx"},
 };
 
 double median(std::vector<double> values) {

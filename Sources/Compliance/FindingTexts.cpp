@@ -361,9 +361,9 @@ constexpr std::array<Five, Finding::kindCount> patterns{{
     {"The catalog holds what the journal does not record (messages: {messages}, legal holds: {holds}, erasures: "
      "{erasures}): entries were removed from the journal's end after its last seal, or the catalog belongs to another "
      "archive",
-     "Der Katalog enth\u00e4lt, was das Protokoll nicht verzeichnet (Nachrichten: {messages}, Legal Holds: {holds}, "
-     "L\u00f6schungen: {erasures}): Am Ende des Protokolls wurden nach dem letzten Siegel Eintr\u00e4ge entfernt, oder "
-     "der Katalog geh\u00f6rt zu einem anderen Archiv",
+     "Der Katalog enth\u00e4lt, was das Protokoll nicht verzeichnet (Nachrichten: {messages}, rechtliche "
+     "Aufbewahrungen: {holds}, L\u00f6schungen: {erasures}): Am Ende des Protokolls wurden nach dem letzten Siegel "
+     "Eintr\u00e4ge entfernt, oder der Katalog geh\u00f6rt zu einem anderen Archiv",
      "Le catalogue contient ce que le journal n'enregistre pas (messages : {messages}, conservations l\u00e9gales : "
      "{holds}, effacements : {erasures}) : des entr\u00e9es ont \u00e9t\u00e9 retir\u00e9es de la fin du journal "
      "apr\u00e8s son dernier sceau, ou le catalogue appartient \u00e0 une autre archive",

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "ArchiveStore/Catalog/GermanFolding.h"
 
 using namespace vb;
@@ -146,9 +151,32 @@ TEST(GermanFolding, APatternFindsEveryReadingOfItsWordsAndNoOtherWord) {
       {"ler", "M\u00FCller", Anchor::end, true},
       {"Stras", "Stra\u00DF" "e", Anchor::start, true},
       {"eller", "M\u00FCller", Anchor::anywhere, true},  // in its spelling Mueller
+      {"K\u00E4se", "K\u00E6se", Anchor::whole, true},     // both written "ae"
+      {"ebel", "\u00C6bel\u00F8", Anchor::anywhere, true},  // beginning inside Æ written out
+      {"Aebelo", "\u00C6bel\u00F8", Anchor::start, true},   // ending inside ø written out
+      {"\u0130ZM\u0130R", "izmir", Anchor::whole, true},
+      {"izmir", "\u0130zmir", Anchor::whole, true},
+      {"kapali", "KAPALI", Anchor::whole, true},
+      {"kapali", "kapal\u0131", Anchor::whole, false},  // ı is a letter of its own
+      {"\u03bf\u03b4\u03bf\u03c2", "\u039f\u0394\u039f\u03a3", Anchor::whole, true},
+      {"\u039f\u0394\u039f\u03a3", "\u03bf\u03b4\u03cc\u03c2", Anchor::whole, true},
       {"", "anything", Anchor::anywhere, true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(gf::SpellingPattern(c.typed).foundIn(c.text, c.anchor), c.found)
-        << c.typed << " / " << c.text << " / " << static_cast<int>(c.anchor);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " / " + c.text + " / " + std::to_string(static_cast<int>(c.anchor)));
+    EXPECT_EQ(gf::SpellingPattern(c.typed).foundIn(c.text, c.anchor), c.found);
+    // The index of fields names every text a pattern is found in: one of the typed text's
+    // readings stands in the text as that index holds it.
+    if (!c.found || !*c.typed) continue;
+    const std::optional<std::vector<std::string>> readings = gf::SpellingPattern::indexedReadings(c.typed, 1, 64);
+    ASSERT_TRUE(readings);
+    const std::string indexed = gf::SpelledText(c.text).indexed();
+    EXPECT_TRUE(std::any_of(readings->begin(), readings->end(),
+                            [&](const std::string& reading) { return indexed.find(reading) != std::string::npos; }))
+        << indexed;
+  }
+  // A reading shorter than asked, or too many of them, leaves the index out.
+  EXPECT_FALSE(gf::SpellingPattern::indexedReadings("due", 3, 16));  // "du" for dü
+  EXPECT_FALSE(gf::SpellingPattern::indexedReadings("aeaeaeaeae", 3, 16));
+  EXPECT_EQ(gf::SpellingPattern::indexedReadings("Invoice", 3, 16), (std::vector<std::string>{"invoice"}));
 }

@@ -385,11 +385,21 @@ TEST(PortableViewerFiles, ShardsRowsBodiesAndTheIndex) {
   PortableMessage reversed = syntheticMessage(1);
   reversed.subject = "Invoice \u202Efdp.exe";
   reversed.fromName = "Bank\x1B[8m hidden";
-  PortableExport::writeViewer({reversed}, options, "Archive", false, {}, hostile.path());
+  reversed.folder = "Box \u202Efdp.exe";
+  reversed.folders = {reversed.folder};
+  reversed.account = "Work \u2067lanigiro";
+  PortableExport::writeViewer({reversed}, options, "Archive", false, {{"Smart \u202Ado", {0}}}, hostile.path());
   const std::string rows = readText(hostile.path() / "data" / "rows-0.js");
   EXPECT_NE(rows.find("Invoice <U+202E>fdp.exe"), std::string::npos) << rows;
   EXPECT_NE(rows.find("Bank\u241B[8m hidden"), std::string::npos) << rows;
-  EXPECT_EQ(rows.find("\u202E"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("Box <U+202E>fdp.exe"), std::string::npos) << rows;
+  const std::string hostileMeta = readText(hostile.path() / "data" / "meta.js");
+  EXPECT_NE(hostileMeta.find("\"folders\":[\"Box <U+202E>fdp.exe\"]"), std::string::npos) << hostileMeta;
+  EXPECT_NE(hostileMeta.find("Smart <U+202A>do"), std::string::npos) << hostileMeta;
+  const std::string bodies = readText(hostile.path() / "data" / "body-0.js");
+  EXPECT_NE(bodies.find("Work <U+2067>lanigiro"), std::string::npos) << bodies;
+  for (const std::string& text : {rows, hostileMeta, bodies})
+    for (const char* control : {"\u202A", "\u202E", "\u2067"}) EXPECT_EQ(text.find(control), std::string::npos) << text;
 
   ScratchFolder empty;
   const auto none = PortableExport::writeViewer({}, options, "Archive", false, {}, empty.path());

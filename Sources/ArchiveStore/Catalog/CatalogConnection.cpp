@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "ArchiveStore/Catalog/GermanFolding.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 
@@ -18,6 +19,33 @@ SQLValue CatalogConnection::selectValue(const std::string& sql, const SQLParamet
   std::vector<Row> rows = select(sql, parameters);
   if (rows.empty()) return SQLValue::null();
   return rows.front()[std::ptrdiff_t{0}];
+}
+
+bool CatalogConnection::supportsFieldIndex() const {
+  if (!hasFieldIndex_) return false;
+  try {
+    const SQLValue indexed = selectValue("SELECT rowid FROM message_field_fts ORDER BY rowid DESC LIMIT 1");
+    const SQLValue stored = selectValue("SELECT MAX(id) FROM message WHERE pack_id IS NOT NULL");
+    return stored.intValue().value_or(0) <= indexed.intValue().value_or(0);
+  } catch (const SQLiteError& e) {
+    log::warning("catalog", std::string("the index of fields could not be read: ") + e.what());
+    return false;
+  }
+}
+
+void CatalogConnection::indexFields(std::int64_t messageID) {
+  if (!hasFieldIndex_) return;
+  const std::vector<Row> rows =
+      db_->query("SELECT subject, from_addr, from_name, to_addrs, cc_addrs, participants FROM message WHERE id = ?",
+                 {messageID});
+  db_->run("DELETE FROM message_field_fts WHERE rowid = ?", {messageID});
+  if (rows.empty()) return;
+  SQLParameters values{messageID};
+  for (const char* column : {"subject", "from_addr", "from_name", "to_addrs", "cc_addrs", "participants"})
+    values.emplace_back(GermanFolding::SpelledText(rows.front().string(column).value_or("")).indexed());
+  db_->run("INSERT INTO message_field_fts(rowid, subject, from_addr, from_name, to_addrs, cc_addrs, participants) "
+           "VALUES(?, ?, ?, ?, ?, ?, ?)",
+           values);
 }
 
 std::vector<std::vector<std::string>> CatalogConnection::fullTextPrefixTokens(std::string_view text) const {

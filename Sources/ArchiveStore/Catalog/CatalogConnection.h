@@ -125,6 +125,18 @@ class CatalogConnection {
   void rollbackBatch() noexcept;
 
   void removeFromIndex(std::int64_t messageID);
+
+  // The index of fields (message_field_fts): the subject and the addresses and names of
+  // each message as SpelledText::indexed reads them, cut into every run of three
+  // characters, so that a filter on a field looks at the few messages that may hold the
+  // typed text instead of reading every message. True when it exists and holds every
+  // stored message; asked again on each call (two index seeks), so that a connection sees
+  // what a writer did meanwhile, and false while a message is being stored or when an
+  // earlier version stored messages without it (a writable open then fills it in).
+  bool supportsFieldIndex() const;
+  // Writes the message's fields into the index of fields as the message row holds them
+  // now, when the catalog has that index. Throws the catalog's SQLiteError.
+  void indexFields(std::int64_t messageID);
   // Removes a message_fts this SQLite cannot use (searchIndexUnusable), which not even DROP
   // TABLE can remove, so that erased messages leave no words behind in it and a rebuild can
   // create a fresh index. Does nothing otherwise. Runs in the caller's transaction.
@@ -152,6 +164,8 @@ class CatalogConnection {
   // the index's terms (set where the index is found or made).
   std::vector<std::string> searchTokenizer_;
   bool listsSearchTerms_ = false;
+  // message_field_fts exists (set where the catalog is opened).
+  bool hasFieldIndex_ = false;
 };
 
 }  // namespace vb

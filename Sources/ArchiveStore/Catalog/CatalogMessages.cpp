@@ -139,6 +139,7 @@ std::int64_t CatalogMessages::completeMessage(std::int64_t id, const MessageInse
       "in_reply_to = ?, reference_ids = ?, snippet = ?, origin = ?, origin_source = ?, unlisted_parts = ?, "
       "unlisted_addresses = ? WHERE id = ?",
       values);
+  indexFields(id);
   return id;
 }
 
@@ -163,7 +164,9 @@ std::int64_t CatalogMessages::insertMessageRow(SQLBindable id, const MessageInse
       "expires_at, in_reply_to, reference_ids, snippet, origin, origin_source, unlisted_parts, unlisted_addresses) "
       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       values);
-  return db_->lastInsertRowID();
+  const std::int64_t inserted = db_->lastInsertRowID();
+  indexFields(inserted);
+  return inserted;
 }
 
 void CatalogMessages::attachSolidRecord(std::int64_t messageID, const PackLocation& location, std::int64_t member,
@@ -302,6 +305,7 @@ void CatalogMessages::markErased(std::int64_t messageID, const std::optional<std
       "from_name = NULL, to_addrs = '', cc_addrs = '', participants = '', snippet = NULL, "
       "thread_key = CASE WHEN thread_key LIKE 'subj:%' THEN 'unthreaded' ELSE thread_key END WHERE id = ?",
       {Date::now(), reason, messageID});
+  indexFields(messageID);
   db_->run("DELETE FROM message_header WHERE message_id = ?", {messageID});
   if (searchIndexUnusable_) {
     // The index this SQLite cannot open would keep the erased message's words: it goes.

@@ -370,6 +370,7 @@ void Catalog::migrate() {
         "WHERE sent_at IS NULL");
   }
   detectSearchCapabilities(false);
+  prepareFieldIndex();
   db_->run("INSERT OR REPLACE INTO meta(key, value) VALUES('schema_version', ?)",
            {std::to_string(schemaVersion)});
 }
@@ -385,13 +386,16 @@ void Catalog::addColumnIfMissing(const std::string& table, const std::string& co
 }
 
 void Catalog::detectSearchCapabilities(bool readOnly) {
-  // One look at the schema for both tables: on a fresh connection each statement costs.
+  // One look at the schema for the three tables: on a fresh connection each statement costs.
   std::optional<std::string> searchIndexDefinition;
   supportsHeaderIndex_ = false;
-  for (const Row& row :
-       db_->query("SELECT name, sql FROM sqlite_master WHERE name IN ('message_header', 'message_fts')")) {
+  hasFieldIndex_ = false;
+  for (const Row& row : db_->query("SELECT name, sql FROM sqlite_master\n"
+                                   "WHERE name IN ('message_header', 'message_fts', 'message_field_fts')")) {
     if (row.string("name") == "message_header")
       supportsHeaderIndex_ = true;
+    else if (row.string("name") == "message_field_fts")
+      hasFieldIndex_ = true;
     else
       searchIndexDefinition = row.string("sql").value_or("");
   }
@@ -432,6 +436,37 @@ void Catalog::detectSearchCapabilities(bool readOnly) {
     log::warning("catalog",
                  "The full-text index of " + db_->path() +
                      " cannot be used by this SQLite version; searching without it until it is rebuilt.");
+  }
+}
+
+void Catalog::prepareFieldIndex() noexcept {
+  try {
+    if (!hasFieldIndex_) {
+      // Contentless: the fields stand in the message table already. Columns only, no
+      // positions: a typed text's runs of three are asked for together, and the message
+      // is then tested by the spelling rule itself.
+      db_->execute(
+          "CREATE VIRTUAL TABLE message_field_fts USING fts5(\n"
+          "    subject, from_addr, from_name, to_addrs, cc_addrs, participants,\n"
+          "    content='', contentless_delete=1, detail=column, tokenize='trigram'\n"
+          ")");
+      hasFieldIndex_ = true;
+    }
+    // Messages stored since it was last written, by an earlier version or before it was made.
+    const std::int64_t indexed =
+        db_->scalar("SELECT rowid FROM message_field_fts ORDER BY rowid DESC LIMIT 1").intValue().value_or(0);
+    std::vector<std::int64_t> missing;
+    for (const Row& row : db_->query("SELECT id FROM message WHERE id > ? ORDER BY id", {indexed}))
+      missing.push_back(row.integer("id").value_or(0));
+    if (missing.empty()) return;
+    db_->transaction([&] {
+      for (const std::int64_t id : missing) indexFields(id);
+    });
+  } catch (const std::exception& e) {
+    // This SQLite lacks the trigram tokenizer, or the file cannot be written: filters on
+    // fields read every message, as they always could.
+    hasFieldIndex_ = false;
+    log::warning("catalog", std::string("the index of fields cannot be used: ") + e.what());
   }
 }
 
@@ -544,6 +579,8 @@ void Catalog::createSearchIndex() noexcept {
 
 void Catalog::optimizeSearchIndex() {
   if (supportsFTS_) db_->execute("INSERT INTO message_fts(message_fts) VALUES('optimize')");
+  // The index of fields keeps a deleted message's runs of three in its pages until merged too.
+  if (hasFieldIndex_) db_->execute("INSERT INTO message_field_fts(message_field_fts) VALUES('optimize')");
 }
 
 bool Catalog::giveBackFreePages() {

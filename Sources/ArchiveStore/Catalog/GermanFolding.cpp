@@ -4,8 +4,10 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -339,10 +341,13 @@ void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd) {
     if (u_charType(c) != U_NON_SPACING_MARK) units.push_back(static_cast<char32_t>(c));
     return;
   }
+  // Folded again once its marks are off: İ, which case folding leaves as it is, reads as
+  // i, as the index and every lower-casing read it.
   for (int32_t i = 0; i < decomposed.length();) {
     const UChar32 part = decomposed.char32At(i);
     i += U16_LENGTH(part);
-    if (u_charType(part) != U_NON_SPACING_MARK) units.push_back(static_cast<char32_t>(part));
+    if (u_charType(part) != U_NON_SPACING_MARK)
+      units.push_back(static_cast<char32_t>(u_foldCase(part, U_FOLD_CASE_DEFAULT)));
   }
 }
 
@@ -401,6 +406,78 @@ SpelledText::SpelledText(std::string_view text) {
     i += U16_LENGTH(c);
     appendRead(units_, c, U_SUCCESS(status) ? nfd : nullptr);
   }
+}
+
+std::string SpelledText::indexed() const {
+  std::string out;
+  out.reserve(units_.size());
+  for (char32_t unit : units_) {
+    if (unit >= specialBase) unit = specialLetters()[unit - specialBase].indexed;
+    if (unit < 0x80)
+      out += static_cast<char>(unit);
+    else
+      out += unicode::encodeUTF8(unit);
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> SpellingPattern::indexedReadings(std::string_view typed, std::size_t shortest,
+                                                                         std::size_t most) {
+  const std::u32string& units = SpelledText(typed).units_;
+  const std::vector<SpecialLetter>& letters = specialLetters();
+  bool tooMany = false;
+  const auto addTo = [&](std::vector<std::u32string>& list, std::u32string entry) {
+    if (std::find(list.begin(), list.end(), entry) != list.end()) return;
+    if (list.size() >= most)
+      tooMany = true;
+    else
+      list.push_back(std::move(entry));
+  };
+  // Each typed letter of the table as the index holds it or written out.
+  std::vector<std::u32string> typedForms;
+  const std::function<void(std::size_t, std::u32string)> spell = [&](std::size_t i, std::u32string form) {
+    if (tooMany) return;
+    for (; i < units.size() && units[i] < specialBase; ++i) form += units[i];
+    if (i == units.size()) return addTo(typedForms, std::move(form));
+    const SpecialLetter& letter = letters[units[i] - specialBase];
+    spell(i + 1, form + letter.indexed);
+    spell(i + 1, form + letter.writtenFirst + letter.writtenSecond);
+  };
+  spell(0, U"");
+  // A text's letter of the table, written out in what was typed, stands in the index as
+  // the letter; the typed text may begin or end inside its two letters.
+  std::vector<std::u32string> readings;
+  const std::function<void(const std::u32string&, std::size_t, std::size_t, std::u32string)> contract =
+      [&](const std::u32string& form, std::size_t i, std::size_t end, std::u32string reading) {
+        if (tooMany) return;
+        if (i == end) return addTo(readings, std::move(reading));
+        contract(form, i + 1, end, reading + form[i]);
+        if (i + 1 < end)
+          for (const SpecialLetter& letter : letters)
+            if (letter.writtenFirst == form[i] && letter.writtenSecond == form[i + 1])
+              contract(form, i + 2, end, reading + letter.indexed);
+      };
+  for (const std::u32string& form : typedForms) {
+    if (form.empty()) continue;
+    const bool beginsInsideLetter = std::any_of(letters.begin(), letters.end(), [&](const SpecialLetter& l) {
+      return l.writtenSecond == form.front() && l.indexed != l.writtenSecond;
+    });
+    const bool endsInsideLetter = std::any_of(letters.begin(), letters.end(), [&](const SpecialLetter& l) {
+      return l.writtenFirst == form.back() && l.indexed != l.writtenFirst;
+    });
+    for (std::size_t from = 0; from <= (beginsInsideLetter ? 1u : 0u); ++from)
+      for (std::size_t cut = 0; cut <= (endsInsideLetter ? 1u : 0u); ++cut)
+        if (from + cut < form.size()) contract(form, from, form.size() - cut, U"");
+  }
+  if (tooMany || readings.empty()) return std::nullopt;
+  std::vector<std::string> out;
+  for (const std::u32string& reading : readings) {
+    if (reading.size() < shortest) return std::nullopt;
+    std::string text;
+    for (char32_t c : reading) text += unicode::encodeUTF8(c);
+    out.push_back(std::move(text));
+  }
+  return out;
 }
 
 SpellingPattern::SpellingPattern(std::string_view typed) {

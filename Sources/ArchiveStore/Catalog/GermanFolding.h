@@ -54,6 +54,9 @@ std::string javaScriptReadings();
 class SpelledText {
  public:
   explicit SpelledText(std::string_view text);
+  // The text read, with each letter of the table as the letter the full-text index makes of
+  // it: what the index of fields holds, so that it can name the texts a pattern may be in.
+  std::string indexed() const;
 
  private:
   friend class SpellingPattern;
@@ -70,6 +73,12 @@ class SpellingPattern {
 
   explicit SpellingPattern(std::string_view typed);
   bool foundIn(const SpelledText& text, Anchor anchor = Anchor::anywhere) const;
+  // Texts of which every text the typed text is found in (at any anchor) holds at least one
+  // in its SpelledText::indexed(): the typed text's readings there, also with a first or
+  // last letter left out that may be half of a letter written out. Nothing when one of
+  // them is shorter than `shortest` characters or there are more than `most`.
+  static std::optional<std::vector<std::string>> indexedReadings(std::string_view typed, std::size_t shortest,
+                                                                 std::size_t most);
   bool foundIn(std::string_view text, Anchor anchor = Anchor::anywhere) const {
     return foundIn(SpelledText(text), anchor);
   }

@@ -120,7 +120,7 @@ constexpr Five translations[]{
      "L'archive est ouverte en lecture seule", "L'archivio \u00e8 aperto in sola lettura",
      "El archivo est\u00e1 abierto en modo de solo lectura"},
     // ArchiveError::onLegalHold
-    {"Message %@ is under an active legal hold", "Nachricht %@ unterliegt einem aktiven Legal Hold",
+    {"Message %@ is under an active legal hold", "Nachricht %@ unterliegt einer aktiven rechtlichen Aufbewahrung",
      "Le message %@ fait l'objet d'une conservation l\u00e9gale active",
      "Il messaggio %@ \u00e8 soggetto a un blocco legale attivo",
      "El mensaje %@ est\u00e1 sujeto a una retenci\u00f3n legal activa"},
@@ -129,11 +129,11 @@ constexpr Five translations[]{
      "every message holding them (it lacks messages, was written by an earlier version or cannot be used here): it "
      "would cover too few. Rebuild the search index first (Archive \u25B8 Rebuild Search Index), then place the "
      "hold. Nothing was changed.",
-     "Ein Legal Hold, der Nachrichten nach W\u00f6rtern ausw\u00e4hlt, kann nicht gesetzt oder angewendet werden, "
-     "solange der Suchindex nicht jede Nachricht mit diesen W\u00f6rtern findet (ihm fehlen Nachrichten, eine "
-     "fr\u00fchere Version hat ihn geschrieben oder er kann hier nicht verwendet werden): Er w\u00fcrde zu wenige "
-     "erfassen. Bauen Sie zuerst den Suchindex neu auf (Archiv \u25B8 Suchindex neu aufbauen) und setzen Sie dann den "
-     "Legal Hold. Es wurde nichts ge\u00e4ndert.",
+     "Eine rechtliche Aufbewahrung, die Nachrichten nach W\u00f6rtern ausw\u00e4hlt, kann nicht gesetzt oder "
+     "angewendet werden, solange der Suchindex nicht jede Nachricht mit diesen W\u00f6rtern findet (ihm fehlen "
+     "Nachrichten, eine fr\u00fchere Version hat ihn geschrieben oder er kann hier nicht verwendet werden): Sie "
+     "w\u00fcrde zu wenige erfassen. Bauen Sie zuerst den Suchindex neu auf (Archiv \u25B8 Suchindex neu aufbauen) "
+     "und setzen Sie dann die rechtliche Aufbewahrung. Es wurde nichts ge\u00e4ndert.",
      "Une conservation l\u00e9gale qui s\u00e9lectionne les messages par des mots ne peut pas \u00eatre pos\u00e9e "
      "ni appliqu\u00e9e tant que l'index de recherche ne trouve pas tous les messages qui les contiennent (il lui "
      "manque des messages, une version ant\u00e9rieure l'a \u00e9crit ou il ne peut pas \u00eatre utilis\u00e9 "

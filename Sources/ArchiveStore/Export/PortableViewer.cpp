@@ -95,7 +95,7 @@ JSON listEntry(const PortableMessage& message) {
                 {"f", shown(message.fromName ? *message.fromName
                                              : (message.fromAddress ? *message.fromAddress : std::string("(unknown)")))},
                 {"t", message.dateText},
-                {"m", message.folder},
+                {"m", shown(message.folder)},
                 {"z", message.size},
                 {"n", message.attachments.size()},
                 {"p", shown(message.snippet)},
@@ -110,7 +110,7 @@ JSON body(const PortableMessage& message) {
                  {"to", shown(message.to)},
                  {"cc", shown(message.cc)},
                  {"sha256", message.sha256},
-                 {"account", message.account},
+                 {"account", shown(message.account)},
                  {"retentionClass", message.retentionClass}};
   if (message.html) object["html"] = *message.html;
   if (message.expiresAt) object["expiresAt"] = *message.expiresAt;
@@ -253,7 +253,7 @@ PortableExport::WrittenViewer PortableExport::writeViewer(const std::vector<Port
     JSON indexes = JSON::array();
     for (const std::string& name : names) {
       auto [at, added] = folderIndex.emplace(name, folderNames.size());
-      if (added) folderNames.push_back(name);
+      if (added) folderNames.push_back(shown(name));
       indexes.push_back(at->second);
     }
     folderOf.push_back(std::move(indexes));
@@ -263,7 +263,7 @@ PortableExport::WrittenViewer PortableExport::writeViewer(const std::vector<Port
   }
   JSON smart = JSON::array();
   for (const SmartFolderMembership& folder : smartFolders)
-    smart.push_back({{"name", folder.name}, {"of", folder.positions}});
+    smart.push_back({{"name", shown(folder.name)}, {"of", folder.positions}});
   writeScript(data / "meta.js", "VB.meta({\"count\":" + std::to_string(messages.size()) +
                                     ",\"rowsPerShard\":" + std::to_string(rowsPerShard) +
                                     ",\"folders\":" + scriptJSON(folderNames) + ",\"folderOf\":" + scriptJSON(folderOf) +

@@ -81,7 +81,8 @@ SmartFolderCount ArchiveOrganisation::smartFolderCount(const FilterNode& filter,
   if (!pruned) return result;
   SQLParameters params;
   std::optional<std::string> condition =
-      FilterCompiler::emit(*pruned, params, catalog.supportsFTS(), catalog.supportsHeaderIndex(), startedAt);
+      FilterCompiler::emit(*pruned, params, catalog.supportsFTS(), catalog.supportsHeaderIndex(), startedAt,
+                           catalog.supportsFieldIndex());
   if (!condition) return result;
   const std::int64_t limit = std::max<std::int64_t>(cap, 0);
   result.count = catalog
@@ -153,7 +154,8 @@ std::vector<CatalogMailboxes::MailboxCount> ArchiveOrganisation::mailboxBreakdow
   if (!pruned) return {};
   SQLParameters params;
   std::optional<SQLFragment> condition =
-      FilterCompiler::emitFragment(*pruned, params, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+      FilterCompiler::emitFragment(*pruned, params, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now(),
+                                   catalog.supportsFieldIndex());
   if (!condition) return {};
   return catalog.mailboxBreakdown(condition->condition(std::move(params)), limit);
 }

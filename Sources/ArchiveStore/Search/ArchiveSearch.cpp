@@ -28,7 +28,8 @@ namespace {
 constexpr std::int64_t mostIDsMetInMemory = 4 * SearchResult::countCap;
 
 SearchStatement statementFor(const Catalog& catalog, const SearchQuery& query) {
-  return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+  return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now(),
+                                catalog.supportsFieldIndex());
 }
 
 // Calls `body` with each id of a list group_concat wrote ("3,17,42"), in its order.
@@ -531,7 +532,8 @@ std::vector<std::int64_t> ArchiveSearch::matchingIDs(const SearchQuery& query) {
 std::vector<std::int64_t> ArchiveSearch::messageIDs(const FilterNode& matching) const {
   const Catalog& catalog = catalog_;
   std::optional<CompiledFilter> compiled =
-      FilterCompiler::compile(matching, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+      FilterCompiler::compile(matching, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now(),
+                              catalog.supportsFieldIndex());
   std::vector<std::int64_t> ids;
   if (!compiled) return ids;
   catalog.forEachSelected("SELECT m.id AS id FROM message m WHERE m.erased = 0 AND " + compiled->sql + " ORDER BY m.id",

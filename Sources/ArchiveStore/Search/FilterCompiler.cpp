@@ -92,16 +92,17 @@ bool isIdentifier(F field) {
 struct MessageColumn {
   SQLText stored;
   SQLText orEmpty;
+  std::string_view indexed = {};  // its column in the index of fields, if it has one
 };
 std::optional<MessageColumn> messageColumn(F field) {
   switch (field) {
-    case F::subject: return MessageColumn{"m.subject", "IFNULL(m.subject, '')"};
-    case F::from: return MessageColumn{"m.from_addr", "IFNULL(m.from_addr, '')"};
-    case F::fromName: return MessageColumn{"m.from_name", "IFNULL(m.from_name, '')"};
+    case F::subject: return MessageColumn{"m.subject", "IFNULL(m.subject, '')", "subject"};
+    case F::from: return MessageColumn{"m.from_addr", "IFNULL(m.from_addr, '')", "from_addr"};
+    case F::fromName: return MessageColumn{"m.from_name", "IFNULL(m.from_name, '')", "from_name"};
     case F::fromDomain: return MessageColumn{"m.from_domain", "IFNULL(m.from_domain, '')"};
-    case F::recipient: return MessageColumn{"m.to_addrs", "IFNULL(m.to_addrs, '')"};
-    case F::cc: return MessageColumn{"m.cc_addrs", "IFNULL(m.cc_addrs, '')"};
-    case F::participant: return MessageColumn{"m.participants", "IFNULL(m.participants, '')"};
+    case F::recipient: return MessageColumn{"m.to_addrs", "IFNULL(m.to_addrs, '')", "to_addrs"};
+    case F::cc: return MessageColumn{"m.cc_addrs", "IFNULL(m.cc_addrs, '')", "cc_addrs"};
+    case F::participant: return MessageColumn{"m.participants", "IFNULL(m.participants, '')", "participants"};
     case F::messageID: return MessageColumn{"m.message_id", "IFNULL(m.message_id, '')"};
     case F::threadKey: return MessageColumn{"m.thread_key", "IFNULL(m.thread_key, '')"};
     case F::digest: return MessageColumn{"m.sha256", "IFNULL(m.sha256, '')"};
@@ -146,8 +147,30 @@ Fragment existsWith(SQLText head, SQLText column, const std::string& raw, O op, 
   return negatedIf(isNegating(op), std::move(fragment));
 }
 
+// A text comparison of a column the index of fields holds, narrowed to the messages that
+// index names where it can: its MATCH text bound before the comparison's value.
+template <typename Comparison>
+Fragment narrowedByFields(std::string_view indexed, const std::string& raw, O op, SQLParameters& params,
+                          bool supportsFieldIndex, Comparison comparison) {
+  const bool comparesText = op == O::contains || op == O::notContains || op == O::isEqual || op == O::isNot ||
+                            op == O::beginsWith || op == O::endsWith;
+  std::optional<std::string> candidates;
+  if (supportsFieldIndex && comparesText && !indexed.empty())
+    candidates = FilterCompiler::fieldCandidates(searchvalue::searchable(raw), indexed);
+  if (!candidates) return comparison();
+  ParameterMark mark(params);
+  params.emplace_back(std::move(*candidates));
+  Fragment cmp = comparison();
+  if (!cmp) return mark.rollback();
+  SQLFragment fragment(SQLText("("));
+  fragment += FilterCompiler::fieldHits;
+  fragment += " AND ";
+  fragment += *cmp;
+  return fragment += ")";
+}
+
 Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParameters& params, bool supportsFTS,
-                  bool supportsHeaderIndex) {
+                  bool supportsHeaderIndex, bool supportsFieldIndex) {
   const bool negate = isNegating(rule.op);
   switch (rule.field) {
     case F::anyText: {
@@ -215,8 +238,10 @@ Fragment emitText(const FilterCondition& rule, const std::string& raw, SQLParame
   }
   const std::optional<MessageColumn> column = messageColumn(rule.field);
   if (!column) return std::nullopt;
-  if (Fragment cmp = isIdentifier(rule.field) ? identifierComparison(column->orEmpty, raw, rule.op, params)
-                                              : textComparison(column->stored, raw, rule.op, params)) {
+  if (Fragment cmp = isIdentifier(rule.field)
+                         ? identifierComparison(column->orEmpty, raw, rule.op, params)
+                         : narrowedByFields(column->indexed, raw, rule.op, params, supportsFieldIndex,
+                                            [&] { return textComparison(column->stored, raw, rule.op, params); })) {
     if (!negate) return cmp;
     SQLFragment fragment(SQLText("NOT ("));
     fragment += *cmp;
@@ -303,7 +328,7 @@ Fragment emitBoolean(const FilterCondition& rule) {
 }
 
 Fragment emitRule(const FilterCondition& rule, SQLParameters& params, bool supportsFTS, bool supportsHeaderIndex,
-                  Date now) {
+                  Date now, bool supportsFieldIndex) {
   // A value that is not UTF-8 is searched for as its readable form, like typed text.
   const std::string raw = unicode::repairUTF8(searchvalue::trimmedSpace(rule.value));
   if (filteroperator::needsValue(rule.op) && raw.empty()) return std::nullopt;
@@ -320,21 +345,21 @@ Fragment emitRule(const FilterCondition& rule, SQLParameters& params, bool suppo
       params.emplace_back(unicode::lowercased(raw));
       return SQLFragment(rule.op == O::isNot ? SQLText("m.retention_class <> ?") : SQLText("m.retention_class = ?"));
     }
-    default: return emitText(rule, raw, params, supportsFTS, supportsHeaderIndex);
+    default: return emitText(rule, raw, params, supportsFTS, supportsHeaderIndex, supportsFieldIndex);
   }
 }
 
 Fragment emitNode(const FilterNode& node, SQLParameters& params, bool supportsFTS, bool supportsHeaderIndex,
-                  Date now) {
+                  Date now, bool supportsFieldIndex) {
   if (const FilterCondition* rule = node.rule()) {
     ParameterMark mark(params);
-    Fragment fragment = emitRule(*rule, params, supportsFTS, supportsHeaderIndex, now);
+    Fragment fragment = emitRule(*rule, params, supportsFTS, supportsHeaderIndex, now, supportsFieldIndex);
     return fragment ? fragment : mark.rollback();
   }
   const FilterNode::Group& group = *node.group();
   std::vector<SQLFragment> parts;
   for (const FilterNode& child : group.children)
-    if (Fragment part = emitNode(child, params, supportsFTS, supportsHeaderIndex, now))
+    if (Fragment part = emitNode(child, params, supportsFTS, supportsHeaderIndex, now, supportsFieldIndex))
       parts.push_back(std::move(*part));
   if (parts.empty()) return std::nullopt;
   SQLFragment fragment(group.match == FilterNode::Match::none ? SQLText("NOT (") : SQLText("("));
@@ -382,6 +407,35 @@ std::string FilterCompiler::probingNewMessage(std::string sql) {
                        "EXISTS (SELECT 1 FROM message_alone_fts WHERE message_alone_fts MATCH ? AND rowid = m.id)");
 }
 
+std::optional<std::string> FilterCompiler::fieldCandidates(std::string_view typed, std::string_view columns) {
+  // The index holds every run of three characters; a reading is asked as a few of its runs
+  // spread over it, its first and last among them, which narrow the search as well as all.
+  constexpr std::size_t run = 3, mostReadings = 16, mostRunsAsked = 8;
+  const std::optional<std::vector<std::string>> readings =
+      GermanFolding::SpellingPattern::indexedReadings(typed, run, mostReadings);
+  if (!readings) return std::nullopt;
+  std::string any;
+  for (const std::string& reading : *readings) {
+    const std::u32string characters = unicode::decodeUTF8(reading);
+    const std::size_t runs = characters.size() - run + 1;
+    const std::size_t asked = std::min(runs, mostRunsAsked);
+    std::string all;
+    for (std::size_t k = 0; k < asked; ++k) {
+      const std::size_t at = asked == 1 ? 0 : k * (runs - 1) / (asked - 1);
+      std::string quoted = "\"";
+      for (std::size_t i = at; i < at + run; ++i) {
+        const std::string character = unicode::encodeUTF8(characters[i]);
+        quoted += character == "\"" ? "\"\"" : character;
+      }
+      if (!all.empty()) all += " AND ";
+      all += quoted + "\"";
+    }
+    if (!any.empty()) any += " OR ";
+    any += "(" + all + ")";
+  }
+  return "{" + std::string(columns) + "} : (" + any + ")";
+}
+
 SQLFragment FilterCompiler::spellingMatch(SQLText column, GermanFolding::SpellingPattern::Anchor anchor) {
   SQLFragment fragment(SQLText("spelling_match("));
   fragment += column;
@@ -391,21 +445,23 @@ SQLFragment FilterCompiler::spellingMatch(SQLText column, GermanFolding::Spellin
 }
 
 std::optional<CompiledFilter> FilterCompiler::compile(const FilterNode& node, bool supportsFTS,
-                                                      bool supportsHeaderIndex, Date asOf) {
+                                                      bool supportsHeaderIndex, Date asOf, bool supportsFieldIndex) {
   std::optional<FilterNode> pruned = node.pruned();
   if (!pruned) return std::nullopt;
   CompiledFilter compiled;
-  std::optional<std::string> sql = emit(*pruned, compiled.params, supportsFTS, supportsHeaderIndex, asOf);
+  std::optional<std::string> sql =
+      emit(*pruned, compiled.params, supportsFTS, supportsHeaderIndex, asOf, supportsFieldIndex);
   if (!sql) return std::nullopt;
   compiled.sql = std::move(*sql);
   return compiled;
 }
 
 std::optional<SQLFragment> FilterCompiler::emitFragment(const FilterNode& node, SQLParameters& params,
-                                                        bool supportsFTS, bool supportsHeaderIndex, Date now) {
+                                                        bool supportsFTS, bool supportsHeaderIndex, Date now,
+                                                        bool supportsFieldIndex) {
   checkSize(node);
   const std::size_t before = params.size();
-  Fragment fragment = emitNode(node, params, supportsFTS, supportsHeaderIndex, now);
+  Fragment fragment = emitNode(node, params, supportsFTS, supportsHeaderIndex, now, supportsFieldIndex);
   if (fragment && bracketNesting(fragment->text()) > SearchLimits::maximumSQLNesting) {
     params.resize(before, SQLBindable(std::nullopt));
     throw SearchError::nestedTooDeeply();
@@ -414,8 +470,8 @@ std::optional<SQLFragment> FilterCompiler::emitFragment(const FilterNode& node, 
 }
 
 std::optional<std::string> FilterCompiler::emit(const FilterNode& node, SQLParameters& params, bool supportsFTS,
-                                                bool supportsHeaderIndex, Date now) {
-  Fragment fragment = emitFragment(node, params, supportsFTS, supportsHeaderIndex, now);
+                                                bool supportsHeaderIndex, Date now, bool supportsFieldIndex) {
+  Fragment fragment = emitFragment(node, params, supportsFTS, supportsHeaderIndex, now, supportsFieldIndex);
   if (!fragment) return std::nullopt;
   return fragment->text();
 }

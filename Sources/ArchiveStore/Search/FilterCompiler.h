@@ -31,6 +31,16 @@ namespace FilterCompiler {
 // The test that `column` holds the typed text, which is the fragment's one "?".
 SQLFragment spellingMatch(SQLText column, GermanFolding::SpellingPattern::Anchor anchor);
 
+// The messages whose fields may hold a typed text by the spelling rule, as the index of
+// fields (Catalog's supportsFieldIndex) tells from the runs of three characters of the
+// text's readings: a few candidates, each then tested by spellingMatch, in place of every
+// message. The fragment's one "?" is fieldCandidates' text.
+inline constexpr SQLText fieldHits = "m.id IN (SELECT rowid FROM message_field_fts WHERE message_field_fts MATCH ?)";
+// The MATCH text for fieldHits over `columns` (columns of message_field_fts, separated by
+// spaces); nothing where the index cannot narrow the search: a reading of the text shorter
+// than three characters, or too many readings.
+std::optional<std::string> fieldCandidates(std::string_view typed, std::string_view columns);
+
 // How a full-text value is matched: the message is among the value's hits in the index. A
 // statement may find these matches by their text and ask the index about each message instead.
 inline constexpr SQLText fullTextHits = "m.id IN (SELECT rowid FROM message_fts WHERE message_fts MATCH ?)";
@@ -49,17 +59,20 @@ std::string probingNewMessage(std::string sql);
 // tree nests deeper than FilterNode::maximumDepth, its SQL nests brackets deeper than
 // SearchLimits::maximumSQLNesting, it holds more than SearchLimits::maximumRules rules, or
 // a value is too long or holds a NUL.
+// With supportsFieldIndex, rules on the subject, the sender and the recipients narrow
+// their messages through the index of fields first (fieldHits): only where every message
+// the statement tests is in that index (not a message being stored).
 std::optional<CompiledFilter> compile(const FilterNode& node, bool supportsFTS, bool supportsHeaderIndex,
-                                      Date asOf);
+                                      Date asOf, bool supportsFieldIndex = false);
 
 // The node as SQL, unpruned, appending its values to params (which may already hold the
 // caller's); nothing, with params unchanged, when the node yields nothing. Throws
 // SearchError like compile.
 std::optional<std::string> emit(const FilterNode& node, SQLParameters& params, bool supportsFTS,
-                                bool supportsHeaderIndex, Date now);
+                                bool supportsHeaderIndex, Date now, bool supportsFieldIndex = false);
 // The same as an SQLFragment, for statements assembled from fragments.
 std::optional<SQLFragment> emitFragment(const FilterNode& node, SQLParameters& params, bool supportsFTS,
-                                        bool supportsHeaderIndex, Date now);
+                                        bool supportsHeaderIndex, Date now, bool supportsFieldIndex = false);
 
 }  // namespace FilterCompiler
 

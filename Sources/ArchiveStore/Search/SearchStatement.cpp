@@ -112,10 +112,27 @@ SQLText orderClause(Sort sort, bool inOneFolder, bool fullText) {
 }  // namespace
 
 SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFTS, bool supportsHeaderIndex,
-                                       Date now) {
+                                       Date now, bool supportsFieldIndex) {
   SearchStatement s;
   SQLParameters conditionParameters;
   Conditions where(conditionParameters);
+  // A field typed as key:value holds the value (bound once per column tested), among the
+  // messages the index of fields names for it where it can tell.
+  const auto fieldHolds = [&](std::string_view indexed, const SQLFragment& test, const std::string& typed,
+                              int columns) {
+    std::optional<std::string> candidates;
+    if (supportsFieldIndex) candidates = FilterCompiler::fieldCandidates(typed, indexed);
+    if (candidates) {
+      SQLFragment narrowed(SQLText("("));
+      narrowed += FilterCompiler::fieldHits;
+      narrowed += " AND ";
+      narrowed += test;
+      where.add(narrowed += ")", std::move(*candidates));
+    } else {
+      where.add(test);
+    }
+    for (int i = 0; i < columns; ++i) conditionParameters.emplace_back(typed);
+  };
 
   // Newest first over the whole archive, the usual page, walks the date index from the
   // newest message and tests each against the conditions, so that it stops after one page;
@@ -174,16 +191,15 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   if (query.accountID && joinedFolders) where.add("fo.account_id = ?", *query.accountID);
   // Fields typed as key:value hold the value by the spelling rule: from:mueller finds
   // "Müller", subject:grüße finds "GRUESSE".
-  if (query.subject) where.add(holds("m.subject"), searchvalue::searchable(*query.subject));
-  if (query.from) {
-    const std::string typed = searchvalue::searchable(*query.from);
-    where.add(eitherHolds("m.from_addr", "m.from_name"), typed, typed);
-  }
-  if (query.recipient) {
-    const std::string typed = searchvalue::searchable(*query.recipient);
-    where.add(eitherHolds("m.to_addrs", "m.cc_addrs"), typed, typed);
-  }
-  if (query.participant) where.add(holds("m.participants"), searchvalue::searchable(*query.participant));
+  if (query.subject) fieldHolds("subject", holds("m.subject"), searchvalue::searchable(*query.subject), 1);
+  if (query.from)
+    fieldHolds("from_addr from_name", eitherHolds("m.from_addr", "m.from_name"), searchvalue::searchable(*query.from),
+               2);
+  if (query.recipient)
+    fieldHolds("to_addrs cc_addrs", eitherHolds("m.to_addrs", "m.cc_addrs"), searchvalue::searchable(*query.recipient),
+               2);
+  if (query.participant)
+    fieldHolds("participants", holds("m.participants"), searchvalue::searchable(*query.participant), 1);
   if (query.dateFrom) where.add("m.sent_at >= ?", *query.dateFrom);
   if (query.dateTo) where.add("m.sent_at < ?", *query.dateTo);
   if (query.hasAttachment) where.add(*query.hasAttachment ? SQLText("m.has_attachments = 1") : SQLText("m.has_attachments = 0"));
@@ -223,7 +239,8 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
     std::optional<SQLFragment> compiled;
     const std::optional<FilterNode> pruned = query.filter->pruned();
     if (pruned)
-      compiled = FilterCompiler::emitFragment(*pruned, conditionParameters, supportsFTS, supportsHeaderIndex, now);
+      compiled = FilterCompiler::emitFragment(*pruned, conditionParameters, supportsFTS, supportsHeaderIndex, now,
+                                              supportsFieldIndex);
     if (compiled) {
       where.add(*compiled);
       // The filter's SQL is made of this program's own literals only, so the table's name

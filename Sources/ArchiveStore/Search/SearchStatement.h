@@ -19,9 +19,11 @@ namespace vb {
 
 class SearchStatement {
  public:
-  // `now` is the moment the filter's "in the last N days" counts back from. Throws
-  // SearchError when a text is too long or holds a NUL, or the filter is too large.
-  static SearchStatement build(const SearchQuery& query, bool supportsFTS, bool supportsHeaderIndex, Date now);
+  // `now` is the moment the filter's "in the last N days" counts back from; with
+  // supportsFieldIndex, filters on fields ask the index of fields first (FilterCompiler).
+  // Throws SearchError when a text is too long or holds a NUL, or the filter is too large.
+  static SearchStatement build(const SearchQuery& query, bool supportsFTS, bool supportsHeaderIndex, Date now,
+                               bool supportsFieldIndex = false);
 
   // How the newest-first page over free text finds its hits: walking the date index from
   // the newest message stops after one page, which is fast when the text is common; when it

@@ -34,7 +34,9 @@ void ComplianceModel::placeHold(const LegalHold& hold) {
         return std::pair{covered, allHolds(archive, *generations)};
       },
       [this, name](const BackgroundOutcome<std::pair<std::int64_t, Stamped<std::vector<LegalHold>>>>& outcome) {
-        if (alertedFailure(window_, outcome)) return;
+        if (alertedFailure(window_, outcome,
+                           filledText(VB_TRANSLATE("Vellumbox", "Hold \"%@\" was not placed"), {utf8(name)})))
+          return;
         const std::int64_t covered = outcome.value->first;
         window_.setStatusLine(countedFilledText("Hold \"%@\" covers %@ message",
                                         VB_TRANSLATE_N("Vellumbox", "Hold \"%@\" covers %@ messages"), covered,

@@ -6113,6 +6113,10 @@ Mehr über die Anwendung: </translation>
         <translation>Aufbewahrungspflicht „%@“ wird gesetzt…</translation>
     </message>
     <message>
+        <source>Hold &quot;%@&quot; was not placed</source>
+        <translation>Rechtliche Aufbewahrung „%@“ wurde nicht gesetzt</translation>
+    </message>
+    <message>
         <source>Releasing hold &quot;%@&quot;…</source>
         <translation>Aufbewahrungspflicht „%@“ wird aufgehoben…</translation>
     </message>

@@ -6113,6 +6113,10 @@ Más sobre la aplicación: </translation>
         <translation>Aplicando la retención «%@»…</translation>
     </message>
     <message>
+        <source>Hold &quot;%@&quot; was not placed</source>
+        <translation>La retención «%@» no se ha establecido</translation>
+    </message>
+    <message>
         <source>Releasing hold &quot;%@&quot;…</source>
         <translation>Levantando la retención «%@»…</translation>
     </message>

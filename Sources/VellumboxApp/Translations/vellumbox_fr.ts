@@ -6113,6 +6113,10 @@ En savoir plus sur l’application : </translation>
         <translation>Mise en place de la conservation « %@ »…</translation>
     </message>
     <message>
+        <source>Hold &quot;%@&quot; was not placed</source>
+        <translation>La conservation « %@ » n’a pas été posée</translation>
+    </message>
+    <message>
         <source>Releasing hold &quot;%@&quot;…</source>
         <translation>Levée de la conservation « %@ »…</translation>
     </message>

@@ -6113,6 +6113,10 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Applicazione del blocco «%@»…</translation>
     </message>
     <message>
+        <source>Hold &quot;%@&quot; was not placed</source>
+        <translation>Il blocco «%@» non è stato applicato</translation>
+    </message>
+    <message>
         <source>Releasing hold &quot;%@&quot;…</source>
         <translation>Revoca del blocco «%@»…</translation>
     </message>

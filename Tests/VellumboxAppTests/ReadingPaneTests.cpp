@@ -530,6 +530,14 @@ TEST(LargeMessage, ALongBodyAndSubjectShowWholeAndLayOutWhatIsInSight) {
       EXPECT_GT(body->paintedCharacters(), 1'000);
       EXPECT_LT(body->paintedCharacters(), 10'000);
     }
+    // Dragging over the text selects it, also where the drag leaves the pane's view.
+    const QPoint from(30, 20);
+    QTest::mousePress(body, Qt::LeftButton, {}, from);
+    QTest::mouseMove(body, from + QPoint(200, 40));
+    QTest::mouseMove(body, QPoint(200, body->mapFrom(&pane, QPoint(0, pane.height() + 50)).y()));
+    QTest::mouseRelease(body, Qt::LeftButton, {}, QPoint(200, body->mapFrom(&pane, QPoint(0, pane.height() + 50)).y()));
+    EXPECT_TRUE(text.startsWith(body->selectedText().left(8)) || text.contains(body->selectedText()));
+    EXPECT_GT(body->selectedText().size(), 40);
     body->selectAll();
     EXPECT_EQ(body->selectedText(), text);
   }

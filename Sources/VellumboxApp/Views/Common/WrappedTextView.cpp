@@ -143,8 +143,9 @@ void WrappedTextView::cancelJob() {
 void WrappedTextView::rewrap(bool keepLines) {
   cancelJob();
   const qreal width = contentWidth();
-  // Before its first layout the widget has no width to wrap to: it wraps when given one.
-  if (width <= 0) {
+  // Hidden, or before its first layout, the widget has no width of its own to wrap to: it
+  // wraps when it shows.
+  if (width <= 0 || !isVisible()) {
     if (!keepLines) adopt({}, -1);
     return;
   }
@@ -266,6 +267,11 @@ void WrappedTextView::resizeEvent(QResizeEvent* event) {
   if (contentWidth() != wrapWidth_) rewrap(true);
 }
 
+void WrappedTextView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (contentWidth() != wrapWidth_) rewrap(true);
+}
+
 void WrappedTextView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
@@ -303,7 +309,7 @@ void WrappedTextView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   // Dragging past the edge of the view the text is scrolled in scrolls it that way.
   if (QAbstractScrollArea* area = enclosingScrollArea(this)) {
-    const int y = area->viewport()->mapFrom(this, at).y();
+    const int y = mapTo(area->viewport(), at).y();
     QScrollBar* bar = area->verticalScrollBar();
     if (y < 0) bar->setValue(bar->value() + y);
     if (y > area->viewport()->height()) bar->setValue(bar->value() + y - area->viewport()->height());

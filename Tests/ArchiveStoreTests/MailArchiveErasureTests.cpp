@@ -582,6 +582,10 @@ TEST_F(ErasureTest, ADamagedErasureRegisterIsBuiltAnewFromTheJournal) {
   reopenAfter(archive_, [&](const fs::path&) { damageErasureRegister(); });
   const std::string notices = joinedLines(archive_->interruptedOperationNotices());
   EXPECT_NE(notices.find("erasure register"), std::string::npos) << notices;
+  // Said once: a rebuild right after the opening that built it anew neither builds it nor says so again.
+  const MailArchive::RebuildProgress afterOpening = archive_->rebuildCatalog();
+  EXPECT_EQ(joinedTexts(afterOpening.remarks).find("erasure register"), std::string::npos)
+      << joinedTexts(afterOpening.remarks);
   archive_->eraseMessage(later, "GDPR Art. 17", "dpo");
   EXPECT_EQ(registered(), (std::set<std::int64_t>{earlier, later}));
   EXPECT_TRUE(SQLiteDatabase(keyDatabase().string(), true, false, "test").integrityCheck(false).ok);

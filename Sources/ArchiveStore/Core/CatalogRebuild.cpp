@@ -563,6 +563,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
       }
       ++progress.skipped;
       progress.note = skippedNote(e);
+      linesFailed_.insert(entry.hash);
       if (!dynamic_cast<const PackError*>(&e)) namedRecords.insert(record);
     }
   };

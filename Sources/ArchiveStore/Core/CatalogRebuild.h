@@ -226,6 +226,8 @@ class CatalogRebuild {
   // the pack), the message takes its class and mailbox from them where they have one. A
   // line naming another id than the journal gives the message takes the journal's.
   RecoveryIndex::Entry heldAgainstRecords(RecoveryIndex::Entry entry, bool fromLine);
+  // Digests of the messages whose line was read but could not be restored from its record.
+  std::set<std::string> linesFailed_;
   // Digests of the messages heldAgainstRecords mended.
   std::set<std::string> mended_;
   // The mended messages are filed in every mailbox the replaced catalog had them in.

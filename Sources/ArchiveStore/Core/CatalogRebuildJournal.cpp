@@ -189,9 +189,11 @@ void CatalogRebuild::keepJournalledRows(Catalog& catalog, Progress& progress,
     ++progress.recordsUnreadable;
     std::error_code ec;
     const bool packThere = fs::exists(archive_.packs_->packPath(location.packID), ec);
-    ++unreadableRecords_[{"packs/" + Catalog::packFileName(location.packID),
-                          packThere ? "neither its recovery-index line nor its record was found"
-                                    : "the pack file is missing"}];
+    const char* cause = !packThere                ? "the pack file is missing"
+                        : linesFailed_.count(hash) ? "its recovery-index line was read, but its record could not be "
+                                                     "restored (the reason is given below)"
+                                                   : "neither its recovery-index line nor its record was found";
+    ++unreadableRecords_[{"packs/" + Catalog::packFileName(location.packID), cause}];
   }
 }
 

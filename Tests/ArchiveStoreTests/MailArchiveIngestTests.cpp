@@ -537,8 +537,11 @@ TEST(MailArchiveRead, RefusalsNameWhatIsMissing) {
   EXPECT_TRUE(textOf([&] { archive->attachmentData(rows[0]); })
                   .starts_with("The content key of attachment " + hash.substr(0, 12) + " cannot be read"));
   changeKeyFile(*archive, [&](ContentKeyStore& keys) { keys.shred(outcome.id, std::nullopt, std::nullopt); });
-  EXPECT_EQ(textOf([&] { archive->attachmentData(rows[0]); }),
+  EXPECT_EQ(textOf([&] { archive->blobBytes(hash, 0); }),
             "Attachment " + hash.substr(0, 12) + " was erased; its key no longer exists");
+  // The erased message's attachment is refused as the message is.
+  EXPECT_EQ(textOf([&] { archive->attachmentData(rows[0]); }),
+            "Message " + std::to_string(outcome.id) + " was erased; its content key has been destroyed");
   // A row marked erased is refused before any pack is read.
   changeCatalogFile(scratch.archive(), [&](Catalog& catalog) { catalog.markErased(outcome.id, std::string("test")); });
   EXPECT_EQ(textOf([&] { archive->rawMessage(outcome.id); }),

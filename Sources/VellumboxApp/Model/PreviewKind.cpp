@@ -74,7 +74,7 @@ std::string shownItemsAndMore(const std::vector<std::string>& shown, std::size_t
 // The first addresses of a header field, and how many more it holds: a list of millions is
 // counted, never kept.
 std::string shownList(const ParsedMessage& message, std::string_view field) {
-  const AddressParser::Head head = AddressParser::parseHead(message.headers()[field], shownItems);
+  const AddressParser::Head head = message.addressHead(field, shownItems);
   std::vector<std::string> shown;
   for (const MailAddress& address : head.first) shown.push_back(address.formatted());
   return shownItemsAndMore(shown, head.total);

@@ -13,6 +13,9 @@
 //   large-attachment  one message carrying a 250 MiB attachment in base64
 //   over-the-limit    one message of 501 MiB in an mbox file: refused by the reader before
 //                     it is read, so it costs the fixed amount only, nothing of its size
+//   long-line         one message of a single 1.2 GB line in an mbox file, and one after
+//                     it: the line is counted as it is read, never held, and the message
+//                     after it is stored
 //   olm               an Outlook for Mac archive of 1.5 GB in messages of 1 MiB: read
 //                     member by member, it costs what an import of ordinary mail costs,
 //                     nothing of the file's size
@@ -132,6 +135,20 @@ void writeOverTheLimit(const fs::path& path, std::uint64_t size) {
   file.write("\nFrom sender@example.org Tue Nov 14 10:05:00 2023\nFrom: sender@example.org\nSubject: after it\n\nok\n");
 }
 
+// A message of one line of `size` bytes, and a message after it.
+void writeLongLine(const fs::path& path, std::uint64_t size) {
+  FileWriter file(path);
+  file.write("From sender@example.org Tue Nov 14 10:00:00 2023\n");
+  file.write("From: sender@example.org\nDate: Tue, 14 Nov 2023 10:00:00 +0100\nSubject: one line\n\n");
+  const std::string chunk(MiB, 'x');
+  for (std::uint64_t left = size; left > 0;) {
+    const std::uint64_t take = std::min<std::uint64_t>(left, chunk.size());
+    file.write(std::string_view(chunk).substr(0, take));
+    left -= take;
+  }
+  file.write("\n\nFrom sender@example.org Tue Nov 14 10:05:00 2023\nFrom: sender@example.org\nSubject: after it\n\nok\n");
+}
+
 // An Outlook for Mac archive of stored (uncompressed) ZIP members: one message file and one
 // attachment of `attachment` bytes per message, `total` bytes in all.
 void writeOLM(const fs::path& path, std::uint64_t total, std::uint64_t attachment) {
@@ -221,6 +238,7 @@ int main(int argc, char** argv) {
       {"large-attachment", "scan.eml", scaled(250 * MiB) / 3 * 4 / 76 * 78, writeLargeAttachment, threeTimes},
       {"over-the-limit", "large.mbox", scaled(501 * MiB), writeOverTheLimit,
        [](std::uint64_t) { return fixedCost; }},
+      {"long-line", "line.mbox", scaled(1229 * MiB), writeLongLine, [](std::uint64_t) { return fixedCost; }},
       {"olm", "archive.olm", scaled(1536 * MiB),
        [](const fs::path& path, std::uint64_t size) { writeOLM(path, size, MiB); },
        [](std::uint64_t) { return ordinaryImport; }},

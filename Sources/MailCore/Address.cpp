@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Foundation/HeapCost.h"
+#include "MailCore/Charset.h"
 #include "MailCore/RFC2047.h"
 #include "Foundation/Unicode.h"
 
@@ -55,56 +56,74 @@ std::string MailAddress::formatted() const {
 
 namespace {
 
-// Hands each token of splitTopLevel() to `take` as it is cut, so that a list of millions
-// of items is never held as a list of strings.
+// Cuts a decoded list into the tokens of splitTopLevel() as its text arrives, piece by
+// piece, handing each to `take` as it is cut: a list of millions of items is never held as
+// a list of strings, nor as one text.
+class TopLevelTokens {
+ public:
+  template <class Take>
+  void feed(std::string_view text, Take&& take) {
+    auto emit = [&] {
+      take(std::move(current_));
+      current_.clear();
+      escaped_ = quoted_ = false;
+      angle_ = comment_ = 0;
+    };
+    unicode::forEachCharacterView(text, [&](std::string_view c) {
+      if (escaped_) {
+        current_ += c;
+        escaped_ = false;
+      } else if (c == "\\") {
+        current_ += c;
+        escaped_ = true;
+      } else if (c == "\"") {
+        current_ += c;
+        quoted_ = !quoted_;
+      } else if (!quoted_ && c == "(") {
+        current_ += c;
+        ++comment_;
+      } else if (!quoted_ && c == ")") {
+        current_ += c;
+        if (comment_ > 0) --comment_;
+      } else if (!quoted_ && comment_ == 0 && c == "<") {
+        current_ += c;
+        ++angle_;
+      } else if (!quoted_ && comment_ == 0 && c == ">") {
+        current_ += c;
+        if (angle_ > 0) --angle_;
+      } else if (!quoted_ && comment_ == 0 && angle_ == 0 && c == ":") {
+        current_ += c;
+        emit();
+      } else if (!quoted_ && comment_ == 0 && angle_ == 0 && c == ";") {
+        emit();
+        current_.push_back(';');  // emit() left current_ empty
+        emit();
+      } else if (!quoted_ && comment_ == 0 && angle_ == 0 && c == ",") {
+        emit();
+      } else {
+        current_ += c;
+      }
+      return true;
+    });
+  }
+  // The last token, once the text has all arrived.
+  template <class Take>
+  void finish(Take&& take) {
+    take(std::move(current_));
+    current_.clear();
+  }
+
+ private:
+  std::string current_;
+  bool escaped_ = false, quoted_ = false;
+  int angle_ = 0, comment_ = 0;
+};
+
 template <class Take>
 void forEachTopLevel(std::string_view text, Take&& take) {
-  std::string current;
-  bool escaped = false, quoted = false;
-  int angle = 0, comment = 0;
-  auto emit = [&] {
-    take(std::move(current));
-    current.clear();
-    escaped = quoted = false;
-    angle = comment = 0;
-  };
-  unicode::forEachCharacterView(text, [&](std::string_view c) {
-    if (escaped) {
-      current += c;
-      escaped = false;
-    } else if (c == "\\") {
-      current += c;
-      escaped = true;
-    } else if (c == "\"") {
-      current += c;
-      quoted = !quoted;
-    } else if (!quoted && c == "(") {
-      current += c;
-      ++comment;
-    } else if (!quoted && c == ")") {
-      current += c;
-      if (comment > 0) --comment;
-    } else if (!quoted && comment == 0 && c == "<") {
-      current += c;
-      ++angle;
-    } else if (!quoted && comment == 0 && c == ">") {
-      current += c;
-      if (angle > 0) --angle;
-    } else if (!quoted && comment == 0 && angle == 0 && c == ":") {
-      current += c;
-      emit();
-    } else if (!quoted && comment == 0 && angle == 0 && c == ";") {
-      emit();
-      current.push_back(';');  // emit() left current empty
-      emit();
-    } else if (!quoted && comment == 0 && angle == 0 && c == ",") {
-      emit();
-    } else {
-      current += c;
-    }
-    return true;
-  });
-  take(std::move(current));
+  TopLevelTokens tokens;
+  tokens.feed(text, take);
+  tokens.finish(take);
 }
 
 }  // namespace
@@ -211,50 +230,138 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
 namespace {
 
 // Hands each address of an already decoded list to `take`, in order, with the group it is
-// listed in. Once `wanted` says no more are wanted, each further item is only counted, by
-// `skip`, without being read.
+// listed in, as the list's text arrives piece by piece. Once `wanted` says no more are
+// wanted, each further item is only counted, by `skip`, without being read.
 template <class Take, class Wanted, class Skip>
-void forEachAddress(std::string_view decoded, Take&& take, Wanted&& wanted, Skip&& skip) {
-  std::optional<std::string> group;
-  forEachTopLevel(decoded, [&](std::string&& raw) {
+class AddressItems {
+ public:
+  AddressItems(Take take, Wanted wanted, Skip skip) : take_(take), wanted_(wanted), skip_(skip) {}
+  void feed(std::string_view decoded) {
+    tokens_.feed(decoded, [this](std::string&& raw) { item(std::move(raw)); });
+  }
+  void finish() {
+    tokens_.finish([this](std::string&& raw) { item(std::move(raw)); });
+  }
+
+ private:
+  void item(std::string&& raw) {
     std::string token = unicode::trimmed(raw);
     if (token.empty()) return;
     if (endsWithCharacter(token, ":")) {
-      group = unicode::trimmed(std::string_view(token).substr(0, token.size() - 1));
+      group_ = unicode::trimmed(std::string_view(token).substr(0, token.size() - 1));
       return;
     }
     if (token == ";") {
-      group.reset();
+      group_.reset();
       return;
     }
     if (endsWithCharacter(token, ";")) {
       token = unicode::trimmed(std::string_view(token).substr(0, token.size() - 1));
       if (token.empty()) {
-        group.reset();
+        group_.reset();
         return;
       }
     }
-    if (!wanted()) {
-      skip();
+    if (!wanted_()) {
+      skip_();
       return;
     }
-    if (auto address = AddressParser::parseSingle(token, group)) take(std::move(*address));
-  });
+    if (auto address = AddressParser::parseSingle(token, group_)) take_(std::move(*address));
+  }
+
+  Take take_;
+  Wanted wanted_;
+  Skip skip_;
+  TopLevelTokens tokens_;
+  std::optional<std::string> group_;
+};
+
+template <class Take, class Wanted, class Skip>
+void forEachAddress(std::string_view decoded, Take&& take, Wanted&& wanted, Skip&& skip) {
+  AddressItems items(std::ref(take), std::ref(wanted), std::ref(skip));
+  items.feed(decoded);
+  items.finish();
+}
+
+// Whether `bytes` open an encoded word ("=?") that they do not close: one needs the two
+// "?" around its encoding before its closing "?=".
+class EncodedWordState {
+ public:
+  void read(char c) {
+    if (open_) {
+      if (c == '?') {
+        ++marks_;
+      } else if (c == '=' && previous_ == '?' && marks_ >= 3) {
+        open_ = false;
+      }
+    } else if (c == '?' && previous_ == '=') {
+      open_ = true;
+      marks_ = 0;
+    }
+    previous_ = c;
+  }
+  bool open() const { return open_; }
+
+ private:
+  bool open_ = false;
+  int marks_ = 0;
+  char previous_ = 0;
+};
+
+// Hands a field's value as it stands in a message (folded, its charset undecided) to
+// `piece`, unfolded and read as HeaderSet reads a value, in pieces of about pieceBytes cut
+// only just after a comma that separates items, outside quotes, comments, angle brackets
+// and encoded words: decoding the pieces one by one gives the text that decoding the
+// whole value gives.
+template <class Piece>
+void forEachValuePiece(ByteView folded, Piece&& piece) {
+  constexpr std::size_t pieceBytes = std::size_t{64} << 10;
+  const bool utf8 = unicode::isValidUTF8(folded);
+  Bytes pending;
+  auto hand = [&] {
+    piece(utf8 ? std::string(pending) : Charset::decodeWindows1252(pending));
+    pending.clear();
+  };
+  EncodedWordState word;
+  bool escaped = false, quoted = false;
+  int angle = 0, comment = 0;
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const char c = folded[i];
+    // Line ends go, as when the continuation lines are joined on; a lone CR stays.
+    if (c == '\n' || (c == '\r' && i + 1 < folded.size() && folded[i + 1] == '\n')) continue;
+    pending.push_back(c);
+    word.read(c);
+    if (escaped) {
+      escaped = false;
+    } else if (c == '\\') {
+      escaped = true;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == '(') {
+      ++comment;
+    } else if (!quoted && c == ')') {
+      if (comment > 0) --comment;
+    } else if (!quoted && comment == 0 && c == '<') {
+      ++angle;
+    } else if (!quoted && comment == 0 && c == '>') {
+      if (angle > 0) --angle;
+    } else if (c == ',' && !quoted && comment == 0 && angle == 0 && !word.open() && pending.size() >= pieceBytes) {
+      hand();
+    }
+  }
+  hand();
 }
 
 // The list, the decoding charged to `meter` and what it keeps to `kept`; `bounded` for a
-// meter with a limit, whose addresses bring their allowance and stop at `maxListed`.
-AddressParser::Listed parsedList(std::string_view value, WorkMeter& meter, WorkMeter& kept, bool bounded,
+// meter with a limit, whose addresses bring their allowance and stop at `maxListed`. The
+// list's text comes from `forEachPiece`, which hands it over in one or more pieces.
+template <class ForEachPiece>
+AddressParser::Listed parsedList(ForEachPiece&& forEachPiece, WorkMeter& meter, WorkMeter& kept, bool bounded,
                                  std::size_t maxListed) {
   AddressParser::Listed result;
-  // The whole value is decoded first, so separators that decoding yields take part.
-  meter.charge(value.size());
-  const std::string decoded = RFC2047::decode(value);
-  kept.charge(heapcost::of(decoded));
   bool listing = true;
   std::vector<MailAddress>& list = result.addresses;
-  forEachAddress(
-      decoded,
+  AddressItems items(
       [&](MailAddress&& address) {
         if (listing && bounded) {
           if (list.size() >= maxListed) {
@@ -276,7 +383,23 @@ AddressParser::Listed parsedList(std::string_view value, WorkMeter& meter, WorkM
           ++result.unlisted;
       },
       [] { return true; }, [] {});
+  forEachPiece([&](std::string_view value) {
+    // Each piece is decoded whole, so separators that decoding yields take part.
+    meter.charge(value.size());
+    const std::string decoded = RFC2047::decode(value);
+    kept.charge(heapcost::of(decoded));
+    items.feed(decoded);
+  });
+  items.finish();
   return result;
+}
+
+AddressParser::Listed listedWithin(std::uint64_t valueSize, WorkMeter& meter, std::size_t maxListed,
+                                   const auto& forEachPiece) {
+  // A meter without a limit (a stored message read back) sets none here either.
+  if (meter.limit() == UINT64_MAX) return parsedList(forEachPiece, meter, meter, false, 0);
+  WorkMeter kept(meter.input(), valueSize, AddressParser::listBudget, meter);
+  return parsedList(forEachPiece, meter, kept, true, maxListed);
 }
 
 }  // namespace
@@ -284,7 +407,7 @@ AddressParser::Listed parsedList(std::string_view value, WorkMeter& meter, WorkM
 std::vector<MailAddress> AddressParser::parseList(std::optional<std::string_view> value) {
   if (!value || unicode::trimmed(*value).empty()) return {};
   WorkMeter unmetered("an address list", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
-  return parsedList(*value, unmetered, unmetered, false, 0).addresses;
+  return parsedList([&](const auto& piece) { piece(*value); }, unmetered, unmetered, false, 0).addresses;
 }
 
 // The items past the first `limit` are counted, not read: one among them that names no
@@ -303,13 +426,27 @@ AddressParser::Head AddressParser::parseHead(std::optional<std::string_view> val
   return head;
 }
 
+AddressParser::Head AddressParser::parseHeadFolded(ByteView folded, std::size_t limit) {
+  Head head;
+  AddressItems items(
+      [&](MailAddress&& address) {
+        head.first.push_back(std::move(address));
+        ++head.total;
+      },
+      [&] { return head.first.size() < limit; }, [&] { ++head.total; });
+  forEachValuePiece(folded, [&](std::string_view piece) { items.feed(RFC2047::decode(piece)); });
+  items.finish();
+  return head;
+}
+
 AddressParser::Listed AddressParser::parseListed(std::optional<std::string_view> value, WorkMeter& meter,
                                                  std::size_t maxListed) {
   if (!value || unicode::trimmed(*value).empty()) return {};
-  // A meter without a limit (a stored message read back) sets none here either.
-  if (meter.limit() == UINT64_MAX) return parsedList(*value, meter, meter, false, 0);
-  WorkMeter kept(meter.input(), value->size(), listBudget, meter);
-  return parsedList(*value, meter, kept, true, maxListed);
+  return listedWithin(value->size(), meter, maxListed, [&](const auto& piece) { piece(*value); });
+}
+
+AddressParser::Listed AddressParser::parseListedFolded(ByteView folded, WorkMeter& meter, std::size_t maxListed) {
+  return listedWithin(folded.size(), meter, maxListed, [&](const auto& piece) { forEachValuePiece(folded, piece); });
 }
 
 }  // namespace vb

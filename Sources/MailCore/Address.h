@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Foundation/Bytes.h"
 #include "Foundation/WorkMeter.h"
 
 namespace vb {
@@ -60,6 +61,11 @@ struct AddressParser {
   // message. A meter without a limit sets none. Throws WorkMeter::Exhausted only when the
   // meter cannot take the decoding.
   static Listed parseListed(std::optional<std::string_view> value, WorkMeter& meter, std::size_t maxListed);
+  // As parseListed, for a field's whole value as it stands in the message: still folded,
+  // its charset undecided (HeaderSet's rule: UTF-8, else Windows-1252). It is read in
+  // pieces, so that a list of millions of addresses costs the addresses kept, never a copy
+  // of itself, and every address is listed or counted whatever the value's length.
+  static Listed parseListedFolded(ByteView folded, WorkMeter& meter, std::size_t maxListed);
   static constexpr WorkMeter::Budget listBudget{.factor = 4, .allowance = std::uint64_t{1} << 20};
   static constexpr std::uint64_t addressAllowance = 512;
   // The most addresses kept of one message over all its fields. A message to a whole
@@ -74,6 +80,8 @@ struct AddressParser {
     std::size_t total = 0;
   };
   static Head parseHead(std::optional<std::string_view> value, std::size_t limit);
+  // As parseHead, for a field's whole value as it stands in the message (parseListedFolded).
+  static Head parseHeadFolded(ByteView folded, std::size_t limit);
 
   // One list item, in the given group.
   static std::optional<MailAddress> parseSingle(std::string_view item, const std::optional<std::string>& group);

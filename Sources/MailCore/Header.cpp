@@ -152,6 +152,7 @@ HeaderSet HeaderSet::parse(ByteView bytes, std::size_t maxListed, const Keep& ke
   std::optional<std::string> pendingName;
   Bytes pendingValue;
   bool cut = false;  // the pending value is longer than a value kept
+  ByteRange pendingRange;  // where the pending value lies in `bytes`
   bool keeping = true;
   // Up to a byte past the bound, so that the cut can tell where the last character ends.
   auto take = [&](ByteView bytes) {
@@ -168,7 +169,10 @@ HeaderSet HeaderSet::parse(ByteView bytes, std::size_t maxListed, const Keep& ke
         HeaderField field(std::move(*pendingName), Charset::decode(pendingValue));
         keeping = keep(set.appendCost(field, field.lowercasedName()));
         if (keeping) set.append(std::move(field));
-        if (keeping && cut) ++set.unlisted_;
+        if (keeping && cut) {
+          ++set.unlisted_;
+          set.cutRanges_.emplace_back(set.fields_.size() - 1, pendingRange);
+        }
       } else {
         keeping = false;
       }
@@ -185,12 +189,14 @@ HeaderSet HeaderSet::parse(ByteView bytes, std::size_t maxListed, const Keep& ke
     const std::size_t next = end == ByteView::npos ? bytes.size() : end + 1;
     if (end == ByteView::npos) end = bytes.size();
     if (end > start && bytes[end - 1] == '\r') --end;
+    const std::size_t lineStart = start;
     const ByteView line = bytes.substr(start, end - start);
     start = next;
     if (line.empty()) continue;  // the caller hands over the header block only
     if (line[0] == ASCII::tab || line[0] == ASCII::space) {
       // Continuation, leading white space included; a field only counted keeps none of it.
       if (keeping) take(line);
+      pendingRange.upperBound = end;
       continue;
     }
     complete();
@@ -202,12 +208,21 @@ HeaderSet HeaderSet::parse(ByteView bytes, std::size_t maxListed, const Keep& ke
       pendingName = asciiScalarString(name);
       take(line.substr(colon + 1));
     } else {
-      pendingName = "X-Invalid-Header";
+      pendingName = std::string(invalidHeaderName);
       take(line);
     }
+    pendingRange = {name.empty() ? lineStart : lineStart + colon + 1, end};
   }
   complete();
   return set;
+}
+
+std::optional<ByteRange> HeaderSet::cutValueRange(std::string_view name) const {
+  const auto* p = positions(name);
+  if (!p) return std::nullopt;
+  for (const auto& [position, range] : cutRanges_)
+    if (position == p->front()) return range;
+  return std::nullopt;
 }
 
 Bytes HeaderSet::serialized() const {

@@ -12,8 +12,12 @@
 
 #include "Foundation/Bytes.h"
 #include "Foundation/WorkMeter.h"
+#include "MailCore/ByteScanner.h"
 
 namespace vb {
+
+// The name a line that is not a field is kept under.
+inline constexpr std::string_view invalidHeaderName = "X-Invalid-Header";
 
 struct HeaderField {
   std::string name;      // as written, trimmed; never empty
@@ -70,6 +74,11 @@ class HeaderSet {
   // The fields of the parsed block not listed whole: counted but not kept, or kept cut.
   // 0 when the set is whole.
   std::size_t unlistedFields() const { return unlisted_; }
+  // Where the whole value of the first field of that name lies in the parsed bytes when
+  // the set keeps it cut: from after its colon to the end of its last line, still folded.
+  // nullopt when that value is kept whole, or there is no such field. A reader that needs
+  // every byte of a long value (an address list, a boundary) reads it there.
+  std::optional<ByteRange> cutValueRange(std::string_view name) const;
   // name ":" rawValue CR LF for each field; no blank line at the end.
   Bytes serialized() const;
 
@@ -80,6 +89,8 @@ class HeaderSet {
   std::vector<HeaderField> fields_;
   std::unordered_map<std::string, std::vector<std::size_t>> index_;
   std::size_t unlisted_ = 0;
+  // (position in fields_, whole value's range) of each field kept cut; few, if any.
+  std::vector<std::pair<std::size_t, ByteRange>> cutRanges_;
 };
 
 // Lines split at LF; one CR before each LF is dropped, and one at the very end of the

@@ -49,6 +49,87 @@ struct Listing {
   }
 };
 
+// A part's header block and where its body starts.
+struct HeaderAndBody {
+  ByteView header;
+  std::size_t bodyStart;
+};
+
+HeaderAndBody headerOf(ByteView bytes, const std::string& parentType) {
+  HeaderAndBody result{bytes, bytes.size()};
+  if (auto split = splitHeaderAndBody(bytes)) result = {split->header, split->bodyStart};
+  // A body part of a multipart that begins with a line end has no header fields
+  // (RFC 2046): that line end is the blank line, and everything after it is body.
+  // Searching for the first blank line alone would read the body's first paragraph as
+  // header fields, which breaks every digest part (they start with a blank line before
+  // the attached message) and hides the text of header-less parts. A whole message, or
+  // an attached one, that starts with a stray line end keeps the plain search, which
+  // finds the fields that follow it.
+  const std::size_t leadingLineEnd = bytes.starts_with("\r\n") ? 2 : bytes.starts_with("\n") ? 1 : 0;
+  if (isMultipartType(parentType) && leadingLineEnd > 0 && !result.header.empty())
+    result = {bytes.substr(0, 0), leadingLineEnd};
+  return result;
+}
+
+// The content type of a part the tree does not keep, read from its header block.
+ParameterizedHeader typeOf(ByteView headerBlock, const std::string& parentType) {
+  const std::optional<Bytes> field = firstFieldValue(headerBlock, "content-type");
+  const std::string decoded = field ? Charset::decode(*field) : std::string();
+  if (auto parsed = ParameterizedHeader::parse(field ? std::optional<std::string_view>(decoded) : std::nullopt))
+    return std::move(*parsed);
+  return ParameterizedHeader(parentType == "multipart/digest" ? "message/rfc822" : "text/plain", {});
+}
+
+// The ranges of the parts directly below a part of type `type` whose body is `bodyRange`
+// (at `depth`), its search charged: none for a leaf, and none where the budgets cannot
+// hold the search or the lists it makes (those parts go uncounted; they never refuse the
+// message).
+std::vector<ByteRange> partsBelow(ByteView raw, ByteRange bodyRange, const ParameterizedHeader& type, int depth,
+                                  Listing& listing) {
+  const auto boundary = type.boundary();
+  if (type.mediaType() == "multipart" && boundary && !boundary->empty()) {
+    if (!listing.search(bodyRange.size(), depth + 1)) return {};
+    std::vector<ByteRange> parts = MIMEParser::splitMultipart(raw, bodyRange, *boundary);
+    // The lists of delimiter lines and parts the split made, held while the parts below are
+    // read (the children's list the tree keeps is charged with each child).
+    const std::uint64_t held = 2 * heapcost::of(parts);
+    if (!listing.meter.fits(held)) return {};
+    listing.meter.charge(held);
+    return parts;
+  }
+  if (isMessageType(type.value) && !bodyRange.empty()) return {bodyRange};
+  return {};
+}
+
+// Counts the parts nested at maxCountedDepth and below, from the one at `range` down,
+// without recursion: a chain of thousands of levels is counted whole, within the budget
+// for searching deep nesting.
+void countNested(ByteView raw, ByteRange range, int depth, const std::string& parentType, Listing& listing) {
+  struct Pending {
+    ByteRange range;
+    int depth;
+    std::string parentType;
+  };
+  std::vector<Pending> pending{{range, depth, parentType}};
+  while (!pending.empty()) {
+    Pending part = std::move(pending.back());
+    pending.pop_back();
+    part.range.upperBound = std::min(part.range.upperBound, raw.size());
+    part.range.lowerBound = std::min(part.range.lowerBound, part.range.upperBound);
+    const ByteView bytes = raw.substr(part.range.lowerBound, part.range.size());
+    ++listing.parts;
+    // Charged what the search for the blank line read: a chain's levels each read their
+    // own header, not again all that lies below it.
+    const HeaderAndBody split = headerOf(bytes, part.parentType);
+    if (!listing.search(split.bodyStart, part.depth)) continue;
+    const ParameterizedHeader type = typeOf(split.header, part.parentType);
+    const std::vector<ByteRange> below = partsBelow(
+        raw, ByteRange{part.range.lowerBound + split.bodyStart, part.range.upperBound}, type, part.depth, listing);
+    // In reverse, so that the parts are met in message order.
+    for (auto it = below.rbegin(); it != below.rend(); ++it) pending.push_back({*it, part.depth + 1, type.value});
+  }
+}
+
 // One part and what lies below it: its node while the tree lists parts and the part lies
 // within maxDepth, else null (the part and those below it only counted, down to
 // maxCountedDepth). `parentType` is the enclosing part's content type value, empty for the
@@ -62,25 +143,9 @@ std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, co
 
   // The search for the blank line reads up to the body, at most the whole part.
   if (depth > 0 && !listing.search(bytes.size(), depth)) return nullptr;
-  ByteView headerBlock = bytes;
-  std::size_t bodyStart = bytes.size();
-  if (auto split = splitHeaderAndBody(bytes)) {
-    headerBlock = split->header;
-    bodyStart = split->bodyStart;
-  }
-  // A body part of a multipart that begins with a line end has no header fields
-  // (RFC 2046): that line end is the blank line, and everything after it is body.
-  // Searching for the first blank line alone would read the body's first paragraph as
-  // header fields, which breaks every digest part (they start with a blank line before
-  // the attached message) and hides the text of header-less parts. A whole message, or
-  // an attached one, that starts with a stray line end keeps the plain search, which
-  // finds the fields that follow it.
-  const bool inMultipart = isMultipartType(parentType);
-  const std::size_t leadingLineEnd = bytes.starts_with("\r\n") ? 2 : bytes.starts_with("\n") ? 1 : 0;
-  if (inMultipart && leadingLineEnd > 0 && !headerBlock.empty()) {
-    headerBlock = bytes.substr(0, 0);
-    bodyStart = leadingLineEnd;
-  }
+  const HeaderAndBody split = headerOf(bytes, parentType);
+  const ByteView headerBlock = split.header;
+  const std::size_t bodyStart = split.bodyStart;
   const ByteRange bodyRange{range.lowerBound + bodyStart, range.upperBound};
 
   std::shared_ptr<MIMEPart> part;
@@ -126,37 +191,31 @@ std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, co
       }
     }
   }
-  if (depth >= MIMEParser::maxCountedDepth) return part;
-
   ParameterizedHeader type;
-  if (part) {
+  // A Content-Type the header keeps cut is read whole, so that a boundary past the cut
+  // still splits the parts; its reading is held beside the bytes while it lasts.
+  const auto cutType = part ? part->headers().cutValueRange("content-type") : std::nullopt;
+  if (part && !(cutType && listing.meter.fits(3 * cutType->size()))) {
     type = part->contentType();
   } else {
-    const std::optional<Bytes> field = firstFieldValue(headerBlock, "content-type");
-    const std::string decoded = field ? Charset::decode(*field) : std::string();
-    if (auto parsed = ParameterizedHeader::parse(field ? std::optional<std::string_view>(decoded) : std::nullopt))
-      type = std::move(*parsed);
-    else
-      type = ParameterizedHeader(parentType == "multipart/digest" ? "message/rfc822" : "text/plain", {});
+    if (cutType) listing.meter.charge(3 * cutType->size());
+    type = typeOf(headerBlock, parentType);
+    if (part) {
+      // The part keeps its type without the parameters too long for a header to keep.
+      ParameterizedHeader kept(type.value, {});
+      for (const auto& [name, value] : type.parameters)
+        if (value.size() <= HeaderSet::maxValueBytes || name == "boundary") kept.parameters.emplace(name, value);
+      part->setContentType(std::move(kept));
+    }
   }
   // A part at maxDepth is a leaf of the tree: what lies below it is only counted.
   const std::shared_ptr<MIMEPart> parentOfChildren = depth < MIMEParser::maxDepth ? part : nullptr;
-  const auto boundary = type.boundary();
-  if (type.mediaType() == "multipart" && boundary && !boundary->empty()) {
-    if (!listing.search(bodyRange.size(), depth + 1)) return part;
-    const std::vector<ByteRange> parts = MIMEParser::splitMultipart(raw, bodyRange, *boundary);
-    // The lists of delimiter lines and parts the split made, held while the parts below are
-    // read (the children's list the tree keeps is charged with each child). Parts whose
-    // lists the message's budget cannot hold go uncounted; they never refuse the message.
-    const std::uint64_t held = 2 * heapcost::of(parts);
-    if (!listing.meter.fits(held)) return part;
-    listing.meter.charge(held);
-    for (const ByteRange& sub : parts) {
-      auto child = parseNode(raw, sub, depth + 1, parentOfChildren, type.value, listing);
-      if (parentOfChildren && child) parentOfChildren->appendChild(std::move(child));
+  for (const ByteRange& sub : partsBelow(raw, bodyRange, type, depth, listing)) {
+    if (depth + 1 >= MIMEParser::maxCountedDepth) {
+      countNested(raw, sub, depth + 1, type.value, listing);
+      continue;
     }
-  } else if (isMessageType(type.value) && !bodyRange.empty()) {
-    auto child = parseNode(raw, bodyRange, depth + 1, parentOfChildren, type.value, listing);
+    auto child = parseNode(raw, sub, depth + 1, parentOfChildren, type.value, listing);
     if (parentOfChildren && child) parentOfChildren->appendChild(std::move(child));
   }
   return part;

@@ -4,7 +4,7 @@
 // wherever nesting reaches maxDepth. No shape refuses a message: what the tree does not
 // list is counted. The tree lists the first maxListedParts parts and the top-level
 // header's first maxListedFields fields; a part nested deeper than maxDepth, and whatever
-// no longer fits the tree's budget, is counted instead, down to maxCountedDepth.
+// no longer fits the tree's budget, is counted instead, however deep it lies.
 //
 // Budgets. What the tree keeps (nodes and header fields, at what they take on the heap)
 // goes to a meter of treeBudget under the caller's; each part listed brings partAllowance
@@ -30,7 +30,8 @@ namespace vb {
 struct MIMEParser {
   // The deepest level the tree lists (the root is level 0): a part there is a leaf.
   static constexpr int maxDepth = 32;
-  // The deepest level below it whose parts are still counted; bounds the recursion.
+  // The deepest level the parser reaches by recursion; the parts below it are counted
+  // by a loop, so that no nesting overflows the stack.
   static constexpr int maxCountedDepth = 256;
   // What one part's node costs the meter, besides the bytes it scans and the header
   // fields it keeps: the node with its shared count, its content type once read (a value,

@@ -87,10 +87,25 @@ std::vector<MailAddress> ParsedMessage::addresses(std::string_view field) const 
   return AddressParser::parseList(value ? std::optional<std::string_view>(*value) : std::nullopt);
 }
 
+std::optional<ByteView> ParsedMessage::wholeValue(std::string_view field) const {
+  const auto cut = headers().cutValueRange(field);
+  const ByteRange header = root_->headerRange();
+  if (!cut || header.lowerBound + cut->upperBound > raw_->size()) return std::nullopt;
+  return ByteView(*raw_).substr(header.lowerBound + cut->lowerBound, cut->size());
+}
+
 AddressParser::Listed ParsedMessage::listedAddresses(std::string_view field, WorkMeter& meter,
                                                      std::size_t maxListed) const {
+  // A value the header keeps cut is read whole where it lies: every address past the cut
+  // is listed or counted, and none is kept cut.
+  if (const auto whole = wholeValue(field)) return AddressParser::parseListedFolded(*whole, meter, maxListed);
   const auto value = headers()[field];
   return AddressParser::parseListed(value ? std::optional<std::string_view>(*value) : std::nullopt, meter, maxListed);
+}
+
+AddressParser::Head ParsedMessage::addressHead(std::string_view field, std::size_t limit) const {
+  if (const auto whole = wholeValue(field)) return AddressParser::parseHeadFolded(*whole, limit);
+  return AddressParser::parseHead(headers()[field], limit);
 }
 
 std::uint64_t AttachmentRef::heldBytes() const {

@@ -76,8 +76,12 @@ class ParsedMessage {
   std::vector<MailAddress> cc() const;
   std::vector<MailAddress> bcc() const;
   // The addresses of one field ("to", "cc", …) with the parsing charged to the meter: at
-  // most `maxListed` kept, the rest counted (AddressParser::parseListed).
+  // most `maxListed` kept, the rest counted (AddressParser::parseListed). A value the
+  // header keeps cut is read whole where it stands in the message.
   AddressParser::Listed listedAddresses(std::string_view field, WorkMeter& meter, std::size_t maxListed) const;
+  // The first `limit` addresses of one field and how many it holds (AddressParser::parseHead),
+  // a value the header keeps cut read whole as above: what a screen shows of a list.
+  AddressParser::Head addressHead(std::string_view field, std::size_t limit) const;
   std::optional<Date> date() const;
   std::optional<std::string> messageID() const;
   std::optional<std::string> inReplyTo() const;
@@ -118,6 +122,8 @@ class ParsedMessage {
  private:
   void parseTree(WorkMeter& meter);
   std::vector<MailAddress> addresses(std::string_view field) const;
+  // The whole value of a field the header keeps cut, folded, where it stands in the bytes.
+  std::optional<ByteView> wholeValue(std::string_view field) const;
   // The default budget for this message, named "the message".
   WorkMeter defaultMeter() const { return WorkMeter("the message", raw_->size()); }
   std::optional<std::string> identifier(std::string_view field) const;

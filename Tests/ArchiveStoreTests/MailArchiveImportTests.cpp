@@ -18,6 +18,7 @@
 #include "MailArchiveTestSupport.h"
 #include "MailFormats/Export/Exporters.h"
 #include "MailFormats/Import/MboxReader.h"
+#include "MailFormats/Import/PortableExportReader.h"
 #include "MailFormats/Import/SourceDetector.h"
 #include "Support/MailShapes.h"
 #include "Support/PeakHeap.h"
@@ -34,7 +35,11 @@ class ListSource final : public MessageImporter {
   struct Unreadable {
     std::string name;
   };
-  using Item = std::variant<SourceMessage, Unreadable>;
+  // Ends the walk as a reader does that cannot go on.
+  struct Stop {
+    std::string path;
+  };
+  using Item = std::variant<SourceMessage, Unreadable, Stop>;
 
   explicit ListSource(std::vector<Item> items) : items_(std::move(items)) {}
 
@@ -46,6 +51,8 @@ class ListSource final : public MessageImporter {
       if (auto* message = std::get_if<SourceMessage>(&item)) {
         SourceMessage copy = *message;
         if (!body(std::move(copy))) return;
+      } else if (auto* stop = std::get_if<Stop>(&item)) {
+        throw ImportError::unreadable(stop->path);
       } else {
         unreadable(std::get<Unreadable>(item).name);
       }
@@ -228,16 +235,16 @@ TEST_F(ImportTest, ManyPartedMailAndLongRecipientListsAreStoredAndWhatIsLeftUnli
   const IngestSummary summary = archive_->ingestAll(ListSource(items), options());
   EXPECT_EQ(summary.added, static_cast<std::int64_t>(cases.size()));
   EXPECT_EQ(summary.failed, 0) << joinedTexts(summary.failures);
-  EXPECT_EQ(summary.partlyListed, 4);
+  // The header rows are a search aid of so many rows a message: a field without one is
+  // still listed in the message's tree, and the message not counted as partly listed.
+  EXPECT_EQ(summary.partlyListed, 3);
   EXPECT_EQ(texts(summary.errors),
             (std::vector<std::string>{"/mail/whole organisation.eml: stored without 5001 of its addresses listed, more "
                                       "than the archive lists of one message",
                                       "/mail/10,001 files.eml: stored without 1 of its parts listed, more than the "
-                                      "archive lists of one message",
+                                      "archive lists of one message; the text of those parts is not searched",
                                       "/mail/tiny parts.eml: stored without 55536 of its parts listed, more than the "
-                                      "archive lists of one message",
-                                      "/mail/fields.eml: stored whole; beyond what the archive lists of one message, 0 "
-                                      "parts, 0 addresses and 4002 header fields are not listed"}));
+                                      "archive lists of one message; the text of those parts is not searched"}));
   const auto entries = [](const std::optional<std::string>& list) {
     return list && !list->empty() ? static_cast<std::int64_t>(std::count(list->begin(), list->end(), '@')) : 0;
   };
@@ -412,22 +419,28 @@ TEST_F(ImportTest, AttachmentsARebuiltMessageLeavesOutAreCountedAndNamedNotAsFai
   EXPECT_EQ(entries(AuditAction::importFinished).back().details.at("attachments_left_out"), "2");
 }
 
-TEST_F(ImportTest, NotesAreCappedButCountsGoOn) {
+// Every failed item is named, in the summary and in the import's log, however many fail.
+TEST_F(ImportTest, EveryFailureAndEveryFileSetAsideIsNamedAndCounted) {
   std::vector<ListSource::Item> items;
   for (int i = 0; i < 30; ++i) items.push_back(item("no header " + std::to_string(i), "", "f" + std::to_string(i)));
-  for (int i = 0; i < 60; ++i) items.push_back(ListSource::Unreadable{"bad " + std::to_string(i)});
+  std::string failures;
+  for (int i = 0; i < 200; ++i) {
+    items.push_back(ListSource::Unreadable{"bad " + std::to_string(i)});
+    failures += "bad " + std::to_string(i) + "\n";
+  }
   IngestSummary summary = archive_->ingestAll(ListSource(items), options());
   EXPECT_EQ(summary.notMail, 30);
-  EXPECT_EQ(summary.failed, 60);
-  EXPECT_EQ(summary.errors.size(), 50u);  // failures up to 50
+  EXPECT_EQ(summary.failed, 200);
+  EXPECT_EQ(summary.errors.size(), 200u);
   EXPECT_EQ(summary.errors[0].text(), "bad 0");
   EXPECT_EQ(summary.errors[0].kind, ImportNoteKind::unreadable);
-  EXPECT_EQ(summary.failures.size(), 50u);
+  EXPECT_EQ(summary.failures.size(), 200u);
+  EXPECT_TRUE(logRow().string("note").value_or("").starts_with(failures + "f0: not a mail message\n"));
   // What was set aside is named whole, in a list of its own.
   ASSERT_EQ(summary.setAside.size(), 30u);
   EXPECT_EQ(summary.setAside[29].text(), "f29: not a mail message");
   EXPECT_EQ(summary.setAside[29].kind, ImportNoteKind::notMail);
-  EXPECT_EQ(summary.processed(), 90);
+  EXPECT_EQ(summary.processed(), 230);
   EXPECT_DOUBLE_EQ(summary.ratio(), 1.0);
 }
 
@@ -719,6 +732,45 @@ TEST_F(ImportTest, AnMboxExportImportedAgainHoldsOnlyDuplicates) {
   EXPECT_EQ(archive_->catalog().stats().messages, static_cast<std::int64_t>(shapes.size()));
 }
 
+// An import that its reader ends is recorded as every import is: its log row closed with
+// the true counts and the place it stopped named, its journal entry written. A portable
+// export missing a file names it and the entries not read.
+TEST_F(ImportTest, AnImportItsReaderEndsIsRecordedWithTheTrueCountsAndWhereItStopped) {
+  const std::string first = plainMessage("First"), never = plainMessage("Never read");
+  EXPECT_THROW(archive_->ingestAll(ListSource({item(first, ""), ListSource::Stop{"/mail/old/gone.mbox"},
+                                               item(never, "")}),
+                                   options()),
+               ImportError);
+  Row log = logRow();
+  EXPECT_TRUE(log.real("finished_at"));
+  EXPECT_EQ(log.integer("added"), 1);
+  EXPECT_EQ(log.integer("failed"), 1);
+  EXPECT_EQ(log.string("note"), "/mail/old/gone.mbox: the import stopped there, and nothing after it was read");
+  ASSERT_EQ(entries(AuditAction::importFinished).size(), 1u);
+  EXPECT_EQ(entries(AuditAction::importFinished).back().details.at("failed"), "1");
+  expectStored({first});
+
+  const fs::path folder = scratch_.path() / "export";
+  const std::string one = plainMessage("Exported one"), three = plainMessage("Exported three");
+  fileio::createPrivateDirectories(folder / "messages");
+  fileio::writeFileAtomically(folder / "messages/1.eml", one);
+  fileio::writeFileAtomically(folder / "messages/3.eml", three);
+  fileio::writeFileAtomically(folder / std::string(PortableExportReader::manifestName),
+                              R"({"messages": [{"file": "messages/1.eml", "folder": "Work"},)"
+                              R"({"file": "messages/2.eml", "folder": "Work"},)"
+                              R"({"file": "messages/3.eml", "folder": "Work"}]})");
+  const IngestSummary summary = archive_->ingestAll(*SourceDetector::importer(folder), options());
+  EXPECT_EQ(summary.added, 1);
+  EXPECT_EQ(summary.failed, 1);
+  const std::string stopped = (folder / "messages/2.eml").string() +
+                              ": No such file or directory; the import stops at entry 2 of 3 of "
+                              "reimport-manifest.json, and the 1 entry after it was not read";
+  EXPECT_EQ(texts(summary.failures), std::vector<std::string>{stopped});
+  EXPECT_EQ(logRow().string("note"), stopped);
+  EXPECT_TRUE(logRow().real("finished_at"));
+  EXPECT_EQ(entries(AuditAction::importFinished).size(), 2u);
+}
+
 // A chosen folder's pictures and documents are counted and named as no mail, or kept when
 // files that are not mail are archived; an empty file is named too: none vanishes from
 // the summary.
@@ -772,8 +824,23 @@ TEST_F(ImportTest, ShapesAreStoredWithTheRestCountedAndOnlyAMessageTooLargeIsRef
   const std::int64_t limit = 2 << 20;
   std::string big = "Subject: too big\nDate: Tue, 14 Nov 2023 09:00:00 +0100\n\n";
   while (big.size() <= static_cast<std::size_t>(limit)) big += "a line of the scan's text\n";
+  // Fifty-one Received lines: more rows of one name than the catalog writes, none unlisted.
+  std::string received = "Subject: relayed\n";
+  for (int i = 0; i < 51; ++i) received += "Received: from relay" + std::to_string(i) + ".example.org\n";
+  received += "\nbody\n";
+  // Twenty-five thousand named recipients, over a megabyte in one field: the first ones
+  // the catalog keeps are listed whole, and the rest counted, none cut.
+  std::string recipients = "Subject: all hands\nTo: ";
+  for (int i = 0; i < 25'000; ++i)
+    recipients += (i ? ",\n " : "") + std::string("Person ") + std::to_string(i) + " <p" + std::to_string(i) +
+                  "@example-company.com>";
+  recipients += "\n\nHello all\n";
+  // One line longer than the archive holds, counted as it is read, never held.
+  const std::string longLine = "Subject: one long line\nDate: Tue, 14 Nov 2023 09:00:00 +0100\n\n" +
+                               std::string(3 * static_cast<std::size_t>(limit), 'x') + "\n";
   const std::vector<std::string> mails{plainMessage("One", "Line\n", "\n"), parts, fields, big,
-                                       plainMessage("Five", "Bye\n", "\n")};
+                                       plainMessage("Five", "Bye\n", "\n"), received, recipients, longLine,
+                                       plainMessage("Nine", "Bye\n", "\n")};
   std::string mbox;
   for (const std::string& m : mails) {
     mbox += "From sender@example.org Tue Nov 14 10:00:00 2023\n" + m + "\n";
@@ -783,29 +850,40 @@ TEST_F(ImportTest, ShapesAreStoredWithTheRestCountedAndOnlyAMessageTooLargeIsRef
   MboxReader reader(path);
   reader.setLargestMessage(limit);
   IngestSummary summary = archive_->ingestAll(reader, options());
-  EXPECT_EQ(summary.added, 4);
-  EXPECT_EQ(summary.partlyListed, 2);
-  EXPECT_EQ(summary.failed, 1);
-  ASSERT_EQ(summary.failures.size(), 1u);
-  const std::string refusal = summary.failures[0].text();
-  EXPECT_TRUE(refusal.starts_with(path.string() + ", message 4: the message \"too big\" of Tue, 14 Nov 2023 "
-                                                  "09:00:00 +0100 is at least "))
-      << refusal;
-  EXPECT_TRUE(refusal.ends_with(" bytes, more than the 2097152 bytes a message of the archive can hold; it was not read"))
-      << refusal;
+  EXPECT_EQ(summary.added, 7);
+  EXPECT_EQ(summary.partlyListed, 3);
+  EXPECT_EQ(summary.failed, 2);
+  ASSERT_EQ(summary.failures.size(), 2u);
+  for (const auto& [refusal, named] :
+       {std::pair{summary.failures[0].text(), std::string(", message 4: the message \"too big\"")},
+        {summary.failures[1].text(), std::string(", message 8: the message \"one long line\"")}}) {
+    EXPECT_TRUE(refusal.starts_with(path.string() + named + " of Tue, 14 Nov 2023 09:00:00 +0100 is at least "))
+        << refusal;
+    EXPECT_TRUE(
+        refusal.ends_with(" bytes, more than the 2097152 bytes a message of the archive can hold; it was not read"))
+        << refusal;
+  }
   const std::vector<std::string> notes = texts(summary.errors);
   for (const std::string& note :
        {path.string() + ", message 2: stored without 40000 of its parts listed, more than the archive lists of one "
-                        "message",
+                        "message; the text of those parts is not searched",
         path.string() + ", message 3: stored whole; beyond what the archive lists of one message, 0 parts, 0 "
-                        "addresses and 199950 header fields are not listed"})
+                        "addresses and 180001 header fields are not listed",
+        path.string() + ", message 7: stored whole; beyond what the archive lists of one message, 0 parts, 5000 "
+                        "addresses and 1 header fields are not listed"})
     EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << joinedTexts(summary.errors);
+  const auto allHands = archive_->catalog().selectValue("SELECT id FROM message WHERE subject = 'all hands'").intValue();
+  ASSERT_TRUE(allHands);
+  const auto listed = archive_->catalog().message(*allHands);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->unlistedAddresses, 5'000);
+  EXPECT_TRUE(listed->toAddresses && listed->toAddresses->ends_with(", Person 19999 <p19999@example-company.com>"));
   const auto id = archive_->catalog().selectValue("SELECT id FROM message WHERE subject = 'parts'").intValue();
   ASSERT_TRUE(id);
   const auto stored = archive_->catalog().message(*id);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->unlistedParts, 40'000);
-  expectStored({mails[0], parts, fields, mails[4]});
+  expectStored({mails[0], parts, fields, mails[4], received, recipients, mails[8]});
 }
 
 enum class LargeShape { text, attachment, subject };

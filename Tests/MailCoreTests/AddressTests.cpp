@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MailCore/Address.h"
+#include "MailCore/Charset.h"
 #include "Support/PeakHeap.h"
 
 using namespace vb;
@@ -131,6 +132,42 @@ TEST(AddressParser, TheHeadOfAListKeepsOnlyWhatIsShown) {
   EXPECT_EQ(head.first[3].address, "u3@x.org");
   // The list itself would take some twenty times the text; what is counted is not kept.
   EXPECT_LE(vb::testing::peakMemoryOf([&] { AddressParser::parseHead(many, 4); }), 3 * many.size());
+}
+
+// A field's whole value, read where it stands in the message in pieces, gives the list the
+// value gives read whole: quotes, comments, groups, encoded words and Windows-1252 bytes
+// across the places the pieces are cut, with the folding taken away.
+TEST(AddressParser, AValueReadInPiecesGivesTheListItGivesWhole) {
+  const auto item = [](int i, bool windows1252) {
+    const std::string n = std::to_string(i);
+    switch (i % 6) {
+      case 0: return "person" + n + "@example-company.com";
+      case 1: return "\"Doe, John " + n + "\" <j" + n + "@x.org>";
+      case 2: return "=?utf-8?Q?M=C3=BCller,_" + n + "?= <m" + n + "@x.org>";
+      case 3: return "(a comment, " + n + ") c" + n + "@x.org";
+      case 4: return "Team " + n + ": a" + n + "@x.org, \"b,\\\"" + n + "\" <b" + n + "@x.org>;";
+      default: return std::string(windows1252 ? "Ren\xE9 " : "Ren\xC3\xA9 ") + n + " <r" + n + "@x.org>";
+    }
+  };
+  for (const auto& [fold, windows1252] : {std::pair{std::string("\r\n "), false}, {std::string("\n\t"), true},
+                                          {std::string(" "), false}}) {
+    std::string folded, unfolded;
+    for (int i = 0; i < 3'000; ++i) {
+      folded += (i ? "," + fold : " ") + item(i, windows1252);
+      unfolded += (i ? "," + fold.substr(fold.size() - 1) : " ") + item(i, windows1252);
+    }
+    WorkMeter unmetered("a list", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+    const AddressParser::Listed pieces = AddressParser::parseListedFolded(folded, unmetered, 0);
+    const std::vector<MailAddress> whole = AddressParser::parseList(Charset::decode(unfolded));
+    ASSERT_EQ(pieces.addresses.size(), whole.size());
+    EXPECT_EQ(pieces.addresses, whole);
+    EXPECT_EQ(pieces.unlisted, 0u);
+    // Under a meter with a limit, the first ones are listed and every other one counted.
+    WorkMeter meter("a list", folded.size());
+    const AddressParser::Listed listed = AddressParser::parseListedFolded(folded, meter, 2'000);
+    EXPECT_EQ(listed.addresses, std::vector<MailAddress>(whole.begin(), whole.begin() + 2'000));
+    EXPECT_EQ(listed.unlisted, whole.size() - 2'000);
+  }
 }
 
 TEST(AddressParser, HelpersKeepQuotesEscapesAndComments) {

@@ -210,6 +210,33 @@ TEST(MIMEParser, DepthIsCappedAt32) {
   for (const MIMEPart* q = mtree.root.get(); !q->children().empty(); q = q->children()[0].get()) ++mdepth;
   EXPECT_EQ(mdepth, 32);
   EXPECT_EQ(mtree.unlistedParts, 8u);
+
+  // Nesting far past where the parser stops recursing is still counted, each level once,
+  // under a meter sized from the message as every road reads it.
+  for (const int deep : {MIMEParser::maxCountedDepth, MIMEParser::maxCountedDepth + 1, 1000}) {
+    std::string chain;
+    for (int i = 0; i < deep; ++i) chain += "Content-Type: message/rfc822\r\n\r\n";
+    chain += "Subject: innermost\r\n\r\nx";
+    WorkMeter meter("chain", chain.size());
+    EXPECT_EQ(MIMEParser::parseTree(chain, meter).unlistedParts, static_cast<std::size_t>(deep - MIMEParser::maxDepth))
+        << deep;
+  }
+}
+
+// A Content-Type longer than a header keeps of a field still splits its parts by the
+// boundary that stands past the cut.
+TEST(MIMEParser, ABoundaryPastTheCutOfALongContentTypeSplitsTheParts) {
+  const std::string padding(HeaderSet::maxValueBytes + 10, 'p');
+  const std::string raw = "Subject: long type\r\nContent-Type: multipart/mixed; x-pad=\"" + padding +
+                          "\";\r\n boundary=\"past\"\r\n\r\n--past\r\nContent-Type: text/plain\r\n\r\none\r\n--past\r\n"
+                          "Content-Type: application/pdf; name=two.pdf\r\n\r\n%PDF\r\n--past--\r\n";
+  WorkMeter meter("long type", raw.size());
+  const MIMEParser::Tree tree = MIMEParser::parseTree(raw, meter);
+  EXPECT_EQ(tree.root->contentType().boundary(), "past");
+  EXPECT_EQ(tree.root->children().size(), 2u);
+  EXPECT_EQ(tree.unlistedParts, 0u);
+  // The parameter too long to keep is not kept with the type.
+  EXPECT_FALSE(tree.root->contentType()["x-pad"]);
 }
 
 TEST(MIMEParser, AttachmentRulesAndContentID) {

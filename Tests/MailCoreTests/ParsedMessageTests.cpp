@@ -268,3 +268,33 @@ TEST(ParsedMessage, ManyPrefixesNormaliseInOneSweep) {
   subject += "Plan";
   EXPECT_EQ(ParsedMessage::normalizeSubject(subject), "Plan");
 }
+
+// A recipient list far longer than a header keeps of a field is read whole where it
+// stands: every address is listed or counted, and none is kept cut.
+TEST(ParsedMessage, ARecipientListPastTheCutOfItsFieldIsReadWhole) {
+  std::string to = "To: ";
+  int count = 0;
+  for (; to.size() <= HeaderSet::maxValueBytes + (128 << 10); ++count)
+    to += (count ? ",\r\n " : "") + std::string("person") + std::to_string(count) + "@example-company.com";
+  const std::string raw = "From: a@example.org\r\n" + to + "\r\nCc: c@example.org\r\nSubject: all hands\r\n\r\nHi\r\n";
+  WorkMeter meter("all hands", raw.size());
+  const ParsedMessage parsed(raw, meter);
+  ASSERT_EQ(parsed.headers().cutValueRange("to").has_value(), true);
+  for (const std::size_t maxListed : {std::size_t{1'000}, std::size_t{1'000'000}}) {
+    WorkMeter reading("all hands", raw.size());
+    const AddressParser::Listed listed = parsed.listedAddresses("to", reading, maxListed);
+    const std::size_t kept = std::min<std::size_t>(maxListed, count);
+    ASSERT_EQ(listed.addresses.size(), kept);
+    EXPECT_EQ(listed.unlisted, count - kept);
+    EXPECT_EQ(listed.addresses.back().address, "person" + std::to_string(kept - 1) + "@example-company.com");
+  }
+  // What a screen shows of it counts the whole list too.
+  const AddressParser::Head head = parsed.addressHead("to", 3);
+  EXPECT_EQ(head.total, static_cast<std::size_t>(count));
+  ASSERT_EQ(head.first.size(), 3u);
+  EXPECT_EQ(head.first[2].address, "person2@example-company.com");
+  // The fields around it are read as ever.
+  WorkMeter reading("all hands", raw.size());
+  EXPECT_EQ(parsed.listedAddresses("cc", reading, 10).addresses.front().address, "c@example.org");
+  EXPECT_EQ(parsed.subject(), "all hands");
+}

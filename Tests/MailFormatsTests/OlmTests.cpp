@@ -206,9 +206,10 @@ TEST_F(OlmReaderTests, AttachmentsBeyondTheWalksBoundAreNamedForWhatTheyAre) {
 }
 
 TEST_F(OlmReaderTests, AttachmentsAreCarriedWhateverTheyUnpackToUpToWhatTheArchiveHolds) {
-  // Deflated zeros: a 100 MiB page scan in an archive of about 100 KB is carried whole; a
-  // message with a 600 MiB one, or with 200 MiB named three times, is more than the archive
-  // holds: refused and named before anything is unpacked, and the walk goes on.
+  // Deflated zeros: a 100 MiB page scan in an archive of about 100 KB is carried whole. A
+  // message with a 600 MiB video, or with 200 MiB named three times, would be more than
+  // the archive holds: it keeps its text and the attachments that fit, in order, and names
+  // the rest as left out, as the PST reader does; none of them is refused.
   const std::string scan = "Accounts/a/com.microsoft.__Attachments/scan.tif";
   const std::string video = "Accounts/a/com.microsoft.__Attachments/video.mov";
   const std::string half = "Accounts/a/com.microsoft.__Attachments/half.bin";
@@ -219,7 +220,8 @@ TEST_F(OlmReaderTests, AttachmentsAreCarriedWhateverTheyUnpackToUpToWhatTheArchi
   }
   const auto message = [](const std::string& subject, const std::vector<std::string>& attachments) {
     return messageXML("<OPFMessageCopySubject>" + subject + "</OPFMessageCopySubject>"
-                      "<OPFMessageCopySentTime>2024-05-06T10:00:00Z</OPFMessageCopySentTime>" +
+                      "<OPFMessageCopySentTime>2024-05-06T10:00:00Z</OPFMessageCopySentTime>"
+                      "<OPFMessageCopyBody>The text stays.</OPFMessageCopyBody>" +
                       attachmentList(attachments));
   };
   const std::string messages = "Accounts/a/com.microsoft.__Messages/Scans/";
@@ -232,30 +234,39 @@ TEST_F(OlmReaderTests, AttachmentsAreCarriedWhateverTheyUnpackToUpToWhatTheArchi
 
   std::vector<std::string> reports;
   std::vector<std::string> subjects;
+  std::vector<std::size_t> carried;
+  std::vector<std::string> leftOut;
   std::size_t scanned = 0;
   const std::uint64_t peak = testing::peakMemoryOf([&] {
     OLMReader(path).forEachMessage(
         [&](SourceMessage&& m) {
           subjects.push_back(m.raw.substr(m.raw.find("Subject: ") + 9, 4));
+          EXPECT_NE(m.raw.find("The text stays."), std::string::npos);
+          carried.push_back(occurrences(m.raw, "Content-Disposition: attachment"));
+          leftOut.insert(leftOut.end(), m.leftOutAttachments.begin(), m.leftOutAttachments.end());
           const std::string marker = "filename=\"scan.tif\"\r\n\r\n";
           const std::size_t start = m.raw.find(marker);
-          if (start != std::string::npos && m.raw.find("X-Vellumbox-Missing-Attachment") == std::string::npos)
-            scanned = m.raw.find("\r\n--", start) - start - marker.size();
+          if (start != std::string::npos) scanned = m.raw.find("\r\n--", start) - start - marker.size();
           return true;
         },
         [&](const std::string& line) { reports.push_back(line); });
   });
-  EXPECT_EQ(subjects, std::vector<std::string>{"Scan"});
+  EXPECT_TRUE(reports.empty()) << reports.front();
+  EXPECT_EQ(subjects, (std::vector<std::string>{"Vide", "Halv", "Scan"}));
+  EXPECT_EQ(carried, (std::vector<std::size_t>{0, 1, 1}));
   EXPECT_EQ(scanned, MIMEBuilder::encodedLength(100u << 20));
-  const std::string refused = ", more than the 500 MB a message of the archive can hold; its attachments were not read";
-  EXPECT_EQ(reports, (std::vector<std::string>{
-                         "Scans.olm, Scans, the message \"Video\" of Mon, 6 May 2024 10:00:00 +0000 (" + messages +
-                             "message_1.xml): with its attachments it comes to 860936086 bytes" + refused,
-                         "Scans.olm, Scans, the message \"Halves\" of Mon, 6 May 2024 10:00:00 +0000 (" + messages +
-                             "message_2.xml): with its attachments it comes to 860936094 bytes" + refused}));
-  // The page scan, its encoding in the message, and little else: never the refused ones.
+  const std::string of = "Scans.olm, Scans, the message ";
+  const std::string date = " of Mon, 6 May 2024 10:00:00 +0000: attachment ";
+  ASSERT_EQ(leftOut.size(), 3u);
+  EXPECT_TRUE(leftOut[0].starts_with(of + "\"Video\"" + date + "\"video.mov\"")) << leftOut[0];
+  EXPECT_TRUE(leftOut[1].starts_with(of + "\"Halves\"" + date + "\"half.bin\"")) << leftOut[1];
+  EXPECT_EQ(leftOut[2], leftOut[1]);
+  for (const std::string& text : leftOut)
+    EXPECT_TRUE(text.ends_with("larger than the 500 MB the archive holds, not carried")) << text;
+  // The largest message carried, its attachment before and after its encoding, and little
+  // else: never the attachments left out.
   std::printf("peak %.1f MB\n", static_cast<double>(peak) / 1e6);
-  EXPECT_LT(peak, 3 * MIMEBuilder::encodedLength(100u << 20));
+  EXPECT_LT(peak, 3 * MIMEBuilder::encodedLength(200u << 20));
 }
 
 TEST_F(OlmReaderTests, AnAttachmentOfHundredsOfMegabytesIsCarriedWhole) {

@@ -128,6 +128,37 @@ TEST(PortableExportReader, EntriesCanNameOnlyFilesInsideTheExport) {
   }
 }
 
+// Walked for an import, an entry whose file is missing ends the walk with the place it
+// stopped and the entries it leaves unread named; a file larger than a message of the
+// archive is refused by its size, named with its place, and the walk goes on.
+TEST(PortableExportReader, AnImportsWalkNamesWhereItStopsAndRefusesAFileTooLargeByItsSize) {
+  ScratchFolder folder("portable-reported");
+  folder.write("messages/1.eml", "Subject: one\r\n\r\n");
+  folder.write("messages/2.eml", "Subject: too large\r\n\r\n" + std::string(200, 'x'));
+  folder.write("messages/3.eml", "Subject: three\r\n\r\n");
+  folder.write("messages/5.eml", "Subject: five\r\n\r\n");
+  folder.write(std::string(PortableExportReader::manifestName),
+               manifest(R"({"file": "messages/1.eml", "folder": ""}, {"file": "messages/2.eml", "folder": ""},)"
+                        R"({"file": "messages/3.eml", "folder": ""}, {"file": "messages/4.eml", "folder": ""},)"
+                        R"({"file": "messages/5.eml", "folder": ""}, {"file": "messages/1.eml", "folder": ""})"));
+  PortableExportReader reader(folder.path());
+  reader.setLargestMessage(100);
+  std::vector<std::string> subjects, reports;
+  reader.forEachMessage(
+      [&](SourceMessage&& m) {
+        subjects.push_back(m.raw.substr(9, m.raw.find('\r') - 9));
+        return true;
+      },
+      [&](const std::string& text) { reports.push_back(text); });
+  EXPECT_EQ(subjects, (std::vector<std::string>{"one", "three"}));
+  const std::string messages = (folder / "messages").string();
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         messages + "/2.eml (entry 2 of reimport-manifest.json): the message \"too large\" is 222 "
+                                    "bytes, more than the 100 bytes a message of the archive can hold; it was not read",
+                         messages + "/4.eml: No such file or directory; the import stops at entry 4 of 6 of "
+                                    "reimport-manifest.json, and the 2 entries after it were not read"}));
+}
+
 TEST(PortableExportReader, AManifestThatDoesNotDecodeIsUnsupported) {
   ScratchFolder folder("portable-bad");
   const std::string unsupported = "Unsupported mail source at " + folder.path().string();
@@ -152,8 +183,8 @@ TEST(PortableExportReader, AManifestThatDoesNotDecodeIsUnsupported) {
 }
 
 // A manifest is refused or read within half a gigabyte: 64 MB of empty lists, which once
-// built 24 times their text, is refused; a manifest of 150,000 messages, each entry as the
-// export writes it, is read.
+// built 24 times their text, is refused; a manifest of 300,000 messages, each entry as the
+// export writes it (some 90 MB), is read.
 TEST(PortableExportReader, ManifestsAreReadOrRefusedWithinTheMemoryBound) {
   constexpr std::uint64_t bound = std::uint64_t{512} << 20;
   ScratchFolder folder("portable-memory");
@@ -173,7 +204,7 @@ TEST(PortableExportReader, ManifestsAreReadOrRefusedWithinTheMemoryBound) {
   {
     std::string text = "{\n  \"formatVersion\": 1,\n  \"messages\": [";
     char entry[512];
-    for (int i = 0; i < 150'000; ++i) {
+    for (int i = 0; i < 300'000; ++i) {
       std::snprintf(entry, sizeof entry,
                     "%s\n    {\n      \"file\": \"messages/Projects/%06d.eml\",\n      \"flags\": [\n        \"\\\\Seen\"\n      ],\n"
                     "      \"folder\": \"INBOX/Projects\",\n      \"internalDate\": 1700000000.0,\n"
@@ -184,13 +215,17 @@ TEST(PortableExportReader, ManifestsAreReadOrRefusedWithinTheMemoryBound) {
     }
     text += "\n  ]\n}\n";
     folder.write(std::string(PortableExportReader::manifestName), text);
-    std::printf("manifest of 150,000 messages: %zu bytes\n", text.size());
+    std::printf("manifest of 300,000 messages: %zu bytes\n", text.size());
+    EXPECT_LT(text.size(), PortableExportReader::maximumManifestBytes);
   }
   peak = testing::peakMemoryOf([&] { read = PortableExportReader::readManifest(folder.path()); });
-  std::printf("manifest of 150,000 messages: peak %.1f MB\n", peak / 1e6);
+  std::printf("manifest of 300,000 messages: peak %.1f MB\n", peak / 1e6);
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->messages.size(), 150'000u);
-  EXPECT_EQ(read->messages.back().file, "messages/Projects/149999.eml");
+  EXPECT_EQ(read->messages.size(), 300'000u);
+  EXPECT_EQ(read->messages.back().file, "messages/Projects/299999.eml");
+  EXPECT_EQ(read->messages.back().folder, "INBOX/Projects");
+  EXPECT_EQ(read->messages.back().flags, std::vector<std::string>{"\\Seen"});
+  EXPECT_EQ(read->messages.back().internalDate, Date::fromSecondsSince1970(1700000000.0));
   EXPECT_LE(peak, bound);
 }
 

@@ -117,6 +117,21 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   try {
     ReadAheadSource(source, readAheadMessages, readAheadBytes, slowSourcePatience, [this] { commitAll(); })
         .forEachMessage(onMessage, onUnreadable);
+  } catch (const ImportError& stopped) {
+    // What was read before the reader stopped is stored, and the import is recorded as
+    // every import is, with its true counts and the item it stopped at named, before the
+    // error goes on to the caller.
+    commitAll();
+    if (stopped.kind == ImportError::Kind::unreadable)
+      noteFailure(importnote::unreadable(stopped.path + ": the import stopped there, and nothing after it was read"));
+    if (stopped.kind != ImportError::Kind::cancelled) {
+      try {
+        MailArchiveInternals(archive_).finishImport(start_, source.displayName(), summary_);
+      } catch (const std::exception& e) {
+        log::error("import", std::string("the stopped import was not recorded: ") + e.what());
+      }
+    }
+    throw;
   } catch (...) {
     // What was read before the reader failed is stored, as the batches before it were.
     commitAll();
@@ -219,11 +234,15 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
           batch_.notes.push_back(
               importnote::partlyListed(messagePlace(message), outcome.unlistedParts, outcome.unlistedAddresses,
                                        outcome.unlistedHeaderFields));
+        else
+          ++batch_.notesNotNamed;
       }
       batch_.attachmentsLeftOut += static_cast<std::int64_t>(message.leftOutAttachments.size());
       for (const std::string& text : message.leftOutAttachments)
         if (batch_.notes.size() < IngestSummary::maximumErrors)
           batch_.notes.push_back(importnote::attachmentLeftOut(text));
+        else
+          ++batch_.notesNotNamed;
       break;
     case IngestOutcome::Kind::duplicate:
       ++batch_.duplicates;
@@ -257,8 +276,12 @@ void BatchImport::endBatch() {
     summary_.restored += ended.restored;
     summary_.partlyListed += ended.partlyListed;
     summary_.attachmentsLeftOut += ended.attachmentsLeftOut;
+    summary_.notesNotNamed += ended.notesNotNamed;
     for (const ImportNote& note : ended.notes)
-      if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(note);
+      if (summary_.errors.size() < IngestSummary::maximumErrors)
+        summary_.errors.push_back(note);
+      else
+        ++summary_.notesNotNamed;
     summary_.bytesIn += ended.bytesIn;
   }
   // The newest stored messages may still wait for their solid block in memory: a kill now
@@ -276,7 +299,10 @@ void BatchImport::report(const std::string& folder) {
 }
 
 void BatchImport::noteError(const ImportNote& note) {
-  if (summary_.errors.size() < IngestSummary::maximumErrors) summary_.errors.push_back(note);
+  if (summary_.errors.size() < IngestSummary::maximumErrors)
+    summary_.errors.push_back(note);
+  else
+    ++summary_.notesNotNamed;
   if (summary_.failures.size() < IngestSummary::maximumErrors) summary_.failures.push_back(note);
 }
 

@@ -49,6 +49,7 @@ class BatchImport {
     // Attachments the stored messages name but do not carry, and the notes naming them.
     std::int64_t attachmentsLeftOut = 0;
     std::vector<ImportNote> notes;  // of both: what a stored message did not bring whole
+    std::int64_t notesNotNamed = 0;  // past the bound of notes named
     std::chrono::steady_clock::time_point opened;
   };
 

@@ -67,7 +67,7 @@ ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std
   if (unlistedAddresses == 0)
     return note(ImportNoteKind::partlyListed,
                 LocalizedMessage("%1$@: stored without %2$@ of its parts listed, more than the archive lists of one "
-                                 "message",
+                                 "message; the text of those parts is not searched",
                                  item, unlistedParts));
   if (unlistedParts == 0)
     return note(ImportNoteKind::partlyListed,
@@ -76,7 +76,7 @@ ImportNote partlyListed(const std::string& item, std::int64_t unlistedParts, std
                                  item, unlistedAddresses));
   return note(ImportNoteKind::partlyListed,
               LocalizedMessage("%1$@: stored without %2$@ of its parts and %3$@ of its addresses listed, more than "
-                               "the archive lists of one message",
+                               "the archive lists of one message; the text of those parts is not searched",
                                item, unlistedParts, unlistedAddresses));
 }
 

@@ -67,8 +67,12 @@ struct IngestSummary {
   std::int64_t attachmentsLeftOut = 0;
   std::int64_t bytesIn = 0;     // raw bytes of the newly stored messages
   std::int64_t bytesOut = 0;    // bytes appended to the pack files since the import began
-  std::vector<ImportNote> errors;    // notes for the user, capped at 50; not-mail items are in setAside
-  std::vector<ImportNote> failures;  // failure notes only, capped at 50
+  // Notes for the user (not-mail items are in setAside), and the failure notes alone: every
+  // item that failed is named, up to maximumErrors, far more than a source fails in; the
+  // notes past that are counted in notesNotNamed.
+  std::vector<ImportNote> errors;
+  std::vector<ImportNote> failures;
+  std::int64_t notesNotNamed = 0;
   // Every item the mail test set aside, named: what the import leaves behind is listed in
   // its report and its log whatever their number (up to maximumSetAsideNotes, far more
   // than a folder of mail holds beside it; the count goes on beyond).
@@ -88,7 +92,7 @@ struct IngestSummary {
   };
   Phases phases;
 
-  static constexpr std::size_t maximumErrors = 50;
+  static constexpr std::size_t maximumErrors = 10'000;
   static constexpr std::size_t maximumSetAsideNotes = 10'000;
 
   std::int64_t processed() const { return added + duplicates + failed + notMail; }

@@ -156,6 +156,16 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
       if (!lines.empty()) lines += '\n';
       lines += each.text();
     }
+  // A list that stops short says how many it leaves out.
+  const auto rest = [&](std::int64_t count, const std::string& what) {
+    if (count < 1) return;
+    if (!lines.empty()) lines += '\n';
+    lines += "and " + std::to_string(count) + " more " + what + ", not named here";
+  };
+  rest(summary.notesNotNamed, summary.notesNotNamed == 1 ? "note" : "notes");
+  rest(summary.notMail - static_cast<std::int64_t>(summary.setAside.size()),
+       summary.notMail - static_cast<std::int64_t>(summary.setAside.size()) == 1 ? "file set aside as not mail"
+                                                                                : "files set aside as not mail");
   const std::optional<std::string> note = lines.empty() ? std::nullopt : std::optional<std::string>(std::move(lines));
   catalog_->finishIngest(start.logID, summary.added, summary.duplicates, summary.failed, summary.bytesIn,
                          summary.bytesOut, note);

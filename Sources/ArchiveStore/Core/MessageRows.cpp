@@ -204,16 +204,20 @@ MessageRows MessageRows::read(const ParsedMessage& parsed, std::optional<Date> i
   rows.attachmentNames = readAttachmentNames(parsed, rows.attachments, meter);
   if (indexAttachmentText) rows.attachmentText = textOfAttachments(parsed, rows.attachments);
 
-  // The fields decoded, and the rows made of them: twice what the fields take.
+  // The fields decoded, and the rows made of them: twice what the fields take. Lines that
+  // are no field (the bytes of a file that is not mail) make no rows to search by.
   std::vector<std::pair<std::string, std::string>> headers;
   meter.charge(2 * heapcost::block(parsed.headers().size() * sizeof(std::pair<std::string, std::string>)));
   headers.reserve(parsed.headers().size());
   for (const HeaderField& field : parsed.headers().fields()) {
+    if (field.name == invalidHeaderName) continue;
     headers.emplace_back(field.name, RFC2047::decode(field.rawValue));
     meter.charge(2 * (heapcost::of(headers.back().first) + heapcost::of(headers.back().second)));
   }
   rows.headerRows = Catalog::headerRows(headers);
-  rows.unlistedHeaderFields = parsed.unlistedHeaderFields() + (headers.size() - rows.headerRows.rows().size());
+  // The header rows are a bounded search aid (so many per name and message): a field
+  // without a row is still in the stored message and in its tree, not left unlisted.
+  rows.unlistedHeaderFields = parsed.unlistedHeaderFields();
   std::string attachmentIndex = rows.attachmentNames;
   if (!rows.attachmentText.text.empty()) attachmentIndex += "\n" + rows.attachmentText.text;
   rows.indexedText = Catalog::indexedText(e.subject, e.participants, rows.indexBody, attachmentIndex);

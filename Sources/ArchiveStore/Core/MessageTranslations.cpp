@@ -163,11 +163,16 @@ constexpr Five translations[]{
     {"%@: not a mail message", "%@: keine E-Mail-Nachricht", "%@ : pas un message \u00e9lectronique",
      "%@: non \u00e8 un messaggio e-mail", "%@: no es un mensaje de correo"},
     // ImportNote::partlyListed
-    {"%1$@: stored without %2$@ of its parts listed, more than the archive lists of one message",
-     "%1$@: gespeichert, ohne %2$@ ihrer Teile aufzulisten, mehr als das Archiv von einer Nachricht auflistet",
-     "%1$@ : enregistr\u00e9 sans lister %2$@ de ses parties, plus que l'archive n'en liste pour un message",
-     "%1$@: salvato senza elencare %2$@ delle sue parti, pi\u00f9 di quante l'archivio ne elenchi per un messaggio",
-     "%1$@: guardado sin enumerar %2$@ de sus partes, m\u00e1s de las que el archivo enumera de un mensaje"},
+    {"%1$@: stored without %2$@ of its parts listed, more than the archive lists of one message; the text of those "
+     "parts is not searched",
+     "%1$@: gespeichert, ohne %2$@ ihrer Teile aufzulisten, mehr als das Archiv von einer Nachricht auflistet; der "
+     "Text dieser Teile wird nicht durchsucht",
+     "%1$@ : enregistr\u00e9 sans lister %2$@ de ses parties, plus que l'archive n'en liste pour un message ; le "
+     "texte de ces parties n'est pas pris en compte par la recherche",
+     "%1$@: salvato senza elencare %2$@ delle sue parti, pi\u00f9 di quante l'archivio ne elenchi per un messaggio; "
+     "il testo di queste parti non \u00e8 incluso nella ricerca",
+     "%1$@: guardado sin enumerar %2$@ de sus partes, m\u00e1s de las que el archivo enumera de un mensaje; el texto "
+     "de esas partes no se incluye en la b\u00fasqueda"},
     {"%1$@: stored without %2$@ of its addresses listed, more than the archive lists of one message",
      "%1$@: gespeichert, ohne %2$@ ihrer Adressen aufzulisten, mehr als das Archiv von einer Nachricht auflistet",
      "%1$@ : enregistr\u00e9 sans lister %2$@ de ses adresses, plus que l'archive n'en liste pour un message",
@@ -175,15 +180,15 @@ constexpr Five translations[]{
      "messaggio",
      "%1$@: guardado sin enumerar %2$@ de sus direcciones, m\u00e1s de las que el archivo enumera de un mensaje"},
     {"%1$@: stored without %2$@ of its parts and %3$@ of its addresses listed, more than the archive lists of one "
-     "message",
+     "message; the text of those parts is not searched",
      "%1$@: gespeichert, ohne %2$@ ihrer Teile und %3$@ ihrer Adressen aufzulisten, mehr als das Archiv von einer "
-     "Nachricht auflistet",
+     "Nachricht auflistet; der Text dieser Teile wird nicht durchsucht",
      "%1$@ : enregistr\u00e9 sans lister %2$@ de ses parties ni %3$@ de ses adresses, plus que l'archive n'en liste "
-     "pour un message",
+     "pour un message ; le texte de ces parties n'est pas pris en compte par la recherche",
      "%1$@: salvato senza elencare %2$@ delle sue parti e %3$@ dei suoi indirizzi, pi\u00f9 di quanti l'archivio ne "
-     "elenchi per un messaggio",
+     "elenchi per un messaggio; il testo di queste parti non \u00e8 incluso nella ricerca",
      "%1$@: guardado sin enumerar %2$@ de sus partes ni %3$@ de sus direcciones, m\u00e1s de las que el archivo "
-     "enumera de un mensaje"},
+     "enumera de un mensaje; el texto de esas partes no se incluye en la b\u00fasqueda"},
     {"%1$@: stored whole; beyond what the archive lists of one message, %2$@ parts, %3$@ addresses and %4$@ header "
      "fields are not listed",
      "%1$@: vollst\u00e4ndig gespeichert; \u00fcber das hinaus, was das Archiv von einer Nachricht auflistet, sind "

@@ -82,16 +82,22 @@ class ChunkedLineReader {
     }
   }
 
-  // Appends the next line to `out`; false at the end of the file (nothing appended).
-  bool appendLine(Bytes& out) {
+  // Appends the next line to `out`, at most `keep` of its bytes and then its LF, reading
+  // past the rest: a line longer than any message is never held. `length` is what the
+  // line comes to in the file. False at the end of the file (nothing appended).
+  bool appendLine(Bytes& out, std::uint64_t keep, std::uint64_t& length) {
     bool any = false;
+    length = 0;
     while (true) {
       if (pos_ == length_ && !refill()) return any;
       const char* start = buffer_.get() + pos_;
       std::size_t available = length_ - pos_;
       const void* lf = std::memchr(start, '\n', available);
       std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1 : available;
-      out.append(start, take);
+      const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(take, keep > length ? keep - length : 0));
+      out.append(start, kept);
+      if (lf && kept < take) out.push_back('\n');
+      length += take;
       pos_ += take;
       offset_ += take;
       any = true;
@@ -155,6 +161,44 @@ std::string defaultFolderPath(const fs::path& path) {
   if (name.empty() || name == "mbox") name = path.parent_path().filename().string();
   removeAll(name, ".mbox");
   return name;
+}
+
+// Whether the message being cut, of `seen` bytes so far with up to `removable` of them to
+// be taken off, is larger than `limit` wherever it ends, read ahead from the reader's place
+// (a line start) without moving it or keeping what it reads. Its end lies at the next line
+// that begins with "From " at the earliest: a message that passes the limit before any
+// such line is refused before it is read, and one that ends within it is read as ever.
+bool provesTooLarge(const ChunkedLineReader& reader, std::uint64_t seen, std::uint64_t removable,
+                    std::uint64_t limit) {
+  // Enough of a line's start to tell a From_ line or a quoted one.
+  constexpr std::size_t lineHead = 256;
+  const std::uint64_t from = reader.offset();
+  std::uint64_t at = from;
+  bool lineStart = true;
+  while (seen + (at - from) <= limit + removable) {
+    const Bytes chunk = reader.peek(at, chunkSize);
+    if (chunk.empty()) return false;
+    const bool last = chunk.size() < chunkSize;
+    std::size_t i = 0;
+    while (i < chunk.size()) {
+      if (lineStart) {
+        if (!last && chunk.size() - i < lineHead) break;  // read again from this line
+        std::size_t k = i;
+        while (k < chunk.size() && chunk[k] == '>') ++k;
+        if (chunk.compare(k, MboxReader::fromMarker.size(), MboxReader::fromMarker) == 0) {
+          if (k == i) return false;
+          ++removable;
+        }
+      }
+      const void* lf = std::memchr(chunk.data() + i, '\n', chunk.size() - i);
+      lineStart = lf != nullptr;
+      i = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - chunk.data()) + 1 : chunk.size();
+      if (seen + (at + i - from) > limit + removable) return true;
+    }
+    at += i;
+    if (last && i == chunk.size()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -360,10 +404,16 @@ void MboxReader::forEachMessage(const Body& body, const Unreadable& unreadable) 
   bool oversized = false;
   // An explicit mboxcl2 message may be cut to its Content-Length after it is read.
   bool mayBeCut = false;
+  // Whether the message was measured ahead, which it is once it passes lookAheadFrom: a
+  // quarter of the limit, and no more than the allowance a reader holds of a message.
+  const std::uint64_t lookAheadFrom = std::min(std::uint64_t{16} << 20, limit / 4);
+  bool lookedAhead = false;
   const auto overLimit = [&](std::uint64_t size) { return !mayBeCut && size > limit && size - limit > removable; };
   const auto keepOnlyTheHead = [&] {
-    oversized = true;
     pending.resize(std::min(pending.size(), keptHead));
+    // What the message took is given back at once, not held while its rest is read past.
+    if (!oversized) pending.shrink_to_fit();
+    oversized = true;
   };
 
   // Builds and hands on one entry; false when the walk must stop.
@@ -398,9 +448,13 @@ void MboxReader::forEachMessage(const Body& body, const Unreadable& unreadable) 
   while (true) {
     const std::size_t lineStart = pending.size();
     const std::uint64_t lineOffset = reader.offset();
-    if (!reader.appendLine(pending)) break;
+    // A line is kept as far as the message may still grow before it is too large, and at
+    // least as far as telling a From_ line takes; the rest of it is only counted.
+    const std::uint64_t room = mayBeCut ? UINT64_MAX : limit + removable + 1 - std::min(seen, limit + removable + 1);
+    std::uint64_t fileLineLength = 0;
+    if (!reader.appendLine(pending, std::max<std::uint64_t>(oversized ? 0 : room, keptHead), fileLineLength)) break;
     const std::size_t lineLength = pending.size() - lineStart;
-    work.charge(lineLength + 1);
+    work.charge(fileLineLength + 1);
     const char* line = pending.data() + lineStart;
     bool startsWithMarker = lineLength >= fromMarker.size() && std::memcmp(line, fromMarker.data(), fromMarker.size()) == 0;
     // After a blank line any "From " line separates; elsewhere only one with a sender and
@@ -409,7 +463,7 @@ void MboxReader::forEachMessage(const Body& body, const Unreadable& unreadable) 
                                            hasFromLineForm(ByteView(line, lineLength)));
     previousIsBlank = isBlankLine(ByteView(line, lineLength));
     if (!isFromLine) {
-      seen += lineLength;
+      seen += fileLineLength;
       if (isQuotedFromLine(ByteView(line, lineLength))) ++removable;
       if (inHeader && previousIsBlank) {
         inHeader = false;
@@ -441,6 +495,12 @@ void MboxReader::forEachMessage(const Body& body, const Unreadable& unreadable) 
           }
         }
       }
+      // A message grown large is measured ahead once: when it will not fit whatever
+      // follows, the rest of it is read past now instead of held up to the limit.
+      if (!oversized && !mayBeCut && !lookedAhead && seen > lookAheadFrom) {
+        lookedAhead = true;
+        if (provesTooLarge(reader, seen, removable, limit)) keepOnlyTheHead();
+      }
       if (oversized || overLimit(seen)) keepOnlyTheHead();
       continue;
     }
@@ -461,7 +521,7 @@ void MboxReader::forEachMessage(const Body& body, const Unreadable& unreadable) 
     framedByLength = false;
     seen = 0;
     removable = framingBytes;
-    oversized = mayBeCut = false;
+    oversized = mayBeCut = lookedAhead = false;
   }
 
   if (inEntry) {

@@ -59,6 +59,14 @@ std::int64_t PortableExportReader::estimatedCount() const {
 }
 
 void PortableExportReader::forEachMessage(const Body& body) const {
+  walk(body, [](const std::string& text) { throw ImportError::unreadable(text); }, false);
+}
+
+void PortableExportReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
+  walk(body, unreadable, true);
+}
+
+void PortableExportReader::walk(const Body& body, const Unreadable& unreadable, bool reporting) const {
   auto manifest = readManifest(root_);
   if (!manifest) throw ImportError::unsupported(root_.string());
   if (manifest->messages.empty()) return;
@@ -66,27 +74,50 @@ void PortableExportReader::forEachMessage(const Body& body) const {
   const fs::path canonicalRoot = fs::canonical(root_, ec);
   if (ec) throw ImportError::unsupported(root_.string());
   const fs::path standardRoot = root_.lexically_normal();
+  const std::size_t total = manifest->messages.size();
 
+  // An entry the walk cannot follow ends it. Reported, it is named with the entries left
+  // behind it, so that the import that reads the walk closes with the true counts.
+  const auto stop = [&](std::size_t index, const std::string& name, const std::string& reason) {
+    if (!reporting) return unreadable(name);
+    const std::size_t left = total - index - 1;
+    unreadable(name + ": " + reason + "; the import stops at entry " + std::to_string(index + 1) + " of " +
+               std::to_string(total) + " of " + std::string(manifestName) + ", and the " + std::to_string(left) +
+               (left == 1 ? " entry after it was" : " entries after it were") + " not read");
+  };
   // Entries are not checked against each other: one that names a file again (or a hard
   // link to it) yields its message again, so that its mailbox and flags reach the ingest,
   // which stores the message once and gives it each mailbox.
-  for (Manifest::Entry& entry : manifest->messages) {
+  for (std::size_t index = 0; index < total; ++index) {
+    Manifest::Entry& entry = manifest->messages[index];
     if (!isRelative(entry.file) || !staysBelow(standardRoot / entry.file, standardRoot))
-      throw ImportError::unreadable(entry.file);
+      return stop(index, entry.file, "outside the export folder");
     // The file opened is the one the text names: a ".." is resolved here, never by
     // following a link.
     const fs::path standardPath = (standardRoot / entry.file).lexically_normal();
     const fs::path resolved = fs::canonical(standardPath, ec);
-    if (ec) throw ImportError::unreadable(standardPath.string());
+    if (ec) return stop(index, standardPath.string(), ec.message());
     if (!importsupport::resolvesInside(resolved, canonicalRoot) || resolved == canonicalRoot)
-      throw ImportError::unreadable(entry.file);
+      return stop(index, entry.file, "outside the export folder");
     int rawFd = -1;
     struct stat status {};
-    if (importsupport::openRegularFile(resolved, false, rawFd, status)) throw ImportError::unreadable(standardPath.string());
+    if (auto failure = importsupport::openRegularFile(resolved, false, rawFd, status))
+      return stop(index, standardPath.string(), *failure);
     fileio::FileDescriptor fd(rawFd);
+    // A file larger than a message of the archive is refused by its size, before it is
+    // read, and named with its place in the manifest; the walk goes on.
     Bytes raw;
-    if (importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))))
-      throw ImportError::unreadable(standardPath.string());
+    const std::string place =
+        standardPath.string() + " (entry " + std::to_string(index + 1) + " of " + std::string(manifestName) + ")";
+    if (status.st_size > largestMessage()) {
+      if (auto refusal = importsupport::readMessageFile(fd.get(), status, largestMessage(), place, raw)) {
+        if (!reporting) return unreadable(standardPath.string());
+        unreadable(*refusal);
+      }
+      continue;
+    }
+    if (auto failure = importsupport::readRest(fd.get(), raw, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))))
+      return stop(index, standardPath.string(), *failure);
 
     MessageFlagSet flags;
     for (const std::string& text : entry.flags)

@@ -19,11 +19,12 @@ namespace vb {
 class PortableExportReader final : public MessageImporter {
  public:
   static constexpr std::string_view manifestName = "reimport-manifest.json";
-  // A manifest is read whole and built as a JSON value before its entries are taken out:
-  // these bound the text and the values built from it (a few hundred bytes per entry), so
-  // that a manifest of hundreds of thousands of messages is read and a larger or hostile
-  // one is refused, both within half a gigabyte.
+  // A manifest's text is read whole, and its entries are taken out as it is parsed,
+  // without building it as a JSON value: a manifest of hundreds of thousands of messages
+  // costs its text and its entries (a couple of hundred bytes each), within half a
+  // gigabyte, and a longer text is refused before it is read.
   static constexpr std::size_t maximumManifestBytes = std::size_t{96} << 20;
+  // What a reader that builds a manifest as a JSON value may build of it.
   static constexpr std::size_t maximumManifestHeapBytes = std::size_t{320} << 20;
 
   struct Manifest {
@@ -51,7 +52,11 @@ class PortableExportReader final : public MessageImporter {
   // leads outside the folder, and naming the file's path when it cannot be read. Messages
   // before the failing entry have been delivered by then.
   void forEachMessage(const Body& body) const override;
-  using MessageImporter::forEachMessage;
+  // The same walk, with a file larger than largestMessage() refused by its size and named
+  // with its place through `unreadable`, and the walk going on. An entry that ends the
+  // walk (a file missing, unreadable or outside the folder) is reported there too, with
+  // where the walk stopped and how many entries it left unread, and the walk returns.
+  void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
 
   // The manifest of the export folder `root`; nothing when it is missing, unreadable or
   // not a JSON object whose "messages" entries each hold a text "file" and "folder", an
@@ -59,6 +64,8 @@ class PortableExportReader final : public MessageImporter {
   static std::optional<Manifest> readManifest(const std::filesystem::path& root);
 
  private:
+  void walk(const Body& body, const Unreadable& unreadable, bool reporting) const;
+
   std::filesystem::path root_;
 };
 

@@ -20,6 +20,9 @@ namespace vb {
 namespace {
 
 constexpr std::string_view messagesFolder = "com.microsoft.__Messages";
+// What a rebuilt message's header fields and MIME framing may take beside its texts and
+// its attachments' encoded bytes.
+constexpr std::uint64_t rebuiltMessageRoom = std::uint64_t{8} << 20;
 constexpr std::string_view attachmentsFolder = "com.microsoft.__Attachments";
 
 std::vector<std::string_view> components(std::string_view path) {
@@ -190,29 +193,40 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         members.reserve(message->attachments.size());
         for (const auto& ref : message->attachments)
           members.push_back(ref.path ? resolve(*ref.path) : std::nullopt);
-        // What the rebuilt message would come to, told from the directory alone: one the
-        // archive cannot hold is refused before any of its attachments is unpacked.
+        // The texts come first: a message whose texts alone the archive cannot hold is
+        // refused before any of its attachments is unpacked. The attachments follow while
+        // the message still holds them, told from the directory alone; the rest are named
+        // in the message as left out, as the PST reader does.
+        const auto largest = static_cast<std::uint64_t>(largestMessage());
+        const std::uint64_t holds = largest - std::min(rebuiltMessageRoom, largest);
         std::uint64_t rebuilt = message->plainBody.size() + message->htmlBody.size();
-        for (const auto& member : members)
-          if (member) {
-            const ZipReader::Member& listed = index.members().at(*member);
-            if (!listed.damaged && listed.uncompressedSize <= maximumAttachmentBytes)
-              rebuilt += MIMEBuilder::encodedLength(static_cast<std::size_t>(listed.uncompressedSize));
-          }
-        if (rebuilt > static_cast<std::uint64_t>(SourceMessage::largestArchived)) {
+        if (rebuilt > holds) {
           unreadable(archiveName + ", " + folder + ", " + described(*message) + " (" + entry.name +
-                     "): with its attachments it comes to " + std::to_string(rebuilt) + " bytes, more than the " +
-                     std::string(SourceMessage::largestArchivedText) +
-                     " a message of the archive can hold; its attachments were not read");
+                     "): its text comes to " + std::to_string(rebuilt) + " bytes, more than the " +
+                     (largestMessage() == SourceMessage::largestArchived
+                          ? std::string(SourceMessage::largestArchivedText)
+                          : std::to_string(largestMessage()) + " bytes") +
+                     " a message of the archive can hold");
           return true;
+        }
+        std::vector<bool> fits(members.size(), false);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          if (!members[i]) continue;
+          const ZipReader::Member& listed = index.members().at(*members[i]);
+          if (listed.uncompressedSize > maximumAttachmentBytes) continue;
+          // A damaged member takes no room: it is named as unreadable when it is unpacked.
+          const std::uint64_t encoded =
+              listed.damaged ? 0 : MIMEBuilder::encodedLength(static_cast<std::size_t>(listed.uncompressedSize));
+          fits[i] = rebuilt + encoded <= holds;
+          if (fits[i]) rebuilt += encoded;
         }
         std::vector<MIMEBuilder::Attachment> carried;
         std::vector<MissingAttachment> missing;
-        // Each attachment is unpacked once and moved into the message; a member that
-        // several references name is kept for the references still to come.
+        // Each attachment carried is unpacked once and moved into the message; a member that
+        // several references carried name is kept for the references still to come.
         std::unordered_map<std::string, std::size_t> namings;
-        for (const auto& member : members)
-          if (member) ++namings[*member];
+        for (std::size_t i = 0; i < members.size(); ++i)
+          if (fits[i]) ++namings[*members[i]];
         std::unordered_map<std::string, Bytes> unpacked;
         for (std::size_t i = 0; i < message->attachments.size(); ++i) {
           const auto& ref = message->attachments[i];
@@ -232,12 +246,16 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
           }
           std::string filename = ref.name.value_or(lastComponentOf(*member));
           if (filename.empty()) filename = "attachment";
-          const std::size_t laterNamings = --namings[*member];
           const std::int64_t size = index.members().at(*member).uncompressedSize;
           if (size > maximumAttachmentBytes) {
             missing.push_back({filename, MissingAttachment::Reason::tooLarge()});
             continue;
           }
+          if (!fits[i]) {
+            missing.push_back({filename, MissingAttachment::Reason::beyondMessage()});
+            continue;
+          }
+          const std::size_t laterNamings = --namings[*member];
           // A member's first unpacking is carried whatever it unpacks to: it is a file of its
           // own. Every further copy, in this message or another, counts against the walk.
           const bool again = !unpackedOnce.insert(*member).second;

@@ -34,8 +34,9 @@ class OLMReader : public MessageImporter {
   // named in their message as more than the archive can account for, message texts beyond
   // are reported as unreadable. An attachment member is carried the first time it is named
   // whatever it unpacks to (a scan of zeros is a real file): only the size of a message
-  // the archive can hold bounds it, and a message that would come to more is refused,
-  // named, before anything of it is unpacked.
+  // the archive can hold bounds it. A message keeps its texts and the attachments that fit
+  // in it, in order, and names the rest as left out; one whose texts alone come to more
+  // is refused, named, before anything of it is unpacked.
   struct ReadBudget {
     // All message texts and every further copy of an attachment of one walk together:
     // this much, plus `walkFactor` times the archive's size. Far more than a real archive

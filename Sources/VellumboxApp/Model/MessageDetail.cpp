@@ -12,7 +12,6 @@
 #include "MailCore/TransferEncoding.h"
 #include "MailFormats/Outlook/CompressedRTF.h"
 #include "MailFormats/Outlook/TNEF.h"
-#include "VellumboxApp/Model/AddressCount.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -124,7 +123,7 @@ MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, Messa
   // A list of millions of addresses is counted here, off the window's thread, and only the
   // few the pane shows are kept.
   for (const char* field : {"to", "cc", "bcc"})
-    recipients.emplace(field, addressHead(*parsed, field, shownRecipients));
+    recipients.emplace(field, parsed->addressHead(field, shownRecipients));
   readingpane::HeaderLines lines = readingpane::allHeaderLines(*parsed);
   headerLines = std::move(lines.text);
   headerLinesLeftOut = lines.leftOut;

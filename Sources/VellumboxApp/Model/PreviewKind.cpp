@@ -18,7 +18,6 @@
 #include "MailCore/ParsedMessage.h"
 #include "MailFormats/Attachments/Containers.h"
 #include "MailFormats/Preview/MarkdownHTML.h"
-#include "VellumboxApp/Model/AddressCount.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/TextColumns.h"
 #include "VellumboxApp/Support/DragFileNames.h"
@@ -76,7 +75,7 @@ std::string shownItemsAndMore(const std::vector<std::string>& shown, std::size_t
 // The first addresses of a header field, and how many more it holds: a list of millions is
 // counted, never kept.
 std::string shownList(const ParsedMessage& message, std::string_view field) {
-  const AddressParser::Head head = addressHead(message, field, shownItems);
+  const AddressParser::Head head = message.addressHead(field, shownItems);
   std::vector<std::string> shown;
   for (const MailAddress& address : head.first) shown.push_back(address.formatted());
   return shownItemsAndMore(shown, head.total);

@@ -522,6 +522,45 @@ TEST_F(EvidenceExportTest, WithARendererThePDFFormatWritesOnePDFPerMessage) {
   EXPECT_EQ(pdfs, 3);
 }
 
+TEST_F(EvidenceExportTest, APDFThatCannotBeWrittenIsSkippedNamedAndLeftOutOfTheIndex) {
+  // Puts a folder where Beta's PDF is to go, once its .eml is written: the page fails
+  // after the writer took the message.
+  struct BlockingBeta final : HtmlPdfRenderer {
+    fs::path messages;
+    void render(const std::string& html, Completion done) override {
+      if (html.find("Beta") != std::string::npos)
+        for (const auto& entry : fs::recursive_directory_iterator(messages))
+          if (entry.path().extension() == ".eml" && readText(entry.path()).find("Subject: Beta\r\n") != std::string::npos)
+            fs::create_directory(fs::path(entry.path()).replace_extension(".pdf"));
+      done(std::nullopt);
+    }
+    bool drawsOnCurrentThread() const override { return false; }
+  };
+  const fs::path out = exports_.path() / "pdf";
+  BlockingBeta renderer;
+  renderer.messages = out / "messages";
+  EvidenceExport::Options options;
+  options.format = ExportFormat::pdf;
+  options.renderHTML = &renderer;
+  const EvidenceExport::Summary summary = EvidenceExport(*archive_).exportMessages(SearchQuery(), out, options);
+  EXPECT_EQ(summary.written, 2);
+  EXPECT_EQ(summary.skipped, 1);
+  ASSERT_EQ(summary.pdfsNotWritten.size(), 1u);
+  EXPECT_TRUE(fs::is_directory(out / summary.pdfsNotWritten[0])) << summary.pdfsNotWritten[0];
+  const std::string csv = readText(out / "index.csv"), json = readText(out / "index.json");
+  for (std::int64_t id : {alpha_, gamma_}) {
+    EXPECT_NE(csv.find(digest(id)), std::string::npos);
+    EXPECT_NE(json.find(digest(id)), std::string::npos);
+  }
+  EXPECT_EQ(csv.find(digest(beta_)), std::string::npos);
+  EXPECT_EQ(json.find(digest(beta_)), std::string::npos);
+  EXPECT_TRUE(fs::exists(out / std::string(EvidenceExport::incompleteMarkerName)));
+  const std::string readme = readText(out / "README.txt");
+  EXPECT_EQ(readme.find("One PDF per message"), std::string::npos);
+  EXPECT_NE(readme.find("A PDF per message, but for 1 whose PDF could not"), std::string::npos);
+  EXPECT_NE(readme.find(digest(beta_) + "  could not be exported"), std::string::npos);
+}
+
 TEST_F(EvidenceExportTest, PDFPicturesAreFetchedOnlyWhenAskedAndEveryFetchIsJournalled) {
   struct Recording final : HtmlPdfRenderer {
     void render(const std::string& html, Completion done) override {

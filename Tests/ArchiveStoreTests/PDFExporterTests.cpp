@@ -116,14 +116,22 @@ TEST_F(PDFExporterTest, PagesAreDrawnOrTypesetAndAttachmentsEmbedded) {
   EXPECT_EQ(marked.size(), 3u);
 }
 
-TEST_F(PDFExporterTest, WithoutARendererEveryPageIsTypesetAndAFailureComesAtTheEnd) {
+TEST_F(PDFExporterTest, WithoutARendererEveryPageIsTypesetAndEachFailureIsTold) {
   const fs::path out = scratch_.path() / "plain";
   fs::create_directories(out / "INBOX");
   fileio::writeFileAtomically(out / "INBOX/Taken.pdf", Bytes("an earlier file"));
+  fileio::writeFileAtomically(out / "INBOX/Also taken.pdf", Bytes("an earlier file"));
   PDFExporter exporter(out, settings(1), nullptr);
-  exporter.write(message("Taken", "first"), exported("INBOX", "Taken"));
-  exporter.write(message("Free", "second"), exported("INBOX", "Free"));
-  EXPECT_THROW(exporter.finish(), std::filesystem::filesystem_error);
+  exporter.write(message("Taken", "first"), exported("INBOX", "Taken", 1));
+  exporter.write(message("Free", "second"), exported("INBOX", "Free", 2));
+  exporter.write(message("Also taken", "third"), exported("INBOX", "Also taken", 3));
+  EXPECT_NO_THROW(exporter.finish());
+  for (std::int64_t sequence : {1, 2, 3}) EXPECT_TRUE(exporter.isDone(sequence)) << sequence;
+  const auto taken = exporter.pageFailure(1), alsoTaken = exporter.pageFailure(3);
+  ASSERT_TRUE(taken && alsoTaken);
+  EXPECT_EQ(taken->file, out / "INBOX/Taken.pdf");
+  EXPECT_EQ(alsoTaken->file, out / "INBOX/Also taken.pdf");
+  EXPECT_FALSE(exporter.pageFailure(2));
   EXPECT_EQ(exporter.pagesSetPlainly(), 0);
   EXPECT_EQ(fileio::readFile(out / "INBOX/Taken.pdf"), "an earlier file");
   EXPECT_NE(testing::pdfText(out / "INBOX/Free.pdf").find("second"), std::string::npos);

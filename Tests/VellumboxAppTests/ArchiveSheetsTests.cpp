@@ -246,8 +246,8 @@ TEST_F(ArchiveSheets, ImportSheetChecksTheSourceBeforeItCanStart) {
   EXPECT_FALSE(confirmEnabled(&sheet));
 }
 
-// A Maildir, an MH folder or a profile is a folder: the panel must take the folder it shows,
-// not only enter it; a mailbox file is chosen in the file panel.
+// A Maildir, an MH folder or a profile is a folder: the one panel must take the folder
+// selected, not only enter it, as well as a mailbox file.
 TEST_F(ArchiveSheets, ImportSheetChoosesAFolderAsWellAsAFile) {
   openArchive(0);
   ImportSheet sheet(model->setup(), nullptr);
@@ -256,16 +256,13 @@ TEST_F(ArchiveSheets, ImportSheetChoosesAFolderAsWellAsAFile) {
     fs::path source;
     MailSourceKind kind;
   };
-  for (const Case& test : {Case{"chooseFolder", fixtures / "maildir", MailSourceKind::maildir},
+  for (const Case& test : {Case{"choose", fixtures / "maildir", MailSourceKind::maildir},
                            Case{"choose", fixtures / "mboxrd-crlf.mbox", MailSourceKind::mbox}}) {
     bool answered = false;
     QTimer::singleShot(0, [&] {
       auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_TRUE(panel);
-      if (fs::is_directory(test.source))
-        panel->setDirectory(qtext(test.source.string()));
-      else
-        panel->selectFile(qtext(test.source.string()));
+      panel->selectFile(qtext(test.source.string()));
       QPushButton* select = panel->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
       answered = select && select->isEnabled();
       if (answered)
@@ -282,17 +279,22 @@ TEST_F(ArchiveSheets, ImportSheetChoosesAFolderAsWellAsAFile) {
   }
 }
 
-TEST_F(ArchiveSheets, TheAppleMailStoreIsOfferedOnlyWhereOneIsFound) {
+TEST_F(ArchiveSheets, TheAppleMailStoreIsTakenWhereOneIsFoundAndItsAbsenceNoted) {
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   ::setenv("HOME", scratch.path().c_str(), 1);
   {
     ImportSheet without(model->setup(), nullptr);
-    EXPECT_TRUE(child<QPushButton>(&without, "useAppleMail")->isHidden());
+    child<QPushButton>(&without, "useAppleMail")->click();
+    EXPECT_FALSE(without.state().source);
+    EXPECT_TRUE(child<QLabel>(&without, "accessNote")->isVisibleTo(&without));
+    EXPECT_FALSE(confirmEnabled(&without));
   }
-  fs::create_directories(scratch.path() / "Library" / "Mail" / "V10");
+  fs::create_directories(scratch.path() / "Library" / "Mail" / "V10" / "MailData");
   {
     ImportSheet with(model->setup(), nullptr);
-    EXPECT_FALSE(child<QPushButton>(&with, "useAppleMail")->isHidden());
+    child<QPushButton>(&with, "useAppleMail")->click();
+    EXPECT_EQ(with.state().source, qtext((scratch.path() / "Library" / "Mail" / "V10").string()));
+    EXPECT_FALSE(child<QLabel>(&with, "accessNote")->isVisibleTo(&with));
   }
   ::setenv("HOME", home.c_str(), 1);
 }

@@ -26,8 +26,8 @@ TEST_F(AppModelActivity, EndsWithStatusAlertAndANotificationWhenItMatters) {
   FakeNotifications notifications;
   ASSERT_TRUE(notifications.registered());
   auto model = makeModel();
-  bool windowActive = false;
-  model->isWindowActive = [&] { return windowActive; };
+  bool applicationActive = false;
+  model->isApplicationActive = [&] { return applicationActive; };
 
   // A short success is not announced and leaves status and alert alone.
   model->beginActivity(QStringLiteral("Importing"), true, QStringLiteral("Nothing could be imported"));
@@ -45,9 +45,9 @@ TEST_F(AppModelActivity, EndsWithStatusAlertAndANotificationWhenItMatters) {
   EXPECT_EQ(notifications.received[0].summary, QStringLiteral("Nothing could be imported"));
   EXPECT_EQ(notifications.received[0].body, QStringLiteral("The disk is full."));
 
-  // A long success is announced while the window is not in use, and not while it is.
+  // A long success is announced while another application is in use, and not while this one is.
   for (const bool active : {true, false}) {
-    windowActive = active;
+    applicationActive = active;
     model->beginActivity(QStringLiteral("Exporting"), false, QStringLiteral("The export failed"));
     ActivityState started = *model->activity();
     started.startedAt = Date::now().addingSeconds(-25);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -192,6 +193,40 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
   std::set<std::string> writtenDigests;
   std::int64_t handled = 0;
   bool wroteRecord = false;
+  const auto writeIndexLines = [&](const std::array<std::string, 12>& fields) {
+    csv.write(csvLine(fields) + "\r\n");
+    json.write((wroteRecord ? ",\n" : "") + jsonRecord(fields));
+    wroteRecord = true;
+  };
+  // A PDF is drawn in the background after its message was handed over, and may fail
+  // then: its index lines wait until its page is done, and go in only when it was written.
+  struct AwaitedPage {
+    std::int64_t sequence;
+    std::string sha256;
+    std::array<std::string, 12> fields;
+  };
+  std::deque<AwaitedPage> awaited;
+  const auto indexDonePages = [&](bool all) {
+    while (!awaited.empty() && (all || pdfWriter->isDone(awaited.front().sequence))) {
+      const AwaitedPage page = std::move(awaited.front());
+      awaited.pop_front();
+      if (const auto failed = pdfWriter->pageFailure(page.sequence)) {
+        --summary.written;
+        ++summary.skipped;
+        writtenDigests.erase(page.sha256);
+        const std::string name = failed->file.lexically_relative(destination).generic_string();
+        summary.pdfsNotWritten.push_back(name);
+        log::warning("export", "the PDF " + name + " was not written: " + failed->reason);
+        continue;
+      }
+      try {
+        writeIndexLines(page.fields);
+      } catch (const std::exception& e) {
+        ++summary.skipped;
+        log::warning("export", "message " + page.sha256 + " was not indexed: " + e.what());
+      }
+    }
+  };
 
   catalog.forEachSelected(statement.sql, statement.params, [&](const Row& result) {
     if (cancel.isCancelled()) {
@@ -215,14 +250,16 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
       writtenDigests.insert(row.sha256);
       summary.bytes += static_cast<std::int64_t>(raw.size());
       const auto fields = indexFields(row, folder, account);
-      csv.write(csvLine(fields) + "\r\n");
-      json.write((wroteRecord ? ",\n" : "") + jsonRecord(fields));
-      wroteRecord = true;
+      if (pdfWriter)
+        awaited.push_back({handled + 1, row.sha256, fields});
+      else
+        writeIndexLines(fields);
       testpoint::reach("export.message-written");
     } catch (const std::exception& e) {
       ++summary.skipped;
       log::warning("export", "message " + std::to_string(row.id) + " was not exported: " + e.what());
     }
+    if (pdfWriter) indexDonePages(false);
     ++handled;
     meter.record(1, row.size, Date::now());
     if (progress)
@@ -230,14 +267,8 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     return true;
   });
 
-  try {
-    writer->finish();
-  } catch (const std::exception& e) {
-    // Pages are written in the background: one that failed is known only now, as the
-    // first failure, and counted as skipped.
-    ++summary.skipped;
-    log::warning("export", std::string("a message was not exported: ") + e.what());
-  }
+  writer->finish();
+  if (pdfWriter) indexDonePages(true);
   // A cancel that came while the last pages were drawn cut their fetches short.
   if (cancel.isCancelled()) summary.cancelled = true;
   summary.pagesSetPlainly = writer->pagesSetPlainly();
@@ -263,17 +294,20 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
 
     const auto journalCopy = destination / "audit-journal.jsonl";
     // Evidence without its journal or seals is no evidence: a copy that fails fails the
-    // export, which keeps its marker.
+    // export, which keeps its marker. An archive that has no seals yet exports none.
     if (selectsEverything)
       ExclusiveFile::copy(archive_.journal().path(), journalCopy);
     else
       summary.journalEntriesIncluded = writeRelevantJournal(journalCopy, digests);
 
-    const auto seals = destination / "seals";
-    fileio::createPrivateDirectories(seals);
-    for (const auto& entry : std::filesystem::directory_iterator(archive_.sealer().sealsDirectory()))
-      if (entry.is_regular_file() && !entry.is_symlink())
-        ExclusiveFile::copy(entry.path(), seals / entry.path().filename());
+    const std::filesystem::path archiveSeals = archive_.sealer().sealsDirectory();
+    if (std::filesystem::is_directory(archiveSeals)) {
+      const auto seals = destination / "seals";
+      fileio::createPrivateDirectories(seals);
+      for (const auto& entry : std::filesystem::directory_iterator(archiveSeals))
+        if (entry.is_regular_file() && !entry.is_symlink())
+          ExclusiveFile::copy(entry.path(), seals / entry.path().filename());
+    }
 
     ReadmeFacts facts;
     facts.partial = !selectsEverything;
@@ -281,6 +315,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     facts.exportName = folderName(destination);
     facts.fingerprint = report.publicKeyFingerprint();
     facts.pdf = options.format == ExportFormat::pdf;
+    facts.pdfsNotWritten = static_cast<std::int64_t>(summary.pdfsNotWritten.size());
     facts.mbox = options.format == ExportFormat::mboxrd;
     // What the README lists is what the journal copy, as written, records.
     std::set<std::string> recorded;
@@ -337,8 +372,9 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
                                                          details);
   }
   // The marker goes last, once the export is journalled: a crash before leaves it marked
-  // incomplete. A cancelled export is cut short as well: it keeps the marker.
-  if (!summary.cancelled) {
+  // incomplete. A cancelled export is cut short as well, and one with PDFs missing: both
+  // keep the marker.
+  if (!summary.cancelled && summary.pdfsNotWritten.empty()) {
     std::filesystem::remove(incompleteMarker);
     fileio::fsyncDirectory(destination);
   }

@@ -20,7 +20,7 @@
 //                           export but the marker below, in sha256sum's form; its own
 //                           SHA-256 goes into the export's journal entry
 //   EXPORT-INCOMPLETE.txt   written first and removed last: present only in an export that
-//                           was interrupted, failed or was cancelled
+//                           was interrupted, failed, was cancelled or lacks PDFs
 //
 // The export only reads the archive: no lock, no refusal of a read-only archive; its one
 // write is the closing "message.exported" journal entry, left out (and reported) where
@@ -91,6 +91,9 @@ class EvidenceExport {
     bool recordedInJournal = true;
     std::int64_t attachmentsEmbedded = 0;
     std::int64_t pdfsWithoutAttachments = 0;
+    // "pdf" only: the PDFs that could not be written, by their paths in the export. Their
+    // messages count as skipped, not written, and are not in the index.
+    std::vector<std::string> pdfsNotWritten;
     std::int64_t linkedPicturesFetched = 0;
     std::int64_t linkedPicturesFailed = 0;
   };
@@ -156,6 +159,7 @@ class EvidenceExport {
     std::int64_t journalEntries = 0;  // the entries audit-journal.jsonl holds
     std::optional<std::string> fingerprint;  // the seal key's; none reads "unavailable"
     bool pdf = false;                        // messages/ holds PDFs with their .eml beside them
+    std::int64_t pdfsNotWritten = 0;         // PDFs that could not be written
     bool mbox = false;                       // messages/ holds .mbox files
     // Messages the exported journal records as archived that the export does not hold:
     // digest and why ("erased", "could not be exported", "not selected", or, in a cancelled

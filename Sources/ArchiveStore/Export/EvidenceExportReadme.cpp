@@ -433,7 +433,14 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
   if (facts.cancelled)
     lines.insert(lines.end(), {"This export was CANCELLED before it finished: messages the search selected may be",
                                "missing from it. Do not rely on it as evidence; export again into a new folder.", ""});
-  if (facts.pdf) {
+  if (facts.pdf && facts.pdfsNotWritten > 0) {
+    const std::string missing = std::to_string(facts.pdfsNotWritten);
+    lines.insert(lines.end(), {"messages/            A PDF per message, but for " + missing + " whose PDF could not",
+                               indent + "be written: those messages are not in the index. Beside",
+                               indent + "each PDF, and in place of each missing one, the original",
+                               indent + "RFC 5322 message, byte-for-byte as received, as an",
+                               indent + ".eml file of the same name."});
+  } else if (facts.pdf) {
     lines.insert(lines.end(), {"messages/            One PDF per message, and beside each PDF the original",
                                indent + "RFC 5322 message, byte-for-byte as received, as an",
                                indent + ".eml file of the same name."});

@@ -75,7 +75,8 @@ void PDFExporter::write(ByteView raw, const ExportedMessage& message) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return inFlight_ < settings_.width; });
     ++inFlight_;
-    queue_.push_back(Page{Bytes(raw), message, file, std::move(options)});
+    inWork_.insert(sequence);
+    queue_.push_back(Page{sequence, Bytes(raw), message, file, std::move(options)});
     if (static_cast<std::int64_t>(workers_.size()) < settings_.width) workers_.emplace_back([this] { work(); });
   }
   changed_.notify_all();
@@ -92,14 +93,19 @@ void PDFExporter::work() {
       page = std::move(queue_.front());
       queue_.pop_front();
     }
+    std::optional<std::string> failure;
     try {
       run(*page);
+    } catch (const std::exception& e) {
+      failure = e.what();
     } catch (...) {
-      std::lock_guard lock(mutex_);
-      if (!failure_) failure_ = std::current_exception();
+      failure = "an unknown error";
     }
     {
       std::lock_guard lock(mutex_);
+      if (failure)
+        failed_.emplace(page->sequence, FailedPage{page->sequence, page->message.identifier, page->file, *failure});
+      inWork_.erase(page->sequence);
       --inFlight_;
     }
     changed_.notify_all();
@@ -166,7 +172,17 @@ void PDFExporter::run(const Page& page) {
 void PDFExporter::finish() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return inFlight_ == 0; });
-  if (failure_) std::rethrow_exception(failure_);
+}
+
+bool PDFExporter::isDone(std::int64_t sequence) const {
+  std::lock_guard lock(mutex_);
+  return !inWork_.contains(sequence);
+}
+
+std::optional<PDFExporter::FailedPage> PDFExporter::pageFailure(std::int64_t sequence) const {
+  std::lock_guard lock(mutex_);
+  const auto failed = failed_.find(sequence);
+  return failed == failed_.end() ? std::nullopt : std::optional<FailedPage>(failed->second);
 }
 
 std::int64_t PDFExporter::pagesSetPlainly() const {

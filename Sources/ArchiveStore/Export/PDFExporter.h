@@ -9,13 +9,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,12 +64,27 @@ class PDFExporter final : public MessageExporter {
   PDFExporter(std::filesystem::path destination, Settings settings, HtmlPdfRenderer* renderHTML);
   ~PDFExporter() override;
 
+  // A page that could not be written, and why.
+  struct FailedPage {
+    std::int64_t sequence = 0;  // the message's sequence number in the export
+    std::string identifier;     // the message's
+    std::filesystem::path file;
+    std::string reason;
+  };
+
   // Claims the file names, writes the .eml and hands the page to a worker; blocks while
   // every worker is busy. Throws when the mailbox folder or the .eml cannot be created;
-  // later failures are reported by finish().
+  // a page that fails later is told by pageFailure().
   void write(ByteView raw, const ExportedMessage& message) override;
-  // Waits for every page handed over, then throws the first failure of any, if any.
+  // Waits for every page handed over. A page that failed fails neither the others nor
+  // this: pageFailure() tells each.
   void finish() override;
+
+  // Whether the page of the message written with this sequence number is done with,
+  // written or failed.
+  bool isDone(std::int64_t sequence) const;
+  // That page, when it could not be written; nothing when it was written or is not done.
+  std::optional<FailedPage> pageFailure(std::int64_t sequence) const;
 
   std::int64_t pagesSetPlainly() const override;
   std::int64_t attachmentsEmbedded() const;
@@ -94,6 +109,7 @@ class PDFExporter final : public MessageExporter {
 
  private:
   struct Page {
+    std::int64_t sequence = 0;
     Bytes raw;
     ExportedMessage message;
     std::filesystem::path file;
@@ -116,7 +132,8 @@ class PDFExporter final : public MessageExporter {
   std::vector<std::thread> workers_;
   std::int64_t inFlight_ = 0;
   bool stopping_ = false;
-  std::exception_ptr failure_;
+  std::set<std::int64_t> inWork_;  // sequence numbers of the pages not done with
+  std::map<std::int64_t, FailedPage> failed_;
   std::int64_t fallbacks_ = 0;
   std::int64_t attached_ = 0;
   std::int64_t notAttached_ = 0;

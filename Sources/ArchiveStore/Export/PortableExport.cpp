@@ -232,8 +232,14 @@ PortableExport::Result PortableExport::exportPortable(const SearchQuery& query, 
   portablefiles::createNew(manifestPath, escapingSolidus(manifestText));
   result.manifestURL = manifestPath;
 
+  // Smart folders only group what the viewer shows: when they cannot be read, it shows none.
   std::vector<SmartFolderMembership> smartFolders;
-  const std::vector<SmartFolder> folders = catalog.smartFolders();
+  std::vector<SmartFolder> folders;
+  try {
+    folders = catalog.smartFolders();
+  } catch (const std::exception& e) {
+    log::warning("export", std::string("the smart folders could not be read: ") + e.what());
+  }
   for (const SmartFolder& folder : folders) {
     std::vector<std::int64_t> positions;
     try {

@@ -217,9 +217,9 @@ class AppModel final : public WindowContext {
   // announced by a desktop notification when it failed, or when it took 20 seconds or
   // more while the window was not active; then everything the window shows is reloaded.
   void endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) override;
-  // Installed by the window: whether the user works in this window now (a job that
+  // Installed by the window: whether the user works in this application now (a job that
   // succeeds while it is active is not announced). Absent counts as not active.
-  std::function<bool()> isWindowActive;
+  std::function<bool()> isApplicationActive;
 
   // Archive and identity
   const QString& archiveName() const override { return archiveName_; }

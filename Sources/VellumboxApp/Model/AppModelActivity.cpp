@@ -60,7 +60,7 @@ void AppModel::endActivity(const std::optional<QString>& summary, const std::opt
     setErrorTitle(failedTitle);
     setErrorMessage(*failure);
   }
-  const bool active = isWindowActive && isWindowActive();
+  const bool active = isApplicationActive && isApplicationActive();
   if (failure)
     JobNotifier::shared().finished(failedTitle, *failure, elapsed, true, active);
   else

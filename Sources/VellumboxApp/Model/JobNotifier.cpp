@@ -14,8 +14,8 @@ JobNotifier& JobNotifier::shared() {
 }
 
 void JobNotifier::finished(const QString& title, const QString& body, double seconds, bool failed,
-                           bool windowActive) {
-  if (!failed && (seconds < worthAnnouncing || windowActive)) return;
+                           bool applicationActive) {
+  if (!failed && (seconds < worthAnnouncing || applicationActive)) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   QDBusMessage notify = QDBusMessage::createMethodCall(

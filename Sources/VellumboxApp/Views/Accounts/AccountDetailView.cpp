@@ -410,6 +410,7 @@ QWidget* AccountDetailView::historyPage() {
   QFormLayout* form = tabForm(page);
   messageCount_ = new QLabel(page);
   messageCount_->setObjectName(QStringLiteral("messageCount"));
+  messageCount_->setFont(withMonospacedDigits(messageCount_->font()));
   form->addRow(tr("Messages"), messageCount_);
   lastCollected_ = new QLabel(page);
   lastCollected_->setObjectName(QStringLiteral("lastCollected"));

@@ -45,7 +45,7 @@ class AccountRowView final : public QFrame {
     setObjectName(QStringLiteral("account-%1").arg(account.id));
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 8, 4);
+    row->setContentsMargins(8, 2, 8, 2);
     row->setSpacing(9);
     auto* dot = new QLabel(this);
     dot->setObjectName(QStringLiteral("dot"));
@@ -67,6 +67,7 @@ class AccountRowView final : public QFrame {
     if (count && *count >= 1) {
       auto* number = styledLabel(qtext(FormatterCache::shared().count(*count)), TextStyle::caption, true, this);
       number->setObjectName(QStringLiteral("count"));
+      number->setFont(withMonospacedDigits(number->font()));
       row->addSpacing(6);
       row->addWidget(number, 0, Qt::AlignTop);
     }
@@ -274,7 +275,9 @@ QMenu* AccountsView::menuFor(const AccountRow& account, QWidget* parent) {
   menu->addAction(tr("Edit Connection…"), this, [this, account] { model_.beginEditAccount(account); });
   menu->addAction(tr("Rename…"), this, [this, account] { model_.beginRenameAccount(account); });
   menu->addSeparator();
-  menu->addAction(tr("Remove…"), this, [this, account] { model_.beginRemoveAccount(account); });
+  QAction* remove = menu->addAction(tr("Remove…"), this, [this, account] { model_.beginRemoveAccount(account); });
+  // Qt menus draw no destructive role; the item is marked as the message menu marks erasing.
+  remove->setProperty("destructive", true);
   return menu;
 }
 

@@ -92,12 +92,18 @@ class StepMark final : public QAbstractButton {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(circle);
-    QFont mark = styledFont(font(), TextStyle::caption2, QFont::Bold);
-    painter.setFont(mark);
-    painter.setPen(done || isCurrent ? QColor(Qt::white) : palette().color(QPalette::PlaceholderText));
-    const QString inside = done ? QStringLiteral("\u2713")
-                                : qtext(FormatterCache::shared().count(static_cast<std::int64_t>(step_) + 1));
-    painter.drawText(circle, Qt::AlignCenter, inside);
+    if (done) {
+      // The check mark symbol, white, 10 points, centred on the circle.
+      const QPixmap check = tintedSymbol("checkmark", Qt::white, 10, this);
+      const QSizeF drawn = check.deviceIndependentSize();
+      painter.drawPixmap(QPointF(circle.center().x() - drawn.width() / 2, circle.center().y() - drawn.height() / 2),
+                         check);
+    } else {
+      painter.setFont(styledFont(font(), TextStyle::caption2, QFont::Bold));
+      painter.setPen(isCurrent ? QColor(Qt::white) : palette().color(QPalette::PlaceholderText));
+      painter.drawText(circle, Qt::AlignCenter,
+                       qtext(FormatterCache::shared().count(static_cast<std::int64_t>(step_) + 1)));
+    }
     QFont title = styledFont(font(), TextStyle::callout, isCurrent ? QFont::DemiBold : QFont::Normal);
     painter.setFont(title);
     QColor ink = palette().color(isCurrent ? QPalette::WindowText : QPalette::PlaceholderText);
@@ -855,6 +861,9 @@ void SyncSheet::buildMailboxStep(QVBoxLayout* form) {
     auto* texts = new QVBoxLayout();
     texts->setSpacing(3);
     QLabel* headline = styledLabel(tr("The sign-in did not work."), TextStyle::callout, false, parent, true);
+    QFont medium = headline->font();
+    medium.setWeight(QFont::Medium);
+    headline->setFont(medium);
     headline->setObjectName(QStringLiteral("failedCheckNotice"));
     texts->addWidget(headline);
     texts->addWidget(caption(tr("The account can still be saved \u2014 for a server that is down, or an approval still "

@@ -11,7 +11,6 @@
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
-#include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
@@ -51,7 +50,9 @@ void MessageContextMenu::build() {
     named(addAction(tr("Show This Conversation"), this,
                     [this] {
                       model_.window().setSelectedMessageID(message_.id);
-                      model_.setSearchText(qtext(filtertext::searchTerm("subject", message_.subject)));
+                      // The subject as it stands: its words are searched, and the message
+                      // is among what they find.
+                      model_.setSearchText(qtext("subject:" + message_.subject));
                       model_.window().setSelection(SidebarSelection::plain(SidebarSelection::Kind::allMail));
                       model_.reloadMessages();
                     }),

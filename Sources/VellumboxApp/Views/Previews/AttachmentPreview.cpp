@@ -155,7 +155,7 @@ class AttachmentPreviewSheet final : public QDialog {
     setWindowTitle(tr("Attachment Preview"));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(1120, 720);
+    setFixedSize(1120, 720);
     showInfo_ = readBool(model_.window().preferences(), prefkey::previewShowsInfo);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -359,7 +359,7 @@ class AttachmentPreviewSheet final : public QDialog {
       content_ = makeEmptyPreview(tr("Preparing the preview…"), QString(), this);
     } else if (!item) {
       const QString why = session_ && session_->errorMessage() ? qtext(*session_->errorMessage())
-                                                               : tr("This attachment could not be extracted.");
+                                                               : QStringLiteral("This attachment could not be extracted.");
       content_ = makeEmptyPreview(tr("Nothing to preview"), why, this, "eye.slash");
     } else {
       const bool opensLinks = model_.effectiveImagePolicy().openLinksEnabled;

@@ -11,6 +11,7 @@
 
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 
 namespace vb {
@@ -103,6 +104,7 @@ TablePreviewView::TablePreviewView(DelimitedText table, QWidget* parent) : QWidg
   rowNumbers->setChecked(true);
   summary->addWidget(rowNumbers);
   layout->addLayout(summary);
+  layout->addWidget(divider(this));
 
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("tableGrid"));
@@ -137,6 +139,9 @@ TablePreviewView::TablePreviewView(DelimitedText table, QWidget* parent) : QWidg
     note->setObjectName(QStringLiteral("truncationNote"));
     note->setForegroundRole(QPalette::PlaceholderText);
     note->setContentsMargins(6, 6, 6, 6);
+    auto* rule = divider(this);
+    rule->setObjectName(QStringLiteral("truncationDivider"));
+    layout->addWidget(rule);
     layout->addWidget(note);
   }
 }

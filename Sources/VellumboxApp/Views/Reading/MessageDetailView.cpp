@@ -51,6 +51,58 @@ namespace vb {
 
 namespace {
 
+// One person in the header: a chip that opens the person's menu. While the pointer is over
+// it, it is tinted with the accent and shows a chevron after the name, in room the chip
+// keeps for it (its right padding) so that nothing moves.
+class AddressToken final : public QToolButton {
+ public:
+  static constexpr int chevronSize = 9;
+  static constexpr int chevronGap = 4;
+
+  AddressToken(const QColor& chevron, QWidget* parent) : QToolButton(parent), chevron_(chevron) {}
+
+ protected:
+  void enterEvent(QEnterEvent* event) override {
+    hovering_ = true;
+    update();
+    QToolButton::enterEvent(event);
+  }
+  void leaveEvent(QEvent* event) override {
+    hovering_ = false;
+    update();
+    QToolButton::leaveEvent(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QToolButton::paintEvent(event);
+    if (!hovering_) return;
+    QPainter painter(this);
+    const QPixmap chevron = tintedSymbol("chevron.down", chevron_, chevronSize, this);
+    painter.drawPixmap(QPoint(width() - 6 - chevronSize, (height() - chevronSize) / 2), chevron);
+  }
+
+ private:
+  QColor chevron_;
+  bool hovering_ = false;
+};
+
+// A flag badge's ground: a capsule, its ends as round as the badge is high.
+class Capsule final : public QFrame {
+ public:
+  Capsule(const QColor& fill, QWidget* parent) : QFrame(parent), fill_(fill) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill_);
+    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+  }
+
+ private:
+  QColor fill_;
+};
+
 constexpr int sidePadding = 22;
 constexpr int smallestHTMLHeight = 120;
 // The most lines of the subject the header shows at once.
@@ -517,12 +569,10 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
     flags->setSpacing(6);
     for (const readingpane::FlagBadge& badge : badges) {
       const QColor colour = flagColour(badge.flag);
-      auto* label = new QFrame(block);
-      label->setObjectName(QStringLiteral("flagBadge"));
       QColor fill = colour;
       fill.setAlphaF(0.12f);
-      label->setStyleSheet(QStringLiteral("#flagBadge { background: rgba(%1,%2,%3,%4); border-radius: 8px; }")
-                               .arg(fill.red()).arg(fill.green()).arg(fill.blue()).arg(fill.alphaF()));
+      auto* label = new Capsule(fill, block);
+      label->setObjectName(QStringLiteral("flagBadge"));
       label->setToolTip(qtext(readingpane::flagTooltip(badge)));
       auto* badgeRow = new QHBoxLayout(label);
       badgeRow->setContentsMargins(5, 1, 5, 1);
@@ -582,17 +632,22 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
 
 QWidget* MessageDetailView::contactChip(const QString& label, const std::string& name, const std::string& address,
                                         bool sender) {
-  auto* chip = new QToolButton(this);
+  auto* chip = new AddressToken(inkSecondary(), this);
   chip->setObjectName(sender ? QStringLiteral("senderChip") : QStringLiteral("recipientChip"));
   chip->setText(label);
   chip->setAutoRaise(true);
   chip->setPopupMode(QToolButton::InstantPopup);
   chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  chip->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: 6px; padding: 2px 6px; %2 }"
-                                     "QToolButton:hover { background: palette(highlight); color: palette(highlighted-text); }"
+  const QColor accent = palette().color(QPalette::Highlight);
+  chip->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: 6px; padding: 2px %6px 2px 6px; %2 }"
+                                     "QToolButton:hover { background: rgba(%3, %4, %5, 0.16); }"
                                      "QToolButton::menu-indicator { image: none; width: 0; }")
                           .arg(colourName(sender ? ink() : inkSecondary()),
-                               sender ? QStringLiteral("font-weight: 600;") : QString()));
+                               sender ? QStringLiteral("font-weight: 600;") : QString())
+                          .arg(accent.red())
+                          .arg(accent.green())
+                          .arg(accent.blue())
+                          .arg(6 + AddressToken::chevronGap + AddressToken::chevronSize));
   chip->setToolTip(tr("Show all mail with %1").arg(qtext(address)));
   chip->setEnabled(!address.empty());
   if (address.empty()) return chip;

@@ -43,6 +43,27 @@ bool acceptableName(const QString& name) {
   return true;
 }
 
+// Qt's own panel, which hands back a folder as one item: "Select" takes the file or the
+// folder selected, while double-clicking a folder still opens it.
+class SourcePanel final : public QFileDialog {
+ public:
+  SourcePanel(QWidget* parent, const QString& caption, const QString& folder) : QFileDialog(parent, caption, folder) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setFileMode(QFileDialog::ExistingFile);
+  }
+  QString chosen;
+
+  void accept() override {
+    const QStringList selected = selectedFiles();
+    if (!selected.isEmpty() && QFileInfo::exists(selected.constFirst())) {
+      chosen = selected.constFirst();
+      done(QDialog::Accepted);
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 }  // namespace
 
 QString ImportSheet::suggestedName(const QString& path, MailSourceKind kind) {
@@ -104,11 +125,7 @@ ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
   column->addWidget(section(tr("Source"), form, &sourceRows));
   source_ = new ChosenPathRow(tr("Nothing chosen"), form);
   source_->setObjectName(QStringLiteral("source"));
-  // Qt's panel chooses either files or folders; most sources are folders.
   QPushButton* choose = source_->chooseButton();
-  choose->setText(tr("Choose File…"));
-  QPushButton* chooseFolder = source_->addButton(tr("Choose Folder…"));
-  chooseFolder->setObjectName(QStringLiteral("chooseFolder"));
   sourceRows->addWidget(source_);
 
   detectedRows_ = new QWidget(form);
@@ -134,9 +151,7 @@ ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
   appleMail->setFlat(true);
   appleMail->setAutoDefault(false);
   appleMail->setStyleSheet(QStringLiteral("text-align: left; color: palette(link);"));
-  // Offered only where there is a store to take (one copied over from a Mac, as a rule).
-  appleMail->setVisible(locateAppleMailStore().kind != AppleMailReader::MailStoreStatus::Kind::noMailStore);
-  sourceRows->addWidget(appleMail);
+  sourceRows->addWidget(appleMail, 0, Qt::AlignLeft);
 
   accessNotice_ = new QWidget(form);
   accessNotice_->setObjectName(QStringLiteral("accessNotice"));
@@ -144,8 +159,7 @@ ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
   notice->setContentsMargins(0, 0, 0, 0);
   notice->setSpacing(6);
   accessText_ = styledLabel(QString(), TextStyle::caption, false, accessNotice_, true);
-  accessText_->setStyleSheet(QStringLiteral("color: #d97706;"));
-  notice->addWidget(accessText_);
+  notice->addWidget(ledBySymbol("lock.shield", accessText_, statuscolour::orange, 12, accessNotice_));
   auto* remedies = new QHBoxLayout();
   remedies->setSpacing(12);
   chooseMyself_ = new QPushButton(tr("Choose the folder myself"), accessNotice_);
@@ -162,20 +176,23 @@ ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
   remedies->addStretch(1);
   notice->addLayout(remedies);
   sourceRows->addWidget(accessNotice_);
+  const QColor secondary = form->palette().color(QPalette::PlaceholderText);
   accessNote_ = styledLabel(QString(), TextStyle::caption, true, form, true);
   accessNote_->setObjectName(QStringLiteral("accessNote"));
-  sourceRows->addWidget(accessNote_);
+  accessNoteRow_ = ledBySymbol("tray", accessNote_, secondary, 12, form);
+  sourceRows->addWidget(accessNoteRow_);
 
   QVBoxLayout* outlookRows = nullptr;
   outlookNote_ = section(QString(), form, &outlookRows);
   outlookNote_->setObjectName(QStringLiteral("outlookNote"));
-  outlookRows->addWidget(styledLabel(
-      QStringLiteral("ⓘ ") +
-          tr("Outlook stores keep fields, not messages. What is imported is rebuilt from them — faithfully, with the "
-             "original headers wherever Outlook kept them — and is marked as a rendering in the archive and in every "
-             "compliance report. Where the mailbox itself is still reachable, collecting from the server gives the "
-             "originals."),
-      TextStyle::caption, true, outlookNote_, true));
+  outlookRows->addWidget(ledBySymbol(
+      "info.circle",
+      styledLabel(tr("Outlook stores keep fields, not messages. What is imported is rebuilt from them — faithfully, "
+                     "with the original headers wherever Outlook kept them — and is marked as a rendering in the "
+                     "archive and in every compliance report. Where the mailbox itself is still reachable, collecting "
+                     "from the server gives the originals."),
+                  TextStyle::caption, true, outlookNote_, true),
+      secondary, 12, outlookNote_));
   column->addWidget(outlookNote_);
 
   QVBoxLayout* classification = nullptr;
@@ -197,8 +214,7 @@ ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
   column->addStretch(1);
   contentLayout()->addWidget(formScroller(form, 340, this));
 
-  connect(choose, &QPushButton::clicked, this, [this] { this->choose(QFileDialog::ExistingFile); });
-  connect(chooseFolder, &QPushButton::clicked, this, [this] { this->choose(QFileDialog::Directory); });
+  connect(choose, &QPushButton::clicked, this, &ImportSheet::choose);
   connect(appleMail, &QPushButton::clicked, this, &ImportSheet::useAppleMail);
   connect(chooseMyself_, &QPushButton::clicked, this, [this] {
     if (state_.access) chooseInPanel(qtext(state_.access->path));
@@ -212,8 +228,7 @@ ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
   connect(accountName_, &QLineEdit::textEdited, this, [this](const QString& text) { state_.accountName = text; });
   connect(retentionClass_, &QComboBox::currentIndexChanged, this,
           [this] { state_.retentionClass = retentionClass_->currentData().toString(); });
-  setTabOrder(choose, chooseFolder);
-  setTabOrder(chooseFolder, accountName_);
+  setTabOrder(choose, accountName_);
   setTabOrder(accountName_, retentionClass_);
   update();
   takePending();
@@ -269,14 +284,12 @@ void ImportSheet::takePending() {
   apply(*pending);
 }
 
-void ImportSheet::choose(QFileDialog::FileMode mode) {
-  QFileDialog panel(this, mode == QFileDialog::Directory ? tr("Choose a Mail Folder") : tr("Choose a Mail File"),
-                    filepanel::startFolder(model_.window().preferences()));
-  panel.setFileMode(mode);
+void ImportSheet::choose() {
+  SourcePanel panel(this, tr("Import Local Mail"), filepanel::startFolder(model_.window().preferences()));
   panel.setLabelText(QFileDialog::Accept, tr("Select"));
-  if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
-  filepanel::remember(model_.window().preferences(), panel.selectedFiles().constFirst());
-  apply(panel.selectedFiles().constFirst());
+  if (panel.exec() != QDialog::Accepted || panel.chosen.isEmpty()) return;
+  filepanel::remember(model_.window().preferences(), panel.chosen);
+  apply(panel.chosen);
 }
 
 void ImportSheet::chooseInPanel(const QString& near) {
@@ -314,10 +327,10 @@ void ImportSheet::update() {
   unrecognised_->setVisible(showsDetection && state_.kind == MailSourceKind::unknown && !state_.counting);
   accessNotice_->setVisible(state_.access.has_value());
   if (state_.access) {
-    accessText_->setText(QStringLiteral("🔒 ") + explanation(*state_.access));
+    accessText_->setText(explanation(*state_.access));
     chooseMyself_->setVisible(state_.access->remedy != AccessProblem::Remedy::filePermissions);
   }
-  accessNote_->setVisible(!state_.access && state_.accessNote);
+  accessNoteRow_->setVisible(!state_.access && state_.accessNote);
   if (state_.accessNote) accessNote_->setText(*state_.accessNote);
   outlookNote_->setVisible(isOutlook(state_.kind));
   setConfirmDisabled(!state_.confirmEnabled());

@@ -61,7 +61,7 @@ class ImportSheet final : public SheetChrome {
  private:
   void takePending();
   // The Open panel for one file or one folder.
-  void choose(QFileDialog::FileMode mode);
+  void choose();
   void chooseInPanel(const QString& near);
   void confirm();
   void update();
@@ -77,6 +77,7 @@ class ImportSheet final : public SheetChrome {
   QLabel* accessText_;
   QPushButton* chooseMyself_;
   QLabel* accessNote_;
+  QWidget* accessNoteRow_;
   QGroupBox* outlookNote_;
   QLineEdit* accountName_;
   QComboBox* retentionClass_;

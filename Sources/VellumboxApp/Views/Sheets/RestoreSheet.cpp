@@ -14,6 +14,7 @@
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -44,10 +45,7 @@ RestoreSheet::RestoreSheet(AccountsModel& model, QWidget* parent)
   auto* chosenForm = new QFormLayout(chosen);
   count_ = new QLabel(chosen);
   count_->setObjectName(QStringLiteral("messageCount"));
-  QFont digits = count_->font();
-  digits.setFamily(QStringLiteral("monospace"));
-  digits.setStyleHint(QFont::Monospace);
-  count_->setFont(digits);
+  count_->setFont(withMonospacedDigits(count_->font()));
   chosenForm->addRow(tr("Messages"), count_);
   account_ = new QComboBox(chosen);
   account_->setObjectName(QStringLiteral("account"));

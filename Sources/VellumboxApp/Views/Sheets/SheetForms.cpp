@@ -1,6 +1,7 @@
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -23,6 +24,13 @@ QFont styledFont(const QFont& base, TextStyle style, std::optional<QFont::Weight
     case TextStyle::caption2: font.setPointSizeF(size * 0.8); break;
   }
   if (weight) font.setWeight(*weight);
+  return font;
+}
+
+QFont withMonospacedDigits(const QFont& base) {
+  QFont font = base;
+  font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+  font.setStyleHint(QFont::Monospace);
   return font;
 }
 

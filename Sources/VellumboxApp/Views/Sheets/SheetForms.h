@@ -19,6 +19,10 @@ enum class TextStyle { title, title3, headline, callout, caption, caption2 };
 
 // The window font scaled for a style; `weight` overrides the style's own.
 QFont styledFont(const QFont& base, TextStyle style, std::optional<QFont::Weight> weight = std::nullopt);
+// The font with digits all of one width, so that a count changing in place does not
+// jiggle: Qt 6.4 has no switch for a font's tabular figures, so the font is the system's
+// fixed-width one, at the same size and weight.
+QFont withMonospacedDigits(const QFont& base);
 // A label in a style, in the secondary (dimmed) colour when asked; wrapping labels take
 // every line they need.
 QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidget* parent, bool wraps = false);

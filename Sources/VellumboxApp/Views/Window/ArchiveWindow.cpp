@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -219,7 +220,7 @@ void ArchiveWindow::configure() {
   };
   // Queued: the model asks while it is still at work in its own operation.
   model.requestClose = [this] { QTimer::singleShot(0, this, &QWidget::close); };
-  model.isWindowActive = [this] { return isActiveWindow(); };
+  model.isApplicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
   // Also called once the window has gone, for a report it began: the file manager shows it then.
   model.revealWrittenFile = [window = QPointer<ArchiveWindow>(this)](const QString& path) {
     if (window)

@@ -90,6 +90,7 @@ constexpr std::array symbols{
     Symbol{"envelope", "mail-message", QStyle::SP_FileDialogInfoView},
     Symbol{"envelope.open", "mail-read", QStyle::SP_FileDialogInfoView},
     Symbol{"internaldrive", "drive-harddisk", QStyle::SP_DriveHDIcon},
+    Symbol{"checkmark", "object-select", QStyle::SP_DialogApplyButton},
     Symbol{"checkmark.circle", "emblem-default", QStyle::SP_DialogApplyButton},
     Symbol{"checkmark.circle.fill", "emblem-default", QStyle::SP_DialogApplyButton},
     Symbol{"checkmark.seal.fill", "emblem-default", QStyle::SP_DialogApplyButton},
@@ -130,6 +131,7 @@ constexpr std::array symbols{
     // The attachment preview
     Symbol{"chevron.left", "go-previous", QStyle::SP_ArrowLeft},
     Symbol{"chevron.right", "go-next", QStyle::SP_ArrowRight},
+    Symbol{"chevron.down", "go-down", QStyle::SP_ArrowDown},
     Symbol{"arrow.down.circle", "document-save", QStyle::SP_DialogSaveButton},
     Symbol{"arrow.up.forward.app", "document-open", QStyle::SP_DialogOpenButton},
     Symbol{"info.circle", "dialog-information", QStyle::SP_MessageBoxInformation},

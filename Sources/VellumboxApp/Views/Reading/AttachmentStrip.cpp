@@ -30,6 +30,7 @@
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
 #include "VellumboxApp/Views/Previews/PreviewView.h"
@@ -354,9 +355,8 @@ void AttachmentTile::paintEvent(QPaintEvent*) {
   icon_.paint(&painter, symbol.translated(box.center().toPoint() - symbol.center()));
   if (embedded_) {
     // The mark of a file unpacked from a container.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 149, 0));
-    painter.drawEllipse(QRectF(box.right() - 2 - 9, box.bottom() - 2 - 9, 9, 9));
+    painter.drawPixmap(QPointF(box.right() - 2 - 9, box.bottom() - 2 - 9),
+                       tintedSymbol("shippingbox.fill", QColor(255, 149, 0), 9, this));
   }
 }
 

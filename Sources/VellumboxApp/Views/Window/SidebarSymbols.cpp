@@ -111,6 +111,7 @@ constexpr std::array symbols{
     Symbol{"arrow.down.doc", "document-save", QStyle::SP_DialogSaveButton},
     Symbol{"square.and.pencil", "document-edit", QStyle::SP_FileDialogContentsView},
     Symbol{"arrow.clockwise", "view-refresh", QStyle::SP_BrowserReload},
+    Symbol{"shippingbox.fill", "package-x-generic", QStyle::SP_DriveHDIcon},
     // The calendar preview
     Symbol{"calendar.badge.plus", "appointment-new", QStyle::SP_FileDialogInfoView},
     Symbol{"calendar.badge.minus", "appointment-missed", QStyle::SP_DialogCancelButton},

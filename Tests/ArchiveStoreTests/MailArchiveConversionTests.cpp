@@ -157,6 +157,66 @@ TEST_F(ConversionTest, WhatCannotBeCarriedOverIsCountedNamedAndJournalledInBothA
   EXPECT_TRUE(named);
 }
 
+// A message whose record is damaged on disk cannot be carried: merge and conversion
+// store the rest, name it with its reason and count it in their journal entries.
+TEST_F(ConversionTest, AMessageWhoseRecordIsDamagedIsNamedAndCountedByMergeAndConversion) {
+  const MessageRow damaged = *source_->catalog().message(sha256Hex(live_[3]));
+  source_->close();
+  source_.reset();
+  damageRecord(sourceFolder_.archive(), damaged);
+  source_ = std::make_unique<MailArchive>(sourceFolder_.archive());
+  const auto expectNamed = [&](const std::vector<MailArchive::MessageNotCarried>& failed) {
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].sourceRowID, damaged.id);
+    EXPECT_EQ(failed[0].messageID, damaged.messageID);
+    EXPECT_EQ(failed[0].subject, "Series 0");
+    EXPECT_NE(failed[0].reason.find("unreadable: "), std::string::npos) << failed[0].reason;
+  };
+  // The entry of the merge that names it, and its count in the merge's last entry.
+  const auto expectJournalled = [&](MailArchive& archive) {
+    std::vector<AuditEntry> named;
+    std::optional<AuditEntry> finished;
+    for (const AuditEntry& e : journalEntries(archive)) {
+      const auto action = e.details.find("action");
+      if (e.subject != "merge" || action == e.details.end()) continue;
+      if (action->second == "message not stored") named.push_back(e);
+      if (action->second == "finished") finished = e;
+    }
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].details.at("item"), "message " + damaged.sha256.substr(0, 12));
+    EXPECT_EQ(named[0].details.at("source_message"), std::to_string(damaged.id));
+    EXPECT_EQ(named[0].details.count("subject"), 0u) << "the journal keeps no subject";
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->details.at("failed"), "1");
+  };
+  const auto carried = static_cast<std::int64_t>(live_.size()) - 1;
+
+  {
+    SCOPED_TRACE("merge");
+    ScratchFolder other;
+    auto into = createArchive(other.archive());
+    const auto merged = into->merge(*source_, "anna");
+    EXPECT_EQ(merged.messages, carried);
+    EXPECT_EQ(merged.failed, 1);
+    expectNamed(merged.failedMessages);
+    expectJournalled(*into);
+  }
+  {
+    SCOPED_TRACE("conversion");
+    const auto converted = source_->convert(destination(), CompressionEffort::smallest, std::nullopt, "anna");
+    EXPECT_EQ(converted.messages, carried);
+    EXPECT_EQ(converted.failed, 1);
+    expectNamed(converted.failedMessages);
+    EXPECT_EQ(journalEntries(*source_).back().details.at("failed"), "1");
+    MailArchive opened(destination(), true);
+    expectJournalled(opened);
+    const std::vector<AuditEntry> entries = journalEntries(opened);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[entries.size() - 2].details.at("failed"), "1");
+    EXPECT_FALSE(opened.catalog().messageID(damaged.sha256));
+  }
+}
+
 TEST_F(ConversionTest, AnythingAtTheDestinationIsRefusedAndNothingIsWritten) {
   const fs::path emptyFolder = destinationFolder_.path() / "Empty.vellumbox";
   fs::create_directory(emptyFolder);

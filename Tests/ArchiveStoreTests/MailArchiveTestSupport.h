@@ -18,6 +18,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
+#include "ArchiveStore/Storage/PackStore.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Compliance/Journal/Timestamp.h"
@@ -110,6 +111,16 @@ class MessageList final : public MessageImporter {
 inline void changeCatalogFile(const std::filesystem::path& archive, const std::function<void(Catalog&)>& change) {
   Catalog catalog(archive / "catalog.sqlite", false);
   change(catalog);
+}
+
+// Changes bytes in the middle of the message's record in its pack, as a failing disk would:
+// the message no longer reads. The archive is closed.
+inline void damageRecord(const std::filesystem::path& archive, const MessageRow& row) {
+  const std::filesystem::path pack = archive / "packs" / PackStore::packName(row.packID.value());
+  Bytes bytes = fileio::readFile(pack);
+  const auto middle = static_cast<std::size_t>(row.packOffset.value() + row.storedSize / 2);
+  for (std::size_t i = middle; i < middle + 8; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  fileio::writeFileAtomically(pack, bytes);
 }
 
 inline void changeKeyFile(const MailArchive& archive, const std::function<void(ContentKeyStore&)>& change) {

@@ -244,5 +244,34 @@ TEST_F(AppModelConversion, ConvertsAsAnActivityAndCancelLeavesNothing) {
   EXPECT_EQ(model->statusLine(), QStringLiteral("The conversion was cancelled; nothing was written"));
 }
 
+// A message the conversion could not carry is counted in the status line and named in the
+// alert, with why.
+TEST_F(AppModelConversion, AMessageNotCarriedIsCountedAndNamedInAnAlert) {
+  const auto office = makeArchive("Office");
+  {
+    MailArchive archive(office, false);
+    const std::int64_t inbox = archivetest::makeFolder(archive);
+    for (const char* subject : {"One", "Two", "Damaged"})
+      ASSERT_EQ(archive.ingest(archivetest::source(archivetest::plainMessage(subject)), inbox).kind,
+                IngestOutcome::Kind::stored);
+    const MessageRow damaged = *archive.catalog().message(sha256Hex(archivetest::plainMessage("Damaged")));
+    archive.close();
+    archivetest::damageRecord(office, damaged);
+  }
+  auto model = makeModel();
+  testing::openAndWait(*model, qpath(office));
+  model->setup().convertArchive(qpath(scratch / "Copy.vellumbox"), CompressionEffort::smallest, QString());
+  ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("2 messages written to Copy.vellumbox, 1 could not be carried"));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Some messages could not be carried"));
+  ASSERT_TRUE(model->errorMessage());
+  const QString message = *model->errorMessage();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("1 message could not be read or stored and is not in Copy.vellumbox.")))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("\u201cDamaged\u201d <Damaged@example.org>: unreadable: ")))
+      << message.toStdString();
+  EXPECT_TRUE(model->errorDetails() && model->errorDetails()->contains(QStringLiteral("Damaged@example.org")));
+}
+
 }  // namespace
 }  // namespace vb::testing

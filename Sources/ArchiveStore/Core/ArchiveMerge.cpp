@@ -59,6 +59,9 @@ struct UnitCounts {
   std::int64_t tags = 0;
   std::int64_t notes = 0;
   std::vector<std::pair<std::string, std::int64_t>> held;  // (hold id, message id here)
+  // The rows of the other archive's messages these units carried, to name them should the
+  // units be undone.
+  std::vector<std::int64_t> carried;
 
   void add(const UnitCounts& unit) {
     messages += unit.messages;
@@ -66,8 +69,12 @@ struct UnitCounts {
     tags += unit.tags;
     notes += unit.notes;
     held.insert(held.end(), unit.held.begin(), unit.held.end());
+    carried.insert(carried.end(), unit.carried.begin(), unit.carried.end());
   }
 };
+
+// The characters of a subject that name a message not carried over.
+constexpr std::size_t maxNamedSubject = 200;
 
 // 8-4-4-4-12 hexadecimal digits: the only form of ID allowed to name a folder.
 bool isCanonicalUUID(const std::string& text) {
@@ -276,6 +283,28 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
   auto keptWithUncommitted = [&] {
     return outcome.messages + outcome.duplicates + uncommitted.messages + uncommitted.duplicates;
   };
+  // A message not stored here is named in the outcome and journalled by its digest and
+  // its row in the other archive: the journal keeps no subject, which an erasure could not
+  // take back out of it.
+  auto messageNotStored = [&](MailArchive::MessageNotCarried message) {
+    const std::string messageName = message.sha256.empty() ? "message " + std::to_string(message.sourceRowID)
+                                                           : "message " + message.sha256.substr(0, 12);
+    log::warning("merge", messageName + " of the other archive was not stored: " + message.reason);
+    writer.journal(AuditAction::policyChanged, "merge",
+                   {{"action", "message not stored"},
+                    {"source", otherID},
+                    {"item", messageName},
+                    {"source_message", std::to_string(message.sourceRowID)},
+                    {"error", message.reason}});
+    ++outcome.failed;
+    outcome.failedMessages.push_back(std::move(message));
+  };
+  // A subject can run to megabytes: the name keeps its start.
+  auto named = [](const MessageRow& row, std::string reason) {
+    return MailArchive::MessageNotCarried{row.id, row.sha256, row.messageID,
+                                          unicode::prefixCharacters(row.subject, maxNamedSubject), std::move(reason)};
+  };
+
   std::int64_t done = 0;
   source.forEachMessage([&](const MessageRow& row) {
     const std::string messageName = "message " + row.sha256.substr(0, 12);
@@ -297,8 +326,7 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     // A message that cannot be brought here is counted as failed; a held one stops the merge.
     auto messageFailed = [&](const std::string& why) {
       if (!holdIDs.empty()) throw MergeError::holdNotCarried(holdIDs.front(), messageName + ": " + why);
-      log::warning("merge", messageName + " of the other archive was not stored: " + why);
-      ++outcome.failed;
+      messageNotStored(named(row, why));
       return true;
     };
 
@@ -414,13 +442,25 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
           ++unit.messages;
         else
           ++unit.duplicates;
+        unit.carried.push_back(row.id);
       });
     } catch (const MergeError&) {
       throw;
     } catch (const std::exception& e) {
       // The units waiting with it for their commit went too: they are not here.
       if (!writer.holdsUnits()) {
-        outcome.failed += uncommitted.messages + uncommitted.duplicates;
+        const std::string why = "undone with the failure of " + messageName + ": " + e.what();
+        for (const std::int64_t lost : uncommitted.carried) {
+          std::optional<MessageRow> lostRow;
+          try {
+            lostRow = source.message(lost);
+          } catch (const std::exception& readError) {
+            log::warning("merge", std::string("a message not carried over cannot be named: ") + readError.what());
+          }
+          MessageRow unnamed;
+          unnamed.id = lost;
+          messageNotStored(named(lostRow.value_or(unnamed), why));
+        }
         uncommitted = UnitCounts{};
       }
       return messageFailed(e.what());

@@ -17,20 +17,19 @@ class ArchiveMerge {
   explicit ArchiveMerge(MailArchive& archive) : archive_(archive) {}
 
   // The merge of `other` into the archive; progress: (messages visited, messages in the
-  // other archive), on the caller's thread. One message that cannot be read or stored is
-  // counted as failed and the merge goes on; a mailbox membership, tag or note that cannot
-  // be carried over is counted, named in the outcome and journalled, and the merge goes
-  // on. Throws ArchiveError::readOnly, MergeError (sameArchive, invalidArchiveID, and
-  // holdNotCarried for a hold of the other archive that cannot be read) before anything is
-  // written; MergeError::holdNotCarried when a held message could not be stored here; and
-  // the first error of the evidence copy, the journal, the account or hold rows or the
-  // seal; what was written before such an error stays, journalled. `cancel` is polled
-  // before each message: a cancelled merge stops there and ends as a whole one does (the
-  // holds of the messages carried, "finished" with "cancelled" = "yes", the seal),
-  // outcome.cancelled. Each message arrives with its holds, mailboxes, tags and notes in
-  // one transaction; a merge a crash interrupted is journalled as such at the next opening
-  // (the person is told), and running it again adds only what is missing: no message, note,
-  // tag or hold twice.
+  // other archive), on the caller's thread. A message that cannot be read or stored, and a
+  // mailbox membership, tag or note that cannot be carried over, is counted, named in the
+  // outcome and journalled, and the merge goes on. Throws ArchiveError::readOnly,
+  // MergeError (sameArchive, invalidArchiveID, and holdNotCarried for a hold of the other
+  // archive that cannot be read) before anything is written; MergeError::holdNotCarried
+  // when a held message could not be stored here; and the first error of the evidence copy,
+  // the journal, the account or hold rows or the seal; what was written before such an
+  // error stays, journalled. `cancel` is polled before each message: a cancelled merge
+  // stops there and ends as a whole one does (the holds of the messages carried, "finished"
+  // with "cancelled" = "yes", the seal), outcome.cancelled. Each message arrives with its
+  // holds, mailboxes, tags and notes in one transaction; a merge a crash interrupted is
+  // journalled as such at the next opening (the person is told), and running it again adds
+  // only what is missing: no message, note, tag or hold twice.
   MailArchive::MergeOutcome merge(MailArchive& other, const std::string& by,
                                   const std::function<void(std::int64_t, std::int64_t)>& progress = {},
                                   const CancellationToken& cancel = {});

@@ -424,10 +424,24 @@ class MailArchive {
   // MailArchiveInternals); the merge itself is ArchiveMerge (ArchiveMerge.h)
   // =====================================================================================
 
+  // A message of the other archive that a merge could not store here: its row there, what
+  // that row names it by (the subject's first 200 characters), and why.
+  struct MessageNotCarried {
+    std::int64_t sourceRowID = 0;
+    std::string sha256;
+    std::optional<std::string> messageID;
+    std::string subject;
+    std::string reason;
+    friend bool operator==(const MessageNotCarried&, const MessageNotCarried&) = default;
+  };
+
   struct MergeOutcome {
     std::int64_t messages = 0;
     std::int64_t duplicates = 0;
+    // Messages not stored here, each named in failedMessages and journalled ("policy.changed",
+    // subject "merge", action "message not stored").
     std::int64_t failed = 0;
+    std::vector<MessageNotCarried> failedMessages;
     std::int64_t accounts = 0;
     std::int64_t holds = 0;
     std::int64_t heldMessages = 0;
@@ -461,7 +475,10 @@ class MailArchive {
   struct ConversionOutcome {
     std::int64_t messages = 0;    // stored in the new archive
     std::int64_t duplicates = 0;  // found already present by the merge
-    std::int64_t failed = 0;      // the merge could not store
+    // The messages the merge could not store, named; the count also in both conversion
+    // entries ("failed").
+    std::int64_t failed = 0;
+    std::vector<MessageNotCarried> failedMessages;
     std::int64_t tags = 0;
     std::int64_t notes = 0;
     std::int64_t holds = 0;  // holds carried over, not held messages

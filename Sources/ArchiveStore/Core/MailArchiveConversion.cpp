@@ -82,6 +82,7 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
   outcome.messages = merged.messages;
   outcome.duplicates = merged.duplicates;
   outcome.failed = merged.failed;
+  outcome.failedMessages = merged.failedMessages;
   outcome.tags = merged.tags;
   outcome.notes = merged.notes;
   outcome.holds = merged.holds;
@@ -101,7 +102,11 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
                                  {"messages", std::to_string(merged.messages)},
                                  {"by", by}};
   // What the new archive lacks is said in both journals; the new one names each item.
-  if (merged.notCarried > 0) conversion["not_carried"] = std::to_string(merged.notCarried);
+  const auto countLacks = [&](AuditEntry::Details& details) {
+    if (merged.failed > 0) details["failed"] = std::to_string(merged.failed);
+    if (merged.notCarried > 0) details["not_carried"] = std::to_string(merged.notCarried);
+  };
+  countLacks(conversion);
   converted->recordComplianceFacts({}, AuditAction::policyChanged, newID, conversion);
   converted->sealNow();
   converted->close();
@@ -121,7 +126,7 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
                                    {"to_compression", std::string(rawValue(effort))},
                                    {"messages", std::to_string(merged.messages)},
                                    {"by", by}};
-      if (merged.notCarried > 0) exported["not_carried"] = std::to_string(merged.notCarried);
+      countLacks(exported);
       recordComplianceFacts({}, AuditAction::messageExported, mine.archiveID, exported);
     } catch (const std::exception& e) {
       log::warning("convert", std::string("the conversion was not journalled in the converted archive: ") + e.what());

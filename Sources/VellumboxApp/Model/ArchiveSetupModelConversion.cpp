@@ -15,6 +15,49 @@
 
 namespace vb {
 
+namespace {
+
+// How many of the messages not carried the alert lists before it stops with "…"; its
+// details name every one.
+constexpr std::size_t listedMessages = 5;
+
+// "Message 42 “Invoice” <a1@example.org>: unreadable: …", by its number in this archive.
+std::string describe(const MailArchive::MessageNotCarried& message) {
+  const std::string subject =
+      message.subject.empty() ? translated(VB_TRANSLATE("Vellumbox", "(no subject)")) : message.subject;
+  const std::string number = std::to_string(message.sourceRowID);
+  if (message.messageID)
+    return LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Message %@ \u201c%@\u201d <%@>: %@")),
+                                  {number, subject, *message.messageID, message.reason});
+  return LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Message %@ \u201c%@\u201d: %@")),
+                                {number, subject, message.reason});
+}
+
+// The alert for the messages a conversion could not carry into the new archive: how many,
+// the first of them, and every one behind its details button.
+void alertNotCarried(WindowContext& window, const MailArchive::ConversionOutcome& converted, const QString& copy) {
+  const std::int64_t failed = converted.failed;
+  std::string message = countedFill(
+      "%@ message could not be read or stored and is not in %@. The conversion is recorded in the audit journals of "
+      "both archives with it counted as failed.",
+      VB_TRANSLATE_N("Vellumbox", "%@ messages could not be read or stored and are not in %@. The conversion is "
+                                  "recorded in the audit journals of both archives with them counted as failed."),
+      failed, {FormatterCache::shared().count(failed), utf8(copy)});
+  message += "\n";
+  std::string details;
+  for (std::size_t index = 0; index < converted.failedMessages.size(); ++index) {
+    const std::string line = describe(converted.failedMessages[index]);
+    if (index < listedMessages) message += "\n" + line;
+    details += (details.empty() ? "" : "\n") + line;
+  }
+  if (converted.failedMessages.size() > listedMessages) message += "\n\u2026";
+  window.setErrorTitle(filledText(VB_TRANSLATE("Vellumbox", "Some messages could not be carried")));
+  window.setErrorDetails(qtext(details));
+  window.setErrorMessage(qtext(message));
+}
+
+}  // namespace
+
 void ArchiveSetupModel::setCompressionEffort(CompressionEffort effort) {
   const std::shared_ptr<ArchiveSession>& session = window_.session();
   if (!session || session->settings().manifest.compressionEffort == effort) return;
@@ -56,12 +99,18 @@ void ArchiveSetupModel::convertArchive(const QString& destination, CompressionEf
       [this, destination](const BackgroundOutcome<MailArchive::ConversionOutcome>& outcome) {
         try {
           const MailArchive::ConversionOutcome& converted = outcome.get();
-          window_.endActivity(countedFilledText("%@ message written to %@",
-                                                VB_TRANSLATE_N("Vellumbox", "%@ messages written to %@"),
-                                                converted.messages,
-                                                {FormatterCache::shared().count(converted.messages),
-                                                 utf8(QFileInfo(destination).fileName())}),
-                              std::nullopt);
+          const QString copy = QFileInfo(destination).fileName();
+          QString summary = countedFilledText("%@ message written to %@",
+                                              VB_TRANSLATE_N("Vellumbox", "%@ messages written to %@"),
+                                              converted.messages,
+                                              {FormatterCache::shared().count(converted.messages), utf8(copy)});
+          if (converted.failed > 0) {
+            summary += countedFilledText(", %@ could not be carried",
+                                         VB_TRANSLATE_N("Vellumbox", ", %@ could not be carried"), converted.failed,
+                                         {FormatterCache::shared().count(converted.failed)});
+            alertNotCarried(window_, converted, copy);
+          }
+          window_.endActivity(summary, std::nullopt);
         } catch (const OperationCancelled& cancelled) {
           if (cancelled.kind != OperationCancelled::Kind::cancelled) {
             window_.endActivity(std::nullopt, qtext(localised(cancelled)));

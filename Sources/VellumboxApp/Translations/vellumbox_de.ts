@@ -263,6 +263,32 @@
             <numerusform>%1$@ Nachrichten in %2$@ geschrieben</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>, %@ could not be carried</source>
+        <translation>
+            <numerusform>, %@ konnte nicht übernommen werden</numerusform>
+            <numerusform>, %@ konnten nicht übernommen werden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages could not be read or stored and are not in %@. The conversion is recorded in the audit journals of both archives with them counted as failed.</source>
+        <translation>
+            <numerusform>%@ Nachricht konnte nicht gelesen oder gespeichert werden und ist nicht in %@. Die Umwandlung ist in den Prüfprotokollen beider Archive verzeichnet, die Nachricht als fehlgeschlagen gezählt.</numerusform>
+            <numerusform>%@ Nachrichten konnten nicht gelesen oder gespeichert werden und sind nicht in %@. Die Umwandlung ist in den Prüfprotokollen beider Archive verzeichnet, diese Nachrichten als fehlgeschlagen gezählt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message %@ “%@” &lt;%@&gt;: %@</source>
+        <translation>Nachricht %@ „%@“ &lt;%@&gt;: %@</translation>
+    </message>
+    <message>
+        <source>Message %@ “%@”: %@</source>
+        <translation>Nachricht %@ „%@“: %@</translation>
+    </message>
+    <message>
+        <source>Some messages could not be carried</source>
+        <translation>Einige Nachrichten konnten nicht übernommen werden</translation>
+    </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
         <translation>Die Umwandlung wurde abgebrochen; es wurde nichts geschrieben</translation>

@@ -263,6 +263,32 @@
             <numerusform>%1$@ mensajes escritos en %2$@</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>, %@ could not be carried</source>
+        <translation>
+            <numerusform>, %@ no se pudo trasladar</numerusform>
+            <numerusform>, %@ no se pudieron trasladar</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages could not be read or stored and are not in %@. The conversion is recorded in the audit journals of both archives with them counted as failed.</source>
+        <translation>
+            <numerusform>%@ mensaje no se pudo leer ni guardar y no está en %@. La conversión consta en los registros de auditoría de ambos archivos, donde figura como fallido.</numerusform>
+            <numerusform>%@ mensajes no se pudieron leer ni guardar y no están en %@. La conversión consta en los registros de auditoría de ambos archivos, donde figuran como fallidos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message %@ “%@” &lt;%@&gt;: %@</source>
+        <translation>Mensaje %@ «%@» &lt;%@&gt;: %@</translation>
+    </message>
+    <message>
+        <source>Message %@ “%@”: %@</source>
+        <translation>Mensaje %@ «%@»: %@</translation>
+    </message>
+    <message>
+        <source>Some messages could not be carried</source>
+        <translation>Algunos mensajes no se pudieron trasladar</translation>
+    </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
         <translation>La conversión se canceló; no se escribió nada</translation>

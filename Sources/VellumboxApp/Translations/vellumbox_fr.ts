@@ -263,6 +263,32 @@
             <numerusform>%1$@ messages écrits dans %2$@</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>, %@ could not be carried</source>
+        <translation>
+            <numerusform>, %@ n’a pas pu être repris</numerusform>
+            <numerusform>, %@ n’ont pas pu être repris</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages could not be read or stored and are not in %@. The conversion is recorded in the audit journals of both archives with them counted as failed.</source>
+        <translation>
+            <numerusform>%@ message n’a pas pu être lu ou enregistré et n’est pas dans %@. La conversion est consignée dans les journaux d’audit des deux archives, où il est compté comme échoué.</numerusform>
+            <numerusform>%@ messages n’ont pas pu être lus ou enregistrés et ne sont pas dans %@. La conversion est consignée dans les journaux d’audit des deux archives, où ils sont comptés comme échoués.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message %@ “%@” &lt;%@&gt;: %@</source>
+        <translation>Message %@ « %@ » &lt;%@&gt; : %@</translation>
+    </message>
+    <message>
+        <source>Message %@ “%@”: %@</source>
+        <translation>Message %@ « %@ » : %@</translation>
+    </message>
+    <message>
+        <source>Some messages could not be carried</source>
+        <translation>Certains messages n’ont pas pu être repris</translation>
+    </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
         <translation>La conversion a été annulée ; rien n’a été écrit</translation>

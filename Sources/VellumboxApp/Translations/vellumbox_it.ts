@@ -263,6 +263,32 @@
             <numerusform>%1$@ messaggi scritti in %2$@</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>, %@ could not be carried</source>
+        <translation>
+            <numerusform>, %@ non trasferito</numerusform>
+            <numerusform>, %@ non trasferiti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ messages could not be read or stored and are not in %@. The conversion is recorded in the audit journals of both archives with them counted as failed.</source>
+        <translation>
+            <numerusform>%@ messaggio non è stato letto o salvato e non è in %@. La conversione è registrata nei giornali di audit di entrambi gli archivi, dove è contato come non riuscito.</numerusform>
+            <numerusform>%@ messaggi non sono stati letti o salvati e non sono in %@. La conversione è registrata nei giornali di audit di entrambi gli archivi, dove sono contati come non riusciti.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Message %@ “%@” &lt;%@&gt;: %@</source>
+        <translation>Messaggio %@ «%@» &lt;%@&gt;: %@</translation>
+    </message>
+    <message>
+        <source>Message %@ “%@”: %@</source>
+        <translation>Messaggio %@ «%@»: %@</translation>
+    </message>
+    <message>
+        <source>Some messages could not be carried</source>
+        <translation>Non è stato possibile trasferire alcuni messaggi</translation>
+    </message>
     <message>
         <source>The conversion was cancelled; nothing was written</source>
         <translation>La conversione è stata annullata; non è stato scritto nulla</translation>

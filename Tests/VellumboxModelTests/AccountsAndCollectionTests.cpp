@@ -177,7 +177,7 @@ TEST_F(AccountsAndCollection, ARefusedSignInAndACancelEndTheActivity) {
   model->accounts().syncIMAP(server(), IMAPCredentials::password(user_, "wrong"), QStringLiteral("Work"), inboxOnly(),
                   std::nullopt);
   ASSERT_TRUE(idle(*model));
-  EXPECT_EQ(model->errorTitle(), QStringLiteral("Syncing Work failed"));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Work could not be collected"));
   ASSERT_TRUE(model->errorMessage());
   EXPECT_FALSE(model->errorMessage()->isEmpty());
   model->dismissError();

@@ -918,10 +918,10 @@ TEST_F(AppModelCompliance, WritesTheControlReportAndShowsIt) {
   EXPECT_TRUE(pdfWords(file).contains(QStringLiteral("Dora Auditor")));
   EXPECT_EQ(lastAction(), "integrity.verified");
 
-  // Nobody named: the control is refused and the alert names the activity.
+  // Nobody named: the control is refused and the alert says what could not be done.
   runToEnd([&] { model->compliance().writeControlReport(qpath(scratch / "nobody.pdf"), QStringLiteral("  "), std::nullopt, std::nullopt); });
   EXPECT_TRUE(model->errorMessage());
-  EXPECT_EQ(model->errorTitle(), QStringLiteral("Control report failed"));
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("The control report could not be written"));
   EXPECT_FALSE(std::filesystem::exists(scratch / "nobody.pdf"));
 }
 

@@ -93,7 +93,8 @@ TEST_F(ScheduledSync, CollectsHereWhenNothingElseHoldsTheArchive) {
   enableSchedule(office);
   Finished noAccount = scheduledSync(office);
   EXPECT_EQ(noAccount.status, 1);
-  EXPECT_EQ(noAccount.out, QStringLiteral("scheduled sync: 0 new messages, with failures\n"));
+  EXPECT_EQ(noAccount.out, QStringLiteral("scheduled sync: no IMAP account is configured\n"
+                                          "scheduled sync: 0 new messages, with failures\n"));
   EXPECT_TRUE(MailArchive(office, true).lastScheduledRun());
 }
 
@@ -229,7 +230,7 @@ TEST_F(ScheduledSync, HandsTheRunToTheWindowThatHasTheArchive) {
   EXPECT_TRUE(lines[0].endsWith(QStringLiteral("; handed to it")));
   EXPECT_EQ(lines[1], QStringLiteral("scheduled sync: Vellumbox recorded the run"));
   ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }));
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Scheduled collection: 1 of 0 accounts failed — see Accounts"));
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Scheduled collection: 1 of 1 account failed — see Accounts"));
 
   // Within a minute of that run the window takes no further one: nothing is recorded.
   Finished again = scheduledSync(office, QStringLiteral("1"));

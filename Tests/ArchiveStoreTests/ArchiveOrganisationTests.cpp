@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "MailArchiveTestSupport.h"
@@ -205,20 +206,29 @@ TEST_F(ArchiveOrganisationTest, TagsAreAppliedRemovedRenamedAndDeleted) {
   EXPECT_EQ(ArchiveOrganisation::smartFolder(later).id, "tag:" + std::to_string(later.id));
 }
 
-TEST_F(ArchiveOrganisationTest, ATagChangeThatFailsLeavesNoRowAndNoEntry) {
-  // The third link fails: neither the first two links nor their entries may remain.
+TEST_F(ArchiveOrganisationTest, ATagChangeThatFailsKeepsTheMessagesBeforeIt) {
+  // The third link fails: the first two stay, each with its entry; the third has neither.
   changeCatalogFile(archive->folder(), [](Catalog& catalog) {
     catalog.db().execute(
       "CREATE TRIGGER third_link BEFORE INSERT ON message_tag "
       "WHEN (SELECT COUNT(*) FROM message_tag) >= 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
   });
-  EXPECT_THROW(organisation().applyTag("bulk", "grey",
-                                       {ids.at("Invoice March"), ids.at("Invoice April"), ids.at("Meeting notes")},
-                                       "anna"),
-               SQLiteError);
-  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM message_tag").intValue(), 0);
-  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM tag").intValue(), 0);
-  EXPECT_TRUE(entries(AuditAction::tagApplied).empty());
+  ArchiveOrganisation o = organisation();
+  const std::vector<std::int64_t> all{ids.at("Invoice March"), ids.at("Invoice April"), ids.at("Meeting notes")};
+  EXPECT_THROW(o.applyTag("bulk", "grey", all, "anna"), SQLiteError);
+  EXPECT_EQ(tagsOf("Invoice March"), Names{"bulk"});
+  EXPECT_EQ(tagsOf("Invoice April"), Names{"bulk"});
+  EXPECT_TRUE(tagsOf("Meeting notes").empty());
+  EXPECT_EQ(entries(AuditAction::tagApplied).size(), 2u);
+
+  // Applying a rule to archived mail stops the same way, without its run's entry.
+  o.removeTag(o.tags().at(0), all, "anna");
+  EXPECT_EQ(entries(AuditAction::tagRemoved).size(), 3u);  // also where the tag was not
+  EXPECT_THROW(o.applyTagRuleToExisting(tagRule("r", "ruled", FilterNode::allOf({})), "anna"), SQLiteError);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM message_tag").intValue(), 2);
+  EXPECT_EQ(entries(AuditAction::tagApplied).size(), 4u);
+  for (const AuditEntry& entry : entries(AuditAction::policyChanged))
+    EXPECT_NE(entry.subject, "tag-rule");
 }
 
 TEST_F(ArchiveOrganisationTest, TagRulesTagNewMailAtIngestAndExistingMailOnRequest) {
@@ -289,7 +299,7 @@ TEST_F(ArchiveOrganisationTest, FullTextRulesTagNewMailByItsOwnWords) {
   EXPECT_EQ(tagsOf("Lunch Monday"), Names{"others"});
 }
 
-TEST_F(ArchiveOrganisationTest, AFailedReadOfTheRulesIsTriedAgain) {
+TEST_F(ArchiveOrganisationTest, AFailedReadOfTheRulesLeavesNoRulesUntilOneChanges) {
   ArchiveOrganisation o = organisation();
   o.saveTagRule(tagRule("a", "finance", rule(F::subject, O::contains, "invoice")), "anna");
   changeCatalogFile(archive->folder(), [](Catalog& c) { c.db().execute("ALTER TABLE tag_rule RENAME TO tag_rule_away"); });
@@ -299,7 +309,10 @@ TEST_F(ArchiveOrganisationTest, AFailedReadOfTheRulesIsTriedAgain) {
   SQLiteDatabase((archive->folder() / "catalog.sqlite").string(), false, false, "test")
       .execute("ALTER TABLE tag_rule_away RENAME TO tag_rule");
   ids["Invoice July"] = ingest("Invoice July");
-  EXPECT_EQ(tagsOf("Invoice July"), Names{"finance"});
+  EXPECT_TRUE(tagsOf("Invoice July").empty());
+  o.saveTagRule(tagRule("b", "other", rule(F::subject, O::contains, "lunch")), "anna");
+  ids["Invoice August"] = ingest("Invoice August");
+  EXPECT_EQ(tagsOf("Invoice August"), Names{"finance"});
 }
 
 TEST_F(ArchiveOrganisationTest, ARebuiltCatalogGetsSmartFoldersTagsAndRulesBack) {
@@ -350,6 +363,9 @@ TEST_F(ArchiveOrganisationTest, ARebuiltCatalogGetsSmartFoldersTagsAndRulesBack)
 TEST(TagRuleJSON, RoundTripsAndRequiresEveryKeyWithItsType) {
   const TagRule original = tagRule("R-1", "Gr\xC3\xBC\xC3\x9F" "e", rule(F::subject, O::contains, "x"), 7, false);
   EXPECT_EQ(TagRule::fromJSON(original.toJSON()), original);
+  TagRule renamed = original;
+  renamed.name = "other";
+  EXPECT_EQ((std::unordered_set<TagRule>{original, TagRule::fromJSON(original.toJSON()), renamed}).size(), 2u);
   const std::string json = original.toJSON();
   for (const char* key : {"\"id\"", "\"name\"", "\"filter\"", "\"tag\"", "\"colour\"", "\"enabled\"", "\"position\"",
                           "\"createdAt\"", "\"updatedAt\""}) {

@@ -102,9 +102,10 @@ class ArchiveOrganisation {
 
   // Creates the tag (or gives an existing one of that name in any letter case the colour),
   // links every message that exists and journals "tag.applied" once per message. The tag as
-  // applied: the trimmed name as given, messageCount the number of ids given. Throws
-  // ArchiveError::readOnly, TagError::nameRequired, the catalog's and the journal's errors;
-  // then no message is tagged.
+  // applied: the trimmed name as given, messageCount the number of ids given. Each message
+  // is linked and journalled as one unit. Throws ArchiveError::readOnly and
+  // TagError::nameRequired before anything is written; the catalog's and the journal's
+  // errors stop at the message that failed, the messages before it staying tagged.
   ArchiveTag applyTag(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& messageIDs,
                       const std::string& by);
   // Unlinks and journals "tag.removed" per existing message. Throws like applyTag.
@@ -129,7 +130,7 @@ class ArchiveOrganisation {
   // ---- Tag rules (ArchiveOrganisationTagRules.cpp)
 
   // The rules ingest applies, disabled ones included, read once and kept until a rule
-  // changes. A read that fails gives no rules this time and is tried again next time.
+  // changes. A read that fails gives no rules, kept until a rule is saved or deleted.
   std::vector<TagRule> activeTagRules() const;
   // Throws the catalog's error.
   std::vector<TagRule> tagRules() const;
@@ -143,8 +144,10 @@ class ArchiveOrganisation {
   // rules before it stay.
   std::vector<std::string> applyTagRules(std::int64_t messageID, const std::vector<TagRule>& rules,
                                          const std::string& by);
-  // Tags every unerased message the rule's filter matches (enabled or not), in one unit,
-  // and journals the run; the number of messages tagged. progress: (done, total).
+  // Tags every unerased message the rule's filter matches (enabled or not), one after the
+  // other, and journals the run; the number of messages tagged. A failure stops the run
+  // with its error: the messages before it stay tagged, the run is not journalled.
+  // progress: (done, total).
   std::int64_t applyTagRuleToExisting(const TagRule& rule, const std::string& by,
                                       const std::function<void(std::int64_t, std::int64_t)>& progress = {});
   // Replays the journal's tag-rule entries into a rebuilt catalog; the number of rules.
@@ -164,6 +167,9 @@ class ArchiveOrganisation {
       const std::function<void(const MailArchive::OrganisationChange&)>& apply) const;
 
  private:
+  // applyTag, reporting (done, total) after each message.
+  ArchiveTag tagEach(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& messageIDs,
+                     const std::string& by, const std::function<void(std::int64_t, std::int64_t)>& progress);
   // The connection the smart-folder reads go through.
   const Catalog& readCatalog() const;
 

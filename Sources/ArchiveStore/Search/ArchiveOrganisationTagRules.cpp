@@ -44,12 +44,13 @@ bool ruleMatches(const TagRule& rule, std::int64_t messageID, const Catalog& cat
 }  // namespace
 
 std::vector<TagRule> ArchiveOrganisation::activeTagRules() const {
-  try {
-    return MailArchiveInternals(archive_).tagRuleCache().rules([&] { return archive_.catalog().tagRules(); });
-  } catch (const std::exception& e) {
-    log::warning("organisation", std::string("the tag rules could not be read: ") + e.what());
-    return {};
-  }
+  return MailArchiveInternals(archive_).tagRuleCache().rules(
+      [&] { return archive_.catalog().tagRules(); },
+      [](const std::exception& e) {
+        log::warning("organisation", std::string("the tag rules could not be read; none apply until a rule is saved "
+                                                 "or deleted: ") +
+                                         e.what());
+      });
 }
 
 std::vector<TagRule> ArchiveOrganisation::tagRules() const { return archive_.catalog().tagRules(); }
@@ -120,23 +121,17 @@ std::int64_t ArchiveOrganisation::applyTagRuleToExisting(const TagRule& rule, co
   if (ids.empty()) return 0;
 
   const auto total = static_cast<std::int64_t>(ids.size());
-  archive_.changeOrganisation([&](Catalog& catalog) {
-    std::vector<JournalRecord> records;
-    ArchiveTag applied;
-    for (std::int64_t done = 0; done < total; ++done) {
-      std::vector<JournalRecord> tagged =
-          tagApplication(rule.tag, rule.colour, {ids[static_cast<std::size_t>(done)]}, by, applied)(catalog);
-      records.insert(records.end(), tagged.begin(), tagged.end());
-      if (progress) progress(done + 1, total);
-    }
-    records.push_back({AuditAction::policyChanged,
-                       ruleSubject,
-                       {{"action", "applied to existing"},
-                        {"rule", rule.name},
-                        {"tag", rule.tag},
-                        {"messages", std::to_string(total)},
-                        {"by", by}}});
-    return records;
+  // Message by message: a failed application ends the run with its error, the messages
+  // tagged before it keep their tag, and the run's own entry is not written.
+  tagEach(rule.tag, rule.colour, ids, by, progress);
+  archive_.changeOrganisation([&](Catalog&) {
+    return std::vector<JournalRecord>{{AuditAction::policyChanged,
+                                       ruleSubject,
+                                       {{"action", "applied to existing"},
+                                        {"rule", rule.name},
+                                        {"tag", rule.tag},
+                                        {"messages", std::to_string(total)},
+                                        {"by", by}}}};
   });
   return total;
 }

@@ -37,25 +37,43 @@ MailArchive::OrganisationChange ArchiveOrganisation::tagApplication(const std::s
 
 ArchiveTag ArchiveOrganisation::applyTag(const std::string& name, const std::string& colour,
                                          const std::vector<std::int64_t>& messageIDs, const std::string& by) {
+  return tagEach(name, colour, messageIDs, by, {});
+}
+
+ArchiveTag ArchiveOrganisation::tagEach(const std::string& name, const std::string& colour,
+                                        const std::vector<std::int64_t>& messageIDs, const std::string& by,
+                                        const std::function<void(std::int64_t, std::int64_t)>& progress) {
   if (archive_.isReadOnly()) throw ArchiveError::readOnly();
+  // The tag first, so that it exists (or has its new colour) even when no message does;
+  // then each message with its entry as a unit of its own: a failure stops at that message,
+  // and those before it keep their tag and their entry.
   ArchiveTag applied;
-  archive_.changeOrganisation(tagApplication(name, colour, messageIDs, by, applied));
+  archive_.changeOrganisation(tagApplication(name, colour, {}, by, applied));
+  const auto total = static_cast<std::int64_t>(messageIDs.size());
+  for (std::int64_t done = 0; done < total; ++done) {
+    ArchiveTag linked;
+    archive_.changeOrganisation(
+        tagApplication(name, colour, {messageIDs[static_cast<std::size_t>(done)]}, by, linked));
+    if (progress) progress(done + 1, total);
+  }
+  applied.messageCount = total;
   return applied;
 }
 
 void ArchiveOrganisation::removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& messageIDs,
                                     const std::string& by) {
-  archive_.changeOrganisation([&](Catalog& catalog) {
-    std::vector<JournalRecord> records;
-    for (std::int64_t id : messageIDs) {
+  if (archive_.isReadOnly()) throw ArchiveError::readOnly();
+  // One unit per message, as in applyTag: a failure keeps the removals before it.
+  for (std::int64_t id : messageIDs)
+    archive_.changeOrganisation([&](Catalog& catalog) {
+      std::vector<JournalRecord> records;
       const std::optional<MessageRow> message = catalog.message(id);
-      if (!message) continue;
+      if (!message) return records;
       catalog.removeTag(tag.id, id);
       records.push_back(
           {AuditAction::tagRemoved, message->sha256, {{"tag", tag.name}, {"by", by}, {"message_id", std::to_string(id)}}});
-    }
-    return records;
-  });
+      return records;
+    });
 }
 
 void ArchiveOrganisation::deleteTag(const ArchiveTag& tag, const std::string& by) {

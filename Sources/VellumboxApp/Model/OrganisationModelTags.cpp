@@ -65,6 +65,9 @@ void OrganisationModel::applyTag(const std::string& name, const std::string& col
         return change;
       },
       [this, ids](const BackgroundOutcome<TagChange>& outcome) {
+        // A failure stops at one message; those before it are tagged and are shown so.
+        if (!outcome.succeeded())
+          announceChange(window_, ArchiveChange{{ids.begin(), ids.end()}, {}, false, true, false, false});
         if (alertedFailure(window_, outcome)) return;
         const auto count = static_cast<std::int64_t>(ids.size());
         announceChange(window_, ArchiveChange{{ids.begin(), ids.end()}, {}, false, false, false, false});
@@ -87,6 +90,8 @@ void OrganisationModel::removeTag(const ArchiveTag& tag, const std::vector<std::
         return tagsOrNone(reader, *generations);
       },
       [this, ids](const BackgroundOutcome<Stamped<std::vector<ArchiveTag>>>& outcome) {
+        if (!outcome.succeeded())
+          announceChange(window_, ArchiveChange{{ids.begin(), ids.end()}, {}, false, true, false, false});
         if (alertedFailure(window_, outcome)) return;
         announceChange(window_, ArchiveChange{{ids.begin(), ids.end()}, {}, false, false, false, false});
         landTags(*outcome.value);

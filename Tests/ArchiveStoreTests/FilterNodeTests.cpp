@@ -210,6 +210,12 @@ TEST(SmartFolder, JSONFormQueryAndSummary) {
   const std::string json = folder.toJSON(JSONDateForm::secondsSince1970);
   EXPECT_NE(json.find("\"sort\":\"subject\""), std::string::npos);
   EXPECT_EQ(SmartFolder::fromJSON(json, JSONDateForm::secondsSince1970), folder);
+  // Folders read back are the same set members; one changed field is another.
+  std::unordered_set<SmartFolder> folders{folder, SmartFolder::fromJSON(json, JSONDateForm::secondsSince1970)};
+  SmartFolder moved = folder;
+  moved.position = 4;
+  folders.insert(moved);
+  EXPECT_EQ(folders.size(), 2u);
 
   SearchQuery q = folder.query(50, 100);
   SearchQuery expected;

@@ -1,5 +1,8 @@
 #include "ArchiveStore/Catalog/CatalogRows.h"
 
+#include "ArchiveStore/Catalog/SmartFolder.h"
+#include "ArchiveStore/Search/TagRule.h"
+
 #include "Foundation/SQLiteDatabase.h"
 #include "Foundation/Unicode.h"
 
@@ -194,5 +197,18 @@ std::size_t std::hash<vb::ArchiveTag>::operator()(const vb::ArchiveTag& t) const
 std::size_t std::hash<vb::MessageNote>::operator()(const vb::MessageNote& n) const noexcept {
   Hasher h;
   h << n.id << n.messageID << n.body << n.author << n.createdAt << n.updatedAt;
+  return h.value;
+}
+
+// Over every field, as their equality compares them.
+std::size_t std::hash<vb::SmartFolder>::operator()(const vb::SmartFolder& f) const noexcept {
+  Hasher h;
+  h << f.id << f.name << f.icon << f.filter << f.sort << f.position << f.createdAt << f.updatedAt;
+  return h.value;
+}
+
+std::size_t std::hash<vb::TagRule>::operator()(const vb::TagRule& r) const noexcept {
+  Hasher h;
+  h << r.id << r.name << r.filter << r.tag << r.colour << r.enabled << r.position << r.createdAt << r.updatedAt;
   return h.value;
 }

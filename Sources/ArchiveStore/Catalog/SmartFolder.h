@@ -4,6 +4,7 @@
 // order of its messages, its place in the list and its times.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -64,3 +65,8 @@ struct SmartFolderCount {
 };
 
 }  // namespace vb
+
+template <>
+struct std::hash<vb::SmartFolder> {
+  std::size_t operator()(const vb::SmartFolder& folder) const noexcept;
+};

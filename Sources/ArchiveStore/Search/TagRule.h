@@ -3,6 +3,7 @@
 // behalf of "rule". Rules live in the catalog's tag_rule table as JSON and are journalled
 // with their whole definition on every save, so a rebuilt catalog gets them back.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,3 +35,8 @@ struct TagRule {
 };
 
 }  // namespace vb
+
+template <>
+struct std::hash<vb::TagRule> {
+  std::size_t operator()(const vb::TagRule& rule) const noexcept;
+};

@@ -150,17 +150,12 @@ TEST_F(AccountManagementTest, RemovingAnAccountKeepsTheMailboxHistoryOfEveryUner
   EXPECT_EQ(entries[0], (AuditEntry::Details{{"action", "stopped collecting"},
                                              {"name", "Departed"},
                                              {"messages_kept", "1"},
-                                             {"messages_current", "0"},
-                                             {"mailboxes", "INBOX"},
-                                             {"memberships", "1"},
                                              {"note",
                                               "connection settings and credentials removed; every message it "
                                               "collected stays, with its mailboxes and history"},
                                              {"by", "anna"}}));
   EXPECT_EQ(entries[1], (AuditEntry::Details{{"action", "removed"},
                                              {"name", "Erased"},
-                                             {"mailboxes", "INBOX\nSent"},
-                                             {"memberships", "1"},
                                              {"note", "nothing had been collected under it"},
                                              {"by", "anna"}}));
   EXPECT_THROW(accounts.removeAccount(erasedOnly, "anna"), AccountError);
@@ -216,7 +211,6 @@ TEST_F(AccountManagementTest, MergingCombinesMailboxesOfOnePathAndMovesTheOthers
                                                       {"into", "Target"},
                                                       {"folders_moved", "1"},
                                                       {"folders_combined", "1"},
-                                                      {"memberships_replaced", "1"},
                                                       {"note", "listing only \u2014 no message was added, removed or altered"}}));
   EXPECT_THROW(accounts.mergeAccount(source, target), AccountError);
 }

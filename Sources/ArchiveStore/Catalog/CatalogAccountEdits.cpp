@@ -4,29 +4,16 @@
 
 namespace vb {
 
-CatalogMailboxes::AccountHistory CatalogMailboxes::accountHistory(std::int64_t accountID) const {
-  AccountHistory history;
-  const std::vector<Row> counts = db_->query(
-      "SELECT COUNT(DISTINCT mf.message_id) AS listed,\n"
-      "       COUNT(DISTINCT CASE WHEN mf.removed_at IS NULL THEN mf.message_id END) AS current\n"
-      "FROM message_folder mf\n"
-      "JOIN folder f ON f.id = mf.folder_id\n"
-      "JOIN message m ON m.id = mf.message_id\n"
-      "WHERE f.account_id = ? AND m.erased = 0",
-      {accountID});
-  if (!counts.empty()) {
-    history.messages = counts.front().integer("listed").value_or(0);
-    history.currentMessages = counts.front().integer("current").value_or(0);
-  }
-  for (const Row& row : db_->query("SELECT path FROM folder WHERE account_id = ? ORDER BY path", {accountID}))
-    history.mailboxes.push_back(row.string("path").value_or(""));
-  history.memberships = db_->scalar(
-                                "SELECT COUNT(*) FROM message_folder mf JOIN folder f ON f.id = mf.folder_id\n"
-                                "WHERE f.account_id = ?",
-                                {accountID})
-                            .intValue()
-                            .value_or(0);
-  return history;
+std::int64_t CatalogMailboxes::listedMessages(std::int64_t accountID) const {
+  return db_->scalar(
+                "SELECT COUNT(DISTINCT mf.message_id)\n"
+                "FROM message_folder mf\n"
+                "JOIN folder f ON f.id = mf.folder_id\n"
+                "JOIN message m ON m.id = mf.message_id\n"
+                "WHERE f.account_id = ? AND m.erased = 0",
+                {accountID})
+      .intValue()
+      .value_or(0);
 }
 
 void CatalogMailboxes::renameAccount(std::int64_t accountID, const std::string& name) {
@@ -49,12 +36,11 @@ void CatalogMailboxes::moveFolder(std::int64_t folderID, std::int64_t toAccountI
   db_->run("UPDATE folder SET account_id = ? WHERE id = ?", {toAccountID, folderID});
 }
 
-std::int64_t CatalogMailboxes::combineFolder(std::int64_t from, std::int64_t into) {
+void CatalogMailboxes::combineFolder(std::int64_t from, std::int64_t into) {
   db_->run("UPDATE OR IGNORE message_folder SET folder_id = ? WHERE folder_id = ?", {into, from});
   db_->run("UPDATE OR IGNORE message_folder_uid SET folder_id = ? WHERE folder_id = ?", {into, from});
-  const std::int64_t replaced = db_->run("DELETE FROM message_folder WHERE folder_id = ?", {from});
+  db_->run("DELETE FROM message_folder WHERE folder_id = ?", {from});
   db_->run("DELETE FROM folder WHERE id = ?", {from});
-  return replaced;
 }
 
 }  // namespace vb

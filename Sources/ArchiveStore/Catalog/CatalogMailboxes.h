@@ -88,16 +88,8 @@ class CatalogMailboxes : public virtual CatalogConnection {
 
   // ---- Editing accounts after they exist (CatalogAccountEdits.cpp)
 
-  // What an account's mailboxes hold: unerased messages with any membership, current or
-  // past, and those with a current one; its mailboxes and their membership rows.
-  struct AccountHistory {
-    std::int64_t messages = 0;
-    std::int64_t currentMessages = 0;
-    std::vector<std::string> mailboxes;  // paths, in path order
-    std::int64_t memberships = 0;
-    friend bool operator==(const AccountHistory&, const AccountHistory&) = default;
-  };
-  AccountHistory accountHistory(std::int64_t accountID) const;
+  // The unerased messages with a membership, current or past, in the account's mailboxes.
+  std::int64_t listedMessages(std::int64_t accountID) const;
   void renameAccount(std::int64_t accountID, const std::string& name);
   // Each value is stored as given, null included.
   void setAccountConnection(std::int64_t accountID, const std::optional<std::string>& host,
@@ -107,9 +99,8 @@ class CatalogMailboxes : public virtual CatalogConnection {
   // Hands the mailbox over to another account with its memberships and sync state.
   void moveFolder(std::int64_t folderID, std::int64_t toAccountID);
   // Moves the memberships of `from` into `into`, keeping the one `into` already has where a
-  // message is listed in both, and deletes `from`. The number of memberships of `from`
-  // that gave way to one of `into`.
-  std::int64_t combineFolder(std::int64_t from, std::int64_t into);
+  // message is listed in both, and deletes `from`.
+  void combineFolder(std::int64_t from, std::int64_t into);
 
   // A pending UID is offered again while it was missed fewer times than this.
   static constexpr std::int64_t maximumFetchAttempts = 10;

@@ -63,11 +63,6 @@ std::string trimmedBlanks(std::string_view text) {
   return result;
 }
 
-std::string joinedLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
-}
 
 }  // namespace
 
@@ -137,7 +132,7 @@ AccountRow AccountManagement::updateAccountConnection(std::int64_t id, const std
 }
 
 AccountManagement::AccountRemoval AccountManagement::removalEffect(std::int64_t id) const {
-  const std::int64_t listed = archive_.catalog().accountHistory(id).messages;
+  const std::int64_t listed = archive_.catalog().listedMessages(id);
   return listed > 0 ? AccountRemoval::keepsMessages(listed) : AccountRemoval::deletesTheRow();
 }
 
@@ -149,16 +144,15 @@ AccountManagement::AccountRemoval AccountManagement::removeAccount(std::int64_t 
   archive_.changeOrganisation([&](Catalog& catalog) -> Records {
     const std::optional<AccountRow> account = findAccount(catalog, id);
     if (!account) throw AccountError::notFound();
-    const Catalog::AccountHistory history = catalog.accountHistory(id);
+    const std::int64_t listed = catalog.listedMessages(id);
     AuditEntry::Details details;
-    if (history.messages > 0) {
+    if (listed > 0) {
       // Past memberships count too: deleting the mailboxes would take the record of where
       // kept messages were filed with them.
-      effect = AccountRemoval::keepsMessages(history.messages);
+      effect = AccountRemoval::keepsMessages(listed);
       catalog.setAccountConnection(id, account->host, account->username, std::nullopt);
       details = {{"action", "stopped collecting"},
-                 {"messages_kept", std::to_string(history.messages)},
-                 {"messages_current", std::to_string(history.currentMessages)},
+                 {"messages_kept", std::to_string(listed)},
                  {"note",
                   "connection settings and credentials removed; every message it collected stays, with its "
                   "mailboxes and history"}};
@@ -169,8 +163,6 @@ AccountManagement::AccountRemoval AccountManagement::removeAccount(std::int64_t 
     }
     details["name"] = account->name;
     details["by"] = by;
-    details["mailboxes"] = joinedLines(history.mailboxes);
-    details["memberships"] = std::to_string(history.memberships);
     return {accountEntry(std::move(details))};
   });
   return effect;
@@ -210,10 +202,9 @@ AccountManagement::AccountMerge AccountManagement::mergeAccount(std::int64_t sou
     for (const FolderRow& folder : catalog.folders(target)) targetFolders.emplace(folder.path, folder.id);
 
     merge = AccountMerge{};
-    std::int64_t replaced = 0;
     for (const FolderRow& folder : catalog.folders(source)) {
       if (auto same = targetFolders.find(folder.path); same != targetFolders.end()) {
-        replaced += catalog.combineFolder(folder.id, same->second);
+        catalog.combineFolder(folder.id, same->second);
         ++merge.foldersCombined;
       } else {
         catalog.moveFolder(folder.id, target);
@@ -227,7 +218,6 @@ AccountManagement::AccountMerge AccountManagement::mergeAccount(std::int64_t sou
                           {"into", into->name},
                           {"folders_moved", std::to_string(merge.foldersMoved)},
                           {"folders_combined", std::to_string(merge.foldersCombined)},
-                          {"memberships_replaced", std::to_string(replaced)},
                           {"note", "listing only \u2014 no message was added, removed or altered"}})};
   });
   return merge;

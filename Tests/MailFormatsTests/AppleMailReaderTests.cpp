@@ -322,16 +322,24 @@ TEST(AppleMailReader, NoMessageFilesIsUnsupported) {
   }
 }
 
-TEST(AppleMailReader, LinksLeadingOutOfTheStoreAreNotFollowed) {
+// A message file hard-linked into a second mailbox is read under each name, as a copy
+// would be; links leading out of the store are not followed, nor loops.
+TEST(AppleMailReader, HardLinksAreReadUnderEachNameAndLinksOutOfTheStoreNot) {
   Store store;
   ScratchFolder outside("applemail-outside");
   outside.write("Secret.mbox/1.emlx", emlx("Subject: outside\r\n\r\n", ""));
-  store.add("A/INBOX.mbox/2.emlx", emlx("Subject: inside\r\n\r\n", ""));
+  const fs::path inside = store.add("A/INBOX.mbox/2.emlx", emlx("Subject: inside\r\n\r\n", ""));
+  fs::create_directories(store.v10 / "A" / "Work.mbox");
+  fs::create_hard_link(inside, store.v10 / "A" / "Work.mbox" / "2.emlx");
   fs::create_directory_symlink(outside.path(), store.v10 / "A" / "Elsewhere");
   fs::create_directory_symlink(store.v10, store.v10 / "A" / "INBOX.mbox" / "Loop");  // back up the tree
-  auto result = walk(AppleMailReader(store.v10, true));
-  ASSERT_EQ(result.messages.size(), 1u);
-  EXPECT_EQ(result.messages[0].raw, "Subject: inside\r\n\r\n");
+  const AppleMailReader reader(store.v10, true);
+  EXPECT_EQ(reader.estimatedCount(), 2);
+  auto result = walk(reader);
+  ASSERT_EQ(result.messages.size(), 2u);
+  EXPECT_EQ(result.messages[0].folderPath, "INBOX");
+  EXPECT_EQ(result.messages[1].folderPath, "Work");
+  EXPECT_EQ(result.messages[1].raw, "Subject: inside\r\n\r\n");
 }
 
 TEST(AppleMailReader, LocatesTheNewestStoreVersion) {

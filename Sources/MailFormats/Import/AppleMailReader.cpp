@@ -55,7 +55,7 @@ std::string AppleMailReader::displayName() const {
 
 std::vector<fs::path> AppleMailReader::emlxFiles() const {
   std::vector<fs::path> files;
-  FolderWalk(root_).run([&](const FolderWalk::Item& item) {
+  FolderWalk(root_, true, FolderWalk::HardLinks::everyName).run([&](const FolderWalk::Item& item) {
     if (endsWith(item.name, ".emlx") && (includePartial_ || !endsWith(item.name, ".partial.emlx")))
       files.push_back(item.path);
     return true;

@@ -82,7 +82,7 @@ bool FolderWalk::run(const Visit& visit, const FolderError& folderError) const {
     }
     item.isDirectory = S_ISDIR(status.st_mode);
     item.isRegularFile = S_ISREG(status.st_mode);
-    if (item.isRegularFile && !files.firstTime(status)) continue;
+    if (item.isRegularFile && hardLinks_ == HardLinks::firstName && !files.firstTime(status)) continue;
     if (!visit(item)) return false;
     if (item.isDirectory) enter(item.path, item.relative);  // `frame` may dangle from here on
   }

@@ -3,8 +3,9 @@
 // lists each folder's entries in byte order of their names (so results never depend on
 // the file system's order), holds its pending folders on the heap (a deep tree cannot
 // exhaust the stack), follows a symbolic link only where it resolves inside the walked
-// folder, enters no folder twice (a link or bind-mount loop ends) and reports a file
-// met again under another name (a hard link) only the first time.
+// folder and enters no folder twice (a link or bind-mount loop ends). A file met again
+// under another name (a hard link) is reported only the first time, unless the walk is
+// asked for every name: a message file linked into two mailboxes is filed in both.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,8 +26,11 @@ class FolderWalk {
   // A folder below the root (or the root) that could not be listed, with the errno value.
   using FolderError = std::function<void(const std::filesystem::path&, int error)>;
 
+  enum class HardLinks { firstName, everyName };
+
   // With skipHidden, entries whose names begin with "." are neither reported nor entered.
-  explicit FolderWalk(std::filesystem::path root, bool skipHidden = true) : root_(std::move(root)), skipHidden_(skipHidden) {}
+  explicit FolderWalk(std::filesystem::path root, bool skipHidden = true, HardLinks hardLinks = HardLinks::firstName)
+      : root_(std::move(root)), skipHidden_(skipHidden), hardLinks_(hardLinks) {}
 
   // Visits every item below the root (not the root itself), a folder before what it holds.
   // Returns false when `visit` ended the walk. Never throws for file-system failures: an
@@ -36,6 +40,7 @@ class FolderWalk {
  private:
   std::filesystem::path root_;
   bool skipHidden_;
+  HardLinks hardLinks_;
 };
 
 }  // namespace vb

@@ -161,9 +161,13 @@ class Writer {
       std::string destination = address(attribute.value);
       if (destination.empty()) continue;
       // An anchor scrolls within the document, unless a base element sends it elsewhere.
-      // Every other destination is held back whatever its scheme: "mailto:", "data:",
-      // "javascript:" and "file:" links must reach the application's decision as well.
-      if (destination[0] == '#' && !hasBase_) continue;
+      // Web and relative addresses are held back; other schemes stay as written.
+      if (destination[0] == '#') {
+        if (!hasBase_) continue;
+      } else if (const std::string scheme = HeldBackLinks::schemeOf(destination);
+                 !scheme.empty() && scheme != "http" && scheme != "https") {
+        continue;
+      }
       std::string replacement = "\"";
       replacement += heldBackPrefix;
       replacement += std::to_string(destinations_.size());
@@ -264,6 +268,17 @@ std::optional<std::string> HeldBackLinks::destination(std::string_view url,
   if (!number || *number < 0 || static_cast<unsigned long long>(*number) >= destinations.size())
     return std::nullopt;
   return destinations[static_cast<std::size_t>(*number)];
+}
+
+std::string HeldBackLinks::schemeOf(std::string_view address) {
+  const std::size_t colon = address.find(':');
+  if (colon == std::string_view::npos || colon == 0) return {};
+  for (std::size_t i = 0; i < colon; ++i) {
+    const char c = address[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return {};
+  }
+  return unicode::asciiLowercased(address.substr(0, colon));
 }
 
 std::optional<URLParts> HeldBackLinks::url(std::string_view destination) {

@@ -1,11 +1,12 @@
 #pragma once
 // Links of an HTML document held back behind the in-process scheme "vellumbox-link":
-// every link with a destination, whatever its scheme ("https:", relative, "mailto:",
-// "javascript:", "data:", "file:", …), is rewritten to "vellumbox-link:<n>" and its
-// destination kept as entry n, so that a click reaches the application, which decides
-// what to do with it (and opens nothing but the schemes it means to). Anchor links
-// ("#top") stay in place unless the document has a base element. Whoever shows the page
-// must still cancel every navigation except to the held-back scheme. Nothing here fails.
+// every link to a web address ("http:", "https:") or a relative one is rewritten to
+// "vellumbox-link:<n>" and its destination kept as entry n, so that a click reaches the
+// application, which decides whether to open it. Links with any other scheme ("mailto:",
+// "cid:", "javascript:", …) stay as written: the page's navigation veto decides on them
+// like on any other address. Anchor links ("#top") stay in place unless the document has
+// a base element. Whoever shows the page must cancel every navigation it does not mean
+// to take. Nothing here fails.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ class HeldBackLinks {
   // A destination as a URL to open or copy: as written when it parses, else with the
   // characters a URL may not hold percent-encoded; none when even that does not parse.
   static std::optional<URLParts> url(std::string_view destination);
+
+  // The scheme of an address, ASCII lower-cased: a letter, then letters, digits, "+", "-"
+  // or ".", up to the first ":". Empty for an address without one (a relative path, "/x",
+  // "//host/x").
+  static std::string schemeOf(std::string_view address);
 
   // Reads the tag whose name starts at `nameStart` (just after "<" or "</").
   static Tag tag(std::string_view document, std::size_t nameStart);

@@ -48,25 +48,24 @@ TEST(HeldBackLinks, HoldsBackWebAndRelativeLinks) {
   });
 }
 
-TEST(HeldBackLinks, HoldsBackEveryScheme) {
-  // No click may leave without the application's decision, so other schemes are held
-  // back too, in decoded form, and an address that already uses the scheme is no way in.
-  const std::pair<const char*, const char*> cases[] = {
-      {R"(<a href="mailto:a@b.example">)", "mailto:a@b.example"},
-      {R"(<a href="cid:part@x">)", "cid:part@x"},
-      {"<a href=tel:+41441234567>", "tel:+41441234567"},
-      {R"h(<a href="javascript:alert(1)">)h", "javascript:alert(1)"},
-      {R"h(<a href="JavaScript&#58;alert(1)">)h", "JavaScript:alert(1)"},
-      {R"(<a href="java&#x09;script:x">)", "javascript:x"},
-      {R"(<a href="data:text/html,<b>x</b>">)", "data:text/html,<b>x</b>"},
-      {R"(<a href="file:///etc/passwd">)", "file:///etc/passwd"},
-      {R"(<a href="vellumbox-link:7">)", "vellumbox-link:7"},
-  };
-  for (const auto& [html, destination] : cases) {
+TEST(HeldBackLinks, LeavesOtherSchemesAsWritten) {
+  // Only web and relative addresses are held back; the scheme is read after character
+  // references and tabs are taken out, so a disguised one is still recognised.
+  for (const char* html :
+       {R"(<a href="mailto:a@b.example">)", R"(<a href="cid:part@x">)", "<a href=tel:+41441234567>",
+        R"h(<a href="javascript:alert(1)">)h", R"h(<a href="JavaScript&#58;alert(1)">)h",
+        R"(<a href="java&#x09;script:x">)", R"(<a href="data:text/html,<b>x</b>">)", R"(<a href="file:///etc/passwd">)",
+        R"(<a href="vellumbox-link:7">)"}) {
     const HeldBackLinks links(html);
-    EXPECT_EQ(links.html(), R"(<a href="vellumbox-link:0">)") << html;
-    EXPECT_EQ(links.destinations(), std::vector<std::string>{destination}) << html;
+    EXPECT_EQ(links.html(), html) << html;
+    EXPECT_TRUE(links.destinations().empty()) << html;
   }
+  // Not a scheme: a colon after a character a scheme cannot hold, or a leading digit.
+  expectRewrite({{"<a href=\"a b:c\"><a href=1x:y><a href=x_y:z>",
+                  R"(<a href="vellumbox-link:0"><a href="vellumbox-link:1"><a href="vellumbox-link:2">)",
+                  {"a b:c", "1x:y", "x_y:z"}}});
+  EXPECT_EQ(HeldBackLinks::schemeOf("HtTp+S.1-x:y"), "http+s.1-x");
+  EXPECT_EQ(HeldBackLinks::schemeOf("//host/x:y"), "");
 }
 
 TEST(HeldBackLinks, LeavesEmptyValuesAndNonLinks) {
@@ -199,10 +198,10 @@ TEST(HeldBackLinks, LargeAndPathologicalDocuments) {
            "\">more</a> <a href=\"mailto:x@y.example\">mail</a></td></tr>\n";
   ASSERT_GT(big.size(), 4u << 20);
   const HeldBackLinks links(big);
-  ASSERT_EQ(links.destinations().size(), 100000u);
-  EXPECT_EQ(links.destinations()[99998], "https://l.example/49999");
-  EXPECT_EQ(links.destinations()[99999], "mailto:x@y.example");
-  EXPECT_NE(links.html().find("<a href=\"vellumbox-link:99998\">more</a>"), std::string::npos);
+  ASSERT_EQ(links.destinations().size(), 50000u);
+  EXPECT_EQ(links.destinations()[49999], "https://l.example/49999");
+  EXPECT_NE(links.html().find("<a href=\"vellumbox-link:49999\">more</a> <a href=\"mailto:x@y.example\">"),
+            std::string::npos);
 
   // A tag of 100,000+ characters, unclosed comments, and unclosed quotes in many links.
   const std::string filler(100000, 'x');

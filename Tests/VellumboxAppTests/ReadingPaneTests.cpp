@@ -258,6 +258,10 @@ TEST(PaneNavigationDecision, OnlyTheDocumentAnchorsAndAllowedLinksPass) {
       {"vellumbox-link:5", true, false, true, Kind::refused, ""},
       {"vellumbox-link:-1", true, false, true, Kind::refused, ""},
       {"tel:+41000000", true, false, true, Kind::refused, ""},
+      // A link the document left as written, not held back.
+      {"mailto:ann@example.org", true, false, true, Kind::browser, "mailto:ann@example.org"},
+      {"javascript:alert(1)", true, false, true, Kind::refused, ""},
+      {"file:///etc/passwd", true, false, true, Kind::refused, ""},
       {"https://example.org/form", false, false, true, Kind::refused, ""},
       {"https://example.org/direct", true, false, true, Kind::browser, "https://example.org/direct"},
       {"https://example.org/direct", true, false, false, Kind::refused, ""},

@@ -16,18 +16,6 @@ std::string lowercased(std::string_view text) {
 
 std::string decodedOrAsWritten(std::string_view text) { return url::percentDecoded(text).value_or(std::string(text)); }
 
-// The scheme of an absolute address, lower-cased; empty for a relative one.
-std::string schemeOf(std::string_view address) {
-  const std::size_t colon = address.find(':');
-  if (colon == std::string_view::npos || colon == 0) return {};
-  for (std::size_t i = 0; i < colon; ++i) {
-    const char c = address[i];
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return {};
-  }
-  return lowercased(address.substr(0, colon));
-}
-
 PaneNavigation refused() { return {PaneNavigation::Kind::refused, {}}; }
 
 }  // namespace
@@ -49,7 +37,7 @@ PaneNavigation PaneNavigation::decide(const std::optional<std::string>& url, boo
   if (awaitingDocument && (!url || *url == "about:blank")) return {Kind::document, {}};
   if (!linkActivated || !url) return refused();
   if (std::optional<std::string> name = anchorName(url)) return {Kind::anchor, std::move(*name)};
-  const std::string scheme = schemeOf(*url);
+  const std::string scheme = HeldBackLinks::schemeOf(*url);
   if (scheme == HeldBackLinks::scheme) {
     const std::optional<std::string> destination = HeldBackLinks::destination(*url, destinations);
     if (!destination) return refused();

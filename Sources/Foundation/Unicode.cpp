@@ -400,6 +400,8 @@ bool isTrimmableSpace(char32_t c) {
 
 bool isWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
 
+bool isNumber(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0; }
+
 std::string trimmed(std::string_view utf8) {
   // Well-formed text is cut in place: its characters encode back to the same bytes.
   if (isValidUTF8(utf8)) {

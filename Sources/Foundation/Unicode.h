@@ -78,6 +78,8 @@ bool isTrimmableSpace(char32_t codePoint);
 std::string trimmed(std::string_view utf8);
 // The Unicode White_Space property.
 bool isWhiteSpace(char32_t codePoint);
+// Numeric characters of any script (general categories Nd, Nl and No).
+bool isNumber(char32_t codePoint);
 // Characters that show nothing and join the letters around them: the soft hyphen, the
 // zero-width non-joiner and joiner, the word joiner and the zero-width no-break space. A
 // word written with one of them is the same word, for searching, as the word without.

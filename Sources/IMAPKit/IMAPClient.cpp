@@ -916,17 +916,24 @@ IMAPClient::AppendResult IMAPClient::AppendResult::parse(std::string_view comple
   if (at == std::string::npos) return {};
   std::string_view rest = completion.substr(at + 9);
   rest = rest.substr(0, rest.find(']'));
+  // A run of numerals of another script is one run that does not read as a number: it is
+  // dropped whole rather than split around its foreign digits.
   std::vector<std::int64_t> numbers;
-  std::size_t i = 0;
-  while (i < rest.size() && numbers.size() < 2) {
-    if (!std::isdigit(static_cast<unsigned char>(rest[i]))) {
-      ++i;
-      continue;
-    }
-    std::size_t start = i;
-    while (i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i]))) ++i;
-    if (auto n = parseInteger<std::int64_t>(rest.substr(start, i - start))) numbers.push_back(*n);
-  }
+  std::string run;
+  const auto endRun = [&] {
+    if (run.empty()) return;
+    if (auto n = parseInteger<std::int64_t>(run)) numbers.push_back(*n);
+    run.clear();
+  };
+  unicode::forEachCharacterView(rest, [&](std::string_view character) {
+    const std::u32string scalars = unicode::decodeUTF8(character);
+    if (!scalars.empty() && unicode::isNumber(scalars.front()))
+      run += character;
+    else
+      endRun();
+    return numbers.size() < 2;
+  });
+  endRun();
   if (numbers.size() < 2) return {};
   return {numbers[0], numbers[1]};
 }

@@ -1,6 +1,5 @@
 #include "IMAPKit/IMAPConnectionReport.h"
 
-#include "Foundation/Unicode.h"
 #include "IMAPKit/IMAPClient.h"
 
 namespace vb {
@@ -33,8 +32,12 @@ IMAPConnectionReport IMAPClient::probe(const IMAPServer& server, const IMAPCrede
     std::vector<IMAPFolder> folders;
     for (auto& folder : session.listFolders("", "*"))
       if (folder.isSelectable()) folders.push_back(std::move(folder));
+    // Counts go into the report only once the walk is through, so a cancelled walk leaves them
+    // at their initial values like any other failure.
     std::int64_t total = 0;
     std::size_t answered = 0;
+    std::map<std::string, std::int64_t> messageCounts, unseenCounts;
+    std::optional<std::int64_t> inboxMessages, inboxUnseen;
     for (const auto& folder : folders) {
       if (answered >= IMAPConnectionReport::maximumStatusAnswers) break;
       IMAPMailboxStatus status;
@@ -45,14 +48,18 @@ IMAPConnectionReport IMAPClient::probe(const IMAPServer& server, const IMAPCrede
         continue;
       }
       total += status.messages;
-      report.messageCounts[folder.path] = status.messages;
-      report.unseenCounts[folder.path] = status.unseen;
-      if (unicode::asciiLowercased(folder.path) == "inbox") {
-        report.inboxMessages = status.messages;
-        report.inboxUnseen = status.unseen;
+      messageCounts[folder.path] = status.messages;
+      unseenCounts[folder.path] = status.unseen;
+      if (folder.isInbox()) {
+        inboxMessages = status.messages;
+        inboxUnseen = status.unseen;
       }
       ++answered;
     }
+    report.messageCounts = std::move(messageCounts);
+    report.unseenCounts = std::move(unseenCounts);
+    report.inboxMessages = inboxMessages;
+    report.inboxUnseen = inboxUnseen;
     report.folders = std::move(folders);
     report.totalMessages = total;
 

@@ -182,7 +182,7 @@ bool personalOutlookAddress(std::string_view address) {
       "outlook.com", "hotmail.com", "live.com",     "msn.com",   "passport.com",
       "outlook.de",  "hotmail.de",  "hotmail.co.uk", "live.co.uk", "hotmail.fr"};
   auto pieces = nonEmptyPieces(address, '@');
-  std::string domain = unicode::asciiLowercased(pieces.empty() ? address : pieces.back());
+  std::string domain = unicode::lowercased(pieces.empty() ? address : pieces.back());
   if (domain.empty()) return false;
   for (std::string_view d : domains)
     if (d == domain) return true;

@@ -42,7 +42,7 @@ bool IMAPFolder::isSelectable() const {
   return !attributes.contains("\\noselect") && !attributes.contains("\\nonexistent");
 }
 
-bool IMAPFolder::isInbox() const { return unicode::asciiLowercased(path) == "inbox"; }
+bool IMAPFolder::isInbox() const { return unicode::uppercased(path) == "INBOX"; }
 
 std::optional<std::string> IMAPFolder::specialUse() const {
   static constexpr std::array<std::string_view, 7> uses{"all", "archive", "drafts", "flagged",

@@ -45,7 +45,7 @@ const std::vector<MailProviderProfile>& MailProviderProfile::known() {
 std::optional<MailProviderProfile> MailProviderProfile::matching(std::string_view address) {
   auto pieces = nonEmptyPieces(address, '@');
   if (pieces.empty()) return std::nullopt;
-  std::string domain = unicode::asciiLowercased(pieces.back());
+  std::string domain = unicode::lowercased(pieces.back());
   for (const auto& profile : known())
     for (const auto& d : profile.domains)
       if (d == domain) return profile;

@@ -2,7 +2,6 @@
 #include "SyncEngine/SyncSettings.h"
 
 #include "ArchiveStore/Core/MailArchive.h"
-#include "Foundation/Log.h"
 
 namespace vb {
 
@@ -39,8 +38,8 @@ SyncScope SyncSettings::scope() const {
 void SyncSettings::save(MailArchive& archive, const std::string& accountName) const noexcept {
   try {
     archive.saveAccountSettings(accountName, encoded());
-  } catch (const std::exception& e) {
-    log::warning("collection", std::string("the account's settings were not saved: ") + e.what());
+  } catch (const std::exception&) {
+    // Unsaved settings show where they matter: the account reads as having none.
   }
 }
 
@@ -48,8 +47,8 @@ std::optional<SyncSettings> SyncSettings::load(const MailArchive& archive, const
   try {
     const Catalog& catalog = archive.catalog();
     if (std::optional<std::string> text = catalog.accountSettings(accountName)) return decoded(*text);
-  } catch (const std::exception& e) {
-    log::warning("collection", std::string("the account's settings could not be read: ") + e.what());
+  } catch (const std::exception&) {
+    // Settings that cannot be read are no settings; the caller says the account lacks them.
   }
   return std::nullopt;
 }

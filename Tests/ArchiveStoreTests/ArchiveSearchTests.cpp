@@ -315,6 +315,7 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
       {"izmir", "Toplant\u0131 \u0130zmir'de", ""},
       {"kapali-caps", "Ofis KAPALI", ""},
       {"kapali", "Ofis kapal\u0131", ""},
+      {"arabic-digits", "Rechnung \u0661\u0662\u0663", ""},
   };
   ScratchFolder folder;
   std::unique_ptr<MailArchive> archive = createArchive(folder.archive());
@@ -396,6 +397,8 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
       {"\u0130ZM\u0130R", {"izmir"}},
       {"KAPALI", {"kapali-caps"}},
       {"kapal\u0131", {"kapali"}},
+      // Digits of another script are a number like 123.
+      {"\u0661\u0662\u0663", {"arabic-digits"}},
       // Words joined by a no-break space outside quotes are words of their own.
       {"Gr\u00fc\u00dfe\u00a0Mueller", {"umlauts", "spelled", "mixed", "swiss", "nbsp", "hyphen", "decomposed", "apart",
                                          "five", "five-mixed"},

@@ -228,6 +228,7 @@ TEST_F(CompletenessCheckTest, OwnAddressesAndDirection) {
   account("Anna@Example.ORG");
   account("Work Mail", "Bob@Example.org");
   std::int64_t other = account("Some phrase with @ blanks");
+  account("shared\u00A0box@example.org");  // a no-break space is a blank too
   std::int64_t sent = mailbox(other, "Sent Items");
   std::int64_t outbox = mailbox(other, "Postausgang");
   // 6 of the 10 links of the sent mailbox are Carol's: she is an own address; Dave's 4 are not.

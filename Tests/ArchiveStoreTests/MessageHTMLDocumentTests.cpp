@@ -25,6 +25,9 @@ TEST(MessageHTMLDocument, TheFragmentTakesTheBodyElementOntoTheBox) {
             (Fragment{"color:red;background:#eeeeee", {"x", "y"}, "<p>Hi</p>"}));
   EXPECT_EQ(MessageHTMLDocument::fragment("<body bgcolor=\"#fff\">x</body>"), (Fragment{"background:#fff", {}, "x"}));
   EXPECT_EQ(MessageHTMLDocument::fragment("<body class=\"\">x"), (Fragment{"", {}, "x"}));
+  // Any white space separates classes; blanks around a background value go.
+  EXPECT_EQ(MessageHTMLDocument::fragment("<body class=\"a\fb\u00A0c\" bgcolor=\t\"red\">x"),
+            (Fragment{"background:red", {"a", "b", "c"}, "x"}));
   EXPECT_EQ(MessageHTMLDocument::fragment("<html><p>no body</p></html>"), (Fragment{"", {}, "<p>no body</p>"}));
   // A title running over a line break is not the title pattern's.
   EXPECT_EQ(MessageHTMLDocument::fragment("<title>a\nb</title>x").html, "<title>a\nb</title>x");

@@ -347,7 +347,7 @@ PortableMessage syntheticMessage(std::int64_t id) {
   message.fromAddress = "sender@example.org";
   message.folder = id % 2 ? "INBOX" : "Archiv/Müller";
   message.file = "messages/" + std::to_string(id) + ".eml";
-  message.text = id == 7 ? "Straße Müller 2024 Привет" : "text";
+  message.text = id == 7 ? "Straße Müller 2024 Привет ١٢ Ⅻb" : "text";
   if (id != 3) message.date = 1700000000.0 + static_cast<double>(id);
   return message;
 }
@@ -375,7 +375,9 @@ TEST(PortableViewerFiles, ShardsRowsBodiesAndTheIndex) {
   const std::string s = readText(data / "idx-s.js");
   EXPECT_NE(s.find("\"strasse\":[7]"), std::string::npos);
   EXPECT_NE(readText(data / "idx-m.js").find("\"mueller\":[7]"), std::string::npos);
-  EXPECT_NE(readText(data / "idx-0.js").find("\"2024\":[7]"), std::string::npos);
+  // Numerals of every script share the digits' key.
+  for (const char* numeral : {"\"2024\":[7]", "\"١٢\":[7]", "\"ⅻb\":[7]"})
+    EXPECT_NE(readText(data / "idx-0.js").find(numeral), std::string::npos) << numeral;
   EXPECT_NE(readText(data / "idx-_.js").find("привет"), std::string::npos);
   EXPECT_NE(readText(scratch.path() / "index.html").find("const INDEX_SHARDS = new Set([\"0\",\"_\",\"e\",\"m\",\"o\",\"s\",\"t\"]);"),
             std::string::npos);

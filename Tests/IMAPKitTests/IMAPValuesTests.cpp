@@ -19,6 +19,25 @@ TEST(IMAPFolder, SpecialUseSelectableAndInbox) {
   EXPECT_FALSE((IMAPFolder{"X", "/", {"\\nonexistent"}, {}}.isSelectable()));
   EXPECT_TRUE((IMAPFolder{"Inbox", "/", {}, {}}.isInbox()));
   EXPECT_FALSE((IMAPFolder{"INBOX/Work", "/", {}, {}}.isInbox()));
+  // Upper-cased by Unicode rules: a dotless i is an I.
+  EXPECT_TRUE((IMAPFolder{"\u0131nbox", "/", {}, {}}.isInbox()));
+}
+
+TEST(IMAPValues, AppendUIDRuns) {
+  const std::vector<std::tuple<std::string, std::optional<std::int64_t>, std::optional<std::int64_t>>> cases{
+      {"M0012 OK [APPENDUID 38505 3955] APPEND completed", 38505, 3955},
+      {"M1 OK [appenduid 7 3955:3960] done", 7, 3955},
+      {"M1 OK [APPENDUID 7] done", std::nullopt, std::nullopt},
+      {"M1 OK done 7 8", std::nullopt, std::nullopt},
+      // Numerals of another script make a run that does not read: dropped whole, not split.
+      {"M1 OK [APPENDUID 7 1\u0662 3] done", 7, 3},
+      {"M1 OK [APPENDUID 7 \u0661\u0662] done", std::nullopt, std::nullopt},
+      {"M1 OK [APPENDUID 99999999999999999999 7 8] done", 7, 8}};
+  for (const auto& [completion, validity, uid] : cases) {
+    const auto result = IMAPClient::AppendResult::parse(completion);
+    EXPECT_EQ(result.uidValidity, validity) << completion;
+    EXPECT_EQ(result.uid, uid) << completion;
+  }
 }
 
 TEST(IMAPFolder, DisplayName) {
@@ -151,6 +170,8 @@ TEST(MailProviderProfile, Matching) {
   ASSERT_EQ(MailProviderProfile::known().size(), 6u);
   EXPECT_EQ(MailProviderProfile::matching("Someone@GMAIL.com")->name, "Gmail");
   EXPECT_EQ(MailProviderProfile::matching("gmail.com")->name, "Gmail");
+  // Lower-cased by Unicode rules: the Kelvin sign is a k.
+  EXPECT_EQ(MailProviderProfile::matching("a@YAHOO.CO.U\u212A")->name, "Yahoo");
   EXPECT_EQ(MailProviderProfile::matching("a@mail.gmail.com"), std::nullopt);
   EXPECT_EQ(MailProviderProfile::matching("@@"), std::nullopt);
   EXPECT_EQ(MailProviderProfile::matching(""), std::nullopt);

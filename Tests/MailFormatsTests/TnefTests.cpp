@@ -115,6 +115,13 @@ TEST(TNEF, DamagedAndUnusualStreams) {
     w.attachment(TnefWriter::attAttachment, list);
     return w.bytes();
   };
+  // The last value's padding is cut off: the value does not fit, so the title names the file.
+  TnefWriter unpadded;
+  unpadded.beginAttachment().attachment(TnefWriter::attAttachTitle, withTitle("title.pdf"));
+  unpadded.attachment(TnefWriter::attAttachData, "%PDF");
+  Bytes unpaddedList = MapiProps().unicode(longFilename, u"long.txt").bytes();
+  unpaddedList.resize(unpaddedList.size() - 2);
+  unpadded.attachment(TnefWriter::attAttachment, unpaddedList);
 
   struct Case {
     const char* what;
@@ -129,6 +136,7 @@ TEST(TNEF, DamagedAndUnusualStreams) {
       {"wrong checksum", badChecksumBytes, {"attachment-1.bin"}},
       {"title without data", titleOnly.bytes(), {"attachment-1.bin"}},
       {"16-bit integer ends the property list", shortInteger.bytes(), {"attachment-1.bin"}},
+      {"last value without its padding", unpadded.bytes(), {"title.pdf"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -118,7 +118,9 @@ std::set<std::string> CompletenessCheck::ownAddresses() {
       if (username.find('@') != std::string::npos) own.insert(username);
     }
     std::string name = unicode::lowercased(account.name);
-    if (name.find('@') != std::string::npos && name.find(' ') == std::string::npos) own.insert(name);
+    const std::u32string characters = unicode::decodeUTF8(name);
+    const bool blank = std::any_of(characters.begin(), characters.end(), unicode::isWhiteSpace);
+    if (name.find('@') != std::string::npos && !blank) own.insert(name);
   }
   // A sender who wrote most of a sent mailbox's messages is the archive's own address.
   catalog_.forEachSelected(

@@ -57,6 +57,22 @@ std::vector<std::string> split(std::string_view text, auto isSeparator) {
   return pieces;
 }
 
+// Class names as HTML authors separate them, by any white space (a no-break space too).
+std::vector<std::string> whiteSpaceSeparated(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char32_t c : unicode::decodeUTF8(text)) {
+    if (unicode::isWhiteSpace(c)) {
+      if (!piece.empty()) pieces.push_back(std::move(piece));
+      piece.clear();
+    } else {
+      piece += unicode::encodeUTF8(c);
+    }
+  }
+  if (!piece.empty()) pieces.push_back(std::move(piece));
+  return pieces;
+}
+
 std::string_view slice(std::string_view text, std::size_t begin, std::size_t end) {
   return text.substr(begin, end - begin);
 }
@@ -155,15 +171,16 @@ MessageHTMLDocument::Fragment MessageHTMLDocument::fragment(std::string_view htm
     if (const auto found = classAttribute.find(tag)) {
       const std::vector<std::string> pieces = split(slice(tag, found->begin, found->end), [](char c) { return c == '"'; });
       if (pieces.size() >= 2)
-        fragment.classes = split(pieces[1], [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+        fragment.classes = whiteSpaceSeparated(pieces[1]);
     }
     if (const auto found = styleAttribute.find(tag))
       fragment.style = closingQuote.replacing(stylePrefix.replacing(slice(tag, found->begin, found->end), ""), "");
     if (const auto found = backgroundAttribute.find(tag)) {
       const std::vector<std::string> pieces = split(slice(tag, found->begin, found->end), [](char c) { return c == '='; });
       std::string value = pieces.empty() ? std::string() : pieces.back();
-      while (!value.empty() && (value.front() == '"' || value.front() == ' ')) value.erase(0, 1);
-      while (!value.empty() && (value.back() == '"' || value.back() == ' ')) value.pop_back();
+      const auto quoteOrBlank = [](char c) { return c == '"' || c == ' ' || c == '\t'; };
+      while (!value.empty() && quoteOrBlank(value.front())) value.erase(0, 1);
+      while (!value.empty() && quoteOrBlank(value.back())) value.pop_back();
       if (!value.empty()) fragment.style += (fragment.style.empty() ? "" : ";") + std::string("background:") + value;
     }
   }

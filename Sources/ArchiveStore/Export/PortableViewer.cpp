@@ -72,7 +72,7 @@ std::string indexKey(const std::string& word) {
   const std::u32string scalars = unicode::decodeUTF8(word);
   if (scalars.empty()) return "_";
   const char32_t first = scalars.front();
-  if (u_isdigit(static_cast<UChar32>(first))) return "0";
+  if (unicode::isNumber(first)) return "0";
   if (first < 0x80 && ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')))
     return std::string(1, static_cast<char>(first));
   return "_";

@@ -207,7 +207,7 @@ function tokensOf(text) {
   endRun();
   return words;
 }
-function keyOf(v) { if (!v) return '_'; const c = v[0]; if (c >= '0' && c <= '9') return '0'; if (c >= 'a' && c <= 'z') return c; return '_'; }
+function keyOf(v) { if (!v) return '_'; const c = v[0]; if (/^\p{N}/u.test(v)) return '0'; if (c >= 'a' && c <= 'z') return c; return '_'; }
 // A search term: its words, found side by side in one text of a message; the last one as
 // the beginning of a word, unless the term was typed in quotes (a quoted phrase that ends
 // in Chinese, Japanese or Korean goes on in the text, as in the archive's search).

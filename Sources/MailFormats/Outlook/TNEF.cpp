@@ -119,12 +119,12 @@ Properties mapiProperties(ByteView data, WorkMeter& meter) {
           const std::uint32_t length = readUInt32(data, at);
           at += 4;
           const std::uint64_t padded = (static_cast<std::uint64_t>(length) + 3) / 4 * 4;
-          if (length > remaining()) {
+          if (padded > remaining()) {
             readable = false;
             break;
           }
           const ByteView value = data.substr(at, length);
-          at += static_cast<std::size_t>(std::min<std::uint64_t>(padded, remaining()));
+          at += static_cast<std::size_t>(padded);
           if (v > 0) continue;
           if (base == 0x0102) {
             result.binaries[id] = keptCopy(value, meter);

@@ -209,7 +209,8 @@ QWidget* GapsSheet::report(const GapReport& report) {
       proven->addWidget(replies);
       for (std::size_t index = 0; index < std::min(report.danglingReferences.size(), danglingRows); ++index) {
         const GapReport::DanglingReference& reference = report.danglingReferences[index];
-        QLabel* subject = styledLabel(reference.referencedBySubject.empty() ? tr("(no subject)")
+        // The stand-in is shown as stored, like the subjects beside it.
+        QLabel* subject = styledLabel(reference.referencedBySubject.empty() ? QStringLiteral("(no subject)")
                                                                             : qtext(reference.referencedBySubject),
                                       TextStyle::callout, false, page);
         subject->setObjectName(QStringLiteral("danglingSubject"));

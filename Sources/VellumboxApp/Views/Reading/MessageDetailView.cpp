@@ -773,12 +773,15 @@ QWidget* MessageDetailView::provenanceSection(const MessageDetail& detail) {
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    QStyleOption arrow;
-    arrow.initFrom(toggle);
-    arrow.rect = QRect(0, (seal - chevron) / 2, chevron, chevron);
-    arrow.palette.setColor(QPalette::ButtonText, inkSecondary());
-    style()->drawPrimitive(showProvenance_ ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, &arrow,
-                           &painter, toggle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A chevron pointing right, turned a quarter about its centre while the panel is open:
+    // drawn, since the icon themes have no chevron that stays one when tinted.
+    painter.save();
+    painter.translate(chevron / 2.0, seal / 2.0);
+    if (showProvenance_) painter.rotate(90);
+    painter.setPen(QPen(inkSecondary(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF{QPointF(-1.5, -3.5), QPointF(2, 0), QPointF(-1.5, 3.5)});
+    painter.restore();
     painter.drawPixmap(chevron + gap, 0, tintedSymbol("checkmark.seal", inkSecondary(), seal, this));
     painter.end();
     toggle->setIcon(QIcon(picture));

@@ -196,7 +196,17 @@ TEST_F(ArchiveWindowTest, AReadOnlyArchiveDoesNotOfferTheSearchIndexRebuild) {
 
 TEST_F(ArchiveWindowTest, ColumnsFollowTheSelectionAndKeepTheirViewWithinOneAlternative) {
   ArchiveWindow* window = openWindow();
-  EXPECT_EQ(window->centreScreen(), nullptr);
+  // Without an archive too: the list and the reading pane, which says so.
+  const auto showsNoArchive = [window] {
+    ASSERT_TRUE(window->centreScreen() && window->detailScreen());
+    EXPECT_EQ(window->centreScreen()->objectName(), QStringLiteral("MessageListView"));
+    EXPECT_EQ(window->detailScreen()->objectName(), QStringLiteral("MessageDetailView"));
+    bool said = false;
+    for (const QLabel* label : window->detailScreen()->findChildren<QLabel*>())
+      said = said || (label->isVisibleTo(window) && label->text() == QStringLiteral("No archive open"));
+    EXPECT_TRUE(said);
+  };
+  showsNoArchive();
   testing::openAndWait(window->model(), makeArchive("Columns"));
   using Kind = SidebarSelection::Kind;
   struct Case {
@@ -233,8 +243,8 @@ TEST_F(ArchiveWindowTest, ColumnsFollowTheSelectionAndKeepTheirViewWithinOneAlte
   EXPECT_EQ(window->detailScreen(), reading.data());
 
   window->model().close();
-  EXPECT_EQ(window->centreScreen(), nullptr);
-  EXPECT_EQ(window->detailScreen(), nullptr);
+  QApplication::processEvents();
+  showsNoArchive();
 }
 
 TEST_F(ArchiveWindowTest, ShortcutsTriggerTheirCommands) {

@@ -39,6 +39,7 @@
 #include "VellumboxApp/Views/Previews/SourceTextView.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/WindowColumns.h"
 
 namespace vb {
@@ -285,6 +286,13 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
             QStringLiteral("Bob Baker  <bob@example.org>"));
   EXPECT_EQ(pane.findChildren<QToolButton*>(QStringLiteral("recipientChip")).size(), 4);
   EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("moreRecipients"))->text(), QStringLiteral("+2 more"));
+  // Where it is filed stands whole beside the date while the line has room.
+  QApplication::processEvents();
+  const auto* filed = pane.findChild<ElidedLabel*>(QStringLiteral("filedInText"));
+  ASSERT_TRUE(filed);
+  EXPECT_TRUE(filed->isVisible());
+  EXPECT_GE(filed->width(), filed->sizeHint().width());
+  EXPECT_EQ(filed->text(), QStringLiteral("INBOX"));
   EXPECT_FALSE(pane.findChild<QWidget*>(QStringLiteral("recipients-cc")));
   EXPECT_TRUE(pane.findChildren<QWidget*>(QStringLiteral("banner")).isEmpty());
   // Without the web engine installed the pane shows the text.

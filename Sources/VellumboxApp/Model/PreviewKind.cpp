@@ -183,11 +183,6 @@ void NestedMessagePreview::readFields(const ParsedMessage& message, WorkMeter& r
     preview.attachmentNames = shownItemsAndMore(shown, named);
   }
   preview.text = nestedMessageText(message, reading);
-  // Shown as the source is: its first half megabyte.
-  if (preview.text.size() > PreviewText::limit) {
-    preview.text = cutToBytes(preview.text, PreviewText::limit);
-    preview.textTruncated = true;
-  }
 }
 
 std::optional<std::pair<Bytes, bool>> readFileStart(const QString& path, std::int64_t limit) {

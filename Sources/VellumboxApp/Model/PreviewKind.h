@@ -54,8 +54,7 @@ struct NestedMessagePreview {
   std::string messageID;
   std::size_t attachmentCount = 0;
   std::string attachmentNames;  // the first names joined with ", ", then ", … +n" for the n more
-  std::string text;         // nestedMessageText(), its first PreviewText::limit bytes
-  bool textTruncated = false;  // the text is longer than that
+  std::string text;  // nestedMessageText(), whole
   // The start of the message as written, at most PreviewText's limit, decoded as UTF-8 (a
   // sequence that is not UTF-8, or is cut at the limit, reads as U+FFFD).
   TextLines source;

@@ -83,7 +83,11 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
   shot(QStringLiteral("ReadingPane-html"));
   if (auto* hosts = pane->findChild<QPushButton*>(QStringLiteral("remoteHostsToggle"))) hosts->click();
   if (auto* provenance = pane->findChild<QToolButton*>(QStringLiteral("provenanceToggle"))) provenance->click();
-  vb::ScreenshotSession::settle();
+  // The panel has opened once it is no longer held short.
+  vb::ScreenshotSession::settle([&] {
+    const auto* panel = pane->findChild<QWidget*>(QStringLiteral("provenancePanel"));
+    return panel && panel->maximumHeight() == QWIDGETSIZE_MAX;
+  });
   shot(QStringLiteral("ReadingPane-html-hosts-provenance"));
   if (auto* provenance = pane->findChild<QToolButton*>(QStringLiteral("provenanceToggle"))) provenance->click();
 

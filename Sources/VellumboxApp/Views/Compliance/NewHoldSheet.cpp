@@ -50,8 +50,12 @@ NewHoldSheet::NewHoldSheet(ComplianceModel& model, QWidget* parent)
     return edit;
   };
 
+  // A form of fixed height, scrolling when its texts need more.
+  auto* form = new QWidget(this);
+  auto* column = new QVBoxLayout(form);
+  column->setContentsMargins(0, 0, 6, 0);
   QVBoxLayout* matter = nullptr;
-  contentLayout()->addWidget(section(tr("Matter"), this, &matter));
+  column->addWidget(section(tr("Matter"), form, &matter));
   auto* matterForm = new QFormLayout();
   matterForm->addRow(tr("Name"), field("name", draft_.name, tr("Orchard Street tenancy dispute"), &HoldDraft::name));
   matterForm->addRow(tr("Reason"),
@@ -60,7 +64,7 @@ NewHoldSheet::NewHoldSheet(ComplianceModel& model, QWidget* parent)
   matter->addLayout(matterForm);
 
   QVBoxLayout* scope = nullptr;
-  contentLayout()->addWidget(section(tr("Scope"), this, &scope));
+  column->addWidget(section(tr("Scope"), form, &scope));
   auto* scopeForm = new QFormLayout();
   HoldCriteria start = model_.takeHoldStart();
   draft_.pinnedMessageHashes = std::move(start.pinnedMessageHashes);
@@ -95,7 +99,8 @@ NewHoldSheet::NewHoldSheet(ComplianceModel& model, QWidget* parent)
   scopeForm->addRow(tr("From", "date range"), from);
   scopeForm->addRow(tr("To", "date range"), to);
   scope->addLayout(scopeForm);
-  contentLayout()->addStretch(1);
+  column->addStretch(1);
+  contentLayout()->addWidget(formScroller(form, 400, this));
 
   const auto showRange = [scopeForm, from, to](bool on) {
     scopeForm->setRowVisible(from, on);

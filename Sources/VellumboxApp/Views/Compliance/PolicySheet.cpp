@@ -160,9 +160,13 @@ QWidget* PolicySheet::disposalTab() {
                      "then on; those stored before stay as they are."),
                   TextStyle::caption, false, page, true),
       orange, 12, page);
-  warning->setObjectName(QStringLiteral("unencryptedWarning"));
-  unencryptedWarning_ = warning;
-  column->addWidget(warning);
+  // A section of its own, without heading, shown only while the warning holds.
+  QVBoxLayout* warningRows = nullptr;
+  QGroupBox* warningSection = section(QString(), page, &warningRows);
+  warningRows->addWidget(warning);
+  warningSection->setObjectName(QStringLiteral("unencryptedWarning"));
+  unencryptedWarning_ = warningSection;
+  column->addWidget(warningSection);
   column->addStretch(1);
   connect(disposal_, &QButtonGroup::idClicked, this, [this](int id) {
     draft_.policy.disposalPolicy = static_cast<DisposalPolicy>(id);

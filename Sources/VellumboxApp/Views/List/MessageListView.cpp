@@ -25,6 +25,7 @@
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageRowDelegate.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -241,8 +242,7 @@ MessageListView::MessageListView(const MessageActionModels& models, QWidget* par
   indexGap_ = new QLabel(header_);
   indexGap_->setObjectName(QStringLiteral("searchIndexGap"));
   auto* fullTextWords = new QLabel(tr("full text"));
-  QFont smaller = fullTextWords->font();
-  smaller.setPointSizeF(smaller.pointSizeF() * 0.8);
+  const QFont smaller = styledFont(fullTextWords->font(), TextStyle::caption2);
   fullTextWords->setFont(smaller);
   fullText_ = ledBySymbol("text.magnifyingglass", fullTextWords, palette().color(QPalette::PlaceholderText),
                           QFontMetrics(smaller).height() - 2, header_);
@@ -255,10 +255,7 @@ MessageListView::MessageListView(const MessageActionModels& models, QWidget* par
   bar->addWidget(fullText_);
   result_ = new QLabel(header_);
   result_->setObjectName(QStringLiteral("resultText"));
-  QFont caption = result_->font();
-  caption.setPointSizeF(caption.pointSizeF() * 0.85);
-  caption.setStyleHint(QFont::Monospace, QFont::PreferDefault);
-  result_->setFont(caption);
+  result_->setFont(withMonospacedDigits(styledFont(result_->font(), TextStyle::caption)));
   result_->setForegroundRole(QPalette::PlaceholderText);
   bar->addWidget(result_);
   column->addWidget(header_);
@@ -274,6 +271,7 @@ MessageListView::MessageListView(const MessageActionModels& models, QWidget* par
   nothing_ = new QLabel(tr("Nothing matches this view."), body_);
   nothing_->setObjectName(QStringLiteral("emptyState"));
   nothing_->setAlignment(Qt::AlignCenter);
+  nothing_->setFont(styledFont(nothing_->font(), TextStyle::callout));
   nothing_->setForegroundRole(QPalette::PlaceholderText);
   auto* blank = new QWidget(body_);
   blank->setObjectName(QStringLiteral("blank"));

@@ -15,6 +15,7 @@
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Previews/SourceTextView.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -55,8 +56,7 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
 
   auto* header = new QHBoxLayout;
   auto* title = new QLabel(Texts::tr("Attached message"), page);
-  QFont caption = title->font();
-  caption.setPointSizeF(caption.pointSizeF() * 0.9);
+  const QFont caption = styledFont(title->font(), TextStyle::caption);
   title->setFont(caption);
   QPalette secondary = title->palette();
   secondary.setColor(QPalette::WindowText, MessageDetailView::inkSecondary());
@@ -68,6 +68,7 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   sourceToggle->setObjectName(QStringLiteral("sourceToggle"));
   sourceToggle->setText(Texts::tr("Source"));
   sourceToggle->setCheckable(true);
+  setControlSize(sourceToggle, ControlSize::small);
   header->addWidget(sourceToggle);
   layout->addLayout(header);
 
@@ -87,6 +88,9 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   const auto row = [&](const QString& label, const std::string& value) {
     if (value.empty()) return;
     auto* name = selectable(label, page, 11);
+    QFont medium = name->font();
+    medium.setWeight(QFont::Medium);
+    name->setFont(medium);
     name->setPalette(secondary);
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
     const int at = grid->rowCount();
@@ -130,12 +134,12 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   body->setFont(bodyFont);
   body->setText(qtext(message.text));
   layout->addWidget(body);
-  // The text and the source are each the start of what the message holds, when it holds more.
+  // The source is the start of what the message holds, when it holds more.
   auto* note = new QLabel(Texts::tr("Showing the first 512 KB"), page);
   note->setObjectName(QStringLiteral("nestedTextNote"));
   note->setFont(caption);
   note->setPalette(secondary);
-  note->setVisible(message.textTruncated);
+  note->hide();
   layout->addWidget(note);
   // The source is never wrapped, and was split into lines where it was read: showing it,
   // scrolling it or resizing the preview lays out only what is in sight.
@@ -147,9 +151,9 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   layout->addWidget(source, 100);
   layout->addStretch(1);
   QObject::connect(sourceToggle, &QToolButton::toggled, page,
-                   [body, note, source, text = message.textTruncated, sourceCut = message.sourceTruncated](bool showSource) {
+                   [body, note, source, sourceCut = message.sourceTruncated](bool showSource) {
                      body->setVisible(!showSource);
-                     note->setVisible(showSource ? sourceCut : text);
+                     note->setVisible(showSource && sourceCut);
                      source->setVisible(showSource);
                    });
   scroll->setWidget(page);

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,6 +38,7 @@
 #include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Common/WrappedTextView.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
@@ -45,6 +47,7 @@
 #include "VellumboxApp/Views/List/MessageListView.h"
 #include "VellumboxApp/Views/Reading/MessageBodyView.h"
 #include "VellumboxApp/Views/Reading/MessageNotesView.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Model/SenderImageService.h"
 
 namespace vb {
@@ -126,12 +129,12 @@ QLabel* text(const QString& content, double pointSize, const QColor& colour, QWi
   return label;
 }
 
-QWidget* rule(QWidget* parent) {
+QWidget* rule(QWidget* parent, const QColor& colour = MessageDetailView::hairline()) {
   auto* line = new QWidget(parent);
   line->setFixedHeight(1);
   line->setAutoFillBackground(true);
   QPalette palette = line->palette();
-  palette.setColor(QPalette::Window, MessageDetailView::hairline());
+  palette.setColor(QPalette::Window, colour);
   line->setPalette(palette);
   return line;
 }
@@ -408,13 +411,18 @@ QWidget* MessageDetailView::emptyState() {
   auto* column = new QVBoxLayout(state);
   column->setSpacing(8);
   column->addStretch(1);
-  // Texts take the pane's width up to a reading measure and wrap within it: centred by the
-  // layout instead, a label keeps the width of one long line and is cut in a narrow pane.
+  // Texts take the pane's width up to a reading measure, centred between two equal gaps, and
+  // wrap within it: centred by the layout's alignment instead, a label keeps the width of one
+  // long line and is cut in a narrow pane.
   const auto centredText = [&](QLabel* label) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setMaximumWidth(360);
-    column->addWidget(label);
+    auto* line = new QHBoxLayout;
+    line->addStretch(1);
+    line->addWidget(label, 100);
+    line->addStretch(1);
+    column->addLayout(line);
   };
   auto addTitle = [&](std::string_view symbol, const QString& title, const QString& description) {
     column->addWidget(symbolLabel(symbol, palette().color(QPalette::PlaceholderText), 36, state), 0, Qt::AlignHCenter);
@@ -428,8 +436,11 @@ QWidget* MessageDetailView::emptyState() {
              tr("Bring mail in and it will be stored compressed, searchable, and byte-for-byte as received."));
     auto* sync = new QPushButton(sidebarSymbol("arrow.triangle.2.circlepath", style()), tr("Sync an IMAP Account\u2026"), state);
     auto* import = new QPushButton(sidebarSymbol("tray.and.arrow.down", style()), tr("Import Local Mail\u2026"), state);
+    // Both 230 wide; a label longer than that in another language widens its button rather
+    // than being cut.
     for (QPushButton* button : {sync, import}) {
       button->setMinimumWidth(230);
+      setControlSize(button, ControlSize::large);
       column->addWidget(button, 0, Qt::AlignHCenter);
     }
     connect(sync, &QPushButton::clicked, this, [this] { models_.accounts.beginAddAccount(); });
@@ -697,11 +708,18 @@ QWidget* MessageDetailView::senderLine(const MessageDetail& detail) {
     filedRow->setContentsMargins(0, 0, 0, 0);
     filedRow->setSpacing(3);
     filedRow->addWidget(symbolLabel("tray", inkSecondary(), 9, filedIn));
-    QLabel* where = text(qtext(filed->shown), 11, inkSecondary(), filedIn);
-    // Its whole width where the line has room, less (down to none) where the date needs it.
-    where->setMinimumWidth(0);
+    // Its whole width where the line has room; shortened in the middle first where the sender
+    // and the date need it.
+    auto* where = new ElidedLabel(filedIn);
+    where->setObjectName(QStringLiteral("filedInText"));
+    where->setFont(sizedFont(where, 11 * 0.75));
+    QPalette shade = where->palette();
+    shade.setColor(QPalette::WindowText, inkSecondary());
+    where->setPalette(shade);
     where->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    filedRow->addWidget(where);
+    where->setFullText(qtext(filed->shown));
+    where->setToolTip(qtext(filed->full));
+    filedRow->addWidget(where, 1);
     row->addWidget(filedIn, 0);
   }
   QLabel* date = text(qtext(Format::fullDate(readingpane::shownDate(detail))), 12, inkSecondary(), line);
@@ -749,24 +767,28 @@ QWidget* MessageDetailView::provenanceSection(const MessageDetail& detail) {
   toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   // The chevron that says whether the panel is open, then the seal of the archive record.
   {
-    constexpr int chevron = 9, seal = 11, gap = 5;
+    constexpr int chevron = 9, seal = 10, gap = 5;
     const qreal ratio = devicePixelRatioF();
     QPixmap picture(QSize(chevron + gap + seal, seal) * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    QStyleOption arrow;
-    arrow.initFrom(toggle);
-    arrow.rect = QRect(0, (seal - chevron) / 2, chevron, chevron);
-    arrow.palette.setColor(QPalette::ButtonText, inkSecondary());
-    style()->drawPrimitive(showProvenance_ ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, &arrow,
-                           &painter, toggle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A chevron pointing right, turned a quarter about its centre while the panel is open:
+    // drawn, since the icon themes have no chevron that stays one when tinted.
+    painter.save();
+    painter.translate(chevron / 2.0, seal / 2.0);
+    if (showProvenance_) painter.rotate(90);
+    painter.setPen(QPen(inkSecondary(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF{QPointF(-1.5, -3.5), QPointF(2, 0), QPointF(-1.5, 3.5)});
+    painter.restore();
     painter.drawPixmap(chevron + gap, 0, tintedSymbol("checkmark.seal", inkSecondary(), seal, this));
     painter.end();
     toggle->setIcon(QIcon(picture));
     toggle->setIconSize(QSize(chevron + gap + seal, seal));
   }
   toggle->setText(tr("Provenance"));
+  toggle->setFont(sizedFont(toggle, 11 * 0.75, QFont::Medium));
   toggle->setToolTip(tr("Show the archive record: hash, stored size, retention, mailboxes"));
   toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   toggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 7px %2px; text-align: left; }")
@@ -775,7 +797,18 @@ QWidget* MessageDetailView::provenanceSection(const MessageDetail& detail) {
   column->addWidget(toggle);
   connect(toggle, &QToolButton::clicked, this, [this] {
     showProvenance_ = !showProvenance_;
-    if (model_.detail()) replaceWidget(pageLayout_, provenance_, provenanceSection(*model_.detail()));
+    if (!model_.detail()) return;
+    replaceWidget(pageLayout_, provenance_, provenanceSection(*model_.detail()));
+    // The panel opens with a short ease-out, growing from the disclosure row down.
+    if (auto* panel = provenance_->findChild<QWidget*>(QStringLiteral("provenancePanel"))) {
+      auto* opening = new QPropertyAnimation(panel, "maximumHeight", panel);
+      opening->setDuration(150);
+      opening->setEasingCurve(QEasingCurve::OutCubic);
+      opening->setStartValue(0);
+      opening->setEndValue(panel->sizeHint().height());
+      connect(opening, &QPropertyAnimation::finished, panel, [panel] { panel->setMaximumHeight(QWIDGETSIZE_MAX); });
+      opening->start(QAbstractAnimation::DeleteWhenStopped);
+    }
   });
   if (!showProvenance_) return band;
 
@@ -818,13 +851,20 @@ QWidget* MessageDetailView::remoteNotice(const MessageDetail& detail) {
   auto* notice = new QWidget(this);
   notice->setObjectName(QStringLiteral("remoteContentNotice"));
   notice->setAutoFillBackground(true);
-  auto* column = new QVBoxLayout(notice);
+  QPalette background = notice->palette();
+  background.setColor(QPalette::Window, background.color(QPalette::Base));
+  notice->setPalette(background);
+  auto* outer = new QVBoxLayout(notice);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* column = new QVBoxLayout;
   column->setContentsMargins(sidePadding, 8, sidePadding, 8);
   column->setSpacing(3);
+  outer->addLayout(column);
   auto* row = new QHBoxLayout;
   row->setSpacing(6);
   auto* hidden = new QLabel(notice);
-  hidden->setPixmap(tintedSymbol("eye.slash", inkSecondary(), 13, this));
+  hidden->setPixmap(tintedSymbol("eye.slash", inkSecondary(), 11, this));
   row->addWidget(hidden);
   QLabel* summary = text(qtext(readingpane::remoteSummaryText(detail.remoteContent)), 11, inkSecondary(), notice, QFont::Medium);
   summary->setObjectName(QStringLiteral("remoteSummary"));
@@ -837,6 +877,7 @@ QWidget* MessageDetailView::remoteNotice(const MessageDetail& detail) {
     toggle->setObjectName(QStringLiteral("remoteHostsToggle"));
     toggle->setFlat(true);
     toggle->setCursor(Qt::PointingHandCursor);
+    toggle->setFont(sizedFont(toggle, 11 * 0.75));
     toggle->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
     connect(toggle, &QPushButton::clicked, this, [this] {
       expandedRemoteHosts_ = !expandedRemoteHosts_;
@@ -857,7 +898,10 @@ QWidget* MessageDetailView::remoteNotice(const MessageDetail& detail) {
     hostList->setContentsMargins(0, 2, 0, 0);
     column->addWidget(hostList);
   }
-  column->addWidget(rule(notice));
+  // Along the whole bottom edge: the primary text colour, faint.
+  QColor faint = palette().color(QPalette::WindowText);
+  faint.setAlphaF(0.08f);
+  outer->addWidget(rule(notice, faint));
   return notice;
 }
 

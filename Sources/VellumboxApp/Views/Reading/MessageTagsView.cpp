@@ -21,6 +21,7 @@
 #include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Reading/TagPalette.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -45,8 +46,8 @@ TagChip::TagChip(ArchiveTag tag, std::function<void()> onRemove, std::function<v
   row->addWidget(name);
   remove_ = new QToolButton(this);
   remove_->setObjectName(QStringLiteral("removeTag"));
-  remove_->setIcon(tintedSymbol("xmark", palette().color(QPalette::PlaceholderText), 8, this));
-  remove_->setIconSize(QSize(8, 8));
+  remove_->setIcon(tintedSymbol("xmark", palette().color(QPalette::PlaceholderText), 7, this));
+  remove_->setIconSize(QSize(7, 7));
   remove_->setAutoRaise(true);
   remove_->setToolTip(tr("Remove this tag from the message"));
   remove_->setAccessibleName(tr("Remove this tag from the message"));
@@ -119,11 +120,11 @@ MessageTagsView::MessageTagsView(OrganisationModel& model, SearchModel& search, 
   add_->setObjectName(QStringLiteral("addTag"));
   add_->setPopupMode(QToolButton::InstantPopup);
   add_->setAutoRaise(true);
-  add_->setIcon(tintedSymbol("plus", palette().color(QPalette::PlaceholderText), 9, this));
-  add_->setIconSize(QSize(9, 9));
+  add_->setIcon(tintedSymbol("plus", palette().color(QPalette::PlaceholderText), 8, this));
+  add_->setIconSize(QSize(8, 8));
   add_->setFont(sizedFont(this, 8.5));
   add_->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(midlight); border-radius: 9px; "
-                                     "padding: 1px 7px; } QToolButton::menu-indicator { image: none; width: 0; }"));
+                                     "padding: 3px 7px; } QToolButton::menu-indicator { image: none; width: 0; }"));
   add_->setToolTip(tr("Tags are the archive's own words about a message, kept apart from the flags the mail server "
                       "gave it. Applying and removing one is recorded in the audit chain."));
   auto* menu = new QMenu(add_);
@@ -211,8 +212,10 @@ void MessageTagsView::buildPopover() {
   addTag_ = new QPushButton(tr("Add"), popover_);
   addTag_->setObjectName(QStringLiteral("add"));
   addTag_->setDefault(true);
-  buttons->addWidget(cancel);
-  buttons->addWidget(addTag_);
+  for (QPushButton* button : {cancel, addTag_}) {
+    setControlSize(button, ControlSize::small);
+    buttons->addWidget(button);
+  }
   stack->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, popover_, &QWidget::hide);
   connect(addTag_, &QPushButton::clicked, this, [this] { createTag(); });

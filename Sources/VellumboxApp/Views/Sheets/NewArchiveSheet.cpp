@@ -69,6 +69,7 @@ NewArchiveSheet::NewArchiveSheet(ArchiveSetupModel& model, QWidget* parent)
   for (const ComplianceRegime regime : allComplianceRegimes) {
     auto* toggle = new QCheckBox(qtext(label(regime, language)), form);
     toggle->setObjectName(qtext(rawValue(regime)));
+    toggle->setFont(styledFont(toggle->font(), TextStyle::callout));
     toggle->setChecked(draft_.regimes.count(regime) != 0);
     connect(toggle, &QCheckBox::toggled, this, [this, regime](bool on) {
       if (on)

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace vb {
@@ -53,6 +54,8 @@ SheetChrome::SheetChrome(Options options, QWidget* parent) : QDialog(parent), op
   cancel->setObjectName(QStringLiteral("cancel"));
   cancel->setAutoDefault(false);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Escape rejects any dialog; Ctrl+period is the other cancel key, as on the activity card.
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), this, this, &QDialog::reject);
   buttons->addWidget(cancel);
   confirm_ = new QPushButton(options_.confirmTitle, this);
   confirm_->setObjectName(QStringLiteral("confirm"));

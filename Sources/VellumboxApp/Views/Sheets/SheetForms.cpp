@@ -34,6 +34,13 @@ QFont withMonospacedDigits(const QFont& base) {
   return font;
 }
 
+void setControlSize(QWidget* control, ControlSize size) {
+  switch (size) {
+    case ControlSize::small: control->setFont(styledFont(control->font(), TextStyle::caption)); break;
+    case ControlSize::large: control->setMinimumHeight(control->sizeHint().height() + 8); break;
+  }
+}
+
 QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidget* parent, bool wraps) {
   auto* label = new QLabel(text, parent);
   label->setFont(styledFont(label->font(), style));
@@ -72,6 +79,11 @@ void ElidedLabel::setFullText(const QString& text) {
   refit();
 }
 
+QSize ElidedLabel::sizeHint() const {
+  const QMargins margins = contentsMargins();
+  return {fontMetrics().horizontalAdvance(full_) + margins.left() + margins.right(), QLabel::sizeHint().height()};
+}
+
 QSize ElidedLabel::minimumSizeHint() const { return {20, QLabel::minimumSizeHint().height()}; }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
@@ -79,7 +91,13 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
   refit();
 }
 
-void ElidedLabel::refit() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, qMax(20, width()))); }
+void ElidedLabel::refit() {
+  // Whole wherever it fits: the shortening measures in fractions of a pixel and would cut a
+  // text given exactly its own width.
+  const int room = contentsRect().width();
+  setText(fontMetrics().horizontalAdvance(full_) <= room ? full_
+                                                         : fontMetrics().elidedText(full_, Qt::ElideMiddle, qMax(20, room)));
+}
 
 ChosenPathRow::ChosenPathRow(const QString& absentText, QWidget* parent)
     : QWidget(parent), absentText_(absentText) {

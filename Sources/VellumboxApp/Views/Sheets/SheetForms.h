@@ -23,6 +23,10 @@ QFont styledFont(const QFont& base, TextStyle style, std::optional<QFont::Weight
 // jiggle: Qt 6.4 has no switch for a font's tabular figures, so the font is the system's
 // fixed-width one, at the same size and weight.
 QFont withMonospacedDigits(const QFont& base);
+// The control sizes of a button: small ones take the caption font, large ones stand taller
+// than the style's own button (the style knows one size only).
+enum class ControlSize { small, large };
+void setControlSize(QWidget* control, ControlSize size);
 // A label in a style, in the secondary (dimmed) colour when asked; wrapping labels take
 // every line they need.
 QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidget* parent, bool wraps = false);
@@ -35,6 +39,8 @@ class ElidedLabel : public QLabel {
   explicit ElidedLabel(QWidget* parent);
   void setFullText(const QString& text);
   const QString& fullText() const { return full_; }
+  // As wide as the whole text; it shortens down to the minimum where a layout allows it.
+  QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:

@@ -18,6 +18,8 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/FilterTexts.h"
+#include "VellumboxApp/Views/Common/SizedFont.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Window/SmartFolderTree.h"
 
@@ -66,7 +68,10 @@ GroupEditor::GroupEditor(FilterNode::Group& root, UUID group, int depth, Organis
     changed(false);
   });
   auto* following = new QLabel(tr("of the following"), this);
-  for (QLabel* label : {match, following}) label->setForegroundRole(QPalette::PlaceholderText);
+  for (QLabel* label : {match, following}) {
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setFont(sizedFont(label, 12 * 0.75));
+  }
   header->addWidget(match);
   header->addWidget(matchChoice);
   header->addWidget(following);
@@ -80,15 +85,22 @@ GroupEditor::GroupEditor(FilterNode::Group& root, UUID group, int depth, Organis
       row->addWidget(new RuleEditor(root, child.id(), model, changed, this), 1);
     else
       row->addWidget(new GroupEditor(root, child.id(), depth + 1, model, changed, this), 1);
-    QToolButton* remove = symbolButton("minus.circle", QString(), this);
+    auto* remove = new QToolButton(this);
+    remove->setAutoRaise(true);
+    remove->setIcon(tintedSymbol("minus.circle", palette().color(QPalette::PlaceholderText), 16, this));
     remove->setObjectName(QStringLiteral("removeRow"));
-    remove->setToolTip(tr("Remove"));
+    remove->setAccessibleName(tr("Remove"));
     remove->setEnabled(smartfoldertree::canRemoveChild(depth, shown->children.size()));
     connect(remove, &QToolButton::clicked, this, [&root, group, id = child.id(), changed] {
       smartfoldertree::removeChild(root, group, id);
       changed(true);
     });
-    row->addWidget(remove, 0, Qt::AlignTop);
+    // 3 above, level with the first line of the row beside it.
+    auto* removePlace = new QVBoxLayout();
+    removePlace->setContentsMargins(0, 3, 0, 0);
+    removePlace->addWidget(remove);
+    removePlace->addStretch(1);
+    row->addLayout(removePlace);
     rows->addLayout(row);
   }
 
@@ -97,6 +109,7 @@ GroupEditor::GroupEditor(FilterNode::Group& root, UUID group, int depth, Organis
   adding->setContentsMargins(0, 2, 0, 0);
   QToolButton* rule = symbolButton("plus", tr("Rule"), this);
   rule->setObjectName(QStringLiteral("addRule"));
+  rule->setFont(sizedFont(rule, 11 * 0.75));
   connect(rule, &QToolButton::clicked, this, [&root, group, changed] {
     smartfoldertree::appendRule(root, group);
     changed(true);
@@ -105,6 +118,7 @@ GroupEditor::GroupEditor(FilterNode::Group& root, UUID group, int depth, Organis
   if (smartfoldertree::canNestGroup(depth)) {
     QToolButton* nested = symbolButton("plus.rectangle.on.rectangle", tr("Group"), this);
     nested->setObjectName(QStringLiteral("addGroup"));
+    nested->setFont(sizedFont(nested, 11 * 0.75));
     nested->setToolTip(tr("A nested group, for combining an “any” inside an “all”"));
     connect(nested, &QToolButton::clicked, this, [&root, group, changed] {
       smartfoldertree::appendGroup(root, group);

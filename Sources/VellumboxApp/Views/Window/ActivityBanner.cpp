@@ -13,6 +13,7 @@
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -52,10 +53,14 @@ std::pair<QString, bool> wrappedDetail(const QString& detail, const QFont& font,
 ActivityBanner::ActivityBanner(AppModel& model, QWidget* parent) : QFrame(parent), model_(model) {
   setObjectName(QStringLiteral("ActivityBanner"));
   setAutoFillBackground(true);
-  setStyleSheet(QStringLiteral("#ActivityBanner { background: palette(window); border: 1px solid palette(mid);"
-                               " border-radius: 10px; }"));
+  const QColor separator = palette().color(QPalette::Mid);
+  setStyleSheet(QStringLiteral("#ActivityBanner { background: palette(window); border: 1px solid rgba(%1, %2, %3, 0.6);"
+                               " border-radius: 10px; }")
+                    .arg(separator.red())
+                    .arg(separator.green())
+                    .arg(separator.blue()));
   auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setBlurRadius(12);
+  shadow->setBlurRadius(6);
   shadow->setOffset(0, 2);
   shadow->setColor(QColor(0, 0, 0, 26));
   setGraphicsEffect(shadow);
@@ -68,15 +73,11 @@ ActivityBanner::ActivityBanner(AppModel& model, QWidget* parent) : QFrame(parent
   title_ = new QLabel(this);
   title_->setObjectName(QStringLiteral("activityTitle"));
   title_->setWordWrap(true);
-  QFont titleFont = title_->font();
-  titleFont.setWeight(QFont::Medium);
-  title_->setFont(titleFont);
+  title_->setFont(styledFont(title_->font(), TextStyle::callout, QFont::Medium));
   detail_ = new QLabel(this);
   detail_->setObjectName(QStringLiteral("activityDetail"));
   detail_->setForegroundRole(QPalette::PlaceholderText);
-  QFont captionFont = detail_->font();
-  captionFont.setPointSizeF(captionFont.pointSizeF() * 0.9);
-  detail_->setFont(captionFont);
+  detail_->setFont(styledFont(detail_->font(), TextStyle::caption));
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("activityProgress"));
   progress_->setFixedWidth(320);
@@ -87,6 +88,7 @@ ActivityBanner::ActivityBanner(AppModel& model, QWidget* parent) : QFrame(parent
   row->addLayout(column);
   cancel_ = new QPushButton(tr("Cancel"), this);
   cancel_->setObjectName(QStringLiteral("activityCancel"));
+  setControlSize(cancel_, ControlSize::small);
   row->addWidget(cancel_, 0, Qt::AlignVCenter);
   connect(cancel_, &QPushButton::clicked, this, [this] { model_.cancelActivity(); });
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Period)}) {

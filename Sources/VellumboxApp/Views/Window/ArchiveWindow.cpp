@@ -120,6 +120,7 @@ ArchiveWindow::ArchiveWindow(Application& application, std::optional<ArchiveRef>
   buildLayout();
   configure();
   updateTitle();
+  chooseColumns();
 }
 
 ArchiveWindow::~ArchiveWindow() {
@@ -156,15 +157,6 @@ void ArchiveWindow::buildLayout() {
   detail_.pane = detail;
   auto* detailLayout = new QVBoxLayout(detail);
   detailLayout->setContentsMargins(0, 0, 0, 0);
-  blankTitle_ = new QLabel(tr("No archive"), detail);
-  blankTitle_->setObjectName(QStringLiteral("blankTitle"));
-  QFont titleFont = blankTitle_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
-  titleFont.setWeight(QFont::DemiBold);
-  blankTitle_->setFont(titleFont);
-  blankTitle_->setAlignment(Qt::AlignCenter);
-  blankTitle_->setForegroundRole(QPalette::PlaceholderText);
-  detailLayout->addWidget(blankTitle_);
   splitter_->addWidget(detail);
   splitter_->setStretchFactor(2, 1);
   splitter_->setSizes({260, 430, defaultWidth - 690});
@@ -315,21 +307,17 @@ void ArchiveWindow::updateTitle() {
   const bool open = model_->archive() != nullptr;
   const QString title = open ? model_->archiveName() : tr("No archive");
   if (windowTitle() != title) setWindowTitle(title);
-  blankTitle_->setVisible(!open);
 }
 
 void ArchiveWindow::chooseColumns() {
-  const bool open = model_->archive() != nullptr;
   const SidebarSelection::Kind kind = model_->selection().kind;
   const auto fill = [&](auto& column, auto wanted, auto make) {
-    if (column.view != nullptr && open && column.shown == wanted) return;
+    if (column.view != nullptr && column.shown == wanted) return;
     // Later: the selection may have been set by the very view that goes.
     if (column.view != nullptr) {
       column.view->hide();
       column.view->deleteLater();
     }
-    column.view = nullptr;
-    if (!open) return;
     column.view = make(wanted, *model_, column.pane);
     column.shown = wanted;
     column.pane->layout()->addWidget(column.view);
@@ -430,15 +418,15 @@ void ArchiveWindow::presentRebuildConfirmation() {
 
 void ArchiveWindow::presentTagPrompts() {
   if (model_->organisation().renamingTag())
-    presentRenamePrompt(QStringLiteral("renameTag"), tr("Rename tag"),
-                        tr("The tag keeps its messages. The change is recorded in the audit chain."),
-                        model_->organisation().renameTagText(), [this](const QString* name) {
-                          if (name != nullptr) {
-                            model_->organisation().setRenameTagText(*name);
-                            model_->organisation().commitRenameTag();
-                          }
-                          model_->organisation().setRenamingTag(std::nullopt);
-                        });
+    presentRenamePrompt(
+        QStringLiteral("renameTag"), tr("Rename tag"),
+        tr("The tag keeps its messages. The change is recorded in the audit chain."),
+        model_->organisation().renameTagText(),
+        [this](const QString& name) { model_->organisation().setRenameTagText(name); },
+        [this](bool renamed) {
+          if (renamed) model_->organisation().commitRenameTag();
+          model_->organisation().setRenamingTag(std::nullopt);
+        });
   if (const std::optional<ArchiveTag> tag = model_->organisation().confirmDeleteTag()) {
     auto* confirm = alertBox(
         QMessageBox::Warning, tr("Delete the tag “%1”?").arg(qtext(tag->name)),
@@ -464,20 +452,21 @@ void ArchiveWindow::presentTagPrompts() {
 
 void ArchiveWindow::presentAccountRename() {
   if (!model_->accounts().renamingAccount()) return;
-  presentRenamePrompt(QStringLiteral("renameAccount"), tr("Rename account"),
-                      tr("The label only. Messages, mailboxes and history are untouched, and the change is recorded "
-                         "in the audit chain."),
-                      model_->accounts().renameAccountText(), [this](const QString* name) {
-                        if (name != nullptr) {
-                          model_->accounts().setRenameAccountText(*name);
-                          model_->accounts().commitRenameAccount();
-                        }
-                        model_->accounts().setRenamingAccount(std::nullopt);
-                      });
+  presentRenamePrompt(
+      QStringLiteral("renameAccount"), tr("Rename account"),
+      tr("The label only. Messages, mailboxes and history are untouched, and the change is recorded "
+         "in the audit chain."),
+      model_->accounts().renameAccountText(),
+      [this](const QString& name) { model_->accounts().setRenameAccountText(name); },
+      [this](bool renamed) {
+        if (renamed) model_->accounts().commitRenameAccount();
+        model_->accounts().setRenamingAccount(std::nullopt);
+      });
 }
 
 void ArchiveWindow::presentRenamePrompt(const QString& name, const QString& title, const QString& message,
-                                        const QString& text, std::function<void(const QString*)> closed) {
+                                        const QString& text, std::function<void(const QString&)> edited,
+                                        std::function<void(bool renamed)> closed) {
   auto* prompt = new QInputDialog(this);
   prompt->setObjectName(name);
   prompt->setWindowModality(Qt::WindowModal);
@@ -487,10 +476,10 @@ void ArchiveWindow::presentRenamePrompt(const QString& name, const QString& titl
   prompt->setTextValue(text);
   prompt->setOkButtonText(tr("Rename"));
   prompt->setCancelButtonText(tr("Cancel"));
-  connect(prompt, &QInputDialog::finished, this, [prompt, closed = std::move(closed)](int result) {
-    const QString chosen = prompt->textValue();
-    closed(result == QDialog::Accepted ? &chosen : nullptr);
-  });
+  // The model holds the text as it is typed.
+  connect(prompt, &QInputDialog::textValueChanged, this, std::move(edited));
+  connect(prompt, &QInputDialog::finished, this,
+          [closed = std::move(closed)](int result) { closed(result == QDialog::Accepted); });
   prompt->open();
 }
 

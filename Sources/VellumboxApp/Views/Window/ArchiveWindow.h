@@ -79,9 +79,10 @@ class ArchiveWindow final : public QMainWindow {
   void presentOpeningNotices();
   void presentTagPrompts();
   void presentAccountRename();
-  // A window-modal prompt for a new name; `closed` gets the name, or null for Cancel.
+  // A window-modal prompt for a new name: `edited` gets the text as it is typed, `closed` whether
+  // "Rename" closed it.
   void presentRenamePrompt(const QString& name, const QString& title, const QString& message, const QString& text,
-                           std::function<void(const QString*)> closed);
+                           std::function<void(const QString&)> edited, std::function<void(bool renamed)> closed);
   void chooseAndOpenArchive();
   void saveShownMessage();
 
@@ -90,7 +91,6 @@ class ArchiveWindow final : public QMainWindow {
   std::optional<ArchiveRef> reference_;
   bool settled_ = false;
   QSplitter* splitter_ = nullptr;
-  QLabel* blankTitle_ = nullptr;
   template <typename Screen>
   struct Column {
     QWidget* pane = nullptr;

@@ -27,6 +27,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Reading/TagPalette.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -63,6 +64,18 @@ QFont captionFont(const QFont& base) {
   QFont font = base;
   font.setPointSizeF(base.pointSizeF() * 0.85);
   return font;
+}
+
+// The symbol drawn `points` high in the middle of a row's icon place, which is larger.
+QIcon smallSymbol(std::string_view name, int points, QSize place, const QStyle* style) {
+  if (!place.isValid()) place = QSize(style->pixelMetric(QStyle::PM_SmallIconSize), style->pixelMetric(QStyle::PM_SmallIconSize));
+  QPixmap picture(place);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  const QRect centre((place.width() - points) / 2, (place.height() - points) / 2, points, points);
+  sidebarSymbol(name, style).paint(&painter, centre);
+  painter.end();
+  return QIcon(picture);
 }
 
 QString formattedCount(std::int64_t count) { return qtext(FormatterCache::shared().count(count)); }
@@ -341,7 +354,7 @@ void SidebarView::rebuildList() {
     const auto count = counts.find(folder.id);
     if (count == counts.end()) continue;
     row->setText(1, qtext(OrganisationModel::countText(count->second)));
-    row->setFont(1, captionFont(list_->font()));
+    row->setFont(1, withMonospacedDigits(captionFont(list_->font())));
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     QColor colour = list_->palette().color(QPalette::PlaceholderText);
     if (count->second.isStale) colour.setAlphaF(colour.alphaF() * 0.45);
@@ -361,7 +374,7 @@ void SidebarView::rebuildList() {
     const OrganisationModel::MailboxSection& section = sections_[index];
     QTreeWidgetItem* header = addSection(qtext(section.account.name));
     rows_.back().second = Row{RowKind::accountHeader, std::nullopt, static_cast<int>(index)};
-    header->setIcon(0, sidebarSymbol(section.account.kind == "imap" ? "network" : "folder", look));
+    header->setIcon(0, smallSymbol(section.account.kind == "imap" ? "network" : "folder", 9, list_->iconSize(), look));
     header->setToolTip(0, qtext(section.account.name));
     setCount(header, section.messageCount);
     for (const FolderRow& folder : section.folders) {

@@ -712,6 +712,8 @@ TEST_F(ImportTest, AnMboxExportImportedAgainHoldsOnlyDuplicates) {
       plainMessage("No final line break", "text", "\r\n"),
       plainMessage("No final line break LF", "text", "\n"),
       plainMessage("From lines", "From here\n>From there\n>>From further\n", "\n"),
+      // A reply quoting quoted lines: every From line of it is written with three quotes or more.
+      plainMessage("Quoted From lines", "Anna wrote:\r\n>>From the minutes:\r\n>>>From the board\r\n", "\r\n"),
       plainMessage("Empty body", "", "\r\n"),
       plainMessage("Blank lines", "a\r\n\r\n\r\nb\r\n", "\r\n"),
   };

@@ -401,6 +401,10 @@ TEST(MboxReader, Unescape) {
   EXPECT_EQ(MboxReader::detectVariant("A: b\nContent-Length: 1\n\n>>From x", false), Variant::mboxrd);
   EXPECT_EQ(MboxReader::detectVariant(">>From x\n\n>From y", false), Variant::mboxrd);
   EXPECT_EQ(MboxReader::detectVariant("A: b\nContent-Length: 9\n\n>From x", false), Variant::mboxo);
+  // Any run of two or more quotes before "From " is mboxrd's; one inside a line is not.
+  EXPECT_EQ(MboxReader::detectVariant("A: b\n\n> Anna wrote:\n>>>From the minutes", false), Variant::mboxrd);
+  EXPECT_EQ(MboxReader::detectVariant(">>>>From x", false), Variant::mboxrd);
+  EXPECT_EQ(MboxReader::detectVariant("A: b\n\nx>>From y\n>From z", false), Variant::mboxo);
 }
 
 TEST(MboxReader, ContentLength) {

@@ -263,9 +263,29 @@ bool MboxReader::hasFromLineForm(ByteView line) {
   return weekdayFirst && fromLineDate(line).has_value();
 }
 
+namespace {
+
+// Whether a line begins with two or more ">" and "From ". mboxrd writes such a line for
+// every body line that begins ">From ", ">>From " and so on, mboxo only where the message
+// held one. A message whose only quoted lines are ">>>From " (a reply quoting a quoted
+// line) is mboxrd too, or it would keep a ">" too many on each and not come back as the
+// archive exported it.
+bool hasRequotedFromLine(ByteView message) {
+  static constexpr std::string_view quotedFrom = ">From ";
+  for (std::size_t at = message.find(quotedFrom); at != ByteView::npos; at = message.find(quotedFrom, at + 1)) {
+    // Each run of ">" before a match is walked once: the match ends it.
+    std::size_t start = at;
+    while (start > 0 && message[start - 1] == '>') --start;
+    if (start < at && (start == 0 || message[start - 1] == '\n')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 MboxReader::Variant MboxReader::detectVariant(ByteView message, bool framedByLength) {
   if (framedByLength) return Variant::mboxcl2;
-  if (message.starts_with(">>From ") || message.find("\n>>From ") != ByteView::npos) return Variant::mboxrd;
+  if (hasRequotedFromLine(message)) return Variant::mboxrd;
   return Variant::mboxo;
 }
 

@@ -76,7 +76,8 @@ class MboxReader final : public MessageImporter {
   // blank line precedes it.
   static bool hasFromLineForm(ByteView line);
   // The dialect `auto` picks for one message: mboxcl2 where its Content-Length framed it,
-  // else mboxrd when a line begins ">>From ", else mboxo.
+  // else mboxrd when a line begins with two or more ">" and "From " (">>From ", ">>>From "),
+  // else mboxo.
   static Variant detectVariant(ByteView message, bool framedByLength);
   // Undoes ">From " quoting in place (mboxo: exactly one ">", mboxrd: one of any run).
   static void unescape(Bytes& message, Variant variant);

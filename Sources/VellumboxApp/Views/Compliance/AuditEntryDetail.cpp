@@ -40,7 +40,7 @@ AuditEntryDetail::AuditEntryDetail(const AuditEntry& entry, QWidget* parent) : Q
   titles->addWidget(title);
   auto* raw = new QLabel(qtext(rawValue(entry.action)), this);
   QFont rawFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  rawFont.setPointSizeF(8);
+  rawFont.setPointSizeF(10);
   raw->setFont(rawFont);
   colourText(raw, palette().color(QPalette::Disabled, QPalette::WindowText));
   titles->addWidget(raw);
@@ -53,6 +53,7 @@ AuditEntryDetail::AuditEntryDetail(const AuditEntry& entry, QWidget* parent) : Q
   auto* scroller = new QScrollArea(this);
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* body = new QWidget(scroller);
   auto* sections = new QVBoxLayout(body);
   sections->setContentsMargins(18, 18, 18, 18);

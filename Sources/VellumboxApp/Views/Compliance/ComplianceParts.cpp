@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
@@ -107,7 +108,7 @@ QWidget* labelledValue(const QString& label, const QString& value, bool monospac
   shown->setWordWrap(true);
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   QFont font = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : shown->font();
-  font.setPointSizeF(monospaced ? 12 : 13);
+  font.setPointSizeF(bodyRelative(shown->font(), monospaced ? 12 : 13));
   shown->setFont(font);
   column->addWidget(shown);
   return field;

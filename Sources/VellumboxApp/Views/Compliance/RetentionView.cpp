@@ -311,7 +311,7 @@ QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent
     pair->setContentsMargins(0, 0, 0, 0);
     pair->setSpacing(12);
     QLabel* caption = new QLabel(label, line);
-    colourText(caption, tintColour(AuditTint::secondary, line));
+    caption->setForegroundRole(QPalette::PlaceholderText);
     pair->addWidget(caption, 0, Qt::AlignTop);
     pair->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding));
     QLabel* shown = new QLabel(value, line);

@@ -78,11 +78,11 @@ class Panel {
     layout->setSpacing(12);
     // Label and value at one size, so that their first lines share a baseline.
     QLabel* caption = styledLabel(label, TextStyle::callout, true, line);
-    caption->setFont(sizedFont(widget_, 12));
+    caption->setFont(sizedFont(widget_, bodyRelative(widget_->font(), 12)));
     layout->addWidget(caption, 0, Qt::AlignTop);
     layout->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     QLabel* shown = styledLabel(value, TextStyle::callout, false, line);
-    shown->setFont(withMonospacedDigits(sizedFont(widget_, 12, QFont::Medium)));
+    shown->setFont(withMonospacedDigits(sizedFont(widget_, bodyRelative(widget_->font(), 12), QFont::Medium)));
     shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
     shown->setObjectName(QStringLiteral("value"));
     shown->setAccessibleName(label);
@@ -190,7 +190,7 @@ QWidget* ContextDetailView::legalHolds(QWidget* parent) {
     entry->setContentsMargins(0, 2, 0, 0);
     QLabel* name = new QLabel(qtext(hold.name), panel.widget());
     name->setTextFormat(Qt::PlainText);
-    name->setFont(sizedFont(panel.widget(), 12, QFont::Medium));
+    name->setFont(sizedFont(panel.widget(), bodyRelative(panel.widget()->font(), 12), QFont::Medium));
     entry->addWidget(name);
     const bool coversNothing = hold.criteria.isEmpty();
     QLabel* under = styledLabel(coversNothing ? tr("covers nothing — no criteria recorded") : qtext(holdReasonText(hold.reason)),

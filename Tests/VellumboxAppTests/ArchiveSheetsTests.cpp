@@ -346,12 +346,14 @@ TEST_F(ArchiveSheets, ImportingThroughTheSheetFilesTheMailUnderItsAccount) {
             QStringLiteral("All 3 of its messages are already in the archive; nothing new was stored."));
   EXPECT_EQ(model->organisation().stats().messages, 3);
 
-  // An empty mailbox: nothing was read, so no sizes or rates are given.
+  // An empty mailbox: nothing was read, which counts as kept whole.
   const fs::path empty = scratch.path() / "Empty";
   for (const char* part : {"cur", "new", "tmp"}) fs::create_directories(empty / part);
   model->setup().importSource(qtext(empty.string()), MailSourceKind::maildir, QStringLiteral("Empty"), std::nullopt);
   drain();
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Imported 0 messages, 0 already held"));
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Imported 0 messages, 0 already held — ")))
+      << utf8(model->statusLine());
+  EXPECT_TRUE(model->statusLine().contains(QStringLiteral("(100%) · 0 msg/s"))) << utf8(model->statusLine());
 }
 
 TEST_F(ArchiveSheets, ImportIntoAReadOnlyArchiveStartsNothing) {

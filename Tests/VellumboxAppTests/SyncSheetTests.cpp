@@ -129,8 +129,7 @@ TEST_F(SyncSheetView, WalksTheThreeStepsWithTheSectionsOfEach) {
   picker->onSelectionChanged({});
   settle();
   EXPECT_FALSE(confirm()->isEnabled()) << "nothing ticked, nothing to collect";
-  EXPECT_EQ(find<QLabel>("scopeExplanation")->text(),
-            QStringLiteral("Tick at least one mailbox: without one there is nothing to collect."));
+  EXPECT_TRUE(find<QLabel>("scopeExplanation")->text().startsWith(QStringLiteral("Only the ticked mailboxes")));
 
   find<QWidget>("step0")->setFocus();
   QTest::mouseClick(find<QWidget>("step0"), Qt::LeftButton);

@@ -453,6 +453,18 @@ TEST_F(AccountsAndCollection, CollectsWithTheSavedPasswordRestoresThreeMessagesA
   ASSERT_TRUE(idle(*model));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Restored 0 to Restored, 3 already there"));
 
+  // Without the saved sign-in nothing is tried: the failure says why and the messages stay chosen.
+  keyring.remove("localhost", user_);
+  model->accounts().beginRestore(chosen);
+  model->accounts().setRestoreMailbox(QStringLiteral("Restored"));
+  model->accounts().commitRestore();
+  ASSERT_TRUE(idle(*model));
+  ASSERT_TRUE(model->errorMessage());
+  EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("No saved sign-in for this account.")))
+      << model->errorMessage()->toStdString();
+  EXPECT_EQ(model->accounts().restoringMessages().size(), chosen.size());
+  model->setErrorMessage(std::nullopt);
+
   model->accounts().beginRemoveAccount(account(*model, "Work"));
   ASSERT_TRUE(processEventsUntil([&] { return model->accounts().removingAccount().has_value(); }));
   EXPECT_EQ(model->accounts().removalEffect(), AccountManagement::AccountRemoval::keepsMessages(3));

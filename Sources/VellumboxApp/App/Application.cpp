@@ -27,15 +27,15 @@ bool set(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-void startWatchdog() {
-  auto watchdog = std::make_shared<BootTiming::Watchdog>(8.0, Date::now());
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(50);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, watchdog] {
-    if (!watchdog->tick(Date::now())) timer->deleteLater();
+// Each tick schedules the next once it has run, so a stalled GUI thread shows as one long
+// gap rather than as ticks that a repeating timer would have dropped.
+void scheduleTick(const std::shared_ptr<BootTiming::Watchdog>& watchdog) {
+  QTimer::singleShot(50, qApp, [watchdog] {
+    if (watchdog->tick(Date::now())) scheduleTick(watchdog);
   });
-  timer->start();
 }
+
+void startWatchdog() { scheduleTick(std::make_shared<BootTiming::Watchdog>(8.0, Date::now())); }
 
 }  // namespace
 

@@ -157,25 +157,26 @@ void AccountsModel::commitRestore() {
         try {
           const std::optional<MessageRestore::Outcome>& restored = outcome.get();
           if (!restored) {
+            // Nothing was tried: the messages stay chosen for another attempt.
             window_.endActivity(std::nullopt, noSignIn());
-          } else {
-            FormatterCache& format = FormatterCache::shared();
-            const std::string count = format.count(restored->restored);
-            const std::string there = format.count(restored->skipped);
-            const std::string failed = format.count(restored->failed);
-            const QString summary =
-                restored->skipped == 0
-                    ? (restored->failed == 0
-                           ? filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@"), {count, mailbox})
-                           : filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@, %@ failed"), {count, mailbox, failed}))
-                    : (restored->failed == 0
-                           ? filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@, %@ already there"),
-                                        {count, mailbox, there})
-                           : filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@, %@ already there, %@ failed"),
-                                        {count, mailbox, there, failed}));
-            window_.endActivity(summary, std::nullopt);
-            if (!restored->failures.empty()) window_.setErrorMessage(qtext(restored->failures.front()));
+            return;
           }
+          FormatterCache& format = FormatterCache::shared();
+          const std::string count = format.count(restored->restored);
+          const std::string there = format.count(restored->skipped);
+          const std::string failed = format.count(restored->failed);
+          const QString summary =
+              restored->skipped == 0
+                  ? (restored->failed == 0
+                         ? filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@"), {count, mailbox})
+                         : filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@, %@ failed"), {count, mailbox, failed}))
+                  : (restored->failed == 0
+                         ? filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@, %@ already there"),
+                                      {count, mailbox, there})
+                         : filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@, %@ already there, %@ failed"),
+                                      {count, mailbox, there, failed}));
+          window_.endActivity(summary, std::nullopt);
+          if (!restored->failures.empty()) window_.setErrorMessage(qtext(restored->failures.front()));
         } catch (const std::exception& error) {
           window_.endActivity(std::nullopt, failureText(error));
         }

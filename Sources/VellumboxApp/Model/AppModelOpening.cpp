@@ -109,7 +109,6 @@ bool AppModel::finishOpening(unsigned long long generation) {
   }
   opening_.running = false;
   if (activity_ && activity_->id == opening_.activityID) setActivity(std::nullopt);
-  BootTiming::mark("MailArchive opened");
   return true;
 }
 

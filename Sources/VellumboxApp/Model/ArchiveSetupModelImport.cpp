@@ -37,9 +37,9 @@ QString progressDetail(const ImportActivity& activity) {
   std::vector<std::string> parts{part(VB_TRANSLATE("Vellumbox", "%@ stored"), format.count(activity.added))};
   if (activity.duplicates >= 1)
     parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ already held"), format.count(activity.duplicates)));
-  if (activity.failed >= 1) parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ failed"), format.count(activity.failed)));
+  if (activity.failed >= 1) parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ failed"), std::to_string(activity.failed)));
   if (activity.notMail >= 1)
-    parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ not mail"), format.count(activity.notMail)));
+    parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ not mail"), std::to_string(activity.notMail)));
   if (activity.bytesIn >= 1) parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ read"), format.bytes(activity.bytesIn)));
   if (const auto rate = activity.throughput.describe([&](std::int64_t bytes) { return format.bytes(bytes); }))
     parts.push_back(*rate);
@@ -79,11 +79,11 @@ QString summaryLine(const IngestSummary& summary) {
   if (summary.failed >= 1)
     line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ not imported")),
                                    {format.count(summary.failed)});
-  // Nothing read (an empty source): no sizes and rates, which would only say "Zero KB" and "100 %".
-  if (summary.bytesIn < 1) return qtext(line);
-  const auto percent = static_cast<std::int64_t>(static_cast<double>(summary.bytesOut) * 100.0 /
-                                                 static_cast<double>(summary.bytesIn));
-  line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", " — %@ read, stored as %@ (%@ %)")),
+  // Nothing read (an empty source) counts as kept whole.
+  const auto percent = summary.bytesIn < 1 ? std::int64_t{100}
+                                           : static_cast<std::int64_t>(static_cast<double>(summary.bytesOut) * 100.0 /
+                                                                       static_cast<double>(summary.bytesIn));
+  line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", " — %@ read, stored as %@ (%@%)")),
                                  {format.bytes(summary.bytesIn), format.bytes(summary.bytesOut), format.count(percent)});
   const double elapsed = summary.throughput.elapsed();
   const double messageRate = elapsed > 0 ? static_cast<double>(summary.throughput.totalMessages()) / elapsed : 0;
@@ -179,8 +179,10 @@ void ArchiveSetupModel::importSource(const QString& path, MailSourceKind kind, c
         const std::unique_ptr<MessageImporter> importer = SourceDetector::importer(source, kind);
         const std::int64_t estimate = importer->estimatedCount();
         return archive->ingestAll(*importer, options, cancel, [&](const ImportActivity& activity) {
+          // Messages read but not yet committed are not done.
+          const auto done = activity.processed() - activity.awaitingCommit;
           const double fraction =
-              estimate < 1 ? 0 : std::min(1.0, static_cast<double>(activity.processed()) / static_cast<double>(estimate));
+              estimate < 1 ? 0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(estimate));
           progress.post([fraction, detail = utf8(progressDetail(activity)), indeterminate = estimate < 1](
                             ActivityState& state) {
             state.isIndeterminate = indeterminate;

@@ -48,7 +48,7 @@ class BootTiming {
   // One line per total, largest first; the totals stay.
   static void reportTotals();
 
-  // The watchdog's state; the application drives it with a 50 ms timer on the main thread
+  // The watchdog's state; the application ticks it 50 ms after each tick on the main thread
   // and stops when tick() returns false. A tick more than 150 ms after the previous one
   // logs "main thread busy for <n> ms".
   class Watchdog {

@@ -33,7 +33,7 @@ std::string fill(const char* english, const std::vector<std::string>& arguments)
 constexpr std::array<std::string_view, 13> frontKeys{"name",   "summary", "reason",      "approved_by", "custodian",
                                                      "action", "from",    "to",          "into",        "folder",
                                                      "participant", "messages", "erased"};
-constexpr std::array<std::string_view, 3> backKeys{"definition", "criteria", "encoded"};
+constexpr std::array<std::string_view, 2> backKeys{"definition", "criteria"};
 
 int rank(std::string_view key) {
   if (const auto at = std::find(frontKeys.begin(), frontKeys.end(), key); at != frontKeys.end())
@@ -280,26 +280,19 @@ std::string spelledOut(const std::string& key) {
   return words;
 }
 
-// Points in time inside a journal's JSON values: seconds since 1970 under these keys.
-bool namesPointInTime(std::string_view key) {
-  return key.ends_with("At") || key == "dateFrom" || key == "dateTo";
-}
-
-// Dates as dates, and why a linked picture could not be fetched in the interface language
-// (the journal keeps the fetch's own words).
-void writeForPeople(nlohmann::json& value) {
+// Why a linked picture could not be fetched, in the interface language (the journal keeps
+// the fetch's own English words).
+void translateLinkedPictureReasons(nlohmann::json& value) {
   if (value.is_object()) {
     const bool linkedPicture = value.contains("address") && value.contains("message");
     for (auto member = value.begin(); member != value.end(); ++member) {
-      if (member.value().is_number() && namesPointInTime(member.key()))
-        member.value() = Format::fullDate(Date::fromSecondsSince1970(member.value().get<double>()));
-      else if (linkedPicture && member.key() == "reason" && member.value().is_string())
+      if (linkedPicture && member.key() == "reason" && member.value().is_string())
         member.value() = linkedPictureReason(member.value().get<std::string>());
       else
-        writeForPeople(member.value());
+        translateLinkedPictureReasons(member.value());
     }
   } else if (value.is_array()) {
-    for (nlohmann::json& element : value) writeForPeople(element);
+    for (nlohmann::json& element : value) translateLinkedPictureReasons(element);
   }
 }
 
@@ -309,17 +302,27 @@ std::optional<nlohmann::json> structuredValue(const std::string& value) {
   if (trimmed.empty() || (trimmed.front() != '{' && trimmed.front() != '[')) return std::nullopt;
   nlohmann::json parsed = nlohmann::json::parse(trimmed, nullptr, false);
   if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) return std::nullopt;
-  writeForPeople(parsed);
+  translateLinkedPictureReasons(parsed);
   return parsed;
 }
 
-// Written back as text; the stored text when the value cannot be (invalid UTF-8).
+// Written back as text, forward slashes escaped as JSON writers commonly do (a\/b); the
+// stored text when the value cannot be written (invalid UTF-8). Outside strings JSON has no
+// slash, so every one written is inside a string.
 std::string dumped(const nlohmann::json& value, int indent, const std::string& stored) {
+  std::string written;
   try {
-    return value.dump(indent);
+    written = value.dump(indent);
   } catch (const nlohmann::json::exception&) {
     return stored;
   }
+  std::string escaped;
+  escaped.reserve(written.size());
+  for (const char c : written) {
+    if (c == '/') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
 }
 
 // The archive's own words among the values, in the interface language: yes and no, where

@@ -28,9 +28,9 @@ std::vector<std::pair<std::string, std::string>> ordered(const AuditEntry::Detai
 // The name a person reads for a detail's key: the keys the archive writes in words of the
 // interface language, any other spelled out in words ("bytes_in" reads "bytes in").
 std::string keyLabel(const std::string& key);
-// A JSON object or array laid out one member per line with sorted keys, its points in time
-// (seconds since 1970 under keys such as "createdAt" and "dateFrom") written as dates of
-// the interface locale; anything else, also JSON that does not parse, exactly as stored.
+// A JSON object or array laid out one member per line with sorted keys and escaped slashes,
+// a linked picture's failure reason in the interface language; anything else, also JSON that
+// does not parse, exactly as stored.
 std::string readable(const std::string& value);
 // A detail's value as shown: the archive's own words (yes, no, a message's origin, a
 // built-in retention class, a disposal policy, a reason the archive wrote) in the interface
@@ -40,7 +40,7 @@ std::string shownValue(const std::string& key, const std::string& value);
 // language, any other subject as recorded.
 std::string shownSubject(const AuditEntry& entry);
 // The details on one line: "key: value" pairs in code-point order of the keys, joined by
-// " · ", keys named as keyLabel() does and JSON values compact with dates as readable() writes them.
+// " · ", keys named as keyLabel() does and JSON values compact.
 std::string summary(const AuditEntry::Details& details);
 // The entry as aligned plain text for the clipboard: fixed labels in a column of 11
 // characters, one line per detail, no final line break. The action's label is in the

@@ -7406,7 +7406,7 @@ Mehr über die Anwendung: </translation>
         </translation>
     </message>
     <message>
-        <source> — %@ read, stored as %@ (%@ %)</source>
+        <source> — %@ read, stored as %@ (%@%)</source>
         <translation> — %@ gelesen, gespeichert als %@ (%@ %)</translation>
     </message>
     <message numerus="yes">

@@ -7406,7 +7406,7 @@ Más sobre la aplicación: </translation>
         </translation>
     </message>
     <message>
-        <source> — %@ read, stored as %@ (%@ %)</source>
+        <source> — %@ read, stored as %@ (%@%)</source>
         <translation> — %@ leídos, almacenados como %@ (%@ %)</translation>
     </message>
     <message numerus="yes">

@@ -7406,7 +7406,7 @@ En savoir plus sur l’application : </translation>
         </translation>
     </message>
     <message>
-        <source> — %@ read, stored as %@ (%@ %)</source>
+        <source> — %@ read, stored as %@ (%@%)</source>
         <translation> — %@ lus, stockés en %@ (%@ %)</translation>
     </message>
     <message numerus="yes">

@@ -7406,7 +7406,7 @@ Maggiori informazioni sull’applicazione: </translation>
         </translation>
     </message>
     <message>
-        <source> — %@ read, stored as %@ (%@ %)</source>
+        <source> — %@ read, stored as %@ (%@%)</source>
         <translation> — %@ letti, archiviati come %@ (%@ %)</translation>
     </message>
     <message numerus="yes">

@@ -21,6 +21,7 @@
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Accounts/AccountsView.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
@@ -48,13 +49,6 @@ QLabel* note(const QString& text, QWidget* parent, const char* name = "note") {
   label->setFont(small);
   label->setForegroundRole(QPalette::PlaceholderText);
   return label;
-}
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
 }
 
 // A tab's form: labels on the left, controls on the right, at most 560 points wide.
@@ -215,8 +209,9 @@ AccountDetailView::AccountDetailView(AccountsModel& model, const OrganisationMod
 
   auto* card = new QFrame(pane_);
   card->setObjectName(QStringLiteral("card"));
-  card->setStyleSheet(QStringLiteral("#card { border: 1px solid palette(midlight); border-radius: 8px; "
-                                     "background: palette(alternate-base); }"));
+  // The faintest fill of the text colour, outlined in the separator's tone.
+  card->setStyleSheet(QStringLiteral("#card { border: 1px solid %1; border-radius: 8px; background: %2; }")
+                          .arg(textTone(card, 0.12), textTone(card, 0.05)));
   auto* cardLayout = new QVBoxLayout(card);
   cardLayout->setContentsMargins(1, 1, 1, 1);
   auto* scroll = new QScrollArea(card);

@@ -105,7 +105,7 @@ QToolButton* barButton(const char* name, std::string_view symbol, const QString&
   button->setAutoRaise(true);
   button->setToolTip(help);
   button->setAccessibleName(help);
-  button->setFixedSize(24, 22);
+  button->setFixedSize(20, 18);
   return button;
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,14 +16,16 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SyncSheetState.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
-#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
 namespace {
 
 enum Role { pathRole = Qt::UserRole + 1, depthRole, specialUseRole, countRole };
+// The width a row's icon is centred in.
+constexpr int iconFrame = 15;
 
 constexpr int indentPerLevel = 12;
 
@@ -50,13 +53,13 @@ class MailboxRowDelegate final : public QStyledItemDelegate {
     QStyledItemDelegate::paint(painter, left, index);
 
     painter->save();
-    QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.82);
-    painter->setFont(small);
-    const QFontMetrics metrics(small);
+    const QFont small = styledFont(option.font, TextStyle::caption2);
+    const QFont digits = withMonospacedDigits(small);
     int right = option.rect.right() - 4;
     const QVariant count = index.data(countRole);
     if (count.isValid()) {
+      painter->setFont(digits);
+      const QFontMetrics metrics(digits);
       const QString text = qtext(FormatterCache::shared().count(count.toLongLong()));
       QColor colour = option.palette.color(QPalette::PlaceholderText);
       if (count.toLongLong() == 0) colour.setAlphaF(0.55);  // tertiary
@@ -67,6 +70,8 @@ class MailboxRowDelegate final : public QStyledItemDelegate {
     }
     const QString special = index.data(specialUseRole).toString();
     if (!special.isEmpty()) {
+      painter->setFont(small);
+      const QFontMetrics metrics(small);
       const int width = metrics.horizontalAdvance(special) + 8;
       const QRectF capsule(right - width, option.rect.center().y() - metrics.height() / 2.0, width, metrics.height());
       QColor fill = option.palette.color(QPalette::WindowText);
@@ -99,12 +104,12 @@ class MailboxRowDelegate final : public QStyledItemDelegate {
 
  private:
   static int trailingWidth(const QStyleOptionViewItem& option, const QModelIndex& index) {
-    QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.82);
+    const QFont small = styledFont(option.font, TextStyle::caption2);
     const QFontMetrics metrics(small);
     int width = 8;
     const QVariant count = index.data(countRole);
-    if (count.isValid()) width += metrics.horizontalAdvance(qtext(FormatterCache::shared().count(count.toLongLong()))) + 6;
+    if (count.isValid())
+      width += QFontMetrics(withMonospacedDigits(small)).horizontalAdvance(qtext(FormatterCache::shared().count(count.toLongLong()))) + 6;
     const QString special = index.data(specialUseRole).toString();
     if (!special.isEmpty()) width += metrics.horizontalAdvance(special) + 14;
     return width;
@@ -149,13 +154,14 @@ MailboxPicker::MailboxPicker(std::vector<IMAPFolder> folders, std::map<std::stri
   header->addStretch(1);
   summary_ = styledLabel(QString(), TextStyle::caption, true, this);
   summary_->setObjectName(QStringLiteral("summary"));
+  summary_->setFont(withMonospacedDigits(summary_->font()));
   header->addWidget(summary_);
   column->addLayout(header);
 
   box_ = new QFrame(this);
   box_->setObjectName(QStringLiteral("mailboxBox"));
-  box_->setStyleSheet(QStringLiteral("#mailboxBox { border: 1px solid palette(mid); border-radius: 6px; "
-                                     "background: palette(base); }"));
+  box_->setStyleSheet(QStringLiteral("#mailboxBox { border: 1px solid %1; border-radius: 6px; background: %2; }")
+                          .arg(textTone(this, 0.10), textTone(this, 0.04)));
   auto* boxColumn = new QVBoxLayout(box_);
   // Inside the one-point border: the list's room is exactly its rows'.
   boxColumn->setContentsMargins(5, 5, 5, 5);
@@ -165,7 +171,8 @@ MailboxPicker::MailboxPicker(std::vector<IMAPFolder> folders, std::map<std::stri
   list_->setFrameShape(QFrame::NoFrame);
   list_->setUniformItemSizes(true);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
-  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->setIconSize(QSize(iconFrame, iconFrame));
   // A long path is shortened in the middle, never scrolled sideways.
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setItemDelegate(new MailboxRowDelegate(list_));
@@ -247,11 +254,15 @@ void MailboxPicker::showRows() {
   const QSignalBlocker quiet(list_);
   list_->clear();
   const QString filter = filter_->text();
+  // Case is compared as the interface language folds it.
+  const QLocale locale;
+  const QString folded = locale.toLower(filter);
+  const QColor secondary = tintColour(AuditTint::secondary, this);
   for (const IMAPFolder& folder : folders_) {
     if (!folder.isSelectable()) continue;
     const QString path = qtext(folder.path);
-    if (!filter.isEmpty() && !path.contains(filter, Qt::CaseInsensitive)) continue;
-    auto* item = new QListWidgetItem(sidebarSymbol(symbolName(folder), style()), path, list_);
+    if (!filter.isEmpty() && !locale.toLower(path).contains(folded)) continue;
+    auto* item = new QListWidgetItem(QIcon(tintedSymbol(symbolName(folder), secondary, iconFrame, this)), path, list_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(selected_.contains(folder.path) ? Qt::Checked : Qt::Unchecked);
     item->setData(pathRole, path);
@@ -275,8 +286,8 @@ void MailboxPicker::showSummary() {
     if (const auto count = counts_.find(path); count != counts_.end()) messages += count->second;
   const auto selectable = std::count_if(folders_.begin(), folders_.end(), [](const IMAPFolder& f) { return f.isSelectable(); });
   FormatterCache& formatter = FormatterCache::shared();
-  const QString ticked = QString::number(selected_.size());
-  const QString of = QString::number(selectable);
+  const QString ticked = qtext(formatter.count(static_cast<std::int64_t>(selected_.size())));
+  const QString of = qtext(formatter.count(static_cast<std::int64_t>(selectable)));
   summary_->setText(messages < 1 ? tr("%1 of %2").arg(ticked, of)
                                  : tr("%1 of %2 · %3 messages").arg(ticked, of, qtext(formatter.count(messages))));
 }

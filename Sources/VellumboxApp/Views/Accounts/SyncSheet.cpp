@@ -942,9 +942,7 @@ void SyncSheet::refreshLiveTexts() {
   const SyncSheetState& s = *state_;
   const std::optional<IMAPConnectionReport>& report = state_->accounts().connectionReport();
   if (scopeExplanation_ && report) {
-    if (s.selectedFolders.empty())
-      scopeExplanation_->setText(tr("Tick at least one mailbox: without one there is nothing to collect."));
-    else if (SyncSheetState::everythingIsTicked(s.selectedFolders, report->folders))
+    if (SyncSheetState::everythingIsTicked(s.selectedFolders, report->folders))
       scopeExplanation_->setText(tr("Every mailbox is collected, including Junk and Trash \u2014 a genuine message that "
                                     "landed in Junk is exactly the one an archive must not quietly skip. Mailboxes made "
                                     "later are collected too, for as long as all of them are ticked."));

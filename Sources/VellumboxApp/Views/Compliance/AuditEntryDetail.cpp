@@ -8,6 +8,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/AuditActionPresentation.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -40,7 +41,7 @@ AuditEntryDetail::AuditEntryDetail(const AuditEntry& entry, QWidget* parent) : Q
   titles->addWidget(title);
   auto* raw = new QLabel(qtext(rawValue(entry.action)), this);
   QFont rawFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  rawFont.setPointSizeF(8);
+  rawFont.setPointSizeF(bodyRelative(font(), 10));
   raw->setFont(rawFont);
   colourText(raw, palette().color(QPalette::Disabled, QPalette::WindowText));
   titles->addWidget(raw);
@@ -53,6 +54,7 @@ AuditEntryDetail::AuditEntryDetail(const AuditEntry& entry, QWidget* parent) : Q
   auto* scroller = new QScrollArea(this);
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* body = new QWidget(scroller);
   auto* sections = new QVBoxLayout(body);
   sections->setContentsMargins(18, 18, 18, 18);

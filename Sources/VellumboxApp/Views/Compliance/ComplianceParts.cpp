@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
@@ -84,6 +85,11 @@ void colourText(QWidget* widget, const QColor& colour) {
   widget->setPalette(palette);
 }
 
+QString textTone(const QWidget* widget, double alpha) {
+  const QColor text = widget->palette().color(QPalette::WindowText);
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(text.red()).arg(text.green()).arg(text.blue()).arg(alpha);
+}
+
 QWidget* divider(QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFrameShape(QFrame::HLine);
@@ -102,7 +108,7 @@ QWidget* labelledValue(const QString& label, const QString& value, bool monospac
   shown->setWordWrap(true);
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   QFont font = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : shown->font();
-  font.setPointSizeF(monospaced ? 9.5 : shown->font().pointSizeF());
+  font.setPointSizeF(bodyRelative(shown->font(), monospaced ? 12 : 13));
   shown->setFont(font);
   column->addWidget(shown);
   return field;

@@ -29,6 +29,9 @@ QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int size, QWi
 // stands beside the text's first line however many lines the text wraps onto.
 QWidget* ledBySymbol(std::string_view symbol, QLabel* text, const QColor& colour, int size, QWidget* parent);
 void colourText(QWidget* widget, const QColor& colour);
+// The widget's text colour at `alpha`, written for a style sheet: the faint washes and
+// outlines that read alike in light and dark themes.
+QString textTone(const QWidget* widget, double alpha);
 QWidget* divider(QWidget* parent);
 // A panel for a screen with nothing to show yet: the symbol, the title and a line under it,
 // centred in whatever room the panel gets.

@@ -1,11 +1,13 @@
 #include "VellumboxApp/Views/Compliance/ControlReportSheet.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
@@ -15,12 +17,18 @@ namespace vb {
 
 namespace {
 
-// A text field of one to three lines that scrolls beyond them.
+// A text field that grows with its text from one line to three and scrolls beyond them.
 QPlainTextEdit* shortTextField(QWidget* parent) {
   auto* field = new QPlainTextEdit(parent);
   field->setTabChangesFocus(true);
-  const int line = field->fontMetrics().lineSpacing();
-  field->setFixedHeight(3 * line + 2 * static_cast<int>(field->document()->documentMargin()) + 4);
+  const auto fit = [field] {
+    const int line = field->fontMetrics().lineSpacing();
+    // Lines as laid out at the field's width, a wrapped long line counting as many.
+    const int lines = std::clamp(static_cast<int>(field->document()->size().height()), 1, 3);
+    field->setFixedHeight(lines * line + 2 * static_cast<int>(field->document()->documentMargin()) + 4);
+  };
+  QObject::connect(field->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, field, fit);
+  fit();
   return field;
 }
 

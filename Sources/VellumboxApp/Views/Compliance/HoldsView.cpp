@@ -57,7 +57,9 @@ QWidget* HoldsView::emptyState() {
   column->setSpacing(12);
   auto* heading = new QHBoxLayout();
   heading->addWidget(symbolLabel("hand.raised", palette().color(QPalette::WindowText), 20, content));
-  heading->addWidget(styledLabel(tr("Nothing is under legal hold"), TextStyle::title3, false, content), 1);
+  QLabel* headingText = styledLabel(tr("Nothing is under legal hold"), TextStyle::title3, false, content);
+  headingText->setFont(styledFont(font(), TextStyle::title3, QFont::DemiBold));
+  heading->addWidget(headingText, 1);
   column->addLayout(heading);
   column->addWidget(styledLabel(tr("A hold freezes the messages it covers. While it is active they cannot be disposed "
                                    "of when their retention period ends, and an erasure request is refused for them — "
@@ -65,12 +67,17 @@ QWidget* HoldsView::emptyState() {
                                 TextStyle::callout, true, content, true));
   auto* box = new QGroupBox(tr("What a hold covers"), content);
   auto* lines = new QVBoxLayout(box);
+  // The bullet stands apart, so that a wrapped explanation runs on under its own first word.
   const auto bullet = [&](const QString& title, const QString& text) {
-    QLabel* line = styledLabel(QStringLiteral("•  <b>") + title.toHtmlEscaped() + QStringLiteral("</b> — ") +
-                                   text.toHtmlEscaped(),
-                               TextStyle::caption, false, box, true);
-    line->setTextFormat(Qt::RichText);
-    lines->addWidget(line);
+    auto* line = new QHBoxLayout();
+    line->setSpacing(6);
+    line->addWidget(styledLabel(QStringLiteral("•"), TextStyle::caption, true, box), 0, Qt::AlignTop);
+    QLabel* words = styledLabel(QStringLiteral("<span style=\"font-weight:600\">") + title.toHtmlEscaped() +
+                                    QStringLiteral("</span> — ") + text.toHtmlEscaped(),
+                                TextStyle::caption, false, box, true);
+    words->setTextFormat(Qt::RichText);
+    line->addWidget(words, 1);
+    lines->addLayout(line);
   };
   bullet(tr("People"), tr("every message to, from or copying the addresses you name — a person usually has more "
                           "than one"));

@@ -1,13 +1,14 @@
 #include "VellumboxApp/Views/Compliance/RetentionView.h"
 
 #include <QApplication>
-#include <QGridLayout>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -40,10 +41,6 @@ constexpr int summaryWidth = 520;
 std::optional<RetentionPolicy> openPolicy(const WindowContext& window) {
   if (const std::optional<ArchiveManifest> manifest = window.manifest()) return manifest->policy;
   return std::nullopt;
-}
-
-QString className(const std::optional<RetentionPolicy>& policy, const std::string& identifier) {
-  return qtext(policy ? retentionClassName(*policy, identifier) : identifier);
 }
 
 QString subjectText(const MessageRow& row) {
@@ -140,6 +137,7 @@ RetentionView::RetentionView(const MessageActionModels& models, QWidget* parent)
   header->addWidget(busy_);
   review_ = new QPushButton(tr("Review"), this);
   review_->setObjectName(QStringLiteral("review"));
+  review_->setFont(styledFont(font(), TextStyle::caption));
   connect(review_, &QPushButton::clicked, this, [this] { model_.reviewRetention(false); });
   header->addWidget(review_);
   actions_ = new QToolButton(this);
@@ -198,8 +196,7 @@ void RetentionView::buildActions() {
   if (policy && policy->disposalPolicy == DisposalPolicy::manualApproval) {
     QAction* dispose = menu->addAction(tr("Dispose Reviewed Messages…"));
     dispose->setObjectName(QStringLiteral("dispose"));
-    // Offered only for what a disposal can destroy (the summary says why the rest cannot be).
-    dispose->setEnabled(model_.retentionPreview() && !model_.retentionPreview()->eligibleIDs.empty());
+    dispose->setEnabled(model_.retentionPreview() && model_.retentionPreview()->expiredCount > 0);
     connect(dispose, &QAction::triggered, this, &RetentionView::beginDisposal);
   } else {
     QAction* off = menu->addAction(tr("Disposal is off — this archive never deletes"));
@@ -264,17 +261,32 @@ QWidget* RetentionView::verdict(const RetentionOutcome& outcome, QWidget* parent
                                 TextStyle::caption2, true, banner);
   colourText(checked, tintColour(AuditTint::secondary, banner));
   lines->addWidget(checked);
-  if (model_.retentionReviewNote()) {
-    auto* note = new QHBoxLayout();
-    note->setContentsMargins(0, 2, 0, 0);
-    note->addWidget(symbolLabel("checkmark.circle.fill", statuscolour::green, 12, banner));
-    QLabel* text = styledLabel(*model_.retentionReviewNote(), TextStyle::caption, false, banner, true);
+  // The note fades in as it comes and out as it goes.
+  const std::optional<QString>& note = model_.retentionReviewNote();
+  const std::optional<QString> drawn = note ? note : shownNote_;
+  if (drawn) {
+    auto* noteRow = new QWidget(banner);
+    auto* line = new QHBoxLayout(noteRow);
+    line->setContentsMargins(0, 2, 0, 0);
+    line->addWidget(symbolLabel("checkmark.circle.fill", statuscolour::green, 12, noteRow));
+    QLabel* text = styledLabel(*drawn, TextStyle::caption, false, noteRow, true);
     text->setObjectName(QStringLiteral("reviewNote"));
     text->setFont(styledFont(font(), TextStyle::caption, QFont::Medium));
     colourText(text, statuscolour::green);
-    note->addWidget(text, 1);
-    lines->addLayout(note);
+    line->addWidget(text, 1);
+    lines->addWidget(noteRow);
+    if (note != shownNote_) {
+      auto* opacity = new QGraphicsOpacityEffect(noteRow);
+      noteRow->setGraphicsEffect(opacity);
+      auto* fade = new QPropertyAnimation(opacity, "opacity", noteRow);
+      fade->setDuration(250);
+      fade->setStartValue(note ? 0.0 : 1.0);
+      fade->setEndValue(note ? 1.0 : 0.0);
+      if (!note) connect(fade, &QPropertyAnimation::finished, noteRow, &QWidget::hide);
+      fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
   }
+  shownNote_ = note;
   row->addLayout(lines, 1);
   return banner;
 }
@@ -287,45 +299,40 @@ QWidget* RetentionView::summary(const RetentionOutcome& outcome, QWidget* parent
   QLabel* title = styledLabel(tr("Summary"), TextStyle::caption, true, box);
   title->setFont(styledFont(font(), TextStyle::caption, QFont::DemiBold));
   column->addWidget(title);
-  // Captions and values both wrap, the values getting the larger share of the width, so
-  // that a long value (a German retention rule) keeps all its lines however narrow the pane.
-  auto* form = new QGridLayout();
-  form->setHorizontalSpacing(12);
-  form->setColumnStretch(0, 2);
-  form->setColumnStretch(1, 3);
+  // Each row at most 520 wide: the caption on the value's first line, the value's lines
+  // wrapping flush right.
+  auto* form = new QVBoxLayout();
+  form->setSpacing(4);
   FormatterCache& format = FormatterCache::shared();
-  int rows = 0;
   const auto row = [&](const QString& label, const QString& value) {
-    QLabel* shown = new QLabel(value, box);
+    auto* line = new QWidget(box);
+    line->setMaximumWidth(summaryWidth);
+    auto* pair = new QHBoxLayout(line);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(12);
+    QLabel* caption = new QLabel(label, line);
+    caption->setForegroundRole(QPalette::PlaceholderText);
+    pair->addWidget(caption, 0, Qt::AlignTop);
+    pair->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding));
+    QLabel* shown = new QLabel(value, line);
     shown->setTextFormat(Qt::PlainText);
     shown->setWordWrap(true);
     shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QLabel* caption = styledLabel(label, TextStyle::callout, true, box);
-    caption->setWordWrap(true);
-    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    keepAllLines(caption);
     keepAllLines(shown);
-    form->addWidget(caption, rows, 0);
-    form->addWidget(shown, rows++, 1);
+    pair->addWidget(shown, 0, Qt::AlignTop);
+    form->addWidget(line);
   };
-  // Beside the held-back ones: the two add up to what the archive's panel counts as past
-  // their period.
-  row(tr("Past their period, not held"), qtext(format.count(outcome.expiredCount)));
+  row(tr("Past their retention period"), qtext(format.count(outcome.expiredCount)));
   row(tr("Held back by a legal hold"), qtext(format.count(outcome.heldBackCount)));
   if (const std::optional<RetentionPolicy> policy = openPolicy(model_.window())) {
     row(tr("Minimum retention"), qtext(Format::retentionCounting(*policy)));
     QStringList classes;
-    for (const RetentionClass& kept : policy->classes) classes << className(policy, kept.identifier);
+    for (const RetentionClass& kept : policy->classes) classes << qtext(kept.identifier);
     row(tr("Classes"), classes.join(QStringLiteral(", ")));
     row(tr("Rules"), policy->rules.empty() ? tr("none") : QString::number(policy->rules.size()));
   }
   row(tr("Checked"), qtext(Format::clockTime(outcome.reviewedAt)));
-  auto* bounded = new QWidget(box);
-  bounded->setMaximumWidth(summaryWidth);
-  bounded->setLayout(form);
-  column->addWidget(bounded);
+  column->addLayout(form);
   const std::optional<RetentionPolicy> policy = openPolicy(model_.window());
   if (outcome.unencryptedCount >= 1 && policy && policy->disposalPolicy == DisposalPolicy::manualApproval) {
     QLabel* why = styledLabel(qtext(unencryptedNotDisposable(outcome.unencryptedCount)), TextStyle::caption, false, box);
@@ -359,7 +366,6 @@ void RetentionView::fillMessages(const RetentionOutcome& outcome) {
     return item;
   };
   const PersonDisplay display = currentPersonDisplay(model_.window().preferences());
-  const std::optional<RetentionPolicy> policy = openPolicy(model_.window());
   QColor secondary = palette().color(QPalette::Text);
   secondary.setAlphaF(0.65f);
   if (!outcome.expired.empty()) {
@@ -374,13 +380,13 @@ void RetentionView::fillMessages(const RetentionOutcome& outcome) {
       auto* item = new QTreeWidgetItem(expired);
       item->setText(0, subjectText(row));
       const QStringList sent{qtext(format(display, row.fromName, row.fromAddress)), qtext(Format::shortDate(row.sentAt)),
-                             className(policy, row.retentionClass)};
+                             qtext(row.retentionClass)};
       item->setData(0, sentRole, sent);
       item->setData(0, Qt::AccessibleTextRole, item->text(0) + QLatin1Char('\n') + sentLine(sent[0], sent[1], sent[2]));
       item->setText(1, tr("expired %1").arg(qtext(Format::retentionDate(row.expiresAt))));
       item->setData(0, messageRole, QVariant::fromValue(row.id));
       item->setForeground(1, secondary);
-      item->setFont(1, styledFont(font(), TextStyle::caption2));
+      item->setFont(1, withMonospacedDigits(styledFont(font(), TextStyle::caption2)));
     }
     expired->setExpanded(true);
   }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Views/List/MessageActionModels.h"
@@ -62,6 +63,8 @@ class RetentionView final : public QWidget {
   QWidget* top_ = nullptr;
   QVBoxLayout* column_;
   QTreeWidget* messages_;
+  // The review note last drawn, so that a note coming or going fades rather than jumps.
+  std::optional<QString> shownNote_;
 };
 
 // The retention review in a sheet of its own, for the window's retention command.

@@ -14,6 +14,7 @@
 #include "VellumboxApp/Support/ComplianceTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Views/Compliance/AuditEntryDetail.h"
+#include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -75,10 +76,13 @@ class Panel {
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(styledLabel(label, TextStyle::callout, true, line), 0, Qt::AlignTop);
+    // Label and value at one size, so that their first lines share a baseline.
+    QLabel* caption = styledLabel(label, TextStyle::callout, true, line);
+    caption->setFont(sizedFont(widget_, bodyRelative(widget_->font(), 12)));
+    layout->addWidget(caption, 0, Qt::AlignTop);
     layout->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     QLabel* shown = styledLabel(value, TextStyle::callout, false, line);
-    shown->setFont(styledFont(widget_->font(), TextStyle::callout, QFont::Medium));
+    shown->setFont(withMonospacedDigits(sizedFont(widget_, bodyRelative(widget_->font(), 12), QFont::Medium)));
     shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
     shown->setObjectName(QStringLiteral("value"));
     shown->setAccessibleName(label);
@@ -186,9 +190,7 @@ QWidget* ContextDetailView::legalHolds(QWidget* parent) {
     entry->setContentsMargins(0, 2, 0, 0);
     QLabel* name = new QLabel(qtext(hold.name), panel.widget());
     name->setTextFormat(Qt::PlainText);
-    QFont medium = name->font();
-    medium.setWeight(QFont::Medium);
-    name->setFont(medium);
+    name->setFont(sizedFont(panel.widget(), bodyRelative(panel.widget()->font(), 12), QFont::Medium));
     entry->addWidget(name);
     const bool coversNothing = hold.criteria.isEmpty();
     QLabel* under = styledLabel(coversNothing ? tr("covers nothing — no criteria recorded") : qtext(holdReasonText(hold.reason)),

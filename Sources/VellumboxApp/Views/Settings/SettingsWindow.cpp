@@ -360,6 +360,9 @@ QWidget* SettingsWindow::readingPane() {
   auto* sizeRow = new QHBoxLayout;
   sizeRow->addWidget(new QLabel(tr("Text size")));
   auto* smallest = new QLabel(QStringLiteral("11"));
+  smallest->setFont(styledFont(smallest->font(), TextStyle::caption2));
+  auto* largest = new QLabel(QStringLiteral("18"));
+  largest->setFont(smallest->font());
   auto* slider = new QSlider(Qt::Horizontal);
   slider->setObjectName(QString::fromLatin1(prefkey::messageFontSize));
   slider->setRange(11, 18);
@@ -369,13 +372,14 @@ QWidget* SettingsWindow::readingPane() {
   slider->setValue(static_cast<int>(std::clamp(readDouble(preferences_, prefkey::messageFontSize), 11.0, 18.0)));
   sizeRow->addWidget(smallest);
   sizeRow->addWidget(slider, 1);
-  sizeRow->addWidget(new QLabel(QStringLiteral("18")));
+  sizeRow->addWidget(largest);
   messages->addLayout(sizeRow);
   auto* sampleRow = new QHBoxLayout;
   auto* sizeSample = new QLabel(tr("Sample at this size"));
   auto* sizeText = new QLabel;
   sizeText->setObjectName(QStringLiteral("messageFontSizeText"));
   sizeText->setForegroundRole(QPalette::PlaceholderText);
+  sizeText->setFont(withMonospacedDigits(styledFont(sizeText->font(), TextStyle::caption)));
   sampleRow->addWidget(sizeSample);
   sampleRow->addStretch(1);
   sampleRow->addWidget(sizeText);
@@ -513,13 +517,14 @@ QWidget* SettingsWindow::aboutPane() {
     auto* label = new QLabel(text);
     label->setWordWrap(true);
     label->setForegroundRole(QPalette::PlaceholderText);
+    label->setFont(styledFont(label->font(), TextStyle::caption));
     return label;
   };
 
   auto* identity = new QHBoxLayout;
   identity->setSpacing(12);
   auto* icon = new QLabel;
-  icon->setPixmap(QIcon(QStringLiteral(":/vellumbox.svg")).pixmap(56, 56));
+  icon->setPixmap(QApplication::windowIcon().pixmap(56, 56));
   identity->addWidget(icon);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
@@ -538,13 +543,13 @@ QWidget* SettingsWindow::aboutPane() {
   auto* maker = new QVBoxLayout;
   maker->setSpacing(4);
   auto* vendor = new QLabel(qtext(Branding::vendor));
-  QFont vendorFont = vendor->font();
-  vendorFont.setWeight(QFont::Medium);
+  const QFont vendorFont = styledFont(vendor->font(), TextStyle::callout, QFont::Medium);
   vendor->setFont(vendorFont);
   maker->addWidget(vendor);
   auto* site = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
                               .arg(qtext(Branding::websiteURL).toHtmlEscaped(), qtext(Branding::website).toHtmlEscaped()));
   site->setOpenExternalLinks(true);
+  site->setFont(styledFont(site->font(), TextStyle::callout));
   maker->addWidget(site);
   maker->addWidget(dimmed(qtext(Branding::copyright())));
   column->addLayout(maker);
@@ -568,8 +573,10 @@ QWidget* SettingsWindow::aboutPane() {
     const QString path = tool.absoluteFilePath();
     connect(show, &QPushButton::clicked, pane, [path] { ArchiveWindow::reveal(path); });
     connect(copy, &QPushButton::clicked, pane, [path] { QGuiApplication::clipboard()->setText(path); });
-    buttons->addWidget(show);
-    buttons->addWidget(copy);
+    for (QPushButton* button : {show, copy}) {
+      button->setFont(styledFont(button->font(), TextStyle::caption));
+      buttons->addWidget(button);
+    }
     buttons->addStretch(1);
     column->addLayout(buttons);
   }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 QFont monospaced(const QFont& base, double points) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSizeF(points * base.pointSizeF() / 13.0);
+  font.setPointSizeF(bodyRelative(base, points));
   return font;
 }
 

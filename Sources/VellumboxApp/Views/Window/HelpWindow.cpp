@@ -20,6 +20,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Branding.h"
 #include "VellumboxApp/Support/HelpLibrary.h"
+#include "VellumboxApp/Views/Common/FlowLayout.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
@@ -254,19 +255,22 @@ void HelpWindow::showPage() {
     pageColumn_->addWidget(text);
   }
 
-  auto* divider = new QFrame(column);
+  auto* dividerRoom = new QWidget(column);
+  auto* dividerColumn = new QVBoxLayout(dividerRoom);
+  dividerColumn->setContentsMargins(0, 6, 0, 6);
+  auto* divider = new QFrame(dividerRoom);
   divider->setFrameShape(QFrame::HLine);
   divider->setFrameShadow(QFrame::Sunken);
-  pageColumn_->addWidget(divider);
+  dividerColumn->addWidget(divider);
+  pageColumn_->addWidget(dividerRoom);
 
   auto* footer = new QWidget(column);
-  // The question above its link: side by side, a longer language pushed the link past the
-  // column's edge.
-  auto* footerRow = new QVBoxLayout(footer);
+  // The question beside its link; the link moves under it only where a longer language
+  // leaves no room, never past the column's edge.
+  auto* footerRow = new FlowLayout(8, footer);
   footerRow->setContentsMargins(0, 0, 0, 0);
-  footerRow->setSpacing(2);
   QLabel* stuck = secondaryLabel(tr("Stuck on something this does not answer?"), footer);
-  stuck->setWordWrap(true);
+  stuck->setWordWrap(false);
   footerRow->addWidget(stuck);
   const bool vendorPage = article->id == "brackenfield";
   auto* link = new QPushButton(vendorPage ? QString::fromUtf8(Branding::website)
@@ -282,7 +286,8 @@ void HelpWindow::showPage() {
     else
       select(QStringLiteral("brackenfield"));
   });
-  footerRow->addWidget(link, 0, Qt::AlignLeft);
+  link->setFont(styledFont(link->font(), TextStyle::callout));
+  footerRow->addWidget(link);
   pageColumn_->addWidget(footer);
   pageColumn_->addStretch(1);
 }

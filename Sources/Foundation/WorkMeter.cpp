@@ -27,6 +27,8 @@ WorkMeter::WorkMeter(std::string input, std::uint64_t inputSize, Budget budget, 
 }
 
 void WorkMeter::charge(std::uint64_t units) {
+  for (const WorkMeter* meter = this; meter; meter = meter->parent_)
+    if (meter->cancel_) meter->cancel_->throwIfCancelled();
   if (WorkMeter* out = exhaustedAlong(this, units)) {
     out->spent_ = true;
     throw Exhausted(out->input_, out->limit_);

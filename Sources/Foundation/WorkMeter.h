@@ -15,9 +15,15 @@
 // may name a parent: each charge counts against both, so the parts share the whole's
 // budget as well as their own. A meter is used by one thread at a time; a parent must
 // outlive its children.
+//
+// A meter may also carry the cancellation token of the operation that reads: every charge
+// then looks at it, so a long read stops within one step of Cancel, wherever it is.
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "Foundation/CancellationToken.h"
 
 namespace vb {
 
@@ -49,8 +55,11 @@ class WorkMeter {
 
   // Charges `units` here and to every parent. Throws Exhausted (naming the meter whose
   // budget ran out) when they do not fit; nothing is charged then, and the meter that ran
-  // out stays spent.
+  // out stays spent. Throws OperationCancelled, charging nothing, once the token of this
+  // meter or of a parent is cancelled.
   void charge(std::uint64_t units);
+  // Every later charge here (and in the children) looks at `cancel`.
+  void stopWhen(CancellationToken cancel) { cancel_ = std::move(cancel); }
   // Whether charge(units) would succeed.
   bool fits(std::uint64_t units) const;
   // Raises the budget here and in every parent by `units`, saturating. A reader that lists
@@ -81,6 +90,7 @@ class WorkMeter {
   std::uint64_t used_ = 0;
   bool spent_ = false;
   WorkMeter* parent_ = nullptr;
+  std::optional<CancellationToken> cancel_;
 };
 
 }  // namespace vb

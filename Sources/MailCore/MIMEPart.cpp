@@ -114,10 +114,9 @@ ByteView MIMEPart::rawBody(ByteView raw) const {
 }
 
 Bytes MIMEPart::decodedBody(ByteView raw, WorkMeter& meter) const {
-  const ByteView encoded = rawBody(raw);
-  // Decoding never makes more bytes than it reads: charged before the copy is made.
-  meter.charge(2 * encoded.size());
-  return ContentTransferDecoder::decode(encoded, transferEncoding());
+  // Decoding never makes more bytes than it reads: each slice is charged before its copy
+  // is made.
+  return ContentTransferDecoder::decode(rawBody(raw), transferEncoding(), meter);
 }
 
 std::optional<std::string> MIMEPart::textContent(ByteView raw, WorkMeter& meter) const {

@@ -1,5 +1,6 @@
 #include "MailCore/TransferEncoding.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Foundation/Base64.h"
@@ -50,6 +51,58 @@ Bytes ContentTransferDecoder::decode(ByteView bytes, TransferEncoding encoding) 
     case TransferEncoding::quotedPrintable: return decodeQuotedPrintable(bytes);
     default: return Bytes(bytes);
   }
+}
+
+namespace {
+
+bool isBase64Digit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+         c == '-' || c == '_';
+}
+
+// The end of the slice that starts at `from`: about sliceBytes on, where decoding may stop
+// and start again with the same result. For base64, after whole groups of four digits;
+// for quoted-printable, after a hard line break: an escape or a soft break never spans
+// one, and the look past an encoded CR for the line break it stands before stops there.
+std::size_t sliceEnd(ByteView bytes, TransferEncoding encoding, std::size_t from) {
+  std::size_t to = from + std::min(bytes.size() - from, ContentTransferDecoder::sliceBytes);
+  if (encoding == TransferEncoding::base64) {
+    auto digits = static_cast<std::size_t>(std::count_if(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                                         bytes.begin() + static_cast<std::ptrdiff_t>(to), isBase64Digit));
+    while (digits % 4 != 0 && to < bytes.size())
+      if (isBase64Digit(bytes[to++])) ++digits;
+    return to;
+  }
+  const auto softBreakEnd = [&](std::size_t end) {
+    return bytes[end - 2] == '=' || (bytes[end - 2] == '\r' && end >= 3 && bytes[end - 3] == '=');
+  };
+  for (; to < bytes.size(); ++to) {
+    to = bytes.find('\n', to);
+    if (to == ByteView::npos) return bytes.size();
+    if (to == 0 || !softBreakEnd(to + 1)) return to + 1;
+  }
+  return bytes.size();
+}
+
+}  // namespace
+
+Bytes ContentTransferDecoder::decode(ByteView bytes, TransferEncoding encoding, WorkMeter& meter) {
+  if (!isTransferEncoded(encoding)) {
+    meter.charge(2 * bytes.size());
+    return Bytes(bytes);
+  }
+  // Base64 decoding ends at the first "=": nothing after it is read.
+  if (encoding == TransferEncoding::base64)
+    if (const std::size_t end = bytes.find('='); end != ByteView::npos) bytes = bytes.substr(0, end + 1);
+  Bytes out;
+  out.reserve(encoding == TransferEncoding::base64 ? bytes.size() / 4 * 3 + 3 : bytes.size());
+  for (std::size_t from = 0; from < bytes.size();) {
+    const std::size_t to = sliceEnd(bytes, encoding, from);
+    meter.charge(2 * (to - from));
+    out += decode(bytes.substr(from, to - from), encoding);
+    from = to;
+  }
+  return out;
 }
 
 Bytes ContentTransferDecoder::decodeBase64(ByteView bytes) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -45,6 +46,11 @@ TransferEncoding transferEncodingFromHeader(const std::optional<std::string_view
 struct ContentTransferDecoder {
   // base64 and quoted-printable are decoded; every other encoding returns the input.
   static Bytes decode(ByteView bytes, TransferEncoding encoding);
+  // The same bytes, decoded in slices of about sliceBytes: each slice is charged twice its
+  // length to the meter before it is decoded, so that a large body is given up (the
+  // meter's budget, or its cancellation token) within one slice.
+  static Bytes decode(ByteView bytes, TransferEncoding encoding, WorkMeter& meter);
+  static constexpr std::size_t sliceBytes = std::size_t{1} << 20;
   // Skips bytes outside the alphabet (both the standard and the URL-safe one), stops at
   // the first "=", flushes a partial final group. Never fails.
   static Bytes decodeBase64(ByteView bytes);

@@ -158,6 +158,9 @@ TEST(MailArchiveIngest, SameAttachmentInTwoMessagesIsOneBlob) {
   EXPECT_EQ(display.size(), row->size);
   EXPECT_NE(display, archive->rawMessage(b.id));
   EXPECT_EQ(archive->rawMessageForDisplay(*row, 1 << 20), archive->rawMessage(b.id));
+  CancellationToken cancel;
+  cancel.cancel();
+  EXPECT_THROW(archive->rawMessageForDisplay(*row, 1 << 20, cancel), OperationCancelled);
 }
 
 TEST(MailArchiveIngest, EmptyAndReadOnlyAreRefusedWithTheirTexts) {

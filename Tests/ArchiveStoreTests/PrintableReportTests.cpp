@@ -9,6 +9,8 @@
 #include "ArchiveStore/Compliance/PrintableReport.h"
 #include "ArchiveStore/Export/WebPagePDF.h"
 #include "CairoPDF.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Unicode.h"
 #include "RecordsManagementFixture.h"
 #include "Support/PopplerTools.h"
 
@@ -195,6 +197,29 @@ TEST_F(PrintableReportTest, RenderedPagesAreJoinedAndUndrawablePagesAreTypeset) 
   }
   EXPECT_NE(flat(testing::pdfText(file, 2)).find("Files"), std::string::npos);
   EXPECT_NE(testing::pdfText(file, 4).find("RENDERED PAGE 4"), std::string::npos);
+}
+
+// Only the printed start of a long body is read, and every form of the report says that
+// the rest is not printed.
+TEST_F(PrintableReportTest, ALongBodyIsPrintedToItsLimitWithTheRestNamed) {
+  std::string body;
+  while (body.size() < 3 * PrintableReport::maximumBodyCharacters) body += "Line of a long log =C3=A4\r\n";
+  const std::int64_t log = store("From: a@example.org\r\nSubject: Log\r\nMIME-Version: 1.0\r\n"
+                                 "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+                                 body + "LAST LINE\r\n");
+  const PrintableReport::Collected report = collect({log});
+  ASSERT_EQ(report.items.size(), 1u);
+  EXPECT_EQ(unicode::graphemeCount(report.items[0].body), static_cast<std::size_t>(PrintableReport::maximumBodyCharacters) + 1);
+
+  TestRenderer renderer;
+  write("long.pdf", {log}, &renderer);
+  ASSERT_EQ(renderer.pages.size(), 1u);
+  const std::string& page = renderer.pages[0];
+  EXPECT_NE(page.find("Line of a long log \u00E4"), std::string::npos);
+  EXPECT_EQ(page.find("LAST LINE"), std::string::npos);
+  EXPECT_NE(page.find("the rest of this message is not printed"), std::string::npos);
+  EXPECT_NE(flat(fileio::readFile(write("long.txt", {log}))).find("the rest of this message is not printed"),
+            std::string::npos);
 }
 
 TEST_F(PrintableReportTest, AnArchiveWhoseJournalCannotBeWrittenStillPrints) {

@@ -75,5 +75,20 @@ TEST(WorkMeter, PartsChargeTheirWholeAndNameWhicheverRanOut) {
   EXPECT_EQ(unlimited.limit(), UINT64_MAX);
 }
 
+TEST(WorkMeter, ACancelledTokenStopsEveryChargeBelowIt) {
+  CancellationToken cancel;
+  WorkMeter message("message", 0, {.factor = 0, .allowance = UINT64_MAX});
+  message.stopWhen(cancel);
+  WorkMeter part("part", 100, {.factor = 1, .allowance = 0}, message);
+  part.charge(10);
+  cancel.cancel();
+  EXPECT_THROW(part.charge(1), OperationCancelled);
+  EXPECT_THROW(message.charge(1), OperationCancelled);
+  EXPECT_EQ(part.used(), 10u);
+  EXPECT_EQ(message.used(), 10u);
+  // Only the token stops it: the budget is not spent.
+  EXPECT_FALSE(part.isSpent());
+}
+
 }  // namespace
 }  // namespace vb

@@ -51,6 +51,20 @@ TEST(ParsedMessage, AlternativeBodiesAndIndexText) {
   EXPECT_FALSE(m.hasAttachments());
 }
 
+// A reader's meter that carries a cancelled token stops the parse and every body read: the
+// parser keeps none of it to itself.
+TEST(ParsedMessage, AMeterWithACancelledTokenStopsParsingAndDecoding) {
+  const Bytes raw = fileio::readFile(std::filesystem::path(VB_FIXTURES_DIR) / "parsed" / "alternative.eml");
+  CancellationToken cancel;
+  WorkMeter meter("message", 0, {.factor = 0, .allowance = UINT64_MAX});
+  meter.stopWhen(cancel);
+  const ParsedMessage parsed(raw, meter);
+  cancel.cancel();
+  EXPECT_THROW(parsed.htmlBody(meter), OperationCancelled);
+  EXPECT_THROW(parsed.plainTextBody(meter, 10), OperationCancelled);
+  EXPECT_THROW(ParsedMessage(raw, meter), OperationCancelled);
+}
+
 TEST(ParsedMessage, AttachmentsWithSectionsInlineFlagsAndHashes) {
   const ParsedMessage m = fixture("related.eml");
   const auto list = m.attachments();

@@ -78,6 +78,45 @@ TEST(TransferEncoding, QuotedPrintableDecoding) {
     EXPECT_EQ(ContentTransferDecoder::decodeQuotedPrintable(input), expected) << input;
 }
 
+// Bodies longer than a slice, with what a cut could split near every slice's end: escapes,
+// soft breaks, an encoded CR before soft breaks and a hard break, base64 lines whose digits
+// are no multiple of four, stray characters, a long line without a break, padding with
+// text after it.
+TEST(TransferEncoding, DecodingInSlicesGivesTheWholeDecodingAndStopsWithACancel) {
+  const auto repeated = [](std::string_view unit) {
+    std::string out;
+    while (out.size() < ContentTransferDecoder::sliceBytes + 4096) out += unit;
+    return out;
+  };
+  const std::string digits(ContentTransferDecoder::sliceBytes + 3, 'Q');
+  const struct Case {
+    const char* what;
+    TransferEncoding encoding;
+    std::string encoded;
+  } cases[] = {
+      {"escapes and breaks", TransferEncoding::quotedPrintable,
+       repeated("ab=3D=0D=\r\n=\n\r\nx=0D\r\nsoft=\r\n=4\n=\r==41=0D\nline\r\n\n")},
+      {"one long line", TransferEncoding::quotedPrintable, "a=3Db=0D=\r\n\r\n" + repeated("c=")},
+      {"lines of odd length", TransferEncoding::base64, repeated("TWFuIGlz-_ IGRpc3Rpbmd1aXNoZW!Qs\r\nTWF\n")},
+      {"padding with text after it", TransferEncoding::base64, digits + "==\r\nTWFu" + repeated("TWFu")},
+      {"not encoded", TransferEncoding::eightBit, repeated("=0D=\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkMeter meter("body", 0, {.factor = 0, .allowance = UINT64_MAX});
+    const Bytes whole = ContentTransferDecoder::decode(c.encoded, c.encoding);
+    EXPECT_TRUE(ContentTransferDecoder::decode(c.encoded, c.encoding, meter) == whole);
+    EXPECT_GT(meter.used(), 0u);
+  }
+
+  CancellationToken cancel;
+  WorkMeter meter("body", 0, {.factor = 0, .allowance = UINT64_MAX});
+  meter.stopWhen(cancel);
+  cancel.cancel();
+  EXPECT_THROW(ContentTransferDecoder::decode(cases[0].encoded, TransferEncoding::quotedPrintable, meter),
+               OperationCancelled);
+}
+
 TEST(TransferEncoding, WrappedBase64) {
   EXPECT_EQ(ContentTransferDecoder::encodeBase64Wrapped("Man", 2), "TW\r\nFu\r\n");
   const std::string line = ContentTransferDecoder::encodeBase64Wrapped(std::string(57, 'x'), 76);

@@ -30,6 +30,13 @@ std::string addressLine(const std::optional<std::string>& field) {
   return joined(written);
 }
 
+// The body as far as a report prints it, and then the sentence that says the rest is not.
+std::string printedBody(const std::string& body, const MessageReport::Options& options) {
+  const std::string shown = unicode::prefixCharacters(body, static_cast<std::size_t>(options.maximumBodyCharacters));
+  if (shown.size() == body.size()) return body;
+  return shown + "\n\n" + MessageReport::words(options.language).rest;
+}
+
 }  // namespace
 
 PrintableReport::Error PrintableReport::Error::pdfUnavailable() {
@@ -58,20 +65,20 @@ MessageReport::Item PrintableReport::item(const MessageRow& row, const Cancellat
     // An erased or damaged record leaves recipients and bodies empty; the row still prints.
     // The report lists attachments by name: their large blobs are not read, nor decrypted,
     // nor decompressed (zero bytes of the same length keep the message's parts in place).
-    // Cancel is looked at between the steps, each of which a large message makes long.
+    // Cancel is looked at inside each step a large message makes long: between the blobs
+    // of the read, and at every charge of the meter while the parts are found and decoded.
     WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(row.id));
-    Bytes raw = archive_.rawMessageForDisplay(row, MailArchive::displayInlineBlobLimit);
-    if (cancel.isCancelled()) throw Error::cancelled();
-    const ParsedMessage parsed(std::move(raw), reading);
-    if (cancel.isCancelled()) throw Error::cancelled();
+    reading.stopWhen(cancel);
+    const ParsedMessage parsed(archive_.rawMessageForDisplay(row, MailArchive::displayInlineBlobLimit, cancel), reading);
     std::string to = addressLine(parsed.headers()["to"]);
-    std::string body = parsed.plainTextBody(reading);
-    if (cancel.isCancelled()) throw Error::cancelled();
+    // Only the printed start of the text is decoded, one character more to tell that
+    // something is left out.
+    std::string body = parsed.plainTextBody(reading, static_cast<std::size_t>(maximumBodyCharacters) + 1);
     item.html = parsed.htmlBody(reading);
     item.to = std::move(to);
     item.body = std::move(body);
-  } catch (const Error&) {
-    throw;
+  } catch (const OperationCancelled&) {
+    throw Error::cancelled();
   } catch (const std::exception& error) {
     log::info("report", "message " + std::to_string(row.id) + " printed without its text: " + error.what());
   }
@@ -167,7 +174,7 @@ std::filesystem::path PrintableReport::write(const std::filesystem::path& file, 
       options.provenanceNote = false;
       options.itemHeadings = false;
       std::optional<Bytes> rendered =
-          renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, item.body), cancel);
+          renderHTML->pdf(MessageHTMLDocument::page(item, options, item.html, printedBody(item.body, options)), cancel);
       if (cancel.isCancelled()) throw Error::cancelled();
       // What the renderer hands back must be a PDF with pages; anything else would drop
       // the message from the joined report, so the engine typesets it instead. A page not

@@ -50,7 +50,8 @@ class PrintableReport {
 
   // Called on the caller's thread after each message is read and, when a renderer draws
   // the pages, after each page, with the number done and the number in all of that stage.
-  // The cancellation token is polled at the same points.
+  // The cancellation token is polled at the same points, and inside the read of each
+  // message: between its blobs, and while its parts are found and its texts decoded.
   using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
   struct Collected {
@@ -65,7 +66,8 @@ class PrintableReport {
   // The items of the messages with these ids, in the given order (unknown ids left out,
   // erased messages kept), or else of the query's hits (at most `limit`, from the first),
   // or else none; journals the report. A message that cannot be read keeps its catalog
-  // fields with empty recipients and body. Throws the catalog's errors, SearchError, and
+  // fields with empty recipients and body; a body is read only as far as it is printed
+  // (maximumBodyCharacters and one more). Throws the catalog's errors, SearchError, and
   // Error::cancelled (nothing journalled) when `cancel` is cancelled.
   Collected printableReport(const std::optional<SearchQuery>& query, const std::vector<std::int64_t>& messageIDs,
                             const std::string& title, bool includeBodies, ReportLanguage language,
@@ -85,7 +87,9 @@ class PrintableReport {
                                              HtmlPdfRenderer* renderHTML = nullptr, const Progress& progress = {},
                                              const CancellationToken& cancel = {});
   // Writes the collected report to `file` as writePrintableReport says; the cancellation
-  // is also looked at before each page is drawn.
+  // is also looked at before each page is drawn. A drawn page shows a plain text to
+  // maximumBodyCharacters and then says that the rest is not printed, as the engine's
+  // layouts do.
   std::filesystem::path write(const std::filesystem::path& file, const Collected& report,
                               HtmlPdfRenderer* renderHTML = nullptr, const Progress& progress = {},
                               const CancellationToken& cancel = {});

@@ -341,7 +341,10 @@ class MailArchive {
 
   Bytes rawMessage(const MessageRow& row);
   Bytes rawMessage(std::int64_t id);
-  Bytes rawMessageForDisplay(const MessageRow& row, std::int64_t inlineBlobLimit);
+  // The message with every attachment blob longer than `inlineBlobLimit` (-1: none) given as
+  // zeros of its length. Throws OperationCancelled when `cancel` is cancelled before its
+  // record or one of its blobs is read.
+  Bytes rawMessageForDisplay(const MessageRow& row, std::int64_t inlineBlobLimit, const CancellationToken& cancel = {});
   Bytes blobBytes(const std::string& hash, std::int64_t expectedEncodedLength);
   Bytes attachmentData(const AttachmentRow& row);
   ParsedMessage parsedMessage(std::int64_t id);

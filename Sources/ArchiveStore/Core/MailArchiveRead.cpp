@@ -79,16 +79,20 @@ Bytes MailArchive::rawMessage(const MessageRow& row) {
   return rawMessageForDisplay(row, -1);
 }
 
-Bytes MailArchive::rawMessageForDisplay(const MessageRow& row, std::int64_t inlineBlobLimit) {
+Bytes MailArchive::rawMessageForDisplay(const MessageRow& row, std::int64_t inlineBlobLimit,
+                                         const CancellationToken& cancel) {
   if (row.erased || erasedByJournal(row.id)) throw ArchiveError::erased(row.id);
   MessageRow r = settled(row);
   if (!r.packID || !r.packOffset) throw ArchiveError::messageMissing(r.id);
+  cancel.throwIfCancelled();
   Bytes payload = decodedRecordPayload(r, PackLocation{*r.packID, *r.packOffset, r.storedSize, r.size});
   MessageRecord record = MessageRecord::decode(payload);
   Bytes raw = spliced(record, r.size, [&](const MessageRecord::Segment& s) -> Bytes {
     if (inlineBlobLimit >= 0 && s.length > inlineBlobLimit) return Bytes(static_cast<std::size_t>(s.length), '\0');
+    cancel.throwIfCancelled();
     return blobBytes(s.hash, s.length);
   });
+  cancel.throwIfCancelled();
   // A damaged row (offset, block member) can point at another message's intact record:
   // only bytes with the row's digest are the message. Display bytes with blanked
   // attachments cannot be checked this way; their record is the same.

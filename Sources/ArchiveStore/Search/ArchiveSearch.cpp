@@ -27,11 +27,6 @@ namespace {
 // would read far more than the capped count needs.
 constexpr std::int64_t mostIDsMetInMemory = 4 * SearchResult::countCap;
 
-SearchStatement statementFor(const Catalog& catalog, const SearchQuery& query) {
-  return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now(),
-                                catalog.supportsFieldIndex());
-}
-
 // Calls `body` with each id of a list group_concat wrote ("3,17,42"), in its order.
 template <typename Body>
 void forEachListedID(std::string_view list, Body&& body) {
@@ -58,6 +53,11 @@ SearchHit hitFrom(const Row& row) {
 }  // namespace
 
 ArchiveSearch::ArchiveSearch(MailArchive& archive) : ArchiveSearch(archive, archive.catalog()) {}
+
+SearchStatement ArchiveSearch::statementFor(const Catalog& catalog, const SearchQuery& query) {
+  return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now(),
+                                catalog.supportsFieldIndex());
+}
 
 SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationToken& cancel,
                                    std::chrono::milliseconds timeLimit, Counting counting) {

@@ -159,8 +159,7 @@ int runOne(const std::string& what, const fs::path& folder, const std::string& t
   const Catalog& catalog = archive.catalog();
   SearchQuery query = SearchQueryParser::parse(text);
   query.limit = 50;
-  const SearchStatement statement =
-      SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+  const SearchStatement statement = ArchiveSearch::statementFor(catalog, query);
   if (what == "page") {
     const auto start = std::chrono::steady_clock::now();
     const double startCPU = threadCPUMilliseconds();
@@ -209,8 +208,7 @@ std::vector<OurFigures> benchmarkOursWarm(const fs::path& folder, const std::vec
     SearchQuery query = SearchQueryParser::parse(q.ours);
     query.limit = 50;
     query.recordInJournal = false;
-    const SearchStatement statement =
-        SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now());
+    const SearchStatement statement = ArchiveSearch::statementFor(catalog, query);
     OurFigures f;
     std::int64_t count = 0;
     f.warm.page = medianMilliseconds(

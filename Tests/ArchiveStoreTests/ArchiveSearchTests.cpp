@@ -189,6 +189,30 @@ TEST_F(ArchiveSearchTest, FieldFiltersAskTheIndexOfFieldsAndFindWhatAScanFinds) 
   EXPECT_EQ(typedWithErased("subject:[erased]"), Names{"erased"});
 }
 
+// A page of fields typed as key:value may sort the few candidates the index of fields names
+// instead of walking the date index past every message: the same rows in the same order,
+// for a page in the middle too, and none at all without walking.
+TEST_F(ArchiveSearchTest, FieldFilterPagesSortFewCandidatesInTheWalksOrder) {
+  const Catalog& catalog = archive->catalog();
+  const auto idsOf = [](const std::vector<Row>& rows) {
+    std::vector<std::int64_t> out;
+    for (const Row& row : rows) out.push_back(row.integer("id").value_or(0));
+    return out;
+  };
+  for (const std::string text : {"to:bob@example.com", "subject:VOICE", "from:example.org", "subject:zzyzx"}) {
+    const SearchStatement statement = ArchiveSearch::statementFor(catalog, SearchQueryParser::parse(text));
+    ASSERT_TRUE(statement.offersSortingFieldCandidates()) << text;
+    const std::string sorted = statement.pageSQL(SearchStatement::PageOrder::sortMatches);
+    for (const Row& step : catalog.select("EXPLAIN QUERY PLAN " + sorted, statement.pageParameters(50, 0)))
+      EXPECT_EQ(step.string("detail").value_or("").find("idx_message_sent"), std::string::npos) << text;
+    for (const auto [limit, offset] : {std::pair<std::int64_t, std::int64_t>{50, 0}, {2, 1}}) {
+      const auto walked = idsOf(catalog.select(statement.pageSQL(), statement.pageParameters(limit, offset)));
+      EXPECT_EQ(idsOf(catalog.select(sorted, statement.pageParameters(limit, offset))), walked) << text;
+      EXPECT_EQ(idsOf(ArchiveSearch::pageRows(catalog, statement, limit, offset)), walked) << text;
+    }
+  }
+}
+
 // A quoted phrase finds its words side by side in the message only, written with umlauts
 // and ß or with ae, oe, ue and ss, typed either way; the other spellings the index keeps of
 // a message's words never join into a phrase, neither with the text nor with each other.

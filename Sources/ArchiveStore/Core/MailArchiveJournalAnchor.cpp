@@ -87,7 +87,8 @@ ArchiveError MailArchive::JournalShortfall::error() const {
 std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
   if (catalog_->db().path() == ":memory:") return std::nullopt;
   // Taken before the opening changes the catalog: what it then applies changes the digest.
-  trustedMarkerAtOpening_ = trustedJournalMarker(*catalog_);
+  // A read-only opening applies nothing, and its reads ask for the marker when they need it.
+  if (!readOnly_) trustedMarkerAtOpening_ = trustedJournalMarker(*catalog_);
   const std::optional<JournalShortfall> shortfall = journalShortfall(*catalog_);
   if (!shortfall) return std::nullopt;
   journalCut_ = shortfall;

@@ -27,11 +27,6 @@ namespace {
 // would read far more than the capped count needs.
 constexpr std::int64_t mostIDsMetInMemory = 4 * SearchResult::countCap;
 
-SearchStatement statementFor(const Catalog& catalog, const SearchQuery& query) {
-  return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now(),
-                                catalog.supportsFieldIndex());
-}
-
 // Calls `body` with each id of a list group_concat wrote ("3,17,42"), in its order.
 template <typename Body>
 void forEachListedID(std::string_view list, Body&& body) {
@@ -41,6 +36,12 @@ void forEachListedID(std::string_view list, Body&& body) {
     if (error == std::errc() && id >= 0) body(id);
     at = std::find(next, end, ',');
   }
+}
+
+// Up to this many hits sorting them costs less than walking the date index to a page that
+// passes `passing` matches (ArchiveSearch::pageRows).
+std::int64_t sortingBoundOf(std::int64_t passing, std::int64_t messages) {
+  return static_cast<std::int64_t>(std::sqrt(static_cast<double>(passing) * static_cast<double>(messages) / 40.0));
 }
 
 SearchIndexGap indexGapOf(const Catalog& catalog, const SearchStatement& statement) {
@@ -58,6 +59,11 @@ SearchHit hitFrom(const Row& row) {
 }  // namespace
 
 ArchiveSearch::ArchiveSearch(MailArchive& archive) : ArchiveSearch(archive, archive.catalog()) {}
+
+SearchStatement ArchiveSearch::statementFor(const Catalog& catalog, const SearchQuery& query) {
+  return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now(),
+                                catalog.supportsFieldIndex());
+}
 
 SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationToken& cancel,
                                    std::chrono::milliseconds timeLimit, Counting counting) {
@@ -104,15 +110,28 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   // number of messages: one index seek.
   SQLParameters values = statement.pageParameters(limit, offset);
   const ListedValues listed = listPrefixes(catalog, statement, values);
-  if (!statement.offersPageOrders() && !statement.offersProbingNewest())
-    return catalog.select(statement.pageSQL(), values);
+  if (!statement.offersPageOrders() && !statement.offersProbingNewest()) {
+    // A field typed as key:value walks the date index until it has a page: past every
+    // message when nothing matches. When the index of fields names few candidates for it,
+    // sorting those costs less, by the same measure as a text's few hits.
+    if (!statement.offersSortingFieldCandidates()) return catalog.select(statement.pageSQL(), values);
+    const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
+    const std::int64_t sortingBound = sortingBoundOf(limit + offset, messages);
+    const bool few = std::any_of(
+        statement.fieldCandidates().begin(), statement.fieldCandidates().end(), [&](const std::string& match) {
+          const auto [probe, probeValues] = SearchStatement::fieldCandidatesProbe(match, sortingBound + 1);
+          return catalog.selectValue(probe, probeValues).intValue().value_or(0) <= sortingBound;
+        });
+    return catalog.select(statement.pageSQL(few ? SearchStatement::PageOrder::sortMatches
+                                                : SearchStatement::PageOrder::walkDateIndex),
+                          values);
+  }
   const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
   if (std::optional<std::vector<Row>> rows =
           pageAmongNewest(catalog, statement, values, listed.wholeTerms, messages, limit, offset))
     return std::move(*rows);
   const std::int64_t passing = limit + offset;
-  const auto sortingBound =
-      static_cast<std::int64_t>(std::sqrt(static_cast<double>(passing) * static_cast<double>(messages) / 40.0));
+  const std::int64_t sortingBound = sortingBoundOf(passing, messages);
   const std::int64_t probingBound = listed.freeText && listed.freeText->wholeTerms
                                         ? std::max(messages / 8, passing * (messages / 400))
                                         : sortingBound;

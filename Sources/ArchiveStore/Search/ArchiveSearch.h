@@ -57,6 +57,11 @@ class ArchiveSearch {
   // parse and search.
   SearchResult search(std::string_view text, std::int64_t limit, std::int64_t offset, SearchQuery::Sort sort);
 
+  // The query as SQL over what this catalog offers now: its full-text index, its index of
+  // header rows and, while it holds every stored message, its index of fields. Throws
+  // SearchError like SearchStatement::build.
+  static SearchStatement statementFor(const Catalog& catalog, const SearchQuery& query);
+
   // The rows of the statement's page, in the faster of its orders (SearchStatement::PageOrder).
   // Throws the catalog's SQLiteError.
   static std::vector<Row> pageRows(const Catalog& catalog, const SearchStatement& statement, std::int64_t limit,

@@ -127,6 +127,7 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       narrowed += FilterCompiler::fieldHits;
       narrowed += " AND ";
       narrowed += test;
+      s.fieldCandidates_.push_back(*candidates);
       where.add(narrowed += ")", std::move(*candidates));
     } else {
       where.add(test);
@@ -271,7 +272,9 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
   // ORDER BY; the full-text hits are still looked up by rowid.
   std::string hint;
   if (ordered && walksDateIndex_)
-    hint = order == PageOrder::sortMatches && fullTextExpression_ ? " NOT INDEXED" : " INDEXED BY idx_message_sent";
+    hint = order == PageOrder::sortMatches && (fullTextExpression_ || !fieldCandidates_.empty())
+               ? " NOT INDEXED"
+               : " INDEXED BY idx_message_sent";
   const bool probeNewest = ordered && order == PageOrder::probeNewest && offersProbingNewest();
   SQLFragment fullText;
   if (fullTextExpression_) {
@@ -299,6 +302,12 @@ std::pair<std::string, SQLParameters> SearchStatement::fullTextHitsProbe(const s
                                                                         std::int64_t bound) {
   return {"SELECT COUNT(*) AS n FROM (SELECT rowid FROM message_fts WHERE message_fts MATCH ? LIMIT ?)",
           SQLParameters{expression, bound}};
+}
+
+std::pair<std::string, SQLParameters> SearchStatement::fieldCandidatesProbe(const std::string& match,
+                                                                           std::int64_t bound) {
+  return {"SELECT COUNT(*) AS n FROM (SELECT rowid FROM message_field_fts WHERE message_field_fts MATCH ? LIMIT ?)",
+          SQLParameters{match, bound}};
 }
 
 std::vector<std::size_t> SearchStatement::fullTextValuePositions() const {

@@ -43,7 +43,8 @@ class SearchStatement {
 
   // The page: every column of m plus "rank" (bm25 when ordered by relevance, else 0.0),
   // in the query's order, ending in "LIMIT ? OFFSET ?". `order` matters only where the
-  // statement offers it (offersPageOrders, offersProbingNewest).
+  // statement offers it (offersPageOrders, offersProbingNewest), and sortMatches also where
+  // it has fieldCandidates.
   std::string pageSQL(PageOrder order = PageOrder::walkDateIndex) const;
   // Whether the page may be sorted or probed instead of walking the date index.
   bool offersPageOrders() const { return fullTextExpression_.has_value(); }
@@ -62,6 +63,16 @@ class SearchStatement {
   // A statement counting the hits of `expression` in the full-text index alone, at most
   // `bound` (column "n"), with its values.
   static std::pair<std::string, SQLParameters> fullTextHitsProbe(const std::string& expression, std::int64_t bound);
+  // The MATCH texts of the index of fields that the statement's own field conditions (a
+  // subject, sender, recipient or participant typed as key:value) narrow their messages by;
+  // each is ANDed with every other condition, so any one of them bounds the matches.
+  const std::vector<std::string>& fieldCandidates() const { return fieldCandidates_; }
+  // Whether the page may sort the candidates of fieldCandidates (PageOrder::sortMatches)
+  // instead of walking the date index.
+  bool offersSortingFieldCandidates() const { return walksDateIndex_ && !fieldCandidates_.empty(); }
+  // A statement counting the messages the index of fields names for `match`, at most
+  // `bound` (column "n"), with its values.
+  static std::pair<std::string, SQLParameters> fieldCandidatesProbe(const std::string& match, std::int64_t bound);
   SQLParameters pageParameters(std::int64_t limit, std::int64_t offset) const;
   // Where in pageParameters the MATCH expressions of the page's full-text matches stand (the
   // free text's and the boolean language's terms'), the same in every order: the page may
@@ -109,6 +120,7 @@ class SearchStatement {
   bool ranked_ = false;  // ordered by relevance: the page's "rank" is bm25
   bool filterMatchesFullText_ = false;  // the boolean language's words are matched in message_fts
   std::optional<std::string> fullTextExpression_;  // the free text's match, ANDed with the rest
+  std::vector<std::string> fieldCandidates_;
   SQLParameters parameters_;
 };
 

@@ -21,6 +21,7 @@ struct Listing {
   bool bounded;      // false for a meter without a limit: no budget limits the tree
   std::size_t parts = 0;  // parts below the root met so far, kept or counted
   std::size_t kept = 0;   // of those, kept in the tree
+  std::size_t attachedFields = 0;  // fields of attached messages given an allowance so far
   bool listing = true;    // false once the tree stopped keeping parts
 
   // Charges what keeping something costs the tree; false, and nothing more kept from now
@@ -176,8 +177,17 @@ std::shared_ptr<MIMEPart> parseNode(ByteView raw, ByteRange range, int depth, co
     if (listing.bounded) listing.tree.allow(MIMEParser::partAllowance);
     if (listing.keep(MIMEParser::partCost)) {
       std::optional<HeaderSet> headers;
+      const bool attachedMessage = listing.bounded && isMessageType(parentType);
+      const auto keepField = [&listing, attachedMessage](std::uint64_t cost) {
+        if (attachedMessage && listing.attachedFields < MIMEParser::maxAllowedAttachedFields) {
+          ++listing.attachedFields;
+          listing.tree.allow(MIMEParser::fieldAllowance);
+        }
+        listing.tree.charge(cost);
+        return true;
+      };
       try {
-        headers.emplace(HeaderSet::parse(headerBlock, listing.tree));
+        headers.emplace(HeaderSet::parse(headerBlock, SIZE_MAX, keepField));
       } catch (const WorkMeter::Exhausted&) {
         if (listing.meter.isSpent()) throw;
         listing.listing = false;

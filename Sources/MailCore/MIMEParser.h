@@ -8,7 +8,8 @@
 //
 // Budgets. What the tree keeps (nodes and header fields, at what they take on the heap)
 // goes to a meter of treeBudget under the caller's; each part listed brings partAllowance
-// of its own to both, and each top-level field fieldAllowance: a part or a field costs
+// of its own to both, and each top-level field fieldAllowance, as do the first fields of
+// attached messages (maxAllowedAttachedFields across the tree): a part or a field costs
 // about the same on the heap whatever its size, so a budget made of the message's bytes
 // alone would refuse ordinary messages of many small ones. The bytes searched for blank
 // lines and delimiters go to budgets of their own, not to the caller's meter: down to
@@ -57,6 +58,12 @@ struct MIMEParser {
   // A list mail of ten thousand To: lines is listed whole.
   static constexpr std::size_t maxListedFields = 20'000;
   static constexpr std::uint64_t fieldAllowance = 512;
+  // The header fields of attached messages (a digest's posts, mail forwarded as
+  // attachments) that bring fieldAllowance of their own, across the whole tree: such a
+  // header is as long as a message's, with far more fields than partAllowance counts on
+  // for a part, and a field costs about the same on the heap however short it is. A digest
+  // of a thousand posts of fifty fields each is listed whole.
+  static constexpr std::size_t maxAllowedAttachedFields = 50'000;
 
   struct Tree {
     std::shared_ptr<MIMEPart> root;

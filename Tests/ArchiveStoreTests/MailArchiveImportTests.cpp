@@ -229,6 +229,17 @@ TEST_F(ImportTest, ManyPartedMailAndLongRecipientListsAreStoredAndWhatIsLeftUnli
                                                                             std::string(80, 't')),
        0, 0, 0, 55'536, 0, 2},
       {"fields", testing::manyFields(4'500), 0, 0, 0, 0, 0, CatalogMessages::maximumIndexedHeaders},
+      // Posts with the many short fields list mail carries: their fields cost more on the
+      // heap than their bytes account for.
+      {"digest of full posts",
+       multipart("digest of full posts", "multipart/digest", 1'000,
+                 [] {
+                   std::string post = "\r\n";
+                   for (int i = 0; i < 50; ++i)
+                     post += "X-List-Field-" + std::to_string(i) + ": " + std::string(20, 'v') + "\r\n";
+                   return post + "From: member@lists.example.org\r\nSubject: Post\r\n\r\nok";
+                 }()),
+       0, 0, 0, 0, 0, 2},
   };
   std::vector<ListSource::Item> items;
   for (const Case& c : cases) items.push_back(item(c.raw, "INBOX", "/mail/" + c.subject + ".eml"));

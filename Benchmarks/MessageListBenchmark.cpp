@@ -49,8 +49,10 @@
 #include "VellumboxApp/Views/Previews/PreviewMessage.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
 #include "VellumboxApp/Views/Window/WindowColumns.h"
+#include "GuiStall.h"
 
 using namespace vb;
+using benchmark::longestStall;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -83,32 +85,6 @@ std::string activity(const Frame& f) {
   else if (f.loadingBefore && !f.loadingAfter) text += ", the page arrived";
   else if (f.loadingBefore) text += ", a page still loading";
   return text + " (scroll position " + std::to_string(f.position) + ")";
-}
-
-// The longest time the GUI thread went without answering a 1 ms timer while `work` ran and
-// the events it left behind were handled, in milliseconds.
-double longestStall(const std::function<void()>& work, const std::function<bool()>& settled) {
-  QElapsedTimer clock;
-  double longest = 0;
-  qint64 last = 0;
-  QTimer beat;
-  beat.setInterval(1);
-  QObject::connect(&beat, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, static_cast<double>(now - last) / 1e6);
-    last = now;
-  });
-  clock.start();
-  beat.start();
-  const auto start = Clock::now();
-  work();
-  longest = std::max(longest, static_cast<double>(clock.nsecsElapsed() - last) / 1e6);
-  last = clock.nsecsElapsed();
-  while (!settled() && Clock::now() - start < std::chrono::seconds(300)) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  // A little longer, for what the last results set off.
-  for (const auto until = Clock::now() + std::chrono::milliseconds(200); Clock::now() < until;)
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  return longest;
 }
 
 int shapes(long addresses, const std::optional<std::filesystem::path>& keep) {

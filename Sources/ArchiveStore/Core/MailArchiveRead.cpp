@@ -73,6 +73,18 @@ Bytes spliced(const MessageRecord& record, std::int64_t size, BlobFetcher&& fetc
   return out;
 }
 
+// The digest of a message taken in slices of 4 MiB, each after a look at `cancel`: hashing
+// a large message is a step of its own.
+std::string digestOf(ByteView bytes, const CancellationToken& cancel) {
+  constexpr std::size_t slice = std::size_t{4} << 20;
+  SHA256Hasher hasher;
+  for (std::size_t at = 0; at < bytes.size(); at += slice) {
+    cancel.throwIfCancelled();
+    hasher.update(bytes.substr(at, slice));
+  }
+  return digestHex(hasher.finish());
+}
+
 }  // namespace
 
 Bytes MailArchive::rawMessage(const MessageRow& row) {
@@ -101,7 +113,7 @@ Bytes MailArchive::rawMessageForDisplay(const MessageRow& row, std::int64_t inli
                                                               return s.kind != MessageRecord::Segment::Kind::literal &&
                                                                      s.length > inlineBlobLimit;
                                                             });
-  if (complete && sha256Hex(raw) != r.sha256) throw ArchiveError::contentMismatch(r.id);
+  if (complete && digestOf(raw, cancel) != r.sha256) throw ArchiveError::contentMismatch(r.id);
   return raw;
 }
 

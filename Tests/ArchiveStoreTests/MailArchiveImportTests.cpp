@@ -496,6 +496,33 @@ TEST_F(ImportTest, ManyBatchesAndCancellationLeaveAConsistentArchive) {
   expectStored(mails);
 }
 
+TEST_F(ImportTest, ProgressCountsTheBytesStoredWithTheBytesReadAsBatchesCommit) {
+  const std::int64_t perBatch = MailArchive::ingestBatchMessages;
+  std::vector<ListSource::Item> items;
+  for (std::int64_t i = 0; i < 2 * perBatch + 3; ++i)
+    items.push_back(item(multipartMessage("Stored " + std::to_string(i), base64Body(3000, static_cast<unsigned>(i))), ""));
+  std::vector<std::pair<std::int64_t, std::int64_t>> readAndStored;
+  auto everyItem = options();
+  everyItem.progressInterval = std::chrono::milliseconds(0);
+  const IngestSummary summary = archive_->ingestAll(ListSource(items), everyItem, {}, [&](const ImportActivity& now) {
+    readAndStored.emplace_back(now.bytesIn, now.bytesOut);
+  });
+
+  ASSERT_FALSE(readAndStored.empty());
+  // Both figures move together, at each commit: the batch still open counts in neither.
+  for (std::size_t i = 1; i < readAndStored.size(); ++i) {
+    const auto [readBefore, storedBefore] = readAndStored[i - 1];
+    const auto [read, stored] = readAndStored[i];
+    EXPECT_EQ(read == readBefore, stored == storedBefore) << i;
+    EXPECT_GE(stored, storedBefore) << i;
+  }
+  EXPECT_EQ(readAndStored.front(), std::make_pair(std::int64_t{0}, std::int64_t{0}));
+  const auto [read, stored] = readAndStored.back();
+  EXPECT_GT(read, 0);
+  EXPECT_GT(stored, 0);
+  EXPECT_LE(stored, summary.bytesOut);
+}
+
 TEST_F(ImportTest, AStopInTheMiddleOfAnImportKeepsEveryCommittedBatch) {
   // The catalog's checkpoints wait beside the import: a copy of the folder taken while the
   // second batch is being written stands for a process that stopped there.

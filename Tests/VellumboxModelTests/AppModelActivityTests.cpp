@@ -1,4 +1,6 @@
 // The window's activity and how its end is announced, compression effort and conversion.
+#include <gmock/gmock.h>
+
 #include <QElapsedTimer>
 #include <fstream>
 #include <future>
@@ -171,9 +173,14 @@ TEST_F(AppModelActivity, ClosingDuringAnImportCancelsItAndKeepsWhatWasCommitted)
   testing::openAndWait(*model, qpath(folder));
   drain(*model);
   model->setup().importSource(qpath(mbox), MailSourceKind::mbox, QStringLiteral("Old mail"), std::nullopt);
-  // Closed once the import's first batch has committed.
-  ASSERT_TRUE(processEventsUntil([&] { return model->reader()->catalog().stats().messages > 0; }, 60000));
-  ASSERT_TRUE(model->activity());
+  // Closed once the import's first batch has committed: from then on its progress says how
+  // much it has read and what that came to in the archive.
+  ASSERT_TRUE(processEventsUntil(
+      [&] { return model->activity() && model->activity()->detail.find(" read \u2192 ") != std::string::npos; },
+      60000));
+  EXPECT_THAT(model->activity()->detail,
+              ::testing::MatchesRegex("[0-9,]+ stored \u00B7 .+ read \u2192 .+ stored \u00B7 .+"));
+  EXPECT_GT(model->reader()->catalog().stats().messages, 0);
   QElapsedTimer closing;
   closing.start();
   model->close();

@@ -226,7 +226,6 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
       ++batch_.added;
       if (outcome.restoredText) ++batch_.restored;
       batch_.bytesIn += length;
-      summary_.bytesOut = writing_->packBytesAppended() - start_.packBytesBefore;
       summary_.throughput.record(1, length, Date::now());
       if (outcome.partlyListed()) {
         ++batch_.partlyListed;
@@ -257,6 +256,8 @@ void BatchImport::commit(PreparationPipeline::Item& item) {
 
 void BatchImport::endBatch() {
   if (!writing_) return;
+  // Read while the batch still holds the writer, so that no other write is counted in.
+  const std::int64_t packBytes = writing_->packBytesAppended();
   const MailArchive::ImportBatch::Ending ending = writing_->end();
   writing_.reset();
   ++batchesEnded_;
@@ -283,6 +284,7 @@ void BatchImport::endBatch() {
       else
         ++summary_.notesNotNamed;
     summary_.bytesIn += ended.bytesIn;
+    summary_.bytesOut = packBytes - start_.packBytesBefore;
   }
   // The newest stored messages may still wait for their solid block in memory: a kill now
   // would not keep them. The queue is first in, first out, so those are the import's own.

@@ -66,7 +66,9 @@ struct IngestSummary {
   // carry (left out for a limit or a fault of the source; each named in `errors`).
   std::int64_t attachmentsLeftOut = 0;
   std::int64_t bytesIn = 0;     // raw bytes of the newly stored messages
-  std::int64_t bytesOut = 0;    // bytes appended to the pack files since the import began
+  // Bytes appended to the pack files since the import began; while it runs, up to the end
+  // of its last committed batch, like bytesIn.
+  std::int64_t bytesOut = 0;
   // Notes for the user (not-mail items are in setAside), and the failure notes alone: every
   // item that failed is named, up to maximumErrors, far more than a source fails in; the
   // notes past that are counted in notesNotNamed.
@@ -112,14 +114,15 @@ struct ImportActivity {
   std::int64_t failed = 0;
   std::int64_t notMail = 0;
   std::int64_t awaitingCommit = 0;  // stored or linked in the batch not yet committed
-  std::int64_t bytesIn = 0;
+  std::int64_t bytesIn = 0;   // raw bytes of the committed new messages
+  std::int64_t bytesOut = 0;  // pack bytes written up to the last committed batch
   ThroughputMeter throughput;  // the summary's rates
   std::string folder;          // the mailbox of the item just handled; empty after an unreadable one
 
   static ImportActivity of(const IngestSummary& summary, std::int64_t awaitingCommit, std::string folder) {
-    return ImportActivity{summary.added,   summary.duplicates, summary.failed,
-                          summary.notMail, awaitingCommit,     summary.bytesIn,
-                          summary.throughput, std::move(folder)};
+    return ImportActivity{summary.added,    summary.duplicates, summary.failed,
+                          summary.notMail,  awaitingCommit,     summary.bytesIn,
+                          summary.bytesOut, summary.throughput, std::move(folder)};
   }
   std::int64_t processed() const { return added + duplicates + failed + notMail + awaitingCommit; }
 };

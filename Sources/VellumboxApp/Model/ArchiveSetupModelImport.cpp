@@ -28,7 +28,7 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
   return text;
 }
 
-// "120 stored · 3 already held · 1 failed · 4 MB read · 85 msg/s · 2.1 MB/s · INBOX"
+// "120 stored · 3 already held · 1 failed · 4 MB read → 1.9 MB stored · 85 msg/s · 2.1 MB/s · INBOX"
 QString progressDetail(const ImportActivity& activity) {
   FormatterCache& format = FormatterCache::shared();
   const auto part = [](const char* english, const std::string& figure) {
@@ -40,7 +40,9 @@ QString progressDetail(const ImportActivity& activity) {
   if (activity.failed >= 1) parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ failed"), std::to_string(activity.failed)));
   if (activity.notMail >= 1)
     parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ not mail"), std::to_string(activity.notMail)));
-  if (activity.bytesIn >= 1) parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ read"), format.bytes(activity.bytesIn)));
+  if (activity.bytesIn >= 1)
+    parts.push_back(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%1$@ read \u2192 %2$@ stored")),
+                                           {format.bytes(activity.bytesIn), format.bytes(activity.bytesOut)}));
   if (const auto rate = activity.throughput.describe([&](std::int64_t bytes) { return format.bytes(bytes); }))
     parts.push_back(*rate);
   std::string detail = joined(parts, " \u00b7 ");

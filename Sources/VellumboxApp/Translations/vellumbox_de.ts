@@ -7381,8 +7381,8 @@ Mehr über die Anwendung: </translation>
         <translation>%@ keine E-Mail</translation>
     </message>
     <message>
-        <source>%@ read</source>
-        <translation>%@ gelesen</translation>
+        <source>%1$@ read → %2$@ stored</source>
+        <translation>%1$@ gelesen → %2$@ gespeichert</translation>
     </message>
     <message numerus="yes">
         <source>All %@ of its messages are already in the archive; nothing new was stored.</source>

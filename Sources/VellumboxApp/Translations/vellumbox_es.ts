@@ -7381,8 +7381,8 @@ Más sobre la aplicación: </translation>
         <translation>%@ no son correo</translation>
     </message>
     <message>
-        <source>%@ read</source>
-        <translation>%@ leídos</translation>
+        <source>%1$@ read → %2$@ stored</source>
+        <translation>%1$@ leídos → %2$@ almacenados</translation>
     </message>
     <message numerus="yes">
         <source>All %@ of its messages are already in the archive; nothing new was stored.</source>

@@ -7381,8 +7381,8 @@ En savoir plus sur l’application : </translation>
         <translation>%@ pas du courrier</translation>
     </message>
     <message>
-        <source>%@ read</source>
-        <translation>%@ lus</translation>
+        <source>%1$@ read → %2$@ stored</source>
+        <translation>%1$@ lus → %2$@ stockés</translation>
     </message>
     <message numerus="yes">
         <source>All %@ of its messages are already in the archive; nothing new was stored.</source>

@@ -7381,8 +7381,8 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>%@ non posta</translation>
     </message>
     <message>
-        <source>%@ read</source>
-        <translation>%@ letti</translation>
+        <source>%1$@ read → %2$@ stored</source>
+        <translation>%1$@ letti → %2$@ archiviati</translation>
     </message>
     <message numerus="yes">
         <source>All %@ of its messages are already in the archive; nothing new was stored.</source>

@@ -259,7 +259,9 @@ int main(int argc, char** argv) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), row.name) == wanted.end()) continue;
     const fs::path source = work / row.file;
     row.write(source, row.size);
-    std::cout << row.name << " (" << mib(fs::file_size(source)) << " on disk):\n";
+    // Flushed before each child is forked (here and after each effort), or the child would
+    // print it again.
+    std::cout << row.name << " (" << mib(fs::file_size(source)) << " on disk):" << std::endl;
     for (CompressionEffort effort : {CompressionEffort::fast, CompressionEffort::balanced, CompressionEffort::smallest}) {
       const fs::path archive = work / (row.name + "-" + std::string(rawValue(effort)) + ".vellumbox");
       MailArchive::create(archive, "Memory", RetentionPolicy(), effort);
@@ -315,6 +317,7 @@ int main(int argc, char** argv) {
           status = 1;
         }
       }
+      std::cout.flush();
     }
     fs::remove(source);
   }

@@ -2,15 +2,20 @@
 // message of a shape that once cost far more than its size, or a large source of many
 // messages. It is imported into a fresh archive at each compression effort, and the
 // archive's catalog is then rebuilt from its packs, each in a child process of its own
-// whose peak memory is read (in sanitizer builds: the heap the allocator hands out). A
-// message costs at most three times its size plus 64 MiB in either; a row over its bound
-// fails the run, and the program exits with status 1.
+// whose peak memory is read (in sanitizer builds: the heap the allocator hands out). The
+// archives of the rows of the largest messages are also merged into a new archive of the
+// same effort and converted to the next effort. A message costs at most three times its
+// size plus 64 MiB in each; a row over its bound fails the run, and the program exits with
+// status 1.
 //
 //   MessageMemoryBenchmark [--percent <n>] [row ...]
 //
 // Rows (all by default):
 //   long-subject      one message whose Subject is 32 MiB of words
-//   large-attachment  one message carrying a 250 MiB attachment in base64
+//   large-attachment  one message carrying a 250 MiB attachment in base64; merged and
+//                     converted as well
+//   largest           one message of 499 MiB, nearly all of it an attachment in base64:
+//                     the largest an archive takes; merged and converted as well
 //   over-the-limit    one message of 501 MiB in an mbox file: refused by the reader before
 //                     it is read, so it costs the fixed amount only, nothing of its size
 //   long-line         one message of a single 1.2 GB line in an mbox file, and one after
@@ -208,6 +213,7 @@ struct MemoryRow {
   std::function<void(const fs::path&, std::uint64_t)> write;
   // The row's bound on each measurement, from its size.
   std::function<std::uint64_t(std::uint64_t)> bound;
+  bool carried = false;  // its archives are merged and converted too
 };
 
 std::string mib(std::uint64_t bytes) { return formatFixed(static_cast<double>(bytes) / static_cast<double>(MiB), 1) + " MiB"; }
@@ -235,7 +241,9 @@ int main(int argc, char** argv) {
   const std::vector<MemoryRow> rows{
       {"long-subject", "subject.eml", scaled(32 * MiB), writeLongSubject, threeTimes},
       // 250 MiB in base64 lines of 76 characters and a line break.
-      {"large-attachment", "scan.eml", scaled(250 * MiB) / 3 * 4 / 76 * 78, writeLargeAttachment, threeTimes},
+      {"large-attachment", "scan.eml", scaled(250 * MiB) / 3 * 4 / 76 * 78, writeLargeAttachment, threeTimes, true},
+      // The header and the text part take 400 bytes of the archive's 500 MB.
+      {"largest", "largest.eml", scaled(499 * MiB), writeLargeAttachment, threeTimes, true},
       {"over-the-limit", "large.mbox", scaled(501 * MiB), writeOverTheLimit,
        [](std::uint64_t) { return fixedCost; }},
       {"long-line", "line.mbox", scaled(1229 * MiB), writeLongLine, [](std::uint64_t) { return fixedCost; }},
@@ -251,7 +259,9 @@ int main(int argc, char** argv) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), row.name) == wanted.end()) continue;
     const fs::path source = work / row.file;
     row.write(source, row.size);
-    std::cout << row.name << " (" << mib(fs::file_size(source)) << " on disk):\n";
+    // Flushed before each child is forked (here and after each effort), or the child would
+    // print it again.
+    std::cout << row.name << " (" << mib(fs::file_size(source)) << " on disk):" << std::endl;
     for (CompressionEffort effort : {CompressionEffort::fast, CompressionEffort::balanced, CompressionEffort::smallest}) {
       const fs::path archive = work / (row.name + "-" + std::string(rawValue(effort)) + ".vellumbox");
       MailArchive::create(archive, "Memory", RetentionPolicy(), effort);
@@ -274,7 +284,32 @@ int main(int argc, char** argv) {
         MailArchive opened(archive);
         opened.rebuildCatalog();
       });
-      for (const auto& [what, peak] : {std::pair{"import", imported}, std::pair{"rebuild", rebuilt}}) {
+      std::vector<std::pair<std::string, std::uint64_t>> peaks{{"import", imported}, {"rebuild", rebuilt}};
+      if (row.carried) {
+        const fs::path merged = work / (row.name + "-merged.vellumbox");
+        peaks.emplace_back("merge", testing::peakMemoryOf([&] {
+          MailArchive from(archive);
+          const MailArchive::MergeOutcome outcome =
+              MailArchive::create(merged, "Merged", RetentionPolicy(), effort)->merge(from, "benchmark");
+          std::cout << "  merge: " << outcome.messages << " stored, " << outcome.failed << " failed\n";
+          std::cout.flush();
+        }));
+        const CompressionEffort next = effort == CompressionEffort::fast       ? CompressionEffort::balanced
+                                       : effort == CompressionEffort::balanced ? CompressionEffort::smallest
+                                                                               : CompressionEffort::fast;
+        const fs::path converted = work / (row.name + "-converted.vellumbox");
+        peaks.emplace_back("conversion to " + std::string(rawValue(next)), testing::peakMemoryOf([&] {
+          MailArchive from(archive);
+          const MailArchive::ConversionOutcome outcome = from.convert(converted, next, std::nullopt, "benchmark");
+          std::cout << "  conversion: " << outcome.messages << " written, " << outcome.failed << " failed\n";
+          std::cout.flush();
+        }));
+        // Only one archive of the row's size stays on the disk at a time beside the source.
+        for (const fs::path& made : {merged, converted, archive})
+          for (const std::string& problem : testing::removeScratchTree(made))
+            std::cerr << "could not remove: " << problem << "\n";
+      }
+      for (const auto& [what, peak] : peaks) {
         std::cout << "    " << what << " peak " << mib(peak) << " (bound " << mib(bound) << ")\n";
         if (peak > bound) {
           std::cerr << row.name << ", " << rawValue(effort) << ", " << what << ": " << mib(peak)
@@ -282,6 +317,7 @@ int main(int argc, char** argv) {
           status = 1;
         }
       }
+      std::cout.flush();
     }
     fs::remove(source);
   }

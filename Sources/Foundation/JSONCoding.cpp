@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 
 #include "Foundation/JSONReading.h"
@@ -72,7 +73,8 @@ class BoundedBuilder {
   using string_t = typename JSON::string_t;
   using binary_t = typename JSON::binary_t;
 
-  explicit BoundedBuilder(const Limits& limits) : limits_(limits) {}
+  explicit BoundedBuilder(const Limits& limits, const StreamedMember* streamed = nullptr)
+      : limits_(limits), streamed_(streamed) {}
 
   bool null() { return put(JSON(nullptr)); }
   bool boolean(bool value) { return put(JSON(value)); }
@@ -96,6 +98,10 @@ class BoundedBuilder {
         !chargeGrowth(frame, heapcost::growth(frame.members)))
       return false;
     frame.key = std::move(key);
+    if (streamed_ && frames_.size() == 1 && frame.key == streamed_->member) {
+      if (streamedSeen_) return refuse(1, "The key is given twice.");
+      streamedSeen_ = true;
+    }
     return true;
   }
   bool end_object() {
@@ -140,6 +146,27 @@ class BoundedBuilder {
     if (frames_.size() >= limits_.maxDepth)
       return refuse(frames_.size(), "The data nests deeper than " + std::to_string(limits_.maxDepth) + " levels.");
     frames_.push_back(Frame{isObject, {}, {}, {}, 0});
+    if (isStreamedList()) streamedBaseline_ = heapBytes_;
+    return true;
+  }
+
+  // Whether open frame `i` is the list whose elements are handed over.
+  bool isStreamedFrame(std::size_t i) const {
+    return streamed_ && i == 1 && frames_.size() >= 2 && frames_[0].isObject && !frames_[1].isObject &&
+           frames_[0].key == streamed_->member;
+  }
+  bool isStreamedList() const { return frames_.size() == 2 && isStreamedFrame(1); }
+
+  // Hands one element of the streamed list over; what it took is free again afterwards.
+  bool handOver(JSON value) {
+    try {
+      // Only the ordered value is ever read streamed.
+      if constexpr (std::is_same_v<JSON, json>) streamed_->each(std::move(value), streamedCount_++);
+    } catch (const DecodingError& e) {
+      error_ = e;
+      return false;
+    }
+    heapBytes_ = streamedBaseline_;
     return true;
   }
 
@@ -158,6 +185,7 @@ class BoundedBuilder {
   }
 
   bool put(JSON value) {
+    if (isStreamedList()) return handOver(std::move(value));
     // A list, an object and a text each keep a block of their own (the text's characters,
     // when they do not fit in place, a second one, charged when read).
     const bool ownBlock = value.is_array() || value.is_object() || value.is_string();
@@ -205,32 +233,46 @@ class BoundedBuilder {
   bool refuse(std::size_t depth, std::string description) {
     std::string at;
     for (std::size_t i = 0; i < depth; ++i)
-      at = frames_[i].isObject ? path(at, frames_[i].key) : path(at, frames_[i].elements.size());
+      at = frames_[i].isObject ? path(at, frames_[i].key)
+                               : path(at, isStreamedFrame(i) ? streamedCount_ : frames_[i].elements.size());
     error_ = DecodingError(DecodingError::Kind::dataCorrupted, std::move(at), std::move(description));
     return false;
   }
 
   Limits limits_;
+  const StreamedMember* streamed_;
+  bool streamedSeen_ = false;
+  std::size_t streamedBaseline_ = 0;  // what was taken before the streamed list's first element
+  std::size_t streamedCount_ = 0;
   std::size_t heapBytes_ = 0;
   std::vector<Frame> frames_;
   JSON root_;
   std::optional<DecodingError> error_;
 };
 
-}  // namespace
-
 template <class JSON>
-JSON parse(std::string_view text, const Limits& limits) {
+JSON parseWith(std::string_view text, const Limits& limits, const StreamedMember* streamed) {
   if (text.size() > limits.maxBytes)
     fail(DecodingError::Kind::dataCorrupted, "",
          "The data is larger than " + std::to_string(limits.maxBytes) + " bytes.");
-  BoundedBuilder<JSON> builder(limits);
+  BoundedBuilder<JSON> builder(limits, streamed);
   JSON::sax_parse(text.begin(), text.end(), &builder);
   return builder.result();
 }
 
+}  // namespace
+
+template <class JSON>
+JSON parse(std::string_view text, const Limits& limits) {
+  return parseWith<JSON>(text, limits, nullptr);
+}
+
 template json parse<json>(std::string_view, const Limits&);
 template nlohmann::json parse<nlohmann::json>(std::string_view, const Limits&);
+
+json parse(std::string_view text, const Limits& limits, const StreamedMember& streamed) {
+  return parseWith<json>(text, limits, &streamed);
+}
 
 const json& object(const json& value, const std::string& codingPath, std::string_view what) {
   if (!value.is_object()) mismatch(value, codingPath, std::string(what) + " (a JSON object)");

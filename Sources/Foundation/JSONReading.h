@@ -2,6 +2,7 @@
 // Strict readers for the stored forms of this module (used by its .cpp files only).
 // Every reader names the key path in the error it throws.
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -43,6 +44,18 @@ template <class JSON = json>
 JSON parse(std::string_view text, const Limits& limits = {});
 extern template json parse<json>(std::string_view, const Limits&);
 extern template nlohmann::json parse<nlohmann::json>(std::string_view, const Limits&);
+
+// One array member of the top-level object whose elements are handed over one at a time
+// as they are read, never kept: a list of hundreds of thousands of entries then costs one
+// entry's value at a time, not the value of the whole list. `each` receives the element
+// and its place in the list; a DecodingError it throws ends the read.
+struct StreamedMember {
+  std::string_view member;
+  std::function<void(json&& element, std::size_t index)> each;
+};
+// The same read, with the elements of `streamed` handed over rather than built; in the
+// value returned that member is an empty array. The member given twice is refused.
+json parse(std::string_view text, const Limits& limits, const StreamedMember& streamed);
 
 // The value must be a JSON object.
 const json& object(const json& value, const std::string& codingPath, std::string_view what);

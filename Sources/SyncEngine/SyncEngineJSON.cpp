@@ -142,24 +142,13 @@ std::optional<std::map<std::string, std::string>> idTokenClaims(std::string_view
 
 IMAPUploader::Manifest IMAPUploader::Manifest::decode(std::string_view text) {
   using jsonread::json;
-  json root = jsonread::parse(text, {.maxBytes = maximumBytes,
-                                     .maxDepth = 8,
-                                     .maxKeys = 1000,
-                                     .maxHeapBytes = PortableExportReader::maximumManifestHeapBytes});
-  const json& object = jsonread::object(root, "", "manifest");
   Manifest manifest;
-  manifest.formatVersion = jsonread::requiredInt64(object, "formatVersion", "");
-  manifest.archiveName = jsonread::requiredString(object, "archiveName", "");
-  manifest.archiveID = jsonread::requiredString(object, "archiveID", "");
-  manifest.exportedAt = jsonread::requiredString(object, "exportedAt", "");
-  manifest.messageCount = jsonread::requiredInt64(object, "messageCount", "");
-  manifest.note = jsonread::requiredString(object, "note", "");
-  const json& messages = jsonread::required(object, "messages", "");
-  if (!messages.is_array())
-    jsonread::fail(DecodingError::Kind::typeMismatch, "messages", "an array of message entries");
-  for (std::size_t i = 0; i < messages.size(); ++i) {
+  // The entries are taken out one by one as they are read, as the import of the same
+  // export reads them: a manifest of hundreds of thousands of entries costs its text and
+  // its entries, not a JSON value several times their size.
+  const auto takeEntry = [&](json&& element, std::size_t i) {
     std::string at = jsonread::path("messages", i);
-    const json& item = jsonread::object(messages[i], at, "message entry");
+    const json& item = jsonread::object(element, at, "message entry");
     Entry entry;
     entry.file = jsonread::requiredString(item, "file", at);
     entry.folder = jsonread::requiredString(item, "folder", at);
@@ -173,7 +162,22 @@ IMAPUploader::Manifest IMAPUploader::Manifest::decode(std::string_view text) {
     entry.sha256 = jsonread::requiredString(item, "sha256", at);
     entry.size = jsonread::requiredInt64(item, "size", at);
     manifest.messages.push_back(std::move(entry));
-  }
+  };
+  json root = jsonread::parse(text,
+                              {.maxBytes = maximumBytes,
+                               .maxDepth = 8,
+                               .maxKeys = 1000,
+                               .maxHeapBytes = PortableExportReader::maximumManifestHeapBytes},
+                              {"messages", takeEntry});
+  const json& object = jsonread::object(root, "", "manifest");
+  manifest.formatVersion = jsonread::requiredInt64(object, "formatVersion", "");
+  manifest.archiveName = jsonread::requiredString(object, "archiveName", "");
+  manifest.archiveID = jsonread::requiredString(object, "archiveID", "");
+  manifest.exportedAt = jsonread::requiredString(object, "exportedAt", "");
+  manifest.messageCount = jsonread::requiredInt64(object, "messageCount", "");
+  manifest.note = jsonread::requiredString(object, "note", "");
+  if (!jsonread::required(object, "messages", "").is_array())
+    jsonread::fail(DecodingError::Kind::typeMismatch, "messages", "an array of message entries");
   return manifest;
 }
 

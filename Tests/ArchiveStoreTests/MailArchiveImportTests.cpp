@@ -813,7 +813,10 @@ TEST_F(ImportTest, AnImportItsReaderEndsIsRecordedWithTheTrueCountsAndWhereItSto
 
 // A chosen folder's pictures and documents are counted and named as no mail, or kept when
 // files that are not mail are archived; an empty file is named too: none vanishes from
-// the summary.
+// the summary. A file larger than the archive holds is refused by its size, unread, but
+// one that is no mail is still only set aside; a message that large is named with the
+// limit, and so is the other file once such files are archived. Both are sparse: they take
+// no room on the disk.
 TEST_F(ImportTest, AFolderImportCountsOrKeepsItsFilesThatAreNotMail) {
   const fs::path folder = scratch_.path() / "folder";
   const std::string mail = plainMessage("Letter", "Hello\n", "\n");
@@ -822,22 +825,30 @@ TEST_F(ImportTest, AFolderImportCountsOrKeepsItsFilesThatAreNotMail) {
   fileio::writeFileAtomically(folder / "photo.jpg", std::string("\xFF\xD8\xFF\xE0 a picture", 14));
   fileio::writeFileAtomically(folder / "scans/report.pdf", "%PDF-1.4 a document");
   fileio::writeFileAtomically(folder / "empty.txt", "");
+  fileio::writeFileAtomically(folder / "scans/recording.mp4", std::string("\0\0\0\x20" "ftypisom", 12));
+  fileio::writeFileAtomically(folder / "scans/huge.eml", "Subject: huge\n\n");
+  const auto overLimit = static_cast<std::uintmax_t>(SourceMessage::largestArchived) + 1;
+  for (const char* sparse : {"scans/recording.mp4", "scans/huge.eml"}) fs::resize_file(folder / sparse, overLimit);
+  const std::string tooLarge = "524288001 bytes, more than the 500 MB a message of the archive can hold; it was not read";
+  const std::string hugeRefused = (folder / "scans/huge.eml").string() + ": the message \"huge\" is " + tooLarge;
   const auto importer = SourceDetector::importer(folder);
 
   IngestSummary leftAside = archive_->ingestAll(*importer, options());
   EXPECT_EQ(leftAside.added, 1);
-  EXPECT_EQ(leftAside.notMail, 2);
-  EXPECT_EQ(leftAside.failed, 1);
+  EXPECT_EQ(leftAside.notMail, 3);
+  EXPECT_EQ(leftAside.failed, 2);
   EXPECT_EQ(texts(leftAside.errors),
-            (std::vector<std::string>{(folder / "empty.txt").string() + ": empty or unreadable message"}));
+            (std::vector<std::string>{(folder / "empty.txt").string() + ": empty or unreadable message", hugeRefused}));
   // Every file set aside is named in the import's report and its log, and counted in its
   // journal entry.
   const std::vector<std::string> setAside{(folder / "photo.jpg").string() + ": not a mail message",
+                                          (folder / "scans/recording.mp4").string() + ": not a mail message",
                                           (folder / "scans/report.pdf").string() + ": not a mail message"};
   EXPECT_EQ(texts(leftAside.setAside), setAside);
   EXPECT_EQ(logRow().string("note"), (folder / "empty.txt").string() + ": empty or unreadable message\n" +
-                                         setAside[0] + "\n" + setAside[1]);
-  EXPECT_EQ(entries(AuditAction::importFinished).back().details.at("not_mail"), "2");
+                                         hugeRefused + "\n" + setAside[0] + "\n" + setAside[1] + "\n" +
+                                         setAside[2]);
+  EXPECT_EQ(entries(AuditAction::importFinished).back().details.at("not_mail"), "3");
 
   auto keeping = options();
   keeping.archivesFilesThatAreNotMail = true;
@@ -845,7 +856,10 @@ TEST_F(ImportTest, AFolderImportCountsOrKeepsItsFilesThatAreNotMail) {
   EXPECT_EQ(kept.added, 2);
   EXPECT_EQ(kept.duplicates, 1);
   EXPECT_EQ(kept.notMail, 0);
-  EXPECT_EQ(kept.failed, 1);
+  EXPECT_EQ(kept.failed, 3);
+  EXPECT_EQ(texts(kept.failures),
+            (std::vector<std::string>{(folder / "empty.txt").string() + ": empty or unreadable message", hugeRefused,
+                                      (folder / "scans/recording.mp4").string() + ": " + tooLarge}));
   expectStored({mail, "%PDF-1.4 a document"});
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Foundation/JSONReading.h"
 
@@ -66,6 +67,55 @@ TEST(JSONReading, RefusesWhatLiesPastItsCapsNamingWhere) {
       }
       EXPECT_EQ(e.debugDescription, c.description);
       EXPECT_EQ(e.codingPath, c.codingPath);
+    }
+  }
+}
+
+// A list read element by element costs one element at a time: the heap cap that the whole
+// list would pass holds for each element alone. Elements come in order with their places;
+// the rest of the object is built; a failure of the taker or a cap inside an element names
+// the element, and the member given twice is refused.
+TEST(JSONReading, AStreamedListIsHandedOverElementByElement) {
+  std::string text = R"({"head":1,"list":[)";
+  for (int i = 0; i < 1000; ++i) text += (i ? "," : "") + std::string(R"({"n":)") + std::to_string(i) + "}";
+  text += R"(],"tail":"x"})";
+  const jsonread::Limits limits{.maxHeapBytes = 4096};
+  EXPECT_THROW(jsonread::parse(text, limits), DecodingError);
+  std::vector<std::int64_t> taken;
+  const jsonread::StreamedMember counting{"list", [&](jsonread::json&& element, std::size_t index) {
+                                            EXPECT_EQ(index, taken.size());
+                                            taken.push_back(element.at("n").get<std::int64_t>());
+                                          }};
+  const auto rest = jsonread::parse(text, limits, counting);
+  EXPECT_EQ(rest.dump(), R"({"head":1,"list":[],"tail":"x"})");
+  ASSERT_EQ(taken.size(), 1000u);
+  EXPECT_EQ(taken.back(), 999);
+
+  struct Case {
+    std::string text;
+    std::string codingPath;
+    std::string description;
+  };
+  const Case cases[] = {
+      {R"({"list":[{"n":1},{"n":"two"}]})", "list[1].n", "refused by the taker"},
+      {R"({"list":[{"n":1}],"list":[]})", "list", "The key is given twice."},
+      {R"({"list":[{"n":1},{"n":2,"s":")" + std::string(5000, 'x') + R"("}]})", "list[1].s",
+       "The data builds values of more than 4096 bytes."},
+  };
+  const jsonread::StreamedMember refusing{"list", [](jsonread::json&& element, std::size_t index) {
+                                            if (!element.at("n").is_number())
+                                              jsonread::fail(DecodingError::Kind::typeMismatch,
+                                                             jsonread::path(jsonread::path("list", index), "n"),
+                                                             "refused by the taker");
+                                          }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    try {
+      jsonread::parse(c.text, limits, refusing);
+      ADD_FAILURE() << "accepted";
+    } catch (const DecodingError& e) {
+      EXPECT_EQ(e.codingPath, c.codingPath);
+      EXPECT_EQ(e.debugDescription, c.description);
     }
   }
 }

@@ -192,8 +192,9 @@ TEST_F(TransferTest, UploadRefusesABadManifestBeforeConnecting) {
     }
   }
   // A manifest larger than an import would read is refused unread; one of empty lists,
-  // whose values would take far more than its text, is refused as it is read.
-  std::string emptyLists = R"({"formatVersion":1,"messages":[)";
+  // whose values would take far more than its text, is refused as it is read (its entries
+  // are taken out one by one, so the lists are placed beside them).
+  std::string emptyLists = R"({"formatVersion":1,"messages":[],"padding":[)";
   while (emptyLists.size() < (std::size_t{64} << 20)) emptyLists += "[],";
   emptyLists += "[]]}";
   fileio::writeFileAtomically(manifestPath, emptyLists);

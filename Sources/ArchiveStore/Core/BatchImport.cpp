@@ -97,7 +97,7 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
   // thread: what is not comes back unprepared, and only then is it looked at again there.
   preparation_ = std::make_unique<PreparationPipeline>(
       [this](SourceMessage& message) -> std::optional<PreparedMessage> {
-        if (isRefusedAsNotMail(message)) return std::nullopt;
+        if (isRefusedAsNotMail(message.raw)) return std::nullopt;
         return MailArchiveInternals(archive_).prepareTakingBytes(message);
       },
       workers, std::max<std::size_t>(workers, 1) * preparedAheadPerWorker, preparedAheadBytes);
@@ -107,10 +107,15 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
     submit(std::move(message));
     return true;
   };
-  auto onUnreadable = [&](const std::string& name) {
+  auto onUnreadable = [&](const MessageImporter::Unread& item) {
     // Reported in the source's order, after the items read before it.
     while (!cancelled() && !preparation_->empty()) commitOldest();
-    noteFailure(importnote::unreadable(name));
+    // A file refused by its size is still told apart by its start: one that is no mail is
+    // set aside like any other, not counted as a message that failed.
+    if (!item.file.empty() && isRefusedAsNotMail(item.head))
+      setAside(item.file);
+    else
+      noteFailure(importnote::unreadable(item.report));
     report(std::string());
   };
 
@@ -188,15 +193,19 @@ std::int64_t BatchImport::folderID(const std::string& path) {
 }
 
 // An empty file is no message of any kind: it is named as empty, not as something else.
-bool BatchImport::isRefusedAsNotMail(const SourceMessage& message) const {
-  return !options_.archivesFilesThatAreNotMail && !message.raw.empty() && !MailArchive::looksLikeMail(message.raw);
+bool BatchImport::isRefusedAsNotMail(ByteView start) const {
+  return !options_.archivesFilesThatAreNotMail && !start.empty() && !MailArchive::looksLikeMail(start);
+}
+
+void BatchImport::setAside(const std::string& name) {
+  ++summary_.notMail;
+  if (summary_.setAside.size() < IngestSummary::maximumSetAsideNotes)
+    summary_.setAside.push_back(importnote::notMail(name));
 }
 
 void BatchImport::commit(PreparationPipeline::Item& item) {
-  if (!item.prepared && isRefusedAsNotMail(item.source)) {
-    ++summary_.notMail;
-    if (summary_.setAside.size() < IngestSummary::maximumSetAsideNotes)
-      summary_.setAside.push_back(importnote::notMail(itemName(item.source)));
+  if (!item.prepared && isRefusedAsNotMail(item.source.raw)) {
+    setAside(itemName(item.source));
     report(item.source.folderPath);
     return;
   }

@@ -62,8 +62,11 @@ class BatchImport {
   void commitAll();
   bool cancelled() const { return cancel_->isCancelled(); }
   void commit(PreparationPipeline::Item& item);
-  // Whether the message is left out for not being mail (unless the options keep such files).
-  bool isRefusedAsNotMail(const SourceMessage& message) const;
+  // Whether an item that starts so is left out for not being mail (unless the options keep
+  // such files).
+  bool isRefusedAsNotMail(ByteView start) const;
+  // Counts an item left out for not being mail and names it.
+  void setAside(const std::string& name);
   bool batchIsFull() const;
   void endBatch();
   std::int64_t folderID(const std::string& path);

@@ -1141,6 +1141,8 @@ class MailArchive {
   // Ingest (MailArchiveIngest.cpp)
   // The prepared message, or nothing with `failure` saying why.
   std::optional<PreparedMessage> prepareOrFail(const SourceMessage& source, IngestOutcome& failure);
+  // The same without a copy of the message, as prepareTakingBytes.
+  std::optional<PreparedMessage> prepareTakingBytesOrFail(SourceMessage& source, IngestOutcome& failure);
   // Never throws: every failure is IngestOutcome::failed.
   IngestOutcome commitHoldingWriter(const PreparedMessage& prepared, std::int64_t folderID,
                                     const std::optional<RetentionClass>& retentionClass) noexcept VB_REQUIRES(writerMutex_);

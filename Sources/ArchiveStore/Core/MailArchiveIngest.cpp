@@ -206,9 +206,14 @@ IngestOutcome MailArchive::ingest(const SourceMessage& source, std::int64_t fold
 }
 
 std::optional<PreparedMessage> MailArchive::prepareOrFail(const SourceMessage& source, IngestOutcome& failure) {
+  SourceMessage copy = source;
+  return prepareTakingBytesOrFail(copy, failure);
+}
+
+std::optional<PreparedMessage> MailArchive::prepareTakingBytesOrFail(SourceMessage& source, IngestOutcome& failure) {
   std::optional<PreparedMessage> prepared;
   try {
-    prepared = prepareOne(source);
+    prepared = prepareTakingBytes(source);
   } catch (const std::exception& e) {
     failure = IngestOutcome::failed(sha256Hex(source.raw).substr(0, 12) + ": " + e.what());
     return std::nullopt;

@@ -103,8 +103,10 @@ class MailArchive::MergeWriter {
   // Stores one message through the ordinary ingest (deduplicated, journalled) in the
   // retention class it has in the other archive, with the expiry it has there (absent: it
   // never expires), as archived at `archivedAt`, when the other archive first took it in.
-  // Never throws: every failure is IngestOutcome::failed.
-  IngestOutcome store(const SourceMessage& message, std::int64_t folderID, Date archivedAt,
+  // The message's bytes move into the archive (a message that could not be prepared keeps
+  // them), so that a large one is not held twice. Never throws: every failure is
+  // IngestOutcome::failed.
+  IngestOutcome store(SourceMessage& message, std::int64_t folderID, Date archivedAt,
                       const RetentionClass& retentionClass, std::optional<Date> expiry);
   // Files a stored message in one more mailbox.
   void addToFolder(std::int64_t messageID, std::int64_t folderID, std::optional<Date> sentAt);

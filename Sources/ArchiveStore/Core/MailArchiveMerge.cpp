@@ -44,11 +44,11 @@ std::int64_t MailArchive::MergeWriter::folder(std::int64_t accountID, const std:
   return archive_.catalog_->inTransaction([&] { return archive_.catalog_->upsertFolder(accountID, path, "/"); });
 }
 
-IngestOutcome MailArchive::MergeWriter::store(const SourceMessage& message, std::int64_t folderID, Date archivedAt,
+IngestOutcome MailArchive::MergeWriter::store(SourceMessage& message, std::int64_t folderID, Date archivedAt,
                                               const RetentionClass& retentionClass, std::optional<Date> expiry) {
   archive_.writerMutex_.assertHeld();  // by writer_ while the merge writer lives
   IngestOutcome stored;
-  if (std::optional<PreparedMessage> prepared = archive_.prepareOrFail(message, stored)) {
+  if (std::optional<PreparedMessage> prepared = archive_.prepareTakingBytesOrFail(message, stored)) {
     prepared->archivedAt = archivedAt;
     prepared->keptExpiry = expiry;
     stored = archive_.commitHoldingWriter(*prepared, folderID, retentionClass);

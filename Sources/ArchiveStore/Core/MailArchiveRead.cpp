@@ -97,8 +97,10 @@ Bytes MailArchive::rawMessageForDisplay(const MessageRow& row, std::int64_t inli
   MessageRow r = settled(row);
   if (!r.packID || !r.packOffset) throw ArchiveError::messageMissing(r.id);
   cancel.throwIfCancelled();
-  Bytes payload = decodedRecordPayload(r, PackLocation{*r.packID, *r.packOffset, r.storedSize, r.size});
-  MessageRecord record = MessageRecord::decode(payload);
+  // The record's plain form goes as soon as its runs are taken out of it: a large message is
+  // then held twice while it is put together, not three times.
+  const MessageRecord record =
+      MessageRecord::decode(decodedRecordPayload(r, PackLocation{*r.packID, *r.packOffset, r.storedSize, r.size}));
   Bytes raw = spliced(record, r.size, [&](const MessageRecord::Segment& s) -> Bytes {
     if (inlineBlobLimit >= 0 && s.length > inlineBlobLimit) return Bytes(static_cast<std::size_t>(s.length), '\0');
     cancel.throwIfCancelled();

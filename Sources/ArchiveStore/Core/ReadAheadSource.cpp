@@ -30,7 +30,7 @@ void ReadAheadSource::allowMoreMessages(std::size_t maxMessages) {
 struct ReadAheadSource::Walk {
   struct Item {
     std::optional<SourceMessage> message;  // absent for an unreadable item
-    std::string unreadable;
+    std::optional<Unread> unreadable;
     std::int64_t bytes = 0;
   };
   std::mutex mutex;
@@ -81,7 +81,7 @@ void ReadAheadSource::forEachMessage(const Body& body, const Unreadable& unreada
             const auto size = static_cast<std::int64_t>(message.raw.size());
             std::unique_lock lock(mutex);
             if (!waitForRoom(lock, size)) return false;
-            walk.items.push_back(Walk::Item{std::move(message), std::string(), size});
+            walk.items.push_back(Walk::Item{std::move(message), std::nullopt, size});
             walk.bytes += size;
             ++walk.read;
             changed.notify_all();
@@ -89,10 +89,10 @@ void ReadAheadSource::forEachMessage(const Body& body, const Unreadable& unreada
               changed.wait(lock, [&] { return walk.stopping || walk.settled >= walk.read; });
             return !walk.stopping;
           },
-          [&](const std::string& name) {
+          [&](const Unread& unread) {
             std::unique_lock lock(mutex);
             if (!waitForRoom(lock, 0)) return;
-            walk.items.push_back(Walk::Item{std::nullopt, name, 0});
+            walk.items.push_back(Walk::Item{std::nullopt, unread, 0});
             ++walk.read;
             changed.notify_all();
           });
@@ -138,7 +138,7 @@ void ReadAheadSource::forEachMessage(const Body& body, const Unreadable& unreada
       changed.notify_all();
     }
     if (!item.message) {
-      unreadable(item.unreadable);
+      unreadable(*item.unreadable);
     } else if (!body(std::move(*item.message))) {
       return;  // a failure the source met further on is not this walk's any more
     }

@@ -1,7 +1,9 @@
 #include "ArchiveStore/Storage/MessageRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "ArchiveStore/Storage/PackError.h"
@@ -175,18 +177,27 @@ std::vector<std::string> MessageRecord::blobHashes() const {
 Bytes Base64Recipe::encode(ByteView decoded) const {
   const std::size_t n = base64::encodedLength(decoded.size());
   if (n == 0) return leadingWhitespace;
-  std::string b64(n, '\0');
-  base64::encodeInto(decoded, b64.data());
   const std::size_t L = lineLength < 1 ? 1 : static_cast<std::size_t>(lineLength);
   const std::string_view eol = usesCRLF ? "\r\n" : "\n";
   const std::size_t lines = (n + L - 1) / L;
   const std::size_t ends = trailingNewline ? lines : lines - 1;
-  Bytes out;
-  out.reserve(leadingWhitespace.size() + n + ends * eol.size());
-  out += leadingWhitespace;
+  // The text is encoded into the end of the result and its lines are moved forward into
+  // place, so that a large attachment is never held a second time as one long line. Each
+  // line's place lies at or before where it was encoded, and its line break ends at or
+  // before the next line's start, so no line is overwritten before it is moved.
+  Bytes out(leadingWhitespace.size() + n + ends * eol.size(), '\0');
+  const std::size_t encodedAt = out.size() - n;
+  base64::encodeInto(decoded, out.data() + encodedAt);
+  std::memcpy(out.data(), leadingWhitespace.data(), leadingWhitespace.size());
+  std::size_t at = leadingWhitespace.size();
   for (std::size_t i = 0; i < lines; ++i) {
-    out.append(b64, i * L, L);
-    if (i + 1 < lines || trailingNewline) out += eol;
+    const std::size_t length = std::min(L, n - i * L);
+    std::memmove(out.data() + at, out.data() + encodedAt + i * L, length);
+    at += length;
+    if (i + 1 < lines || trailingNewline) {
+      std::memcpy(out.data() + at, eol.data(), eol.size());
+      at += eol.size();
+    }
   }
   return out;
 }

@@ -99,7 +99,8 @@ void AppleMailReader::forEachMessage(const Body& body, const Unreadable& unreada
     }
     fileio::FileDescriptor fd(rawFd);
     if (auto problem = importsupport::readMessageFile(fd.get(), status, largestMessage(), file.string(), bytes)) {
-      if (unreadable) unreadable(*problem);
+      // An .emlx file is a message by its name: too large, it is never set aside as no mail.
+      if (unreadable) unreadable(problem->report);
       continue;
     }
     fd.reset();

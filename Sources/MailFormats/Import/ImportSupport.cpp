@@ -250,12 +250,14 @@ std::optional<std::string> openRegularFile(const std::filesystem::path& path, bo
   return std::nullopt;
 }
 
-std::optional<std::string> readMessageFile(int fd, const struct stat& status, std::int64_t largest,
-                                           const std::string& place, Bytes& out) {
+std::optional<MessageImporter::Unread> readMessageFile(int fd, const struct stat& status, std::int64_t largest,
+                                                       const std::string& place, Bytes& out) {
   if (status.st_size > largest) {
     constexpr std::size_t head = std::size_t{64} << 10;
     if (out.size() < head) readUpTo(fd, head - out.size(), out);  // a failure only shortens the head
-    return SourceMessage::tooLargeToArchive(place, out, static_cast<std::uint64_t>(status.st_size), false, largest);
+    std::string refusal =
+        SourceMessage::tooLargeToArchive(place, out, static_cast<std::uint64_t>(status.st_size), false, largest);
+    return MessageImporter::Unread(std::move(refusal), place, std::exchange(out, Bytes()));
   }
   if (auto failure = readRest(fd, out, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))))
     return place + ": " + *failure;

@@ -16,6 +16,7 @@
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
+#include "MailFormats/Import/MessageImporter.h"
 
 namespace vb::importsupport {
 
@@ -57,12 +58,12 @@ std::optional<std::string> readUpTo(int fd, std::size_t count, Bytes& out);
 std::optional<std::string> readRest(int fd, Bytes& out, std::size_t expectedSize = 0);
 
 // Reads the rest of the open file of one message (status from fstat) into `out`, which
-// may hold its first bytes already. Nothing when it is read; otherwise the report to give,
+// may hold its first bytes already. Nothing when it is read; otherwise the item to report,
 // whole: for a file larger than `largest`, the refusal (SourceMessage::tooLargeToArchive
-// naming `place`), with only enough of its start read to name the message; for a file
-// that cannot be read, "<place>: <reason>".
-std::optional<std::string> readMessageFile(int fd, const struct stat& status, std::int64_t largest,
-                                           const std::string& place, Bytes& out);
+// naming `place`) with `place` and the start of the file read to name it (taken from
+// `out`); for a file that cannot be read, "<place>: <reason>".
+std::optional<MessageImporter::Unread> readMessageFile(int fd, const struct stat& status, std::int64_t largest,
+                                                       const std::string& place, Bytes& out);
 
 // Reads one regular file whole into `out`. With followSymlink false a symbolic link is
 // refused (O_NOFOLLOW). Never blocks on a FIFO or device. On failure returns the reason

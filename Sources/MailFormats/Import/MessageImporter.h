@@ -18,8 +18,24 @@ class MessageImporter {
   // Returns true to go on, false to stop the walk at once (without error). An exception
   // it throws ends the walk and reaches the walk's caller unchanged.
   using Body = std::function<bool(SourceMessage&&)>;
-  // Receives one text per item that cannot be read ("<path>: <reason>"); the walk goes on.
-  using Unreadable = std::function<void(const std::string&)>;
+  // One item a walk could not hand on: the text that names it and says why
+  // ("<path>: <reason>"). A file refused by its size before it was read whole carries its
+  // name and first bytes as well (up to 64 KiB, read to name it), from which the caller
+  // tells a message too large for the archive from a file that is no mail at all and that
+  // it may set aside as such. A receiver that only reports takes the item as its text.
+  struct Unread {
+    std::string report;
+    std::string file;  // empty but for a file refused by its size
+    Bytes head;
+
+    Unread(std::string report) : report(std::move(report)) {}
+    Unread(const char* report) : report(report) {}
+    Unread(std::string report, std::string file, Bytes head)
+        : report(std::move(report)), file(std::move(file)), head(std::move(head)) {}
+    operator const std::string&() const { return report; }
+  };
+  // Receives one item per thing that cannot be read; the walk goes on.
+  using Unreadable = std::function<void(const Unread&)>;
 
   virtual ~MessageImporter() = default;
 

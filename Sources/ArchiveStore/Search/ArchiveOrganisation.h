@@ -167,7 +167,7 @@ class ArchiveOrganisation {
       const std::function<void(const MailArchive::OrganisationChange&)>& apply) const;
 
  private:
-  // applyTag, reporting (done, total) after each message.
+  // applyTag, reporting (done, total) as the messages are tagged.
   ArchiveTag tagEach(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& messageIDs,
                      const std::string& by, const std::function<void(std::int64_t, std::int64_t)>& progress);
   // The connection the smart-folder reads go through.

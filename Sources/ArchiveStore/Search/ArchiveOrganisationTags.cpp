@@ -1,5 +1,6 @@
 // Tags on messages. Every application and removal is journalled per message under the
 // message's digest, which is all a rebuilt catalog needs to put each tag back.
+#include <algorithm>
 #include <map>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -40,40 +41,69 @@ ArchiveTag ArchiveOrganisation::applyTag(const std::string& name, const std::str
   return tagEach(name, colour, messageIDs, by, {});
 }
 
+namespace {
+
+// How many messages one unit of a tag change covers while nothing fails.
+constexpr std::size_t tagBatchSize = 256;
+
+// Runs `unitFor` over the messages in batches, each one unit. A batch that fails is run
+// again message by message, so the messages before the failing one keep their change and
+// the failure is thrown at that message; a selection of thousands still costs a few commits.
+void inBatchesKeepingEarlier(MailArchive& archive, const std::vector<std::int64_t>& messageIDs,
+                             const std::function<MailArchive::OrganisationChange(std::vector<std::int64_t>)>& unitFor,
+                             const std::function<void(std::int64_t, std::int64_t)>& progress) {
+  const auto total = static_cast<std::int64_t>(messageIDs.size());
+  for (std::size_t start = 0; start < messageIDs.size(); start += tagBatchSize) {
+    const std::vector<std::int64_t> batch(
+        messageIDs.begin() + static_cast<std::ptrdiff_t>(start),
+        messageIDs.begin() + static_cast<std::ptrdiff_t>(std::min(messageIDs.size(), start + tagBatchSize)));
+    try {
+      archive.changeOrganisation(unitFor(batch));
+    } catch (...) {
+      if (batch.size() == 1) throw;
+      for (std::int64_t id : batch) archive.changeOrganisation(unitFor({id}));
+    }
+    if (progress) progress(static_cast<std::int64_t>(start + batch.size()), total);
+  }
+}
+
+}  // namespace
+
 ArchiveTag ArchiveOrganisation::tagEach(const std::string& name, const std::string& colour,
                                         const std::vector<std::int64_t>& messageIDs, const std::string& by,
                                         const std::function<void(std::int64_t, std::int64_t)>& progress) {
   if (archive_.isReadOnly()) throw ArchiveError::readOnly();
-  // The tag first, so that it exists (or has its new colour) even when no message does;
-  // then each message with its entry as a unit of its own: a failure stops at that message,
-  // and those before it keep their tag and their entry.
+  // The tag first, so that it exists (or has its new colour) even when no message does.
   ArchiveTag applied;
   archive_.changeOrganisation(tagApplication(name, colour, {}, by, applied));
-  const auto total = static_cast<std::int64_t>(messageIDs.size());
-  for (std::int64_t done = 0; done < total; ++done) {
-    ArchiveTag linked;
-    archive_.changeOrganisation(
-        tagApplication(name, colour, {messageIDs[static_cast<std::size_t>(done)]}, by, linked));
-    if (progress) progress(done + 1, total);
-  }
-  applied.messageCount = total;
+  ArchiveTag linked;
+  inBatchesKeepingEarlier(
+      archive_, messageIDs, [&](std::vector<std::int64_t> ids) { return tagApplication(name, colour, ids, by, linked); },
+      progress);
+  applied.messageCount = static_cast<std::int64_t>(messageIDs.size());
   return applied;
 }
 
 void ArchiveOrganisation::removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& messageIDs,
                                     const std::string& by) {
   if (archive_.isReadOnly()) throw ArchiveError::readOnly();
-  // One unit per message, as in applyTag: a failure keeps the removals before it.
-  for (std::int64_t id : messageIDs)
-    archive_.changeOrganisation([&](Catalog& catalog) {
-      std::vector<JournalRecord> records;
-      const std::optional<MessageRow> message = catalog.message(id);
-      if (!message) return records;
-      catalog.removeTag(tag.id, id);
-      records.push_back(
-          {AuditAction::tagRemoved, message->sha256, {{"tag", tag.name}, {"by", by}, {"message_id", std::to_string(id)}}});
-      return records;
-    });
+  inBatchesKeepingEarlier(
+      archive_, messageIDs,
+      [&](std::vector<std::int64_t> ids) -> MailArchive::OrganisationChange {
+        return [&tag, &by, ids](Catalog& catalog) {
+          std::vector<JournalRecord> records;
+          for (std::int64_t id : ids) {
+            const std::optional<MessageRow> message = catalog.message(id);
+            if (!message) continue;
+            catalog.removeTag(tag.id, id);
+            records.push_back({AuditAction::tagRemoved,
+                               message->sha256,
+                               {{"tag", tag.name}, {"by", by}, {"message_id", std::to_string(id)}}});
+          }
+          return records;
+        };
+      },
+      {});
 }
 
 void ArchiveOrganisation::deleteTag(const ArchiveTag& tag, const std::string& by) {

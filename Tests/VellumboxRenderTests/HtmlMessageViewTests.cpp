@@ -256,11 +256,11 @@ TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {
        "<svg><script>document.body.setAttribute('data-ran', 'svg')</script></svg>"
        "<a id=\"anchor\" href=\"#end\">down</a><p id=\"end\">end</p>",
        false, true);
+  // A script address is no web link: it stays as written, and with scripts off a click on
+  // it runs nothing, opens nothing and asks the pane for nothing.
   click("js");
-  ASSERT_TRUE(spinUntil([&] { return !heldBack.empty(); }));
+  EXPECT_FALSE(spinUntil([&] { return !heldBack.empty() || !opened.empty(); }, 1500));
   EXPECT_TRUE(evaluate(QStringLiteral("document.body.getAttribute('data-ran')")).isNull());
-  EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(heldBack.front().rfind("javascript:", 0), 0u) << heldBack.front();
   // The page stayed where it was; a jump inside it goes to the pane, which scrolls.
   EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('end') !== null")).toBool(), true);
   std::vector<int> anchors;

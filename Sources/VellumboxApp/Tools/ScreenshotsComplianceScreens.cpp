@@ -97,6 +97,9 @@ bool shootComplianceScreens(vb::ScreenshotSession& session) {
   vb::ScreenshotSession::settle([&] { return !model.compliance().reviewingRetention() && model.compliance().retentionPreview().has_value(); });
   model.compliance().setRetentionPreview(sampleReview(model.search().messages()));
   model.compliance().setRetentionReviewNote(vb::qtext(vb::retentionReviewNote(28, 2)));
+  // The status line says what the sample's review found, as it would after that review.
+  model.setStatusLine(vb::qtext(vb::LocalizedMessage::fill(vb::translated(VB_TRANSLATE("Vellumbox", "Reviewed — %@")),
+                                                           {vb::retentionReviewNote(28, 2)})));
   written &= showScreen(session, Kind::retention, QStringLiteral("RetentionView"));
   if (auto* retention = dynamic_cast<vb::RetentionView*>(window->centreScreen())) {
     retention->beginDisposal();

@@ -51,6 +51,10 @@ target_compile_definitions(VellumboxSQLite PRIVATE
   SQLITE_ENABLE_DBSTAT_VTAB
   # Nothing reads SQLite's memory statistics; keeping them costs a lock per allocation.
   SQLITE_DEFAULT_MEMSTATUS=0
+  # Each page cache allocates its pages as it needs them instead of twenty at once: a short
+  # process (a search from the command line) then touches only the memory it uses, and the
+  # temporary and in-memory databases of an opening cost no bulk each.
+  SQLITE_DEFAULT_PCACHE_INITSZ=0
   # Thread-safe local time for the date functions (glibc has localtime_r).
   HAVE_LOCALTIME_R=1)
 # Not set on purpose: foreign keys (every writable connection turns them on) and URI file

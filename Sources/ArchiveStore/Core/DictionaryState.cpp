@@ -78,6 +78,7 @@ std::optional<DictionaryState::Stored> DictionaryState::prepare(Catalog& catalog
     if (!bytes) bytes = readDictionaryFile(path(*number));
     std::lock_guard guard(mutex_);
     activeID_ = *number;
+    pendingActive_ = nullptr;
     active_ = std::move(bytes);
     return std::nullopt;
   }
@@ -95,6 +96,7 @@ std::optional<DictionaryState::Stored> DictionaryState::prepare(Catalog& catalog
   const Stored stored = store(catalog, bootstrap, 0);
   std::lock_guard guard(mutex_);
   activeID_ = stored.id;
+  pendingActive_ = nullptr;
   active_ = std::move(bootstrap);
   return stored;
 }
@@ -102,12 +104,28 @@ std::optional<DictionaryState::Stored> DictionaryState::prepare(Catalog& catalog
 void DictionaryState::loadReadOnly(const Catalog& catalog) {
   // A value outside 1 … 65,535 names no dictionary: the archive reads without one.
   auto number = dictionaryNumber(catalog.metaValue("active_dictionary"));
-  std::optional<Bytes> bytes = number ? catalog.dictionary(*number) : std::nullopt;
   const std::int64_t trained = trainedCountOf(catalog);
   std::lock_guard guard(mutex_);
   activeID_ = number.value_or(0);
-  active_ = std::move(bytes);
+  active_.reset();
+  // Its bytes are read when a record asks for them: a search never does.
+  pendingActive_ = number ? &catalog : nullptr;
   trainedMessageCount_ = trained;
+}
+
+void DictionaryState::loadPendingActive(std::uint16_t id) const {
+  const Catalog* catalog = nullptr;
+  {
+    std::lock_guard guard(mutex_);
+    if (!pendingActive_ || id != activeID_) return;
+    catalog = pendingActive_;
+  }
+  // Read outside the lock: the catalog takes its own.
+  std::optional<Bytes> bytes = catalog->dictionary(id);
+  std::lock_guard guard(mutex_);
+  if (pendingActive_ != catalog || activeID_ != id) return;
+  active_ = std::move(bytes);
+  pendingActive_ = nullptr;
 }
 
 DictionaryState::Stored DictionaryState::store(Catalog& catalog, const Bytes& bytes, std::int64_t samples) {
@@ -153,6 +171,7 @@ std::optional<DictionaryState::Stored> DictionaryState::retrain(Catalog& catalog
   {
     std::lock_guard guard(mutex_);
     activeID_ = stored.id;
+    pendingActive_ = nullptr;
     active_ = std::move(built);
     trained = trainedMessageCount_;
   }
@@ -161,6 +180,7 @@ std::optional<DictionaryState::Stored> DictionaryState::retrain(Catalog& catalog
 }
 
 std::optional<Bytes> DictionaryState::bytes(std::uint16_t id, const Catalog& catalog) {
+  loadPendingActive(id);
   {
     std::lock_guard guard(mutex_);
     if (id == activeID_) return active_;
@@ -181,6 +201,7 @@ std::uint16_t DictionaryState::activeID() const {
 }
 
 std::pair<std::uint16_t, std::optional<Bytes>> DictionaryState::activeSnapshot() const {
+  loadPendingActive(activeID());
   std::lock_guard guard(mutex_);
   return {activeID_, active_};
 }
@@ -216,6 +237,7 @@ void DictionaryState::adopt(Catalog& catalog, FileChoice choice, std::int64_t tr
     if (choice.trained) trainedMessageCount_ = std::max(trainedMessageCount_, trainingSample);
     trained = trainedMessageCount_;
     activeID_ = choice.id;
+    pendingActive_ = nullptr;
     active_ = std::move(choice.bytes);
   }
   if (trained > 0) catalog.setMeta("trained_messages", std::to_string(trained));

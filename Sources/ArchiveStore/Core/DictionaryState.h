@@ -54,7 +54,8 @@ class DictionaryState {
   // and digest are then returned. Throws the catalog's errors and those of writing the file.
   std::optional<Stored> prepare(Catalog& catalog, std::int64_t trainingSample);
   // Opening read-only: the dictionary the catalog names (none for a number outside
-  // 1 … 65,535) and the trained-message count. Never writes.
+  // 1 … 65,535) and the trained-message count. Never writes. The dictionary's bytes are
+  // read from `catalog` when first asked for, so it must outlive their first use.
   void loadReadOnly(const Catalog& catalog);
 
   // Counts one new message towards training; true when the sample is now complete and a
@@ -86,8 +87,14 @@ class DictionaryState {
   std::filesystem::path folder_;
   mutable std::mutex mutex_;
   DictionaryTrainer trainer_{trainerTargetSize};
+  // Reads the active bytes from the catalog of a read-only opening, when `id` is active and
+  // they were not read yet.
+  void loadPendingActive(std::uint16_t id) const;
+
   std::uint16_t activeID_ = 0;
-  std::optional<Bytes> active_;
+  mutable std::optional<Bytes> active_;
+  // The catalog whose active dictionary is still to be read (a read-only opening), or null.
+  mutable const Catalog* pendingActive_ = nullptr;
   std::map<std::uint16_t, Bytes> cache_;
   std::int64_t trainedMessageCount_ = 0;
 };

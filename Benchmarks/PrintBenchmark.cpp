@@ -3,14 +3,19 @@
 // Print… of one message of 59 MB (another size with --megabytes), in four shapes: a
 // quoted-printable text of a third of it with attachments of 180 KB for the rest, one
 // attachment, a plain text, an HTML text. The pages are drawn by the off-screen web pages,
-// as in the application, on the offscreen platform. For each: how long Print… takes to show
-// "Preparing the document", the longest the GUI thread was busy in one go until the print
-// dialog would open, and when that would be; then Print… again, cancelled 100 ms, 300 ms,
-// 1 s and 3 s into the preparation, and how long each took from Cancel to the work's end
-// (the job ends its activity with its outcome) — beside the targets: at once, no stall over
-// 100 ms, the work ended within 1 s of Cancel. Each print starts once the window's other
-// work on the message (its reading pane's load) has ended.
+// as in the application, on the offscreen platform. First the longest the GUI thread was
+// busy in one go while the web engine starts and the page renderer is made ahead of need,
+// as the application does once its window shows. Then for each shape: how long Print… takes to show "Preparing the
+// document", the GUI thread's longest stall until the print dialog would open, and when
+// that would be; the stall of showing the print dialog and of a print to a file of every
+// page, and how long that print took; then Print… again, cancelled 100 ms, 300 ms, 1 s and
+// 3 s into the preparation, and how long each took from Cancel to the work's end (the job
+// ends its activity with its outcome) — beside the targets: at once, no stall over 100 ms,
+// the work ended within 1 s of Cancel. Each print starts once the window's other work on
+// the message (its reading pane's load) has ended.
 #include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +33,9 @@
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/QtText.h"
+#include "VellumboxApp/Render/HtmlMessageView.h"
 #include "VellumboxApp/Render/WebPagePool.h"
+#include "VellumboxApp/Views/List/PrintMessages.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "GuiStall.h"
 
@@ -89,6 +96,7 @@ int main(int argc, char** argv) {
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   WebPagePool::registerScheme();
+  HtmlMessageView::registerSchemes();
   WebPagePool::prepareForHeadlessUse();
   QApplication application(argc, argv);
   TimestampDefaults::setAuthorities({});
@@ -110,13 +118,31 @@ int main(int argc, char** argv) {
     archive->close();
   }
   WebPagePool pages;
+  {
+    // As the application starts: the web engine with the reading pane's page, then the page
+    // renderer in steps; each is done when it has gone quiet.
+    auto start = Clock::now();
+    const double engine = longestStall(&HtmlMessageView::warmUp, [&] { return millisecondsSince(start) > 5'000; });
+    start = Clock::now();
+    const double renderer = longestStall([&] { pages.prepareAheadOfNeed(std::chrono::milliseconds(100)); },
+                                         [&] { return millisecondsSince(start) > 5'000; });
+    std::cout << "The web engine started: longest stall " << formatFixed(engine, 1) << " ms"
+              << (engine > 100 ? " OVER" : "") << "; the page renderer made ahead of need: longest stall "
+              << formatFixed(renderer, 1) << " ms" << (renderer > 100 ? " OVER" : "") << "\n";
+  }
   ExportModel::pdfRenderer = [&pages](const std::string& footer) { return pages.renderer(footer); };
   MemoryPreferenceStore preferences;
   AppModel model(preferences);
   model.open(qtext(url.string()));
   while (model.isOpening()) QApplication::processEvents(QEventLoop::AllEvents, 10);
   std::optional<Clock::time_point> dialog;
-  model.exports().presentForPrinting = [&](const QString&) { dialog = Clock::now(); };
+  QString printedFile;
+  std::optional<int> printedPages;
+  model.exports().presentForPrinting = [&](const QString& pdf, std::optional<int> pageCount) {
+    dialog = Clock::now();
+    printedFile = pdf;
+    printedPages = pageCount;
+  };
   // The print's work has ended when its activity has: the job ends it with its outcome.
   const auto printed = [&] { return !model.activity(); };
   // Each print starts with nothing else at work (the window's other loads of the message).
@@ -141,8 +167,29 @@ int main(int argc, char** argv) {
     std::cout << shape << ":\n  \"Preparing the document\" after " << formatFixed(answered, 1) << " ms; longest stall "
               << formatFixed(stall, 1) << " ms" << (stall > 100 ? " OVER" : "") << "; the print dialog after "
               << (dialog ? formatFixed(std::chrono::duration<double>(*dialog - start).count(), 2) + " s" : "never")
-              << (model.errorMessage() ? " (" + utf8(*model.errorMessage()) + ")" : "") << "\n  Cancel after";
+              << (model.errorMessage() ? " (" + utf8(*model.errorMessage()) + ")" : "") << "\n";
     model.setErrorMessage(std::nullopt);
+    if (dialog) {
+      const double shown = longestStall([&] {
+        QPrinter printer;
+        QPrintDialog printDialog(&printer);
+        PrintMessages::setUp(printDialog, printedPages);
+        printDialog.show();
+        QApplication::processEvents();
+        printDialog.reject();
+      }, [] { return true; });
+      const auto begun = Clock::now();
+      const double writing = longestStall([&] {
+        model.exports().printToFile(printedFile, {}, qtext((scratch.path() / "printed.pdf").string()));
+      }, printed);
+      std::cout << "  the print dialog of " << printedPages.value_or(0) << " pages shown: longest stall "
+                << formatFixed(shown, 1) << " ms" << (shown > 100 ? " OVER" : "") << "; every page printed to a file in "
+                << formatFixed(millisecondsSince(begun) / 1000, 2) << " s, longest stall " << formatFixed(writing, 1)
+                << " ms" << (writing > 100 ? " OVER" : "")
+                << (model.errorMessage() ? " (" + utf8(*model.errorMessage()) + ")" : "") << "\n";
+      model.setErrorMessage(std::nullopt);
+    }
+    std::cout << "  Cancel after";
     for (const int after : {100, 300, 1000, 3000}) {
       settle();
       dialog.reset();

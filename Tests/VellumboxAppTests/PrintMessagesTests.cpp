@@ -1,6 +1,6 @@
 // The save dialog of a printed report: choosing plain text turns the proposed name into a
 // ".txt" file, and back. Printing to a file writes the pages and copies the print dialog
-// chose.
+// chose, and stops between its steps when cancelled.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -103,9 +103,20 @@ TEST(PrintMessages, PrintingToAFileWritesThePagesAndCopiesChosen) {
     printer.setCopyCount(c.copies);
     printer.setCollateCopies(c.collated);
     printer.setPageOrder(c.reversed ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
-    EXPECT_TRUE(PrintMessages::print(printer, report));
+    bool written = false;
+    PrintMessages::print(printer, report, [&](const ExportModel::PrintChoice& choice, const QString& into) {
+      EXPECT_EQ(into, printer.outputFileName());
+      written = ExportModel::writeChosenPages(report, choice, into, {}, {});
+    });
+    EXPECT_TRUE(written);
     EXPECT_EQ(pageWidths(printer.outputFileName()), c.widths);
   }
+  // Cancelled, the print writes nothing.
+  const CancellationToken cancel;
+  cancel.cancel();
+  const QString never = folder.filePath(QStringLiteral("never.pdf"));
+  EXPECT_THROW(ExportModel::writeChosenPages(report, {}, never, {}, cancel), OperationCancelled);
+  EXPECT_FALSE(QFile::exists(never));
 }
 
 // The print dialog offers the report's pages and nothing it would not honour: no paper size,
@@ -135,7 +146,7 @@ TEST(PrintMessages, ThePrintDialogOffersTheReportsPages) {
     }
     dialog->reject();
   });
-  PrintMessages::printPDF(nullptr, report);
+  PrintMessages::printPDF(nullptr, report, 3, {});
   EXPECT_TRUE(seen);
 }
 

@@ -1,5 +1,5 @@
 // Support/ texts without Qt: localised() filling, audit-action labels, person display,
-// progress phrases and the small window-model values. The translation table here is a
+// progress phrases, the small window-model values and the printed start of an HTML body. The translation table here is a
 // plain lookup; the compiled translations are tested in the application tests.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "VellumboxApp/Support/HexBytes.h"
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/PersonDisplay.h"
+#include "VellumboxApp/Support/PrintedHtml.h"
 #include "VellumboxApp/Support/ProgressPhrase.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 
@@ -264,6 +265,37 @@ TEST(ExportReport, TheStatusLineNamesEveryFigureTheExportReturned) {
 
 // What a menu writes into the search field searches the address, name or file name it was
 // given, read by the search field's own parser: one participant rule, no free words.
+// A printed HTML body stops where a plain one would, between tags, with its open elements
+// closed and the sentence that says the rest is not printed.
+TEST(PrintedHtml, CutsAfterTheLimitOfTextNeverInsideMarkup) {
+  struct Case {
+    const char* what;
+    std::string html;
+    std::size_t characters, bytes;
+    std::string printed;
+  };
+  const std::string rest = "<p>\u2014 rest &amp; more</p>";
+  const Case cases[] = {
+      {"text of exactly the limit", "<p>abcde</p>", 5, 100, "<p>abcde</p>"},
+      {"white space after the limit", "<b>abcde</b>\n\n", 5, 100, "<b>abcde</b>\n\n"},
+      {"one character more", "<div><b>abcdef</b></div>", 5, 100, "<div><b>abcde</b></div>" + rest},
+      {"tags, comments, style and script count nothing",
+       "<style>p{}</style><!-- x --><script>1<2</script><i>ab</i>cd<br>ef", 5, 200,
+       "<style>p{}</style><!-- x --><script>1<2</script><i>ab</i>cd<br>e" + rest},
+      {"a character reference is one character", "&amp;&#233;abcdef", 5, 100, "&amp;&#233;abc" + rest},
+      {"a run of white space is one character", "a  \n  b c", 3, 100, "a  \n  b " + rest},
+      {"UTF-8 is cut between characters", "\u00e9\u00e9\u00e9\u00e9", 2, 100, "\u00e9\u00e9" + rest},
+      {"a quoted > stays inside its tag", "<a title=\"a>b\" href=x>abc</a>", 2, 100, "<a title=\"a>b\" href=x>ab</a>" + rest},
+      {"an open paragraph is closed by the sentence", "<p>abc<p>def", 4, 100, "<p>abc<p>d" + rest},
+      {"a tag that never ends is left out", "ab<img src=\"x", 10, 100, "ab" + rest},
+      {"a picture beyond the bytes is left out whole", "ab<img src=\"data:image/png;base64,AAAA\">cd", 10, 20, "ab" + rest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(printedHtml(c.html, c.characters, c.bytes, "\u2014 rest & more"), c.printed);
+  }
+}
+
 TEST(SearchTerms, TheSearchFieldReadsBackTheValue) {
   const auto participantOf = [](const std::string& term) -> std::optional<std::string> {
     const SearchQuery query = SearchQueryParser::parse(term);

@@ -14,11 +14,14 @@
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
+#include "VellumboxApp/Model/QtText.h"
 #include "ArchiveStore/Compliance/PrintableReport.h"
+#include "ArchiveStore/Export/WebPagePDF.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/UUID.h"
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Foundation/FileIO.h"
 #include "Foundation/TestPoint.h"
 #include "Support/PopplerTools.h"
 #include "VellumboxApp/Model/ReadingModel.h"
@@ -801,7 +804,7 @@ TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
   // To the printer: a PDF of the whole list in a private folder, handed to the print dialog.
   model->setSelectedMessageIDs({});
   QString printed;
-  model->exports().presentForPrinting = [&](const QString& path) { printed = path; };
+  model->exports().presentForPrinting = [&](const QString& path, std::optional<int>) { printed = path; };
   runToEnd([&] { model->exports().printMessages({}, true, true); });
   ASSERT_FALSE(printed.isEmpty());
   const QFileInfo file(printed);
@@ -877,7 +880,7 @@ TEST_F(AppModelCompliance, APrintStopsAtCancelOutlivesItsWindowAndGoesWithItsEra
   };
   ExportModel::pdfRenderer = [](const std::string&) { return std::unique_ptr<HtmlPdfRenderer>(new Held); };
   QString printed;
-  const auto present = [&](const QString& path) { printed = path; };
+  const auto present = [&](const QString& path, std::optional<int>) { printed = path; };
 
   model->exports().presentForPrinting = present;
   model->exports().printMessages({ids[0]}, true, true);
@@ -902,6 +905,55 @@ TEST_F(AppModelCompliance, APrintStopsAtCancelOutlivesItsWindowAndGoesWithItsEra
   model->setSelectedMessageID(ids[2]);
   model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
   EXPECT_TRUE(processEventsUntil([&] { return !QFileInfo::exists(printed); }));
+}
+
+// An HTML body is drawn as far as a plain one is printed and says so where it stops; the
+// print dialog is handed the report's pages, and a print to a file writes the chosen ones
+// as a job of the window, or says why it could not.
+TEST_F(AppModelCompliance, APrintDrawsAnHtmlBodyAsFarAsAPlainOneAndPrintsToAFileAsAJob) {
+  std::string html = "From: a@example.org\r\nSubject: Minutes\r\nMIME-Version: 1.0\r\n"
+                     "Content-Type: text/html; charset=utf-8\r\n\r\n<html><body><table><tr><td>";
+  for (int line = 0; line < 20000; ++line) html += "word word\r\n";
+  html += "</td></tr></table></body></html>\r\n";
+  const std::int64_t id = model->archive()->ingest(source(html), makeFolder(*model->archive())).id;
+  struct Capturing final : HtmlPdfRenderer {
+    explicit Capturing(std::string& drawn) : drawn_(drawn) {}
+    void render(const std::string& page, Completion done) override {
+      drawn_ += page;
+      done(std::nullopt);
+    }
+    bool drawsOnCurrentThread() const override { return false; }
+    std::string& drawn_;
+  };
+  std::string drawn;
+  ExportModel::pdfRenderer = [&](const std::string&) { return std::unique_ptr<HtmlPdfRenderer>(new Capturing(drawn)); };
+  QString printed;
+  std::optional<int> pages;
+  model->exports().presentForPrinting = [&](const QString& path, std::optional<int> count) {
+    printed = path;
+    pages = count;
+  };
+  runToEnd([&] { model->exports().printMessages({id, ids[2]}, true, true); });
+  ExportModel::pdfRenderer = nullptr;
+  const std::string rest = MessageReport::words(reportLanguage::current()).rest;
+  EXPECT_NE(drawn.find("word word"), std::string::npos);
+  EXPECT_LT(drawn.size(), html.size() / 2);
+  EXPECT_NE(drawn.find("</td></tr></table><p>" + rest + "</p>"), std::string::npos);
+  ASSERT_FALSE(printed.isEmpty());
+  const auto pageCount = [](const std::filesystem::path& path) { return WebPagePDF::pageCount(fileio::readFile(path)); };
+  ASSERT_TRUE(pages);
+  EXPECT_GE(*pages, 2);
+  EXPECT_EQ(pageCount(localPath(printed)), *pages);
+
+  const std::filesystem::path file = scratch / "printed.pdf";
+  runToEnd([&] { model->exports().printToFile(printed, {2, 2, 1, true, false}, qpath(file)); });
+  EXPECT_FALSE(model->errorMessage());
+  EXPECT_EQ(pageCount(file), 1);
+  runToEnd([&] { model->exports().printToFile(printed, {}, qpath(scratch / "no such folder" / "printed.pdf")); });
+  ASSERT_TRUE(model->errorMessage());
+  EXPECT_TRUE(model->errorMessage()->startsWith(QStringLiteral("The printed pages could not be written to ")))
+      << model->errorMessage()->toStdString();
+  model->dismissError();
 }
 
 TEST_F(AppModelCompliance, WritesTheControlReportAndShowsIt) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <cstdio>
 
 #include "SyncEngine/SignIn/TimestampCredentials.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   vb::Application application(preferences);
   application.openBlankWindow();
   QTimer::singleShot(0, qApp, &vb::HtmlMessageView::warmUp);
+  // The first Print… finds its page renderer made.
+  pages.prepareAheadOfNeed(std::chrono::milliseconds(500));
   application.openArchives(archives);
   QObject::connect(&instance, &vb::RunningInstance::archivesHandedOver,
                    [&application](const QStringList& paths) { application.openArchives(paths); });

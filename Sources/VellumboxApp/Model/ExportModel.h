@@ -76,11 +76,15 @@ class ExportModel final : public QObject {
   // erased (MessageFiles).
   void printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter);
   // Installed by the window: the destination of a saved report (".txt" for plain text),
-  // nothing when the user cancels; and the print dialog for a written PDF, also called
-  // once the window has gone. The report's pages are drawn by pdfRenderer, as the PDF
-  // export's are (without one the engine typesets them itself).
+  // nothing when the user cancels; and the print dialog for a written PDF with its number
+  // of pages (nothing when it cannot be read), also called once the window has gone. The
+  // report's pages are drawn by pdfRenderer, as the PDF export's are (without one the
+  // engine typesets them itself).
   std::function<std::optional<QString>()> chooseReportDestination;
-  std::function<void(const QString& pdfPath)> presentForPrinting;
+  std::function<void(const QString& pdfPath, std::optional<int> pages)> presentForPrinting;
+  // The most of a message's HTML a printed report draws, in bytes; its text is cut where
+  // a plain text's is.
+  static constexpr std::size_t printedHtmlBytes = 8 * 1024 * 1024;
 
   // What the print dialog chose of a written report: pages `firstPage` to `lastPage`
   // (from 1; 0 and 0 for every page), `copies` times, collated or each page repeated, last
@@ -92,11 +96,19 @@ class ExportModel final : public QObject {
     bool collated = true;
     bool reversed = false;
   };
-  // The number of pages of a written report PDF; nothing when it cannot be read.
-  static std::optional<int> reportPageCount(const QString& pdfPath);
-  // Writes the chosen pages of the report PDF to `into`, for a print to a file; false
-  // when the report cannot be read, the range holds no page, or the file cannot be written.
-  static bool writeChosenPages(const QString& pdfPath, const PrintChoice& choice, const QString& into);
+  // A print to a file: the chosen pages of the report PDF written to `into` off the main
+  // thread, as the window's activity with progress and Cancel; a failure ends in its alert.
+  void printToFile(const QString& pdfPath, const PrintChoice& choice, const QString& into);
+  // The same for a print dialog whose window has gone: stopped only by Quit; `done` gets
+  // whether the file was written, on the main thread.
+  static void printToFileWithoutWindow(const QString& pdfPath, const PrintChoice& choice, const QString& into,
+                                       std::function<void(bool written)> done);
+  // Writes the chosen pages of the report PDF to `into`, reporting the steps done of four
+  // and stopping between them when cancelled (OperationCancelled); false when the report
+  // cannot be read, the range holds no page, or the file cannot be written.
+  static bool writeChosenPages(const QString& pdfPath, const PrintChoice& choice, const QString& into,
+                               const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+                               const CancellationToken& cancel);
 
  private:
   // The line stamped at the foot of every drawn page: the program, the archive's name and ID.

@@ -179,7 +179,6 @@ struct WebPagePool::Private {
     r.view->setContextMenuPolicy(Qt::NoContextMenu);
     r.view->installEventFilter(new StaysOffScreen(r.view.get()));
     r.view->resize(static_cast<int>(std::ceil(WebPagePDF::contentWidth)), 1123);
-    r.view->show();
     QObject::connect(r.page, &QWebEnginePage::loadFinished, r.view.get(), [this, &r](bool) {
       // A failed load is drawn as far as it got.
       if (r.current) settle(r, r.current->serial);
@@ -191,15 +190,40 @@ struct WebPagePool::Private {
                      });
   }
 
+  void makeRenderers() {
+    if (!renderers.empty()) return;
+    for (int i = 0; i < settings.width; ++i) {
+      renderers.push_back(std::make_unique<Renderer>());
+      Renderer& r = *renderers.back();
+      r.watchdog.setSingleShot(true);
+      QObject::connect(&r.watchdog, &QTimer::timeout, &context, [this, &r] { timedOut(r); });
+    }
+  }
+
+  // One step of getting ready ahead of need; false when there is nothing left to do.
+  bool prepareOneStep() {
+    if (!profile) {
+      makeProfile();
+      return true;
+    }
+    makeRenderers();
+    Renderer& first = *renderers.front();
+    if (first.current) return false;
+    if (!first.view) {
+      makeView(first);
+    } else if (!first.view->isVisible()) {
+      first.view->show();
+    } else {
+      // The engine starts the page's own process on its first load, off this thread.
+      if (first.page->url().isEmpty()) first.page->load(QUrl(QStringLiteral("about:blank")));
+      return false;
+    }
+    return true;
+  }
+
   void startNextIfIdle() {
     while (!pending.empty()) {
-      if (renderers.empty())
-        for (int i = 0; i < settings.width; ++i) {
-          renderers.push_back(std::make_unique<Renderer>());
-          Renderer& r = *renderers.back();
-          r.watchdog.setSingleShot(true);
-          QObject::connect(&r.watchdog, &QTimer::timeout, &context, [this, &r] { timedOut(r); });
-        }
+      makeRenderers();
       const auto idle = std::find_if(renderers.begin(), renderers.end(), [](const auto& r) { return !r->current; });
       if (idle == renderers.end()) return;
       Request request = std::move(pending.front());
@@ -210,6 +234,7 @@ struct WebPagePool::Private {
 
   void start(Renderer& r, Request request) {
     if (!r.view) makeView(r);
+    if (!r.view->isVisible()) r.view->show();
     r.address = QStringLiteral("%1://page/%2").arg(QLatin1String(scheme), QUuid::createUuid().toString(QUuid::WithoutBraces));
     pages[r.address] = QByteArray::fromStdString(request.html);
     r.current = std::move(request);
@@ -350,6 +375,12 @@ void WebPagePool::prepareForHeadlessUse() {
   if (!flags.contains("--disable-gpu")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-gpu");
   turnOffWebSandboxForRoot();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void WebPagePool::prepareAheadOfNeed(std::chrono::milliseconds between) {
+  QTimer::singleShot(between, &d_->context, [d = d_.get(), between, this] {
+    if (d->prepareOneStep()) prepareAheadOfNeed(between);
+  });
 }
 
 WebPagePool::WebPagePool() : WebPagePool(Settings()) {}

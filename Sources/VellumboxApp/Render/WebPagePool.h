@@ -35,12 +35,18 @@ class WebPagePool {
     std::chrono::milliseconds settleTimeout{5000};  // longest wait for pictures and fonts
   };
 
-  // Made and used on the GUI thread of a running QApplication; the views are made on first use.
+  // Made and used on the GUI thread of a running QApplication; the views are made on first
+  // use, or ahead of it (prepareAheadOfNeed).
   WebPagePool();
   explicit WebPagePool(Settings settings);
   ~WebPagePool();
   WebPagePool(const WebPagePool&) = delete;
   WebPagePool& operator=(const WebPagePool&) = delete;
+
+  // Makes the engine's profile and the first page's view now, one step at a time with
+  // `between` from the end of one to the start of the next, so that the first print does
+  // not hold the window while they are made. A page asked for meanwhile is not delayed.
+  void prepareAheadOfNeed(std::chrono::milliseconds between);
 
   int width() const;
   // Queues one page; returns at once from any thread. `done` is called exactly once, on

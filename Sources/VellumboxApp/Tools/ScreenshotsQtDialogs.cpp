@@ -37,7 +37,7 @@ bool shootQtDialogs(vb::ScreenshotSession& session) {
 
   QPrinter printer;
   QPrintDialog print(&printer, session.window);
-  vb::PrintMessages::setUp(print, QString());
+  vb::PrintMessages::setUp(print, std::nullopt);
   written &= shootDialog(session, &print, QStringLiteral("PrintDialog"));
   return written;
 }

@@ -7925,6 +7925,18 @@ Und davor: %2$@</translation>
         <translation>Die Nachrichten konnten nicht in %@ wiederhergestellt werden</translation>
     </message>
     <message>
+        <source>Writing the printed pages</source>
+        <translation>Gedruckte Seiten werden geschrieben</translation>
+    </message>
+    <message>
+        <source>The printed pages could not be written</source>
+        <translation>Die gedruckten Seiten konnten nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>The printed pages could not be written to %@.</source>
+        <translation>Die gedruckten Seiten konnten nicht nach %@ geschrieben werden.</translation>
+    </message>
+    <message>
         <source>The document could not be prepared</source>
         <translation>Das Dokument konnte nicht vorbereitet werden</translation>
     </message>

@@ -7925,6 +7925,18 @@ Y antes: %2$@</translation>
         <translation>No se pudieron restaurar los mensajes en %@</translation>
     </message>
     <message>
+        <source>Writing the printed pages</source>
+        <translation>Escribiendo las páginas impresas</translation>
+    </message>
+    <message>
+        <source>The printed pages could not be written</source>
+        <translation>No se pudieron escribir las páginas impresas</translation>
+    </message>
+    <message>
+        <source>The printed pages could not be written to %@.</source>
+        <translation>No se pudieron escribir las páginas impresas en %@.</translation>
+    </message>
+    <message>
         <source>The document could not be prepared</source>
         <translation>No se pudo preparar el documento</translation>
     </message>

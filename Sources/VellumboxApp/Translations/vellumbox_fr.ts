@@ -7925,6 +7925,18 @@ Et avant cela : %2$@</translation>
         <translation>Les messages n’ont pas pu être restaurés vers %@</translation>
     </message>
     <message>
+        <source>Writing the printed pages</source>
+        <translation>Écriture des pages imprimées</translation>
+    </message>
+    <message>
+        <source>The printed pages could not be written</source>
+        <translation>Les pages imprimées n’ont pas pu être écrites</translation>
+    </message>
+    <message>
+        <source>The printed pages could not be written to %@.</source>
+        <translation>Les pages imprimées n’ont pas pu être écrites dans %@.</translation>
+    </message>
+    <message>
         <source>The document could not be prepared</source>
         <translation>Le document n’a pas pu être préparé</translation>
     </message>

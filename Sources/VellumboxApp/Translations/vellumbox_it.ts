@@ -7925,6 +7925,18 @@ E prima ancora: %2$@</translation>
         <translation>Non è stato possibile ripristinare i messaggi su %@</translation>
     </message>
     <message>
+        <source>Writing the printed pages</source>
+        <translation>Scrittura delle pagine stampate</translation>
+    </message>
+    <message>
+        <source>The printed pages could not be written</source>
+        <translation>Non è stato possibile scrivere le pagine stampate</translation>
+    </message>
+    <message>
+        <source>The printed pages could not be written to %@.</source>
+        <translation>Non è stato possibile scrivere le pagine stampate in %@.</translation>
+    </message>
+    <message>
         <source>The document could not be prepared</source>
         <translation>Non è stato possibile preparare il documento</translation>
     </message>

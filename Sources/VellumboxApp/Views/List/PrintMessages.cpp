@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,16 +35,15 @@ std::optional<QString> PrintMessages::chooseReportFile(QWidget* parent, const QS
   return dialog.selectedFiles().first();
 }
 
-void PrintMessages::printPDF(QWidget* parent, const QString& pdfPath) {
+void PrintMessages::printPDF(QWidget* parent, const QString& pdfPath, std::optional<int> pages,
+                             const WriteToFile& writeToFile) {
   QPrinter printer;
   QPrintDialog dialog(&printer, parent);
-  setUp(dialog, pdfPath);
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (!print(printer, pdfPath))
-    QMessageBox::warning(parent, tr("Print"), tr("The printed pages could not be written to %1.").arg(printer.outputFileName()));
+  setUp(dialog, pages);
+  if (dialog.exec() == QDialog::Accepted) print(printer, pdfPath, writeToFile);
 }
 
-void PrintMessages::setUp(QPrintDialog& dialog, const QString& pdfPath) {
+void PrintMessages::setUp(QPrintDialog& dialog, std::optional<int> pages) {
   dialog.setWindowTitle(tr("Print"));
   // Only what is honoured below is offered: no selection, no current page, and nothing
   // that asks for the pages to be laid out anew (paper size, margins, orientation — the
@@ -60,10 +58,10 @@ void PrintMessages::setUp(QPrintDialog& dialog, const QString& pdfPath) {
     hidden->hide();
     colour->setParent(hidden);
   }
-  if (const std::optional<int> pages = ExportModel::reportPageCount(pdfPath)) dialog.setMinMax(1, *pages);
+  if (pages) dialog.setMinMax(1, *pages);
 }
 
-bool PrintMessages::print(const QPrinter& printer, const QString& pdfPath) {
+void PrintMessages::print(const QPrinter& printer, const QString& pdfPath, const WriteToFile& writeToFile) {
   ExportModel::PrintChoice choice;
   if (printer.printRange() == QPrinter::PageRange) {
     choice.firstPage = printer.fromPage();
@@ -73,7 +71,7 @@ bool PrintMessages::print(const QPrinter& printer, const QString& pdfPath) {
   choice.collated = printer.collateCopies();
   choice.reversed = printer.pageOrder() == QPrinter::LastPageFirst;
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-    return ExportModel::writeChosenPages(pdfPath, choice, printer.outputFileName());
+    return writeToFile(choice, printer.outputFileName());
   // The file goes to CUPS as it is, so the printed pages are exactly the report's; CUPS
   // picks the pages and makes the copies.
   QStringList arguments{QStringLiteral("-d"), printer.printerName(), QStringLiteral("-n"), QString::number(choice.copies)};
@@ -93,7 +91,6 @@ bool PrintMessages::print(const QPrinter& printer, const QString& pdfPath) {
     arguments << QStringLiteral("-o") << QStringLiteral("sides=two-sided-short-edge");
   arguments << QStringLiteral("--") << pdfPath;
   if (!QProcess::startDetached(QStringLiteral("lp"), arguments)) QDesktopServices::openUrl(QUrl::fromLocalFile(pdfPath));
-  return true;
 }
 
 }  // namespace vb

@@ -3,7 +3,10 @@
 // choice of format, and the print dialog that sends a written PDF to a printer.
 #include <QCoreApplication>
 #include <QString>
+#include <functional>
 #include <optional>
+
+#include "VellumboxApp/Model/ExportModel.h"
 
 class QPrintDialog;
 class QPrinter;
@@ -19,16 +22,18 @@ class PrintMessages {
   // or "Plain text" chosen by the file type, whose extension follows the choice. Nothing
   // when cancelled.
   static std::optional<QString> chooseReportFile(QWidget* parent, const QString& proposed);
-  // Shows the print dialog for the PDF (its pages, copies, collation and order) and prints
-  // what it chose (print).
-  static void printPDF(QWidget* parent, const QString& pdfPath);
+  // Where a print to a file goes: the chosen pages of the report, written to `into`.
+  using WriteToFile = std::function<void(const ExportModel::PrintChoice& choice, const QString& into)>;
+  // Shows the print dialog for the PDF of `pages` pages (its pages, copies, collation and
+  // order) and prints what it chose (print).
+  static void printPDF(QWidget* parent, const QString& pdfPath, std::optional<int> pages, const WriteToFile& writeToFile);
   // The print dialog as printPDF shows it: the report's pages, and no choice that the
   // drawn pages could not follow.
-  static void setUp(QPrintDialog& dialog, const QString& pdfPath);
+  static void setUp(QPrintDialog& dialog, std::optional<int> pages);
   // Prints the PDF as the dialog set up `printer`: the chosen pages and copies go to its
-  // CUPS queue with `lp`, or into the file "Print to File" points to; without `lp` the PDF
-  // opens in the default viewer. False when the file could not be written.
-  static bool print(const QPrinter& printer, const QString& pdfPath);
+  // CUPS queue with `lp`, or to `writeToFile` with the file "Print to File" points to;
+  // without `lp` the PDF opens in the default viewer.
+  static void print(const QPrinter& printer, const QString& pdfPath, const WriteToFile& writeToFile);
 };
 
 }  // namespace vb

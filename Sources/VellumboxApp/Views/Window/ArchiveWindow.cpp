@@ -226,8 +226,16 @@ void ArchiveWindow::configure() {
     if (chosen) filepanel::remember(model_->preferences(), *chosen);
     return chosen;
   };
-  model.exports().presentForPrinting = [window = QPointer<ArchiveWindow>(this)](const QString& pdf) {
-    PrintMessages::printPDF(window, pdf);
+  model.exports().presentForPrinting = [window = QPointer<ArchiveWindow>(this)](const QString& pdf,
+                                                                               std::optional<int> pages) {
+    PrintMessages::printPDF(window, pdf, pages, [window, pdf](const ExportModel::PrintChoice& choice, const QString& into) {
+      if (window) return window->model_->exports().printToFile(pdf, choice, into);
+      ExportModel::printToFileWithoutWindow(pdf, choice, into, [into](bool written) {
+        if (!written)
+          QMessageBox::warning(nullptr, PrintMessages::tr("Print"),
+                               PrintMessages::tr("The printed pages could not be written to %1.").arg(into));
+      });
+    });
   };
   model.setHostWindow([this] {
     showNormal();

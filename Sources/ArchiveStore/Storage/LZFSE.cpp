@@ -710,10 +710,11 @@ std::optional<std::size_t> encode(ByteView input, std::span<char> room) {
   return out.used();
 }
 
-std::optional<Bytes> decode(ByteView stream, std::size_t expectedSize) {
+std::optional<Bytes> decode(ByteView stream, std::size_t expectedSize, const CancellationToken& cancel) {
   LZOutput out(expectedSize);
   std::size_t pos = 0;
   for (;;) {
+    cancel.throwIfCancelled();
     const ByteView rest = stream.substr(pos);
     if (rest.size() < 4) return std::nullopt;
     const std::uint32_t magic = readLE32(rest.data());

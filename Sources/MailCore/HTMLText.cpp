@@ -263,7 +263,10 @@ std::string collapse(std::string_view text) { return collapseLooking(text, nullp
 namespace {
 
 std::string collapseLooking(std::string_view text, WorkMeter* meter) {
+  // Room for every line and for the text at once: a long text is never moved in one go
+  // part-way.
   std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   auto addLine = [&](std::string_view raw) {
     std::string line;
     line.reserve(raw.size());
@@ -297,6 +300,7 @@ std::string collapseLooking(std::string_view text, WorkMeter* meter) {
   while (first < last && lines[first].empty()) ++first;
   while (last > first && lines[last - 1].empty()) --last;
   std::string out;
+  out.reserve(text.size());
   nextLook = stripSlice;
   for (std::size_t i = first; i < last; ++i) {
     if (meter && out.size() >= nextLook) {

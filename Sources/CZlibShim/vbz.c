@@ -118,6 +118,49 @@ int64_t vbz_inflate(const uint8_t* input, uint64_t inputLength, uint8_t* output,
   return rc;
 }
 
+int64_t vbz_inflate_into(const uint8_t* input, uint64_t inputLength, uint64_t outputCapacity,
+                         const uint8_t* dictionary, uint64_t dictionaryLength, uint8_t* slice,
+                         uint64_t sliceLength, int (*take)(void* context, const uint8_t* bytes, uint64_t length),
+                         void* context) {
+  if (!fits32(inputLength) || !fits32(dictionaryLength) || sliceLength == 0) return Z_MEM_ERROR;
+  if (!fits32(sliceLength)) sliceLength = VBZ_U32_MAX;
+  z_stream s;
+  memset(&s, 0, sizeof s);
+  int rc = inflateInit_(&s, ZLIB_VERSION, (int)sizeof(z_stream));
+  if (rc != Z_OK) return rc;
+  prepare(&s, input, inputLength, slice, 0);
+  uint64_t room = outputCapacity;
+  for (;;) {
+    const uInt step = (uInt)(room < sliceLength ? room : sliceLength);
+    s.next_out = slice;
+    s.avail_out = step;
+    rc = inflate(&s, Z_NO_FLUSH);
+    const uInt made = step - s.avail_out;
+    room -= made;
+    if (made > 0 && !take(context, slice, made)) {
+      rc = VBZ_STOPPED;
+      break;
+    }
+    if (rc == Z_NEED_DICT) {
+      if (dictionary == NULL || dictionaryLength == 0) {
+        rc = Z_DATA_ERROR;
+        break;
+      }
+      rc = inflateSetDictionary(&s, dictionary, (uInt)dictionaryLength);
+      if (rc != Z_OK) break;
+      continue;
+    }
+    if (rc != Z_OK) break;
+  }
+  int64_t total = (int64_t)s.total_out;
+  inflateEnd(&s);
+  if (rc == Z_STREAM_END) return total;
+  /* No progress was possible: with room left the input ended before the stream did;
+   * without, the output filled up. */
+  if (rc == Z_BUF_ERROR && room > 0) return Z_DATA_ERROR;
+  return rc;
+}
+
 uint64_t vbz_deflate_bound(uint64_t inputLength) {
   /* compressBound is zlib's bound for window 15 and memory level 8, the settings used
    * here, and needs no stream; the margin covers the dictionary's identifier. */

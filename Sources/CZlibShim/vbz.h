@@ -36,6 +36,19 @@ int64_t vbz_inflate(const uint8_t* input, uint64_t inputLength, uint8_t* output,
                     uint64_t outputCapacity, const uint8_t* dictionary,
                     uint64_t dictionaryLength);
 
+/* What vbz_inflate_into gives when take asked it to stop. */
+#define VBZ_STOPPED (-64)
+
+/* vbz_inflate, handing the output over a slice at a time: the stream is inflated into
+ * `slice` (sliceLength bytes) and each part made goes to take(context, bytes, length),
+ * whose zero answer stops it (VBZ_STOPPED). Gives what vbz_inflate gives for an output of
+ * outputCapacity bytes: the length made, or the same errors. A long stream can so be
+ * stopped part-way, and its output kept where the caller wants it. */
+int64_t vbz_inflate_into(const uint8_t* input, uint64_t inputLength, uint64_t outputCapacity,
+                         const uint8_t* dictionary, uint64_t dictionaryLength, uint8_t* slice,
+                         uint64_t sliceLength, int (*take)(void* context, const uint8_t* bytes, uint64_t length),
+                         void* context);
+
 /* An output capacity that any level-9 vbz_deflate of inputLength bytes fits in,
  * preset dictionary included. */
 uint64_t vbz_deflate_bound(uint64_t inputLength);

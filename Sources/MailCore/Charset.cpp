@@ -4,8 +4,10 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +20,53 @@ namespace vb {
 namespace {
 
 using Backend = Charset::Encoding::Backend;
+
+// What is converted between two looks at the cancellation: a few milliseconds of work.
+constexpr std::size_t convertSlice = std::size_t{1} << 20;
+
+// Where a slice of UTF-8 from `from` ends: about convertSlice on, moved back to the first
+// byte of the character it would cut. Every slice of a valid text is then valid; a cut
+// inside a longer run of continuation bytes than any character has leaves them to start
+// the next slice, which they make invalid as they make the whole.
+std::size_t utf8SliceEnd(ByteView bytes, std::size_t from) {
+  std::size_t end = std::min(bytes.size(), from + convertSlice);
+  for (int back = 0; back < 3 && end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80; ++back)
+    --end;
+  return end;
+}
+
+bool isValidUTF8(ByteView bytes, WorkMeter* meter) {
+  // Longer texts are refused whole, sliced or not.
+  if (!meter || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return unicode::isValidUTF8(bytes);
+  for (std::size_t from = 0; from < bytes.size();) {
+    meter->charge(0);
+    const std::size_t end = utf8SliceEnd(bytes, from);
+    if (!unicode::isValidUTF8(bytes.substr(from, end - from))) return false;
+    from = end;
+  }
+  return true;
+}
+
+// The bytes as text, copied a slice at a time with a look at the meter's cancellation
+// between slices: every page of a long copy is new.
+std::string copied(ByteView bytes, WorkMeter* meter) {
+  if (!meter) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t from = 0; from < bytes.size(); from += convertSlice) {
+    meter->charge(0);
+    out += bytes.substr(from, convertSlice);
+  }
+  return out;
+}
+
+// Whether `consumed` input bytes since the last look make another: about once a slice.
+bool dueForALook(std::size_t& consumed, std::size_t more) {
+  consumed += more;
+  if (consumed < convertSlice) return false;
+  consumed = 0;
+  return true;
+}
 
 const std::unordered_map<std::string, Charset::Encoding>& aliases() {
   // Built once (thread-safe static initialisation), only read afterwards.
@@ -96,7 +145,7 @@ bool appendUTF16(std::string& out, const UChar* units, std::size_t count, UChar&
 
 // Strict ICU conversion: the first illegal, unassigned or truncated sequence fails the
 // whole reading.
-std::optional<std::string> decodeWithICU(ByteView bytes, const std::string& name) {
+std::optional<std::string> decodeWithICU(ByteView bytes, const std::string& name, WorkMeter* meter) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UConverter, decltype(&ucnv_close)> conv(ucnv_open(name.c_str(), &status), &ucnv_close);
   if (U_FAILURE(status) || !conv) return std::nullopt;
@@ -108,13 +157,16 @@ std::optional<std::string> decodeWithICU(ByteView bytes, const std::string& name
   const char* source = bytes.data();
   const char* sourceLimit = bytes.data() + bytes.size();
   UChar pendingHigh = 0;
+  std::size_t consumed = 0;
   for (;;) {
     UChar* target = buffer.data();
     status = U_ZERO_ERROR;
+    const char* before = source;
     ucnv_toUnicode(conv.get(), &target, buffer.data() + buffer.size(), &source, sourceLimit, nullptr, true,
                    &status);
     if (!appendUTF16(out, buffer.data(), static_cast<std::size_t>(target - buffer.data()), pendingHigh))
       return std::nullopt;
+    if (meter && dueForALook(consumed, static_cast<std::size_t>(source - before))) meter->charge(0);
     if (status == U_BUFFER_OVERFLOW_ERROR) continue;
     if (U_FAILURE(status)) return std::nullopt;
     break;
@@ -124,7 +176,7 @@ std::optional<std::string> decodeWithICU(ByteView bytes, const std::string& name
 }
 
 // Strict glibc iconv conversion to UTF-8, for the code pages ICU lacks (cp1361, Johab).
-std::optional<std::string> decodeWithIconv(ByteView bytes, const std::string& name) {
+std::optional<std::string> decodeWithIconv(ByteView bytes, const std::string& name, WorkMeter* meter) {
   iconv_t cd = iconv_open("UTF-8", name.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::unique_ptr<void, int (*)(iconv_t)> guard(cd, &iconv_close);
@@ -132,11 +184,14 @@ std::optional<std::string> decodeWithIconv(ByteView bytes, const std::string& na
   std::array<char, 16384> buffer;
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
+  std::size_t consumed = 0;
   for (;;) {
     char* outPtr = buffer.data();
     std::size_t outLeft = buffer.size();
+    const std::size_t leftBefore = inLeft;
     const std::size_t rc = iconv(cd, inLeft ? &in : nullptr, &inLeft, &outPtr, &outLeft);
     out.append(buffer.data(), buffer.size() - outLeft);
+    if (meter && dueForALook(consumed, leftBefore - inLeft)) meter->charge(0);
     if (rc == static_cast<std::size_t>(-1)) {
       if (errno == E2BIG) continue;
       return std::nullopt;  // EILSEQ or EINVAL (truncated sequence): not this charset
@@ -151,7 +206,7 @@ std::optional<std::string> decodeWithIconv(ByteView bytes, const std::string& na
     }
   }
   // A converter that produces text that is not UTF-8 is not trusted.
-  if (!unicode::isValidUTF8(out)) return std::nullopt;
+  if (!isValidUTF8(out, meter)) return std::nullopt;
   return out;
 }
 
@@ -216,10 +271,12 @@ std::optional<Charset::Encoding> Charset::encoding(std::string_view label) {
   return registryEncoding(normalized);
 }
 
-std::string Charset::decodeWindows1252(ByteView bytes) {
+std::string Charset::decodeWindows1252(ByteView bytes, WorkMeter* meter) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
+  std::size_t consumed = 0;
   for (unsigned char b : bytes) {
+    if (meter && dueForALook(consumed, 1)) meter->charge(0);
     if (b < 0x80) {
       out.push_back(static_cast<char>(b));
     } else if (b < 0xA0) {
@@ -231,17 +288,17 @@ std::string Charset::decodeWindows1252(ByteView bytes) {
   return out;
 }
 
-std::optional<std::string> Charset::decodeStrictly(ByteView bytes, const Encoding& encoding) {
+std::optional<std::string> Charset::decodeStrictly(ByteView bytes, const Encoding& encoding, WorkMeter* meter) {
   switch (encoding.backend) {
     case Backend::utf8:
-      if (!unicode::isValidUTF8(bytes)) return std::nullopt;
-      return std::string(bytes);
+      if (!isValidUTF8(bytes, meter)) return std::nullopt;
+      return copied(bytes, meter);
     case Backend::windows1252:
-      return decodeWindows1252(bytes);
+      return decodeWindows1252(bytes, meter);
     case Backend::icu:
-      return decodeWithICU(bytes, encoding.name);
+      return decodeWithICU(bytes, encoding.name, meter);
     case Backend::iconv:
-      return decodeWithIconv(bytes, encoding.name);
+      return decodeWithIconv(bytes, encoding.name, meter);
   }
   return std::nullopt;
 }
@@ -273,7 +330,7 @@ bool hasStandIns(std::string_view utf8) {
 
 }  // namespace
 
-std::optional<std::string> Charset::decodeWithLabel(ByteView bytes, std::string_view label) {
+std::optional<std::string> Charset::decodeWithLabel(ByteView bytes, std::string_view label, WorkMeter* meter) {
   const std::string normalized = normalizedLabel(label);
   const std::vector<std::string> wider = widerCharsets(normalized);
   // The label's own encoding, then the registry's reading of the label itself, then the
@@ -287,7 +344,7 @@ std::optional<std::string> Charset::decodeWithLabel(ByteView bytes, std::string_
   }
   std::optional<std::string> withStandIns;
   for (const Encoding& candidate : candidates) {
-    auto text = decodeStrictly(bytes, candidate);
+    auto text = decodeStrictly(bytes, candidate, meter);
     // An empty text from non-empty bytes (a lone byte-order mark) counts as a failure.
     if (!text || (text->empty() && !bytes.empty())) continue;
     if (wider.empty() || !hasStandIns(*text)) return text;
@@ -297,13 +354,22 @@ std::optional<std::string> Charset::decodeWithLabel(ByteView bytes, std::string_
 }
 
 std::string Charset::decode(ByteView bytes, const std::optional<std::string_view>& charset) {
+  return decodeLooking(bytes, charset, nullptr);
+}
+
+std::string Charset::decode(ByteView bytes, const std::optional<std::string_view>& charset, WorkMeter& meter) {
+  return decodeLooking(bytes, charset, &meter);
+}
+
+std::string Charset::decodeLooking(ByteView bytes, const std::optional<std::string_view>& charset,
+                                   WorkMeter* meter) {
   if (charset) {
-    if (auto text = decodeWithLabel(bytes, *charset)) return std::move(*text);
+    if (auto text = decodeWithLabel(bytes, *charset, meter)) return std::move(*text);
   }
-  if (unicode::isValidUTF8(bytes)) return std::string(bytes);
+  if (isValidUTF8(bytes, meter)) return copied(bytes, meter);
   // Windows-1252 never fails under our rule for its undefined bytes, so the last step
   // of the chain, one character per byte, is never reached from here.
-  return decodeWindows1252(bytes);
+  return decodeWindows1252(bytes, meter);
 }
 
 std::string Charset::decodeStart(ByteView start, bool whole, const std::optional<std::string_view>& charset) {
@@ -312,7 +378,7 @@ std::string Charset::decodeStart(ByteView start, bool whole, const std::optional
   constexpr std::size_t longestCharacter = 4;
   if (charset) {
     for (std::size_t back = 0; back < longestCharacter && back < start.size(); ++back)
-      if (auto text = decodeWithLabel(start.substr(0, start.size() - back), *charset)) return std::move(*text);
+      if (auto text = decodeWithLabel(start.substr(0, start.size() - back), *charset, nullptr)) return std::move(*text);
   }
   for (std::size_t back = 0; back < longestCharacter && back < start.size(); ++back)
     if (unicode::isValidUTF8(start.substr(0, start.size() - back))) return std::string(start.substr(0, start.size() - back));

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/WorkMeter.h"
 
 namespace vb {
 
@@ -35,6 +36,10 @@ struct Charset {
   // Text from bytes and an optional label. Never fails.
   static std::string decode(ByteView bytes, const std::optional<std::string_view>& charset);
   static std::string decode(ByteView bytes) { return decode(bytes, std::nullopt); }
+  // The same text, converted a slice of about a megabyte at a time, with a charge of
+  // nothing to the meter between slices: that looks at its cancellation, and throws
+  // OperationCancelled once it is cancelled (or Exhausted once it is spent).
+  static std::string decode(ByteView bytes, const std::optional<std::string_view>& charset, WorkMeter& meter);
   // The text of the start of a longer text, for a reader that wants only its beginning:
   // the cut moves back by up to three bytes to end on a whole character, so that a
   // character it splits does not send the start to a fallback reading. With `whole` the
@@ -46,18 +51,22 @@ struct Charset {
   // trimmed, nothing else (quotes stay).
   static std::optional<Encoding> encoding(std::string_view label);
 
-  // Strict decoding with one encoding; nullopt when the bytes are not valid in it.
-  static std::optional<std::string> decodeStrictly(ByteView bytes, const Encoding& encoding);
+  // Strict decoding with one encoding; nullopt when the bytes are not valid in it. With a
+  // meter, it is charged nothing between slices, as decode does.
+  static std::optional<std::string> decodeStrictly(ByteView bytes, const Encoding& encoding,
+                                                   WorkMeter* meter = nullptr);
 
-  // Windows-1252 with the rule above; never fails.
-  static std::string decodeWindows1252(ByteView bytes);
+  // Windows-1252 with the rule above; never fails but for the meter's charges.
+  static std::string decodeWindows1252(ByteView bytes, WorkMeter* meter = nullptr);
 
   // Lower-cased (full Unicode mapping) and trimmed of white space and line ends.
   static std::string normalizedLabel(std::string_view label);
 
  private:
   // The label's readings in order; nullopt when none reads the bytes.
-  static std::optional<std::string> decodeWithLabel(ByteView bytes, std::string_view label);
+  static std::optional<std::string> decodeWithLabel(ByteView bytes, std::string_view label, WorkMeter* meter);
+  static std::string decodeLooking(ByteView bytes, const std::optional<std::string_view>& charset,
+                                   WorkMeter* meter);
 };
 
 }  // namespace vb

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Foundation/Unicode.h"
+#include "Foundation/WorkMeter.h"
 #include "MailCore/HTMLEntityTable.h"
 
 namespace vb::HTMLText {
@@ -177,9 +178,18 @@ std::string decodeReferences(std::string_view text, NamedLookup named) {
 
 std::string tagName(std::string_view tagText) { return tagNameOf(unicode::characterViews(tagText)); }
 
-std::string strip(std::string_view html) {
+namespace {
+
+// What is read between two looks at the cancellation.
+constexpr std::size_t stripSlice = std::size_t{1} << 20;
+
+std::string collapseLooking(std::string_view text, WorkMeter* meter);
+
+std::string stripLooking(std::string_view html, WorkMeter* meter) {
   std::string out;
-  out.reserve(html.size() / 2);
+  // Never longer than the document (a tag gives at most one line end): room for that much
+  // at once, so that a long text is never copied in one go part-way.
+  out.reserve(html.size());
   std::optional<std::string> skipping;
   std::optional<std::size_t> tagStart;  // offset of the "<" of the tag being read
 
@@ -201,8 +211,13 @@ std::string strip(std::string_view html) {
     }
   };
 
+  std::size_t nextLook = stripSlice;
   unicode::forEachCharacterView(html, [&](std::string_view c) {
     const auto offset = static_cast<std::size_t>(c.data() - html.data());
+    if (meter && offset >= nextLook) {
+      meter->charge(0);
+      nextLook = offset + stripSlice;
+    }
     if (tagStart) {
       if (c == ">") {
         handleTag(html.substr(*tagStart + 1, offset - *tagStart - 1));
@@ -217,16 +232,41 @@ std::string strip(std::string_view html) {
   });
   // A "<" that no ">" follows is text, kept exactly as written.
   if (tagStart && !skipping) out += html.substr(*tagStart);
-
-  return collapse(decodeEntities(out));
+  if (!meter) return collapse(decodeEntities(out));
+  // In slices that end after a line feed no carriage return precedes: a character of its
+  // own, which no reference reaches across.
+  std::string decoded;
+  decoded.reserve(out.size());
+  for (std::size_t from = 0; from < out.size();) {
+    meter->charge(0);
+    std::size_t end = out.find('\n', std::min(out.size(), from + stripSlice));
+    while (end != std::string::npos && end > 0 && out[end - 1] == '\r') end = out.find('\n', end + 1);
+    end = end == std::string::npos ? out.size() : end + 1;
+    decoded += decodeEntities(std::string_view(out).substr(from, end - from));
+    from = end;
+  }
+  return collapseLooking(decoded, meter);
 }
+
+}  // namespace
+
+std::string strip(std::string_view html) { return stripLooking(html, nullptr); }
+
+std::string strip(std::string_view html, WorkMeter& meter) { return stripLooking(html, &meter); }
 
 std::string decodeEntities(std::string_view text) { return decodeReferences(text, htmlReference); }
 
 std::string decodeXMLEntities(std::string_view text) { return decodeReferences(text, xmlReference); }
 
-std::string collapse(std::string_view text) {
+std::string collapse(std::string_view text) { return collapseLooking(text, nullptr); }
+
+namespace {
+
+std::string collapseLooking(std::string_view text, WorkMeter* meter) {
+  // Room for every line and for the text at once: a long text is never moved in one go
+  // part-way.
   std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   auto addLine = [&](std::string_view raw) {
     std::string line;
     line.reserve(raw.size());
@@ -242,7 +282,12 @@ std::string collapse(std::string_view text) {
     if (!line.empty() || lines.empty() || !lines.back().empty()) lines.push_back(std::move(line));
   };
   std::size_t start = 0;
+  std::size_t nextLook = stripSlice;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (meter && i >= nextLook) {
+      meter->charge(0);
+      nextLook = i + stripSlice;
+    }
     // The LF of a CR LF pair belongs to one character with the CR and does not split.
     if (text[i] == '\n' && !(i > 0 && text[i - 1] == '\r')) {
       addLine(text.substr(start, i - start));
@@ -255,12 +300,20 @@ std::string collapse(std::string_view text) {
   while (first < last && lines[first].empty()) ++first;
   while (last > first && lines[last - 1].empty()) --last;
   std::string out;
+  out.reserve(text.size());
+  nextLook = stripSlice;
   for (std::size_t i = first; i < last; ++i) {
+    if (meter && out.size() >= nextLook) {
+      meter->charge(0);
+      nextLook = out.size() + stripSlice;
+    }
     if (i > first) out.push_back('\n');
     out += lines[i];
   }
   return out;
 }
+
+}  // namespace
 
 std::string escape(std::string_view text, Apostrophe apostrophe) {
   std::string out;

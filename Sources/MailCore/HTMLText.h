@@ -5,10 +5,18 @@
 #include <string>
 #include <string_view>
 
+namespace vb {
+class WorkMeter;
+}
+
 namespace vb::HTMLText {
 
 // The plain text of an HTML document or fragment. Never fails.
 std::string strip(std::string_view html);
+// The same, with a charge of nothing to the meter after every megabyte: that looks at its
+// cancellation, and throws OperationCancelled once it is cancelled (or Exhausted once it
+// is spent).
+std::string strip(std::string_view html, WorkMeter& meter);
 
 // Decodes every named reference of HTML (case-sensitive; the longest name that follows
 // the "&" wins, and the legacy names such as «&auml» need no ";") and numeric references

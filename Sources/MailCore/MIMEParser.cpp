@@ -41,8 +41,11 @@ struct Listing {
   // Charges searching `bytes` of a part at `depth`; false when the search budget is spent,
   // and the part is then not looked into: what lies below it goes uncounted. Down to
   // maxDepth the budget covers every shape (each level searches at most the message twice);
-  // below it, where only counting is left, it bounds the work of deep nesting.
+  // below it, where only counting is left, it bounds the work of deep nesting. The search
+  // budgets have no parent: a charge of nothing to the caller's meter looks at its
+  // cancellation before each search.
   bool search(std::uint64_t bytes, int depth) {
+    meter.charge(0);
     WorkMeter& budget = depth <= MIMEParser::maxDepth ? scan : deepScan;
     if (!budget.fits(bytes)) return false;
     budget.charge(bytes);

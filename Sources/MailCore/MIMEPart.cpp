@@ -125,12 +125,12 @@ std::optional<std::string> MIMEPart::textContent(ByteView raw, WorkMeter& meter)
   const std::optional<std::string_view> label = charset ? std::optional<std::string_view>(*charset) : std::nullopt;
   std::string text;
   if (isTransferEncoded(transferEncoding())) {
-    text = Charset::decode(decodedBody(raw, meter), label);
+    text = Charset::decode(decodedBody(raw, meter), label, meter);
   } else {
     // Read where it lies: a copy of the body first would double what a long text costs.
     const ByteView body = rawBody(raw);
     meter.charge(body.size());
-    text = Charset::decode(body, label);
+    text = Charset::decode(body, label, meter);
   }
   meter.charge(text.size());
   return text;

@@ -45,9 +45,23 @@ std::string withoutAngleBrackets(std::string_view text) {
 
 // HTML's visible text, the text it makes charged to the meter.
 std::string strippedHTML(std::string_view html, WorkMeter& meter) {
-  std::string text = HTMLText::strip(html);
+  std::string text = HTMLText::strip(html, meter);
   meter.charge(text.size());
   return text;
+}
+
+// The first maxCharacters characters of a text longer than that, read from a start of it
+// as long as they need: a start that holds them and a whole code point after them has the
+// same first characters as the text. Megabytes of text are not converted for a page.
+std::string prefixOfLongText(const std::string& text, std::size_t maxCharacters) {
+  // A break between characters depends on what lies before it and on the one code point
+  // after it, of at most four bytes.
+  constexpr std::size_t longestCodePoint = 4;
+  for (std::size_t bytes = longestCodePoint * maxCharacters + 16; bytes < text.size(); bytes *= 2) {
+    std::string start = unicode::prefixCharacters(text.substr(0, bytes), maxCharacters);
+    if (start.size() + longestCodePoint <= bytes) return start;
+  }
+  return unicode::prefixCharacters(text, maxCharacters);
 }
 
 const MIMEPart* firstShownPartOfType(const MIMEPart& root, std::string_view value) {
@@ -342,7 +356,7 @@ std::string ParsedMessage::plainTextBody(WorkMeter& meter, std::size_t maxCharac
   if (const MIMEPart* html = firstShownPartOfType(*root_, "text/html")) {
     if (auto text = html->textContent(raw, meter)) {
       std::string stripped = strippedHTML(*text, meter);
-      return stripped.size() > maxCharacters ? unicode::prefixCharacters(stripped, maxCharacters) : stripped;
+      return stripped.size() > maxCharacters ? prefixOfLongText(stripped, maxCharacters) : stripped;
     }
   }
   if (root_->contentType().mediaType() == "text") return root_->textContent(raw, meter, maxCharacters).value_or("");

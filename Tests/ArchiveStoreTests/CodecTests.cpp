@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ArchiveStore/Storage/Codec.h"
+#include "ArchiveStore/Storage/CodecCancellation.h"
 #include "ArchiveStore/Storage/Deflate.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
 #include "ArchiveStore/Storage/EncoderMemory.h"
@@ -185,6 +186,25 @@ TEST(Compressor, EachLibraryCodecRoundTripsAndDecodesOnlyTheExactSize) {
   // The xz stream uses the CRC-64 check (stream flags byte 7 = 0x04).
   EXPECT_EQ(Compressor::encodeWhole(in, Codec::lzma)->substr(0, 6), Bytes("\xFD" "7zXZ\0", 6));
   EXPECT_EQ((*Compressor::encodeWhole(in, Codec::lzma))[7], '\x04');
+}
+
+// A record of several slices decodes whole while its operation runs, and throws the
+// cancellation once that is cancelled: never a part of the record, never "damaged".
+TEST(Compressor, ALongPayloadDecodesWholeOrStopsWhenCancelled) {
+  const Bytes in = mailText(std::size_t{5} << 19);
+  const Bytes dict = DictionaryTrainer::bootstrapDictionary();
+  const auto n = static_cast<std::int64_t>(in.size());
+  CancellationToken cancelled;
+  cancelled.cancel();
+  for (Codec c : {Codec::deflateDictionary, Codec::lzma, Codec::brotli, Codec::lzfse}) {
+    const auto payload = c == Codec::deflateDictionary ? Deflate::compress(in, dict) : Compressor::encodeWhole(in, c);
+    ASSERT_TRUE(payload) << label(c);
+    EXPECT_EQ(Compressor::decompress(*payload, c, dict, n, CancellationToken()), in) << label(c);
+    EXPECT_THROW(Compressor::decompress(*payload, c, dict, n, cancelled), OperationCancelled) << label(c);
+    // Damage is still damage, also where it lies beyond the first slice.
+    Bytes cut = payload->substr(0, payload->size() - 1);
+    EXPECT_FALSE(Compressor::decompress(cut, c, dict, n, CancellationToken())) << label(c);
+  }
 }
 
 TEST(Compressor, DictionaryAndWindowFitTheInput) {

@@ -139,6 +139,76 @@ TEST(Vbz, InflateReportsShortOutputAndCutOrDamagedStreams) {
   EXPECT_LT(vbz_inflate(u8(std::string("garbage!")), 8, o, out.size(), nullptr, 0), 0);
 }
 
+namespace {
+
+// What an inflate that hands its output over in slices was given.
+struct Taken {
+  std::string bytes;
+  int calls = 0;
+  int stopAt = 0;  // the call that answers "stop"; 0 for none
+};
+
+int take(void* context, const uint8_t* bytes, uint64_t length) {
+  auto& taken = *static_cast<Taken*>(context);
+  taken.bytes.append(reinterpret_cast<const char*>(bytes), length);
+  return ++taken.calls == taken.stopAt ? 0 : 1;
+}
+
+}  // namespace
+
+// In slices of any length, inflating gives what the one-call inflate gives: the bytes, a
+// short output, a cut or damaged stream, a missing dictionary.
+TEST(Vbz, InflateInSlicesGivesWhatTheWholeInflateGives) {
+  const std::string text = sampleText(30000);
+  const std::string dict = sampleText(500);
+  const std::string withDictionary = deflated(text, dict);
+  const std::string plain = deflated(text);
+  std::string damaged = plain;
+  damaged[damaged.size() - 2] ^= 0x55;
+  struct Case {
+    std::string stream;
+    std::size_t room;
+    std::string dictionary;
+  };
+  const std::vector<Case> cases{{plain, text.size() + 1, ""},          {plain, text.size() - 1, ""},
+                                {plain.substr(0, plain.size() / 2), text.size() + 1, ""},
+                                {damaged, text.size() + 1, ""},        {withDictionary, text.size() + 1, dict},
+                                {withDictionary, text.size() + 1, ""}, {plain, text.size(), ""}};
+  for (const Case& c : cases) {
+    std::string whole(c.room, '\0');
+    const uint8_t* dictionary = c.dictionary.empty() ? nullptr : u8(c.dictionary);
+    const int64_t expected = vbz_inflate(u8(c.stream), c.stream.size(), reinterpret_cast<uint8_t*>(whole.data()),
+                                         c.room, dictionary, c.dictionary.size());
+    for (uint64_t length : {1ull, 7ull, 4096ull}) {
+      std::vector<uint8_t> slice(length);
+      Taken taken;
+      EXPECT_EQ(vbz_inflate_into(u8(c.stream), c.stream.size(), c.room, dictionary, c.dictionary.size(), slice.data(),
+                                 length, take, &taken),
+                expected)
+          << "slice " << length << ", room " << c.room;
+      if (expected >= 0) {
+        EXPECT_EQ(taken.bytes, whole.substr(0, static_cast<std::size_t>(expected)));
+        EXPECT_GE(taken.calls, static_cast<int>(expected / static_cast<int64_t>(length)));
+      }
+    }
+  }
+}
+
+// Asked to stop, the inflate ends after the slice it handed over, with no length that
+// could pass for the whole.
+TEST(Vbz, InflateInSlicesStopsWhenAsked) {
+  const std::string text = sampleText(30000);
+  const std::string stream = deflated(text);
+  std::vector<uint8_t> slice(1000);
+  Taken taken;
+  taken.stopAt = 3;
+  EXPECT_EQ(vbz_inflate_into(u8(stream), stream.size(), text.size() + 1, nullptr, 0, slice.data(), slice.size(), take,
+                             &taken),
+            VBZ_STOPPED);
+  EXPECT_EQ(taken.calls, 3);
+  EXPECT_EQ(taken.bytes, text.substr(0, 3000));
+}
+
 TEST(Vbz, RawInflateYieldsPartialOutputButWholeRefusesIt) {
   std::string text = sampleText(20000);
   std::string raw = rawDeflated(text);

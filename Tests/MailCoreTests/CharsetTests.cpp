@@ -96,3 +96,42 @@ TEST(Charset, EncodingLookup) {
   EXPECT_FALSE(Charset::decodeStrictly("\x93", *Charset::encoding("shift_jis")));
   EXPECT_FALSE(Charset::decodeStrictly(std::string("\x00\xD8", 2), *Charset::encoding("utf-16le")));
 }
+
+// A long text converted in slices, with a look at the cancellation between them, reads as
+// the text read whole: characters cut by a slice's end, a stateful charset, and a byte not
+// valid in the label's charset far into the text (which sends the whole text to the next
+// reading). Cancelled, the conversion throws instead of giving a part of the text.
+TEST(Charset, ALongTextReadInSlicesReadsAsTheWholeAndStopsWhenCancelled) {
+  const std::size_t slice = std::size_t{1} << 20;
+  const auto around = [&](std::string middle, std::size_t at) {
+    std::string text(at, 'a');
+    text += middle;
+    text.append(slice + 5, 'b');
+    return text;
+  };
+  std::string japanese;
+  while (japanese.size() < 2 * slice) japanese += "\x1B$B$3$s$K$A$O\x1B(B text ";
+  const Case cases[] = {
+      {"utf-8", around("\xC3\xA4", slice - 1), ""},
+      {"utf-8", around("\xE2\x82\xAC", slice - 2), ""},
+      {"utf-8", around("\xF0\x9F\x98\x80", slice - 1), ""},
+      {"utf-8", around("\xFF", slice + 10), ""},
+      {std::nullopt, around("\xF0\x9F\x98\x80", slice - 3), ""},
+      {std::nullopt, around("\x80\x81", slice - 1), ""},
+      {"windows-1252", around("\x80\x81\x9D", slice - 1), ""},
+      {"iso-8859-2", around("\xB1\xE6", slice - 1), ""},
+      {"iso-2022-jp", japanese, ""},
+  };
+  CancellationToken live;
+  CancellationToken cancelled;
+  cancelled.cancel();
+  for (const Case& c : cases) {
+    WorkMeter running("text", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+    running.stopWhen(live);
+    const std::string whole = Charset::decode(c.bytes, c.label);
+    EXPECT_EQ(Charset::decode(c.bytes, c.label, running), whole) << c.label.value_or("none");
+    WorkMeter stopped("text", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+    stopped.stopWhen(cancelled);
+    EXPECT_THROW(Charset::decode(c.bytes, c.label, stopped), OperationCancelled) << c.label.value_or("none");
+  }
+}

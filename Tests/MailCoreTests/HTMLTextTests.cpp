@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Foundation/WorkMeter.h"
 #include "MailCore/HTMLText.h"
 
 using namespace vb;
@@ -112,4 +113,24 @@ TEST(HTMLText, NamesTagsAndCollapsesLines) {
   EXPECT_EQ(HTMLText::collapse("\n\n a \n\n\n\u00A0b\u00A0\n\n"), "a\n\nb");
   EXPECT_EQ(HTMLText::collapse("a\r\n\r\nb"), "a\r\n\r\nb");
   EXPECT_EQ(HTMLText::collapse(" \n \n "), "");
+}
+
+// A long document stripped with looks at the cancellation reads as the one stripped
+// without: references and line ends next to where a megabyte ends, blank lines around it,
+// a CR LF that does not split a line. Cancelled, the strip throws instead.
+TEST(HTMLText, ALongDocumentStripsAlikeWithLooksAtTheCancellationAndStopsWhenCancelled) {
+  const std::size_t megabyte = std::size_t{1} << 20;
+  std::string html = "<html><body>";
+  for (int i = 0; html.size() < 3 * megabyte; ++i)
+    html += "<p>Line " + std::to_string(i) + " &amp; &#65;&nbsp;caf&eacute;\r\n  </p>\n\n\n&#x42;\n";
+  for (std::size_t at : {megabyte - 3, 2 * megabyte - 1}) html.insert(at, "\n&#6\n5;&am\np;\r\n\n");
+  CancellationToken live;
+  WorkMeter running("html", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+  running.stopWhen(live);
+  EXPECT_EQ(HTMLText::strip(html, running), HTMLText::strip(html));
+  CancellationToken cancelled;
+  cancelled.cancel();
+  WorkMeter stopped("html", 0, WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+  stopped.stopWhen(cancelled);
+  EXPECT_THROW(HTMLText::strip(html, stopped), OperationCancelled);
 }

@@ -248,6 +248,12 @@ TEST(ParsedMessage, TheStartOfATextIsTheStartOfTheWholeText) {
        "Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
            japanese + "\r\n--b\r\nContent-Type: text/html\r\n\r\n<p>" + repeated("Z&uuml;rich", 500) +
            "</p>\r\n--b--\r\n"},
+      // Only HTML: the start of its long text is read from a start of that text, also where
+      // a character of hundreds of code points meets the end of the first start read.
+      {"html only, combining marks", single("text/html; charset=utf-8", "8bit", "<p>" + marked + "</p>")},
+      {"html only, one long character",
+       single("text/html; charset=utf-8", "8bit",
+              "<p>" + repeated("ab ", 40) + "a" + repeated("\u0301", 400) + repeated("xyz ", 3000) + "</p>")},
       {"two texts", "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n" +
                         repeated("first", 300) + "\r\n--b\r\nContent-Type: text/plain\r\n\r\n" + repeated("second", 300) +
                         "\r\n--b--\r\n"},
@@ -258,7 +264,8 @@ TEST(ParsedMessage, TheStartOfATextIsTheStartOfTheWholeText) {
     const std::string plain = m.plainTextBody();
     const std::string indexed = m.allTextForIndexing();
     ASSERT_GT(unicode::graphemeCount(plain), 1000u);
-    for (std::size_t limit : {std::size_t{1}, std::size_t{777}, std::size_t{1801}, std::size_t{20000}, plain.size()}) {
+    for (std::size_t limit :
+         {std::size_t{1}, std::size_t{100}, std::size_t{777}, std::size_t{1801}, std::size_t{20000}, plain.size()}) {
       SCOPED_TRACE(limit);
       WorkMeter meter("test", c.raw.size());
       EXPECT_EQ(m.plainTextBody(meter, limit), unicode::prefixCharacters(plain, limit));

@@ -4,6 +4,7 @@
 #include "ArchiveStore/Core/MailArchive.h"
 #include "ArchiveStore/Core/SolidBlockQueue.h"
 #include "ArchiveStore/Storage/Codec.h"
+#include "ArchiveStore/Storage/CodecCancellation.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/MessageRecord.h"
 #include "ArchiveStore/Storage/PackStore.h"
@@ -37,40 +38,52 @@ MessageRow MailArchive::settled(const MessageRow& row) {
   return row;
 }
 
-Bytes MailArchive::decodedRecordPayload(const MessageRow& row, const PackLocation& location,
-                                        const std::optional<SymmetricKey>& given) {
-  if (row.blockMember) return solidMember(*row.blockMember, location);
-  PackStore::RawRecord raw = packs_->read(location);
+namespace {
+
+// A message's record as read from its pack, opened with the key `key` gives where it is
+// encrypted and decompressed with the dictionary `dictionary` gives for its number, a
+// slice at a time with a look at `cancel` after each.
+template <class Key, class Dictionary>
+Bytes openedPayload(PackStore::RawRecord raw, const MessageRow& row, const PackLocation& location, Key&& key,
+                    Dictionary&& dictionary, const CancellationToken& cancel) {
   if (raw.flags.contains(RecordFlags::encrypted)) {
-    const SymmetricKey key = given ? *given : messageKey(row.id);
     // The key unwrapped under the master key, so the master key is not what is wrong.
     try {
-      raw.payload = ContentKeyStore::open(raw.payload, key, row.sha256);
+      raw.payload = ContentKeyStore::open(raw.payload, key(), row.sha256);
     } catch (const ContentKeyStore::CryptoError&) {
       throw ArchiveError::recordNotOpened(row.id, "pack " + Catalog::packFileName(location.packID) + ", offset " +
                                                       std::to_string(location.offset));
     }
   }
   if (!raw.flags.isCompressed()) return std::move(raw.payload);
-  std::optional<Bytes> dictionaryBytes = dictionary(raw.dictionaryID);
-  auto decompressed = Compressor::decompress(raw.payload, raw.flags.codec(), dictionaryBytes, raw.originalLength);
+  auto decompressed = Compressor::decompress(raw.payload, raw.flags.codec(), dictionary(raw.dictionaryID),
+                                             raw.originalLength, cancel);
   if (!decompressed) throw PackError::corruptRecord("decompression failed for message " + std::to_string(row.id));
   return std::move(*decompressed);
 }
 
+}  // namespace
+
+Bytes MailArchive::decodedRecordPayload(const MessageRow& row, const PackLocation& location,
+                                        const std::optional<SymmetricKey>& given) {
+  if (row.blockMember) return solidMember(*row.blockMember, location);
+  return openedPayload(
+      packs_->read(location), row, location, [&] { return given ? *given : messageKey(row.id); },
+      [this](std::uint16_t id) { return dictionary(id); }, CancellationToken());
+}
+
 namespace {
 
-template <typename BlobFetcher>
-Bytes spliced(const MessageRecord& record, std::int64_t size, BlobFetcher&& fetch) {
-  Bytes out;
-  if (size > 0) out.reserve(static_cast<std::size_t>(size));
-  for (const MessageRecord::Segment& s : record.segments) {
-    if (s.kind == MessageRecord::Segment::Kind::literal)
-      out += s.bytes;
-    else
-      out += fetch(s);
+// What is copied between two looks at the cancellation: a few milliseconds of work, also
+// where every page a copy touches is new.
+constexpr std::size_t copySlice = std::size_t{1} << 20;
+
+// `bytes` appended to `out` a slice at a time, with a look at `cancel` before each.
+void appendInSlices(Bytes& out, ByteView bytes, const CancellationToken& cancel) {
+  for (std::size_t at = 0; at < bytes.size(); at += copySlice) {
+    cancel.throwIfCancelled();
+    out += bytes.substr(at, copySlice);
   }
-  return out;
 }
 
 // The digest of a message taken in slices of 4 MiB, each after a look at `cancel`: hashing
@@ -97,24 +110,39 @@ Bytes MailArchive::rawMessageForDisplay(const MessageRow& row, std::int64_t inli
   MessageRow r = settled(row);
   if (!r.packID || !r.packOffset) throw ArchiveError::messageMissing(r.id);
   cancel.throwIfCancelled();
-  // The record's plain form goes as soon as its runs are taken out of it: a large message is
-  // then held twice while it is put together, not three times.
-  const MessageRecord record =
-      MessageRecord::decode(decodedRecordPayload(r, PackLocation{*r.packID, *r.packOffset, r.storedSize, r.size}));
-  Bytes raw = spliced(record, r.size, [&](const MessageRecord::Segment& s) -> Bytes {
-    if (inlineBlobLimit >= 0 && s.length > inlineBlobLimit) return Bytes(static_cast<std::size_t>(s.length), '\0');
-    cancel.throwIfCancelled();
-    return blobBytes(s.hash, s.length);
-  });
+  // The runs are copied once, from the record's plain form into the message, which is held
+  // twice while it is put together. A large message is copied a slice at a time.
+  const PackLocation location{*r.packID, *r.packOffset, r.storedSize, r.size};
+  const Bytes payload = r.blockMember ? solidMember(*r.blockMember, location)
+                                      : openedPayload(
+                                            packs_->read(location), r, location, [&] { return messageKey(r.id); },
+                                            [this](std::uint16_t id) { return dictionary(id); }, cancel);
+  const std::vector<MessageRecord::Located> segments = MessageRecord::locate(payload);
+  const auto blanked = [&](const MessageRecord::Located& s) {
+    return s.kind == MessageRecord::Segment::Kind::blob && inlineBlobLimit >= 0 && s.length > inlineBlobLimit;
+  };
+  Bytes raw;
+  if (r.size > 0) raw.reserve(static_cast<std::size_t>(r.size));
+  for (const MessageRecord::Located& s : segments) {
+    if (s.kind == MessageRecord::Segment::Kind::literal) {
+      appendInSlices(raw, s.bytes, cancel);
+    } else if (blanked(s)) {
+      for (auto left = static_cast<std::size_t>(s.length); left > 0;) {
+        cancel.throwIfCancelled();
+        const std::size_t n = std::min(left, copySlice);
+        raw.append(n, '\0');
+        left -= n;
+      }
+    } else {
+      cancel.throwIfCancelled();
+      raw += blobBytes(s.hash, s.length);
+    }
+  }
   cancel.throwIfCancelled();
   // A damaged row (offset, block member) can point at another message's intact record:
   // only bytes with the row's digest are the message. Display bytes with blanked
   // attachments cannot be checked this way; their record is the same.
-  const bool complete = inlineBlobLimit < 0 || std::none_of(record.segments.begin(), record.segments.end(),
-                                                            [&](const MessageRecord::Segment& s) {
-                                                              return s.kind != MessageRecord::Segment::Kind::literal &&
-                                                                     s.length > inlineBlobLimit;
-                                                            });
+  const bool complete = std::none_of(segments.begin(), segments.end(), blanked);
   if (complete && digestOf(raw, cancel) != r.sha256) throw ArchiveError::contentMismatch(r.id);
   return raw;
 }

@@ -1,4 +1,5 @@
 #include "ArchiveStore/Storage/Codec.h"
+#include "ArchiveStore/Storage/CodecCancellation.h"
 
 #include <brotli/decode.h>
 #include <brotli/encode.h>
@@ -57,19 +58,41 @@ constexpr int brotliQuality = 9;
 constexpr int brotliWindow = 22;
 // Enough for any xz preset up to 9; a stream that asks for more is refused.
 constexpr std::uint64_t lzmaMemoryLimit = 256ull << 20;
-constexpr std::size_t initialDecodeChunk = 1 << 16;
+// What a decoder makes between two looks at the cancellation: a few milliseconds of work.
+constexpr std::size_t decodeSlice = std::size_t{1} << 20;
 // A record that shrinks by no more than 3 per cent is stored as it is.
 constexpr double storedAbove = 0.97;
 // The smallest dictionary the .xz format allows.
 constexpr std::uint32_t lzmaMinimumDictionary = 4096;
 
-// Room for the decoder: grows by doubling but never beyond limit.
-void growOutput(Bytes& out, std::size_t used, std::size_t limit) {
-  std::size_t next = std::max<std::size_t>(initialDecodeChunk, out.size() * 2);
-  next = std::min(next, limit);
-  if (next <= used) next = std::min(used + 1, limit);
-  out.resize(next);
-}
+// The output of a decoder, made a slice at a time in scratch room and appended, with a
+// look at the cancellation after each slice: the output's pages are first touched slice by
+// slice too. Room for the whole is kept at once where the payload could plausibly make it
+// (as much as deflate at its best); beyond that the output grows as it is made, so that a
+// damaged size costs no large allocation.
+class SlicedOutput {
+ public:
+  SlicedOutput(std::size_t limit, std::size_t payloadSize, const CancellationToken& cancel)
+      : limit_(limit), slice_(std::min(limit, decodeSlice)), cancel_(cancel) {
+    bytes_.reserve(std::min(limit, payloadSize * 1032 + 1024));
+  }
+  // Room for the next slice: none once the output reached its limit.
+  std::uint8_t* room() { return slice_.data(); }
+  std::size_t roomSize() const { return std::min(slice_.size(), limit_ - bytes_.size()); }
+  // Appends what the decoder made in the room; throws OperationCancelled once cancelled.
+  void made(std::size_t length) {
+    bytes_.append(reinterpret_cast<const char*>(slice_.data()), length);
+    cancel_.throwIfCancelled();
+  }
+  std::size_t size() const { return bytes_.size(); }
+  Bytes take() && { return std::move(bytes_); }
+
+ private:
+  std::size_t limit_;
+  std::vector<std::uint8_t> slice_;
+  const CancellationToken& cancel_;
+  Bytes bytes_;
+};
 
 // The encoders' allocations go to EncoderMemory: large tables are reused between calls
 // and stay out of malloc's arenas.
@@ -138,62 +161,52 @@ std::optional<Bytes> encodeBrotli(ByteView input, std::size_t capacity) {
   return Bytes(reinterpret_cast<const char*>(out.data()), total);
 }
 
-std::optional<Bytes> decodeLZMA(ByteView payload, std::size_t expected) {
+std::optional<Bytes> decodeLZMA(ByteView payload, std::size_t expected, const CancellationToken& cancel) {
   lzma_stream strm = LZMA_STREAM_INIT;
   // No LZMA_CONCATENATED: exactly one stream, so trailing bytes are seen below.
   if (lzma_stream_decoder(&strm, lzmaMemoryLimit, 0) != LZMA_OK) return std::nullopt;
   std::unique_ptr<lzma_stream, void (*)(lzma_stream*)> guard(&strm, lzma_end);
   // One byte beyond the expected size tells "exactly" from "more".
-  const std::size_t limit = expected + 1;
-  Bytes out;
+  SlicedOutput out(expected + 1, payload.size(), cancel);
   strm.next_in = reinterpret_cast<const std::uint8_t*>(payload.data());
   strm.avail_in = payload.size();
-  std::size_t used = 0;
   for (;;) {
-    if (used == out.size()) {
-      if (out.size() == limit) return std::nullopt;
-      growOutput(out, used, limit);
-    }
-    strm.next_out = reinterpret_cast<std::uint8_t*>(out.data()) + used;
-    strm.avail_out = out.size() - used;
+    const std::size_t room = out.roomSize();
+    if (room == 0) return std::nullopt;
+    strm.next_out = out.room();
+    strm.avail_out = room;
     lzma_ret rc = lzma_code(&strm, LZMA_FINISH);
-    used = out.size() - strm.avail_out;
+    out.made(room - strm.avail_out);
     if (rc == LZMA_STREAM_END) break;
     if (rc != LZMA_OK) return std::nullopt;
     // Room left yet no end while the input is used up: the stream was cut short.
     if (strm.avail_out != 0 && strm.avail_in == 0) return std::nullopt;
   }
-  if (strm.avail_in != 0 || used != expected) return std::nullopt;
-  out.resize(used);
-  return out;
+  if (strm.avail_in != 0 || out.size() != expected) return std::nullopt;
+  return std::move(out).take();
 }
 
-std::optional<Bytes> decodeBrotli(ByteView payload, std::size_t expected) {
+std::optional<Bytes> decodeBrotli(ByteView payload, std::size_t expected, const CancellationToken& cancel) {
   BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
   if (!state) return std::nullopt;
   std::unique_ptr<BrotliDecoderState, void (*)(BrotliDecoderState*)> guard(
       state, BrotliDecoderDestroyInstance);
-  const std::size_t limit = expected + 1;
-  Bytes out;
+  SlicedOutput out(expected + 1, payload.size(), cancel);
   const std::uint8_t* nextIn = reinterpret_cast<const std::uint8_t*>(payload.data());
   std::size_t availIn = payload.size();
-  std::size_t used = 0;
   for (;;) {
-    if (used == out.size()) {
-      if (out.size() == limit) return std::nullopt;
-      growOutput(out, used, limit);
-    }
-    std::uint8_t* nextOut = reinterpret_cast<std::uint8_t*>(out.data()) + used;
-    std::size_t availOut = out.size() - used;
+    const std::size_t room = out.roomSize();
+    if (room == 0) return std::nullopt;
+    std::uint8_t* nextOut = out.room();
+    std::size_t availOut = room;
     BrotliDecoderResult rc =
         BrotliDecoderDecompressStream(state, &availIn, &nextIn, &availOut, &nextOut, nullptr);
-    used = out.size() - availOut;
+    out.made(room - availOut);
     if (rc == BROTLI_DECODER_RESULT_SUCCESS) break;
     if (rc != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) return std::nullopt;  // damaged or cut
   }
-  if (availIn != 0 || used != expected) return std::nullopt;
-  out.resize(used);
-  return out;
+  if (availIn != 0 || out.size() != expected) return std::nullopt;
+  return std::move(out).take();
 }
 
 // Whether some stretch of 63 bytes or more occurs twice further than reach apart. Every
@@ -281,13 +294,18 @@ std::optional<Bytes> encodeWhole(ByteView input, Codec codec) {
 }
 
 std::optional<Bytes> decodeWhole(ByteView payload, Codec codec, std::int64_t expectedSize) {
+  return decodeWhole(payload, codec, expectedSize, CancellationToken());
+}
+
+std::optional<Bytes> decodeWhole(ByteView payload, Codec codec, std::int64_t expectedSize,
+                                 const CancellationToken& cancel) {
   if (expectedSize < 0 || expectedSize > maxDecodedSize) return std::nullopt;
   if (payload.empty()) return std::nullopt;
   const auto expected = static_cast<std::size_t>(expectedSize);
   switch (codec) {
-    case Codec::lzma: return decodeLZMA(payload, expected);
-    case Codec::brotli: return decodeBrotli(payload, expected);
-    case Codec::lzfse: return LZFSE::decode(payload, expected);
+    case Codec::lzma: return decodeLZMA(payload, expected, cancel);
+    case Codec::brotli: return decodeBrotli(payload, expected, cancel);
+    case Codec::lzfse: return LZFSE::decode(payload, expected, cancel);
     case Codec::deflateDictionary:
     case Codec::stored:
       return std::nullopt;
@@ -369,13 +387,18 @@ CompressedRecord compress(Bytes&& input, const std::optional<Bytes>& dictionary,
 
 std::optional<Bytes> decompress(ByteView payload, Codec codec, const std::optional<Bytes>& dictionary,
                                 std::int64_t expectedSize) {
+  return decompress(payload, codec, dictionary, expectedSize, CancellationToken());
+}
+
+std::optional<Bytes> decompress(ByteView payload, Codec codec, const std::optional<Bytes>& dictionary,
+                                std::int64_t expectedSize, const CancellationToken& cancel) {
   switch (codec) {
     case Codec::stored: return Bytes(payload);
-    case Codec::deflateDictionary: return Deflate::decompress(payload, dictionary, expectedSize);
+    case Codec::deflateDictionary: return Deflate::decompress(payload, dictionary, expectedSize, cancel);
     case Codec::lzfse:
     case Codec::lzma:
     case Codec::brotli:
-      return decodeWhole(payload, codec, expectedSize);
+      return decodeWhole(payload, codec, expectedSize, cancel);
   }
   return std::nullopt;
 }

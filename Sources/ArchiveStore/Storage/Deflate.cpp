@@ -16,6 +16,9 @@ const std::uint8_t* u8(ByteView v) { return reinterpret_cast<const std::uint8_t*
 // header that claims more than that is damaged, and is refused before allocating.
 constexpr std::uint64_t maxInflateRatio = 1032;
 
+// What is inflated between two looks at the cancellation: a few milliseconds of work.
+constexpr std::uint64_t inflateSlice = std::uint64_t{1} << 20;
+
 // The level records are written at; other levels get a stream of their own each time.
 constexpr int keptLevel = 9;
 
@@ -79,21 +82,34 @@ std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictio
 }
 
 std::optional<Bytes> decompress(ByteView input, const std::optional<Bytes>& dictionary,
-                                std::int64_t expectedSize) {
+                                std::int64_t expectedSize, const CancellationToken& cancel) {
   if (input.empty()) return Bytes();
   if (expectedSize < 0 || expectedSize > 0xFFFFFFFFLL) return std::nullopt;
   const auto expected = static_cast<std::uint64_t>(expectedSize);
   if (expected > static_cast<std::uint64_t>(input.size()) * maxInflateRatio + 1024)
     return std::nullopt;
   const bool withDictionary = dictionary && !dictionary->empty();
+  // Inflated a slice at a time into scratch room and appended to the output, with a look
+  // at `cancel` after each: the output's pages are first touched slice by slice too.
   // One byte of spare room tells "exactly expectedSize" from "more than that".
-  Bytes out(static_cast<std::size_t>(expected) + 1, '\0');
-  std::int64_t k = vbz_inflate(u8(input), input.size(), reinterpret_cast<std::uint8_t*>(out.data()),
-                               out.size(), withDictionary ? u8(*dictionary) : nullptr,
-                               withDictionary ? dictionary->size() : 0);
+  struct Output {
+    Bytes bytes;
+    const CancellationToken& cancel;
+  } output{Bytes(), cancel};
+  output.bytes.reserve(static_cast<std::size_t>(expected) + 1);
+  const auto take = [](void* context, const std::uint8_t* bytes, std::uint64_t length) {
+    auto& into = *static_cast<Output*>(context);
+    into.bytes.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    return into.cancel.isCancelled() ? 0 : 1;
+  };
+  const std::uint64_t sliceLength = std::min(inflateSlice, expected + 1);
+  const std::unique_ptr<std::uint8_t[]> slice(new std::uint8_t[sliceLength]);
+  const std::int64_t k = vbz_inflate_into(u8(input), input.size(), expected + 1,
+                                          withDictionary ? u8(*dictionary) : nullptr,
+                                          withDictionary ? dictionary->size() : 0, slice.get(), sliceLength, take, &output);
+  if (k == VBZ_STOPPED) cancel.throwIfCancelled();
   if (k < 0 || static_cast<std::uint64_t>(k) != expected) return std::nullopt;
-  out.resize(static_cast<std::size_t>(k));
-  return out;
+  return std::move(output.bytes);
 }
 
 std::uint32_t crc32(ByteView bytes) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/CancellationToken.h"
 
 namespace vb::Deflate {
 
@@ -20,9 +21,10 @@ std::optional<Bytes> compress(ByteView input, const std::optional<Bytes>& dictio
 // The decoded bytes, or nothing. Empty input gives empty bytes. Succeeds only when the
 // stream is complete and decodes to exactly expectedSize bytes; a stream that names a
 // dictionary needs the same one. expectedSize is checked against what the payload can
-// hold before anything is allocated.
+// hold before anything is allocated. The stream is decoded a slice at a time, with a
+// look at `cancel` after each: throws OperationCancelled once it is cancelled.
 std::optional<Bytes> decompress(ByteView input, const std::optional<Bytes>& dictionary,
-                                std::int64_t expectedSize);
+                                std::int64_t expectedSize, const CancellationToken& cancel = {});
 
 // CRC-32 (ISO-HDLC) from 0; 0 for empty input.
 std::uint32_t crc32(ByteView bytes);

@@ -710,10 +710,14 @@ std::optional<std::size_t> encode(ByteView input, std::span<char> room) {
   return out.used();
 }
 
-std::optional<Bytes> decode(ByteView stream, std::size_t expectedSize) {
+std::optional<Bytes> decode(ByteView stream, std::size_t expectedSize, const CancellationToken& cancel) {
   LZOutput out(expectedSize);
+  // Room for what the stream can plausibly make (as much as deflate at its best); a
+  // damaged size beyond that costs no large allocation.
+  out.reserve(stream.size() * 1032 + 1024);
   std::size_t pos = 0;
   for (;;) {
+    cancel.throwIfCancelled();
     const ByteView rest = stream.substr(pos);
     if (rest.size() < 4) return std::nullopt;
     const std::uint32_t magic = readLE32(rest.data());

@@ -55,6 +55,7 @@
 #include <span>
 
 #include "Foundation/Bytes.h"
+#include "Foundation/CancellationToken.h"
 
 namespace vb::LZFSE {
 
@@ -69,7 +70,8 @@ std::optional<std::size_t> encode(ByteView input, std::span<char> room);
 
 // The decoded bytes of a whole stream, or nothing: a damaged or unknown block, bytes
 // after the end block, a stream cut short, or any size other than expectedSize. The
-// output never grows past expectedSize.
-std::optional<Bytes> decode(ByteView stream, std::size_t expectedSize);
+// output never grows past expectedSize. Looks at `cancel` before each block: throws
+// OperationCancelled once it is cancelled.
+std::optional<Bytes> decode(ByteView stream, std::size_t expectedSize, const CancellationToken& cancel = {});
 
 }  // namespace vb::LZFSE

@@ -12,8 +12,11 @@ bool LZOutput::makeRoom(std::size_t count) {
   if (count > limit_ - size_) return false;
   const std::size_t needed = size_ + count;
   if (needed > bytes_.size()) {
-    // Doubling keeps appends cheap; the limit caps what a damaged stream can claim.
-    std::size_t next = std::max<std::size_t>({needed, bytes_.size() * 2, 1 << 16});
+    // Growing by as much as there is, up to a megabyte, keeps appends cheap (beyond the
+    // room kept the string doubles its own); the limit caps what a damaged stream can claim.
+    constexpr std::size_t growthSlice = std::size_t{1} << 20;
+    const std::size_t next =
+        std::max<std::size_t>({needed, bytes_.size() + std::min(bytes_.size(), growthSlice), 1 << 16});
     bytes_.resize(std::min(next, limit_));
   }
   return true;

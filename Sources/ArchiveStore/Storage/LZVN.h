@@ -23,6 +23,7 @@
 // With L = 1, 2 or 3 the first three forms only reach M = 8, 6 or 4, since the larger
 // MMM values are other opcodes.
 
+#include <algorithm>
 #include <cstddef>
 
 #include "Foundation/Bytes.h"
@@ -35,6 +36,9 @@ namespace vb {
 class LZOutput {
  public:
   explicit LZOutput(std::size_t limit) : limit_(limit) {}
+  // Keeps room for `bytes` (at most the limit) at once: within it the output grows a
+  // megabyte at a time and is never moved, so no single append copies a long output.
+  void reserve(std::size_t bytes) { bytes_.reserve(std::min(bytes, limit_)); }
   std::size_t size() const { return size_; }
   std::size_t limit() const { return limit_; }
   // False when the bytes would pass the limit.

@@ -128,42 +128,46 @@ Bytes MessageRecord::encode(const std::vector<SegmentView>& segments) {
   return out;
 }
 
-MessageRecord MessageRecord::decode(ByteView bytes) {
+std::vector<MessageRecord::Located> MessageRecord::locate(ByteView bytes) {
   if (bytes.size() < 3 || static_cast<std::uint8_t>(bytes[0]) != version)
     throw PackError::corruptRecord("unsupported message record version");
   const std::size_t n = readLE16(bytes.data() + 1);
-  struct Descriptor {
-    bool isBlob;
-    std::uint32_t length;
-    std::string hash;
-  };
-  std::vector<Descriptor> descriptors;
-  descriptors.reserve(n);
+  std::vector<Located> located;
+  located.reserve(n);
   std::size_t pos = 3;
   for (std::size_t i = 0; i < n; ++i) {
     if (bytes.size() - pos < 5) throw PackError::corruptRecord("truncated segment table");
     const bool isBlob = bytes[pos] == 1;
     const std::uint32_t length = readLE32(bytes.data() + pos + 1);
     pos += 5;
-    std::string hash;
+    Located segment;
+    segment.length = length;
     if (isBlob) {
       if (bytes.size() - pos < 32) throw PackError::corruptRecord("truncated blob hash");
-      hash = hexEncode(bytes.substr(pos, 32));
+      segment.kind = Segment::Kind::blob;
+      segment.hash = hexEncode(bytes.substr(pos, 32));
       pos += 32;
     }
-    descriptors.push_back({isBlob, length, std::move(hash)});
+    located.push_back(std::move(segment));
   }
+  for (Located& segment : located) {
+    if (segment.kind == Segment::Kind::blob) continue;
+    const auto length = static_cast<std::size_t>(segment.length);
+    if (bytes.size() - pos < length) throw PackError::corruptRecord("truncated literal run");
+    segment.bytes = bytes.substr(pos, length);
+    segment.length = 0;
+    pos += length;
+  }
+  return located;
+}
+
+MessageRecord MessageRecord::decode(ByteView bytes) {
+  std::vector<Located> located = locate(bytes);
   MessageRecord record;
-  record.segments.reserve(n);
-  for (Descriptor& d : descriptors) {
-    if (d.isBlob) {
-      record.segments.push_back(Segment::blob(std::move(d.hash), d.length));
-      continue;
-    }
-    if (bytes.size() - pos < d.length) throw PackError::corruptRecord("truncated literal run");
-    record.segments.push_back(Segment::literal(Bytes(bytes.substr(pos, d.length))));
-    pos += d.length;
-  }
+  record.segments.reserve(located.size());
+  for (Located& segment : located)
+    record.segments.push_back(segment.kind == Segment::Kind::blob ? Segment::blob(std::move(segment.hash), segment.length)
+                                                                  : Segment::literal(Bytes(segment.bytes)));
   return record;
 }
 

@@ -62,6 +62,16 @@ struct MessageRecord {
   // Throws PackError::corruptRecord with "unsupported message record version",
   // "truncated segment table", "truncated blob hash" or "truncated literal run".
   static MessageRecord decode(ByteView bytes);
+  // A segment of a binary form read where it lies: a literal run as a view into that form.
+  struct Located {
+    Segment::Kind kind = Segment::Kind::literal;
+    ByteView bytes;           // literal only
+    std::string hash;         // blob only
+    std::int64_t length = 0;  // blob only
+  };
+  // The segments of a binary form without a copy of its literal runs, for a reader that
+  // copies them once, where it puts the message together. Throws as decode() does.
+  static std::vector<Located> locate(ByteView bytes);
   // The hash of every blob segment in order, repeats included.
   std::vector<std::string> blobHashes() const;
 

@@ -1036,7 +1036,7 @@ TEST(FieldFilterPaths, EveryWayFindsWhatReadingEveryMessageFinds) {
       const SearchStatement indexed = ArchiveSearch::statementFor(catalog, query);
       EXPECT_EQ(ArchiveSearch::countRows(catalog, indexed), catalog.selectValue(read.countSQL(), read.parameters()).intValue())
           << label << " " << text;
-      for (const auto [limit, offset] : {std::pair<std::int64_t, std::int64_t>{50, 0}, {5, 0}, {4, 7}}) {
+      for (const auto& [limit, offset] : {std::pair<std::int64_t, std::int64_t>{50, 0}, {5, 0}, {4, 7}}) {
         EXPECT_EQ(idsOf(ArchiveSearch::pageRows(catalog, indexed, limit, offset)),
                   idsOf(catalog.select(read.pageSQL(), read.pageParameters(limit, offset))))
             << label << " " << text << " " << limit << "/" << offset;

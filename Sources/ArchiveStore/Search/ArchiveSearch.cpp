@@ -231,12 +231,15 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestFields(const Catal
                                                                      std::int64_t limit, std::int64_t offset) {
   // The field is tested in its index for each message walked, a microsecond or so each, and
   // only the page's rows are read: a value in one message in 32 or more fills a page among
-  // the newest messages walked. A rarer one is left to the usual walk over its candidates.
+  // the newest messages walked. One with fewer candidates is left to the usual walk over them.
   constexpr std::int64_t newestPerPassed = 32;
   const std::int64_t passing = limit + offset;
   if (!statement.offersWalkingFieldIndex() || limit <= 0 || passing > messages / newestPerPassed ||
       !hasIndex(catalog, statement.fieldIndex()))
     return std::nullopt;
+  const std::int64_t commonBound = messages / newestPerPassed;
+  const auto [probe, probeValues] = SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), commonBound + 1);
+  if (catalog.selectValue(probe, probeValues).intValue().value_or(0) <= commonBound) return std::nullopt;
   std::vector<Row> rows =
       catalog.select(statement.pageSQL(SearchStatement::PageOrder::walkFieldIndex),
                      SearchStatement::amongNewestParameters(values, newestPerPassed * passing));
@@ -381,10 +384,11 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
     const std::int64_t bound = messages / 64;
     const auto [probe, probeValues] = SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), bound + 1);
-    const std::string byIndex = statement.countSQL(SearchStatement::CountOrder::scanFieldIndex);
     if (catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound &&
-        readsMessagesOnlyThroughAnIndex(catalog, byIndex, values))
-      return catalog.selectValue(byIndex, values).intValue().value_or(0);
+        hasIndex(catalog, statement.fieldIndex()))
+      return catalog.selectValue(statement.countSQL(SearchStatement::CountOrder::scanFieldIndex), values)
+          .intValue()
+          .value_or(0);
   }
   // Looking up a hit's row reads a page of the message table for nearly every hit, at
   // random; reading every message once reads each page once, in order. When each of the

@@ -387,6 +387,11 @@ std::string SearchStatement::countSQL(CountOrder order) const {
     for (std::size_t at = sql.find(hits); at != std::string::npos; at = sql.find(hits, at + hits.size()))
       if (at == 0 || sql[at - 1] != '+') sql.insert(at++, 1, '+');
   }
+  // SQLite would rather walk a partial index of the messages not erased, row by row.
+  if (order == CountOrder::scanFieldIndex && !fieldIndex_.empty()) {
+    constexpr std::string_view table = "FROM message m";
+    sql.insert(sql.find(table) + table.size(), " INDEXED BY " + fieldIndex_);
+  }
   if (order == CountOrder::scanIndex) {
     // The same truth for every row, never NULL: both columns are NOT NULL.
     const std::string_view byColumn = unerased.view();

@@ -98,9 +98,9 @@ class SearchStatement {
   // scanIndex is scanMessages with "not erased" asked by id among the ids of the messages
   // not erased, so that SQLite may read a smaller index that holds every other column the
   // count asks about instead of the message table.
-  // scanFieldIndex leaves the candidates of the index of fields to be met by id too, so
-  // that SQLite may read an index that holds the fields asked about (fieldIndex) instead of
-  // looking up each candidate's row.
+  // scanFieldIndex reads the index that holds the field asked about (fieldIndex) whole
+  // instead of looking up each candidate's row, meeting the candidates of the index of
+  // fields by id; only where the catalog has that index.
   enum class CountOrder { lookUpHits, scanMessages, scanIndex, scanFieldIndex };
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
   // Every order counts the same rows; they differ only where the count has full-text matches.

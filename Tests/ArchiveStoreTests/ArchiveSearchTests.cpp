@@ -1021,9 +1021,9 @@ TEST(FieldFilterPaths, EveryWayFindsWhatReadingEveryMessageFinds) {
   MailArchive::IngestOptions options("Office", "synthetic", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
   archive->ingestAll(SyntheticCorpus::realisticMailbox(400, 3), options);
   const std::vector<std::string> queries{
-      "from:example.com", "from:anna",           "subject:R\xC3\xBC" "ckfrage", "subject:rueckfrage",
-      "to:firma.example", "to:office@firma.example", "an:example.org", "subject:zzyzx",
-      "from:example.org", "participant:example.com"};
+      "from:example.com", "from:anna",          "subject:R\xC3\xBC" "ckfrage", "subject:rueckfrage",
+      "to:firma.example", "to:office@firma.example", "an:example.org",  "to:bob@example.org",
+      "subject:zzyzx",    "participant:example.com"};
   const auto idsOf = [](const std::vector<Row>& rows) {
     std::vector<std::int64_t> ids;
     for (const Row& row : rows) ids.push_back(row.integer("id").value_or(0));
@@ -1034,7 +1034,8 @@ TEST(FieldFilterPaths, EveryWayFindsWhatReadingEveryMessageFinds) {
       SearchQuery query = SearchQueryParser::parse(text);
       const SearchStatement read = SearchStatement::build(query, catalog.supportsFTS(), true, Date::now(), false);
       const SearchStatement indexed = ArchiveSearch::statementFor(catalog, query);
-      EXPECT_EQ(ArchiveSearch::countRows(catalog, indexed), catalog.selectValue(read.countSQL(), read.parameters()).intValue())
+      EXPECT_EQ(ArchiveSearch::countRows(catalog, indexed),
+                catalog.selectValue(read.countSQL(), read.parameters()).intValue())
           << label << " " << text;
       for (const auto& [limit, offset] : {std::pair<std::int64_t, std::int64_t>{50, 0}, {5, 0}, {4, 7}}) {
         EXPECT_EQ(idsOf(ArchiveSearch::pageRows(catalog, indexed, limit, offset)),
@@ -1054,8 +1055,8 @@ TEST(FieldFilterPaths, EveryWayFindsWhatReadingEveryMessageFinds) {
                                      SearchStatement::amongNewestParameters(common.pageParameters(5, 0), 160));
   EXPECT_EQ(idsOf(walked), idsOf(catalog.select(common.pageSQL(), common.pageParameters(5, 0))));
   bool throughIndex = false;
-  for (const Row& step : catalog.select("EXPLAIN QUERY PLAN " + common.countSQL(SearchStatement::CountOrder::scanFieldIndex),
-                                        common.parameters()))
+  const std::string counting = common.countSQL(SearchStatement::CountOrder::scanFieldIndex);
+  for (const Row& step : catalog.select("EXPLAIN QUERY PLAN " + counting, common.parameters()))
     throughIndex |= step.string("detail").value_or("").starts_with("SCAN m USING COVERING INDEX");
   EXPECT_TRUE(throughIndex);
   archive.reset();

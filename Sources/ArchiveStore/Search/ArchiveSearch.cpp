@@ -125,7 +125,8 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
           return catalog.selectValue(probe, probeValues).intValue().value_or(0) <= sortingBound;
         });
     if (few) return catalog.select(statement.pageSQL(SearchStatement::PageOrder::sortMatches), values);
-    if (std::optional<std::vector<Row>> rows = pageAmongNewestFields(catalog, statement, values, messages, limit, offset))
+    if (std::optional<std::vector<Row>> rows =
+            pageAmongNewestFields(catalog, statement, values, messages, limit, offset))
       return std::move(*rows);
     return catalog.select(statement.pageSQL(), values);
   }
@@ -241,7 +242,8 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestFields(const Catal
       !hasIndex(catalog, statement.fieldIndex()))
     return std::nullopt;
   const std::int64_t commonBound = messages / 8;
-  const auto [probe, probeValues] = SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), commonBound + 1);
+  const auto [probe, probeValues] =
+      SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), commonBound + 1);
   if (catalog.selectValue(probe, probeValues).intValue().value_or(0) <= commonBound) return std::nullopt;
   std::vector<Row> rows =
       catalog.select(statement.pageSQL(SearchStatement::PageOrder::walkFieldIndex),
@@ -386,7 +388,8 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   if (!statement.fieldIndex().empty()) {
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
     const std::int64_t bound = messages / 64;
-    const auto [probe, probeValues] = SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), bound + 1);
+    const auto [probe, probeValues] =
+        SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), bound + 1);
     if (catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound &&
         hasIndex(catalog, statement.fieldIndex()))
       return catalog.selectValue(statement.countSQL(SearchStatement::CountOrder::scanFieldIndex), values)

@@ -55,9 +55,10 @@ struct Query {
 // A common word, a very common one, two common words, two common words that are far rarer
 // together (twice), the commonest word, a phrase, a German word and a rare name with an
 // umlaut, a sender, a date range and a combination; then filters on fields beside them: a
-// subject word, a subject with other spellings, a sender's name, a recipient, and a subject
-// no message has (which a filter that reads every message pays for in full). The realistic
-// mailbox (IngestBenchmark --realistic) and make-search-corpus.py each give most of them hits.
+// subject word, a subject with other spellings, a sender's name, a recipient, a recipient's
+// domain in one message in twenty, a recipient of every message, and a subject no message
+// has (which a filter that reads every message pays for in full). The realistic mailbox
+// (IngestBenchmark --realistic) and make-search-corpus.py each give most of them hits.
 const std::vector<Query> defaultQueries{
     {"meeting", "meeting"},
     {"report", "report"},
@@ -75,6 +76,8 @@ const std::vector<Query> defaultQueries{
     {"subject:R\xC3\xBC" "ckfrage", "subject:R\xC3\xBC" "ckfrage"},
     {"from:anna", "from:anna"},
     {"to:bob@example.org", "to:bob@example.org"},
+    {"to:example.org", "to:example.org"},
+    {"to:office@firma.example", "to:office@firma.example"},
     {"subject:zzyzx", "subject:zzyzx"},
 };
 

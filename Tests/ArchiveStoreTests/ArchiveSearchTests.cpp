@@ -20,6 +20,7 @@
 #include "ArchiveStore/Search/SearchStatement.h"
 #include "ArchiveStore/Search/SearchValues.h"
 #include "Foundation/JSONCoding.h"
+#include "MailFormats/Import/SyntheticCorpus.h"
 #include "MailArchiveTestSupport.h"
 #include "PortableViewerSearch.h"
 
@@ -1008,4 +1009,61 @@ TEST_F(ArchiveSearchTest, CountsStopAtTheCap) {
   SearchResult below = search.search(with([](SearchQuery& q) { q.limit = 3; }));
   EXPECT_EQ(below.totalMatches, 49999);
   EXPECT_TRUE(below.countIsExact);
+}
+
+// On mail as an office keeps it, a filter on a field finds the same messages in the same
+// order whichever way its page and count are found: as reading every message finds them,
+// through the covering indexes of the fields, and in a catalog made before those indexes
+// (read only, so that they cannot be added).
+TEST(FieldFilterPaths, EveryWayFindsWhatReadingEveryMessageFinds) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  MailArchive::IngestOptions options("Office", "synthetic", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  archive->ingestAll(SyntheticCorpus::realisticMailbox(400, 3), options);
+  const std::vector<std::string> queries{
+      "from:example.com", "from:anna",          "subject:R\xC3\xBC" "ckfrage", "subject:rueckfrage",
+      "to:firma.example", "to:office@firma.example", "an:example.org",  "to:bob@example.org",
+      "subject:zzyzx",    "participant:example.com"};
+  const auto idsOf = [](const std::vector<Row>& rows) {
+    std::vector<std::int64_t> ids;
+    for (const Row& row : rows) ids.push_back(row.integer("id").value_or(0));
+    return ids;
+  };
+  const auto expectEveryWay = [&](const Catalog& catalog, const std::string& label) {
+    for (const std::string& text : queries) {
+      SearchQuery query = SearchQueryParser::parse(text);
+      const SearchStatement read = SearchStatement::build(query, catalog.supportsFTS(), true, Date::now(), false);
+      const SearchStatement indexed = ArchiveSearch::statementFor(catalog, query);
+      EXPECT_EQ(ArchiveSearch::countRows(catalog, indexed),
+                catalog.selectValue(read.countSQL(), read.parameters()).intValue())
+          << label << " " << text;
+      for (const auto& [limit, offset] : {std::pair<std::int64_t, std::int64_t>{50, 0}, {5, 0}, {4, 7}}) {
+        EXPECT_EQ(idsOf(ArchiveSearch::pageRows(catalog, indexed, limit, offset)),
+                  idsOf(catalog.select(read.pageSQL(), read.pageParameters(limit, offset))))
+            << label << " " << text << " " << limit << "/" << offset;
+      }
+    }
+  };
+  ASSERT_TRUE(archive->catalog().supportsFieldIndex());
+  expectEveryWay(archive->catalog(), "covering indexes");
+  // A common sender's first page is there among the newest messages walked in the sender's
+  // index, and counting the sender reads an index, not the message rows.
+  const Catalog& catalog = archive->catalog();
+  const SearchStatement common = ArchiveSearch::statementFor(catalog, SearchQueryParser::parse("from:example.com"));
+  ASSERT_EQ(common.fieldIndex(), "idx_message_from_sent");
+  const auto walked = catalog.select(common.pageSQL(SearchStatement::PageOrder::walkFieldIndex),
+                                     SearchStatement::amongNewestParameters(common.pageParameters(5, 0), 160));
+  EXPECT_EQ(idsOf(walked), idsOf(catalog.select(common.pageSQL(), common.pageParameters(5, 0))));
+  bool throughIndex = false;
+  const std::string counting = common.countSQL(SearchStatement::CountOrder::scanFieldIndex);
+  for (const Row& step : catalog.select("EXPLAIN QUERY PLAN " + counting, common.parameters()))
+    throughIndex |= step.string("detail").value_or("").starts_with("SCAN m USING COVERING INDEX");
+  EXPECT_TRUE(throughIndex);
+  archive.reset();
+  changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
+    for (const char* index : {"idx_message_subject_sent", "idx_message_from_sent", "idx_message_recipients_sent"})
+      catalog.db().execute(std::string("DROP INDEX ") + index);
+  });
+  archive = std::make_unique<MailArchive>(scratch.archive(), true);
+  expectEveryWay(archive->catalog(), "an older catalog");
 }

@@ -17,7 +17,8 @@ const char* const allIndexes[] = {"idx_message_sent", "idx_message_from",  "idx_
                                   "idx_message_expiry", "idx_message_erased", "idx_mf_folder",  "idx_mf_uid",
                                   "idx_mf_current",   "idx_mf_browse",     "idx_header_name",   "idx_header_msg",
                                   "idx_att_message",  "idx_att_hash",      "idx_mh_hold",       "idx_message_tag_tag",
-                                  "idx_note_message", "idx_mfu_message",   "idx_message_unfinished", "idx_mf_undated"};
+                                  "idx_note_message", "idx_mfu_message",   "idx_message_unfinished", "idx_mf_undated",
+                                  "idx_message_subject_sent", "idx_message_from_sent", "idx_message_recipients_sent"};
 
 std::vector<std::string> schemaDump(SQLiteDatabase& db) {
   std::vector<std::string> lines;

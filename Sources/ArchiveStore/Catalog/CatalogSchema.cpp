@@ -108,6 +108,12 @@ CREATE INDEX IF NOT EXISTS idx_message_thread ON message(thread_key);
 CREATE INDEX IF NOT EXISTS idx_message_expiry ON message(expires_at) WHERE erased = 0;
 CREATE INDEX IF NOT EXISTS idx_message_erased ON message(id) WHERE erased = 1;
 CREATE INDEX IF NOT EXISTS idx_message_unfinished ON message(id) WHERE pack_id IS NULL;
+-- A filter on a field reads the field here, newest first, instead of reading each message's
+-- row: for a page of a common value and for counting many candidates. An open for writing
+-- adds them to a catalog made before them.
+CREATE INDEX IF NOT EXISTS idx_message_subject_sent ON message(sent_at DESC, id DESC, erased, subject);
+CREATE INDEX IF NOT EXISTS idx_message_from_sent ON message(sent_at DESC, id DESC, erased, from_addr, from_name);
+CREATE INDEX IF NOT EXISTS idx_message_recipients_sent ON message(sent_at DESC, id DESC, erased, to_addrs, cc_addrs);
 CREATE TABLE IF NOT EXISTS message_folder (
     message_id INTEGER NOT NULL REFERENCES message(id) ON DELETE CASCADE,
     folder_id INTEGER NOT NULL REFERENCES folder(id) ON DELETE CASCADE,

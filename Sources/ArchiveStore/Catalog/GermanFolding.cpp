@@ -481,6 +481,9 @@ std::optional<std::vector<std::string>> SpellingPattern::indexedReadings(std::st
 }
 
 SpellingPattern::SpellingPattern(std::string_view typed) {
+  if (std::all_of(typed.begin(), typed.end(), [](char c) { return c >= ' ' && c <= '~'; }) &&
+      typed.find("  ") == std::string_view::npos)
+    for (char c : typed) plain_ += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   const SpelledText read(typed);
   edges_.emplace_back();
   std::uint32_t at = 0;
@@ -503,6 +506,22 @@ SpellingPattern::SpellingPattern(std::string_view typed) {
     at = joined;
   }
   accept_ = at;
+}
+
+bool SpellingPattern::foundIn(std::string_view text, Anchor anchor) const {
+  // Reading a text costs far more than looking for the typed letters in it as written:
+  // where they stand, it holds them read too, and a text of the same plain kind reads as
+  // itself lower-cased, so it holds them read only where they stand.
+  if (anchor == Anchor::anywhere && !plain_.empty()) {
+    if (std::search(text.begin(), text.end(), plain_.begin(), plain_.end(), [](char written, char typed) {
+          return (written >= 'A' && written <= 'Z' ? written - 'A' + 'a' : written) == typed;
+        }) != text.end())
+      return true;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; }) &&
+        text.find("  ") == std::string_view::npos)
+      return false;
+  }
+  return foundIn(SpelledText(text), anchor);
 }
 
 bool SpellingPattern::foundIn(const SpelledText& text, Anchor anchor) const {

@@ -79,9 +79,7 @@ class SpellingPattern {
   // them is shorter than `shortest` characters or there are more than `most`.
   static std::optional<std::vector<std::string>> indexedReadings(std::string_view typed, std::size_t shortest,
                                                                  std::size_t most);
-  bool foundIn(std::string_view text, Anchor anchor = Anchor::anywhere) const {
-    return foundIn(SpelledText(text), anchor);
-  }
+  bool foundIn(std::string_view text, Anchor anchor = Anchor::anywhere) const;
 
  private:
   struct Edge {
@@ -92,6 +90,10 @@ class SpellingPattern {
   // two readings and joins again.
   std::vector<std::vector<Edge>> edges_;
   std::uint32_t accept_ = 0;
+  // The typed text lower-cased when it is printable ASCII without two blanks in a row: then
+  // it is its only reading, letter for letter, and a text that holds it as written, in any
+  // case, holds it read too. Empty otherwise.
+  std::string plain_;
 };
 
 }  // namespace vb::GermanFolding

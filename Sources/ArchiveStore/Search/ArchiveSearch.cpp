@@ -113,7 +113,9 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   if (!statement.offersPageOrders() && !statement.offersProbingNewest()) {
     // A field typed as key:value walks the date index until it has a page: past every
     // message when nothing matches. When the index of fields names few candidates for it,
-    // sorting those costs less, by the same measure as a text's few hits.
+    // sorting those costs less, by the same measure as a text's few hits. Many candidates
+    // cost as much to gather as a common word's hits: the field's own index, newest first,
+    // finds a page of a common value among the newest messages without them.
     if (!statement.offersSortingFieldCandidates()) return catalog.select(statement.pageSQL(), values);
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
     const std::int64_t sortingBound = sortingBoundOf(limit + offset, messages);
@@ -122,9 +124,11 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
           const auto [probe, probeValues] = SearchStatement::fieldCandidatesProbe(match, sortingBound + 1);
           return catalog.selectValue(probe, probeValues).intValue().value_or(0) <= sortingBound;
         });
-    return catalog.select(statement.pageSQL(few ? SearchStatement::PageOrder::sortMatches
-                                                : SearchStatement::PageOrder::walkDateIndex),
-                          values);
+    if (few) return catalog.select(statement.pageSQL(SearchStatement::PageOrder::sortMatches), values);
+    if (std::optional<std::vector<Row>> rows =
+            pageAmongNewestFields(catalog, statement, values, messages, limit, offset))
+      return std::move(*rows);
+    return catalog.select(statement.pageSQL(), values);
   }
   const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
   if (std::optional<std::vector<Row>> rows =
@@ -221,6 +225,39 @@ std::vector<std::string_view> partsAskedAllOf(std::string_view expression) {
 }
 
 }  // namespace
+
+std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestFields(const Catalog& catalog,
+                                                                     const SearchStatement& statement,
+                                                                     const SQLParameters& values, std::int64_t messages,
+                                                                     std::int64_t limit, std::int64_t offset) {
+  // The field is tested in its index for each message walked, a few microseconds each (more
+  // for a text that is not plain ASCII), and only the page's rows are read. Gathering the
+  // candidates costs as much as the lists of their runs of three are long: for a value in one
+  // message in eight or more the walk costs less, and it finds a page among the newest
+  // messages unless the value is much rarer than its candidates. Other values are left to
+  // the usual walk over their candidates.
+  constexpr std::int64_t newestPerPassed = 32;
+  const std::int64_t passing = limit + offset;
+  if (!statement.offersWalkingFieldIndex() || limit <= 0 || passing > messages / newestPerPassed ||
+      !hasIndex(catalog, statement.fieldIndex()))
+    return std::nullopt;
+  const std::int64_t commonBound = messages / 8;
+  const auto [probe, probeValues] =
+      SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), commonBound + 1);
+  if (catalog.selectValue(probe, probeValues).intValue().value_or(0) <= commonBound) return std::nullopt;
+  std::vector<Row> rows =
+      catalog.select(statement.pageSQL(SearchStatement::PageOrder::walkFieldIndex),
+                     SearchStatement::amongNewestParameters(values, newestPerPassed * passing));
+  if (static_cast<std::int64_t>(rows.size()) < limit) return std::nullopt;
+  return rows;
+}
+
+bool ArchiveSearch::hasIndex(const Catalog& catalog, const std::string& name) {
+  // A catalog opened read-only keeps the indexes it was made with.
+  return catalog.selectValue("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name})
+      .intValue()
+      .has_value();
+}
 
 bool ArchiveSearch::eachPartCommon(const Catalog& catalog, const std::string& expression, std::int64_t bound) {
   const std::vector<std::string_view> parts = partsAskedAllOf(expression);
@@ -344,6 +381,21 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   // The count's values stand where the page's do, without the page's limit and offset.
   SQLParameters values = statement.parameters();
   listPrefixes(catalog, statement, values);
+  // Looking up a candidate of the index of fields reads a page of the message table for
+  // nearly each one. An index that holds the field's columns holds some ninety messages'
+  // fields on a page: from about one candidate in 64 messages on, reading it whole and
+  // meeting the candidates by id costs less.
+  if (!statement.fieldIndex().empty()) {
+    const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
+    const std::int64_t bound = messages / 64;
+    const auto [probe, probeValues] =
+        SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), bound + 1);
+    if (catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound &&
+        hasIndex(catalog, statement.fieldIndex()))
+      return catalog.selectValue(statement.countSQL(SearchStatement::CountOrder::scanFieldIndex), values)
+          .intValue()
+          .value_or(0);
+  }
   // Looking up a hit's row reads a page of the message table for nearly every hit, at
   // random; reading every message once reads each page once, in order. When each of the
   // full-text matches has more hits than a quarter of the messages, whichever of them

@@ -137,6 +137,15 @@ class ArchiveSearch {
                                                              const SQLParameters& values, const ListedExpression& text,
                                                              std::int64_t messages, std::int64_t limit,
                                                              std::int64_t offset, TextHits& textHits);
+  // The page of a statement with a fieldIndex found among the newest messages only, walking
+  // that index (SearchStatement::PageOrder::walkFieldIndex), when the catalog has it and the
+  // newest messages hold a full page.
+  static std::optional<std::vector<Row>> pageAmongNewestFields(const Catalog& catalog,
+                                                               const SearchStatement& statement,
+                                                               const SQLParameters& values, std::int64_t messages,
+                                                               std::int64_t limit, std::int64_t offset);
+  // Whether the catalog has the index `name`.
+  static bool hasIndex(const Catalog& catalog, const std::string& name);
   // Whether the MATCH `expression` asks for two or more parts all at once (joined by AND),
   // each of them in more than `bound` messages.
   static bool eachPartCommon(const Catalog& catalog, const std::string& expression, std::int64_t bound);

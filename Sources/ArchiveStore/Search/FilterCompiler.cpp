@@ -413,27 +413,49 @@ std::optional<std::string> FilterCompiler::fieldCandidates(std::string_view type
   constexpr std::size_t run = 3, mostReadings = 16, mostRunsAsked = 8;
   const std::optional<std::vector<std::string>> readings =
       GermanFolding::SpellingPattern::indexedReadings(typed, run, mostReadings);
-  if (!readings) return std::nullopt;
-  std::string any;
+  if (!readings || readings->empty()) return std::nullopt;
+  std::vector<std::vector<std::string>> asked;  // each reading's runs, quoted
   for (const std::string& reading : *readings) {
     const std::u32string characters = unicode::decodeUTF8(reading);
     const std::size_t runs = characters.size() - run + 1;
-    const std::size_t asked = std::min(runs, mostRunsAsked);
-    std::string all;
-    for (std::size_t k = 0; k < asked; ++k) {
-      const std::size_t at = asked == 1 ? 0 : k * (runs - 1) / (asked - 1);
+    const std::size_t count = std::min(runs, mostRunsAsked);
+    std::vector<std::string>& quotedRuns = asked.emplace_back();
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t at = count == 1 ? 0 : k * (runs - 1) / (count - 1);
       std::string quoted = "\"";
       for (std::size_t i = at; i < at + run; ++i) {
         const std::string character = unicode::encodeUTF8(characters[i]);
         quoted += character == "\"" ? "\"\"" : character;
       }
-      if (!all.empty()) all += " AND ";
-      all += quoted + "\"";
+      quoted += "\"";
+      if (std::find(quotedRuns.begin(), quotedRuns.end(), quoted) == quotedRuns.end()) quotedRuns.push_back(quoted);
     }
-    if (!any.empty()) any += " OR ";
-    any += "(" + all + ")";
   }
-  return "{" + std::string(columns) + "} : (" + any + ")";
+  // Runs every reading asks for are asked once, beside the others of each reading: the
+  // index reads each run's list of messages once however many readings share it.
+  std::vector<std::string> shared;
+  for (const std::string& quoted : asked.front())
+    if (std::all_of(asked.begin(), asked.end(), [&](const std::vector<std::string>& runs) {
+          return std::find(runs.begin(), runs.end(), quoted) != runs.end();
+        }))
+      shared.push_back(quoted);
+  const auto allOf = [](const std::vector<std::string>& runs) {
+    std::string all;
+    for (const std::string& quoted : runs) (all += all.empty() ? "" : " AND ") += quoted;
+    return all;
+  };
+  std::string any;
+  bool anyReadingIsShared = false;
+  for (std::vector<std::string>& runs : asked) {
+    std::erase_if(runs, [&](const std::string& quoted) {
+      return std::find(shared.begin(), shared.end(), quoted) != shared.end();
+    });
+    anyReadingIsShared |= runs.empty();
+    (any += any.empty() ? "(" : " OR (") += allOf(runs) + ")";
+  }
+  std::string all = allOf(shared);
+  if (!anyReadingIsShared) (all += all.empty() ? "" : " AND ") += "(" + any + ")";
+  return "{" + std::string(columns) + "} : (" + all + ")";
 }
 
 SQLFragment FilterCompiler::spellingMatch(SQLText column, GermanFolding::SpellingPattern::Anchor anchor) {

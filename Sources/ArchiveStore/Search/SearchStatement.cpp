@@ -27,6 +27,9 @@ constexpr SQLText givenHits = "m.id IN (SELECT value FROM json_each(?))";
 constexpr SQLText amongNewest =
     "(m.sent_at, m.id) >= (SELECT sent_at, id FROM message INDEXED BY idx_message_sent"
     " ORDER BY sent_at DESC NULLS LAST, id DESC LIMIT 1 OFFSET ?)";
+// fieldHits where the field's own test is asked of every message walked: true for every
+// message (the MATCH text is never NULL), its value still bound where it stood.
+constexpr SQLText everyMessageAsked = "(? IS NOT NULL)";
 
 using Anchor = GermanFolding::SpellingPattern::Anchor;
 
@@ -117,9 +120,11 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   SQLParameters conditionParameters;
   Conditions where(conditionParameters);
   // A field typed as key:value holds the value (bound once per column tested), among the
-  // messages the index of fields names for it where it can tell.
+  // messages the index of fields names for it where it can tell. `covering`: the index
+  // that holds the field's columns newest first.
+  std::string onlyField, onlyFieldIndex;  // the last narrowed field's condition and its index
   const auto fieldHolds = [&](std::string_view indexed, const SQLFragment& test, const std::string& typed,
-                              int columns) {
+                              int columns, std::string_view covering) {
     std::optional<std::string> candidates;
     if (supportsFieldIndex) candidates = FilterCompiler::fieldCandidates(typed, indexed);
     if (candidates) {
@@ -127,8 +132,11 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
       narrowed += FilterCompiler::fieldHits;
       narrowed += " AND ";
       narrowed += test;
+      narrowed += ")";
       s.fieldCandidates_.push_back(*candidates);
-      where.add(narrowed += ")", std::move(*candidates));
+      onlyField = narrowed.text();
+      onlyFieldIndex = covering;
+      where.add(narrowed, std::move(*candidates));
     } else {
       where.add(test);
     }
@@ -192,15 +200,17 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   if (query.accountID && joinedFolders) where.add("fo.account_id = ?", *query.accountID);
   // Fields typed as key:value hold the value by the spelling rule: from:mueller finds
   // "Müller", subject:grüße finds "GRUESSE".
-  if (query.subject) fieldHolds("subject", holds("m.subject"), searchvalue::searchable(*query.subject), 1);
+  if (query.subject)
+    fieldHolds("subject", holds("m.subject"), searchvalue::searchable(*query.subject), 1, "idx_message_subject_sent");
   if (query.from)
     fieldHolds("from_addr from_name", eitherHolds("m.from_addr", "m.from_name"), searchvalue::searchable(*query.from),
-               2);
+               2, "idx_message_from_sent");
   if (query.recipient)
     fieldHolds("to_addrs cc_addrs", eitherHolds("m.to_addrs", "m.cc_addrs"), searchvalue::searchable(*query.recipient),
-               2);
+               2, "idx_message_recipients_sent");
+  // The participants are too long to be worth an index of their own.
   if (query.participant)
-    fieldHolds("participants", holds("m.participants"), searchvalue::searchable(*query.participant), 1);
+    fieldHolds("participants", holds("m.participants"), searchvalue::searchable(*query.participant), 1, "");
   if (query.dateFrom) where.add("m.sent_at >= ?", *query.dateFrom);
   if (query.dateTo) where.add("m.sent_at < ?", *query.dateTo);
   if (query.hasAttachment) where.add(*query.hasAttachment ? SQLText("m.has_attachments = 1") : SQLText("m.has_attachments = 0"));
@@ -258,6 +268,10 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   }
 
   s.conditions_ = where.text();
+  const std::string& conditions = s.conditions_.text();
+  if (s.fieldCandidates_.size() == 1 && s.joins_.empty() &&
+      (conditions == onlyField || conditions == onlyField + " AND " + std::string(unerased.view())))
+    s.fieldIndex_ = onlyFieldIndex;
   s.parameters_.insert(s.parameters_.end(), conditionParameters.begin(), conditionParameters.end());
   s.distinct_ = !query.folderID && !s.joins_.empty();
   s.orderBy_ = SQLFragment(orderClause(query.sort, query.folderID.has_value(), s.ranked_));
@@ -270,8 +284,11 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
   // A count has no order to keep: it reads the table in its own order, not the date index's.
   // Sorting the matches must keep SQLite off the date index too, which it prefers for the
   // ORDER BY; the full-text hits are still looked up by rowid.
+  const bool walkFieldIndex = ordered && order == PageOrder::walkFieldIndex && offersWalkingFieldIndex();
   std::string hint;
-  if (ordered && walksDateIndex_)
+  if (walkFieldIndex)
+    hint = " INDEXED BY " + fieldIndex_;
+  else if (ordered && walksDateIndex_)
     hint = order == PageOrder::sortMatches && (fullTextExpression_ || !fieldCandidates_.empty())
                ? " NOT INDEXED"
                : " INDEXED BY idx_message_sent";
@@ -287,8 +304,13 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
   SQLFragment where;
   if (!fullText.empty()) (where += " WHERE ") += fullText;
   if (!conditions_.empty()) (where += fullText.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += conditions_;
-  if (probeNewest) (where += where.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += amongNewest;
+  if (probeNewest || walkFieldIndex) (where += where.empty() ? SQLText(" WHERE ") : SQLText(" AND ")) += amongNewest;
   std::string sql = from_.text() + hint + joins_.text() + where.text();
+  if (walkFieldIndex) {
+    // The text is this program's own: the one narrowed field's candidates stand there once.
+    const std::string_view hits = FilterCompiler::fieldHits.view();
+    sql.replace(sql.find(hits), hits.size(), everyMessageAsked.view());
+  }
   // The boolean language's matches are probed too.
   return probeNewest ? FilterCompiler::probingEachMessage(std::move(sql)) : sql;
 }
@@ -358,10 +380,17 @@ std::string SearchStatement::countSQL(CountOrder order) const {
   if (order != CountOrder::lookUpHits) {
     // The unary "+" keeps SQLite from looking the hits up by rowid. The text is this
     // program's own: every full-text match of the free text and of the boolean language's
-    // terms begins so.
-    constexpr std::string_view hits = "m.id IN (SELECT rowid FROM message_fts WHERE";
+    // terms begins so, and every match in the index of fields.
+    const std::string_view hits = order == CountOrder::scanFieldIndex
+                                      ? std::string_view("m.id IN (SELECT rowid FROM message_field_fts WHERE")
+                                      : std::string_view("m.id IN (SELECT rowid FROM message_fts WHERE");
     for (std::size_t at = sql.find(hits); at != std::string::npos; at = sql.find(hits, at + hits.size()))
       if (at == 0 || sql[at - 1] != '+') sql.insert(at++, 1, '+');
+  }
+  // SQLite would rather walk a partial index of the messages not erased, row by row.
+  if (order == CountOrder::scanFieldIndex && !fieldIndex_.empty()) {
+    constexpr std::string_view table = "FROM message m";
+    sql.insert(sql.find(table) + table.size(), " INDEXED BY " + fieldIndex_);
   }
   if (order == CountOrder::scanIndex) {
     // The same truth for every row, never NULL: both columns are NOT NULL.

@@ -39,7 +39,11 @@ class SearchStatement {
   // givenHits walks the date index over hits of the free text gathered beforehand, given
   // as their ids (givenHitsParameters): those among the newest messages, where gathering
   // every hit would cost more than the page needs.
-  enum class PageOrder { walkDateIndex, probeEachCandidate, sortMatches, probeNewest, givenHits };
+  // walkFieldIndex walks the newest messages in the covering index of the one field the
+  // statement asks about (fieldIndex), testing the field there without asking the index of
+  // fields for candidates, and looks up only the rows of the page; like probeNewest it
+  // walks only the newest messages, so that a rare value does not have it test them all.
+  enum class PageOrder { walkDateIndex, probeEachCandidate, sortMatches, probeNewest, givenHits, walkFieldIndex };
 
   // The page: every column of m plus "rank" (bm25 when ordered by relevance, else 0.0),
   // in the query's order, ending in "LIMIT ? OFFSET ?". `order` matters only where the
@@ -51,8 +55,17 @@ class SearchStatement {
   // Whether the page may be found with PageOrder::probeNewest: it walks the date index and
   // its filter matches words in the full-text index.
   bool offersProbingNewest() const { return walksDateIndex_ && filterMatchesFullText_; }
-  // The values of pageSQL(PageOrder::probeNewest): the page's `values` (pageParameters, the
-  // full-text values possibly replaced) with the number of newest messages it walks.
+  // Where the statement asks only that one field typed as key:value holds its value (and
+  // that the message is not erased): the index of the catalog's schema that holds that
+  // field newest first, which a page may walk (PageOrder::walkFieldIndex) and a count may
+  // read (CountOrder::scanFieldIndex) in place of the message rows. Empty otherwise.
+  const std::string& fieldIndex() const { return fieldIndex_; }
+  // Whether the page may be found with PageOrder::walkFieldIndex: newest first over the whole
+  // archive, with a fieldIndex.
+  bool offersWalkingFieldIndex() const { return walksDateIndex_ && !fieldIndex_.empty(); }
+  // The values of pageSQL(PageOrder::probeNewest) and pageSQL(PageOrder::walkFieldIndex):
+  // the page's `values` (pageParameters, the full-text values possibly replaced) with the
+  // number of newest messages it walks.
   static SQLParameters amongNewestParameters(SQLParameters values, std::int64_t newest);
   // The values of pageSQL(PageOrder::givenHits): the page's `values` with the free text's
   // expression, which stands first, replaced by the ids of messages it matches.
@@ -85,7 +98,10 @@ class SearchStatement {
   // scanIndex is scanMessages with "not erased" asked by id among the ids of the messages
   // not erased, so that SQLite may read a smaller index that holds every other column the
   // count asks about instead of the message table.
-  enum class CountOrder { lookUpHits, scanMessages, scanIndex };
+  // scanFieldIndex reads the index that holds the field asked about (fieldIndex) whole
+  // instead of looking up each candidate's row, meeting the candidates of the index of
+  // fields by id; only where the catalog has that index.
+  enum class CountOrder { lookUpHits, scanMessages, scanIndex, scanFieldIndex };
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
   // Every order counts the same rows; they differ only where the count has full-text matches.
   std::string countSQL(CountOrder order = CountOrder::lookUpHits) const;
@@ -121,6 +137,7 @@ class SearchStatement {
   bool filterMatchesFullText_ = false;  // the boolean language's words are matched in message_fts
   std::optional<std::string> fullTextExpression_;  // the free text's match, ANDed with the rest
   std::vector<std::string> fieldCandidates_;
+  std::string fieldIndex_;
   SQLParameters parameters_;
 };
 

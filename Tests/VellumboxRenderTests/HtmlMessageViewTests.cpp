@@ -309,6 +309,39 @@ TEST_F(HtmlMessageViewTest, HeightFollowsTheContentBothWays) {
   EXPECT_LT(heights.back(), 200);
 }
 
+// A page taller than the engine can draw in one view asks for no taller a view than it can
+// draw, and scrolls itself: a wheel turned over it moves the page, not the pane around it.
+TEST_F(HtmlMessageViewTest, APageTallerThanCanBeDrawnScrollsItself) {
+  QScrollArea pane;
+  pane.resize(700, 300);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  body->setParent(content);
+  struct GiveBack {
+    MessageBodyView* body;
+    ~GiveBack() { body->setParent(nullptr); }
+  } giveBack{body.get()};
+  body->onHeight = [this](int height) {
+    heights.push_back(height);
+    body->setFixedHeight(height);
+  };
+  column->addWidget(body.get());
+  pane.setWidget(content);
+  pane.setWidgetResizable(true);
+  pane.show();
+  show("<div style=\"height:100000px\">tall</div>", false);
+  EXPECT_LE(heights.back(), 8192);
+  EXPECT_GT(heights.back(), 4000);
+  ASSERT_TRUE(spinUntil([&] { return page->contentsSize().height() > 90000; }));
+  QWidget* surface = body->findChild<QWebEngineView*>()->focusProxy();
+  ASSERT_TRUE(surface);
+  QWheelEvent down(QPointF(50, 50), surface->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(surface, &down);
+  EXPECT_TRUE(spinUntil([&] { return page->scrollPosition().y() > 0; }));
+  EXPECT_EQ(pane.verticalScrollBar()->value(), 0);
+}
+
 // A right click on a link offers "Copy Link", which copies the destination the message
 // wrote, and "Open Link" only while links may open; nothing that opens a window, downloads
 // or navigates the page. A selection gets the engine's Copy; anywhere else the pane's own

@@ -41,10 +41,13 @@ namespace vb::HtmlMessageView {
 
 namespace {
 
-// Added to the measured page, the largest height told, and the change that counts.
+// Added to the measured page, and the change that counts.
 constexpr double heightSlack = 12;
-constexpr double largestHeight = 1000000;
 constexpr double heightTolerance = 2;
+// The engine draws the view into one texture of the view's size: past the largest a
+// graphics driver makes (8,192 pixels on the smallest in use) the drawing fails and takes
+// the program with it. A page taller than that scrolls inside a view of that height.
+constexpr double tallestDrawnPixels = 8192;
 // The second measurement catches pictures and fonts that arrived after the load.
 constexpr int secondMeasurementMs = 250;
 
@@ -354,7 +357,8 @@ class WebMessageBodyView final : public MessageBodyView {
   }
 
   // The page is as tall as its content and scrolls with the pane: a vertical gesture goes to
-  // the pane, a sideways one (a wide table) stays with the page, decided at its start.
+  // the pane, a sideways one (a wide table) stays with the page, decided at its start. A page
+  // taller than the tallest view scrolls itself first, the pane once the page is at its end.
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == view_ && event->type() == QEvent::ChildAdded) {
       if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) child->installEventFilter(this);
@@ -370,6 +374,7 @@ class WebMessageBodyView final : public MessageBodyView {
     if (wheel->phase() == Qt::ScrollBegin || wheel->phase() == Qt::NoScrollPhase)
       sideways_ = std::abs(delta.x()) > std::abs(delta.y());
     if (sideways_) return false;
+    if (scrollsItself() && pageCanScroll(delta.y())) return false;
     QWheelEvent forwarded(pane->viewport()->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
                           wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
                           wheel->inverted(), wheel->source());
@@ -406,6 +411,15 @@ class WebMessageBodyView final : public MessageBodyView {
   }
 
  private:
+  double tallestHeight() const { return std::floor(tallestDrawnPixels / std::max(1.0, devicePixelRatioF())); }
+  bool scrollsItself() const { return page_->contentsSize().height() > height() + heightTolerance; }
+  // Whether the page has room to move for a wheel turned by `delta` (positive: upwards).
+  bool pageCanScroll(int delta) const {
+    const double top = page_->scrollPosition().y();
+    if (delta > 0) return top > 0;
+    return top + height() < page_->contentsSize().height() - 1;
+  }
+
   void measure() {
     page_->runJavaScript(
         // The body's own extent, and the foot of every block placed against the page rather
@@ -424,7 +438,7 @@ class WebMessageBodyView final : public MessageBodyView {
           bool ok = false;
           const double measured = answer.toDouble(&ok);
           if (!ok || !(measured > 0)) return;
-          const double height = std::min(measured + heightSlack, largestHeight);
+          const double height = std::min(measured + heightSlack, self->tallestHeight());
           if (self->settledHeight_ && std::abs(*self->settledHeight_ - height) < heightTolerance) return;
           self->settledHeight_ = height;
           if (self->onHeight) self->onHeight(static_cast<int>(std::ceil(height)));
@@ -444,7 +458,9 @@ class WebMessageBodyView final : public MessageBodyView {
     }() + "\"";
     page_->runJavaScript(
         qText("(function (n) { var e = document.getElementById(n) || document.getElementsByName(n)[0];"
-              " return e ? e.getBoundingClientRect().top + window.scrollY : null; })(" + quoted + ")"),
+              " if (!e) return null;"
+              " if (" + std::string(scrollsItself() ? "true" : "false") + ") { e.scrollIntoView(); return 0; }"
+              " return e.getBoundingClientRect().top + window.scrollY; })(" + quoted + ")"),
         QWebEngineScript::ApplicationWorld, [self = QPointer(this)](const QVariant& answer) {
           bool ok = false;
           const double top = answer.toDouble(&ok);

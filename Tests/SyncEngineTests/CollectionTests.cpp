@@ -691,7 +691,7 @@ TEST(CollectionOfHostileAnswers, ARefusedAnswerFailsOnlyWhatItAnswered) {
     EXPECT_THAT(notes.seen, Contains("INBOX, UID 2: " + c.refusal));
     EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("was lost"))));
     EXPECT_EQ(signIns(server), 2u);
-    EXPECT_EQ(archive->catalog().selectValue("SELECT group_concat(subject, ',') FROM message").stringValue(),
+    EXPECT_EQ(archive->catalog().selectValue("SELECT group_concat(subject, ',') FROM (SELECT subject FROM message ORDER BY id)").stringValue(),
               "Hostile 1,Hostile 3");
 
     // Asked for again, in words that say the server did send it, and never journalled as

@@ -148,6 +148,27 @@ class HtmlMessageViewTest : public ::testing::Test {
     return answer.value_or(QVariant());
   }
 
+  // The body in a scrolling pane, as the reading pane holds it. The fixture owns the body:
+  // it leaves the pane before the pane goes.
+  struct InPane {
+    QScrollArea pane;
+    MessageBodyView* body = nullptr;
+    ~InPane() { body->setParent(nullptr); }
+  };
+  std::unique_ptr<InPane> shownInPane() {
+    auto held = std::make_unique<InPane>();
+    held->body = body.get();
+    held->pane.resize(700, 300);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    body->setParent(content);
+    column->addWidget(body.get());
+    held->pane.setWidget(content);
+    held->pane.setWidgetResizable(true);
+    held->pane.show();
+    return held;
+  }
+
   // A click of the mouse in the middle of the element, as a reader makes it.
   void click(const char* id, Qt::MouseButton button = Qt::LeftButton) {
     const QVariantList rect =
@@ -271,20 +292,9 @@ TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {
 }
 
 TEST_F(HtmlMessageViewTest, VerticalWheelScrollsThePaneAroundThePage) {
-  QScrollArea pane;
-  pane.resize(700, 300);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  body->setParent(content);
-  // The fixture owns the body: it leaves the pane before the pane goes.
-  struct GiveBack {
-    MessageBodyView* body;
-    ~GiveBack() { body->setParent(nullptr); }
-  } giveBack{body.get()};
   body->setFixedHeight(2000);
-  column->addWidget(body.get());
-  pane.setWidget(content);
-  pane.show();
+  const auto inPane = shownInPane();
+  const QScrollArea& pane = inPane->pane;
   show("<p>" + std::string(200, 'x') + "</p>", false);
   QWidget* surface = body->findChild<QWebEngineView*>()->focusProxy();
   ASSERT_TRUE(surface);
@@ -312,23 +322,12 @@ TEST_F(HtmlMessageViewTest, HeightFollowsTheContentBothWays) {
 // A page taller than the engine can draw in one view asks for no taller a view than it can
 // draw, and scrolls itself: a wheel turned over it moves the page, not the pane around it.
 TEST_F(HtmlMessageViewTest, APageTallerThanCanBeDrawnScrollsItself) {
-  QScrollArea pane;
-  pane.resize(700, 300);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  body->setParent(content);
-  struct GiveBack {
-    MessageBodyView* body;
-    ~GiveBack() { body->setParent(nullptr); }
-  } giveBack{body.get()};
   body->onHeight = [this](int height) {
     heights.push_back(height);
     body->setFixedHeight(height);
   };
-  column->addWidget(body.get());
-  pane.setWidget(content);
-  pane.setWidgetResizable(true);
-  pane.show();
+  const auto inPane = shownInPane();
+  const QScrollArea& pane = inPane->pane;
   show("<div style=\"height:100000px\">tall</div>", false);
   EXPECT_LE(heights.back(), 8192);
   EXPECT_GT(heights.back(), 4000);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 #include <algorithm>
@@ -92,27 +93,42 @@ class ToolbarSpace final : public QWidget {
     if (kind_ == Kind::sidebar) {
       const int reach = tracking ? std::max(0, columnEnd - mapTo(window(), QPoint(0, 0)).x()) : 0;
       if (reach != width()) setFixedWidth(reach);
-    } else if (kind_ == Kind::line && tracking && filler_) {
-      // Only what the toolbar's flexible spaces leave: the items after the line stay in view.
-      int room = 0;
-      bool overflowing = false;
-      if (QWidget* bar = parentWidget()) {
-        for (const QObject* child : bar->children())
-          if (const auto* space = dynamic_cast<const ToolbarSpace*>(child);
-              space && space->kind_ == Kind::flexible && space->isVisible())
-            room += space->width();
-        const auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
-        overflowing = more && more->isVisible();
-      }
-      const int slack = columnEnd - mapTo(window(), QPoint(width() / 2, 0)).x();
-      const int filled = overflowing ? 0 : std::max(0, filler_->width() + std::min(slack, room));
-      if (filled != filler_->width()) filler_->setFixedWidth(filled);
+    } else if (kind_ == Kind::line && tracking && filler_ && !filling_) {
+      // Measured once the toolbar has laid itself out anew: measured in between, the
+      // flexible spaces still hold the room of an item that went into the overflow menu,
+      // and the filler took it for good.
+      filling_ = true;
+      QTimer::singleShot(0, this, [this] {
+        filling_ = false;
+        fill();
+      });
     }
+  }
+
+  void fill() {
+    const bool tracking = column_ && column_->isVisible() && window() == column_->window();
+    if (!tracking || !filler_) return;
+    const int columnEnd = column_->mapTo(window(), QPoint(column_->width(), 0)).x();
+    // Only what the toolbar's flexible spaces leave: the items after the line stay in view.
+    int room = 0;
+    bool overflowing = false;
+    if (QWidget* bar = parentWidget()) {
+      for (const QObject* child : bar->children())
+        if (const auto* space = dynamic_cast<const ToolbarSpace*>(child);
+            space && space->kind_ == Kind::flexible && space->isVisible())
+          room += space->width();
+      const auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+      overflowing = more && more->isVisible();
+    }
+    const int slack = columnEnd - mapTo(window(), QPoint(width() / 2, 0)).x();
+    const int filled = overflowing ? 0 : std::max(0, filler_->width() + std::min(slack, room));
+    if (filled != filler_->width()) filler_->setFixedWidth(filled);
   }
 
   Kind kind_;
   QPointer<QWidget> column_;
   QPointer<ToolbarSpace> filler_;
+  bool filling_ = false;
 };
 
 }  // namespace

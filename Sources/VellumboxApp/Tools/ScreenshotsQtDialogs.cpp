@@ -1,5 +1,6 @@
 // Qt's own dialogs as the application opens them: the panel that opens an archive, a save
-// panel and the print dialog. Their words come from Qt's translations, which the program
+// panel and the print dialog, with the window's card while a print is prepared and written.
+// The dialogs' words come from Qt's translations, which the program
 // loads for the interface language.
 #include <QDir>
 #include <QFileDialog>
@@ -7,6 +8,7 @@
 #include <QPrinter>
 
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/List/PrintMessages.h"
 #include "VellumboxApp/Views/Sheets/ArchiveOpenDialog.h"
@@ -39,6 +41,26 @@ bool shootQtDialogs(vb::ScreenshotSession& session) {
   QPrintDialog print(&printer, session.window);
   vb::PrintMessages::setUp(print, std::nullopt);
   written &= shootDialog(session, &print, QStringLiteral("PrintDialog"));
+  print.hide();
+
+  // The window's card while a print is prepared, and while the chosen pages go to a file.
+  struct PrintStep {
+    const char* title;
+    double fraction;
+    const char* name;
+  };
+  for (const PrintStep& step : {PrintStep{VB_TRANSLATE("Vellumbox", "Preparing the document"), 0.4, "Print-preparing"},
+                                PrintStep{VB_TRANSLATE("Vellumbox", "Writing the printed pages"), 0.6, "Print-writing"}}) {
+    vb::ActivityState activity;
+    activity.title = vb::translated(step.title);
+    activity.isIndeterminate = false;
+    activity.fraction = step.fraction;
+    activity.canCancel = true;
+    session.window->model().setActivity(activity);
+    vb::ScreenshotSession::settle();
+    written &= session.write(session.window, QLatin1String(step.name));
+  }
+  session.window->model().setActivity(std::nullopt);
   return written;
 }
 

@@ -609,9 +609,18 @@ TEST(LargeMessage, TheStripAllHeadersAndSourceShowABoundedPart) {
       const bool longName = tile->findChild<QLabel*>(QStringLiteral("name"))->text().contains(QChar(0x2026));
       EXPECT_EQ(tile->width() == 88, longName) << utf8(tile->toolTip());
     }
-    if (c.id == manyAddresses)
+    if (c.id == manyAddresses) {
       EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("moreRecipients"))->text(),
                 QStringLiteral("+%1 more").arg(qtext(FormatterCache::shared().count(80'000 - 4))));
+      // In a narrow pane the addresses wrap: the count of the others and the date stay in view.
+      pane.resize(620, 900);
+      QApplication::processEvents();
+      for (const char* name : {"moreRecipients", "date"}) {
+        const auto* label = pane.findChild<QLabel*>(QLatin1String(name));
+        EXPECT_LE(label->mapTo(&pane, QPoint(label->width(), 0)).x(), pane.width()) << name;
+      }
+      pane.resize(760, 900);
+    }
 
     const auto* headers = pane.findChild<QPlainTextEdit*>(QStringLiteral("allHeaders"));
     ASSERT_TRUE(headers);

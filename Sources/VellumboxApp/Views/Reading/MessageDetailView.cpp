@@ -38,6 +38,7 @@
 #include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Common/FlowLayout.h"
 #include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Common/WrappedTextView.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
@@ -733,9 +734,10 @@ QWidget* MessageDetailView::recipientLine(const QString& label, const MessageDet
   if (addresses.first.empty()) return nullptr;
   auto* line = new QWidget(this);
   line->setObjectName(QStringLiteral("recipients-") + QString::fromLatin1(field));
-  auto* row = new QHBoxLayout(line);
+  // Long addresses wrap onto further lines: in one line they would make the pane wider than
+  // its window, cutting off the count of the others, the date and the notices below.
+  auto* row = new FlowLayout(4, line);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(4);
   row->addWidget(text(label, 12, inkSecondary(), line));
   for (const MailAddress& address : addresses.first)
     row->addWidget(contactChip(qtext(address.formatted()), address.displayName.value_or(address.address),
@@ -747,7 +749,6 @@ QWidget* MessageDetailView::recipientLine(const QString& label, const MessageDet
     more->setObjectName(QStringLiteral("moreRecipients"));
     row->addWidget(more);
   }
-  row->addStretch(1);
   return line;
 }
 

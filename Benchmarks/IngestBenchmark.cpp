@@ -114,7 +114,10 @@ struct CatalogSplit {
 };
 
 CatalogSplit splitCatalog(const fs::path& catalog) {
-  SQLiteDatabase db(catalog.string(), true, false, "benchmark");
+  // Read as immutable: a read-only connection would leave "-wal" and "-shm" files behind,
+  // and every later read-only opening of the kept archive would then take the slower road
+  // of one beside a writer.
+  SQLiteDatabase db(catalog.string(), true, true, "benchmark");
   CatalogSplit split;
   for (const Row& row : db.query("SELECT name, SUM(pgsize) AS bytes FROM dbstat GROUP BY name")) {
     const std::string name = row.string("name").value_or("");

@@ -57,6 +57,8 @@ std::string utf8(const std::u32string& scalars) {
 
 std::vector<std::string> readings(std::string_view text) {
   std::vector<std::string> out{std::string(text)};
+  // Plain ASCII has one reading, without loading the normalisation data.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return out;
   if (!unicode::isValidUTF8(text)) return out;
   const std::u32string typed = unicode::decodeUTF8(unicode::nfc(text));
   if (std::none_of(typed.begin(), typed.end(), [](char32_t c) { return keepsMarksInIndex(c); })) return out;

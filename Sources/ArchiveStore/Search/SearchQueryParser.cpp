@@ -252,8 +252,11 @@ class TermList {
     terms_.push_back(std::move(term));
   }
   void prefix(const std::string& word) {
-    const std::string upper = unicode::uppercased(word);
-    if (upper == "AND" || upper == "OR" || upper == "NOT") return add({upper, true});
+    // An operator is two or three ASCII letters in any case: a longer word is none.
+    if (word.size() <= 3) {
+      const std::string upper = unicode::uppercased(word);
+      if (upper == "AND" || upper == "OR" || upper == "NOT") return add({upper, true});
+    }
     if (hasLetterOrDigit(word)) add({phraseTerm(word, true)});
   }
   void phrase(const std::string& text) {

@@ -161,10 +161,22 @@ TEST(GermanFolding, APatternFindsEveryReadingOfItsWordsAndNoOtherWord) {
       {"\u03bf\u03b4\u03bf\u03c2", "\u039f\u0394\u039f\u03a3", Anchor::whole, true},
       {"\u039f\u0394\u039f\u03a3", "\u03bf\u03b4\u03cc\u03c2", Anchor::whole, true},
       {"", "anything", Anchor::anywhere, true},
+      // A typed text's readings of plain ASCII, looked for as written before any text is read.
+      {"Z\u00FCrich", "Gruesse aus ZUERICH", Anchor::anywhere, true},
+      {"Z\u00FCrich", "zurichsee", Anchor::anywhere, true},
+      {"Z\u00FCrich", "Zuerch Zrich", Anchor::anywhere, false},
+      {"S\u00F8ren", "Soeren Kierkegaard", Anchor::anywhere, true},
+      {"S\u00F8ren", "Soren Kierkegaard", Anchor::anywhere, false},
+      {"\u03bf\u03b4\u03bf\u03c2", "odos", Anchor::anywhere, false},
+      {"Gr\u00FC\u00DF" "e M\u00FCller", "gruesse\tM\u00FCller", Anchor::anywhere, true},
+      {"caf\u00E9", "Caf\u00E9 Cafe", Anchor::anywhere, true},
+      {"cafe", "CAF\u00C9", Anchor::anywhere, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " / " + c.text + " / " + std::to_string(static_cast<int>(c.anchor)));
     EXPECT_EQ(gf::SpellingPattern(c.typed).foundIn(c.text, c.anchor), c.found);
+    // The text read in full agrees with every shortcut taken for it.
+    EXPECT_EQ(gf::SpellingPattern(c.typed).foundIn(gf::SpelledText(c.text), c.anchor), c.found);
     // The index of fields names every text a pattern is found in: one of the typed text's
     // readings stands in the text as that index holds it.
     if (!c.found || !*c.typed) continue;

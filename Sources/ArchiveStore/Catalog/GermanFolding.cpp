@@ -316,7 +316,6 @@ const std::vector<SpecialLetter>& specialLetters() {
 }
 
 void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd) {
-  if (unicode::isInvisibleInWord(static_cast<char32_t>(c))) return;
   if (unicode::isWhiteSpace(static_cast<char32_t>(c))) {
     if (units.empty() || units.back() != U' ') units.push_back(U' ');
     return;
@@ -325,6 +324,7 @@ void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd) {
     units.push_back(static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
     return;
   }
+  if (unicode::isInvisibleInWord(static_cast<char32_t>(c))) return;
   c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
   if (c == 0xDF) {
     units += U"ss";
@@ -351,25 +351,31 @@ void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd) {
   }
 }
 
-// A set of automaton nodes.
+// A set of automaton nodes. A typed text of up to 128 nodes keeps them in place: a filter
+// tests one text per message, and three allocations for each would cost more than the test.
 class Nodes {
  public:
-  explicit Nodes(std::size_t count) : words_((count + 63) / 64, 0) {}
-  void add(std::uint32_t node) { words_[node / 64] |= std::uint64_t{1} << (node % 64); }
-  bool has(std::uint32_t node) const { return (words_[node / 64] >> (node % 64)) & 1u; }
-  bool empty() const {
-    return std::all_of(words_.begin(), words_.end(), [](std::uint64_t w) { return w == 0; });
+  explicit Nodes(std::size_t count) : count_((count + 63) / 64) {
+    if (count_ > inPlace) spilled_.resize(count_);
   }
-  void clear() { std::fill(words_.begin(), words_.end(), 0); }
+  void add(std::uint32_t node) { words()[node / 64] |= std::uint64_t{1} << (node % 64); }
+  bool has(std::uint32_t node) const { return (words()[node / 64] >> (node % 64)) & 1u; }
+  bool empty() const { return std::all_of(words(), words() + count_, [](std::uint64_t w) { return w == 0; }); }
+  void clear() { std::fill(words(), words() + count_, 0); }
   template <typename Body>
   void forEach(Body&& body) const {
-    for (std::size_t w = 0; w < words_.size(); ++w)
-      for (std::uint64_t bits = words_[w]; bits; bits &= bits - 1)
+    for (std::size_t w = 0; w < count_; ++w)
+      for (std::uint64_t bits = words()[w]; bits; bits &= bits - 1)
         body(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
   }
 
  private:
-  std::vector<std::uint64_t> words_;
+  static constexpr std::size_t inPlace = 2;
+  std::uint64_t* words() { return count_ > inPlace ? spilled_.data() : local_.data(); }
+  const std::uint64_t* words() const { return count_ > inPlace ? spilled_.data() : local_.data(); }
+  std::size_t count_;
+  std::array<std::uint64_t, inPlace> local_{};
+  std::vector<std::uint64_t> spilled_;
 };
 
 }  // namespace
@@ -396,6 +402,13 @@ SpelledText::SpelledText(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   const icu::Normalizer2* nfd = U_SUCCESS(status) ? icu::Normalizer2::getNFDInstance(status) : nullptr;
+  // Below the combining marks every text is composed already (Latin-1, the Latin
+  // extensions): read as it stands, without a copy in UTF-16.
+  const std::u32string scalars = unicode::decodeUTF8(text);
+  if (std::all_of(scalars.begin(), scalars.end(), [](char32_t c) { return c < 0x300; })) {
+    for (char32_t c : scalars) appendRead(units_, static_cast<UChar32>(c), U_SUCCESS(status) ? nfd : nullptr);
+    return;
+  }
   icu::UnicodeString composed = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   if (nfc && U_SUCCESS(status)) {
     icu::UnicodeString normalised = nfc->normalize(composed, status);
@@ -481,9 +494,6 @@ std::optional<std::vector<std::string>> SpellingPattern::indexedReadings(std::st
 }
 
 SpellingPattern::SpellingPattern(std::string_view typed) {
-  if (std::all_of(typed.begin(), typed.end(), [](char c) { return c >= ' ' && c <= '~'; }) &&
-      typed.find("  ") == std::string_view::npos)
-    for (char c : typed) plain_ += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   const SpelledText read(typed);
   edges_.emplace_back();
   std::uint32_t at = 0;
@@ -506,20 +516,46 @@ SpellingPattern::SpellingPattern(std::string_view typed) {
     at = joined;
   }
   accept_ = at;
+  // The readings made of ASCII alone: a letter of the table forks into two, so a typed text
+  // has a few at most; one with more is tested by reading every text.
+  asciiReadingsKnown_ = true;
+  const std::function<void(std::uint32_t, std::string)> walk = [&](std::uint32_t node, std::string reading) {
+    if (!asciiReadingsKnown_) return;
+    if (node == accept_) {
+      if (asciiReadings_.size() == maximumSpellings) {
+        asciiReadingsKnown_ = false;
+        asciiReadings_.clear();
+        return;
+      }
+      asciiReadings_.push_back(std::move(reading));
+      return;
+    }
+    for (const Edge& edge : edges_[node])
+      if (edge.letter < 0x80) walk(edge.to, reading + static_cast<char>(edge.letter));
+  };
+  walk(0, std::string());
 }
 
+namespace {
+
+bool isPlainText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; }) &&
+         text.find("  ") == std::string_view::npos;
+}
+
+}  // namespace
+
 bool SpellingPattern::foundIn(std::string_view text, Anchor anchor) const {
-  // Reading a text costs far more than looking for the typed letters in it as written:
-  // where they stand, it holds them read too, and a text of the same plain kind reads as
-  // itself lower-cased, so it holds them read only where they stand.
-  if (anchor == Anchor::anywhere && !plain_.empty()) {
-    if (std::search(text.begin(), text.end(), plain_.begin(), plain_.end(), [](char written, char typed) {
-          return (written >= 'A' && written <= 'Z' ? written - 'A' + 'a' : written) == typed;
-        }) != text.end())
-      return true;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; }) &&
-        text.find("  ") == std::string_view::npos)
-      return false;
+  // Reading a text costs far more than looking for the typed text's ASCII readings in it as
+  // written: where one stands, the text holds it read too, and a plain text holds one read
+  // only where it stands.
+  if (anchor == Anchor::anywhere && asciiReadingsKnown_) {
+    for (const std::string& reading : asciiReadings_)
+      if (std::search(text.begin(), text.end(), reading.begin(), reading.end(), [](char written, char typed) {
+            return (written >= 'A' && written <= 'Z' ? written - 'A' + 'a' : written) == typed;
+          }) != text.end())
+        return true;
+    if (isPlainText(text)) return false;
   }
   return foundIn(SpelledText(text), anchor);
 }

@@ -90,10 +90,12 @@ class SpellingPattern {
   // two readings and joins again.
   std::vector<std::vector<Edge>> edges_;
   std::uint32_t accept_ = 0;
-  // The typed text lower-cased when it is printable ASCII without two blanks in a row: then
-  // it is its only reading, letter for letter, and a text that holds it as written, in any
-  // case, holds it read too. Empty otherwise.
-  std::string plain_;
+  // Every reading of the typed text that is plain ASCII (lower case), when there are no more
+  // than a few: a text that holds one of them as written, in any case, holds it read too, and
+  // a text of printable ASCII without two blanks in a row reads as itself lower-cased, so it
+  // holds the typed text only where one of them stands as written.
+  std::vector<std::string> asciiReadings_;
+  bool asciiReadingsKnown_ = false;
 };
 
 }  // namespace vb::GermanFolding

@@ -1054,11 +1054,17 @@ TEST(FieldFilterPaths, EveryWayFindsWhatReadingEveryMessageFinds) {
   const auto walked = catalog.select(common.pageSQL(SearchStatement::PageOrder::walkFieldIndex),
                                      SearchStatement::amongNewestParameters(common.pageParameters(5, 0), 160));
   EXPECT_EQ(idsOf(walked), idsOf(catalog.select(common.pageSQL(), common.pageParameters(5, 0))));
-  bool throughIndex = false;
-  const std::string counting = common.countSQL(SearchStatement::CountOrder::scanFieldIndex);
-  for (const Row& step : catalog.select("EXPLAIN QUERY PLAN " + counting, common.parameters()))
-    throughIndex |= step.string("detail").value_or("").starts_with("SCAN m USING COVERING INDEX");
-  EXPECT_TRUE(throughIndex);
+  const SearchStatement readCommon =
+      SearchStatement::build(SearchQueryParser::parse("from:example.com"), true, true, Date::now(), false);
+  for (const auto order : {SearchStatement::CountOrder::scanFieldIndex, SearchStatement::CountOrder::testFieldIndex}) {
+    bool throughIndex = false;
+    const std::string counting = common.countSQL(order);
+    for (const Row& step : catalog.select("EXPLAIN QUERY PLAN " + counting, common.parameters()))
+      throughIndex |= step.string("detail").value_or("").starts_with("SCAN m USING COVERING INDEX");
+    EXPECT_TRUE(throughIndex) << counting;
+    EXPECT_EQ(catalog.selectValue(counting, common.parameters()).intValue(),
+              catalog.selectValue(readCommon.countSQL(), readCommon.parameters()).intValue());
+  }
   archive.reset();
   changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
     for (const char* index : {"idx_message_subject_sent", "idx_message_from_sent", "idx_message_recipients_sent"})

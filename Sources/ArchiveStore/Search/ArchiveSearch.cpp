@@ -384,17 +384,25 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   // Looking up a candidate of the index of fields reads a page of the message table for
   // nearly each one. An index that holds the field's columns holds some ninety messages'
   // fields on a page: from about one candidate in 64 messages on, reading it whole and
-  // meeting the candidates by id costs less.
+  // meeting the candidates by id costs less. Where most messages are candidates (more than
+  // half of the newest), gathering them costs more than testing every entry's field.
   if (!statement.fieldIndex().empty()) {
+    const std::string& match = statement.fieldCandidates().front();
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
     const std::int64_t bound = messages / 64;
-    const auto [probe, probeValues] =
-        SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), bound + 1);
+    const auto [probe, probeValues] = SearchStatement::fieldCandidatesProbe(match, bound + 1);
     if (catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound &&
-        hasIndex(catalog, statement.fieldIndex()))
-      return catalog.selectValue(statement.countSQL(SearchStatement::CountOrder::scanFieldIndex), values)
+        hasIndex(catalog, statement.fieldIndex())) {
+      const std::int64_t newest = std::min<std::int64_t>(messages, 1024);
+      const auto [sample, sampleValues] = SearchStatement::fieldCandidatesProbe(match, newest, messages - newest);
+      const bool most = catalog.selectValue(sample, sampleValues).intValue().value_or(0) * 2 > newest;
+      return catalog
+          .selectValue(statement.countSQL(most ? SearchStatement::CountOrder::testFieldIndex
+                                               : SearchStatement::CountOrder::scanFieldIndex),
+                       values)
           .intValue()
           .value_or(0);
+    }
   }
   // Looking up a hit's row reads a page of the message table for nearly every hit, at
   // random; reading every message once reads each page once, in order. When each of the

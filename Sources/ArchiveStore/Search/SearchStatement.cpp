@@ -327,9 +327,10 @@ std::pair<std::string, SQLParameters> SearchStatement::fullTextHitsProbe(const s
 }
 
 std::pair<std::string, SQLParameters> SearchStatement::fieldCandidatesProbe(const std::string& match,
-                                                                           std::int64_t bound) {
-  return {"SELECT COUNT(*) AS n FROM (SELECT rowid FROM message_field_fts WHERE message_field_fts MATCH ? LIMIT ?)",
-          SQLParameters{match, bound}};
+                                                                           std::int64_t bound, std::int64_t afterID) {
+  return {"SELECT COUNT(*) AS n FROM (SELECT rowid FROM message_field_fts WHERE message_field_fts MATCH ? "
+          "AND rowid > ? LIMIT ?)",
+          SQLParameters{match, afterID, bound}};
 }
 
 std::vector<std::size_t> SearchStatement::fullTextValuePositions() const {
@@ -388,9 +389,14 @@ std::string SearchStatement::countSQL(CountOrder order) const {
       if (at == 0 || sql[at - 1] != '+') sql.insert(at++, 1, '+');
   }
   // SQLite would rather walk a partial index of the messages not erased, row by row.
-  if (order == CountOrder::scanFieldIndex && !fieldIndex_.empty()) {
+  if ((order == CountOrder::scanFieldIndex || order == CountOrder::testFieldIndex) && !fieldIndex_.empty()) {
     constexpr std::string_view table = "FROM message m";
     sql.insert(sql.find(table) + table.size(), " INDEXED BY " + fieldIndex_);
+  }
+  if (order == CountOrder::testFieldIndex && !fieldIndex_.empty()) {
+    // The text is this program's own: the one narrowed field's candidates stand there once.
+    const std::string_view hits = FilterCompiler::fieldHits.view();
+    sql.replace(sql.find(hits), hits.size(), everyMessageAsked.view());
   }
   if (order == CountOrder::scanIndex) {
     // The same truth for every row, never NULL: both columns are NOT NULL.

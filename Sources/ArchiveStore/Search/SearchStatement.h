@@ -84,8 +84,9 @@ class SearchStatement {
   // instead of walking the date index.
   bool offersSortingFieldCandidates() const { return walksDateIndex_ && !fieldCandidates_.empty(); }
   // A statement counting the messages the index of fields names for `match`, at most
-  // `bound` (column "n"), with its values.
-  static std::pair<std::string, SQLParameters> fieldCandidatesProbe(const std::string& match, std::int64_t bound);
+  // `bound` (column "n"), with its values; only those with an id above `afterID`.
+  static std::pair<std::string, SQLParameters> fieldCandidatesProbe(const std::string& match, std::int64_t bound,
+                                                                    std::int64_t afterID = 0);
   SQLParameters pageParameters(std::int64_t limit, std::int64_t offset) const;
   // Where in pageParameters the MATCH expressions of the page's full-text matches stand (the
   // free text's and the boolean language's terms'), the same in every order: the page may
@@ -100,8 +101,9 @@ class SearchStatement {
   // count asks about instead of the message table.
   // scanFieldIndex reads the index that holds the field asked about (fieldIndex) whole
   // instead of looking up each candidate's row, meeting the candidates of the index of
-  // fields by id; only where the catalog has that index.
-  enum class CountOrder { lookUpHits, scanMessages, scanIndex, scanFieldIndex };
+  // fields by id; testFieldIndex reads it whole too and tests every entry's field, without
+  // the candidates. Both only where the catalog has that index.
+  enum class CountOrder { lookUpHits, scanMessages, scanIndex, scanFieldIndex, testFieldIndex };
   // One row with the column "n": the number of matches, at most SearchResult::countCap.
   // Every order counts the same rows; they differ only where the count has full-text matches.
   std::string countSQL(CountOrder order = CountOrder::lookUpHits) const;

@@ -230,24 +230,25 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestFields(const Catal
                                                                      const SearchStatement& statement,
                                                                      const SQLParameters& values, std::int64_t messages,
                                                                      std::int64_t limit, std::int64_t offset) {
-  // The field is tested in its index for each message walked, a few microseconds each (more
-  // for a text that is not plain ASCII), and only the page's rows are read. Gathering the
-  // candidates costs as much as the lists of their runs of three are long: for a value in one
-  // message in eight or more the walk costs less, and it finds a page among the newest
-  // messages unless the value is much rarer than its candidates. Other values are left to
-  // the usual walk over their candidates.
-  constexpr std::int64_t newestPerPassed = 32;
+  // The field is tested in its index for each message walked, a microsecond or so each
+  // (more for a text that is not plain ASCII), and only the page's rows are read. Gathering
+  // the candidates costs as much as the lists of their runs of three are long: for a value in
+  // one message in eight or more the walk costs less, and it finds a page among the newest
+  // messages unless the value is much rarer than its candidates. How common the value is, is
+  // asked of as many of the latest stored messages as the walk takes, which costs little
+  // however long the lists are. Other values are left to the usual walk over their candidates.
+  constexpr std::int64_t newestPerPassed = 32, commonShare = 8;
   const std::int64_t passing = limit + offset;
-  if (!statement.offersWalkingFieldIndex() || limit <= 0 || passing > messages / newestPerPassed ||
+  const std::int64_t walked = newestPerPassed * passing;
+  if (!statement.offersWalkingFieldIndex() || limit <= 0 || walked > messages ||
       !hasIndex(catalog, statement.fieldIndex()))
     return std::nullopt;
-  const std::int64_t commonBound = messages / 8;
+  const std::int64_t commonBound = walked / commonShare;
   const auto [probe, probeValues] =
-      SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), commonBound + 1);
+      SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), commonBound + 1, messages - walked);
   if (catalog.selectValue(probe, probeValues).intValue().value_or(0) <= commonBound) return std::nullopt;
-  std::vector<Row> rows =
-      catalog.select(statement.pageSQL(SearchStatement::PageOrder::walkFieldIndex),
-                     SearchStatement::amongNewestParameters(values, newestPerPassed * passing));
+  std::vector<Row> rows = catalog.select(statement.pageSQL(SearchStatement::PageOrder::walkFieldIndex),
+                                         SearchStatement::amongNewestParameters(values, walked));
   if (static_cast<std::int64_t>(rows.size()) < limit) return std::nullopt;
   return rows;
 }

@@ -410,7 +410,7 @@ std::string FilterCompiler::probingNewMessage(std::string sql) {
 std::optional<std::string> FilterCompiler::fieldCandidates(std::string_view typed, std::string_view columns) {
   // The index holds every run of three characters; a reading is asked as a few of its runs
   // spread over it, its first and last among them, which narrow the search as well as all.
-  constexpr std::size_t run = 3, mostReadings = 16, mostRunsAsked = 8;
+  constexpr std::size_t run = 3, mostReadings = 16, mostRunsAsked = 4;
   const std::optional<std::vector<std::string>> readings =
       GermanFolding::SpellingPattern::indexedReadings(typed, run, mostReadings);
   if (!readings || readings->empty()) return std::nullopt;

@@ -1,39 +1,42 @@
 #include "Foundation/SHA256.h"
 
-#include <openssl/evp.h>
-
 #include <stdexcept>
+
+#include "Foundation/CryptoLibrary.h"
 
 namespace vb {
 
 struct SHA256Hasher::Context {
+  const CryptoLibrary& crypto = CryptoLibrary::load();
   EVP_MD_CTX* ctx = nullptr;
-  ~Context() { EVP_MD_CTX_free(ctx); }
+  ~Context() { crypto.EVP_MD_CTX_free(ctx); }
 };
 
 SHA256Hasher::SHA256Hasher() : context_(std::make_unique<Context>()) {
-  context_->ctx = EVP_MD_CTX_new();
-  if (!context_->ctx || EVP_DigestInit_ex(context_->ctx, EVP_sha256(), nullptr) != 1)
+  const CryptoLibrary& crypto = context_->crypto;
+  context_->ctx = crypto.EVP_MD_CTX_new();
+  if (!context_->ctx || crypto.EVP_DigestInit_ex(context_->ctx, crypto.EVP_sha256(), nullptr) != 1)
     throw std::runtime_error("SHA-256 is unavailable in libcrypto");
 }
 
 SHA256Hasher::~SHA256Hasher() = default;
 
 void SHA256Hasher::update(ByteView bytes) {
-  if (!bytes.empty()) EVP_DigestUpdate(context_->ctx, bytes.data(), bytes.size());
+  if (!bytes.empty()) context_->crypto.EVP_DigestUpdate(context_->ctx, bytes.data(), bytes.size());
 }
 
 SHA256Digest SHA256Hasher::finish() {
   SHA256Digest digest{};
   unsigned int length = 0;
-  EVP_DigestFinal_ex(context_->ctx, digest.data(), &length);
+  context_->crypto.EVP_DigestFinal_ex(context_->ctx, digest.data(), &length);
   return digest;
 }
 
 SHA256Digest sha256(ByteView bytes) {
   SHA256Digest digest{};
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1)
+  const CryptoLibrary& crypto = CryptoLibrary::load();
+  if (crypto.EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, crypto.EVP_sha256(), nullptr) != 1)
     throw std::runtime_error("SHA-256 is unavailable in libcrypto");
   return digest;
 }

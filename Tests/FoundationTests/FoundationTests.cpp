@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <openssl/opensslv.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "Foundation/Bytes.h"
 #include "Foundation/Date.h"
@@ -181,6 +188,52 @@ TEST(SHA256, KnownDigests) {
   hasher.update("bc");
   EXPECT_EQ(digestHex(hasher.finish()), sha256Hex("abc"));
   EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// libcrypto is loaded by the first hash of a process, not when it starts: once, though
+// several threads hash first at the same time. Each case runs in a fresh process of its own.
+TEST(SHA256, LibcryptoIsLoadedByTheFirstHash) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string library = "libcrypto.so." + std::to_string(OPENSSL_VERSION_MAJOR);
+  EXPECT_EXIT(
+      {
+        if (::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+          std::fputs("loaded at start", stderr);
+          std::_Exit(1);
+        }
+        std::atomic<int> right = 0;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i)
+          threads.emplace_back([&right] {
+            if (sha256Hex("abc") == "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad") ++right;
+          });
+        for (std::thread& thread : threads) thread.join();
+        std::fprintf(stderr, "%d of 8 right", right.load());
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "8 of 8 right");
+
+  // A library that is there but cannot be loaded fails the hash with an error that names it.
+  vb::testing::ScratchFolder scratch("crypto");
+  fileio::writeFileAtomically(scratch.path() / library, "");
+  const char* searched = std::getenv("LD_LIBRARY_PATH");
+  const std::string before = searched ? searched : "";
+  ::setenv("LD_LIBRARY_PATH", scratch.path().c_str(), 1);
+  EXPECT_EXIT(
+      {
+        try {
+          sha256Hex("abc");
+        } catch (const std::runtime_error& e) {
+          std::fputs(e.what(), stderr);
+          std::_Exit(0);
+        }
+        std::_Exit(1);
+      },
+      ::testing::ExitedWithCode(0), library + " cannot be loaded: .*too short");
+  if (searched)
+    ::setenv("LD_LIBRARY_PATH", before.c_str(), 1);
+  else
+    ::unsetenv("LD_LIBRARY_PATH");
 }
 
 TEST(LocalizedMessage, FillsPlaceholdersWithoutPrintf) {

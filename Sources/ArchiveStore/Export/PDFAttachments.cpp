@@ -1,7 +1,5 @@
 #include "ArchiveStore/Export/PDFAttachments.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "Foundation/CryptoLibrary.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
 
@@ -52,7 +51,8 @@ std::optional<std::pair<std::int64_t, std::size_t>> referenceAt(std::string_view
 std::string md5Hex(ByteView bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
+  const CryptoLibrary& crypto = CryptoLibrary::load();
+  if (crypto.EVP_Digest(bytes.data(), bytes.size(), digest, &length, crypto.EVP_md5(), nullptr) != 1)
     throw Failure("MD5 is unavailable in libcrypto");
   return hexEncode(ByteView(reinterpret_cast<const char*>(digest), length));
 }

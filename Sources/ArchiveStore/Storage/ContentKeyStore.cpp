@@ -1,22 +1,21 @@
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 
 #include <fcntl.h>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 
-#include "Foundation/SQLiteDatabase.h"
+#include "Foundation/CryptoLibrary.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
+#include "Foundation/SQLiteDatabase.h"
+#include "Foundation/WipeSecret.h"
 #include "Foundation/WriteAheadLog.h"
 
 namespace vb {
@@ -75,8 +74,9 @@ const char* const countAllKeys =
     "SELECT (SELECT COUNT(*) FROM content_key) + (SELECT COUNT(*) FROM blob_key)";
 
 struct CipherContext {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+  const CryptoLibrary& crypto = CryptoLibrary::load();
+  EVP_CIPHER_CTX* ctx = crypto.EVP_CIPHER_CTX_new();
+  ~CipherContext() { crypto.EVP_CIPHER_CTX_free(ctx); }
 };
 
 std::int64_t countOrZero(SQLiteDatabase& db, const char* sql) {
@@ -93,7 +93,7 @@ std::optional<SymmetricKey> readKeyFile(const fs::path& path) {
     if (!bytes || bytes->size() != 32) return std::nullopt;
     SymmetricKey key;
     std::memcpy(key.data(), bytes->data(), 32);
-    OPENSSL_cleanse(bytes->data(), bytes->size());
+    wipeSecret(bytes->data(), bytes->size());
     return key;
   } catch (const std::exception&) {
     return std::nullopt;
@@ -246,7 +246,7 @@ ContentKeyStore::ContentKeyStore(ReadingFrom, const fs::path& readingFrom, std::
   }
 }
 
-ContentKeyStore::~ContentKeyStore() { OPENSSL_cleanse(masterKey_.data(), masterKey_.size()); }
+ContentKeyStore::~ContentKeyStore() { wipeSecret(masterKey_.data(), masterKey_.size()); }
 
 SQLiteDatabase& ContentKeyStore::database() const {
   // A failed open leaves the flag unset: the next use tries again.
@@ -271,7 +271,7 @@ bool ContentKeyStore::migrateKeychainKeyToFile(const std::string& archiveID,
 
 SymmetricKey ContentKeyStore::randomKey() {
   SymmetricKey key;
-  if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+  if (CryptoLibrary::load().RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
     throw CryptoError(CryptoError::Kind::internal, "the random generator failed");
   return key;
 }
@@ -279,22 +279,22 @@ SymmetricKey ContentKeyStore::randomKey() {
 Bytes ContentKeyStore::seal(ByteView data, const SymmetricKey& key, ByteView aad) {
   if (data.size() > 0x7FFFFFF0 || aad.size() > 0x7FFFFFF0) throw KeyError::wrapFailed();
   unsigned char nonce[nonceSize];
-  if (RAND_bytes(nonce, nonceSize) != 1) throw KeyError::wrapFailed();
   CipherContext c;
+  if (c.crypto.RAND_bytes(nonce, nonceSize) != 1) throw KeyError::wrapFailed();
   Bytes out(nonceSize + data.size() + tagSize, '\0');
   std::memcpy(out.data(), nonce, nonceSize);
   auto* cipher = reinterpret_cast<unsigned char*>(out.data()) + nonceSize;
   int len = 0;
-  if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
-      EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) != 1 ||
-      (!aad.empty() && EVP_EncryptUpdate(c.ctx, nullptr, &len,
-                                         reinterpret_cast<const unsigned char*>(aad.data()),
-                                         static_cast<int>(aad.size())) != 1) ||
-      EVP_EncryptUpdate(c.ctx, cipher, &len, reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<int>(data.size())) != 1 ||
-      EVP_EncryptFinal_ex(c.ctx, cipher + len, &len) != 1 ||
-      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, tagSize, cipher + data.size()) != 1)
+  if (!c.ctx || c.crypto.EVP_EncryptInit_ex(c.ctx, c.crypto.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      c.crypto.EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
+      c.crypto.EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce) != 1 ||
+      (!aad.empty() &&
+       c.crypto.EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),
+                                  static_cast<int>(aad.size())) != 1) ||
+      c.crypto.EVP_EncryptUpdate(c.ctx, cipher, &len, reinterpret_cast<const unsigned char*>(data.data()),
+                                 static_cast<int>(data.size())) != 1 ||
+      c.crypto.EVP_EncryptFinal_ex(c.ctx, cipher + len, &len) != 1 ||
+      c.crypto.EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, tagSize, cipher + data.size()) != 1)
     throw KeyError::wrapFailed();
   return out;
 }
@@ -313,16 +313,16 @@ Bytes ContentKeyStore::open(ByteView combined, const SymmetricKey& key, ByteView
   Bytes out(n, '\0');
   int len = 0;
   auto* plain = reinterpret_cast<unsigned char*>(out.data());
-  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
-      EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key.data(), in) != 1 ||
-      (!aad.empty() && EVP_DecryptUpdate(c.ctx, nullptr, &len,
-                                         reinterpret_cast<const unsigned char*>(aad.data()),
-                                         static_cast<int>(aad.size())) != 1) ||
-      EVP_DecryptUpdate(c.ctx, plain, &len, in + nonceSize, static_cast<int>(n)) != 1 ||
-      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, tagSize, tag) != 1 ||
-      EVP_DecryptFinal_ex(c.ctx, plain + len, &len) != 1) {
-    OPENSSL_cleanse(out.data(), out.size());
+  if (!c.ctx || c.crypto.EVP_DecryptInit_ex(c.ctx, c.crypto.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      c.crypto.EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) != 1 ||
+      c.crypto.EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key.data(), in) != 1 ||
+      (!aad.empty() &&
+       c.crypto.EVP_DecryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(aad.data()),
+                                  static_cast<int>(aad.size())) != 1) ||
+      c.crypto.EVP_DecryptUpdate(c.ctx, plain, &len, in + nonceSize, static_cast<int>(n)) != 1 ||
+      c.crypto.EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, tagSize, tag) != 1 ||
+      c.crypto.EVP_DecryptFinal_ex(c.ctx, plain + len, &len) != 1) {
+    wipeSecret(out.data(), out.size());
     throw CryptoError(CryptoError::Kind::authenticationFailure,
                       "sealed data did not authenticate");
   }
@@ -339,12 +339,12 @@ std::optional<SymmetricKey> ContentKeyStore::unwrap(ByteView wrapped, ByteView a
     throw CryptoError(e.kind, where + " is damaged or was not made with this master key (" + e.what() + ")");
   }
   if (plain.size() != 32) {
-    OPENSSL_cleanse(plain.data(), plain.size());
+    wipeSecret(plain.data(), plain.size());
     throw CryptoError(CryptoError::Kind::incorrectParameterSize, where + " is damaged (it is not 32 bytes long)");
   }
   SymmetricKey key;
   std::memcpy(key.data(), plain.data(), 32);
-  OPENSSL_cleanse(plain.data(), plain.size());
+  wipeSecret(plain.data(), plain.size());
   return key;
 }
 
@@ -761,7 +761,7 @@ bool ContentKeyStore::opens(const WrappedKey& key) const {
   try {
     Bytes plain = open(key.wrapped, masterKey_, key.messageID ? decimal(*key.messageID) : key.blobHash);
     const bool whole = plain.size() == 32;
-    OPENSSL_cleanse(plain.data(), plain.size());
+    wipeSecret(plain.data(), plain.size());
     return whole;
   } catch (const CryptoError&) {
     return false;
@@ -1104,7 +1104,7 @@ bool ContentKeyStore::isCopyOfThisStore(const fs::path& file) const {
     const ByteView wrapped(data.data() + at, wrappedSize);
     try {
       Bytes plain = open(wrapped, masterKey_, messageID ? decimal(*messageID) : blobHash);
-      OPENSSL_cleanse(plain.data(), plain.size());
+      wipeSecret(plain.data(), plain.size());
       found = true;
     } catch (const CryptoError&) {
     }

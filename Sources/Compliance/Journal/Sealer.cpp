@@ -6,22 +6,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
 #include <stdexcept>
 
-#include "Foundation/StrictBase64.h"
 #include "Compliance/Journal/Timestamp.h"
+#include "Foundation/CryptoLibrary.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
+#include "Foundation/StrictBase64.h"
 #include "Foundation/StrictNumber.h"
+#include "Foundation/WipeSecret.h"
 
 namespace vb {
 
@@ -33,23 +31,24 @@ constexpr int sealAttempts = 16;
 const std::string sealSuffix = ".seal.json";
 
 struct PKeyDeleter {
-  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+  void operator()(EVP_PKEY* key) const { CryptoLibrary::load().EVP_PKEY_free(key); }
 };
 struct MDContextDeleter {
-  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+  void operator()(EVP_MD_CTX* ctx) const { CryptoLibrary::load().EVP_MD_CTX_free(ctx); }
 };
 using PKey = std::unique_ptr<EVP_PKEY, PKeyDeleter>;
 using MDContext = std::unique_ptr<EVP_MD_CTX, MDContextDeleter>;
 
 PKey privateKeyFromSeed(ByteView seed) {
-  return PKey(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr,
-                                           reinterpret_cast<const unsigned char*>(seed.data()), seed.size()));
+  return PKey(CryptoLibrary::load().EVP_PKEY_new_raw_private_key(
+      EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(seed.data()), seed.size()));
 }
 
 std::optional<Bytes> publicKeyOf(EVP_PKEY* key) {
   Bytes out(keySize, '\0');
   std::size_t length = out.size();
-  if (EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char*>(out.data()), &length) != 1 ||
+  const CryptoLibrary& crypto = CryptoLibrary::load();
+  if (crypto.EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char*>(out.data()), &length) != 1 ||
       length != keySize)
     return std::nullopt;
   return out;
@@ -122,7 +121,7 @@ SealError SealError::badSignature() {
 struct Sealer::Key {
   Bytes seed;
   Bytes publicKey;
-  ~Key() { OPENSSL_cleanse(seed.data(), seed.size()); }
+  ~Key() { wipeSecret(seed.data(), seed.size()); }
 
   static std::unique_ptr<Key> fromSeed(ByteView seed) {
     if (seed.size() != keySize) return nullptr;
@@ -137,13 +136,14 @@ struct Sealer::Key {
   }
 
   Bytes sign(ByteView message) const {
+    const CryptoLibrary& crypto = CryptoLibrary::load();
     PKey pkey = privateKeyFromSeed(seed);
-    MDContext ctx(EVP_MD_CTX_new());
+    MDContext ctx(crypto.EVP_MD_CTX_new());
     Bytes signature(signatureSize, '\0');
     std::size_t length = signature.size();
-    if (!pkey || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1 ||
-        EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char*>(message.data()), message.size()) != 1 ||
+    if (!pkey || !ctx || crypto.EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1 ||
+        crypto.EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
+                              reinterpret_cast<const unsigned char*>(message.data()), message.size()) != 1 ||
         length != signatureSize)
       throw SealError::keyGeneration("the seal could not be signed");
     return signature;
@@ -179,7 +179,7 @@ const Sealer::Key& Sealer::privateKey() {
   }
   if (stored) {
     auto key = Key::fromSeed(*stored);
-    OPENSSL_cleanse(stored->data(), stored->size());
+    wipeSecret(stored->data(), stored->size());
     if (!key) {
       log::error("seal", "the seal key file does not hold a 32-byte Ed25519 key: " + keyPath_.string());
       throw SealError::keyUnavailable();
@@ -192,7 +192,7 @@ const Sealer::Key& Sealer::privateKey() {
   if (useKeychain_ && keyStore_) {
     if (auto data = keyStore_->read(keyStoreService, keychainAccount_)) {
       auto key = Key::fromSeed(*data);
-      OPENSSL_cleanse(data->data(), data->size());
+      wipeSecret(data->data(), data->size());
       if (key) {
         cachedKey_ = std::move(key);
         keyLocationDescription_ = "login keychain";
@@ -202,16 +202,17 @@ const Sealer::Key& Sealer::privateKey() {
   }
 
   Bytes seed(keySize, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(seed.data()), static_cast<int>(seed.size())) != 1)
+  const CryptoLibrary& crypto = CryptoLibrary::load();
+  if (crypto.RAND_bytes(reinterpret_cast<unsigned char*>(seed.data()), static_cast<int>(seed.size())) != 1)
     throw SealError::keyGeneration("no random bytes");
   auto key = Key::fromSeed(seed);
   if (!key) {
-    OPENSSL_cleanse(seed.data(), seed.size());
+    wipeSecret(seed.data(), seed.size());
     throw SealError::keyGeneration("Ed25519 is not available");
   }
 
   if (useKeychain_ && keyStore_ && keyStore_->store(keyStoreService, keychainAccount_, seed)) {
-    OPENSSL_cleanse(seed.data(), seed.size());
+    wipeSecret(seed.data(), seed.size());
     cachedKey_ = std::move(key);
     keyLocationDescription_ = "login keychain";
     return *cachedKey_;
@@ -225,15 +226,15 @@ const Sealer::Key& Sealer::privateKey() {
     // Mode 0600 from the first byte; never replaces a key file that appeared meanwhile.
     created = fileio::createFileExclusively(keyPath_, seed, 0600);
   } catch (...) {
-    OPENSSL_cleanse(seed.data(), seed.size());
+    wipeSecret(seed.data(), seed.size());
     throw;
   }
-  OPENSSL_cleanse(seed.data(), seed.size());
+  wipeSecret(seed.data(), seed.size());
   if (!created) {
     // Another process created the key first: use that one.
     auto other = fileio::readFileIfExists(keyPath_);
     std::unique_ptr<Key> otherKey = other ? Key::fromSeed(*other) : nullptr;
-    if (other) OPENSSL_cleanse(other->data(), other->size());
+    if (other) wipeSecret(other->data(), other->size());
     if (!otherKey) throw SealError::keyUnavailable();
     key = std::move(otherKey);
   }
@@ -413,15 +414,17 @@ bool Sealer::verify(const ChainSeal& seal, const std::optional<std::string>& exp
   auto signature = strictbase64::decode(seal.signature);
   if (!signature) return false;
   if (publicKey->size() != keySize) return false;
-  PKey pkey(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                        reinterpret_cast<const unsigned char*>(publicKey->data()), publicKey->size()));
+  const CryptoLibrary& crypto = CryptoLibrary::load();
+  PKey pkey(crypto.EVP_PKEY_new_raw_public_key(
+      EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(publicKey->data()), publicKey->size()));
   if (!pkey) return false;
   if (expectedKey && *expectedKey != seal.publicKey) return false;
   Bytes payload = seal.signedPayload();
-  MDContext ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1) return false;
-  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
-                          reinterpret_cast<const unsigned char*>(payload.data()), payload.size()) == 1;
+  MDContext ctx(crypto.EVP_MD_CTX_new());
+  if (!ctx || crypto.EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1) return false;
+  return crypto.EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()),
+                                 signature->size(), reinterpret_cast<const unsigned char*>(payload.data()),
+                                 payload.size()) == 1;
 }
 
 bool Sealer::migrateKeychainKeyToFile(const std::string& archiveID, const std::filesystem::path& keyPath,
@@ -433,7 +436,7 @@ bool Sealer::migrateKeychainKeyToFile(const std::string& archiveID, const std::f
   if (!data) return false;
   bool valid = Key::fromSeed(*data) != nullptr;
   if (!valid) {
-    OPENSSL_cleanse(data->data(), data->size());
+    wipeSecret(data->data(), data->size());
     return false;
   }
   if (keyPath.has_parent_path()) std::filesystem::create_directories(keyPath.parent_path(), ec);
@@ -443,7 +446,7 @@ bool Sealer::migrateKeychainKeyToFile(const std::string& archiveID, const std::f
   } catch (const std::exception&) {
     created = false;
   }
-  OPENSSL_cleanse(data->data(), data->size());
+  wipeSecret(data->data(), data->size());
   if (!created) return false;
   ::chmod(keyPath.c_str(), 0600);
   return true;

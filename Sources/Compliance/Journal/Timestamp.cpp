@@ -1,12 +1,11 @@
 #include "Compliance/Journal/Timestamp.h"
 
-#include <openssl/rand.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
+#include "Foundation/CryptoLibrary.h"
 #include "Foundation/CurlLibrary.h"
 #include "Foundation/DER.h"
 #include "Foundation/StrictBase64.h"
@@ -210,7 +209,7 @@ TimestampAuthority::TimestampAuthority(const std::string& address) {
 
 TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
   Bytes nonce(8, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), 8) != 1)
+  if (CryptoLibrary::load().RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), 8) != 1)
     throw TimestampError::transport("no random nonce could be made");
   Bytes body = request(digest, nonce, requestCertificate);
 

@@ -61,8 +61,10 @@ SearchHit hitFrom(const Row& row) {
 ArchiveSearch::ArchiveSearch(MailArchive& archive) : ArchiveSearch(archive, archive.catalog()) {}
 
 SearchStatement ArchiveSearch::statementFor(const Catalog& catalog, const SearchQuery& query) {
+  // Whether the index of fields is whole costs two statements: asked only where a field may be tested.
+  const bool testsFields = query.subject || query.from || query.recipient || query.participant || query.filter;
   return SearchStatement::build(query, catalog.supportsFTS(), catalog.supportsHeaderIndex(), Date::now(),
-                                catalog.supportsFieldIndex());
+                                testsFields && catalog.supportsFieldIndex());
 }
 
 SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationToken& cancel,

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ArchiveStore/Search/SearchError.h"
@@ -68,6 +69,15 @@ std::string unquote(std::string_view text) {
   return std::string(text.substr(1, text.size() - 2));
 }
 
-std::string normalisedKey(std::string_view key) { return unicode::nfc(unicode::lowercased(key)); }
+std::string normalisedKey(std::string_view key) {
+  // Every key of the language is plain ASCII: one written so is lower-cased without ICU.
+  if (std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string lowered(key);
+    for (char& c : lowered)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+  }
+  return unicode::nfc(unicode::lowercased(key));
+}
 
 }  // namespace vb::searchtokens

@@ -234,21 +234,21 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestFields(const Catal
                                                                      std::int64_t limit, std::int64_t offset) {
   // The field is tested in its index for each message walked, a microsecond or so each
   // (more for a text that is not plain ASCII), and only the page's rows are read. Gathering
-  // the candidates costs as much as the lists of their runs of three are long: for a value in
-  // one message in eight or more the walk costs less, and it finds a page among the newest
-  // messages unless the value is much rarer than its candidates. How common the value is, is
-  // asked of as many of the latest stored messages as the walk takes, which costs little
-  // however long the lists are. Other values are left to the usual walk over their candidates.
-  constexpr std::int64_t newestPerPassed = 32, commonShare = 8;
+  // the candidates costs as much as the lists of their runs of three are long, which grows
+  // with the archive, while the walk takes the same few thousand messages: it costs less
+  // whenever it finds a page there. It is taken when as many of the latest stored messages
+  // as it walks name a page of candidates (the value is then in one message in 32 or more,
+  // unless much rarer than its candidates), which costs little however long the lists are.
+  // Other values are left to the usual walk over their candidates.
+  constexpr std::int64_t newestPerPassed = 32;
   const std::int64_t passing = limit + offset;
   const std::int64_t walked = newestPerPassed * passing;
   if (!statement.offersWalkingFieldIndex() || limit <= 0 || walked > messages ||
       !hasIndex(catalog, statement.fieldIndex()))
     return std::nullopt;
-  const std::int64_t commonBound = walked / commonShare;
   const auto [probe, probeValues] =
-      SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), commonBound + 1, messages - walked);
-  if (catalog.selectValue(probe, probeValues).intValue().value_or(0) <= commonBound) return std::nullopt;
+      SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), passing, messages - walked);
+  if (catalog.selectValue(probe, probeValues).intValue().value_or(0) < passing) return std::nullopt;
   std::vector<Row> rows = catalog.select(statement.pageSQL(SearchStatement::PageOrder::walkFieldIndex),
                                          SearchStatement::amongNewestParameters(values, walked));
   if (static_cast<std::int64_t>(rows.size()) < limit) return std::nullopt;

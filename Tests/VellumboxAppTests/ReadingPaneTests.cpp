@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolButton>
@@ -612,12 +614,23 @@ TEST(LargeMessage, TheStripAllHeadersAndSourceShowABoundedPart) {
     if (c.id == manyAddresses) {
       EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("moreRecipients"))->text(),
                 QStringLiteral("+%1 more").arg(qtext(FormatterCache::shared().count(80'000 - 4))));
-      // In a narrow pane the addresses wrap: the count of the others and the date stay in view.
-      pane.resize(620, 900);
-      QApplication::processEvents();
-      for (const char* name : {"moreRecipients", "date"}) {
-        const auto* label = pane.findChild<QLabel*>(QLatin1String(name));
-        EXPECT_LE(label->mapTo(&pane, QPoint(label->width(), 0)).x(), pane.width()) << name;
+      // In a narrow pane the addresses wrap: the count of the others and the date stay in
+      // view; in one narrower than the sender's line, the page scrolls sideways to them.
+      const auto* page = pane.findChild<QScrollArea*>(QStringLiteral("messagePage"));
+      ASSERT_TRUE(page);
+      for (const int width : {620, 380}) {
+        pane.resize(width, 900);
+        QApplication::processEvents();
+        const QScrollBar* sideways = page->horizontalScrollBar();
+        const int inView = page->viewport()->width();
+        for (const char* name : {"moreRecipients", "date"}) {
+          const auto* label = pane.findChild<QLabel*>(QLatin1String(name));
+          const int right = label->mapTo(page->widget(), QPoint(label->width(), 0)).x();
+          if (width == 620 || right <= inView)
+            EXPECT_LE(right, inView) << width << " " << name;
+          else
+            EXPECT_TRUE(sideways->isVisible() && right <= inView + sideways->maximum()) << width << " " << name;
+        }
       }
       pane.resize(760, 900);
     }

@@ -270,7 +270,8 @@ MessageDetailView::MessageDetailView(const MessageActionModels& models, QWidget*
   scroll_->setObjectName(QStringLiteral("messagePage"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A pane narrower than the header's sender line scrolls sideways rather than cut it off.
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   auto* page = new QWidget(scroll_);
   page->setAutoFillBackground(true);
   QPalette palette = page->palette();

@@ -6,8 +6,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <QUrl>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "SyncEngine/SignIn/AppLink.h"
 #include "VellumboxApp/Model/AppModel.h"
@@ -40,6 +43,51 @@ void startWatchdog() { scheduleTick(std::make_shared<BootTiming::Watchdog>(8.0, 
 }  // namespace
 
 bool displayAvailable() { return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY"); }
+
+namespace {
+
+struct HeldMessage {
+  QtMsgType type;
+  int line;
+  QByteArray category, file, function;
+  QString text;
+};
+
+QtMessageHandler handlerBeforeStart = nullptr;
+std::vector<HeldMessage> messagesOfStart;
+
+void refuseUnreachableDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    messagesOfStart.push_back({type, context.line, context.category, context.file, context.function, text});
+    return;
+  }
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  const std::string named = set("WAYLAND_DISPLAY") ? std::string("WAYLAND_DISPLAY=") + wayland
+                            : set("DISPLAY")       ? std::string("DISPLAY=") + x11
+                                                   : std::string("QT_QPA_PLATFORM=") + std::getenv("QT_QPA_PLATFORM");
+  std::fprintf(stderr,
+               "vellumbox-app: the display %s cannot be reached; the command-line tool `vellumbox` works "
+               "without one.\n",
+               named.c_str());
+  std::_Exit(1);
+}
+
+}  // namespace
+
+UnreachableDisplayRefusal::UnreachableDisplayRefusal() {
+  handlerBeforeStart = qInstallMessageHandler(refuseUnreachableDisplay);
+}
+
+UnreachableDisplayRefusal::~UnreachableDisplayRefusal() {
+  qInstallMessageHandler(handlerBeforeStart);
+  for (const HeldMessage& held : messagesOfStart) {
+    const auto text = [](const QByteArray& bytes) { return bytes.isNull() ? nullptr : bytes.constData(); };
+    const QMessageLogContext context(text(held.file), held.line, text(held.function), text(held.category));
+    qt_message_output(held.type, context, held.text);
+  }
+  messagesOfStart.clear();
+}
 
 Application::Application(PreferenceStore& preferences) : preferences_(preferences) {
   QApplication::setApplicationName(qtext(Branding::productName));

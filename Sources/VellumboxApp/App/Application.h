@@ -72,4 +72,17 @@ class Application {
 // an X11 or a Wayland display).
 bool displayAvailable();
 
+// Held while the QApplication is made. A display the environment names but that cannot be
+// reached (a DISPLAY of an X server that is gone) makes the toolkit end the process with an
+// abort, a core dump and advice to reinstall; while this is held, that ends in one line that
+// names the display and the command-line tool instead, exit status 1. The toolkit's own
+// messages of the start are held back until it has started, so a refusal is the only line.
+class UnreachableDisplayRefusal {
+ public:
+  UnreachableDisplayRefusal();
+  ~UnreachableDisplayRefusal();
+  UnreachableDisplayRefusal(const UnreachableDisplayRefusal&) = delete;
+  UnreachableDisplayRefusal& operator=(const UnreachableDisplayRefusal&) = delete;
+};
+
 }  // namespace vb

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "SyncEngine/SignIn/TimestampCredentials.h"
 #include "VellumboxApp/App/Application.h"
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
   vb::setMessageBodyFactory(&vb::HtmlMessageView::make);
   vb::turnOffWebSandboxForRoot();
   vb::keepWebEngineOutputOffStderr();
+  std::optional<vb::UnreachableDisplayRefusal> refusal(std::in_place);
   QApplication app(argc, argv);
+  refusal.reset();
   vb::RunningInstance instance;
   QStringList archives = QApplication::arguments().mid(1);
   archives.removeIf([](const QString& argument) { return argument.startsWith(QLatin1Char('-')); });

@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string_view>
 
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/App/Application.h"
@@ -187,6 +190,44 @@ TEST_F(ApplicationLayer, StartsWithTheBlankWindowAndQuits) {
   guard.start(10000);
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_EQ(seenTitle, QStringLiteral("No archive"));
+}
+
+}  // namespace
+}  // namespace vb
+
+namespace vb {
+namespace {
+
+// Without a display, or with one the environment names that is not there, the program says
+// so in one line that names the command-line tool and ends with status 1: no abort, no core,
+// no advice to reinstall.
+TEST(ApplicationStart, ADisplayThatIsMissingOrCannotBeReachedIsRefusedInOneLine) {
+  int unused = 177;
+  while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused))) ++unused;
+  const struct {
+    const char* display;
+    const char* says;
+  } cases[] = {{nullptr, "no display"}, {"", "no display"}, {"unused", "cannot be reached"}};
+  for (const auto& shape : cases) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) environment.remove(QString::fromLatin1(name));
+    if (shape.display)
+      environment.insert(QStringLiteral("DISPLAY"), std::string_view(shape.display) == "unused"
+                                                        ? QStringLiteral(":%1").arg(unused)
+                                                        : QString::fromLatin1(shape.display));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VB_APP_PATH), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    SCOPED_TRACE(errors.toStdString());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.front().contains(QString::fromLatin1(shape.says)));
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("`vellumbox`")));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Started as root, as the README starts it, the application turns the web engine's sandbox
-// off before its QApplication exists; without that Chromium ends the whole process at the
+// off before its first web page; without that Chromium ends the whole process at the
 // first web view. The engine's own report on itself, and the page's content policy at
 // work, stay off stderr. The child process goes through the application's own preparation with
 // no sandbox setting inherited from the tests.

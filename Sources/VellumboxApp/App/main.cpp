@@ -37,11 +37,13 @@ int main(int argc, char** argv) {
   vb::WebPagePool::registerScheme();
   vb::HtmlMessageView::registerSchemes();
   vb::setMessageBodyFactory(&vb::HtmlMessageView::make);
-  vb::turnOffWebSandboxForRoot();
   vb::keepWebEngineOutputOffStderr();
   std::optional<vb::UnreachableDisplayRefusal> refusal(std::in_place);
   QApplication app(argc, argv);
   refusal.reset();
+  // The web engine reads this when its first page is made, after the display is known to be
+  // there: a refusal stays the only line.
+  vb::turnOffWebSandboxForRoot();
   vb::RunningInstance instance;
   QStringList archives = QApplication::arguments().mid(1);
   archives.removeIf([](const QString& argument) { return argument.startsWith(QLatin1Char('-')); });

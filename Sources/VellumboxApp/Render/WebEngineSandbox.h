@@ -4,7 +4,8 @@
 // tests, the screenshots and the benchmarks — therefore turns the sandbox off, and says so
 // once on stderr. Run as anyone else it changes nothing.
 //
-// Call before the QApplication is made: the engine reads the setting when it starts.
+// Call before the first web page or profile is made: the engine reads the setting when it
+// starts, which is then.
 namespace vb {
 
 void turnOffWebSandboxForRoot();

@@ -23,6 +23,21 @@ bool endsWithCharacter(const std::string& text, std::string_view sign) {
   return !chars.empty() && chars.back() == sign;
 }
 
+// Whether the quote at `at` opens a quoted local part («"John Smith"@example.com»): its
+// closing quote, escapes skipped, stands just before an "@". Such a quote belongs to the
+// address; a quote that closes nothing so is stray.
+bool opensQuotedLocalPart(const std::vector<std::string_view>& chars, std::size_t at) {
+  if (chars[at] != "\"") return false;
+  for (std::size_t i = at + 1; i < chars.size(); ++i) {
+    if (chars[i] == "\\") {
+      ++i;
+    } else if (chars[i] == "\"") {
+      return i + 1 < chars.size() && chars[i + 1] == "@";
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 MailAddress::MailAddress(std::optional<std::string> displayName, std::string address, std::optional<std::string> group)
@@ -56,7 +71,7 @@ std::string MailAddress::formatted() const {
 
 namespace {
 
-// Cuts a decoded list into the tokens of splitTopLevel() as its text arrives, piece by
+// Cuts a list into the tokens of splitTopLevel() as its text arrives, piece by
 // piece, handing each to `take` as it is cut: a list of millions of items is never held as
 // a list of strings, nor as one text.
 class TopLevelTokens {
@@ -196,7 +211,7 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
   std::optional<std::string> displayName;
   if (open && close) {
     addressText = unicode::trimmed(join(chars, *open + 1, *close));
-    displayName = unquote(stripComments(unicode::trimmed(join(chars, 0, *open))));
+    displayName = RFC2047::decode(unquote(stripComments(unicode::trimmed(join(chars, 0, *open)))));
   } else {
     addressText = unicode::trimmed(stripComments(item));
     std::optional<std::size_t> commentOpen, commentClose;
@@ -211,10 +226,10 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
           commentClose = i;
           break;
         }
-    if (commentOpen && commentClose) displayName = unicode::trimmed(join(chars, *commentOpen + 1, *commentClose));
+    if (commentOpen && commentClose) displayName = RFC2047::decode(join(chars, *commentOpen + 1, *commentClose));
   }
 
-  addressText = unicode::trimmed(addressText);
+  addressText = RFC2047::decode(addressText);
   if (addressText.empty()) {
     if (group) return MailAddress(std::nullopt, "", group);
     return std::nullopt;
@@ -222,22 +237,22 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
   const auto addressChars = unicode::characterViews(addressText);
   auto isEdge = [](std::string_view c) { return c == "<" || c == ">" || c == "\"" || c == "'" || c == " "; };
   std::size_t begin = 0, end = addressChars.size();
-  while (begin < end && isEdge(addressChars[begin])) ++begin;
+  while (begin < end && isEdge(addressChars[begin]) && !opensQuotedLocalPart(addressChars, begin)) ++begin;
   while (end > begin && isEdge(addressChars[end - 1])) --end;
   return MailAddress(std::move(displayName), join(addressChars, begin, end), group);
 }
 
 namespace {
 
-// Hands each address of an already decoded list to `take`, in order, with the group it is
+// Hands each address of a list to `take`, in order, with the group it is
 // listed in, as the list's text arrives piece by piece. Once `wanted` says no more are
 // wanted, each further item is only counted, by `skip`, without being read.
 template <class Take, class Wanted, class Skip>
 class AddressItems {
  public:
   AddressItems(Take take, Wanted wanted, Skip skip) : take_(take), wanted_(wanted), skip_(skip) {}
-  void feed(std::string_view decoded) {
-    tokens_.feed(decoded, [this](std::string&& raw) { item(std::move(raw)); });
+  void feed(std::string_view text) {
+    tokens_.feed(text, [this](std::string&& raw) { item(std::move(raw)); });
   }
   void finish() {
     tokens_.finish([this](std::string&& raw) { item(std::move(raw)); });
@@ -248,7 +263,7 @@ class AddressItems {
     std::string token = unicode::trimmed(raw);
     if (token.empty()) return;
     if (endsWithCharacter(token, ":")) {
-      group_ = unicode::trimmed(std::string_view(token).substr(0, token.size() - 1));
+      group_ = RFC2047::decode(std::string_view(token).substr(0, token.size() - 1));
       return;
     }
     if (token == ";") {
@@ -277,9 +292,9 @@ class AddressItems {
 };
 
 template <class Take, class Wanted, class Skip>
-void forEachAddress(std::string_view decoded, Take&& take, Wanted&& wanted, Skip&& skip) {
+void forEachAddress(std::string_view text, Take&& take, Wanted&& wanted, Skip&& skip) {
   AddressItems items(std::ref(take), std::ref(wanted), std::ref(skip));
-  items.feed(decoded);
+  items.feed(text);
   items.finish();
 }
 
@@ -311,7 +326,7 @@ class EncodedWordState {
 // Hands a field's value as it stands in a message (folded, its charset undecided) to
 // `piece`, unfolded and read as HeaderSet reads a value, in pieces of about pieceBytes cut
 // only just after a comma that separates items, outside quotes, comments, angle brackets
-// and encoded words: decoding the pieces one by one gives the text that decoding the
+// and encoded words: reading the pieces one by one gives the addresses that reading the
 // whole value gives.
 template <class Piece>
 void forEachValuePiece(ByteView folded, Piece&& piece) {
@@ -352,7 +367,7 @@ void forEachValuePiece(ByteView folded, Piece&& piece) {
   hand();
 }
 
-// The list, the decoding charged to `meter` and what it keeps to `kept`; `bounded` for a
+// The list, its reading charged to `meter` and what it keeps to `kept`; `bounded` for a
 // meter with a limit, whose addresses bring their allowance and stop at `maxListed`. The
 // list's text comes from `forEachPiece`, which hands it over in one or more pieces.
 template <class ForEachPiece>
@@ -384,11 +399,8 @@ AddressParser::Listed parsedList(ForEachPiece&& forEachPiece, WorkMeter& meter, 
       },
       [] { return true; }, [] {});
   forEachPiece([&](std::string_view value) {
-    // Each piece is decoded whole, so separators that decoding yields take part.
     meter.charge(value.size());
-    const std::string decoded = RFC2047::decode(value);
-    kept.charge(heapcost::of(decoded));
-    items.feed(decoded);
+    items.feed(value);
   });
   items.finish();
   return result;
@@ -417,7 +429,7 @@ AddressParser::Head AddressParser::parseHead(std::optional<std::string_view> val
   Head head;
   if (!value || unicode::trimmed(*value).empty()) return head;
   forEachAddress(
-      RFC2047::decode(*value),
+      *value,
       [&](MailAddress&& address) {
         head.first.push_back(std::move(address));
         ++head.total;
@@ -434,7 +446,7 @@ AddressParser::Head AddressParser::parseHeadFolded(ByteView folded, std::size_t 
         ++head.total;
       },
       [&] { return head.first.size() < limit; }, [&] { ++head.total; });
-  forEachValuePiece(folded, [&](std::string_view piece) { items.feed(RFC2047::decode(piece)); });
+  forEachValuePiece(folded, [&](std::string_view piece) { items.feed(piece); });
   items.finish();
   return head;
 }

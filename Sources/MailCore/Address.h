@@ -43,8 +43,10 @@ void from_json(const nlohmann::json& json, MailAddress& address);
 struct AddressParser {
   AddressParser() = delete;
 
-  // Every address of a header value, in order, duplicates kept. The value is decoded
-  // (RFC 2047) before it is split. Never fails: unreadable items are dropped, except
+  // Every address of a header value, in order, duplicates kept. The value is split into
+  // items first, and each display name, address and group name is then decoded (RFC 2047)
+  // on its own, so that a comma or bracket an encoded word holds never splits an item.
+  // A quote that opens a quoted local part («"John Smith"@site») stays. Never fails: unreadable items are dropped, except
   // that an item inside a group yields an entry with an empty address.
   static std::vector<MailAddress> parseList(std::optional<std::string_view> value);
   // The addresses of a list kept, and those counted beyond them.
@@ -53,13 +55,13 @@ struct AddressParser {
     std::size_t unlisted = 0;
   };
   // As parseList(value), keeping at most `maxListed` addresses and counting the rest. The
-  // decoding is charged to the meter, and each address kept at what it takes on the heap,
+  // value's length is charged to the meter, and each address kept at what it takes on the heap,
   // before it is made, to a meter of listBudget (sized from the value) under it; each brings
   // addressAllowance of its own to both, for what holding it takes beyond its text wherever
   // the message is read under the same meter. An address that does not fit is counted
   // instead of kept, and so is every one after it: a long list costs its count, never the
   // message. A meter without a limit sets none. Throws WorkMeter::Exhausted only when the
-  // meter cannot take the decoding.
+  // meter cannot take the value's length.
   static Listed parseListed(std::optional<std::string_view> value, WorkMeter& meter, std::size_t maxListed);
   // As parseListed, for a field's whole value as it stands in the message: still folded,
   // its charset undecided (HeaderSet's rule: UTF-8, else Windows-1252). It is read in

@@ -361,15 +361,47 @@ std::string Charset::decode(ByteView bytes, const std::optional<std::string_view
   return decodeLooking(bytes, charset, &meter);
 }
 
-std::string Charset::decodeLooking(ByteView bytes, const std::optional<std::string_view>& charset,
-                                   WorkMeter* meter) {
+std::optional<std::string> Charset::decodeReadably(ByteView bytes, const std::optional<std::string_view>& charset,
+                                                   WorkMeter* meter) {
   if (charset) {
-    if (auto text = decodeWithLabel(bytes, *charset, meter)) return std::move(*text);
+    if (auto text = decodeWithLabel(bytes, *charset, meter)) return text;
   }
   if (isValidUTF8(bytes, meter)) return copied(bytes, meter);
+  return std::nullopt;
+}
+
+std::string Charset::decodeLooking(ByteView bytes, const std::optional<std::string_view>& charset,
+                                   WorkMeter* meter) {
+  if (auto text = decodeReadably(bytes, charset, meter)) return std::move(*text);
   // Windows-1252 never fails under our rule for its undefined bytes, so the last step
   // of the chain, one character per byte, is never reached from here.
   return decodeWindows1252(bytes, meter);
+}
+
+std::string Charset::decodeJoined(const std::vector<Piece>& pieces) {
+  std::string text;
+  auto sameLabel = [](const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    return a.has_value() == b.has_value() && (!a || normalizedLabel(*a) == normalizedLabel(*b));
+  };
+  for (std::size_t begin = 0; begin < pieces.size();) {
+    std::size_t end = begin + 1;
+    while (end < pieces.size() && sameLabel(pieces[end].label, pieces[begin].label)) ++end;
+    const std::optional<std::string_view> label =
+        pieces[begin].label ? std::optional<std::string_view>(*pieces[begin].label) : std::nullopt;
+    std::optional<std::string> run;
+    if (end - begin > 1) {
+      Bytes joined;
+      for (std::size_t i = begin; i < end; ++i) joined += pieces[i].bytes;
+      run = decodeReadably(joined, label, nullptr);
+    }
+    if (run) {
+      text += *run;
+    } else {
+      for (std::size_t i = begin; i < end; ++i) text += decode(pieces[i].bytes, label);
+    }
+    begin = end;
+  }
+  return text;
 }
 
 std::string Charset::decodeStart(ByteView start, bool whole, const std::optional<std::string_view>& charset) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Foundation/Bytes.h"
 #include "Foundation/WorkMeter.h"
@@ -40,6 +41,18 @@ struct Charset {
   // nothing to the meter between slices: that looks at its cancellation, and throws
   // OperationCancelled once it is cancelled (or Exhausted once it is spent).
   static std::string decode(ByteView bytes, const std::optional<std::string_view>& charset, WorkMeter& meter);
+  // One text written in pieces, each with its own label (absent where a piece has none,
+  // which is read as decode reads bytes without a label): a run of pieces under one label (compared as
+  // normalizedLabel does) is read as one sequence of bytes when that label or UTF-8 reads
+  // it, so that a character a sender split across two pieces comes out whole. A run that
+  // neither reads is read a piece at a time, as decode reads each piece alone: one bad
+  // piece does not send its neighbours to a fallback reading.
+  struct Piece {
+    Bytes bytes;
+    std::optional<std::string> label;
+  };
+  static std::string decodeJoined(const std::vector<Piece>& pieces);
+
   // The text of the start of a longer text, for a reader that wants only its beginning:
   // the cut moves back by up to three bytes to end on a whole character, so that a
   // character it splits does not send the start to a fallback reading. With `whole` the
@@ -65,6 +78,10 @@ struct Charset {
  private:
   // The label's readings in order; nullopt when none reads the bytes.
   static std::optional<std::string> decodeWithLabel(ByteView bytes, std::string_view label, WorkMeter* meter);
+  // decode's reading short of its last resort (Windows-1252); nullopt when only that
+  // would read the bytes.
+  static std::optional<std::string> decodeReadably(ByteView bytes, const std::optional<std::string_view>& charset,
+                                                   WorkMeter* meter);
   static std::string decodeLooking(ByteView bytes, const std::optional<std::string_view>& charset,
                                    WorkMeter* meter);
 };

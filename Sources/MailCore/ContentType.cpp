@@ -90,8 +90,17 @@ std::string ParameterizedHeader::unquote(std::string_view text) {
   return out;
 }
 
-std::pair<std::optional<std::string>, std::string> ParameterizedHeader::decodeExtended(std::string_view text,
-                                                                                       bool alreadyPercent) {
+namespace {
+
+// An RFC 2231 value taken apart: the charset it names, and its text, which is
+// percent-encoded when `percent` is set and literal otherwise.
+struct ExtendedValue {
+  std::optional<std::string> charset;
+  std::string_view text;
+  bool percent = false;
+};
+
+ExtendedValue splitExtended(std::string_view text, bool alreadyPercent) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const std::size_t apostrophe = text.find('\'', start);
@@ -99,19 +108,56 @@ std::pair<std::optional<std::string>, std::string> ParameterizedHeader::decodeEx
     if (apostrophe == std::string_view::npos) break;
     start = apostrophe + 1;
   }
+  if (parts.size() < 3) return {std::nullopt, text, alreadyPercent};
   std::optional<std::string> charset;
-  std::string_view encoded = text;
-  if (parts.size() < 3) {
-    if (!alreadyPercent) return {std::nullopt, std::string(text)};
-  } else {
-    if (!parts[0].empty()) charset = std::string(parts[0]);
-    // Text after the second apostrophe, later apostrophes included.
-    encoded = text.substr(parts[0].size() + 1 + parts[1].size() + 1);
-    if (!charset && !alreadyPercent) return {std::nullopt, std::string(encoded)};
+  if (!parts[0].empty()) charset = std::string(parts[0]);
+  // Text after the second apostrophe, later apostrophes included.
+  const std::string_view encoded = text.substr(parts[0].size() + 1 + parts[1].size() + 1);
+  const bool percent = charset || alreadyPercent;
+  return {std::move(charset), encoded, percent};
+}
+
+// One numbered piece of a continued parameter, kept as bytes until all pieces are in.
+struct ContinuationPiece {
+  Charset::Piece piece;
+  bool percent = false;  // percent-encoded, so read in the charset the value names
+};
+
+ContinuationPiece continuationPiece(std::string_view rawValue, bool extended, long long number) {
+  if (!extended && number != 0) return {Charset::Piece{Bytes(rawValue), std::nullopt}, false};
+  ExtendedValue split = splitExtended(rawValue, extended);
+  if (!split.percent) return {Charset::Piece{Bytes(split.text), std::nullopt}, false};
+  return {Charset::Piece{percentDecoded(split.text), std::move(split.charset)}, true};
+}
+
+// The pieces in number order, joined before they are read: the charset the value names
+// (normally in piece 0 only) reads every percent-encoded piece after it, and a character
+// a sender split between two pieces comes out whole.
+std::string joinedContinuation(std::map<long long, ContinuationPiece>& numbered) {
+  std::vector<Charset::Piece> pieces;
+  std::optional<std::string> named;
+  for (auto& [number, continuation] : numbered) {
+    if (continuation.percent) {
+      if (continuation.piece.label)
+        named = continuation.piece.label;
+      else
+        continuation.piece.label = named;
+    }
+    pieces.push_back(std::move(continuation.piece));
   }
-  const Bytes bytes = percentDecoded(encoded);
-  std::string decoded = charset ? Charset::decode(bytes, std::string_view(*charset)) : Charset::decode(bytes);
-  return {charset, std::move(decoded)};
+  return Charset::decodeJoined(pieces);
+}
+
+}  // namespace
+
+std::pair<std::optional<std::string>, std::string> ParameterizedHeader::decodeExtended(std::string_view text,
+                                                                                       bool alreadyPercent) {
+  ExtendedValue split = splitExtended(text, alreadyPercent);
+  if (!split.percent) return {std::move(split.charset), std::string(split.text)};
+  const Bytes bytes = percentDecoded(split.text);
+  std::string decoded =
+      split.charset ? Charset::decode(bytes, std::string_view(*split.charset)) : Charset::decode(bytes);
+  return {std::move(split.charset), std::move(decoded)};
 }
 
 std::optional<ParameterizedHeader> ParameterizedHeader::parse(const std::optional<std::string_view>& header) {
@@ -121,7 +167,7 @@ std::optional<ParameterizedHeader> ParameterizedHeader::parse(const std::optiona
 
   ParameterizedHeader result;
   result.value = unicode::lowercased(unicode::trimmed(segments[0]));
-  std::map<std::string, std::map<long long, std::string>> pieces;
+  std::map<std::string, std::map<long long, ContinuationPiece>> pieces;
   for (std::size_t s = 1; s < segments.size(); ++s) {
     const std::string& segment = segments[s];
     const std::size_t equals = segment.find('=');
@@ -136,19 +182,14 @@ std::optional<ParameterizedHeader> ParameterizedHeader::parse(const std::optiona
     const std::size_t star = name.rfind('*');
     if (star != std::string::npos && star + 1 < name.size()) {
       if (auto number = pieceNumber(std::string_view(name).substr(star + 1))) {
-        std::string text = (!extended && *number != 0) ? rawValue : decodeExtended(rawValue, extended).second;
-        pieces[name.substr(0, star)][*number] = std::move(text);
+        pieces[name.substr(0, star)][*number] = continuationPiece(rawValue, extended, *number);
         continue;
       }
     }
     result.parameters[name] = extended ? decodeExtended(rawValue, true).second : RFC2047::decode(rawValue);
   }
   // Continuations, joined in piece order, win over a plain parameter of the same name.
-  for (auto& [base, numbered] : pieces) {
-    std::string joined;
-    for (auto& [number, text] : numbered) joined += text;
-    result.parameters[base] = std::move(joined);
-  }
+  for (auto& [base, numbered] : pieces) result.parameters[base] = joinedContinuation(numbered);
   return result;
 }
 

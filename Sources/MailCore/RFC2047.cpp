@@ -1,6 +1,7 @@
 #include "MailCore/RFC2047.h"
 
 #include <optional>
+#include <vector>
 
 #include "MailCore/Charset.h"
 #include "MailCore/TransferEncoding.h"
@@ -11,7 +12,7 @@ namespace vb {
 namespace {
 
 struct EncodedWord {
-  std::string text;
+  Charset::Piece piece;   // the word's bytes and its charset label
   std::string_view rest;  // the input after the word's closing "?="
 };
 
@@ -70,7 +71,7 @@ std::optional<EncodedWord> parseEncodedWord(std::string_view input, bool& noClos
   } else if (!RFC2047::decodeBEncoding(encoded, bytes)) {
     return std::nullopt;
   }
-  return EncodedWord{Charset::decode(bytes, label), input.substr(close + 2)};
+  return EncodedWord{Charset::Piece{std::move(bytes), std::string(label)}, input.substr(close + 2)};
 }
 
 bool isFoldingSpace(std::string_view gap) {
@@ -135,6 +136,16 @@ bool RFC2047::decodeBEncoding(std::string_view encoded, Bytes& out) {
 std::string RFC2047::decode(std::string_view value) {
   if (value.find("=?") == std::string_view::npos) return unicode::trimmed(value);
   std::string result;
+  // Adjacent words are read together: a sender may split one character across two words
+  // of the same charset (whatever their encodings), and only their joined bytes read it.
+  std::vector<Charset::Piece> words;
+  auto append = [&](std::string_view text) {
+    if (!words.empty()) {
+      result += Charset::decodeJoined(words);
+      words.clear();
+    }
+    result.append(text);
+  };
   std::string_view rest = value;
   bool previousWasWord = false;
   std::string_view heldGap;
@@ -142,7 +153,7 @@ std::string RFC2047::decode(std::string_view value) {
   for (;;) {
     const std::size_t start = rest.find("=?");
     if (start == std::string_view::npos) {
-      result.append(rest);
+      append(rest);
       break;
     }
     const std::string_view gap = rest.substr(0, start);
@@ -152,18 +163,18 @@ std::string RFC2047::decode(std::string_view value) {
       if (previousWasWord && isFoldingSpace(gap)) {
         heldGap = gap;
       } else {
-        result.append(gap);
+        append(gap);
       }
     }
     rest = rest.substr(start + 2);
     auto word = parseEncodedWord(rest, noCloseAhead);
     previousWasWord = word.has_value();
     if (word) {
-      result += word->text;
+      words.push_back(std::move(word->piece));
       rest = word->rest;
     } else {
       // A malformed word stays as written: copy the gap and "=?", read on after it.
-      result.append(heldGap);
+      append(heldGap);
       result += "=?";
     }
   }

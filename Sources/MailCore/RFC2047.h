@@ -10,7 +10,8 @@ namespace vb {
 
 struct RFC2047 {
   // Decodes every well-formed encoded word, drops the white space between adjacent
-  // words, and trims the result.
+  // words, and trims the result. Adjacent words of one charset are read as one run of
+  // bytes (Charset::decodeJoined), so a character split across two words comes out whole.
   static std::string decode(std::string_view value);
   // The value unchanged when every scalar lies in 0x20…0x7F, else one "=?UTF-8?B?…?="
   // word (never folded or split).

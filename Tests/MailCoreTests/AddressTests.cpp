@@ -37,7 +37,23 @@ TEST(AddressParser, ReadsTheFormsMailUses) {
       {"Sales Desk <desk@site>", {{"Sales Desk", "desk@site", none}}},
       {"\"Desk, Sales\" <desk@site>, info@host", {{"Desk, Sales", "desk@site", none}, {none, "info@host", none}}},
       {"=?UTF-8?Q?B=C3=BCro?= <office@site>", {{"B\u00FCro", "office@site", none}}},
-      {"=?UTF-8?Q?Desk=2C_Sales?= <desk@site>", {{none, "Desk", none}, {"Sales", "desk@site", none}}},
+      // Items are split before their names are decoded: a comma an encoded word holds
+      // is part of the name, and so are brackets and quotes.
+      {"=?UTF-8?Q?Desk=2C_Sales?= <desk@site>", {{"Desk, Sales", "desk@site", none}}},
+      {"=?UTF-8?Q?M=C3=BCller=2C_J=C3=BCrgen?= <j@example.de>, b@site",
+       {{"M\u00FCller, J\u00FCrgen", "j@example.de", none}, {none, "b@site", none}}},
+      {"=?UTF-8?Q?a=3Cb=3E=22?= <ab@site>", {{"a<b>\"", "ab@site", none}}},
+      {"\"=?UTF-8?Q?Desk=2C_Sales?=\" <desk@site>", {{"Desk, Sales", "desk@site", none}}},
+      {"desk@site (=?UTF-8?Q?B=C3=BCro=2C_Z=C3=BCrich?=)", {{"B\u00FCro, Z\u00FCrich", "desk@site", none}}},
+      {"=?UTF-8?Q?T=C3=A9am?=: a@site;", {{none, "a@site", "T\u00E9am"}}},
+      // A character split between two words of a sender name comes out whole.
+      {"=?UTF-8?Q?J=C3?= =?UTF-8?B?vHJnZW4=?= <j@site>", {{"J\u00FCrgen", "j@site", none}}},
+      // A quote that opens a quoted local part stays; stray quotes go.
+      {"<\"John Smith\"@example.com>", {{none, "\"John Smith\"@example.com", none}}},
+      {"John <\"j.\\\"s\\\"\"@example.com>", {{"John", "\"j.\\\"s\\\"\"@example.com", none}}},
+      {"\"John Smith\"@example.com", {{none, "\"John Smith\"@example.com", none}}},
+      {"<\"john@example.com\">", {{none, "john@example.com", none}}},
+      {"<\"john\">", {{none, "john", none}}},
       {"desk@site (Sales Desk)", {{"Sales Desk", "desk@site", none}}},
       {"Team: a@site, B <b@site>; c@host",
        {{none, "a@site", "Team"}, {"B", "b@site", "Team"}, {none, "c@host", none}}},

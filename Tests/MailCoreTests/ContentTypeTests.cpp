@@ -29,6 +29,11 @@ TEST(ContentType, ParsesValuesAndParameters) {
       {"attachment; filename*0*=UTF-8''%C3%A4; filename*1*=%C3%B6; filename*2=%20.txt", "attachment",
        {{"filename", "äö%20.txt"}}},  // a plain later piece is taken as it stands
       {"attachment; filename=\"=?UTF-8?B?w6QudHh0?=\"", "attachment", {{"filename", "ä.txt"}}},
+      // Continuations are joined before they are read, in the charset piece 0 names.
+      {"attachment; filename*0*=utf-8''Gr%C3; filename*1*=%BC%C3%9Fe.pdf", "attachment", {{"filename", "Grüße.pdf"}}},
+      {"attachment; filename*0*=koi8-r''%F0%D2; filename*1*=%C9%D7%C5%D4.txt", "attachment",
+       {{"filename", "Привет.txt"}}},
+      {"attachment; filename=\"=?utf-8?q?Gr=C3?= =?utf-8?q?=BC=C3=9Fe.pdf?=\"", "attachment", {{"filename", "Grüße.pdf"}}},
       {"attachment; filename=\"x.txt\"; filename*0=\"y\"; filename*1=\".txt\"", "attachment",
        {{"filename", "y.txt"}}},
       {"text/plain; format=flowed; format=fixed", "text/plain", {{"format", "fixed"}}},

@@ -42,6 +42,44 @@ TEST(ParsedMessage, ReadsHeaderValuesOfARealMessage) {
   EXPECT_EQ(m.sha256(), "b9eac26dc4656f3663006f329e945caa260cb7d7b26168910106542a151262d5");
 }
 
+// Headers as sending programs write them: names with a comma in an encoded word, a
+// character split between two encoded words or two continuations of a file name, quoted
+// local parts. Each fixture with its reading written out.
+TEST(ParsedMessage, ReadsHeadersAsTheirSendersMeantThem) {
+  struct Case {
+    const char* fixture;
+    std::string subject;
+    std::vector<MailAddress> from, to;
+    std::vector<std::optional<std::string>> attachmentNames;
+  };
+  const Case cases[] = {
+      {"encoded-comma.eml",
+       "Termin",
+       {MailAddress("M\u00FCller, J\u00FCrgen", "j@example.de")},
+       {MailAddress("Desk, Sales", "desk@site"), MailAddress(std::nullopt, "info@host")},
+       {}},
+      {"split-character.eml",
+       "Gr\u00FC\u00DFe aus M\u00FCnchen",
+       {MailAddress("J\u00FCrgen M\u00FCller", "j@example.de")},
+       {MailAddress(std::nullopt, "desk@site")},
+       {"Gr\u00FC\u00DFe.pdf", "M\u00FCnchen.pdf"}},
+      {"quoted-local-part.eml",
+       "Quoted",
+       {MailAddress("John Smith", "\"John Smith\"@example.com")},
+       {MailAddress(std::nullopt, "\"j.smith\"@example.com"), MailAddress(std::nullopt, "desk@site")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    const ParsedMessage m(fileio::readFile(std::filesystem::path(VB_FIXTURES_DIR) / "headers" / c.fixture));
+    EXPECT_EQ(m.subject(), c.subject) << c.fixture;
+    EXPECT_EQ(m.from(), c.from) << c.fixture;
+    EXPECT_EQ(m.to(), c.to) << c.fixture;
+    std::vector<std::optional<std::string>> names;
+    for (const auto& a : m.attachments()) names.push_back(a.filename);
+    EXPECT_EQ(names, c.attachmentNames) << c.fixture;
+  }
+}
+
 TEST(ParsedMessage, AlternativeBodiesAndIndexText) {
   const ParsedMessage m = fixture("alternative.eml");
   EXPECT_EQ(m.plainTextBody(), "Gr\u00FC\u00DFe aus Z\u00FCrich");

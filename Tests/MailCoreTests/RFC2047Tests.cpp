@@ -35,6 +35,14 @@ TEST(RFC2047, DecodesEncodedWords) {
       {"=?x?Y?z?= =?UTF-8?Q?a?=", "=?x?Y?z?= a"},
       {"=?UTF-8?Q?a?= =?x?Y?z?= =?UTF-8?Q?b?=", "a =?x?Y?z?= b"},
       {"=?UTF-8?Q?a?= , =?UTF-8?Q?b?=", "a , b"},
+      // A character split across adjacent words of one charset is read whole, whatever
+      // the words' encodings; a word that will not join keeps its own reading.
+      {"=?utf-8?q?Gr=C3?= =?utf-8?q?=BC=C3=9Fe_aus_M=C3=BCnchen?=", "Grüße aus München"},
+      {"=?UTF-8?Q?Gr=C3?=\r\n =?utf-8?B?vMOfZQ==?=", "Grüße"},
+      {"=?UTF-8?Q?=C3=BC?= =?UTF-8?Q?=E4?=", "üä"},
+      {"=?ISO-8859-1?Q?=E4?= =?UTF-8?Q?=C3=BC?=", "äü"},
+      {"=?UTF-8?Q?=C3?= x =?UTF-8?Q?=BC?=", "Ã x ¼"},  // not adjacent: each word alone
+      {"=?UTF-8?Q?=C3?= =?x?Y?z?= =?UTF-8?Q?=BC?=", "Ã =?x?Y?z?= ¼"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(RFC2047::decode(input), expected) << input;
 }

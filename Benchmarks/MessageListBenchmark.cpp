@@ -2,8 +2,9 @@
 // MessageListBenchmark --shapes [--addresses <n>] [--keep <archive to write and keep>]
 //
 // With --shapes: the reading pane, offscreen, showing messages of the shapes that freeze a
-// window when laid out whole on its thread — a plain body of 20 KB, 1 MB and 6 MB, a
-// Subject of 400 KB, 9,999 attachments with names of 200 characters, a To of 4,000,000
+// window when laid out whole on its thread — a plain body of 20 KB, 1 MB, 6 MB and 59 MB,
+// 1,000,000 lines of 15 characters, an HTML body of 59 MB (drawn as its text: the benchmark
+// has no web engine), a Subject of 400 KB, 9,999 attachments with names of 200 characters, a To of 4,000,000
 // addresses (fewer with --addresses) — and each as an attached message in its preview:
 // for each, the longest the GUI thread was busy in one go while it was selected, resized
 // twice, had All Headers shown and hidden, and was selected whole and copied, beside the
@@ -105,6 +106,13 @@ int shapes(long addresses, const std::optional<std::filesystem::path>& keep) {
   shapes.push_back({"plain body of 20 KB", "From: a@example.org\r\nSubject: Small\r\n\r\n" + lines(20'000)});
   shapes.push_back({"plain body of 1 MB", "From: a@example.org\r\nSubject: Report\r\n\r\n" + lines(1'000'000)});
   shapes.push_back({"plain body of 6 MB", "From: a@example.org\r\nSubject: Log\r\n\r\n" + lines(6'000'000)});
+  shapes.push_back({"plain body of 59 MB", "From: a@example.org\r\nSubject: Export\r\n\r\n" + lines(59'000'000)});
+  std::string shortLines;
+  for (int i = 0; i < 1'000'000; ++i) shortLines += "row " + std::to_string(1'000'000 + i).substr(1) + " ok\r\n";
+  shapes.push_back({"1,000,000 lines of 15 characters", "From: a@example.org\r\nSubject: Rows\r\n\r\n" + shortLines});
+  shapes.push_back({"HTML body of 59 MB", "From: a@example.org\r\nSubject: Page\r\nMIME-Version: 1.0\r\n"
+                                          "Content-Type: text/html; charset=utf-8\r\n\r\n<html><body>" +
+                                              lines(59'000'000) + "</body></html>\r\n"});
   std::string subject;
   while (subject.size() < 400'000) subject += "subject words ";
   shapes.push_back({"Subject of 400 KB", "From: a@example.org\r\nSubject: " + subject + "\r\n\r\nHello.\r\n"});

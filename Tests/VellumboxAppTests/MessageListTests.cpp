@@ -397,6 +397,38 @@ TEST_F(MessageListTest, SelectionIsTheModelsAndClicksFollowTheListsRules) {
   EXPECT_FALSE(model->selectedMessageID());
 }
 
+// Ctrl+A selects every message of the list, the 250 not loaded yet too, in the list's order
+// for what acts on the selection; the rows loaded later show as selected, a list read again
+// after a change keeps them all, and a click afterwards is an ordinary selection again.
+TEST_F(MessageListTest, SelectAllTakesEveryMessageOfTheListLoadedOrNot) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 450); });
+  showList();
+  MessageList* list = view->list();
+  ASSERT_EQ(list->rows()->rowCount(), 200);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  drain();
+  EXPECT_EQ(model->selectedMessageIDs().size(), 450u);
+  const std::vector<std::int64_t> ordered = model->search().selectedInListOrder();
+  ASSERT_EQ(ordered.size(), 450u);
+  for (std::size_t row = 0; row < 200; ++row) EXPECT_EQ(ordered[row], model->search().messages()[row].id);
+  for (int page = 0; page < 3; ++page) {
+    list->scrollToBottom();
+    QApplication::processEvents();
+    drain();
+  }
+  ASSERT_EQ(list->rows()->rowCount(), 450);
+  EXPECT_EQ(list->selectionModel()->selectedRows().size(), 450);
+  for (std::size_t row = 0; row < 450; ++row) EXPECT_EQ(ordered[row], model->search().messages()[row].id);
+  model->search().reloadAfterChange();
+  drain();
+  EXPECT_EQ(model->selectedMessageIDs().size(), 450u);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->rows()->index(0)).center());
+  drain();
+  EXPECT_EQ(model->selectedMessageIDs().size(), 1u);
+  EXPECT_EQ(model->search().selectedInListOrder().size(), 1u);
+}
+
 TEST_F(MessageListTest, ContextMenuShowsTheItemsOfItsTargets) {
   openArchive(
       [](MailArchive& archive) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <algorithm>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -496,6 +497,48 @@ TEST(WrappedText, SlicesOfALongParagraphBreakWhereTheWholeParagraphDoes) {
   EXPECT_TRUE(std::equal(start.starts.begin(), start.starts.end(), expected.begin()));
 }
 
+// A text of more lines than the tallest widget can hold (a body of a million short lines at
+// the pane's text size; here fewer lines of a large font) shows as many as fit, and its end,
+// scrolled to, says where it stops and how many lines the text has.
+TEST(WrappedText, ATextTallerThanAWidgetCanBeSaysWhereItStops) {
+  QString text;
+  for (int row = 0; row < 90'000; ++row) text += QStringLiteral("row %1 ok\n").arg(row, 6, 10, QLatin1Char('0'));
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* view = new WrappedTextView;
+  QFont font = view->font();
+  font.setPixelSize(200);
+  view->setFont(font);
+  std::optional<std::pair<std::size_t, std::size_t>> told;
+  view->stopNotice = [&told](std::size_t shown, std::size_t lines, bool exact) {
+    if (exact) told.emplace(shown, lines);
+    return QStringLiteral("stops at %1 of %2").arg(shown).arg(lines);
+  };
+  view->setText(text);
+  area.setWidget(view);
+  area.resize(2600, 800);
+  area.show();
+  QTRY_VERIFY_WITH_TIMEOUT(!view->wrapsInBackground(), 60000);
+  ASSERT_TRUE(view->stopsShort());
+  EXPECT_EQ(view->lineCount(), 90'000u);
+  const std::size_t reachable = view->reachableLineCount();
+  EXPECT_GT(reachable, 60'000u);
+  EXPECT_LT(reachable, 90'000u);
+  // Scrolled to its end, the view shows its last reachable line and the notice below it.
+  area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  const int noticeBottom = view->padding().top() + static_cast<int>(reachable + 3) * view->lineHeight();
+  EXPECT_LE(noticeBottom, view->height());
+  EXPECT_LE(noticeBottom, area.verticalScrollBar()->value() + area.viewport()->height());
+  told.reset();
+  view->repaint();
+  ASSERT_TRUE(told);
+  EXPECT_EQ(*told, std::make_pair(reachable, std::size_t{90'000}));
+  // A click below the last reachable line puts the cursor at its end, never past it.
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, QPoint(100, noticeBottom - 10));
+  EXPECT_EQ(view->selectedText(), text.left(static_cast<qsizetype>(reachable) * 14 - 1));
+}
+
 // A body of a megabyte, or of one line of 600 KB, and a subject of 400 KB show whole and
 // selectable, wrapped to the pane; a paint lays out what is in sight, and a narrower pane
 // wraps them anew.
@@ -631,6 +674,8 @@ TEST(LargeMessage, TheStripAllHeadersAndSourceShowABoundedPart) {
           else
             EXPECT_TRUE(sideways->isVisible() && right <= inView + sideways->maximum()) << width << " " << name;
         }
+        // The body is laid out as wide as the pane shows it, not as wide as the sender's line.
+        EXPECT_LE(pane.findChild<WrappedTextView*>(QStringLiteral("plainBody"))->width(), inView) << width;
       }
       pane.resize(760, 900);
     }

@@ -52,6 +52,8 @@ class RequestGeneration {
  public:
   unsigned long long next() { return ++current_; }
   bool isCurrent(unsigned long long generation) const { return generation == current_; }
+  // The newest request, for work that must be dropped once another request of this kind starts.
+  unsigned long long current() const { return current_; }
   // Makes every request started so far stale (the archive was closed, the selection cleared).
   void invalidate() { ++current_; }
 

@@ -130,9 +130,7 @@ void ExportModel::printToFileWithoutWindow(const QString& pdfPath, const PrintCh
 void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool includeBodies, bool toPrinter) {
   const std::shared_ptr<ArchiveSession>& session = window_.session();
   if (!session) return;
-  std::vector<std::int64_t> chosen = ids;
-  if (chosen.empty())
-    for (const MessageRow& row : selectedRows(search_.messages(), window_.selectedMessageIDs())) chosen.push_back(row.id);
+  std::vector<std::int64_t> chosen = ids.empty() ? search_.selectedInListOrder() : ids;
 
   QString destination;
   if (toPrinter) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "Foundation/StrictNumber.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
@@ -125,6 +126,9 @@ SearchModel::SearchModel(WindowContext& window) : app_(window) {
   if (auto stored = app_.preferences().value(prefkey::liveSearch))
     if (auto* flag = std::get_if<bool>(&*stored)) liveSearch_ = *flag;
   liveSearchTask_.setSingleShot(true);
+  connect(&app_, &WindowContext::selectedMessageIDsChanged, this, [this] {
+    if (!selectingEveryMessage_) everyMessage_.clear();
+  });
 }
 
 void SearchModel::setSearchText(QString value) {
@@ -342,10 +346,12 @@ void SearchModel::reload(std::function<void()> then, int pages, bool keepPlace, 
         // The page's own time until the count adds its share.
         setSearchElapsed(result.elapsed);
         setLastSearchMilliseconds(static_cast<int>(result.elapsed * 1000));
+        const bool everyMessageSelected = !everyMessage_.empty();
         std::set<std::int64_t> kept;
         for (std::int64_t id : app_.selectedMessageIDs())
           if (lists(messages_, id)) kept.insert(id);
         app_.setSelectedMessageIDs(std::move(kept));
+        if (everyMessageSelected) selectEveryMessage();
         const std::optional<std::int64_t>& shown = app_.selectedMessageID();
         if (!shown || !lists(messages_, *shown))
           app_.setSelectedMessageID(messages_.empty() ? std::nullopt : std::optional<std::int64_t>(messages_.front().id));
@@ -481,6 +487,47 @@ void SearchModel::applyLiveSearchDefault() {
   // The shared rule stores false at most once, while the preference was never set.
   const std::int64_t messages = app_.session()->organisation().totals().stats.messages;
   if (!vb::applyLiveSearchDefault(app_.preferences(), messages) && liveSearch_) setLiveSearch(false);
+}
+
+void SearchModel::selectEveryMessage() {
+  expectMainThread(*this);
+  if (!app_.session()) return;
+  SearchQuery query;
+  try {
+    query = currentQuery(0);
+  } catch (const std::exception& error) {
+    app_.setErrorMessage(qtext(localised(error)));
+    return;
+  }
+  // Selecting is no search of the user's: it is not journalled.
+  query.recordInJournal = false;
+  const unsigned long long list = searchRequests_.current();
+  runOnArchive(
+      app_,
+      [query](MailArchive& archive, const ArchiveReader& reader) {
+        return ArchiveSearch(archive, reader.catalog()).matchingIDs(query);
+      },
+      [this, list](BackgroundOutcome<std::vector<std::int64_t>> outcome) {
+        if (!searchRequests_.isCurrent(list)) return;
+        if (!outcome.succeeded()) return reportSearchFailure(outcome.error);
+        selectingEveryMessage_ = true;
+        app_.setSelectedMessageIDs(std::set<std::int64_t>(outcome.value->begin(), outcome.value->end()));
+        selectingEveryMessage_ = false;
+        everyMessage_ = std::move(*outcome.value);
+      });
+}
+
+std::vector<std::int64_t> SearchModel::selectedInListOrder() const {
+  const std::set<std::int64_t>& selected = app_.selectedMessageIDs();
+  std::vector<std::int64_t> ordered;
+  std::set<std::int64_t> listed;
+  for (const MessageRow& row : selectedRows(messages_, selected)) {
+    ordered.push_back(row.id);
+    listed.insert(row.id);
+  }
+  for (std::int64_t id : everyMessage_)
+    if (selected.count(id) && !listed.count(id)) ordered.push_back(id);
+  return ordered;
 }
 
 std::vector<MessageRow> SearchModel::contextTargets(const MessageRow& row) const {

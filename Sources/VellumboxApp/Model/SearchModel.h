@@ -121,6 +121,15 @@ class SearchModel final : public QObject {
   // Turns live search off for a large archive while the user never chose (once).
   void applyLiveSearchDefault();
 
+  // Select All in the list: every message the list holds, loaded or not. Their ids are read
+  // on the archive's pool in the list's order and become the window's selection when they
+  // arrive, unless the list was read anew meanwhile; a list read again after a change keeps
+  // every message selected. A selection changed afterwards is the user's own again.
+  void selectEveryMessage();
+  // The selected messages in the list's order: the loaded rows as listed, then those a
+  // Select All took beyond them.
+  std::vector<std::int64_t> selectedInListOrder() const;
+
   // What the list's selection means for one row. The rows a message's context menu acts on:
   // the loaded selected rows, in list order, when `row` is one of two or more selected
   // messages; otherwise `row` alone.
@@ -188,6 +197,9 @@ class SearchModel final : public QObject {
   // What is to run once the reload under way has published its list and totals.
   std::vector<std::function<void()>> afterReload_;
   RequestGeneration pageRequests_;
+  // The ids of the Select All in force, in the list's order; none once the selection changed.
+  std::vector<std::int64_t> everyMessage_;
+  bool selectingEveryMessage_ = false;
   // The pending search-as-you-type delay (single shot).
   QTimer liveSearchTask_;
   bool liveSearchTimerReady_ = false;

@@ -7980,5 +7980,13 @@ Und davor: %2$@</translation>
         <source>The search index could not be rebuilt</source>
         <translation>Der Suchindex konnte nicht neu aufgebaut werden</translation>
     </message>
+    <message>
+        <source>The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Der Bereich zeigt die ersten %1 der %2 Zeilen dieses Textes. „Nachricht sichern“ in der Symbolleiste bewahrt die ganze Nachricht als .eml-Datei.</translation>
+    </message>
+    <message>
+        <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Der Bereich zeigt die ersten %1 von etwa %2 Zeilen dieses Textes. „Nachricht sichern“ in der Symbolleiste bewahrt die ganze Nachricht als .eml-Datei.</translation>
+    </message>
 </context>
 </TS>

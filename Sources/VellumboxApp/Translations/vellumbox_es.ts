@@ -7980,5 +7980,13 @@ Y antes: %2$@</translation>
         <source>The search index could not be rebuilt</source>
         <translation>No se pudo reconstruir el índice de búsqueda</translation>
     </message>
+    <message>
+        <source>The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>El panel muestra las primeras %1 de las %2 líneas de este texto. «Guardar mensaje» en la barra de herramientas conserva el mensaje entero en un archivo .eml.</translation>
+    </message>
+    <message>
+        <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>El panel muestra las primeras %1 de unas %2 líneas de este texto. «Guardar mensaje» en la barra de herramientas conserva el mensaje entero en un archivo .eml.</translation>
+    </message>
 </context>
 </TS>

@@ -7980,5 +7980,13 @@ Et avant cela : %2$@</translation>
         <source>The search index could not be rebuilt</source>
         <translation>L’index de recherche n’a pas pu être reconstruit</translation>
     </message>
+    <message>
+        <source>The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Le volet affiche les %1 premières des %2 lignes de ce texte. « Enregistrer le message » dans la barre d’outils conserve le message entier dans un fichier .eml.</translation>
+    </message>
+    <message>
+        <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Le volet affiche les %1 premières d’environ %2 lignes de ce texte. « Enregistrer le message » dans la barre d’outils conserve le message entier dans un fichier .eml.</translation>
+    </message>
 </context>
 </TS>

@@ -7980,5 +7980,13 @@ E prima ancora: %2$@</translation>
         <source>The search index could not be rebuilt</source>
         <translation>Non è stato possibile ricostruire l’indice di ricerca</translation>
     </message>
+    <message>
+        <source>The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Il riquadro mostra le prime %1 delle %2 righe di questo testo. «Salva messaggio» nella barra degli strumenti conserva l’intero messaggio in un file .eml.</translation>
+    </message>
+    <message>
+        <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Il riquadro mostra le prime %1 di circa %2 righe di questo testo. «Salva messaggio» nella barra degli strumenti conserva l’intero messaggio in un file .eml.</translation>
+    </message>
 </context>
 </TS>

@@ -125,10 +125,25 @@ int WrappedTextView::lineHeight() const {
 
 qreal WrappedTextView::contentWidth() const { return width() - padding_.left() - padding_.right(); }
 
+std::size_t WrappedTextView::lineRoom() const {
+  // The tallest a widget may be bounds what a text of millions of lines can show; the rest of
+  // the height is left to what stands around the text.
+  return static_cast<std::size_t>((QWIDGETSIZE_MAX - 4096) / lineHeight());
+}
+
+bool WrappedTextView::stopsShort() const { return starts_.size() + estimatedLines_ > lineRoom(); }
+
+std::size_t WrappedTextView::reachableLineCount() const {
+  if (!stopsShort()) return starts_.size();
+  // Three lines of the room go to a blank line and the notice, over two lines, that says
+  // where the text stops.
+  const std::size_t room = stopNotice ? lineRoom() - 3 : lineRoom();
+  return std::min(starts_.size(), room);
+}
+
 int WrappedTextView::contentHeight() const {
-  // The tallest a widget may be bounds what a text of tens of megabytes can show.
-  const double lines = static_cast<double>(starts_.size() + estimatedLines_);
-  return static_cast<int>(std::min(lines * lineHeight(), double(QWIDGETSIZE_MAX - 4096)));
+  const std::size_t lines = std::min(starts_.size() + estimatedLines_, lineRoom());
+  return static_cast<int>(lines) * lineHeight();
 }
 
 QSize WrappedTextView::sizeHint() const {
@@ -241,7 +256,8 @@ void WrappedTextView::paintEvent(QPaintEvent* event) {
   const auto first = static_cast<std::size_t>(std::max(0, (exposed.top() - padding_.top()) / step));
   const auto last = static_cast<std::size_t>(std::max(0, (exposed.bottom() - padding_.top()) / step));
   const auto [selectionStart, selectionEnd] = std::minmax(anchor_, cursor_);
-  for (std::size_t index = first; index <= last && index < starts_.size(); ++index) {
+  const std::size_t reachable = reachableLineCount();
+  for (std::size_t index = first; index <= last && index < reachable; ++index) {
     QTextLayout* layout = lineLayout(index);
     painted_ += layout->text().size();
     QList<QTextLayout::FormatRange> selections;
@@ -259,6 +275,16 @@ void WrappedTextView::paintEvent(QPaintEvent* event) {
     layout->draw(&painter,
                  QPointF(padding_.left(), padding_.top() + static_cast<qreal>(index) * step + extraSpacing_ / 2.0),
                  selections);
+  }
+  if (stopNotice && stopsShort() && last >= reachable) {
+    QFont font = painter.font();
+    font.setItalic(true);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QRectF rows(padding_.left(), padding_.top() + static_cast<qreal>(reachable + 1) * step, contentWidth(),
+                      2 * step);
+    painter.drawText(rows, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     stopNotice(reachable, starts_.size() + estimatedLines_, !job_));
   }
 }
 
@@ -283,7 +309,8 @@ void WrappedTextView::changeEvent(QEvent* event) {
 qsizetype WrappedTextView::positionAt(const QPoint& point) {
   if (starts_.empty() || point.y() < padding_.top()) return 0;
   const int row = (point.y() - padding_.top()) / lineHeight();
-  if (row >= static_cast<int>(starts_.size())) return lineEnd(starts_.size() - 1);
+  const std::size_t reachable = std::max<std::size_t>(1, reachableLineCount());
+  if (row >= static_cast<int>(reachable)) return lineEnd(reachable - 1);
   const auto index = static_cast<std::size_t>(row);
   QTextLayout* layout = lineLayout(index);
   const int offset = layout->lineCount() > 0 ? layout->lineAt(0).xToCursor(point.x() - padding_.left()) : 0;

@@ -56,6 +56,14 @@ class WrappedTextView : public QWidget {
   qsizetype paintedCharacters() const { return painted_; }
   // Told whenever the widget's height changes.
   std::function<void(int height)> onHeightChanged;
+  // A text of more lines than the tallest widget can hold shows as many as fit and then, in
+  // place of the last three, a blank line and the text this gives: how many lines it shows
+  // and how many the text has (an estimate until `exact`). Without it such a text is cut off
+  // at the bottom without a word.
+  std::function<QString(std::size_t shown, std::size_t lines, bool exact)> stopNotice;
+  // The lines that can be reached, and whether the text has more than those.
+  std::size_t reachableLineCount() const;
+  bool stopsShort() const;
 
   // The height of one line, its extra spacing included.
   int lineHeight() const;
@@ -77,6 +85,8 @@ class WrappedTextView : public QWidget {
  private:
   qreal contentWidth() const;
   int contentHeight() const;
+  // How many lines the tallest widget holds.
+  std::size_t lineRoom() const;
   void rewrap(bool keepLines);
   // Takes the lines worked out for `width`, and an estimate of how many the rest of the text makes.
   void adopt(WrappedLines lines, qreal width, std::size_t estimatedLines = 0);

@@ -4,6 +4,7 @@
 #include <QDrag>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
@@ -122,6 +123,13 @@ void MessageList::askForRowsInView() {
   QModelIndex lowest = indexAt(QPoint(1, viewport()->height() - 1));
   if (!lowest.isValid()) lowest = rows_->index(rows_->rowCount() - 1);
   if (const MessageRow* row = rows_->message(lowest.row())) model_.loadMoreIfNeeded(*row);
+}
+
+void MessageList::keyPressEvent(QKeyEvent* event) {
+  if (!event->matches(QKeySequence::SelectAll)) return QListView::keyPressEvent(event);
+  // The loaded rows at once; the rest of the list's messages when their ids are read.
+  selectAll();
+  model_.selectEveryMessage();
 }
 
 void MessageList::resizeEvent(QResizeEvent* event) {

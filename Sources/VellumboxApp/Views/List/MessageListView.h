@@ -47,6 +47,8 @@ class MessageList final : public QListView {
   void startDrag(Qt::DropActions supportedActions) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Select All takes every message of the list, also those not loaded yet.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void showModelSelection();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -293,6 +294,15 @@ MessageDetailView::MessageDetailView(const MessageActionModels& models, QWidget*
   plainBody_->setExtraLineSpacing(2);
   plainBody_->setPalette(palette);
   plainBody_->setContextMenuPolicy(Qt::NoContextMenu);  // the page's message menu instead
+  plainBody_->stopNotice = [](std::size_t shown, std::size_t lines, bool exact) {
+    const QString first = qtext(FormatterCache::shared().count(static_cast<std::int64_t>(shown)));
+    const QString all = qtext(FormatterCache::shared().count(static_cast<std::int64_t>(lines)));
+    return (exact ? tr("The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps "
+                       "the whole message as an .eml file.")
+                  : tr("The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar "
+                       "keeps the whole message as an .eml file."))
+        .arg(first, all);
+  };
   pageLayout_->addWidget(header_);
   pageLayout_->addWidget(rule(page));
   pageLayout_->addWidget(provenance_);
@@ -320,6 +330,7 @@ MessageDetailView::MessageDetailView(const MessageActionModels& models, QWidget*
   pageLayout_->addWidget(notes_);
   pageLayout_->addStretch(1);
   scroll_->setWidget(page);
+  scroll_->viewport()->installEventFilter(this);
   // The whole page has the message's context menu, the same as its row in the list.
   page->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(page, &QWidget::customContextMenuRequested, this, [this, page](const QPoint& at) {
@@ -360,6 +371,7 @@ void MessageDetailView::refresh() {
     return;
   }
   if (!model_.detail()) {
+    plainShownFrom_.reset();
     replaceWidget(stack_, empty_, emptyState());
     stack_->setCurrentWidget(empty_);
     return;
@@ -475,6 +487,16 @@ void MessageDetailView::showMessage(const MessageDetail& detail) {
 
 bool MessageDetailView::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (watched == scroll_->viewport()) {
+    // The body is laid out as wide as the pane shows it, also where a sender line wider
+    // than the pane widens the page: only the header then scrolls sideways.
+    if (type == QEvent::Resize) {
+      const int width = static_cast<QResizeEvent*>(event)->size().width();
+      plainBody_->setMaximumWidth(width);
+      if (htmlBody_) htmlBody_->setMaximumWidth(width);
+    }
+    return false;
+  }
   if (watched->objectName() != QLatin1String("subject") ||
       (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
     return false;
@@ -518,6 +540,7 @@ void MessageDetailView::showBody(const MessageDetail& detail) {
   if (fresh->objectName().isEmpty()) fresh->hide();
   replaceWidget(pageLayout_, notice_, fresh);
   if (html) {
+    plainShownFrom_.reset();
     htmlBody_->setFixedHeight(std::max(smallestHTMLHeight, htmlHeight_));
     htmlBody_->showMessage(MessageBodyContent{*detail.html, detail.inlineImages, detail.row.id, policy.remoteContentEnabled,
                                        policy.openLinksEnabled, messageFontPoints()});
@@ -528,9 +551,14 @@ void MessageDetailView::showBody(const MessageDetail& detail) {
     QFont font = plainBody_->font();
     font.setPointSizeF(messageFontPoints());
     plainBody_->setFont(font);
-    const QString shown = detail.plainText.empty() ? tr("(no text content)") : qtext(detail.plainText);
-    // The same text again (the page is refreshed for other reasons) keeps its lines and selection.
-    if (shown != plainBody_->text()) plainBody_->setText(shown);
+    // The same text again (the page is refreshed for other reasons) keeps its lines and
+    // selection. It is told by the text it came from, without converting a body of tens of
+    // megabytes on the window's thread: the same detail, or another with equal bytes.
+    const std::shared_ptr<const MessageDetail>& current = model_.detail();
+    const bool same = plainShownFrom_ && current &&
+                      (plainShownFrom_ == current || plainShownFrom_->plainText == current->plainText);
+    if (!same) plainBody_->setText(detail.plainText.empty() ? tr("(no text content)") : qtext(detail.plainText));
+    plainShownFrom_ = current;
     plainBody_->show();
   }
 }

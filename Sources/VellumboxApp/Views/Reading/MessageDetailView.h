@@ -84,6 +84,8 @@ class MessageDetailView : public QWidget {
   QWidget* notice_ = nullptr;
   MessageBodyView* htmlBody_ = nullptr;
   WrappedTextView* plainBody_ = nullptr;
+  // The detail whose plain text plainBody_ shows; none while it shows another text.
+  std::shared_ptr<const MessageDetail> plainShownFrom_;
   QWidget* notes_ = nullptr;
   QMessageBox* eraseConfirmation_ = nullptr;
 

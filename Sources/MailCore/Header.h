@@ -74,6 +74,8 @@ class HeaderSet {
   // The fields of the parsed block not listed whole: counted but not kept, or kept cut.
   // 0 when the set is whole.
   std::size_t unlistedFields() const { return unlisted_; }
+  // Of those, the fields only counted, not kept at all.
+  std::size_t fieldsNotKept() const { return unlisted_ - cutRanges_.size(); }
   // Where the whole value of the first field of that name lies in the parsed bytes when
   // the set keeps it cut: from after its colon to the end of its last line, still folded.
   // nullopt when that value is kept whole, or there is no such field. A reader that needs

@@ -157,6 +157,11 @@ class ManifestEntries {
   bool number(double value) { return scalar(Kind::number, nullptr, &value); }
 
   bool open(bool isObject) {
+    // Refused as it is met: a text of brackets alone would otherwise cost a frame a level.
+    if (frames_.size() >= PortableExportReader::maximumManifestDepth)
+      return fail(DecodingError::Kind::dataCorrupted, "",
+                  "The data is nested more than " + std::to_string(PortableExportReader::maximumManifestDepth) +
+                      " levels deep.");
     const std::optional<Role> role = roleOf(isObject ? Kind::object : Kind::array);
     if (!role) return false;
     frames_.push_back(Frame{*role, {}});

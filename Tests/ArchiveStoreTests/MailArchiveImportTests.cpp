@@ -246,16 +246,18 @@ TEST_F(ImportTest, ManyPartedMailAndLongRecipientListsAreStoredAndWhatIsLeftUnli
   const IngestSummary summary = archive_->ingestAll(ListSource(items), options());
   EXPECT_EQ(summary.added, static_cast<std::int64_t>(cases.size()));
   EXPECT_EQ(summary.failed, 0) << joinedTexts(summary.failures);
-  // The header rows are a search aid of so many rows a message: a field without one is
-  // still listed in the message's tree, and the message not counted as partly listed.
-  EXPECT_EQ(summary.partlyListed, 3);
+  // A header field past the rows the catalog gives a message cannot be searched for: each
+  // is counted, and the message named as partly listed.
+  EXPECT_EQ(summary.partlyListed, 4);
   EXPECT_EQ(texts(summary.errors),
             (std::vector<std::string>{"/mail/whole organisation.eml: stored without 5001 of its addresses listed, more "
                                       "than the archive lists of one message",
                                       "/mail/10,001 files.eml: stored without 1 of its parts listed, more than the "
                                       "archive lists of one message; the text of those parts is not searched",
                                       "/mail/tiny parts.eml: stored without 55536 of its parts listed, more than the "
-                                      "archive lists of one message; the text of those parts is not searched"}));
+                                      "archive lists of one message; the text of those parts is not searched",
+                                      "/mail/fields.eml: stored whole; beyond what the archive lists of one message, "
+                                      "0 parts, 0 addresses and 4002 header fields are not listed"}));
   const auto entries = [](const std::optional<std::string>& list) {
     return list && !list->empty() ? static_cast<std::int64_t>(std::count(list->begin(), list->end(), '@')) : 0;
   };
@@ -719,6 +721,36 @@ TEST_F(ImportTest, MboxFileThroughTheReader) {
   EXPECT_EQ(archive_->catalog().stats().messages, 3);
 }
 
+// An mbox entry set aside as no mail is named so that a user finds it: the file, its
+// number there, the byte its separator line begins at, and its first line.
+TEST_F(ImportTest, AnMboxEntrySetAsideIsNamedByItsNumberOffsetAndFirstLine) {
+  struct Entry {
+    std::string bytes;
+    std::string named;  // how it is set aside; empty when it is stored
+  };
+  const std::vector<Entry> entries{
+      {plainMessage("One", "Line\n", "\n"), ""},
+      {"plain words, no header\n", "beginning \"plain words, no header\""},
+      {"\n \n\tsecond try:\tstill none\n", "beginning \"second try: still none\""},
+      {std::string(100, 'w') + "\n", "beginning \"" + std::string(60, 'w') + "\u2026\""},
+      {plainMessage("Five", "Bye\n", "\n"), ""},
+  };
+  const auto path = scratch_.path() / "corpus.mbox";
+  std::string mbox;
+  std::vector<std::string> setAside;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].named.empty())
+      setAside.push_back(path.string() + ", message " + std::to_string(i + 1) + " (at byte " +
+                         std::to_string(mbox.size()) + "), " + entries[i].named + ": not a mail message");
+    mbox += "From sender@example.org Tue Nov 14 10:00:00 2023\n" + entries[i].bytes + "\n";
+  }
+  fileio::writeFileAtomically(path, mbox);
+  const IngestSummary summary = archive_->ingestAll(MboxReader(path), options());
+  EXPECT_EQ(summary.added, 2);
+  EXPECT_EQ(summary.notMail, 3);
+  EXPECT_EQ(texts(summary.setAside), setAside);
+}
+
 // A message hard-linked into a second mailbox folder is filed in both, as a copy would be.
 TEST_F(ImportTest, AHardLinkedMessageIsFiledInEveryMailboxThatListsIt) {
   const fs::path folder = scratch_.path() / "linked";
@@ -878,7 +910,8 @@ TEST_F(ImportTest, ShapesAreStoredWithTheRestCountedAndOnlyAMessageTooLargeIsRef
   const std::int64_t limit = 2 << 20;
   std::string big = "Subject: too big\nDate: Tue, 14 Nov 2023 09:00:00 +0100\n\n";
   while (big.size() <= static_cast<std::size_t>(limit)) big += "a line of the scan's text\n";
-  // Fifty-one Received lines: more rows of one name than the catalog writes, none unlisted.
+  // Fifty-one Received lines: one more than the catalog writes rows of one name for, and
+  // that one is named as a field not listed.
   std::string received = "Subject: relayed\n";
   for (int i = 0; i < 51; ++i) received += "Received: from relay" + std::to_string(i) + ".example.org\n";
   received += "\nbody\n";
@@ -905,7 +938,7 @@ TEST_F(ImportTest, ShapesAreStoredWithTheRestCountedAndOnlyAMessageTooLargeIsRef
   reader.setLargestMessage(limit);
   IngestSummary summary = archive_->ingestAll(reader, options());
   EXPECT_EQ(summary.added, 7);
-  EXPECT_EQ(summary.partlyListed, 3);
+  EXPECT_EQ(summary.partlyListed, 4);
   EXPECT_EQ(summary.failed, 2);
   ASSERT_EQ(summary.failures.size(), 2u);
   for (const auto& [refusal, named] :
@@ -921,10 +954,15 @@ TEST_F(ImportTest, ShapesAreStoredWithTheRestCountedAndOnlyAMessageTooLargeIsRef
   for (const std::string& note :
        {path.string() + ", message 2: stored without 40000 of its parts listed, more than the archive lists of one "
                         "message; the text of those parts is not searched",
+        // Of 200,001 fields the tree keeps 20,000 and the catalog gives 51 of those a row
+        // (the Subject, and fifty of one name).
         path.string() + ", message 3: stored whole; beyond what the archive lists of one message, 0 parts, 0 "
-                        "addresses and 180001 header fields are not listed",
-        path.string() + ", message 7: stored whole; beyond what the archive lists of one message, 0 parts, 5000 "
-                        "addresses and 1 header fields are not listed"})
+                        "addresses and 199950 header fields are not listed",
+        path.string() + ", message 6: stored whole; beyond what the archive lists of one message, 0 parts, 0 "
+                        "addresses and 1 header fields are not listed",
+        // A field kept cut has its row, as every long value has.
+        path.string() + ", message 7: stored without 5000 of its addresses listed, more than the archive lists of "
+                        "one message"})
     EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << joinedTexts(summary.errors);
   const auto allHands = archive_->catalog().selectValue("SELECT id FROM message WHERE subject = 'all hands'").intValue();
   ASSERT_TRUE(allHands);

@@ -12,6 +12,7 @@
 #include "ArchiveStore/Core/MessageTranslations.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/ZonedCalendar.h"
+#include "MailFormats/Import/SourceMessage.h"
 
 namespace vb {
 namespace {
@@ -43,9 +44,13 @@ TEST(MessageTranslations, ImportNotesOfEveryKindAndAnUnknownZoneReadInEveryLangu
       importnote::batchNotCommitted(256, "disk I/O error"),
       importnote::partlyListed("big.eml", 65536, 0),
       importnote::partlyListed("all.eml", 0, 5001),
-      importnote::partlyListed("both.eml", 65536, 5001)};
+      importnote::partlyListed("both.eml", 65536, 5001),
+      importnote::partlyListed("fields.eml", 0, 0, 29500)};
   for (const ImportNote& note : notes) expectTranslatedEverywhere(note.message);
   expectTranslatedEverywhere(TimeZoneError::unknownZone("Mars/Olympus_Mons").message());
+  expectTranslatedEverywhere(
+      ImportError::damagedManifest("/x/reimport-manifest.json", "messages[3]: No value associated with key \"folder\".")
+          .message());
 
   // A reader's or the archive's own text has nothing to translate: it is shown as it is.
   const ImportNote own = importnote::notStored("a.eml", "4f2a: record too large", Kind::other);

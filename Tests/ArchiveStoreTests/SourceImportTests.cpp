@@ -50,6 +50,40 @@ TEST(SourceImport, AThunderbirdProfileArrivesWithItsMailboxes) {
             (std::vector<std::string>{"Local Folders/Inbox", "Local Folders/Inbox/Projects"}));
 }
 
+// Every message file of a folder is imported or named: message files at depth beside an
+// mbox file, and mailboxes named by year, which once read as an MH folder and were refused.
+TEST(SourceImport, AFolderOfMessagesArrivesWholeWhateverLiesBesideIt) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> files;  // below the chosen folder; a ".mbox" file holds mbox data
+    std::vector<std::string> folders;
+    std::vector<std::string> named;  // the files named as not read
+  };
+  const std::string mboxNotRead = ": an mbox file, which is not read from a folder of message files; import it on its own";
+  const std::vector<Case> cases{
+      {"message files at depth beside an mbox file",
+       {"inbox/a.eml", "inbox/b.eml", "sent/c.eml", "sent/notes.mbox"},
+       {"inbox", "sent"},
+       {"sent/notes.mbox"}},
+      {"mailboxes named by year", {"2019/a.eml", "2019/b.eml", "2020/c.eml"}, {"2019", "2020"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    auto archive = createArchive(scratch.archive());
+    for (const std::string& file : c.files)
+      scratch.write("mail/" + file, file.ends_with(".mbox") ? "From - Thu Jan  1 00:00:00 2020\n" + plainMessage(file) + "\n"
+                                                            : plainMessage(file));
+    const IngestSummary summary = importDetected(*archive, scratch / "mail", "Mail");
+    EXPECT_EQ(summary.added, static_cast<std::int64_t>(c.files.size() - c.named.size()));
+    std::vector<std::string> named;
+    for (const std::string& file : c.named) named.push_back((scratch / "mail" / file).string() + mboxNotRead);
+    EXPECT_EQ(summary.failed, static_cast<std::int64_t>(c.named.size()));
+    EXPECT_EQ(texts(summary.failures), named);
+    EXPECT_EQ(folderPaths(*archive, "Mail"), c.folders);
+  }
+}
+
 TEST(SourceImport, TheSyntheticCorpusRepeatsItsCopiesAsDuplicates) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive());

@@ -44,6 +44,10 @@ TEST(MboxFolderReader, ListsMboxFilesByMailboxPath) {
   folder.write(".hidden/Old.mbox", mbox("h1"));
   folder.write(".Old.mbox", mbox("h2"));
   folder.write("notes.txt", "x");
+  folder.write("a/letter.EML", "Subject: l\r\n\r\n");
+  folder.write("a/.hidden.eml", "Subject: h\r\n\r\n");
+  folder.write("x/old.emlx", "3\nabc");
+  folder.write("x/picture.jpg", "\xFF\xD8");
 
   EXPECT_EQ(listed(MboxFolderReader::files(folder.path()), folder.path()),
             (std::vector<std::string>{"ARCHIVE.MBOX -> ARCHIVE", "Sent.mbox -> Sent", "a/z.mbox -> a/z",
@@ -55,6 +59,12 @@ TEST(MboxFolderReader, ListsMboxFilesByMailboxPath) {
             (std::vector<std::string>{"ARCHIVE: AR", "Sent: se", "a/z: z1", "b: b1", "x/y: x/", "x/y: xy"}));
   // Stopping inside the second file reads no further file.
   EXPECT_EQ(walk(reader, 2).messages.size(), 2u);
+  // The message files among them are not read, and each is named, not passed over.
+  const std::string notRead = ": a message file, which is not read from a folder of mbox files; import it on its own";
+  EXPECT_EQ(walk(reader).unreadable,
+            (std::vector<std::string>{(folder / "a/letter.EML").string() + notRead,
+                                      (folder / "notes.txt").string() + notRead,
+                                      (folder / "x/old.emlx").string() + notRead}));
 }
 
 TEST(MboxFolderReader, NothingToReadOrAnUnreadableFileEndsTheWalk) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ImportTestSupport.h"
 #include "MailFormats/Outlook/OlmMessage.h"
 #include "MailFormats/Outlook/OlmReader.h"
 #include "Support/PeakHeap.h"
@@ -138,7 +139,7 @@ TEST_F(OlmReaderTests, DamagedArchivesAndUnreadableFiles) {
   // large is named as such.
   const Bytes archive = testing::buildZip({
       {.name = "com.microsoft.__Messages/message_1.xml", .data = messageXML(""), .crc = 7},
-      {.name = "com.microsoft.__Messages/message_2.xml", .data = messageXML(""), .claimedSize = 200'000'000},
+      {.name = "com.microsoft.__Messages/message_2.xml", .data = messageXML(""), .claimedSize = 600'000'000},
       {.name = "com.microsoft.__Messages/message_3.xml", .data = messageXML("<OPFMessageCopySubject>ok</OPFMessageCopySubject>")},
   });
   OLMReader broken(folder_.write("broken.olm", archive));
@@ -148,8 +149,31 @@ TEST_F(OlmReaderTests, DamagedArchivesAndUnreadableFiles) {
                         [&](const std::string& line) { lines.push_back(line); });
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "broken.olm, com.microsoft.__Messages/message_1.xml: damaged, or compressed in a way this does not read",
-                       "broken.olm, com.microsoft.__Messages/message_2.xml: larger than 128 MB"}));
+                       "broken.olm, com.microsoft.__Messages/message_2.xml: larger than 500 MB"}));
   EXPECT_EQ(folders, std::vector<std::string>{"Imported"});
+}
+
+// A message's XML is read up to the size of a message the archive holds, not to a bound of
+// its own (once 128 MB, which refused messages the archive holds): with the limit made
+// small here, an XML under it is read and one over it named as larger, without being read.
+TEST_F(OlmReaderTests, AMessageIsReadUpToTheSizeOfAMessageTheArchiveHolds) {
+  const auto body = [](std::size_t size) {
+    std::string text;
+    while (text.size() < size) text += "a line of the long report\n";
+    return messageXML("<OPFMessageCopySubject>report</OPFMessageCopySubject><OPFMessageCopyBody>" + text +
+                      "</OPFMessageCopyBody>");
+  };
+  const std::int64_t limit = std::int64_t{24} << 20;
+  OLMReader reader(folder_.write("long.olm", testing::buildZip({
+                                                 {.name = "com.microsoft.__Messages/message_1.xml", .data = body(12 << 20)},
+                                                 {.name = "com.microsoft.__Messages/message_2.xml", .data = body(30 << 20)},
+                                             })));
+  reader.setLargestMessage(limit);
+  const auto result = testing::walk(reader);
+  ASSERT_EQ(result.messages.size(), 1u);
+  EXPECT_GT(result.messages[0].raw.size(), std::size_t{12} << 20);
+  EXPECT_NE(result.messages[0].raw.find("Subject: report"), std::string::npos);
+  EXPECT_EQ(result.unreadable, std::vector<std::string>{"long.olm, com.microsoft.__Messages/message_2.xml: larger than 24 MB"});
 }
 
 std::string attachmentList(const std::vector<std::string>& paths) {

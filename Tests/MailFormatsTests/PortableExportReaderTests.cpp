@@ -159,23 +159,50 @@ TEST(PortableExportReader, AnImportsWalkNamesWhereItStopsAndRefusesAFileTooLarge
                                     "reimport-manifest.json, and the 2 entries after it were not read"}));
 }
 
-TEST(PortableExportReader, AManifestThatDoesNotDecodeIsUnsupported) {
+// A manifest that cannot be read refuses the export with its fault, for detection, the
+// importer and the walk alike: never read as a plain folder, nor silently as nothing.
+TEST(PortableExportReader, AManifestThatCannotBeReadIsRefusedWithItsFault) {
   ScratchFolder folder("portable-bad");
-  const std::string unsupported = "Unsupported mail source at " + folder.path().string();
-  for (const std::string& text :
-       {std::string(), std::string("[]"), std::string("{\"count\": 1}"), std::string("{\"messages\": {}}"),
-        manifest(R"({"file": "a.eml"})"), manifest(R"({"file": "a.eml", "folder": "", "internalDate": "0"})"),
-        manifest(R"({"file": 1, "folder": ""})"), manifest(R"({"file": "a.eml", "folder": "", "flags": "\\Seen"})"),
-        std::string("{\"messages\": [")}) {
-    folder.write(std::string(PortableExportReader::manifestName), text);
+  folder.write("messages/1.eml", "Subject: one\r\n\r\n");
+  const fs::path path = folder / std::string(PortableExportReader::manifestName);
+  struct Case {
+    std::string text;
+    std::string fault;
+  };
+  const std::string notValid = "The given data was not valid JSON: it goes wrong at byte ";
+  const std::vector<Case> cases{
+      {"", notValid + "1."},
+      {"[]", "Expected a portable export manifest (a JSON object)."},
+      {"{\"count\": 1}", "messages: No value associated with key \"messages\"."},
+      {"{\"messages\": {}}", "messages: Expected an array but found another kind of value."},
+      {manifest(R"({"file": "messages/1.eml", "folder": ""}, {"file": "a.eml"})"),
+       "messages[1].folder: No value associated with key \"folder\"."},
+      {manifest(R"({"file": "a.eml", "folder": "", "internalDate": "0"})"),
+       "messages[0].internalDate: Expected a number but found another kind of value."},
+      {manifest(R"({"file": 1, "folder": ""})"), "messages[0].file: Expected a string but found another kind of value."},
+      {manifest(R"({"file": "a.eml", "folder": "", "flags": "\\Seen"})"),
+       "messages[0].flags: Expected an array but found another kind of value."},
+      {"{\"messages\": [{\"file\": \"messages/1.eml\", \"folder\": \"\"}", notValid + "55."},
+      {"{\"extra\": " + std::string(1'000'000, '[') + "}", "The data is nested more than 64 levels deep."},
+  };
+  for (const Case& c : cases) {
+    folder.write(std::string(PortableExportReader::manifestName), c.text);
+    const std::string refusal = ImportError::damagedManifest(path.string(), c.fault).what();
     PortableExportReader reader(folder.path());
-    EXPECT_EQ(reader.estimatedCount(), -1) << text;
+    EXPECT_EQ(reader.estimatedCount(), -1) << c.fault;
     std::size_t delivered = 0;
-    EXPECT_EQ(walkError(reader, delivered), unsupported) << text;
+    EXPECT_EQ(walkError(reader, delivered), refusal) << c.text.substr(0, 80);
+    EXPECT_EQ(delivered, 0u);
   }
-  fs::remove(folder / std::string(PortableExportReader::manifestName));
+  // Larger than a manifest may be: refused by its size, before it is read.
+  fs::resize_file(path, PortableExportReader::maximumManifestBytes + 1);
   std::size_t delivered = 0;
-  EXPECT_EQ(walkError(PortableExportReader(folder.path()), delivered), unsupported);
+  EXPECT_EQ(walkError(PortableExportReader(folder.path()), delivered),
+            ImportError::damagedManifest(path.string(), "it is 100663297 bytes, more than the 96 MiB a manifest may hold")
+                .what());
+  fs::remove(path);
+  EXPECT_EQ(walkError(PortableExportReader(folder.path()), delivered),
+            ImportError::damagedManifest(path.string(), "No such file or directory").what());
 
   folder.write(std::string(PortableExportReader::manifestName), manifest(""));
   EXPECT_EQ(walkError(PortableExportReader(folder.path()), delivered), "");
@@ -183,8 +210,9 @@ TEST(PortableExportReader, AManifestThatDoesNotDecodeIsUnsupported) {
 }
 
 // A manifest is refused or read within half a gigabyte: 64 MB of empty lists, which once
-// built 24 times their text, is refused; a manifest of 300,000 messages, each entry as the
-// export writes it (some 90 MB), is read.
+// built 24 times their text, and 80 MB of brackets nested 40 million levels deep, which once
+// took gigabytes, are refused; a manifest of 300,000 messages, each entry as the export
+// writes it (some 90 MB), is read.
 TEST(PortableExportReader, ManifestsAreReadOrRefusedWithinTheMemoryBound) {
   constexpr std::uint64_t bound = std::uint64_t{512} << 20;
   ScratchFolder folder("portable-memory");
@@ -196,8 +224,20 @@ TEST(PortableExportReader, ManifestsAreReadOrRefusedWithinTheMemoryBound) {
     folder.write(std::string(PortableExportReader::manifestName), text);
   }
   std::optional<PortableExportReader::Manifest> read;
-  std::uint64_t peak = testing::peakMemoryOf([&] { read = PortableExportReader::readManifest(folder.path()); });
+  const auto readOrRefuse = [&] {
+    try {
+      read = PortableExportReader::readManifest(folder.path());
+    } catch (const ImportError&) {
+      read.reset();
+    }
+  };
+  std::uint64_t peak = testing::peakMemoryOf(readOrRefuse);
   std::printf("64 MB of empty lists: peak %.1f MB\n", peak / 1e6);
+  EXPECT_FALSE(read);
+  EXPECT_LE(peak, bound);
+  folder.write(std::string(PortableExportReader::manifestName), "{\"messages\": " + std::string(40'000'000, '['));
+  peak = testing::peakMemoryOf(readOrRefuse);
+  std::printf("40 million levels: peak %.1f MB\n", peak / 1e6);
   EXPECT_FALSE(read);
   EXPECT_LE(peak, bound);
 
@@ -218,7 +258,7 @@ TEST(PortableExportReader, ManifestsAreReadOrRefusedWithinTheMemoryBound) {
     std::printf("manifest of 300,000 messages: %zu bytes\n", text.size());
     EXPECT_LT(text.size(), PortableExportReader::maximumManifestBytes);
   }
-  peak = testing::peakMemoryOf([&] { read = PortableExportReader::readManifest(folder.path()); });
+  peak = testing::peakMemoryOf(readOrRefuse);
   std::printf("manifest of 300,000 messages: peak %.1f MB\n", peak / 1e6);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->messages.size(), 300'000u);

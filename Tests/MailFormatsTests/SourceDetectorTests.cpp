@@ -7,6 +7,7 @@
 #include "ImportTestSupport.h"
 #include "MailFormats/Import/AppleMailReader.h"
 #include "MailFormats/Import/MboxReader.h"
+#include "MailFormats/Import/PortableExportReader.h"
 #include "MailFormats/Import/SourceDetector.h"
 #include "UnprivilegedRun.h"
 
@@ -62,7 +63,18 @@ TEST(SourceDetector, DetectsEveryKindAndItsLookAlikes) {
        {{"M.mbox/cur/", ""}, {"M.mbox/new/", ""}, {"M.mbox/reimport-manifest.json", kManifest}}, "M.mbox", K::maildir},
       {"maildir needs new too", {{"d/cur/", ""}, {"d/1.eml", ""}}, "d", K::emlDirectory},
       {"portable export", {{"e/reimport-manifest.json", kManifest}, {"e/index.html", ""}}, "e", K::portableExport},
-      {"manifest without messages", {{"e/reimport-manifest.json", "{\"files\": []}"}}, "e", K::emlDirectory},
+      // A manifest that cannot be read still makes an export, which the importer refuses.
+      {"manifest without messages", {{"e/reimport-manifest.json", "{\"files\": []}"}, {"e/m/1.eml", ""}}, "e",
+       K::portableExport},
+      {"manifest cut short", {{"e/reimport-manifest.json", kManifest.substr(0, 30)}, {"e/m/1.eml", ""}}, "e",
+       K::portableExport},
+      {"manifest with one bad entry",
+       {{"e/reimport-manifest.json", R"({"messages": [{"file": "m/1.eml", "folder": ""}, {"file": "m/2.eml"}]})"},
+        {"e/m/1.eml", ""}},
+       "e", K::portableExport},
+      {"manifest nested deep", {{"e/reimport-manifest.json", "{\"x\": " + std::string(100'000, '[')}}, "e",
+       K::portableExport},
+      {"manifest that is a folder", {{"e/reimport-manifest.json/", ""}, {"e/m/1.eml", ""}}, "e", K::portableExport},
       {"Apple Mail package", {{"Inbox.mbox/mbox", kMbox}, {"Inbox.mbox/table_of_contents", ""}}, "Inbox.mbox",
        K::appleMailPackage},
       {"Apple Mail mailbox", {{"Inbox.mbox/Messages/", ""}, {"Inbox.mbox/Info.plist", ""}}, "Inbox.mbox",
@@ -76,6 +88,9 @@ TEST(SourceDetector, DetectsEveryKindAndItsLookAlikes) {
       {"emlx files", {{"f/1.emlx", ""}}, "f", K::appleMail},
       {"MH folder", {{"f/1", ""}, {"f/2", ""}, {"f/+3", ""}}, "f", K::mhFolder},
       {"MH folder with its sequences", {{"f/1", ""}, {"f/2", ""}, {"f/.mh_sequences", ""}}, "f", K::emlDirectory},
+      {"folders named by year", {{"f/2019/a.eml", ""}, {"f/2020/c.eml", ""}}, "f", K::emlDirectory},
+      {"numbered files beside a numbered folder", {{"f/1", ""}, {"f/2", ""}, {"f/2019/a.eml", ""}}, "f",
+       K::emlDirectory},
       {"EML in capitals", {{"f/Letter.EML", ""}}, "f", K::emlDirectory},
       {"EMLX in capitals", {{"f/Note.EMLX", ""}}, "f", K::emlDirectory},
       {"Outlook messages", {{"f/a.msg", ""}, {"f/b.MSG", ""}}, "f", K::outlookMessageFolder},
@@ -83,6 +98,11 @@ TEST(SourceDetector, DetectsEveryKindAndItsLookAlikes) {
       {"emlx only in a hidden folder", {{"f/.a/7.emlx", ""}, {"f/b/", ""}}, "f", K::emlDirectory},
       {"folder of maildirs", {{"f/acct/cur/", ""}, {"f/acct/new/", ""}}, "f", K::maildir},
       {"folder of mbox files", {{"f/Lists/Family.mbox", kMbox}}, "f", K::mboxFolder},
+      {"message files at depth beside an mbox file",
+       {{"f/inbox/a.eml", ""}, {"f/inbox/b.eml", ""}, {"f/sent/c.eml", ""}, {"f/sent/notes.mbox", kMbox}}, "f",
+       K::emlDirectory},
+      {"message files of other names at depth", {{"f/x/a.mime", ""}, {"f/y/b.mbox", kMbox}}, "f", K::emlDirectory},
+      {"a note beside mbox files", {{"f/README.txt", ""}, {"f/Lists/Family.mbox", kMbox}}, "f", K::mboxFolder},
       {"empty folder", {{"f/", ""}}, "f", K::unknown},
       {"a subfolder without mail", {{"f/sub/", ""}}, "f", K::emlDirectory},
       {"an empty .mbox folder inside", {{"f/Archive.mbox/", ""}}, "f", K::appleMail},
@@ -126,6 +146,32 @@ TEST(SourceDetector, BuildsTheReaderOfEachKind) {
       FAIL() << "expected ImportError for " << source;
     } catch (const ImportError& error) {
       EXPECT_EQ(std::string(error.what()), "Unsupported mail source at " + (folder / source).string());
+    }
+  }
+}
+
+// A portable export whose manifest cannot be read is refused before anything is imported,
+// with the manifest's fault; never read as a folder of its files.
+TEST(SourceDetector, AnExportWhoseManifestCannotBeReadIsRefusedWithItsFault) {
+  ScratchFolder folder("detect-manifest");
+  build(folder, {{"e/m/1.eml", "Subject: x\r\n\r\n"}});
+  const fs::path manifest = folder / "e/reimport-manifest.json";
+  for (const auto& [text, fault] : std::vector<std::pair<std::string, std::string>>{
+           {kManifest.substr(0, 30), "The given data was not valid JSON: it goes wrong at byte 31."},
+           {R"({"messages": [{"file": "m/1.eml", "folder": ""}, {"file": "m/2.eml"}]})",
+            "messages[1].folder: No value associated with key \"folder\"."},
+           {"{\"x\": " + std::string(70, '['), "The data is nested more than 64 levels deep."},
+           {"", "it is 100663297 bytes, more than the 96 MiB a manifest may hold"}}) {
+    folder.write("e/reimport-manifest.json", text);
+    if (text.empty()) fs::resize_file(manifest, PortableExportReader::maximumManifestBytes + 1);
+    EXPECT_EQ(SourceDetector::detect(folder / "e"), K::portableExport);
+    try {
+      SourceDetector::importer(folder / "e");
+      FAIL() << "expected the manifest to be refused: " << text;
+    } catch (const ImportError& error) {
+      EXPECT_EQ(error.kind, ImportError::Kind::damagedManifest);
+      EXPECT_EQ(error.path, manifest.string());
+      EXPECT_EQ(error.fault, fault);
     }
   }
 }

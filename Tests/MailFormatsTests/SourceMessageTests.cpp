@@ -39,6 +39,21 @@ TEST(ImportError, Texts) {
   EXPECT_EQ(std::string(ImportError::cancelled().what()), "Import cancelled");
 }
 
+// How a message refused for its size once it was read whole is named: by its place, and
+// by its subject and date where its header has them.
+TEST(SourceMessage, AMessageTooLargeToStoreIsNamedByItsPlaceAndSubject) {
+  const std::string size = std::to_string(SourceMessage::largestArchived + 5);
+  EXPECT_EQ(SourceMessage::tooLargeToStore("big.mbox, message 3",
+                                           "Subject: =?utf-8?q?Scan_f=C3=BCr_Anna?=\r\nDate: Tue, 14 Nov 2023 "
+                                           "09:00:00 +0100\r\n\r\nbody",
+                                           SourceMessage::largestArchived + 5),
+            "big.mbox, message 3: the message \"Scan f\u00fcr Anna\" of Tue, 14 Nov 2023 09:00:00 +0100 is " + size +
+                " bytes, more than the 500 MB a message of the archive can hold; it was not stored");
+  EXPECT_EQ(SourceMessage::tooLargeToStore("scan.eml", "\r\n\r\nbody", SourceMessage::largestArchived + 5),
+            "scan.eml: the message is " + size + " bytes, more than the 500 MB a message of the archive can hold; it "
+                                                 "was not stored");
+}
+
 TEST(MissingAttachment, HeaderValues) {
   using R = MissingAttachment::Reason;
   struct Case {

@@ -47,6 +47,18 @@ const std::string& itemName(const SourceMessage& message) {
   return message.originPath ? *message.originPath : message.folderPath;
 }
 
+// How an item set aside as no mail is named, for the user to find it: a file by its path;
+// a message cut from a file (an mbox) by the file, its number there, the byte its
+// separator line begins at, and its subject and date where it has them, else its first line.
+std::string setAsideName(const SourceMessage& message) {
+  std::string name = messagePlace(message);
+  if (!message.ordinal) return name;
+  if (message.sourceIdentifier) name += " (at byte " + *message.sourceIdentifier + ")";
+  std::string named = SourceMessage::described(message.raw);
+  if (named.empty()) named = SourceMessage::beginning(message.raw);
+  return named.empty() ? name : name + ", " + named;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -205,7 +217,7 @@ void BatchImport::setAside(const std::string& name) {
 
 void BatchImport::commit(PreparationPipeline::Item& item) {
   if (!item.prepared && isRefusedAsNotMail(item.source.raw)) {
-    setAside(itemName(item.source));
+    setAside(setAsideName(item.source));
     report(item.source.folderPath);
     return;
   }

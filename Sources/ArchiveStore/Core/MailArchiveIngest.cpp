@@ -68,9 +68,10 @@ std::optional<PreparedMessage> MailArchive::prepareOne(const SourceMessage& sour
 std::optional<PreparedMessage> MailArchive::prepareTakingBytes(SourceMessage& source) {
   if (source.raw.empty()) return std::nullopt;
   // Refused before it is parsed: preparing it would hold it several times over, only for
-  // the store to refuse its record.
+  // the store to refuse its record. Named by its place, subject and date, for the user to
+  // find it.
   if (static_cast<std::int64_t>(source.raw.size()) > SourceMessage::largestArchived)
-    throw std::length_error(SourceMessage::tooLargeText(source.raw.size()));
+    throw std::length_error(SourceMessage::tooLargeToStore(messagePlace(source), source.raw, source.raw.size()));
   WorkMeter reading = readingMeter(source);
   // The bytes are parsed where they lie and move on with the prepared message: a large
   // message is held once, not once by the source, once by the parse and once prepared.

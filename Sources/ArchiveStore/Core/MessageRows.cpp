@@ -215,9 +215,11 @@ MessageRows MessageRows::read(const ParsedMessage& parsed, std::optional<Date> i
     meter.charge(2 * (heapcost::of(headers.back().first) + heapcost::of(headers.back().second)));
   }
   rows.headerRows = Catalog::headerRows(headers);
-  // The header rows are a bounded search aid (so many per name and message): a field
-  // without a row is still in the stored message and in its tree, not left unlisted.
-  rows.unlistedHeaderFields = parsed.unlistedHeaderFields();
+  // A field without a row (past the rows a message is given, or past those of one name)
+  // cannot be searched for: it is counted, with the fields the tree did not keep at all,
+  // so that the import names every field it leaves out.
+  rows.unlistedHeaderFields =
+      headers.size() - rows.headerRows.rows().size() + parsed.headers().fieldsNotKept();
   std::string attachmentIndex = rows.attachmentNames;
   if (!rows.attachmentText.text.empty()) attachmentIndex += "\n" + rows.attachmentText.text;
   rows.indexedText = Catalog::indexedText(e.subject, e.participants, rows.indexBody, attachmentIndex);

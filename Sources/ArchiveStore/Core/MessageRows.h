@@ -97,8 +97,8 @@ struct MessageRows {
   std::optional<Date> internalDate;
   std::int64_t size = 0;  // of the raw message
   // Left out of the catalog: the parts below the top level that its tree does not list,
-  // the addresses beyond those the catalog keeps, and the top-level header fields that
-  // neither the tree nor the catalog's header rows list.
+  // the addresses beyond those the catalog keeps, and the top-level header fields without
+  // a row in the catalog's header index (of which the tree keeps only the first ones).
   std::size_t unlistedParts = 0;
   std::size_t unlistedAddresses = 0;
   std::size_t unlistedHeaderFields = 0;

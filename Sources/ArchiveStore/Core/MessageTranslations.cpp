@@ -246,6 +246,21 @@ constexpr Five translations[]{
      "salvato prima \u00e8 intatto; aprite l'archivio da un disco scrivibile.",
      "%@ no se guard\u00f3: el disco del archivo es de solo lectura. Todo lo guardado antes est\u00e1 intacto; abra el "
      "archivo desde un disco con permiso de escritura."},
+    // ImportError::damagedManifest
+    {"%1$@ cannot be read as the manifest of a portable export (%2$@). Nothing was imported; export the messages "
+     "again, or move the manifest aside to import the folder's files as a folder of messages.",
+     "%1$@ kann nicht als Manifest eines portablen Exports gelesen werden (%2$@). Es wurde nichts importiert; "
+     "exportieren Sie die Nachrichten erneut, oder verschieben Sie das Manifest, um die Dateien des Ordners als "
+     "Ordner mit Nachrichten zu importieren.",
+     "%1$@ ne peut pas \u00eatre lu comme le manifeste d'un export portable (%2$@). Rien n'a \u00e9t\u00e9 "
+     "import\u00e9 ; exportez \u00e0 nouveau les messages, ou d\u00e9placez le manifeste pour importer les fichiers "
+     "du dossier comme un dossier de messages.",
+     "%1$@ non pu\u00f2 essere letto come manifesto di un'esportazione portabile (%2$@). Non \u00e8 stato importato "
+     "nulla; esportate di nuovo i messaggi, oppure spostate il manifesto per importare i file della cartella come "
+     "una cartella di messaggi.",
+     "%1$@ no se puede leer como el manifiesto de una exportaci\u00f3n port\u00e1til (%2$@). No se import\u00f3 "
+     "nada; exporte de nuevo los mensajes o aparte el manifiesto para importar los archivos de la carpeta como una "
+     "carpeta de mensajes."},
     // ImportNote::batchNotCommitted
     {"%1$@ messages were not stored: the catalog did not commit their batch (%2$@)",
      "%1$@ Nachrichten wurden nicht gespeichert: Der Katalog hat ihren Stapel nicht \u00fcbernommen (%2$@)",

@@ -33,9 +33,7 @@ std::string lowerASCII(std::string s) {
 bool isMessageNumber(std::string_view name) { return importsupport::wholeDecimalNumber(name).has_value(); }
 
 bool accepted(const std::string& name, const std::set<std::string>& extensions) {
-  std::string extension = fs::path(name).extension().string();
-  if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
-  extension = lowerASCII(extension);
+  const std::string extension = EMLReader::extensionOf(name);
   if (!extension.empty()) return extensions.count(extension) > 0;
   return isMessageNumber(name);
 }
@@ -92,6 +90,16 @@ std::vector<fs::path> listMessageFiles(const fs::path& root, bool recursive, con
 const std::set<std::string>& EMLReader::messageFileExtensions() {
   static const std::set<std::string> extensions{"eml", "email", "mail", "rfc822", "mime", "txt", "msg"};
   return extensions;
+}
+
+std::string EMLReader::extensionOf(const std::string& name) {
+  std::string extension = fs::path(name).extension().string();
+  if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+  return lowerASCII(std::move(extension));
+}
+
+bool EMLReader::hasMessageFileExtension(const std::string& name) {
+  return messageFileExtensions().count(extensionOf(name)) > 0;
 }
 
 EMLReader::EMLReader(fs::path root, bool recursive, std::set<std::string> extensions, OtherFiles otherFiles,

@@ -33,6 +33,11 @@ class EMLReader final : public MessageImporter {
 
   // "eml", "email", "mail", "rfc822", "mime", "txt", "msg".
   static const std::set<std::string>& messageFileExtensions();
+  // The extension of a file name, lower-cased, without its dot ("EML" of "A.EML" gives
+  // "eml"); empty without one.
+  static std::string extensionOf(const std::string& name);
+  // Whether a file name ends in one of messageFileExtensions(), in any case.
+  static bool hasMessageFileExtension(const std::string& name);
 
   // What becomes of the files of a folder that are not message files by name (pictures,
   // documents) and of empty files: left out, or handed on as they are, so that the import

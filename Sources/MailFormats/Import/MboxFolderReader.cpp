@@ -8,6 +8,7 @@
 
 #include "Foundation/Unicode.h"
 #include "Foundation/WorkMeter.h"
+#include "MailFormats/Import/EMLReader.h"
 #include "MailFormats/Import/FolderWalk.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/MboxReader.h"
@@ -23,7 +24,18 @@ std::string MboxFolderReader::displayName() const {
   return "mbox files: " + (parts.empty() ? root_.string() : parts.back());
 }
 
-std::vector<MboxFolderReader::MboxFile> MboxFolderReader::files(const fs::path& folder) {
+namespace {
+
+// A file named as the readers of message files take them: by the message-file reader's
+// extensions, or as an Apple Mail message file.
+bool isMessageFile(const std::string& name) {
+  return EMLReader::hasMessageFileExtension(name) || EMLReader::extensionOf(name) == "emlx";
+}
+
+}  // namespace
+
+std::vector<MboxFolderReader::MboxFile> MboxFolderReader::files(const fs::path& folder,
+                                                                std::vector<fs::path>* messageFiles) {
   struct Keyed {
     std::string key;
     MboxFile file;
@@ -31,6 +43,7 @@ std::vector<MboxFolderReader::MboxFile> MboxFolderReader::files(const fs::path& 
   std::vector<Keyed> found;
   FolderWalk(folder).run([&](const FolderWalk::Item& item) {
     constexpr std::string_view suffix = ".mbox";
+    if (messageFiles && item.isRegularFile && isMessageFile(item.name)) messageFiles->push_back(item.path);
     if (!item.isRegularFile || item.relative.size() < suffix.size()) return true;
     std::string mailbox = item.relative.substr(0, item.relative.size() - suffix.size());
     if (unicode::asciiLowercased(std::string_view(item.relative).substr(mailbox.size())) != suffix) return true;
@@ -83,8 +96,12 @@ void MboxFolderReader::readFiles(const std::vector<MboxFile>& listing, const Bod
 void MboxFolderReader::forEachMessage(const Body& body) const { forEachMessage(body, [](const std::string&) {}); }
 
 void MboxFolderReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
-  auto listing = files(root_);
+  std::vector<fs::path> messageFiles;
+  auto listing = files(root_, &messageFiles);
   if (listing.empty()) throw ImportError::unsupported(root_.string());
+  // Not read here, never passed over unsaid: each is named, for the user to import it.
+  for (const fs::path& file : messageFiles)
+    unreadable(file.string() + ": a message file, which is not read from a folder of mbox files; import it on its own");
   readFiles(listing, body, nullptr, unreadable, largestMessage());
 }
 

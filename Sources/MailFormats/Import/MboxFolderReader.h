@@ -2,7 +2,8 @@
 // Reads every mbox file whose name ends with ".mbox" (any case) below a folder, as one
 // stream: the files in order of the mailbox path each stands for (Work/Projects.mbox and
 // Work.Projects.mbox both give Work/Projects). Apple Mail's ".mbox" folders are not files
-// and are never taken; hidden files and folders are left out.
+// and are never taken; hidden files and folders are left out. Message files among them
+// (.eml and the other names a folder of messages is read by) are not read, but named.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,12 +32,17 @@ class MboxFolderReader final : public MessageImporter {
   // the mbox reader's ImportError::unreadable for the first file that cannot be read
   // (the messages of earlier files have been delivered by then).
   void forEachMessage(const Body& body) const override;
-  // The same walk; messages too large to hand on are reported through `unreadable`.
+  // The same walk; messages too large to hand on are reported through `unreadable`, and
+  // before the first message every message file below the root, which this reader does
+  // not read, as "<path>: a message file, which is not read from a folder of mbox files;
+  // import it on its own".
   void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
 
   // The mbox files below `folder`, sorted by mailbox path (NFC, code point order; equal
   // paths keep their walk order). Never fails: what cannot be listed contributes nothing.
-  static std::vector<MboxFile> files(const std::filesystem::path& folder);
+  // With `messageFiles`, the message files met on the way are added to it, in walk order.
+  static std::vector<MboxFile> files(const std::filesystem::path& folder,
+                                     std::vector<std::filesystem::path>* messageFiles = nullptr);
 
   // Walks each listed file with the mbox reader and hands its messages to `body`; a
   // message larger than `largestMessage` goes to `refused`, named. A file that cannot be

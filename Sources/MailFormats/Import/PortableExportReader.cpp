@@ -37,25 +37,39 @@ std::string PortableExportReader::displayName() const {
   return "Portable export: " + (parts.empty() ? root_.string() : parts.back());
 }
 
-std::optional<PortableExportReader::Manifest> PortableExportReader::readManifest(const fs::path& root) {
+PortableExportReader::Manifest PortableExportReader::readManifest(const fs::path& root) {
+  const fs::path path = root / manifestName;
+  const auto refuse = [&](std::string fault) { return ImportError::damagedManifest(path.string(), std::move(fault)); };
   int rawFd = -1;
   struct stat status {};
-  if (importsupport::openRegularFile(root / manifestName, true, rawFd, status)) return std::nullopt;
+  if (auto failure = importsupport::openRegularFile(path, true, rawFd, status)) throw refuse(*failure);
   fileio::FileDescriptor fd(rawFd);
   // A text past the bound is refused before it is read.
-  if (status.st_size > static_cast<off_t>(maximumManifestBytes)) return std::nullopt;
+  if (status.st_size > static_cast<off_t>(maximumManifestBytes))
+    throw refuse("it is " + std::to_string(status.st_size) + " bytes, more than the " +
+                 std::to_string(maximumManifestBytes >> 20) + " MiB a manifest may hold");
   Bytes text;
-  if (importsupport::readRest(fd.get(), text, static_cast<std::size_t>(status.st_size))) return std::nullopt;
+  if (auto failure = importsupport::readRest(fd.get(), text, static_cast<std::size_t>(status.st_size)))
+    throw refuse(*failure);
   try {
     return decodePortableExportManifest(text);
-  } catch (const DecodingError&) {
-    return std::nullopt;
+  } catch (const DecodingError& error) {
+    throw refuse(error.codingPath.empty() ? error.debugDescription
+                                          : error.codingPath + ": " + error.debugDescription);
   }
 }
 
+bool PortableExportReader::holdsManifest(const fs::path& root) {
+  struct stat status {};
+  return ::lstat((root / manifestName).c_str(), &status) == 0;
+}
+
 std::int64_t PortableExportReader::estimatedCount() const {
-  auto manifest = readManifest(root_);
-  return manifest ? static_cast<std::int64_t>(manifest->messages.size()) : -1;
+  try {
+    return static_cast<std::int64_t>(readManifest(root_).messages.size());
+  } catch (const ImportError&) {
+    return -1;
+  }
 }
 
 void PortableExportReader::forEachMessage(const Body& body) const {
@@ -67,14 +81,13 @@ void PortableExportReader::forEachMessage(const Body& body, const Unreadable& un
 }
 
 void PortableExportReader::walk(const Body& body, const Unreadable& unreadable, bool reporting) const {
-  auto manifest = readManifest(root_);
-  if (!manifest) throw ImportError::unsupported(root_.string());
-  if (manifest->messages.empty()) return;
+  Manifest manifest = readManifest(root_);
+  if (manifest.messages.empty()) return;
   std::error_code ec;
   const fs::path canonicalRoot = fs::canonical(root_, ec);
   if (ec) throw ImportError::unsupported(root_.string());
   const fs::path standardRoot = root_.lexically_normal();
-  const std::size_t total = manifest->messages.size();
+  const std::size_t total = manifest.messages.size();
 
   // An entry the walk cannot follow ends it. Reported, it is named with the entries left
   // behind it, so that the import that reads the walk closes with the true counts.
@@ -89,7 +102,7 @@ void PortableExportReader::walk(const Body& body, const Unreadable& unreadable, 
   // link to it) yields its message again, so that its mailbox and flags reach the ingest,
   // which stores the message once and gives it each mailbox.
   for (std::size_t index = 0; index < total; ++index) {
-    Manifest::Entry& entry = manifest->messages[index];
+    Manifest::Entry& entry = manifest.messages[index];
     if (!isRelative(entry.file) || !staysBelow(standardRoot / entry.file, standardRoot))
       return stop(index, entry.file, "outside the export folder");
     // The file opened is the one the text names: a ".." is resolved here, never by

@@ -26,6 +26,10 @@ class PortableExportReader final : public MessageImporter {
   static constexpr std::size_t maximumManifestBytes = std::size_t{96} << 20;
   // What a reader that builds a manifest as a JSON value may build of it.
   static constexpr std::size_t maximumManifestHeapBytes = std::size_t{320} << 20;
+  // The deepest nesting of arrays and objects a manifest may hold: the export writes four
+  // levels; a text nested deeper is refused as it is parsed, before it costs memory by
+  // its depth.
+  static constexpr std::size_t maximumManifestDepth = 64;
 
   struct Manifest {
     struct Entry {
@@ -47,8 +51,8 @@ class PortableExportReader final : public MessageImporter {
   // The number of manifest entries (read anew each time); -1 when the manifest cannot be
   // read or decoded.
   std::int64_t estimatedCount() const override;
-  // Fails with ImportError::unsupported naming the folder when the manifest cannot be read
-  // or decoded; with ImportError::unreadable naming the entry's "file" as listed when it
+  // Fails with ImportError::damagedManifest when the manifest cannot be read or decoded
+  // (see readManifest); with ImportError::unreadable naming the entry's "file" as listed when it
   // leads outside the folder, and naming the file's path when it cannot be read. Messages
   // before the failing entry have been delivered by then.
   void forEachMessage(const Body& body) const override;
@@ -58,10 +62,15 @@ class PortableExportReader final : public MessageImporter {
   // where the walk stopped and how many entries it left unread, and the walk returns.
   void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
 
-  // The manifest of the export folder `root`; nothing when it is missing, unreadable or
-  // not a JSON object whose "messages" entries each hold a text "file" and "folder", an
-  // optional list of texts "flags" and an optional number "internalDate".
-  static std::optional<Manifest> readManifest(const std::filesystem::path& root);
+  // The manifest of the export folder `root`. Throws ImportError::damagedManifest, naming
+  // the manifest and its fault, when it is missing, no regular file, unreadable, larger
+  // than maximumManifestBytes, nested deeper than maximumManifestDepth, or not a JSON
+  // object whose "messages" entries each hold a text "file" and "folder", an optional list
+  // of texts "flags" and an optional number "internalDate".
+  static Manifest readManifest(const std::filesystem::path& root);
+  // Whether anything named like a manifest lies in the folder: the folder is then a
+  // portable export, read as one or refused, never taken for another kind of source.
+  static bool holdsManifest(const std::filesystem::path& root);
 
  private:
   void walk(const Body& body, const Unreadable& unreadable, bool reporting) const;

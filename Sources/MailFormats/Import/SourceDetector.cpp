@@ -117,17 +117,40 @@ MailSourceKind detectFile(const fs::path& file) {
   return MailSourceKind::emlFile;
 }
 
-bool holdsAppleMailFileDeepDown(const fs::path& folder) {
-  bool found = false;
+// What the bounded deep walk finds below a folder.
+struct DeepDown {
+  bool appleMailFile = false;  // a file ending in ".emlx"
+  bool messageFile = false;    // a file named as a message file of a folder of messages
+};
+
+// The extensions by which a folder of messages is told, at any depth: those of the
+// message-file reader but "txt", which as often names a note beside mailboxes as a
+// message (the mbox-folder reader names every one it does not read).
+bool namesMessageFile(const std::string& name) {
+  return EMLReader::hasMessageFileExtension(name) && EMLReader::extensionOf(name) != "txt";
+}
+
+// One walk of the first deepSearchLimit items, ending early at a file ending in ".emlx".
+DeepDown lookDeepDown(const fs::path& folder) {
+  DeepDown found;
   int looked = 0;
   FolderWalk(folder).run([&](const FolderWalk::Item& item) {
     if (fs::path(item.name).extension() == ".emlx") {
-      found = true;
+      found.appleMailFile = true;
       return false;
     }
+    if (item.isRegularFile && namesMessageFile(item.name)) found.messageFile = true;
     return ++looked < deepSearchLimit;
   });
   return found;
+}
+
+// Every entry is a file named by a number: folders named by numbers (years, say) are
+// the mailboxes of a folder of messages, which an MH folder's reader would not enter.
+bool isMHFolder(const fs::path& folder, const std::vector<std::string>& names) {
+  return std::all_of(names.begin(), names.end(), [&](const std::string& n) {
+    return importsupport::wholeDecimalNumber(n).has_value() && !isDirectory(folder / n);
+  });
 }
 
 bool holdsMaildir(const fs::path& folder) {
@@ -138,7 +161,9 @@ bool holdsMaildir(const fs::path& folder) {
 
 MailSourceKind detectFolder(const fs::path& folder) {
   if (isMaildir(folder)) return MailSourceKind::maildir;
-  if (PortableExportReader::readManifest(folder)) return MailSourceKind::portableExport;
+  // A folder with a manifest is a portable export, read as one or refused with the
+  // manifest's fault: taken as a folder of files it would lose its mailboxes and flags.
+  if (PortableExportReader::holdsManifest(folder)) return MailSourceKind::portableExport;
   const std::string name = nameOf(folder);
   if (endsWith(name, ".mbox")) return somethingAt(folder / "mbox") ? MailSourceKind::appleMailPackage : MailSourceKind::appleMail;
   if (mailStoreVersion(name) && nameOf(folder, 2) == "Mail")
@@ -149,16 +174,18 @@ MailSourceKind detectFolder(const fs::path& folder) {
   if (!names.empty()) {
     auto any = [&](auto test) { return std::any_of(names.begin(), names.end(), test); };
     if (any([](const std::string& n) { return endsWith(n, ".emlx"); })) return MailSourceKind::appleMail;
-    if (std::all_of(names.begin(), names.end(),
-                    [](const std::string& n) { return importsupport::wholeDecimalNumber(n).has_value(); }))
-      return MailSourceKind::mhFolder;
+    if (isMHFolder(folder, names)) return MailSourceKind::mhFolder;
     if (any([](const std::string& n) { return endsWith(unicode::asciiLowercased(n), ".eml"); }))
       return MailSourceKind::emlDirectory;
     if (any([](const std::string& n) { return endsWith(unicode::asciiLowercased(n), ".msg"); }))
       return MailSourceKind::outlookMessageFolder;
   }
-  if (holdsAppleMailFileDeepDown(folder)) return MailSourceKind::appleMail;
+  const DeepDown deepDown = lookDeepDown(folder);
+  if (deepDown.appleMailFile) return MailSourceKind::appleMail;
   if (holdsMaildir(folder)) return MailSourceKind::maildir;
+  // Message files below, beside mbox files or not: the folder's reader imports them and
+  // names each mbox file it does not read.
+  if (deepDown.messageFile) return MailSourceKind::emlDirectory;
   if (!MboxFolderReader::files(folder).empty()) return MailSourceKind::mboxFolder;
   if (names.empty()) return MailSourceKind::unknown;
   if (std::any_of(names.begin(), names.end(), [](const std::string& n) { return endsWith(n, ".mbox"); }))
@@ -227,6 +254,8 @@ std::unique_ptr<MessageImporter> SourceDetector::importer(const fs::path& locati
     case MailSourceKind::mboxFolder:
       return std::make_unique<MboxFolderReader>(source);
     case MailSourceKind::portableExport:
+      // A manifest that cannot be read refuses the import before it begins.
+      PortableExportReader::readManifest(source);
       return std::make_unique<PortableExportReader>(source);
     case MailSourceKind::olm:
       return std::make_unique<OLMReader>(source);

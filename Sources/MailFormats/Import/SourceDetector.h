@@ -55,13 +55,17 @@ namespace SourceDetector {
 std::filesystem::path mailFolder(const std::filesystem::path& location);
 
 // The kind of source at `mailFolder(location)`; unknown when nothing is there or nothing fits.
-// Never throws: a file, folder or listing that cannot be read only fails its own test.
+// Never throws: a file, folder or listing that cannot be read only fails its own test. A
+// folder holding a portable export's manifest is a portable export whatever the manifest
+// holds; message files anywhere within the first 4,001 items make a folder of messages
+// rather than a folder of mbox files.
 MailSourceKind detect(const std::filesystem::path& location);
 
 // The reader for the source at `mailFolder(location)`, of the given kind or, without one, of
-// the detected kind. Reads nothing but for the Outlook for Mac and personal-store kinds.
-// Throws ImportError::unsupported naming the source for the kind unknown, and what the
-// OLM and PST readers throw when they cannot open their file.
+// the detected kind. Reads nothing but for the Outlook for Mac and personal-store kinds,
+// and the manifest of a portable export. Throws ImportError::unsupported naming the source
+// for the kind unknown, ImportError::damagedManifest for a portable export whose manifest
+// cannot be read, and what the OLM and PST readers throw when they cannot open their file.
 std::unique_ptr<MessageImporter> importer(const std::filesystem::path& location,
                                           std::optional<MailSourceKind> kind = std::nullopt);
 

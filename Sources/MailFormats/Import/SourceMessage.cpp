@@ -1,5 +1,8 @@
 #include "MailFormats/Import/SourceMessage.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Foundation/Unicode.h"
 #include "MailCore/ByteScanner.h"
 #include "MailCore/Header.h"
@@ -31,14 +34,39 @@ std::string SourceMessage::described(ByteView header) {
   return text;
 }
 
+namespace {
+
+std::string limitText(std::int64_t limit) {
+  return limit == SourceMessage::largestArchived ? std::string(SourceMessage::largestArchivedText)
+                                                 : std::to_string(limit) + " bytes";
+}
+
+}  // namespace
+
+std::string SourceMessage::beginning(ByteView bytes) {
+  bytes = bytes.substr(0, 4096);
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == ByteView::npos) end = bytes.size();
+    const std::string line = quoted(unicode::repairUTF8(bytes.substr(start, end - start)), 60);
+    if (!line.empty()) return "beginning \"" + line + "\"";
+    start = end + 1;
+  }
+  return {};
+}
+
 std::string SourceMessage::tooLargeToArchive(const std::string& place, ByteView header, std::uint64_t size,
                                              bool atLeast, std::int64_t limit) {
-  const std::string limitText =
-      limit == largestArchived ? std::string(largestArchivedText) : std::to_string(limit) + " bytes";
   const std::string named = described(header);
   return place + ": " + (named.empty() ? std::string() : named + " is ") + (atLeast ? "at least " : "") +
-         std::to_string(size) + " bytes, more than the " + limitText +
+         std::to_string(size) + " bytes, more than the " + limitText(limit) +
          " a message of the archive can hold; it was not read";
+}
+
+std::string SourceMessage::tooLargeToStore(const std::string& place, ByteView header, std::uint64_t size) {
+  const std::string named = described(header);
+  return place + ": " + (named.empty() ? std::string("the message") : named) + " is " + std::to_string(size) +
+         " bytes, more than the " + limitText(largestArchived) + " a message of the archive can hold; it was not stored";
 }
 
 std::string_view rawValue(MessageFlag flag) {
@@ -96,14 +124,24 @@ ImportError ImportError::unsupported(std::string path) {
   return ImportError(Kind::unsupported, std::move(path), std::move(message));
 }
 
+ImportError ImportError::damagedManifest(std::string path, std::string fault) {
+  LocalizedMessage message(
+      "%1$@ cannot be read as the manifest of a portable export (%2$@). Nothing was imported; export the messages "
+      "again, or move the manifest aside to import the folder's files as a folder of messages.",
+      path, fault);
+  ImportError error(Kind::damagedManifest, std::move(path), std::move(message));
+  error.fault = std::move(fault);
+  return error;
+}
+
 ImportError ImportError::cancelled() {
   return ImportError(Kind::cancelled, std::string(), LocalizedMessage("Import cancelled"));
 }
 
 std::string SourceMessage::tooLargeText(std::uint64_t size, std::uint64_t limit) {
-  const std::string most =
-      limit == static_cast<std::uint64_t>(largestArchived) ? std::string(largestArchivedText) : std::to_string(limit) + " bytes";
-  return "the message is " + std::to_string(size) + " bytes, more than the " + most + " a message of the archive can hold";
+  return "the message is " + std::to_string(size) + " bytes, more than the " +
+         limitText(static_cast<std::int64_t>(std::min<std::uint64_t>(limit, INT64_MAX))) +
+         " a message of the archive can hold";
 }
 
 std::string MissingAttachment::Reason::text() const {

@@ -88,12 +88,20 @@ struct SourceMessage {
   // the date; empty when it has neither. `header` may be the start of the message, cut
   // anywhere.
   static std::string described(ByteView header);
+  // How a report names an item by its start, where its header names nothing: «beginning
+  // "<its first line that holds more than blanks, cut at 60 characters>"»; empty when it
+  // has none within its first 4 KiB.
+  static std::string beginning(ByteView bytes);
   // The report of a message refused for its size, before it is read whole:
   // "<place>: <described> is [at least] <size> bytes, more than the <limit> a message of
   // the archive can hold; it was not read" (without "<described> is" when it names
   // nothing). `limit` is the archive's unless a reader was set to a smaller one.
   static std::string tooLargeToArchive(const std::string& place, ByteView header, std::uint64_t size, bool atLeast,
                                        std::int64_t limit = largestArchived);
+  // The same for a message read whole and refused as it was to be stored: "<place>:
+  // <described, or "the message"> is <size> bytes, more than the 500 MB a message of the
+  // archive can hold; it was not stored".
+  static std::string tooLargeToStore(const std::string& place, ByteView header, std::uint64_t size);
 
   friend bool operator==(const SourceMessage&, const SourceMessage&) = default;
 };
@@ -101,17 +109,23 @@ struct SourceMessage {
 // Failures of the import readers.
 class ImportError : public TranslatableError {
  public:
-  enum class Kind { unreadable, unsupported, cancelled };
+  enum class Kind { unreadable, unsupported, damagedManifest, cancelled };
 
   // "Cannot read %@": a file the reader cannot read at all.
   static ImportError unreadable(std::string path);
   // "Unsupported mail source at %@": nothing the reader can read.
   static ImportError unsupported(std::string path);
+  // A folder that holds a portable export's manifest the reader cannot read (missing,
+  // unreadable, too large, nested too deep, cut short, or with an entry it cannot take):
+  // refused with the manifest's fault, never read as another kind of source. `path` is
+  // the manifest's.
+  static ImportError damagedManifest(std::string path, std::string fault);
   // "Import cancelled".
   static ImportError cancelled();
 
   Kind kind;
   std::string path;  // the payload; empty for cancelled
+  std::string fault;  // what is wrong, for damagedManifest
 
  private:
   ImportError(Kind kind, std::string path, LocalizedMessage message)

@@ -82,8 +82,9 @@ struct Delegate {
 
   void end(std::string_view element) {
     if (element == "OPFMessageCopySubject") message.subject = text;
-    else if (element == "OPFMessageCopyBody") message.plainBody = text;
-    else if (element == "OPFMessageCopyHTMLBody") message.htmlBody = text;
+    // The bodies move out of the text: a body of hundreds of megabytes is held once.
+    else if (element == "OPFMessageCopyBody") message.plainBody = std::move(text);
+    else if (element == "OPFMessageCopyHTMLBody") message.htmlBody = std::move(text);
     else if (element == "OPFMessageCopyMessageID") message.messageID = unicode::trimmed(text);
     else if (element == "OPFMessageCopySentTime") message.sent = OLMMessage::date(text);
     else if (element == "OPFMessageCopyReceivedTime") message.received = OLMMessage::date(text);
@@ -215,6 +216,18 @@ std::string OLMMessage::rfc2822(const std::optional<Date>& date) {
 }
 
 Bytes OLMMessage::message(std::vector<MIMEBuilder::Attachment> attachmentsToCarry,
+                          const std::vector<MissingAttachment>& missing) const& {
+  return rebuilt(plainBody, htmlBody, std::move(attachmentsToCarry), missing);
+}
+
+Bytes OLMMessage::message(std::vector<MIMEBuilder::Attachment> attachmentsToCarry,
+                          const std::vector<MissingAttachment>& missing) && {
+  std::string plain = std::move(plainBody);
+  std::string html = std::move(htmlBody);
+  return rebuilt(std::move(plain), std::move(html), std::move(attachmentsToCarry), missing);
+}
+
+Bytes OLMMessage::rebuilt(std::string plain, std::string html, std::vector<MIMEBuilder::Attachment> attachmentsToCarry,
                           const std::vector<MissingAttachment>& missing) const {
   auto list = [](const std::vector<Recipient>& recipients) {
     std::string joined;
@@ -239,8 +252,8 @@ Bytes OLMMessage::message(std::vector<MIMEBuilder::Attachment> attachmentsToCarr
       {"X-Vellumbox-Origin", std::string(originHeaderValue)},
   };
   for (const MissingAttachment& m : missing) builder.headers.emplace_back(std::string(MissingAttachment::header), m.headerValue());
-  builder.plainBody = plainBody;
-  if (!htmlBody.empty()) builder.htmlBody = htmlBody;
+  builder.plainBody = std::move(plain);
+  if (!html.empty()) builder.htmlBody = std::move(html);
   builder.attachments = std::move(attachmentsToCarry);
   if (!messageID.empty()) {
     std::string seed;

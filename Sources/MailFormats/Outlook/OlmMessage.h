@@ -58,8 +58,11 @@ struct OLMMessage {
   static std::optional<Date> date(std::string_view text);
 
   // The rebuilt message with the given attachments, naming each missing one in an
-  // X-Vellumbox-Missing-Attachment header.
-  Bytes message(std::vector<MIMEBuilder::Attachment> attachments, const std::vector<MissingAttachment>& missing) const;
+  // X-Vellumbox-Missing-Attachment header. From an expiring record the bodies move into
+  // the message instead of being copied, and the record keeps none.
+  Bytes message(std::vector<MIMEBuilder::Attachment> attachments,
+                const std::vector<MissingAttachment>& missing) const&;
+  Bytes message(std::vector<MIMEBuilder::Attachment> attachments, const std::vector<MissingAttachment>& missing) &&;
 
   // "Name <address>", the address alone, or the name alone, as a header text.
   static std::string address(const std::string& name, const std::string& address);
@@ -67,6 +70,10 @@ struct OLMMessage {
   static std::string rfc2822(const std::optional<Date>& date);
 
   friend bool operator==(const OLMMessage&, const OLMMessage&) = default;
+
+ private:
+  Bytes rebuilt(std::string plain, std::string html, std::vector<MIMEBuilder::Attachment> attachments,
+                const std::vector<MissingAttachment>& missing) const;
 };
 
 }  // namespace vb

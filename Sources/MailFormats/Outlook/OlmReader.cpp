@@ -179,11 +179,15 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
     return std::nullopt;
   };
 
+  // A message's XML is unpacked up to the size of a message the archive holds: its texts
+  // cannot make a smaller message than they are.
   ZipReader::forEachEntry(
-      archive(), maximumMessageBytes, [](const std::string& name) { return isMessage(name); }, withinBudget,
+      archive(), largestMessage(), [](const std::string& name) { return isMessage(name); }, withinBudget,
       [&](const std::string& name, const std::string& reason) { unreadable(archiveName + ", " + name + ": " + reason); },
       [&](ZipReader::Entry&& entry) {
         auto message = OLMMessage::parse(entry.data);
+        // The record holds the texts now: the XML goes before the message is rebuilt.
+        Bytes().swap(entry.data);
         if (!message) {
           unreadable(archiveName + ", " + entry.name + ": not a message this reads");
           return true;
@@ -288,14 +292,15 @@ void OLMReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
         MessageFlagSet flags;
         if (message->isRead) flags.insert(MessageFlag::seen);
         const std::optional<Date> internalDate = message->sent ? message->sent : message->received;
-        SourceMessage source(message->message(std::move(carried), missing), folder,
-                             std::move(flags), internalDate, entry.name, "olm://" + archiveName + "/" + entry.name,
+        const std::string named = described(*message);
+        SourceMessage source(std::move(*message).message(std::move(carried), missing), folder, std::move(flags),
+                             internalDate, entry.name, "olm://" + archiveName + "/" + entry.name,
                              MessageOrigin::reconstructed, std::string("olm"));
         // What the archive file should have held and did not give: named for the import.
         for (const MissingAttachment& gone : missing)
           if (gone.reason.kind != MissingAttachment::Reason::Kind::byReference)
-            source.leftOutAttachments.push_back(archiveName + ", " + folder + ", " + described(*message) +
-                                                ": attachment " + gone.headerValue());
+            source.leftOutAttachments.push_back(archiveName + ", " + folder + ", " + named + ": attachment " +
+                                                gone.headerValue());
         return body(std::move(source));
       });
 }

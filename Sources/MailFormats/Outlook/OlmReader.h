@@ -27,7 +27,10 @@ namespace vb {
 
 class OLMReader : public MessageImporter {
  public:
-  static constexpr std::int64_t maximumMessageBytes = 134'217'728;
+  // A message's XML is unpacked whole, up to largestMessage() (the archive's 500 MB): one
+  // larger is named as such without being unpacked. The XML goes once its texts are read,
+  // and they move into the rebuilt message, so that a message holds about three times its
+  // texts at most while it is rebuilt.
   static constexpr std::int64_t maximumAttachmentBytes = 1'073'741'824;
 
   // What a walk may unpack besides each attachment member once; attachments beyond are

@@ -180,7 +180,8 @@ Command uploadCommand() {
            "Put the messages of a portable export back on an IMAP server.",
            "<manifest> is the export's reimport-manifest.json. Messages the destination mailbox\n"
            "already holds (same Message-ID, or same size without one) are left out, so an\n"
-           "interrupted upload can simply be run again."},
+           "interrupted upload can simply be run again. A dry run does not look at the\n"
+           "destination's mailboxes."},
           [](const Arguments& arguments) {
             IMAPServer server = serverFrom(arguments, "");
             IMAPCredentials credentials = credentialsFrom(arguments, "");
@@ -229,7 +230,8 @@ Command migrateCommand() {
            "Message-ID, or same size without one) are left out, so an interrupted migration\n"
            "can simply be run again. Ctrl-C stops after the message in hand. With --archive,\n"
            "every message copied is also stored in the archive (messages it holds already are\n"
-           "recognised and not stored twice)."},
+           "recognised and not stored twice). A dry run does not look at the destination's\n"
+           "mailboxes. Every message not copied is named and counted as failed."},
           [](const Arguments& arguments) {
             MigrationPlan plan{serverFrom(arguments, "from-"), credentialsFrom(arguments, "from-"),
                                serverFrom(arguments, "to-"),   credentialsFrom(arguments, "to-"),

@@ -18,6 +18,13 @@
 // memory printed beside the bound any one message keeps (3 x its size + 64 MiB); the run
 // fails when a collection passes it.
 //
+// With --mailboxes, that many mailboxes of one small message each (1,000 unless told) are
+// collected, first into a new archive and then again with nothing new, and the same by
+// mbsync into a Maildir, each the faster of two: the time a mailbox costs when an account
+// has many. The aim: a run with nothing new within mbsync's time.
+//
+//   CollectionBenchmark <services folder of start-dovecot.sh> --mailboxes [count, default 1000]
+//
 // With --ours-only, only our collection runs, once, and prints its figures: the run to
 // profile (perf record, strace -c) without mbsync, the window or the import in the samples.
 // --window-only does the same for the collection through the window, to compare with it.
@@ -149,6 +156,33 @@ fs::path fillMaildir(const fs::path& services, int count, std::int64_t largeByte
   return maildir;
 }
 
+// Replaces the user's mail with `count` mailboxes "Box0001" … of one message each (Maildir++
+// folders, owned like the rest of Dovecot's mail).
+void fillMailboxes(const fs::path& services, int count) {
+  std::string serverFolder;
+  std::getline(std::ifstream(services / "dovecot" / "folder"), serverFolder);
+  if (serverFolder.empty()) throw std::runtime_error("no server folder under " + (services / "dovecot").string());
+  const fs::path mail = fs::path(serverFolder) / "mail";
+  const fs::path home = mail / user;
+  fs::remove_all(home);
+  const fs::path maildir = home / "Maildir";
+  for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(maildir / sub);
+  std::mt19937 random(42);
+  for (int n = 1; n <= count; ++n) {
+    std::string name = std::to_string(n);
+    name = "Box" + std::string(4 - std::min<std::size_t>(4, name.size()), '0') + name;
+    const fs::path folder = maildir / ("." + name);
+    for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(folder / sub);
+    std::ofstream(folder / "maildirfolder");
+    std::ofstream(folder / "new" / ("1700000000." + std::to_string(n) + ".bench"), std::ios::binary) << message(n, random);
+  }
+  struct stat owner {};
+  if (::stat(mail.c_str(), &owner) != 0) throw std::runtime_error("cannot read the owner of " + mail.string());
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (::chown(entry.path().c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+  if (::chown(home.c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+}
+
 // Writes out what earlier runs (and the generated mail) left for the disk, so that each run
 // starts with the disk as idle as the one it is compared with.
 void settleDisk() { ::sync(); }
@@ -247,6 +281,100 @@ std::optional<Run> mbsync(const fs::path& work, const std::string& name,
   return run;
 }
 
+// mbsync pulling every mailbox into the Maildir `name` under work, once and then again with
+// nothing new: the times of both runs, or nothing when it is not installed or failed.
+std::optional<std::pair<Run, Run>> mbsyncAll(const fs::path& work, const std::string& name,
+                                             const std::map<std::string, std::string>& endpoints) {
+  if (std::system("command -v mbsync >/dev/null 2>&1") != 0) return std::nullopt;
+  const fs::path local = work / name;
+  fs::create_directories(local);
+  const fs::path config = work / (name + "rc");
+  std::ofstream(config) << "IMAPAccount bench\nHost localhost\nPort " << endpoints.at("imaps") << "\nUser " << user
+                        << "\nPass secret\nSSLType IMAPS\nCertificateFile " << endpoints.at("ca")
+                        << "\n\nIMAPStore remote\nAccount bench\n\nMaildirStore local\nPath " << local.string()
+                        << "/\nInbox " << (local / "INBOX").string() << "\nSubFolders Verbatim\n"
+                        << "\nChannel all\nFar :remote:\nNear :local:\nPatterns *\nSync Pull\nCreate Near\n"
+                        << "SyncState *\n";
+  const auto timed = [&]() -> std::optional<Run> {
+    settleDisk();
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(("mbsync -q -c '" + config.string() + "' all").c_str()) != 0) return std::nullopt;
+    return Run{secondsSince(start), cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
+  };
+  const std::optional<Run> first = timed();
+  if (!first) return std::nullopt;
+  const std::optional<Run> again = timed();
+  if (!again) return std::nullopt;
+  return std::pair{*first, *again};
+}
+
+// Our collection of every mailbox into a new archive at `folder`, once and then again with
+// nothing new, timed like mbsync's; `stored` counts what the first run stored.
+std::pair<Run, Run> collectAllTimed(const fs::path& folder, const IMAPServer& server, std::int64_t& stored,
+                                    std::int64_t& failed) {
+  const SyncScope all({}, {}, std::nullopt, std::nullopt, true, 25);
+  MailArchive::create(folder, "Mailboxes", RetentionPolicy(), CompressionEffort::balanced)->close();
+  const auto timed = [&] {
+    MailArchive archive(folder);
+    GivenCredentials credentials(IMAPCredentials::password(user, "secret"));
+    IMAPArchiveSync sync(archive, server, credentials, "Benchmark");
+    settleDisk();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+    const auto start = std::chrono::steady_clock::now();
+    const SyncProgress result = sync.run(all);
+    const double collecting = secondsSince(start);
+    archive.close();
+    failed += result.failed;
+    return std::pair{Run{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore, result.stored, collecting},
+                     result.stored};
+  };
+  const auto [first, firstStored] = timed();
+  stored = firstStored;
+  const auto [again, againStored] = timed();
+  return {first, again};
+}
+
+// Many mailboxes of one message: ours against mbsync's, each the faster of two, for a first
+// collection and for a run with nothing new. False when a collection did not store each
+// message once.
+bool manyMailboxes(const fs::path& services, const std::map<std::string, std::string>& endpoints,
+                   const IMAPServer& server, const fs::path& work, int count) {
+  fillMailboxes(services, count);
+  const std::string doveadm = endpoints.at("doveadm") + " -c " + endpoints.at("config");
+  if (std::system((doveadm + " index -u " + user + " '*' >/dev/null").c_str()) != 0) return false;
+  std::optional<std::pair<Run, Run>> ours, theirs;
+  bool complete = true;
+  for (int round = 0; round < 2; ++round) {
+    std::int64_t stored = 0, failed = 0;
+    const auto run = collectAllTimed(work / ("mailboxes" + std::to_string(round) + ".vellumbox"), server, stored, failed);
+    complete = complete && stored == count && failed == 0;
+    if (!ours || run.first.seconds < ours->first.seconds) ours = std::pair{run.first, ours ? ours->second : run.second};
+    if (run.second.seconds < ours->second.seconds) ours->second = run.second;
+    if (const auto pulled = mbsyncAll(work, "mbsync-mailboxes" + std::to_string(round), endpoints)) {
+      if (!theirs || pulled->first.seconds < theirs->first.seconds)
+        theirs = std::pair{pulled->first, theirs ? theirs->second : pulled->second};
+      if (pulled->second.seconds < theirs->second.seconds) theirs->second = pulled->second;
+    }
+  }
+  const auto perMailbox = [&](const Run& run) {
+    return formatFixed(run.seconds * 1000 / count, 2) + " ms a mailbox (" + formatFixed(run.seconds, 2) + " s, " +
+           formatFixed(run.cpu, 2) + " CPU s)";
+  };
+  std::cout << count << " mailboxes of one message, the faster of two runs each\n"
+            << "first collection: ours " << perMailbox(ours->first) << (complete ? "" : "  NOT EVERY MESSAGE STORED ONCE")
+            << "\nnothing new: ours " << perMailbox(ours->second) << "\n";
+  if (theirs)
+    std::cout << "mbsync: first " << perMailbox(theirs->first) << ", nothing new " << perMailbox(theirs->second)
+              << "\nours takes " << formatFixed(ours->first.seconds / theirs->first.seconds, 2)
+              << "x mbsync's time on a first collection and "
+              << formatFixed(ours->second.seconds / theirs->second.seconds, 2)
+              << "x with nothing new (aim: at most 1.00x with nothing new)\n";
+  else
+    std::cout << "mbsync: not installed or failed (Debian package isync)\n";
+  return complete;
+}
+
 // Our collection of INBOX into a new archive at `folder`, timed like mbsync's.
 Run collectTimed(const fs::path& folder, const IMAPServer& server, SyncProgress& progress) {
   auto archive = MailArchive::create(folder, "IMAP", RetentionPolicy(), CompressionEffort::balanced);
@@ -299,7 +427,8 @@ bool largeMessageMemory(const fs::path& services, const IMAPServer& server, cons
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::cerr << "usage: CollectionBenchmark <services folder> [messages] [--ours-only | --window-only]\n"
-                 "       CollectionBenchmark <services folder> --large <MiB> [in a row]\n";
+                 "       CollectionBenchmark <services folder> --large <MiB> [in a row]\n"
+                 "       CollectionBenchmark <services folder> --mailboxes [count]\n";
     return 2;
   }
   QCoreApplication application(argc, argv);
@@ -312,6 +441,13 @@ int main(int argc, char** argv) {
   }
   ::setenv("SSL_CERT_FILE", endpoints.at("ca").c_str(), 1);
   TimestampDefaults::setAuthorities({});
+  if (argc > 2 && std::string(argv[2]) == "--mailboxes") {
+    testing::ScratchFolder work("bench-mailboxes");
+    const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};
+    return manyMailboxes(services, endpoints, server, work.path(), argc > 3 ? std::max(1, std::atoi(argv[3])) : 1000)
+               ? 0
+               : 1;
+  }
   if (argc > 3 && std::string(argv[2]) == "--large") {
     testing::ScratchFolder work("bench-large");
     const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};

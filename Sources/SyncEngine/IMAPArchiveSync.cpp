@@ -553,12 +553,12 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
   const Catalog::MembershipReconciliation reconciliation = archive_.finishCollectedFolder(result);
   // Messages the server sent and the archive or the client refused are named as such,
   // never as ones the server did not send.
-  if (!expunged.empty()) {
-    state.note = syncnote::expunged(path, static_cast<std::int64_t>(expunged.size()));
-    run.report();
-  }
   if (!result.missing.empty()) {
     state.note = syncnote::notSent(path, static_cast<std::int64_t>(result.missing.size()));
+    run.report();
+  }
+  if (!expunged.empty()) {
+    state.note = syncnote::expunged(path, static_cast<std::int64_t>(expunged.size()));
     run.report();
   }
   if (serverListedNothing) {

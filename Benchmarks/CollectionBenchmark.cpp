@@ -128,20 +128,33 @@ std::string largeMessage(std::int64_t bytes, int n) {
   return text + "--b--\r\n";
 }
 
-// Replaces the user's mail with `count` new messages, owned like the rest of Dovecot's mail;
-// with `largeBytes`, with `count` large messages instead.
-fs::path fillMaildir(const fs::path& services, int count, std::int64_t largeBytes = 0) {
+// The user's Maildir, emptied of whatever an earlier run left.
+fs::path emptyMaildir(const fs::path& services) {
   // The servers' files live in a folder of their own that <services>/dovecot/folder names.
   std::string serverFolder;
   std::getline(std::ifstream(services / "dovecot" / "folder"), serverFolder);
   if (serverFolder.empty()) throw std::runtime_error("no server folder under " + (services / "dovecot").string());
-  const fs::path mail = fs::path(serverFolder) / "mail";
-  const fs::path home = mail / user;
+  const fs::path home = fs::path(serverFolder) / "mail" / user;
   fs::remove_all(home);
   const fs::path maildir = home / "Maildir";
   for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(maildir / sub);
+  return maildir;
+}
+
+// Gives the user's mail to the owner of the rest of Dovecot's mail.
+void handToDovecot(const fs::path& maildir) {
+  const fs::path home = maildir.parent_path(), mail = home.parent_path();
   struct stat owner {};
   if (::stat(mail.c_str(), &owner) != 0) throw std::runtime_error("cannot read the owner of " + mail.string());
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (::chown(entry.path().c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+  if (::chown(home.c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+}
+
+// Replaces the user's mail with `count` new messages, owned like the rest of Dovecot's mail;
+// with `largeBytes`, with `count` large messages instead.
+fs::path fillMaildir(const fs::path& services, int count, std::int64_t largeBytes = 0) {
+  const fs::path maildir = emptyMaildir(services);
   std::mt19937 random(42);
   for (int n = 1; n <= count && largeBytes > 0; ++n)
     std::ofstream(maildir / "new" / ("1700000000." + std::to_string(n) + ".bench"), std::ios::binary)
@@ -150,23 +163,14 @@ fs::path fillMaildir(const fs::path& services, int count, std::int64_t largeByte
     const fs::path file = maildir / "new" / ("1700000000." + std::to_string(n) + ".bench");
     std::ofstream(file, std::ios::binary) << message(n, random);
   }
-  for (const auto& entry : fs::recursive_directory_iterator(home))
-    if (::chown(entry.path().c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
-  if (::chown(home.c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+  handToDovecot(maildir);
   return maildir;
 }
 
 // Replaces the user's mail with `count` mailboxes "Box0001" … of one message each (Maildir++
 // folders, owned like the rest of Dovecot's mail).
 void fillMailboxes(const fs::path& services, int count) {
-  std::string serverFolder;
-  std::getline(std::ifstream(services / "dovecot" / "folder"), serverFolder);
-  if (serverFolder.empty()) throw std::runtime_error("no server folder under " + (services / "dovecot").string());
-  const fs::path mail = fs::path(serverFolder) / "mail";
-  const fs::path home = mail / user;
-  fs::remove_all(home);
-  const fs::path maildir = home / "Maildir";
-  for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(maildir / sub);
+  const fs::path maildir = emptyMaildir(services);
   std::mt19937 random(42);
   for (int n = 1; n <= count; ++n) {
     std::string name = std::to_string(n);
@@ -176,11 +180,7 @@ void fillMailboxes(const fs::path& services, int count) {
     std::ofstream(folder / "maildirfolder");
     std::ofstream(folder / "new" / ("1700000000." + std::to_string(n) + ".bench"), std::ios::binary) << message(n, random);
   }
-  struct stat owner {};
-  if (::stat(mail.c_str(), &owner) != 0) throw std::runtime_error("cannot read the owner of " + mail.string());
-  for (const auto& entry : fs::recursive_directory_iterator(home))
-    if (::chown(entry.path().c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
-  if (::chown(home.c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+  handToDovecot(maildir);
 }
 
 // Writes out what earlier runs (and the generated mail) left for the disk, so that each run

@@ -48,6 +48,15 @@ class MessageRestoreTest : public CollectionTest {
   MessageRestore restorer(const std::string& password = "secret") {
     return MessageRestore(*archive_, server(), IMAPCredentials::password(user_, password));
   }
+  // A restore whose session the server cuts once the first message is done; it signs in
+  // again at once.
+  MessageRestore::Outcome restoreCutAfterTheFirst(const std::vector<MessageRow>& messages, const std::string& mailbox) {
+    MessageRestore kicked = restorer();
+    kicked.setReconnectPolicy({2, 0.01, 0.05});
+    return kicked.restore(messages, mailbox, accountID, [&](std::int64_t done, std::int64_t) {
+      if (done == 1) ASSERT_EQ(doveadm("kick " + user_), 0);
+    });
+  }
   // The mailbox as the server hands it out, by UID.
   std::vector<IMAPMessage> onServer(const std::string& mailbox) {
     IMAPClient client(server(), IMAPAccessMode::readOnly);
@@ -132,11 +141,7 @@ TEST_F(MessageRestoreTest, AppendsTheArchivedBytesWithTheirDatesLinksAndJournals
 
   // A session the server cuts is signed in again and the restore goes on.
   createMailbox("Again");
-  MessageRestore kicked = restorer();
-  kicked.setReconnectPolicy({2, 0.01, 0.05});
-  outcome = kicked.restore(rows, "Again", accountID, [&](std::int64_t done, std::int64_t) {
-    if (done == 1) ASSERT_EQ(doveadm("kick " + user_), 0);
-  });
+  outcome = restoreCutAfterTheFirst(rows, "Again");
   EXPECT_EQ(outcome.restored, 3);
   EXPECT_EQ(outcome.failed, 0);
   EXPECT_EQ(onServer("Again").size(), 3u);
@@ -169,11 +174,7 @@ TEST_F(MessageRestoreTest, BareLineFeedMessagesWithoutMessageIDAreRestoredOnce) 
   MessageRestore::Outcome outcome = restorer().restore(cron, "Cron", accountID);
   EXPECT_EQ(outcome.restored, 3);
   // Cut after the first message: the rerun leaves out what is there and the copy it sent.
-  MessageRestore kicked = restorer();
-  kicked.setReconnectPolicy({2, 0.01, 0.05});
-  outcome = kicked.restore(cron, "Cron", accountID, [&](std::int64_t done, std::int64_t) {
-    if (done == 1) ASSERT_EQ(doveadm("kick " + user_), 0);
-  });
+  outcome = restoreCutAfterTheFirst(cron, "Cron");
   EXPECT_EQ(outcome.restored, 0);
   EXPECT_EQ(outcome.skipped, 3);
   EXPECT_EQ(outcome.failed, 0);

@@ -255,29 +255,43 @@ Run collectThroughWindow(const fs::path& folder, const IMAPServer& server) {
   return run;
 }
 
-// mbsync pulling INBOX into a new Maildir (`name` under work): its times and the messages it
-// wrote, or nothing when it is not installed or failed.
-std::optional<Run> mbsync(const fs::path& work, const std::string& name,
-                          const std::map<std::string, std::string>& endpoints) {
-  if (std::system("command -v mbsync >/dev/null 2>&1") != 0) return std::nullopt;
+// An mbsync configuration under work whose channel `name` pulls the mailboxes `patterns`
+// names into the Maildir `name` under work.
+fs::path mbsyncConfig(const fs::path& work, const std::string& name, const std::string& patterns,
+                      const std::map<std::string, std::string>& endpoints) {
   const fs::path local = work / name;
   fs::create_directories(local);
   const fs::path config = work / (name + "rc");
   std::ofstream(config) << "IMAPAccount bench\nHost localhost\nPort " << endpoints.at("imaps") << "\nUser " << user
                         << "\nPass secret\nSSLType IMAPS\nCertificateFile " << endpoints.at("ca")
                         << "\n\nIMAPStore remote\nAccount bench\n\nMaildirStore local\nPath " << local.string()
-                        << "/\nInbox " << (local / "INBOX").string()
-                        << "\n\nChannel inbox\nFar :remote:\nNear :local:\nPatterns INBOX\nSync Pull\nCreate Near\n"
-                        << "SyncState *\n";
+                        << "/\nInbox " << (local / "INBOX").string() << "\nSubFolders Verbatim\n\nChannel " << name
+                        << "\nFar :remote:\nNear :local:\nPatterns " << patterns
+                        << "\nSync Pull\nCreate Near\nSyncState *\n";
+  return config;
+}
+
+// One run of that channel, timed, or nothing when mbsync failed.
+std::optional<Run> mbsyncTimed(const fs::path& config, const std::string& name) {
   settleDisk();
   const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
   const auto start = std::chrono::steady_clock::now();
-  if (std::system(("mbsync -q -c '" + config.string() + "' inbox").c_str()) != 0) return std::nullopt;
-  Run run;
-  run.seconds = secondsSince(start);
-  run.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+  if (std::system(("mbsync -q -c '" + config.string() + "' " + name).c_str()) != 0) return std::nullopt;
+  return Run{secondsSince(start), cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
+}
+
+bool mbsyncInstalled() { return std::system("command -v mbsync >/dev/null 2>&1") == 0; }
+
+// mbsync pulling INBOX into a new Maildir (`name` under work): its times and the messages it
+// wrote, or nothing when it is not installed or failed.
+std::optional<Run> mbsync(const fs::path& work, const std::string& name,
+                          const std::map<std::string, std::string>& endpoints) {
+  if (!mbsyncInstalled()) return std::nullopt;
+  std::optional<Run> run = mbsyncTimed(mbsyncConfig(work, name, "INBOX", endpoints), name);
+  if (!run) return std::nullopt;
   for (const char* sub : {"cur", "new"})
-    for (const auto& entry : fs::directory_iterator(local / "INBOX" / sub)) run.messages += entry.is_regular_file() ? 1 : 0;
+    for (const auto& entry : fs::directory_iterator(work / name / "INBOX" / sub))
+      run->messages += entry.is_regular_file() ? 1 : 0;
   return run;
 }
 
@@ -285,26 +299,11 @@ std::optional<Run> mbsync(const fs::path& work, const std::string& name,
 // nothing new: the times of both runs, or nothing when it is not installed or failed.
 std::optional<std::pair<Run, Run>> mbsyncAll(const fs::path& work, const std::string& name,
                                              const std::map<std::string, std::string>& endpoints) {
-  if (std::system("command -v mbsync >/dev/null 2>&1") != 0) return std::nullopt;
-  const fs::path local = work / name;
-  fs::create_directories(local);
-  const fs::path config = work / (name + "rc");
-  std::ofstream(config) << "IMAPAccount bench\nHost localhost\nPort " << endpoints.at("imaps") << "\nUser " << user
-                        << "\nPass secret\nSSLType IMAPS\nCertificateFile " << endpoints.at("ca")
-                        << "\n\nIMAPStore remote\nAccount bench\n\nMaildirStore local\nPath " << local.string()
-                        << "/\nInbox " << (local / "INBOX").string() << "\nSubFolders Verbatim\n"
-                        << "\nChannel all\nFar :remote:\nNear :local:\nPatterns *\nSync Pull\nCreate Near\n"
-                        << "SyncState *\n";
-  const auto timed = [&]() -> std::optional<Run> {
-    settleDisk();
-    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-    const auto start = std::chrono::steady_clock::now();
-    if (std::system(("mbsync -q -c '" + config.string() + "' all").c_str()) != 0) return std::nullopt;
-    return Run{secondsSince(start), cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
-  };
-  const std::optional<Run> first = timed();
+  if (!mbsyncInstalled()) return std::nullopt;
+  const fs::path config = mbsyncConfig(work, name, "*", endpoints);
+  const std::optional<Run> first = mbsyncTimed(config, name);
   if (!first) return std::nullopt;
-  const std::optional<Run> again = timed();
+  const std::optional<Run> again = mbsyncTimed(config, name);
   if (!again) return std::nullopt;
   return std::pair{*first, *again};
 }

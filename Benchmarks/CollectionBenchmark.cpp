@@ -18,6 +18,13 @@
 // memory printed beside the bound any one message keeps (3 x its size + 64 MiB); the run
 // fails when a collection passes it.
 //
+// With --mailboxes, that many mailboxes of one small message each (1,000 unless told) are
+// collected, first into a new archive and then again with nothing new, and the same by
+// mbsync into a Maildir, each the faster of two: the time a mailbox costs when an account
+// has many. The aim: a run with nothing new within mbsync's time.
+//
+//   CollectionBenchmark <services folder of start-dovecot.sh> --mailboxes [count, default 1000]
+//
 // With --ours-only, only our collection runs, once, and prints its figures: the run to
 // profile (perf record, strace -c) without mbsync, the window or the import in the samples.
 // --window-only does the same for the collection through the window, to compare with it.
@@ -121,20 +128,33 @@ std::string largeMessage(std::int64_t bytes, int n) {
   return text + "--b--\r\n";
 }
 
-// Replaces the user's mail with `count` new messages, owned like the rest of Dovecot's mail;
-// with `largeBytes`, with `count` large messages instead.
-fs::path fillMaildir(const fs::path& services, int count, std::int64_t largeBytes = 0) {
+// The user's Maildir, emptied of whatever an earlier run left.
+fs::path emptyMaildir(const fs::path& services) {
   // The servers' files live in a folder of their own that <services>/dovecot/folder names.
   std::string serverFolder;
   std::getline(std::ifstream(services / "dovecot" / "folder"), serverFolder);
   if (serverFolder.empty()) throw std::runtime_error("no server folder under " + (services / "dovecot").string());
-  const fs::path mail = fs::path(serverFolder) / "mail";
-  const fs::path home = mail / user;
+  const fs::path home = fs::path(serverFolder) / "mail" / user;
   fs::remove_all(home);
   const fs::path maildir = home / "Maildir";
   for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(maildir / sub);
+  return maildir;
+}
+
+// Gives the user's mail to the owner of the rest of Dovecot's mail.
+void handToDovecot(const fs::path& maildir) {
+  const fs::path home = maildir.parent_path(), mail = home.parent_path();
   struct stat owner {};
   if (::stat(mail.c_str(), &owner) != 0) throw std::runtime_error("cannot read the owner of " + mail.string());
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (::chown(entry.path().c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+  if (::chown(home.c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+}
+
+// Replaces the user's mail with `count` new messages, owned like the rest of Dovecot's mail;
+// with `largeBytes`, with `count` large messages instead.
+fs::path fillMaildir(const fs::path& services, int count, std::int64_t largeBytes = 0) {
+  const fs::path maildir = emptyMaildir(services);
   std::mt19937 random(42);
   for (int n = 1; n <= count && largeBytes > 0; ++n)
     std::ofstream(maildir / "new" / ("1700000000." + std::to_string(n) + ".bench"), std::ios::binary)
@@ -143,10 +163,24 @@ fs::path fillMaildir(const fs::path& services, int count, std::int64_t largeByte
     const fs::path file = maildir / "new" / ("1700000000." + std::to_string(n) + ".bench");
     std::ofstream(file, std::ios::binary) << message(n, random);
   }
-  for (const auto& entry : fs::recursive_directory_iterator(home))
-    if (::chown(entry.path().c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
-  if (::chown(home.c_str(), owner.st_uid, owner.st_gid) != 0) throw std::runtime_error("chown failed");
+  handToDovecot(maildir);
   return maildir;
+}
+
+// Replaces the user's mail with `count` mailboxes "Box0001" … of one message each (Maildir++
+// folders, owned like the rest of Dovecot's mail).
+void fillMailboxes(const fs::path& services, int count) {
+  const fs::path maildir = emptyMaildir(services);
+  std::mt19937 random(42);
+  for (int n = 1; n <= count; ++n) {
+    std::string name = std::to_string(n);
+    name = "Box" + std::string(4 - std::min<std::size_t>(4, name.size()), '0') + name;
+    const fs::path folder = maildir / ("." + name);
+    for (const char* sub : {"cur", "new", "tmp"}) fs::create_directories(folder / sub);
+    std::ofstream(folder / "maildirfolder");
+    std::ofstream(folder / "new" / ("1700000000." + std::to_string(n) + ".bench"), std::ios::binary) << message(n, random);
+  }
+  handToDovecot(maildir);
 }
 
 // Writes out what earlier runs (and the generated mail) left for the disk, so that each run
@@ -221,30 +255,123 @@ Run collectThroughWindow(const fs::path& folder, const IMAPServer& server) {
   return run;
 }
 
-// mbsync pulling INBOX into a new Maildir (`name` under work): its times and the messages it
-// wrote, or nothing when it is not installed or failed.
-std::optional<Run> mbsync(const fs::path& work, const std::string& name,
-                          const std::map<std::string, std::string>& endpoints) {
-  if (std::system("command -v mbsync >/dev/null 2>&1") != 0) return std::nullopt;
+// An mbsync configuration under work whose channel `name` pulls the mailboxes `patterns`
+// names into the Maildir `name` under work.
+fs::path mbsyncConfig(const fs::path& work, const std::string& name, const std::string& patterns,
+                      const std::map<std::string, std::string>& endpoints) {
   const fs::path local = work / name;
   fs::create_directories(local);
   const fs::path config = work / (name + "rc");
   std::ofstream(config) << "IMAPAccount bench\nHost localhost\nPort " << endpoints.at("imaps") << "\nUser " << user
                         << "\nPass secret\nSSLType IMAPS\nCertificateFile " << endpoints.at("ca")
                         << "\n\nIMAPStore remote\nAccount bench\n\nMaildirStore local\nPath " << local.string()
-                        << "/\nInbox " << (local / "INBOX").string()
-                        << "\n\nChannel inbox\nFar :remote:\nNear :local:\nPatterns INBOX\nSync Pull\nCreate Near\n"
-                        << "SyncState *\n";
+                        << "/\nInbox " << (local / "INBOX").string() << "\nSubFolders Verbatim\n\nChannel " << name
+                        << "\nFar :remote:\nNear :local:\nPatterns " << patterns
+                        << "\nSync Pull\nCreate Near\nSyncState *\n";
+  return config;
+}
+
+// One run of that channel, timed, or nothing when mbsync failed.
+std::optional<Run> mbsyncTimed(const fs::path& config, const std::string& name) {
   settleDisk();
   const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
   const auto start = std::chrono::steady_clock::now();
-  if (std::system(("mbsync -q -c '" + config.string() + "' inbox").c_str()) != 0) return std::nullopt;
-  Run run;
-  run.seconds = secondsSince(start);
-  run.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+  if (std::system(("mbsync -q -c '" + config.string() + "' " + name).c_str()) != 0) return std::nullopt;
+  return Run{secondsSince(start), cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
+}
+
+bool mbsyncInstalled() { return std::system("command -v mbsync >/dev/null 2>&1") == 0; }
+
+// mbsync pulling INBOX into a new Maildir (`name` under work): its times and the messages it
+// wrote, or nothing when it is not installed or failed.
+std::optional<Run> mbsync(const fs::path& work, const std::string& name,
+                          const std::map<std::string, std::string>& endpoints) {
+  if (!mbsyncInstalled()) return std::nullopt;
+  std::optional<Run> run = mbsyncTimed(mbsyncConfig(work, name, "INBOX", endpoints), name);
+  if (!run) return std::nullopt;
   for (const char* sub : {"cur", "new"})
-    for (const auto& entry : fs::directory_iterator(local / "INBOX" / sub)) run.messages += entry.is_regular_file() ? 1 : 0;
+    for (const auto& entry : fs::directory_iterator(work / name / "INBOX" / sub))
+      run->messages += entry.is_regular_file() ? 1 : 0;
   return run;
+}
+
+// mbsync pulling every mailbox into the Maildir `name` under work, once and then again with
+// nothing new: the times of both runs, or nothing when it is not installed or failed.
+std::optional<std::pair<Run, Run>> mbsyncAll(const fs::path& work, const std::string& name,
+                                             const std::map<std::string, std::string>& endpoints) {
+  if (!mbsyncInstalled()) return std::nullopt;
+  const fs::path config = mbsyncConfig(work, name, "*", endpoints);
+  const std::optional<Run> first = mbsyncTimed(config, name);
+  if (!first) return std::nullopt;
+  const std::optional<Run> again = mbsyncTimed(config, name);
+  if (!again) return std::nullopt;
+  return std::pair{*first, *again};
+}
+
+// Our collection of every mailbox into a new archive at `folder`, once and then again with
+// nothing new, timed like mbsync's; `stored` counts what the first run stored.
+std::pair<Run, Run> collectAllTimed(const fs::path& folder, const IMAPServer& server, std::int64_t& stored,
+                                    std::int64_t& failed) {
+  const SyncScope all({}, {}, std::nullopt, std::nullopt, true, 25);
+  MailArchive::create(folder, "Mailboxes", RetentionPolicy(), CompressionEffort::balanced)->close();
+  const auto timed = [&] {
+    MailArchive archive(folder);
+    GivenCredentials credentials(IMAPCredentials::password(user, "secret"));
+    IMAPArchiveSync sync(archive, server, credentials, "Benchmark");
+    settleDisk();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+    const auto start = std::chrono::steady_clock::now();
+    const SyncProgress result = sync.run(all);
+    const double collecting = secondsSince(start);
+    archive.close();
+    failed += result.failed;
+    return std::pair{Run{secondsSince(start), cpuSeconds(RUSAGE_SELF) - cpuBefore, result.stored, collecting},
+                     result.stored};
+  };
+  const auto [first, firstStored] = timed();
+  stored = firstStored;
+  const auto [again, againStored] = timed();
+  return {first, again};
+}
+
+// Many mailboxes of one message: ours against mbsync's, each the faster of two, for a first
+// collection and for a run with nothing new. False when a collection did not store each
+// message once.
+bool manyMailboxes(const fs::path& services, const std::map<std::string, std::string>& endpoints,
+                   const IMAPServer& server, const fs::path& work, int count) {
+  fillMailboxes(services, count);
+  const std::string doveadm = endpoints.at("doveadm") + " -c " + endpoints.at("config");
+  if (std::system((doveadm + " index -u " + user + " '*' >/dev/null").c_str()) != 0) return false;
+  std::optional<std::pair<Run, Run>> ours, theirs;
+  bool complete = true;
+  for (int round = 0; round < 2; ++round) {
+    std::int64_t stored = 0, failed = 0;
+    const auto run = collectAllTimed(work / ("mailboxes" + std::to_string(round) + ".vellumbox"), server, stored, failed);
+    complete = complete && stored == count && failed == 0;
+    if (!ours || run.first.seconds < ours->first.seconds) ours = std::pair{run.first, ours ? ours->second : run.second};
+    if (run.second.seconds < ours->second.seconds) ours->second = run.second;
+    if (const auto pulled = mbsyncAll(work, "mbsync-mailboxes" + std::to_string(round), endpoints)) {
+      if (!theirs || pulled->first.seconds < theirs->first.seconds)
+        theirs = std::pair{pulled->first, theirs ? theirs->second : pulled->second};
+      if (pulled->second.seconds < theirs->second.seconds) theirs->second = pulled->second;
+    }
+  }
+  const auto perMailbox = [&](const Run& run) {
+    return formatFixed(run.seconds * 1000 / count, 2) + " ms a mailbox (" + formatFixed(run.seconds, 2) + " s, " +
+           formatFixed(run.cpu, 2) + " CPU s)";
+  };
+  std::cout << count << " mailboxes of one message, the faster of two runs each\n"
+            << "first collection: ours " << perMailbox(ours->first) << (complete ? "" : "  NOT EVERY MESSAGE STORED ONCE")
+            << "\nnothing new: ours " << perMailbox(ours->second) << "\n";
+  if (theirs)
+    std::cout << "mbsync: first " << perMailbox(theirs->first) << ", nothing new " << perMailbox(theirs->second)
+              << "\nours takes " << formatFixed(ours->first.seconds / theirs->first.seconds, 2)
+              << "x mbsync's time on a first collection and "
+              << formatFixed(ours->second.seconds / theirs->second.seconds, 2)
+              << "x with nothing new (aim: at most 1.00x with nothing new)\n";
+  else
+    std::cout << "mbsync: not installed or failed (Debian package isync)\n";
+  return complete;
 }
 
 // Our collection of INBOX into a new archive at `folder`, timed like mbsync's.
@@ -299,7 +426,8 @@ bool largeMessageMemory(const fs::path& services, const IMAPServer& server, cons
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::cerr << "usage: CollectionBenchmark <services folder> [messages] [--ours-only | --window-only]\n"
-                 "       CollectionBenchmark <services folder> --large <MiB> [in a row]\n";
+                 "       CollectionBenchmark <services folder> --large <MiB> [in a row]\n"
+                 "       CollectionBenchmark <services folder> --mailboxes [count]\n";
     return 2;
   }
   QCoreApplication application(argc, argv);
@@ -312,6 +440,13 @@ int main(int argc, char** argv) {
   }
   ::setenv("SSL_CERT_FILE", endpoints.at("ca").c_str(), 1);
   TimestampDefaults::setAuthorities({});
+  if (argc > 2 && std::string(argv[2]) == "--mailboxes") {
+    testing::ScratchFolder work("bench-mailboxes");
+    const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};
+    return manyMailboxes(services, endpoints, server, work.path(), argc > 3 ? std::max(1, std::atoi(argv[3])) : 1000)
+               ? 0
+               : 1;
+  }
   if (argc > 3 && std::string(argv[2]) == "--large") {
     testing::ScratchFolder work("bench-large");
     const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};

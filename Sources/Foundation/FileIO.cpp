@@ -1,4 +1,5 @@
 #include "Foundation/FileIO.h"
+#include "Foundation/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -119,12 +120,18 @@ IOError::Kind IOError::kindOf(int errorNumber) {
   }
 }
 
-FileDescriptor createUnnamedPrivateFile(const std::string& purpose) {
+std::filesystem::path temporaryFolder() {
   std::error_code error;
   const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / ("vellumbox-" + purpose + "-XXXXXX")).string();
+  return error ? std::filesystem::path("/tmp") : base;
+}
+
+FileDescriptor createUnnamedPrivateFile(const std::string& purpose) {
+  const std::filesystem::path base = temporaryFolder();
+  std::string pattern = (base / ("vellumbox-" + purpose + "-XXXXXX")).string();
   // mkdtemp makes a new folder of its own (0700) or fails: never one somebody prepared.
-  if (::mkdtemp(pattern.data()) == nullptr) throw IOError::fromErrno("cannot make a private temporary folder");
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw IOError::fromErrno("cannot make a private temporary folder in " + base.string());
   const std::filesystem::path folder(pattern);
   const std::filesystem::path file = folder / "data";
   FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, privateFileMode));
@@ -133,7 +140,7 @@ FileDescriptor createUnnamedPrivateFile(const std::string& purpose) {
   ::rmdir(folder.c_str());
   if (!fd) {
     errno = openError;
-    throw IOError::fromErrno("cannot make a private temporary file");
+    throw IOError::fromErrno("cannot make a private temporary file in " + base.string());
   }
   return fd;
 }

@@ -144,6 +144,9 @@ class IMAPClient {
   // IMAPError::unsupported for a date searchDate() cannot write, before anything is sent.
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
+  // Which of these UIDs the selected mailbox still holds (UID SEARCH UID <set>), ascending:
+  // one another session expunged is missing from the answer.
+  std::vector<std::int64_t> stillHeld(const std::vector<std::int64_t>& uids);
   // Batches of batchSize UIDs with BODY.PEEK[]; each message goes to the sink as soon as its
   // answer is whole, and the next batch is asked for only after the sink took the last one,
   // so nothing is fetched ahead of it. A message over the reader's in-memory limit arrives
@@ -197,6 +200,8 @@ class IMAPClient {
                                     CancellationToken cancel = {});
 
  private:
+  // The UIDs a UID SEARCH command answers, ascending and each once.
+  std::vector<std::int64_t> searchAnswer(const std::string& command);
   std::vector<IMAPResponse> execute(std::string_view command, std::optional<std::string> secret = std::nullopt,
                                     std::vector<std::string> continuations = {},
                                     const std::function<void(const std::string&)>& onContinuation = {});

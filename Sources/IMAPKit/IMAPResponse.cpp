@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "Foundation/StrictNumber.h"
+#include "Foundation/TemporaryFolder.h"
 #include "Foundation/Unicode.h"
 #include "IMAPKit/IMAPValues.h"
 
@@ -278,7 +279,9 @@ void SpilledLiteral::append(ByteView bytes) {
   for (std::size_t written = 0; written < bytes.size();) {
     const ssize_t step = ::write(file_.get(), bytes.data() + written, bytes.size() - written);
     if (step < 0 && errno == EINTR) continue;
-    if (step <= 0) throw fileio::IOError::fromErrno("cannot keep a large message in a temporary file");
+    if (step <= 0)
+      throw fileio::IOError::fromErrno("cannot keep a large message in a temporary file in " +
+                                       fileio::temporaryFolder().string());
     written += static_cast<std::size_t>(step);
   }
   size_ += bytes.size();

@@ -281,7 +281,12 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
       // Any other refused answer fails the mailbox with the refusal's own words, as does a
       // server too slow to open or search it; the next mailbox starts on a new session.
       run.renewAtOnce = client->connectionLost();
-      failFolder(folder, IMAPError::lineFor(e), run);
+      failFolder(folder,
+                 IMAPError::lineFor(e) + (slowMessage ? "; " + std::to_string(stallsBeforeLeavingAMailbox) +
+                                                            " messages in a row came too slowly, and the rest of "
+                                                            "the mailbox waits for the next run"
+                                                      : ""),
+                 run);
       nextMailbox();
       continue;
     }
@@ -520,6 +525,19 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
   // Those refused were recorded as missed already, when they were refused.
   std::set_difference(missing.begin(), missing.end(), recordedMissing.begin(), recordedMissing.end(),
                       std::inserter(result.missing, result.missing.end()));
+  // A message another session deleted before its turn is no missing mail. The search above
+  // may start above the waiting UIDs, so those not received are asked about by UID: the
+  // ones the server no longer holds leave the waiting list.
+  std::set<std::int64_t> expunged;
+  if (!result.missing.empty()) {
+    const std::vector<std::int64_t> asked(result.missing.begin(), result.missing.end());
+    const std::vector<std::int64_t> held = client.stillHeld(asked);
+    std::set_difference(asked.begin(), asked.end(), held.begin(), held.end(),
+                        std::inserter(expunged, expunged.end()));
+    for (std::int64_t uid : expunged) result.missing.erase(uid);
+    // Dropped from the waiting UIDs like those that arrived.
+    result.arrived.insert(expunged.begin(), expunged.end());
+  }
 
   // The reconciliation compares with the state of the previous collection: a mailbox whose
   // UIDVALIDITY changed is enumerated again first and reconciled next time.
@@ -537,6 +555,10 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
   // never as ones the server did not send.
   if (!result.missing.empty()) {
     state.note = syncnote::notSent(path, static_cast<std::int64_t>(result.missing.size()));
+    run.report();
+  }
+  if (!expunged.empty()) {
+    state.note = syncnote::expunged(path, static_cast<std::int64_t>(expunged.size()));
     run.report();
   }
   if (serverListedNothing) {

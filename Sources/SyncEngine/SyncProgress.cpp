@@ -102,6 +102,13 @@ SyncNote notSent(const std::string& folder, std::int64_t messages) {
                                folder, messages));
 }
 
+SyncNote expunged(const std::string& folder, std::int64_t messages) {
+  return note(SyncNoteKind::expunged,
+              LocalizedMessage("%1$@: %2$@ message(s) deleted on the server before they were collected \u2014 no "
+                               "longer asked for",
+                               folder, messages));
+}
+
 SyncNote nothingListed(const std::string& folder) {
   return note(SyncNoteKind::nothingListed,
               LocalizedMessage("%@: server listed no messages, leaving the mailbox as it is", folder));

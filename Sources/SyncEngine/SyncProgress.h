@@ -22,6 +22,7 @@ enum class SyncNoteKind {
   askingAgainRefused,  // messages that came last time and were not archived are asked for again
   fetchingLate,        // messages below the floor that an interrupted run left out are fetched
   notSent,             // messages the server listed but did not send
+  expunged,            // messages deleted on the server before they were collected
   nothingListed,       // the server listed no messages; the mailbox is left as it is
   membershipsChanged,  // messages gone from or back in a mailbox of the server
   mailboxGone,         // the server no longer lists a mailbox the archive collected
@@ -42,6 +43,7 @@ SyncNote askingAgain(const std::string& folder, std::int64_t messages);
 SyncNote askingAgainRefused(const std::string& folder, std::int64_t messages);
 SyncNote fetchingLate(const std::string& folder, std::int64_t messages);
 SyncNote notSent(const std::string& folder, std::int64_t messages);
+SyncNote expunged(const std::string& folder, std::int64_t messages);
 SyncNote nothingListed(const std::string& folder);
 SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, std::int64_t returned);
 SyncNote mailboxGone(const std::string& folder, std::int64_t departed);

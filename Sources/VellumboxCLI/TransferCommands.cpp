@@ -41,6 +41,13 @@ void printLog(const std::vector<std::string>& log) {
   }
 }
 
+// A dry run reads nothing of the destination: it cannot say what is there already.
+constexpr const char* notChecked =
+    "The destination was not checked: messages it holds already are counted as to be copied.";
+std::string alreadyThereCount(std::int64_t skipped, bool dryRun) {
+  return dryRun ? "" : ", already there " + std::to_string(skipped);
+}
+
 // The archive a migration also stores every copied message in, under one account of its
 // own named after the source; mailboxes keep their source paths. It is opened only once
 // both servers have answered, so that a migration that cannot connect leaves it as it was.
@@ -173,7 +180,8 @@ Command uploadCommand() {
            "Put the messages of a portable export back on an IMAP server.",
            "<manifest> is the export's reimport-manifest.json. Messages the destination mailbox\n"
            "already holds (same Message-ID, or same size without one) are left out, so an\n"
-           "interrupted upload can simply be run again."},
+           "interrupted upload can simply be run again. A dry run does not look at the\n"
+           "destination's mailboxes."},
           [](const Arguments& arguments) {
             IMAPServer server = serverFrom(arguments, "");
             IMAPCredentials credentials = credentialsFrom(arguments, "");
@@ -188,11 +196,12 @@ Command uploadCommand() {
             });
             line.finish();
             printLog(result.log);
-            const bool cancelled = result.note == "cancelled";
-            std::printf("%s %lld, already there %lld, failed %lld of %lld.\n",
-                        cancelled ? "Cancelled after uploading" : arguments.has("dry-run") ? "Would upload" : "Uploaded",
-                        static_cast<long long>(result.uploaded), static_cast<long long>(result.skipped),
+            const bool cancelled = result.note == "cancelled", dryRun = arguments.has("dry-run");
+            std::printf("%s %lld%s, failed %lld of %lld.\n",
+                        cancelled ? "Cancelled after uploading" : dryRun ? "Would upload" : "Uploaded",
+                        static_cast<long long>(result.uploaded), alreadyThereCount(result.skipped, dryRun).c_str(),
                         static_cast<long long>(result.failed), static_cast<long long>(result.total));
+            if (dryRun) std::printf("%s\n", notChecked);
             if (cancelled) throw Cancelled();
             return result.failed == 0 && result.note.empty() ? exitSuccess : exitFailure;
           }};
@@ -221,7 +230,8 @@ Command migrateCommand() {
            "Message-ID, or same size without one) are left out, so an interrupted migration\n"
            "can simply be run again. Ctrl-C stops after the message in hand. With --archive,\n"
            "every message copied is also stored in the archive (messages it holds already are\n"
-           "recognised and not stored twice)."},
+           "recognised and not stored twice). A dry run does not look at the destination's\n"
+           "mailboxes. Every message not copied is named and counted as failed."},
           [](const Arguments& arguments) {
             MigrationPlan plan{serverFrom(arguments, "from-"), credentialsFrom(arguments, "from-"),
                                serverFrom(arguments, "to-"),   credentialsFrom(arguments, "to-"),
@@ -278,13 +288,22 @@ Command migrateCommand() {
             line.finish();
             printLog(result.log);
             const bool cancelled = result.note == "cancelled";
-            std::printf("%s %lld messages (%lld bytes), already there %lld, failed %lld; %lld of %lld mailboxes.\n",
+            std::printf("%s %lld messages (%lld bytes)%s, failed %lld; %lld of %lld mailboxes.\n",
                         cancelled ? "Cancelled after copying" : plan.dryRun ? "Would copy" : "Copied",
                         static_cast<long long>(result.copied), static_cast<long long>(result.bytes),
-                        static_cast<long long>(result.skipped), static_cast<long long>(result.failed),
+                        alreadyThereCount(result.skipped, plan.dryRun).c_str(), static_cast<long long>(result.failed),
                         static_cast<long long>(result.foldersDone), static_cast<long long>(result.foldersTotal));
+            if (plan.dryRun) std::printf("%s\n", notChecked);
             if (archive) archive->finish();
             if (cancelled) throw Cancelled();
+            // Mailboxes asked for by name and not found are no success of copying nothing.
+            if (!plan.includeFolders.empty() && result.foldersTotal == 0) {
+              std::string named;
+              for (const std::string& text : plan.includeFolders) named += (named.empty() ? "\"" : ", \"") + text + "\"";
+              warn(shown("no mailbox of the source was chosen by --include " + named +
+                         (plan.excludeFolders.empty() ? "" : " and --exclude") + ": nothing was copied"));
+              return exitFailure;
+            }
             const bool archived = !archive || !archive->failed();
             return result.failed == 0 && archived ? exitSuccess : exitFailure;
           }};

@@ -476,19 +476,58 @@ TEST_F(MissedUIDs, AreAskedForAgainUntilTheAttemptLimit) {
   for (std::int64_t attempt = 1; attempt < Catalog::maximumFetchAttempts; ++attempt)
     archive_->finishCollectedFolder(missed);
 
+  const std::size_t journalled = entries(AuditAction::syncIncomplete).size();
   Notes notes;
   SyncProgress last = collect(inboxOnly(25), notes.handler());
   EXPECT_THAT(notes.seen, Contains("INBOX: asking again for 1 message(s) the server did not send"));
-  EXPECT_THAT(notes.seen,
-              Contains("INBOX: 1 message(s) the server listed but did not send \u2014 asking again next time"));
+  // The server holds no UID 999 (deleted before its turn): it leaves the waiting list, said
+  // once, and is no missing mail.
+  EXPECT_THAT(notes.seen, Contains("INBOX: 1 message(s) deleted on the server before they were collected \u2014 no "
+                                   "longer asked for"));
+  EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("listed but did not send"))));
   EXPECT_EQ(last.failed, 0);
-  const auto incomplete = entries(AuditAction::syncIncomplete);
-  ASSERT_FALSE(incomplete.empty());
-  EXPECT_EQ(incomplete.back().details, (AuditEntry::Details{{"missing", "1"}, {"uids", "999"}}));
+  EXPECT_TRUE(last.notArchived.empty());
+  EXPECT_EQ(entries(AuditAction::syncIncomplete).size(), journalled);
 
   Notes after;
   collect(inboxOnly(25), after.handler());
   EXPECT_THAT(after.seen, Not(Contains(HasSubstr("asking again"))));
+}
+
+class ExpungedElsewhere : public CollectionTest {
+ protected:
+  ExpungedElsewhere() : CollectionTest("collect27") {}
+};
+
+// Another client deletes messages during a first collection, once they were listed and
+// before their turn: they are no missing mail. Nothing is journalled as incomplete,
+// nothing waits for the next run, and the next run asks for nothing again.
+TEST_F(ExpungedElsewhere, DuringAFirstCollectionIsNoMissingMail) {
+  deliver("INBOX", "Mail", 30);
+  bool expunged = false;
+  Notes notes;
+  const SyncProgress first = collect(inboxOnly(5), [&](const SyncProgress& p) {
+    notes.handler()(p);
+    if (p.folder == "INBOX" && p.messagesTotalInFolder == 30 && !expunged) {
+      expunged = true;
+      expunge("INBOX", "uid 21:30");
+    }
+  });
+  ASSERT_TRUE(expunged);
+  EXPECT_EQ(first.stored, 20);
+  EXPECT_EQ(first.failed, 0);
+  EXPECT_TRUE(first.notArchived.empty());
+  EXPECT_THAT(notes.seen, Contains("INBOX: 10 message(s) deleted on the server before they were collected \u2014 no "
+                                   "longer asked for"));
+  EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("listed but did not send"))));
+  EXPECT_TRUE(entries(AuditAction::syncIncomplete).empty());
+  EXPECT_EQ(archive_->catalog().selectValue("SELECT COUNT(*) FROM pending_fetch").intValue(), 0);
+
+  Notes again;
+  const SyncProgress second = collect(inboxOnly(5), again.handler());
+  EXPECT_EQ(second.failed, 0);
+  EXPECT_THAT(again.seen, Not(Contains(HasSubstr("asking again"))));
+  EXPECT_EQ(messageCount(), 20);
 }
 
 class UnsentMessage : public CollectionTest {
@@ -855,6 +894,8 @@ TEST(CollectionOfHostileAnswers, SlowMessagesInARowHoldUpNoNewMailAndOnceGivenUp
   EXPECT_EQ(first.stored, 0);
   EXPECT_EQ(first.notArchived.size(), 3u);
   ASSERT_EQ(first.failedFolders.size(), 1u) << "the rest of A waits for the next run";
+  EXPECT_THAT(first.failedFolders[0], HasSubstr("3 messages in a row came too slowly, and the rest of the mailbox "
+                                                "waits for the next run"));
 
   // New mail arrives, and the slow ones have one attempt left each.
   IMAPClient client(server.server(), IMAPAccessMode::readWrite);

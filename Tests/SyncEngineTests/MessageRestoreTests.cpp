@@ -24,7 +24,8 @@ std::string userForThisTest() {
       {"AppendsTheArchivedBytesWithTheirDatesLinksAndJournalsEachCopy", "collect11"},
       {"FailuresAreCountedPerMessageAndASignInFailureRestoresNothing", "collect13"},
       {"AMessageWithoutInternalDateKeepsItsSentDate", "collect14"},
-      {"AReadOnlyArchiveStillRestoresButRecordsNothing", "collect15"}};
+      {"AReadOnlyArchiveStillRestoresButRecordsNothing", "collect15"},
+      {"BareLineFeedMessagesWithoutMessageIDAreRestoredOnce", "collect28"}};
   auto found = users.find(::testing::UnitTest::GetInstance()->current_test_info()->name());
   return found != users.end() ? found->second : "collect16";
 }
@@ -46,6 +47,15 @@ class MessageRestoreTest : public CollectionTest {
 
   MessageRestore restorer(const std::string& password = "secret") {
     return MessageRestore(*archive_, server(), IMAPCredentials::password(user_, password));
+  }
+  // A restore whose session the server cuts once the first message is done; it signs in
+  // again at once.
+  MessageRestore::Outcome restoreCutAfterTheFirst(const std::vector<MessageRow>& messages, const std::string& mailbox) {
+    MessageRestore kicked = restorer();
+    kicked.setReconnectPolicy({2, 0.01, 0.05});
+    return kicked.restore(messages, mailbox, accountID, [&](std::int64_t done, std::int64_t) {
+      if (done == 1) ASSERT_EQ(doveadm("kick " + user_), 0);
+    });
   }
   // The mailbox as the server hands it out, by UID.
   std::vector<IMAPMessage> onServer(const std::string& mailbox) {
@@ -131,11 +141,7 @@ TEST_F(MessageRestoreTest, AppendsTheArchivedBytesWithTheirDatesLinksAndJournals
 
   // A session the server cuts is signed in again and the restore goes on.
   createMailbox("Again");
-  MessageRestore kicked = restorer();
-  kicked.setReconnectPolicy({2, 0.01, 0.05});
-  outcome = kicked.restore(rows, "Again", accountID, [&](std::int64_t done, std::int64_t) {
-    if (done == 1) ASSERT_EQ(doveadm("kick " + user_), 0);
-  });
+  outcome = restoreCutAfterTheFirst(rows, "Again");
   EXPECT_EQ(outcome.restored, 3);
   EXPECT_EQ(outcome.failed, 0);
   EXPECT_EQ(onServer("Again").size(), 3u);
@@ -148,6 +154,31 @@ TEST_F(MessageRestoreTest, AppendsTheArchivedBytesWithTheirDatesLinksAndJournals
   EXPECT_EQ(outcome.restored, 3);
   EXPECT_EQ(outcome.skipped, 0);
   EXPECT_EQ(onServer("Twins").size(), 3u);
+}
+
+// Cron mail from a Unix mailbox: bare line feeds, no Message-ID. The server counts a
+// message's size with CR LF, and a second restore, also one cut by the server, leaves out
+// what the mailbox holds.
+TEST_F(MessageRestoreTest, BareLineFeedMessagesWithoutMessageIDAreRestoredOnce) {
+  createMailbox("Cron");
+  std::vector<MessageRow> cron;
+  for (const std::string body : {"all fine\n", "disk 91% full\n", "disk 97% full\n"}) {
+    const IngestOutcome outcome =
+        archive_->ingest(SourceMessage("From: cron@example.org\nSubject: backup\n\n" + body, "Cron", {}, std::nullopt,
+                                       std::nullopt, std::nullopt, MessageOrigin::received, std::nullopt),
+                         folderID("INBOX"));
+    ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored);
+    archive_->flushSolidBlock();
+    cron.emplace_back(archive_->catalog().select("SELECT * FROM message WHERE id = ?", {outcome.id}).at(0));
+  }
+  MessageRestore::Outcome outcome = restorer().restore(cron, "Cron", accountID);
+  EXPECT_EQ(outcome.restored, 3);
+  // Cut after the first message: the rerun leaves out what is there and the copy it sent.
+  outcome = restoreCutAfterTheFirst(cron, "Cron");
+  EXPECT_EQ(outcome.restored, 0);
+  EXPECT_EQ(outcome.skipped, 3);
+  EXPECT_EQ(outcome.failed, 0);
+  EXPECT_EQ(onServer("Cron").size(), 3u);
 }
 
 TEST_F(MessageRestoreTest, FailuresAreCountedPerMessageAndASignInFailureRestoresNothing) {

@@ -305,10 +305,13 @@ TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
     for (int n = 1; n <= 6; ++n) source->append(mail("<cut" + std::to_string(n) + "@x>", "cut"), work, {}, std::nullopt);
     source->logout();
   }
-  const auto kickAt = [&](const std::map<std::int64_t, std::string>& whom) {
-    return [&, whom](const MigrationProgress& p) {
-      if (auto found = whom.find(p.copied); found != whom.end() && p.messagesInFolder == p.copied)
+  // Each once: later reports can carry the same count.
+  const auto kickAt = [&](std::map<std::int64_t, std::string> whom) {
+    return [&, whom](const MigrationProgress& p) mutable {
+      if (auto found = whom.find(p.copied); found != whom.end() && p.messagesInFolder == p.copied) {
         ASSERT_EQ(dovecot.doveadm("kick " + found->second), 0);
+        whom.erase(found);
+      }
     };
   };
   // doveadm kicks the sessions of the instance with TLS.
@@ -358,11 +361,11 @@ TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
   stopping.setReconnectPolicy({0, 0.01, 0.05});
   const MigrationProgress stopped = stopping.run({}, kickAt({{1, "collect26"}}));
   EXPECT_EQ(stopped.copied, 1);
-  EXPECT_EQ(stopped.failed, 1);
+  EXPECT_EQ(stopped.failed, 3) << "every message not copied";
   EXPECT_EQ(stopped.note, "The connection to localhost was lost");
   ASSERT_EQ(stopped.log.size(), 1u);
-  EXPECT_EQ(stopped.log[0], "STOPPED at " + later + ": The connection to localhost was lost; run the migration again to "
-                            "copy what is left");
+  EXPECT_EQ(stopped.log[0], "STOPPED at " + later + ": The connection to localhost was lost; 3 messages of it were not copied; run the "
+                            "migration again to copy what is left");
   ::unsetenv("SSL_CERT_FILE");
 }
 

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
 #include "IMAPKit/IMAPClient.h"
 #include "IMAPKitTests/DovecotSupport.h"
+#include "Support/ReorderingProxy.h"
 #include "Support/ScratchFolder.h"
 #include "Support/SmallDisk.h"
 #include "SyncEngine/Transfer/IMAPUploader.h"
@@ -62,6 +64,36 @@ class ToolTransferTest : public ::testing::Test {
     std::size_t count = static_cast<std::size_t>(client.select(mailbox, true).messages);
     client.logout();
     return count;
+  }
+
+  // The Message-ID of every message of a mailbox, in UID order; nothing for a mailbox
+  // that does not exist.
+  std::vector<std::string> idsIn(const std::string& user, const std::string& password, const std::string& mailbox) {
+    IMAPClient client({"127.0.0.1", dovecot.port("plain"), false, false, 30}, IMAPAccessMode::readOnly);
+    client.connect();
+    client.login(IMAPCredentials::password(user, password));
+    std::vector<std::string> ids;
+    try {
+      client.select(mailbox, true);
+      for (const auto& [uid, id] : client.fetchMessageIDs(client.searchUIDs(std::nullopt, std::nullopt, std::nullopt), 200))
+        ids.push_back(id);
+    } catch (const IMAPError&) {
+    }
+    client.logout();
+    return ids;
+  }
+  // An export folder of these message files, all for `mailbox`, without Message-IDs.
+  fs::path exportOf(const std::string& name, const std::string& mailbox, const std::vector<std::string>& messages) {
+    const fs::path exportFolder = folder.path() / name;
+    fs::create_directories(exportFolder);
+    IMAPUploader::Manifest manifest{1, "A", "B", "C", static_cast<std::int64_t>(messages.size()), "note", {}};
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      const std::string file = std::to_string(i + 1) + ".eml";
+      fileio::writeFileAtomically(exportFolder / file, messages[i]);
+      manifest.messages.push_back({file, mailbox, {}, std::nullopt, std::nullopt, "", 0});
+    }
+    fileio::writeFileAtomically(exportFolder / "reimport-manifest.json", manifest.encode());
+    return exportFolder / "reimport-manifest.json";
   }
 
   Dovecot dovecot;
@@ -247,6 +279,137 @@ TEST_F(ToolTransferTest, MigrateOntoAFullDiskSaysWhatItDidNotArchive) {
   ASSERT_NE(failed, std::string::npos) << result.out;
   EXPECT_GT(std::stoi(result.out.substr(failed + 15)), 0) << result.out;
   EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+}
+
+// Each row: the shape the servers are in, the command, what the destination holds after it,
+// and what the summary and the exit status say. A message not copied is always a failure
+// that the summary counts and the exit status shows.
+TEST_F(ToolTransferTest, TransfersCountEveryMessageWhateverShapeTheServersAreIn) {
+  const std::string bobSecret = "p\"w\\d";
+  struct Expect {
+    std::vector<std::string> call;
+    int status;
+    std::vector<std::string> says;  // in stdout or stderr
+    std::vector<std::string> neverSays;
+  };
+  const auto run = [&](const Expect& e) {
+    const auto result = runTool(e.call);
+    const std::string all = result.out + result.err;
+    EXPECT_EQ(result.status, e.status) << all;
+    for (const std::string& text : e.says) EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
+    for (const std::string& text : e.neverSays) EXPECT_EQ(all.find(text), std::string::npos) << text << "\n" << all;
+  };
+  const auto withPort = [](std::vector<std::string> call, const std::string& option, std::uint16_t port) {
+    *(std::find(call.begin(), call.end(), option) + 1) = std::to_string(port);
+    return call;
+  };
+
+  {
+    SCOPED_TRACE("the source answers each fetch last-first and is cut in the middle of a batch");
+    const std::string mailbox = testing::uniqueMailbox("cli-reordered");
+    ASSERT_NO_FATAL_FAILURE(fillMailbox(mailbox, "reordered", 12));
+    testing::ReorderingProxy proxy(dovecot.port("plain"), 3);
+    run({withPort(migrateFromAliceToBob({"migrate", "--include", mailbox, "--batch-size", "5"}), "--from-port",
+                  proxy.port()),
+         0, {"Copied 12 messages", "already there 0, failed 0; 1 of 1 mailboxes."}, {}});
+    EXPECT_TRUE(proxy.cut());
+    const std::vector<std::string> ids = idsIn("bob", bobSecret, mailbox);
+    EXPECT_EQ(ids.size(), 12u) << "each message once";
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 12u);
+  }
+  {
+    SCOPED_TRACE("two source mailboxes mapped into one, holding the same messages");
+    const std::string stem = testing::uniqueMailbox("cli-merged");
+    ASSERT_NO_FATAL_FAILURE(fillMailbox(stem + "/A", "merged", 2));
+    ASSERT_NO_FATAL_FAILURE(fillMailbox(stem + "/B", "merged", 2));
+    const auto merge = migrateFromAliceToBob({"migrate", "--include", stem, "--map", stem + "/A=" + stem + "-all",
+                                              "--map", stem + "/B=" + stem + "-all"});
+    run({merge, 0, {"Copied 4 messages", "already there 0, failed 0; 2 of 2 mailboxes."}, {}});
+    EXPECT_EQ(messagesIn("bob", bobSecret, stem + "-all"), 4u);
+    run({merge, 0, {"Copied 0 messages", "already there 4, failed 0"}, {}});
+    EXPECT_EQ(messagesIn("bob", bobSecret, stem + "-all"), 4u);
+  }
+  {
+    SCOPED_TRACE("messages of bare line feeds without Message-ID, uploaded again");
+    const std::string mailbox = testing::uniqueMailbox("cli-cron");
+    const fs::path manifest = exportOf("cron", mailbox, {"From: cron@x\nSubject: backup\n\nall fine\n",
+                                                         "From: cron@x\nSubject: backup\n\ndisk 91% full\n"});
+    std::vector<std::string> upload{"upload", manifest.string()};
+    for (const std::string& word : server("", "alice", alicePassword)) upload.push_back(word);
+    run({upload, 0, {"Uploaded 2, already there 0, failed 0 of 2."}, {}});
+    run({upload, 0, {"Uploaded 0, already there 2, failed 0 of 2."}, {}});
+    EXPECT_EQ(messagesIn("alice", "secret", mailbox), 2u);
+
+    SCOPED_TRACE("dry runs against a destination that holds the messages");
+    upload.push_back("--dry-run");
+    run({upload, 0, {"Would upload 2, failed 0 of 2.", "The destination was not checked"}, {"already there"}});
+    const std::string copied = testing::uniqueMailbox("cli-dry");
+    ASSERT_NO_FATAL_FAILURE(fillMailbox(copied, "dry", 2));
+    auto migrate = migrateFromAliceToBob({"migrate", "--include", copied});
+    run({migrate, 0, {"Copied 2 messages"}, {}});
+    migrate.push_back("--dry-run");
+    run({migrate, 0, {"Would copy 2 messages", "The destination was not checked"}, {"already there"}});
+    EXPECT_EQ(messagesIn("bob", bobSecret, copied), 2u);
+  }
+  {
+    SCOPED_TRACE("a destination that separates levels with \".\" and a prefix or mapping of two levels");
+    const std::string mailbox = testing::uniqueMailbox("cli-levels");
+    ASSERT_NO_FATAL_FAILURE(fillMailbox(mailbox, "levels", 3));
+    auto toDotted = migrateFromAliceToBob({"migrate", "--include", mailbox, "--prefix", "Old/2025"});
+    *(std::find(toDotted.begin(), toDotted.end(), "--to-user") + 1) = "dotted";
+    *(std::find(toDotted.begin(), toDotted.end(), "--to-password-file") + 1) = alicePassword.string();
+    run({toDotted, 1, {"this server separates levels with '.': write Old.2025", "Copied 0 messages", "failed 3;"}, {}});
+    toDotted.erase(std::find(toDotted.begin(), toDotted.end(), "--prefix"), std::find(toDotted.begin(), toDotted.end(), "--prefix") + 2);
+    toDotted.insert(toDotted.end(), {"--map", mailbox + "=Kept/" + mailbox});
+    run({toDotted, 1, {"this server separates levels with '.': write Kept." + mailbox, "failed 3;"}, {}});
+
+    const fs::path manifest = exportOf("levels", mailbox, {"Message-ID: <levels@x>\r\n\r\nhi\r\n"});
+    std::vector<std::string> upload{"upload", manifest.string(), "--prefix", "Old/2025"};
+    for (const std::string& word : server("", "dotted", alicePassword)) upload.push_back(word);
+    run({upload, 1, {"FAILED 1.eml: this server separates levels with '.': write Old.2025", "Uploaded 0"}, {}});
+  }
+  {
+    SCOPED_TRACE("an --include that matches no mailbox");
+    run({migrateFromAliceToBob({"migrate", "--include", "no-such-mailbox-anywhere"}), 1,
+         {"no mailbox of the source was chosen by --include \"no-such-mailbox-anywhere\""}, {}});
+  }
+}
+
+// A message larger than the archive takes, and one too large for memory whose temporary
+// file finds its folder full, are each named with their reason; the messages around them
+// are copied, and the run says it did not copy everything.
+TEST_F(ToolTransferTest, MigrateGoesOnPastMessagesItCannotMove) {
+  testing::SmallDisk disk(folder.path() / "tmp");
+  if (!disk.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+  const std::string mailbox = testing::uniqueMailbox("cli-large");
+  ASSERT_EQ(dovecot.doveadm("mailbox create -u alice '" + mailbox + "'"), 0);
+  const auto save = [&](const std::string& id, std::size_t bodyBytes) {
+    {
+      std::ofstream out(folder.path() / "m.eml", std::ios::binary | std::ios::trunc);
+      out << "Message-ID: <" << id << "@x>\r\nSubject: " << id << "\r\n\r\n";
+      const std::string line(78, 'x');
+      for (std::size_t written = 0; written < bodyBytes; written += 80) out << line << "\r\n";
+    }
+    ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(save("before", 100));
+  ASSERT_NO_FATAL_FAILURE(save("spilled", (std::size_t{256} << 20) + 4096));
+  ASSERT_NO_FATAL_FAILURE(save("huge", (std::size_t{500} << 20) + 4096));
+  ASSERT_NO_FATAL_FAILURE(save("after", 100));
+  fs::remove(folder.path() / "m.eml");
+  disk.fill();
+
+  const auto result = runTool(migrateFromAliceToBob({"migrate", "--include", mailbox, "--batch-size", "1"}),
+                              {"TMPDIR=" + disk.path().string()});
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_NE(result.out.find("Copied 2 messages"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("failed 2; 1 of 1 mailboxes."), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find(mailbox + "/3: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("500 MB"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(mailbox + "/2: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("temporary f"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(" in " + disk.path().string()), std::string::npos) << result.err;
+  EXPECT_EQ(idsIn("bob", "p\"w\\d", mailbox), (std::vector<std::string>{"before@x", "after@x"}));
 }
 
 // A password file and a manifest are files a person names: a device, or a file far larger

@@ -233,7 +233,7 @@ bool PackStore::isWriteProtected(const fs::path& path) {
 }
 
 void PackStore::closeWriteHandleLocked(bool synchronize) {
-  if (writeHandle_ && synchronize) ::fsync(writeHandle_.get());
+  if (writeHandle_ && synchronize && ::fsync(writeHandle_.get()) == 0) unsynced_ = false;
   writeHandle_.reset();
 }
 
@@ -251,6 +251,7 @@ std::int64_t PackStore::openLocked(std::int64_t packID) {
   off_t end = ::lseek(fd.get(), 0, SEEK_END);
   if (end < 0) throwErrno("cannot seek", path);
   writeHandle_ = std::move(fd);
+  unsynced_ = true;
   currentOffset_ = end;
   currentPackID_ = packID;
   return packID;
@@ -279,6 +280,7 @@ PackLocation PackStore::append(ByteView payload, std::int64_t originalLength, Re
   appendLE32(header, static_cast<std::uint32_t>(size));
   appendLE32(header, payloadCRC32 ? *payloadCRC32 : Deflate::crc32(payload));
   const std::int64_t offset = currentOffset_;
+  unsynced_ = true;
   if (!pwriteAll(writeHandle_.get(), header, payload, offset)) {
     const int saved = errno;
     // Cut the half-written record off so the next record starts where this one did.
@@ -347,8 +349,9 @@ PackStore::RawRecord PackStore::read(const PackLocation& location) {
 
 void PackStore::flush() {
   std::lock_guard guard(mutex_);
-  if (!writeHandle_) return;
+  if (!writeHandle_ || !unsynced_) return;
   if (::fsync(writeHandle_.get()) != 0) throwErrno("cannot synchronise", packPath(currentPackID_));
+  unsynced_ = false;
 }
 
 std::int64_t PackStore::bytesAppended() const {

@@ -126,7 +126,7 @@ class PackStore {
                       std::optional<std::uint32_t> payloadCRC32 = std::nullopt);
   // Reads and verifies one record: bounds against the file, magic, CRC-32.
   RawRecord read(const PackLocation& location);
-  // fsync of the open pack; nothing when none is open.
+  // fsync of the open pack when it was written to (or opened) since the last; nothing else.
   void flush();
   std::int64_t bytesAppended() const;
   std::int64_t currentPackBytes() const;
@@ -162,6 +162,9 @@ class PackStore {
   std::int64_t currentOffset_ = 0;
   std::map<std::int64_t, std::shared_ptr<const MappedPack>> readCache_;
   std::int64_t appended_ = 0;
+  // Something was written through writeHandle_ (or it was opened) since its last fsync: a
+  // collection flushes after every mailbox, most of which add nothing.
+  bool unsynced_ = false;
   std::int64_t maxPackBytes_;
   bool readOnly_;
 };

@@ -112,36 +112,44 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
   }
   state.foldersTotal = static_cast<std::int64_t>(folders.size());
   report();
-  for (const IMAPFolder& folder : folders) {
+  ledgers_.clear();
+  for (std::size_t at = 0; at < folders.size(); ++at) {
+    const IMAPFolder& folder = folders[at];
     if (cancel.isCancelled()) return cancelled();
     state.folder = folder.path;
     state.messagesInFolder = 0;
     state.messagesTotalInFolder = 0;
     report();
     const IMAPFolder copyTo = destination(folder);
-    MigrationProgress before = state;
+    FolderWork work;
     try {
       // A mailbox cut short by a cancel is not done; what it copied stands.
-      if (!copyFolder(folder, copyTo, source, target, state, cancel, progress)) return cancelled();
+      if (!copyFolder(folder, copyTo, source, target, work, state, cancel, progress)) return cancelled();
       state.foldersDone += 1;
       report();
     } catch (const TransferStopped& stopped) {
       // A server that cannot be had again ends the run in its own name; what was copied
-      // stands, and a rerun skips it.
-      state.failed += 1;
+      // stands, and a rerun skips it. Every message of the mailbox not copied is a failure.
+      const std::int64_t left = std::max<std::int64_t>(1, work.left());
+      const std::size_t notStarted = folders.size() - at - 1;
+      state.failed += left;
       state.note = stopped.what();
-      state.log.push_back("STOPPED at " + folder.path + ": " + stopped.what() +
+      state.log.push_back("STOPPED at " + folder.path + ": " + stopped.what() + "; " + std::to_string(left) +
+                          " messages of it were not copied" +
+                          (notStarted > 0 ? " and " + std::to_string(notStarted) + " mailboxes after it were not begun"
+                                          : "") +
                           "; run the migration again to copy what is left");
       report();
       return state;
     } catch (const std::exception& error) {
       if (IMAPError::isCancellation(error)) return cancelled();
-      // What the failed mailbox gathered has been reported already; the run goes on from
-      // the counts it had before that mailbox.
-      state = before;
-      state.failed += 1;
+      // What the mailbox copied stands and is counted; every message of it not copied is a
+      // failure, and so is the mailbox itself when it found none.
+      const std::int64_t left = work.left();
+      state.failed += std::max<std::int64_t>(1, left);
       state.note = folder.path + ": " + IMAPError::lineFor(error);
-      state.log.push_back("FAILED " + folder.path + " \u2192 " + copyTo.path + ": " + IMAPError::lineFor(error));
+      state.log.push_back("FAILED " + folder.path + " \u2192 " + copyTo.path + ": " + IMAPError::lineFor(error) +
+                          (left > 0 ? " (" + std::to_string(left) + " messages not copied)" : ""));
       report();
       state.foldersDone += 1;
       report();
@@ -150,13 +158,29 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
   return state;
 }
 
+std::string IMAPMigration::typedDestination(const IMAPFolder& folder) const {
+  if (auto mapped = plan_.folderMapping.find(folder.path); mapped != plan_.folderMapping.end()) return mapped->second;
+  return plan_.destinationPrefix.value_or("");
+}
+
 bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& destination, TransferSession& source,
-                               TransferSession& target, MigrationProgress& state, const CancellationToken& cancel,
-                               const ProgressHandler& progress) {
+                               TransferSession& target, FolderWork& work, MigrationProgress& state,
+                               const CancellationToken& cancel, const ProgressHandler& progress) {
   auto report = [&] {
     if (progress) progress(state);
   };
   const auto done = [&] { return state.copied + state.skipped + state.failed; };
+  const auto handled = [&](std::int64_t uid) {
+    work.handled.insert(uid);
+    state.messagesInFolder += 1;
+  };
+  const auto fail = [&](std::int64_t uid, const std::string& why) {
+    handled(uid);
+    state.failed += 1;
+    state.note = why;
+    state.log.push_back("FAILED " + folder.path + "/" + std::to_string(uid) + ": " + why);
+    report();
+  };
   // What the destination holds, looked at again on a new session: an append the server cut
   // may have landed before it did.
   const auto destinationAgain = [&] {
@@ -174,79 +198,103 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
                          std::to_string(message.uid), std::nullopt, MessageOrigin::received, std::nullopt);
   };
 
-  std::optional<std::vector<std::int64_t>> uids;
-  std::size_t handled = 0;  // the UIDs before this one are done
-  std::optional<transfer::DestinationLedger> ledger;  // once the destination was looked at
+  const std::string ledgerKey = destination.commandName();
   bool cutShort = false;
   for (;;) {
+    std::optional<std::int64_t> refused;  // the message whose answer the client refused
     try {
       source.client().select(folder, true);
-      if (!uids) {
-        uids = source.client().searchUIDs(plan_.since, plan_.before, std::nullopt);
-        state.messagesTotalInFolder = static_cast<std::int64_t>(uids->size());
+      if (!work.uids) {
+        std::vector<std::int64_t> found = source.client().searchUIDs(plan_.since, plan_.before, std::nullopt);
+        state.messagesTotalInFolder = static_cast<std::int64_t>(found.size());
         report();
-        if (uids->empty()) return true;
+        // A message larger than a fetch takes would end the session each time it is asked
+        // for: it is named from its size and left out before the fetch.
+        std::vector<IMAPClient::Envelope> tooLarge;
+        if (!found.empty())
+          for (const IMAPClient::Envelope& envelope : source.client().fetchEnvelopes(found, 200))
+            if (envelope.size > SourceMessage::largestArchived) tooLarge.push_back(envelope);
+        work.uids = std::move(found);
+        for (const IMAPClient::Envelope& envelope : tooLarge)
+          fail(envelope.uid, SourceMessage::tooLargeText(static_cast<std::uint64_t>(envelope.size)));
       }
-      if (!ledger)
-        ledger.emplace(plan_.dryRun ? transfer::Fingerprints{}
-                                    : transfer::fingerprintsInDestination(target.client(), destination));
-      const std::vector<std::int64_t> rest(uids->begin() + static_cast<std::ptrdiff_t>(handled), uids->end());
-      source.client().fetchMessages(rest, std::max<std::size_t>(1, plan_.batchSize), [&](IMAPMessage message) {
-        if (cancel.isCancelled()) {
-          cutShort = true;
-          return false;
-        }
-        handled = static_cast<std::size_t>(std::upper_bound(uids->begin(), uids->end(), message.uid) - uids->begin());
-        const auto size = static_cast<std::int64_t>(message.raw.size());
-        // Only the Message-ID is read, and the bytes move on unchanged whatever their tree
-        // would take: the migration never drops a message for its reading.
-        WorkMeter reading("message " + std::to_string(message.uid), 0,
-                          WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
-        std::string print = transfer::fingerprint(ParsedMessage(message.raw, reading).messageID(), size);
-        state.messagesInFolder += 1;
-        if (ledger->alreadyThere(print)) {
-          state.skipped += 1;
-          report();
-          if (alreadyThereSink_) alreadyThereSink_(sourceMessage(message));
-          return true;
-        }
-        if (plan_.dryRun) {
-          state.copied += 1;
-          state.bytes += size;
-          state.log.push_back("WOULD COPY " + folder.path + "/" + std::to_string(message.uid) + " \u2192 " +
-                              destination.path + " (" + std::to_string(size) + " bytes)");
-          report();
-          return true;
-        }
-        for (bool copied = false; !copied;) {
-          try {
-            target.client().append(message.raw, destination, message.flags, message.internalDate);
-            ledger->appended(print);
-            copied = true;
-          } catch (const IMAPError& error) {
-            if (IMAPError::isCancellation(error)) throw;
-            if (!target.lost()) {
-              state.failed += 1;
-              state.note = error.plainDescription();
-              state.log.push_back("FAILED " + folder.path + "/" + std::to_string(message.uid) + ": " +
-                                  error.plainDescription());
+      std::vector<std::int64_t> rest;
+      for (std::int64_t uid : *work.uids)
+        if (!work.handled.contains(uid)) rest.push_back(uid);
+      if (rest.empty()) return true;
+      if (!ledgers_.contains(ledgerKey))
+        ledgers_.emplace(ledgerKey, plan_.dryRun ? transfer::Fingerprints{}
+                                                 : transfer::fingerprintsInDestination(
+                                                       target.client(), destination, typedDestination(folder),
+                                                       destinationDelimiter_.empty() ? '/' : destinationDelimiter_[0]));
+      transfer::DestinationLedger& ledger = ledgers_.at(ledgerKey);
+      // The server may answer a batch in any order: what is left after a cut is what was
+      // not handled, never what lies above the last message handled.
+      source.client().fetchMessages(
+          rest, std::max<std::size_t>(1, plan_.batchSize),
+          [&](IMAPMessage message) {
+            if (cancel.isCancelled()) {
+              cutShort = true;
+              return false;
+            }
+            if (work.handled.contains(message.uid)) return true;
+            const auto size = static_cast<std::int64_t>(message.raw.size());
+            // Only the Message-ID is read, and the bytes move on unchanged whatever their tree
+            // would take: the migration never drops a message for its reading.
+            WorkMeter reading("message " + std::to_string(message.uid), 0,
+                              WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+            const std::string print = transfer::fingerprint(ParsedMessage(message.raw, reading).messageID(),
+                                                            ByteView(message.raw));
+            if (ledger.alreadyThere(print)) {
+              handled(message.uid);
+              state.skipped += 1;
+              report();
+              if (alreadyThereSink_) alreadyThereSink_(sourceMessage(message));
+              return true;
+            }
+            if (plan_.dryRun) {
+              handled(message.uid);
+              state.copied += 1;
+              state.bytes += size;
+              state.log.push_back("WOULD COPY " + folder.path + "/" + std::to_string(message.uid) + " \u2192 " +
+                                  destination.path + " (" + std::to_string(size) + " bytes)");
               report();
               return true;
             }
-            copied = ledger->landed(print, destinationAgain());
-          }
-        }
-        state.copied += 1;
-        state.bytes += size;
-        report();
-        if (archiveSink_) archiveSink_(sourceMessage(message));
-        return true;
-      });
+            for (bool copied = false; !copied;) {
+              try {
+                target.client().append(message.raw, destination, message.flags, message.internalDate);
+                ledger.appended(print);
+                copied = true;
+              } catch (const IMAPError& error) {
+                if (IMAPError::isCancellation(error)) throw;
+                if (!target.lost()) {
+                  fail(message.uid, error.plainDescription());
+                  return true;
+                }
+                copied = ledger.landed(print, destinationAgain());
+              }
+            }
+            handled(message.uid);
+            state.copied += 1;
+            state.bytes += size;
+            report();
+            if (archiveSink_) archiveSink_(sourceMessage(message));
+            return true;
+          },
+          [&](std::int64_t uid) { refused = uid; });
       return !cutShort;
-    } catch (const IMAPError& error) {
+    } catch (const std::exception& error) {
       // Either server may have cut its session, the destination's also between two
-      // mailboxes, where the first command of this one finds it gone.
+      // mailboxes, where the first command of this one finds it gone. A message whose
+      // answer the client refused ended the source's: it fails alone, and the rest goes on.
       if (IMAPError::isCancellation(error)) throw;
+      if (refused && source.lost()) {
+        fail(*refused, IMAPError::lineFor(error));
+        source.renew(done());
+        continue;
+      }
+      if (!dynamic_cast<const IMAPError*>(&error)) throw;
       if (source.lost()) source.renew(done());
       else if (target.lost()) target.renew(done());
       else throw;

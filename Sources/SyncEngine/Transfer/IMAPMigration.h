@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "MailFormats/Import/SourceMessage.h"
 #include "SyncEngine/BackgroundLogout.h"
 #include "SyncEngine/SessionRenewal.h"
+#include "SyncEngine/Transfer/TransferFingerprint.h"
 
 namespace vb {
 
@@ -71,9 +73,15 @@ class IMAPMigration {
 
   // Throws IMAPError when connecting or signing in to either server or listing the source
   // fails; a failing mailbox or message is counted, noted and logged and the run goes on.
-  // A session either server cuts is signed in again and the work goes on where it stopped;
-  // when that fails the run ends with one failure, the note "The connection to <host> was
-  // lost" and a "STOPPED" line in the log.
+  // A session either server cuts is signed in again and the work goes on with the messages
+  // not handled yet, in whatever order the server answered; when that fails the run ends
+  // with the messages of the mailbox not copied counted as failed, the note "The
+  // connection to <host> was lost" and a "STOPPED" line in the log. A message the source
+  // cannot send (larger than the archive takes, seen from its size before the fetch, or
+  // one the client refused, such as one a full temporary folder cannot hold) is counted as
+  // failed with its reason and the mailbox goes on. A failed mailbox counts the messages
+  // it did not copy (at least 1). What a destination mailbox held before the run is all
+  // that counts as already there, also when several source mailboxes go to one.
   // Once both sessions are signed in, the run ends by handing them to a logout on a thread
   // of its own and returns without waiting for it; the migration's end waits. A failed
   // connect or sign-in sends no LOGOUT.
@@ -95,16 +103,31 @@ class IMAPMigration {
   std::vector<IMAPFolder> chooseFolders(const std::vector<IMAPFolder>& listing) const;
 
  private:
+  // What the copy of one mailbox found and did, across the sessions it takes.
+  struct FolderWork {
+    std::optional<std::vector<std::int64_t>> uids;  // found by the search
+    std::set<std::int64_t> handled;                 // copied, already there or failed
+    // Messages found and not handled: not copied.
+    std::int64_t left() const {
+      return uids ? static_cast<std::int64_t>(uids->size() - handled.size()) : 0;
+    }
+  };
+
   // False when a cancel cut the mailbox short between two messages. A session the server
-  // cut is signed in again and the mailbox goes on after the last message handled; throws
-  // TransferStopped when that fails.
+  // cut is signed in again and the mailbox goes on with the messages not handled yet;
+  // throws TransferStopped when that fails.
   bool copyFolder(const IMAPFolder& folder, const IMAPFolder& destination, TransferSession& source,
-                  TransferSession& target, MigrationProgress& state, const CancellationToken& cancel,
-                  const ProgressHandler& progress);
+                  TransferSession& target, FolderWork& work, MigrationProgress& state,
+                  const CancellationToken& cancel, const ProgressHandler& progress);
+  // The part of a mailbox's destination the user wrote: its mapping, else the prefix.
+  std::string typedDestination(const IMAPFolder& folder) const;
 
   MigrationPlan plan_;
   SessionRenewal::Policy reconnectPolicy_;
   std::string destinationDelimiter_;  // the destination's, once signed in
+  // Each destination mailbox's ledger, kept for the run: what one source mailbox copied
+  // there is not already there for the next one that goes to the same mailbox.
+  std::map<std::string, transfer::DestinationLedger> ledgers_;
   ArchiveSink archiveSink_;
   ArchiveSink alreadyThereSink_;
   BackgroundLogout logout_;  // last: the sessions' logout ends before the rest goes

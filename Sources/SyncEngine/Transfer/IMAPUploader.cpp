@@ -134,8 +134,17 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
         try {
           if (!ledger)
             ledger.emplace(dryRun_ ? transfer::Fingerprints{}
-                                   : transfer::fingerprintsInDestination(session.client(), mailbox));
+                                   : transfer::fingerprintsInDestination(session.client(), mailbox,
+                                                                         destinationPrefix_.value_or(""), delimiter));
           if (cut && !lookedAgain) lookedAgain = transfer::fingerprintsInMailbox(session.client(), mailbox);
+        } catch (const transfer::DestinationRefused& refused) {
+          // The mailbox cannot be had: every entry of it fails, each named with the reason.
+          for (; next < entries.size(); ++next) {
+            state.failed += 1;
+            state.log.push_back("FAILED " + entries[next]->file + ": " + refused.what());
+            report();
+          }
+          break;
         } catch (const IMAPError& error) {
           if (IMAPError::isCancellation(error) || !session.lost()) throw;
           session.renew(done());
@@ -162,7 +171,7 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
           ++next;
           continue;
         }
-        std::string print = transfer::fingerprint(entry->messageId, static_cast<std::int64_t>(bytes->size()));
+        std::string print = transfer::fingerprint(entry->messageId, ByteView(*bytes));
         const bool landed = std::exchange(cut, false) && ledger->landed(print, *lookedAgain);
         lookedAgain.reset();
         if (landed || ledger->alreadyThere(print)) {

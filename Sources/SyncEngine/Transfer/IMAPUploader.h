@@ -71,7 +71,10 @@ class IMAPUploader {
   // regular file, is larger than Manifest::maximumBytes or is no manifest (before
   // connecting), IMAPError when connecting, signing in or looking up a mailbox's messages
   // fails; a failed append or an
-  // unreadable file is counted and logged and the run goes on. A session the server cuts
+  // unreadable file is counted and logged and the run goes on; so is every entry of a
+  // mailbox the server can neither create nor open because the prefix holds "/" where the
+  // server separates levels with another character, with the words that say how to write
+  // it. A session the server cuts
   // is signed in again and the upload goes on with the message it was at (left out when
   // its copy landed before the cut); when that fails, the messages not uploaded are
   // counted as failed, with the note "The connection to <host> was lost" and a "STOPPED"

@@ -107,7 +107,7 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
       if (!ledger) ledger.emplace(transfer::fingerprintsInMailbox(session.client(), target));
       if (cut && !lookedAgain) lookedAgain = transfer::fingerprintsInMailbox(session.client(), target);
       const Bytes raw = archive_.rawMessage(row);
-      const std::string print = transfer::fingerprint(row.messageID, static_cast<std::int64_t>(raw.size()));
+      const std::string print = transfer::fingerprint(row.messageID, ByteView(raw));
       const bool landed = std::exchange(cut, false) && ledger->landed(print, *lookedAgain);
       lookedAgain.reset();
       if (landed) {

@@ -9,6 +9,17 @@ std::string fingerprint(const std::optional<std::string>& messageID, std::int64_
   return "size:" + std::to_string(size);
 }
 
+std::int64_t countedSize(ByteView message) {
+  std::int64_t size = static_cast<std::int64_t>(message.size());
+  for (std::size_t i = message.find('\n'); i != ByteView::npos; i = message.find('\n', i + 1))
+    if (i == 0 || message[i - 1] != '\r') ++size;
+  return size;
+}
+
+std::string fingerprint(const std::optional<std::string>& messageID, ByteView message) {
+  return fingerprint(messageID, countedSize(message));
+}
+
 bool DestinationLedger::alreadyThere(const std::string& print) {
   auto found = unmatched_.find(print);
   if (found == unmatched_.end() || found->second < 1) return false;
@@ -41,15 +52,27 @@ Fingerprints fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>&
   return fingerprints;
 }
 
-Fingerprints fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox) {
-  std::optional<IMAPMailboxStatus> status;
+namespace {
+
+// The mailbox opened read-only, or nothing when the server refuses it.
+std::optional<IMAPMailboxStatus> opened(IMAPClient& client, const IMAPFolder& mailbox) {
   try {
-    status = client.select(mailbox, true);
+    return client.select(mailbox, true);
   } catch (const IMAPError& error) {
     if (IMAPError::isCancellation(error) || client.connectionLost()) throw;
   }
+  return std::nullopt;
+}
+
+Fingerprints heldIn(IMAPClient& client, const std::optional<IMAPMailboxStatus>& status) {
   if (!status || status->messages == 0) return {};
   return fingerprintsOf(client, client.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+}
+
+}  // namespace
+
+Fingerprints fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox) {
+  return heldIn(client, opened(client, mailbox));
 }
 
 std::string hierarchyDelimiter(IMAPClient& client) {
@@ -68,9 +91,19 @@ std::string withDelimiter(std::string path, char from, char to) {
   return path;
 }
 
-Fingerprints fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox) {
+std::optional<std::string> separatorAdvice(const std::string& typed, char delimiter) {
+  if (delimiter == '/' || typed.find('/') == std::string::npos) return std::nullopt;
+  return std::string("this server separates levels with '") + delimiter + "': write " +
+         withDelimiter(typed, '/', delimiter);
+}
+
+Fingerprints fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox, const std::string& typed,
+                                       char delimiter) {
   client.createFolder(mailbox);
-  return fingerprintsInMailbox(client, mailbox);
+  const std::optional<IMAPMailboxStatus> status = opened(client, mailbox);
+  if (!status)
+    if (std::optional<std::string> advice = separatorAdvice(typed, delimiter)) throw DestinationRefused(*advice);
+  return heldIn(client, status);
 }
 
 }  // namespace vb::transfer

@@ -6,15 +6,23 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Foundation/Bytes.h"
 #include "IMAPKit/IMAPClient.h"
 
 namespace vb::transfer {
 
 // "id:" + the Message-ID when a non-empty one is known, else "size:" + the size in bytes.
 std::string fingerprint(const std::optional<std::string>& messageID, std::int64_t size);
+// The fingerprint of a message about to be sent, its size counted as a server counts it
+// (RFC822.SIZE, every line ending CR LF): a message of bare LF line ends is recognised in a
+// mailbox that holds it, and not appended again on every rerun.
+std::string fingerprint(const std::optional<std::string>& messageID, ByteView message);
+// The size a server gives a message of these bytes: a bare LF counts as CR LF.
+std::int64_t countedSize(ByteView message);
 
 // How many messages of each fingerprint a mailbox holds.
 using Fingerprints = std::map<std::string, std::int64_t>;
@@ -60,7 +68,22 @@ std::string hierarchyDelimiter(IMAPClient& client);
 // `to` itself becomes two levels: IMAP has no way to keep it whole.
 std::string withDelimiter(std::string path, char from, char to);
 
-// Creates the destination mailbox when it is missing and gives fingerprintsInMailbox.
-Fingerprints fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox);
+// The words for a mailbox name the server refused because it holds "/" where the server
+// separates levels with another character: "this server separates levels with '.': write
+// Old.2025" for the name `typed` as the user wrote it. Nothing when the delimiter is "/" or
+// `typed` has no "/".
+std::optional<std::string> separatorAdvice(const std::string& typed, char delimiter);
+
+// A destination mailbox that cannot be had; what() says why.
+class DestinationRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Creates the destination mailbox when it is missing and gives fingerprintsInMailbox. When
+// it can be neither created nor opened and separatorAdvice(typed, delimiter) explains why,
+// throws DestinationRefused with that advice.
+Fingerprints fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox, const std::string& typed = {},
+                                       char delimiter = '/');
 
 }  // namespace vb::transfer

@@ -309,6 +309,23 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   QTRY_VERIFY(archiveOverSidebarEnd());
   window->splitter()->setSizes({330, 430, 600});
   QTRY_VERIFY(archiveOverSidebarEnd());
+  // The list separator stands over the divider between the list and the reading pane, also
+  // where the items after it no longer fit and go into the overflow menu.
+  const auto lineOverListEnd = [window, toolbar, &list] {
+    QWidget* column = window->splitter()->widget(1);
+    const int end = column->mapTo(window, QPoint(column->width(), 0)).x();
+    for (QAction* item : toolbar->actions())
+      if (QWidget* line = toolbar->widgetForAction(item); line && item->objectName() == qtext(list))
+        return std::abs(line->mapTo(window, QPoint(line->width() / 2, 0)).x() - end) <= 2;
+    return false;
+  };
+  QTRY_VERIFY(lineOverListEnd());
+  const QList<int> before = window->splitter()->sizes();
+  window->splitter()->setSizes({before[0], before[1] + before[2] - 120, 120});
+  QTRY_VERIFY(lineOverListEnd());
+  EXPECT_TRUE(toolbar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))->isVisible());
+  window->splitter()->setSizes(before);
+  QTRY_VERIFY(lineOverListEnd());
 
   const auto enabled = [toolbar](const char* id) { return toolbar->findChild<QWidget*>(QLatin1String(id))->isEnabled(); };
   EXPECT_TRUE(enabled("archive"));
@@ -505,7 +522,7 @@ TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
 
 TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   ArchiveWindow* window = openWindow();
-  QWidget* banner = window->findChild<QWidget*>(QStringLiteral("ActivityBanner"));
+  auto* banner = window->findChild<ActivityBanner*>(QStringLiteral("ActivityBanner"));
   EXPECT_FALSE(banner->isVisible());
   ActivityState activity;
   activity.title = "Importing";
@@ -522,8 +539,15 @@ TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   activity.canCancel = false;
   window->model().setActivity(activity);
   EXPECT_FALSE(banner->findChild<QPushButton*>(QStringLiteral("activityCancel"))->isVisible());
+  // The card moves out, then it is gone; a new activity on its way out brings it back.
   window->model().setActivity(std::nullopt);
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_TRUE(banner->isVisible());
+  window->model().setActivity(activity);
+  ASSERT_TRUE(QTest::qWaitFor([banner] { return !banner->isMoving(); }));
+  EXPECT_TRUE(banner->isVisible());
+  EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("activityTitle"))->text(), QStringLiteral("Importing"));
+  window->model().setActivity(std::nullopt);
+  EXPECT_TRUE(QTest::qWaitFor([banner] { return !banner->isVisible(); }));
 }
 
 TEST_F(ArchiveWindowTest, BannerKeepsToOneLineAndLeavesEscapeAloneWithNothingToCancel) {
@@ -569,8 +593,9 @@ TEST_F(ArchiveWindowTest, BannerLeavesTheComplianceToolsFree) {
   activity.detail = "Re-hashing pack files — 00000003.pack";
   activity.canCancel = true;
   window->model().setActivity(activity);
-  QWidget* banner = window->findChild<QWidget*>(QStringLiteral("ActivityBanner"));
+  auto* banner = window->findChild<ActivityBanner*>(QStringLiteral("ActivityBanner"));
   ASSERT_TRUE(banner->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([banner] { return !banner->isMoving(); }));
   const QRect card(banner->mapTo(window, QPoint(0, 0)), banner->size());
   for (const char* name : {"verify", "deepVerify", "sealNow", "policy"}) {
     auto* tool = window->findChild<QToolButton*>(QString::fromLatin1(name));

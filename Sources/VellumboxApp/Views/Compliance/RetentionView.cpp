@@ -459,10 +459,10 @@ void RetentionView::openMenu(const QPoint& at) {
 RetentionSheet::RetentionSheet(const MessageActionModels& models, QWidget* parent)
     : SheetChrome({.title = tr("Retention"), .subtitle = {}, .confirmTitle = tr("Close"), .onConfirm = [] {}}, parent) {
   setObjectName(QStringLiteral("RetentionSheet"));
-  // Wider and taller than the other sheets: the review's summary and list need the room.
-  setFixedWidth(720);
-  resize(720, 640);
-  contentLayout()->addWidget(new RetentionView(models, this), 1);
+  // The review at a fixed height in the frame of the other sheets; its list scrolls.
+  auto* review = new RetentionView(models, this);
+  review->setFixedHeight(400);
+  contentLayout()->addWidget(review);
 }
 
 }  // namespace vb

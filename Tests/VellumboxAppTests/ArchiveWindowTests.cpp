@@ -456,7 +456,9 @@ TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keySequence(window, QKeySequence::Find);
   EXPECT_TRUE(window->toolbar()->isVisible());
-  EXPECT_TRUE(field->hasFocus());
+  // In a window too narrow for it beside the reading pane, the field waits in the overflow
+  // menu, which the key opens.
+  EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
   EXPECT_EQ(field->selectedText(), field->text());
   // ...and puts the box back when it was taken out of the toolbar.
   std::vector<std::string> items = window->toolbar()->items();
@@ -465,7 +467,7 @@ TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   EXPECT_NE(field->window(), window);
   QTest::keySequence(window, QKeySequence::Find);
   EXPECT_EQ(window->toolbar()->items().back(), "search");
-  EXPECT_TRUE(field->hasFocus());
+  EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
 }
 
 TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
@@ -522,7 +524,7 @@ TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
 
 TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   ArchiveWindow* window = openWindow();
-  auto* banner = window->findChild<ActivityBanner*>(QStringLiteral("ActivityBanner"));
+  auto* banner = static_cast<ActivityBanner*>(window->findChild<QWidget*>(QStringLiteral("ActivityBanner")));
   EXPECT_FALSE(banner->isVisible());
   ActivityState activity;
   activity.title = "Importing";
@@ -593,7 +595,7 @@ TEST_F(ArchiveWindowTest, BannerLeavesTheComplianceToolsFree) {
   activity.detail = "Re-hashing pack files — 00000003.pack";
   activity.canCancel = true;
   window->model().setActivity(activity);
-  auto* banner = window->findChild<ActivityBanner*>(QStringLiteral("ActivityBanner"));
+  auto* banner = static_cast<ActivityBanner*>(window->findChild<QWidget*>(QStringLiteral("ActivityBanner")));
   ASSERT_TRUE(banner->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([banner] { return !banner->isMoving(); }));
   const QRect card(banner->mapTo(window, QPoint(0, 0)), banner->size());

@@ -35,7 +35,8 @@ bool shootWindowChrome(vb::ScreenshotSession& session) {
   activity.fraction = 0.31;
   activity.canCancel = true;
   window->model().setActivity(activity);
-  auto* banner = window->findChild<vb::ActivityBanner*>();
+  // The class has no meta-object of its own: found by its name.
+  auto* banner = static_cast<vb::ActivityBanner*>(window->findChild<QWidget*>(QStringLiteral("ActivityBanner")));
   vb::ScreenshotSession::settle([banner] { return banner && !banner->isMoving(); });
   written &= session.write(window, QStringLiteral("ActivityBanner"));
   window->model().setActivity(std::nullopt);

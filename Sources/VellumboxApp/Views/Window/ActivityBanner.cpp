@@ -72,15 +72,10 @@ ActivityBanner::ActivityBanner(AppModel& model, QWidget* parent) : QFrame(parent
                            .arg(separator.red())
                            .arg(separator.green())
                            .arg(separator.blue()));
-  auto* shadow = new QGraphicsDropShadowEffect(card_);
-  shadow->setBlurRadius(6);
-  shadow->setOffset(0, 2);
-  shadow->setColor(QColor(0, 0, 0, 26));
-  card_->setGraphicsEffect(shadow);
-  fade_ = new QGraphicsOpacityEffect(this);
-  setGraphicsEffect(fade_);
+  castShadow();
   moving_ = new QPropertyAnimation(this, "pos", this);
-  fading_ = new QPropertyAnimation(fade_, "opacity", this);
+  fading_ = new QPropertyAnimation(this);
+  fading_->setPropertyName("opacity");
   transition_ = new QParallelAnimationGroup(this);
   for (QPropertyAnimation* part : {moving_, fading_}) {
     part->setDuration(transitionMilliseconds);
@@ -88,6 +83,9 @@ ActivityBanner::ActivityBanner(AppModel& model, QWidget* parent) : QFrame(parent
     transition_->addAnimation(part);
   }
   connect(transition_, &QAbstractAnimation::finished, this, [this] {
+    setGraphicsEffect(nullptr);
+    fade_ = nullptr;
+    castShadow();
     if (leaving_) hide();
   });
 
@@ -133,7 +131,10 @@ void ActivityBanner::update() {
   const std::optional<ActivityState>& activity = model_.activity();
   for (QShortcut* keys : cancelKeys_) keys->setEnabled(activity && activity->canCancel);
   if (!activity) {
-    if (isVisible() && !leaving_) transition(false);
+    if (!isVisible())
+      hide();
+    else if (!leaving_)
+      transition(false);
     return;
   }
   title_->setText(qtext(activity->title));
@@ -160,16 +161,32 @@ void ActivityBanner::update() {
 
 bool ActivityBanner::isMoving() const { return transition_->state() == QAbstractAnimation::Running; }
 
+void ActivityBanner::castShadow() {
+  auto* shadow = new QGraphicsDropShadowEffect(card_);
+  shadow->setBlurRadius(6);
+  shadow->setOffset(0, 2);
+  shadow->setColor(QColor(0, 0, 0, 26));
+  card_->setGraphicsEffect(shadow);
+}
+
 void ActivityBanner::transition(bool shown) {
   transition_->stop();
   leaving_ = !shown;
+  // One effect at a time: Qt draws an effect inside another's badly. The card fades without
+  // its faint shadow, which comes back once it rests.
+  if (!fade_) {
+    card_->setGraphicsEffect(nullptr);
+    fade_ = new QGraphicsOpacityEffect(this);
+    fade_->setOpacity(isVisible() ? 1.0 : 0.0);
+    setGraphicsEffect(fade_);
+  }
+  fading_->setTargetObject(fade_);
   adjustSize();
   const QPoint resting = restingPlace();
   // Just above the parent's top edge: the card slides out from under it.
   const QPoint outside(resting.x(), -height());
   if (shown && !isVisible()) {
     move(outside);
-    fade_->setOpacity(0);
     show();
     raise();
   }

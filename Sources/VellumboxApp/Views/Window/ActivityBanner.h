@@ -37,6 +37,7 @@ class ActivityBanner final : public QFrame {
   void update();
   // Moves the card in (`shown`) or out from where it is now.
   void transition(bool shown);
+  void castShadow();
   // Where the card rests: centred over the top edge of the parent, 10 pixels below it or
   // below a visible row of screen tools.
   QPoint restingPlace();
@@ -45,9 +46,9 @@ class ActivityBanner final : public QFrame {
 
   AppModel& model_;
   // The card proper: the banner itself is a clear frame around it that leaves its shadow
-  // room and fades it as a whole (one widget takes one graphics effect).
+  // room and fades it as a whole while it moves.
   QFrame* card_;
-  QGraphicsOpacityEffect* fade_;
+  QGraphicsOpacityEffect* fade_ = nullptr;
   QPropertyAnimation* moving_;
   QPropertyAnimation* fading_;
   QParallelAnimationGroup* transition_;

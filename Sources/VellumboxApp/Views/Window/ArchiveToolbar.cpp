@@ -10,6 +10,8 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
+#include <functional>
+#include <utility>
 #include <QToolButton>
 #include <QWidgetAction>
 #include <algorithm>
@@ -118,6 +120,23 @@ class ToolbarSpace final : public QWidget {
   QPointer<QWidget> column_;
   QPointer<ToolbarSpace> filler_;
   bool filling_ = false;
+};
+
+// Runs `then` the next time the watched widget is shown, once.
+class WhenShown final : public QObject {
+ public:
+  WhenShown(std::function<void()> then, QObject* parent) : QObject(parent), then_(std::move(then)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && then_) {
+      // After the show is through: a widget takes the focus only once it is visible.
+      QTimer::singleShot(0, parent(), std::exchange(then_, {}));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
 };
 
 }  // namespace
@@ -349,13 +368,29 @@ void ArchiveToolbar::showItems(const std::vector<std::string>& shown) {
   }
 }
 
-void ArchiveToolbar::revealSearchField() {
+void ArchiveToolbar::focusSearchField() {
   setVisible(true);
   std::vector<std::string> shown = items();
-  if (std::find(shown.begin(), shown.end(), toolbarlayout::searchItem) != shown.end()) return;
-  shown.emplace_back(toolbarlayout::searchItem);
-  setItems(std::move(shown));
+  if (std::find(shown.begin(), shown.end(), toolbarlayout::searchItem) == shown.end()) {
+    shown.emplace_back(toolbarlayout::searchItem);
+    setItems(std::move(shown));
+  }
   layout()->activate();  // placed and shown now, so that it can take the focus at once
+  const auto focus = [field = QPointer<SearchToolbarField>(search_)] {
+    if (!field) return;
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
+  };
+  if (search_->isVisible()) {
+    focus();
+    return;
+  }
+  // Gone into the overflow menu for want of room: the menu opens, and the field takes the
+  // focus when it shows there.
+  auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  if (!more || !more->isVisible()) return;
+  search_->installEventFilter(new WhenShown(focus, search_));
+  more->click();
 }
 
 void ArchiveToolbar::customize() {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPropertyAnimation>
@@ -459,8 +460,9 @@ void RetentionView::openMenu(const QPoint& at) {
 RetentionSheet::RetentionSheet(const MessageActionModels& models, QWidget* parent)
     : SheetChrome({.title = tr("Retention"), .subtitle = {}, .confirmTitle = tr("Close"), .onConfirm = [] {}}, parent) {
   setObjectName(QStringLiteral("RetentionSheet"));
-  // The review at a fixed height in the frame of the other sheets; its list scrolls.
-  auto* review = new RetentionView(models, this);
+  // The review 400 high in the frame of the other sheets; what a longer language wraps onto
+  // more lines scrolls rather than being cut.
+  QScrollArea* review = verticalScroller(new RetentionView(models, this), this);
   review->setFixedHeight(400);
   contentLayout()->addWidget(review);
 }

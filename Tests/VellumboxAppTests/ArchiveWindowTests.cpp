@@ -533,6 +533,10 @@ TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   activity.canCancel = true;
   window->model().setActivity(activity);
   EXPECT_TRUE(banner->isVisible());
+  // It comes in from above the top edge and rests below it.
+  EXPECT_LT(banner->y(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([banner] { return !banner->isMoving(); }));
+  EXPECT_GT(banner->y(), 0);
   EXPECT_FALSE(banner->findChild<QLabel*>(QStringLiteral("activityDetail"))->isVisible());
   EXPECT_EQ(banner->findChild<QProgressBar*>()->value(), 250);
   banner->findChild<QPushButton*>(QStringLiteral("activityCancel"))->click();

@@ -536,7 +536,9 @@ TEST(ConnectionReport, AFailureShowsHowFarTheTestGotAndTheDiagnosisParts) {
   EXPECT_EQ(textOf(diagnosed, "hint"), QStringLiteral("Try this"));
   EXPECT_EQ(diagnosed.findChild<QWidget*>(QStringLiteral("whatThisMeans")), nullptr);
   auto* setting = child<QPushButton>(diagnosed, QStringLiteral("openSetting"));
-  EXPECT_TRUE(setting->isDefault());
+  // Accented, never the default: Return stays with the sheet's own confirm button.
+  EXPECT_FALSE(setting->isDefault());
+  EXPECT_FALSE(setting->autoDefault());
   setting->click();
   EXPECT_EQ(opened, QStringLiteral("https://example.org/setting"));
 }

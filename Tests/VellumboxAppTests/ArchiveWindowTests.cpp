@@ -309,6 +309,23 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   QTRY_VERIFY(archiveOverSidebarEnd());
   window->splitter()->setSizes({330, 430, 600});
   QTRY_VERIFY(archiveOverSidebarEnd());
+  // The list separator stands over the divider between the list and the reading pane, also
+  // where the items after it no longer fit and go into the overflow menu.
+  const auto lineOverListEnd = [window, toolbar, &list] {
+    QWidget* column = window->splitter()->widget(1);
+    const int end = column->mapTo(window, QPoint(column->width(), 0)).x();
+    for (QAction* item : toolbar->actions())
+      if (QWidget* line = toolbar->widgetForAction(item); line && item->objectName() == qtext(list))
+        return std::abs(line->mapTo(window, QPoint(line->width() / 2, 0)).x() - end) <= 2;
+    return false;
+  };
+  QTRY_VERIFY(lineOverListEnd());
+  const QList<int> before = window->splitter()->sizes();
+  window->splitter()->setSizes({before[0], before[1] + before[2] - 120, 120});
+  QTRY_VERIFY(lineOverListEnd());
+  EXPECT_TRUE(toolbar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))->isVisible());
+  window->splitter()->setSizes(before);
+  QTRY_VERIFY(lineOverListEnd());
 
   const auto enabled = [toolbar](const char* id) { return toolbar->findChild<QWidget*>(QLatin1String(id))->isEnabled(); };
   EXPECT_TRUE(enabled("archive"));
@@ -439,7 +456,9 @@ TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keySequence(window, QKeySequence::Find);
   EXPECT_TRUE(window->toolbar()->isVisible());
-  EXPECT_TRUE(field->hasFocus());
+  // In a window too narrow for it beside the reading pane, the field waits in the overflow
+  // menu, which the key opens.
+  EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
   EXPECT_EQ(field->selectedText(), field->text());
   // ...and puts the box back when it was taken out of the toolbar.
   std::vector<std::string> items = window->toolbar()->items();
@@ -448,7 +467,7 @@ TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   EXPECT_NE(field->window(), window);
   QTest::keySequence(window, QKeySequence::Find);
   EXPECT_EQ(window->toolbar()->items().back(), "search");
-  EXPECT_TRUE(field->hasFocus());
+  EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
 }
 
 TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
@@ -505,7 +524,7 @@ TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
 
 TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   ArchiveWindow* window = openWindow();
-  QWidget* banner = window->findChild<QWidget*>(QStringLiteral("ActivityBanner"));
+  auto* banner = static_cast<ActivityBanner*>(window->findChild<QWidget*>(QStringLiteral("ActivityBanner")));
   EXPECT_FALSE(banner->isVisible());
   ActivityState activity;
   activity.title = "Importing";
@@ -514,6 +533,10 @@ TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   activity.canCancel = true;
   window->model().setActivity(activity);
   EXPECT_TRUE(banner->isVisible());
+  // It comes in from above the top edge and rests below it.
+  EXPECT_LT(banner->y(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([banner] { return !banner->isMoving(); }));
+  EXPECT_GT(banner->y(), 0);
   EXPECT_FALSE(banner->findChild<QLabel*>(QStringLiteral("activityDetail"))->isVisible());
   EXPECT_EQ(banner->findChild<QProgressBar*>()->value(), 250);
   banner->findChild<QPushButton*>(QStringLiteral("activityCancel"))->click();
@@ -522,8 +545,15 @@ TEST_F(ArchiveWindowTest, BannerShowsTheActivityAndOnlyAsksToCancel) {
   activity.canCancel = false;
   window->model().setActivity(activity);
   EXPECT_FALSE(banner->findChild<QPushButton*>(QStringLiteral("activityCancel"))->isVisible());
+  // The card moves out, then it is gone; a new activity on its way out brings it back.
   window->model().setActivity(std::nullopt);
-  EXPECT_FALSE(banner->isVisible());
+  EXPECT_TRUE(banner->isVisible());
+  window->model().setActivity(activity);
+  ASSERT_TRUE(QTest::qWaitFor([banner] { return !banner->isMoving(); }));
+  EXPECT_TRUE(banner->isVisible());
+  EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("activityTitle"))->text(), QStringLiteral("Importing"));
+  window->model().setActivity(std::nullopt);
+  EXPECT_TRUE(QTest::qWaitFor([banner] { return !banner->isVisible(); }));
 }
 
 TEST_F(ArchiveWindowTest, BannerKeepsToOneLineAndLeavesEscapeAloneWithNothingToCancel) {
@@ -569,8 +599,9 @@ TEST_F(ArchiveWindowTest, BannerLeavesTheComplianceToolsFree) {
   activity.detail = "Re-hashing pack files — 00000003.pack";
   activity.canCancel = true;
   window->model().setActivity(activity);
-  QWidget* banner = window->findChild<QWidget*>(QStringLiteral("ActivityBanner"));
+  auto* banner = static_cast<ActivityBanner*>(window->findChild<QWidget*>(QStringLiteral("ActivityBanner")));
   ASSERT_TRUE(banner->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([banner] { return !banner->isMoving(); }));
   const QRect card(banner->mapTo(window, QPoint(0, 0)), banner->size());
   for (const char* name : {"verify", "deepVerify", "sealNow", "policy"}) {
     auto* tool = window->findChild<QToolButton*>(QString::fromLatin1(name));

@@ -23,6 +23,7 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ComplianceActions.h"
+#include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/AppLanguage.h"
@@ -286,6 +287,16 @@ TEST_F(EntryTexts, EveryActionIsShownInPlainWordsInEachLanguage) {
       EXPECT_NE(AuditLogView::countText(2), QStringLiteral("2 entries"));
     }
   }
+}
+
+// A class's label is a value the archive stores: the rule editor offers it as it is stored,
+// whatever the interface language.
+TEST_F(EntryTexts, ClassLabelsAreOfferedAsStored) {
+  chooseAppLanguage(store, AppLanguage::german);
+  installInterfaceLanguage(store, {});
+  const QString row = RuleDraft::classRowText(RetentionClass::transient());
+  EXPECT_TRUE(row.startsWith(QStringLiteral("Transient / no statutory duty \u2014 "))) << utf8(row);
+  EXPECT_TRUE(row.endsWith(QStringLiteral(" Jahr"))) << utf8(row);
 }
 
 // Why a linked picture could not be fetched is shown in the interface language, the HTTP

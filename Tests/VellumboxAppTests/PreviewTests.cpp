@@ -675,11 +675,14 @@ TEST(NestedMessage, TextFallsBackFromPlainToHTMLToNothing) {
   };
   WorkMeter meter("the message", 1024);
   EXPECT_EQ(nestedMessageText(message("Content-Type: text/plain\r\n\r\nPlain words\r\n"), meter), "Plain words\r\n");
-  EXPECT_EQ(nestedMessageText(message("Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\n"
-                                      "Content-Type: text/plain\r\n\r\n   \r\n--b\r\nContent-Type: text/html\r\n\r\n"
-                                      "<p>Rich words</p>\r\n--b--\r\n"),
-                              meter),
-            "Rich words");
+  // Plain parts that are white space only, ASCII or not, give way to the HTML part.
+  for (const std::string blank : {"   \r\n", "\xC2\xA0\xC2\xA0\r\n", "\xE3\x80\x80\t\xE2\x80\xAF\r\n"})
+    EXPECT_EQ(nestedMessageText(message("Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\n"
+                                        "Content-Type: text/plain; charset=utf-8\r\n\r\n" + blank +
+                                        "--b\r\nContent-Type: text/html\r\n\r\n<p>Rich words</p>\r\n--b--\r\n"),
+                                meter),
+              "Rich words")
+        << blank;
   EXPECT_EQ(nestedMessageText(message("Content-Type: image/png\r\n\r\nxx"), meter), "(no text content)");
 
   const Bytes raw = "Subject: \r\nFrom: \"Ann Lee\" <ann@example.org>\r\nTo: b@example.org, c@example.org\r\n"

@@ -201,6 +201,17 @@ TEST(ReadingPaneText, FiledInFlagsInitialsDomainsAndRemoteSummary) {
   EXPECT_EQ(badges[0].mailboxes, std::vector<std::string>{"Archive/2024"});
   EXPECT_EQ(readingpane::flagTooltip(badges[1]), "Read in Archive/2024, INBOX");
   EXPECT_TRUE(readingpane::flagBadges({left}).empty());
+  // Compact or not, the same badges in the same order with the same tooltips; compact ones
+  // are the symbol alone.
+  for (const bool compact : {false, true}) {
+    std::unique_ptr<QWidget> row(MessageDetailView::flagBadgeRow(badges, compact, nullptr));
+    QStringList tips, words;
+    for (QWidget* badge : row->findChildren<QWidget*>(QStringLiteral("flagBadge"))) tips << badge->toolTip();
+    for (QLabel* label : row->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) words << label->text();
+    EXPECT_EQ(tips, (QStringList{QStringLiteral("Flagged in Archive/2024"), QStringLiteral("Read in Archive/2024, INBOX")}));
+    EXPECT_EQ(words, compact ? QStringList() : (QStringList{QStringLiteral("Flagged"), QStringLiteral("Read")}));
+  }
 
   for (const auto& [name, expected] : std::vector<std::pair<std::string, std::string>>{
            {"anna maria bauer", "AM"}, {"zoë", "Z"}, {"   ", "?"}, {"", "?"}, {"Émile Zola", "ÉZ"}})

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -174,6 +175,10 @@ TEST_F(SenderImageServiceTest, RefusedAnswersAreCachedAsAbsences) {
   QByteArray exactlyAtLimit = picture;
   exactlyAtLimit.append(QByteArray(senderimage::maximumBytes - picture.size(), '\0'));
   server.responses["/picture.png"] = {200, picture, {}};
+  server.responses["/big.png"] = {200, exactlyAtLimit + "!", {}};
+  // A redirect to plain http, and one that goes round in circles.
+  server.responses["/insecure"] = {302, {}, "Location: http://" + server.authority().toLatin1() + "/picture.png\r\n"};
+  server.responses["/round"] = {302, {}, "Location: /round\r\n"};
   struct Case {
     const char* address;
     PictureServer::Response response;
@@ -182,7 +187,10 @@ TEST_F(SenderImageServiceTest, RefusedAnswersAreCachedAsAbsences) {
   const Case cases[] = {
       {"at-limit@example.com", {200, exactlyAtLimit, {}}, true},
       {"over-limit@example.com", {200, exactlyAtLimit + "!", {}}, false},
-      {"redirected@example.com", {302, {}, "Location: /picture.png\r\n"}, false},
+      {"redirected@example.com", {302, {}, "Location: /picture.png\r\n"}, true},
+      {"redirected-to-big@example.com", {301, {}, "Location: /big.png\r\n"}, false},
+      {"redirected-to-http@example.com", {302, {}, "Location: /insecure\r\n"}, false},
+      {"redirected-in-circles@example.com", {307, {}, "Location: /round\r\n"}, false},
       {"not-found@example.com", {404, picture, {}}, false},
       {"not-a-picture@example.com", {200, "<html>hello</html>", {}}, false},
   };
@@ -201,7 +209,13 @@ TEST_F(SenderImageServiceTest, RefusedAnswersAreCachedAsAbsences) {
   }
   EXPECT_EQ(QFile::permissions(options.cacheFolder) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  for (const QByteArray& request : server.requests) EXPECT_FALSE(request.startsWith("GET /picture.png"));
+  // The https redirect was followed once; the http one and the circle not past their limits.
+  EXPECT_EQ(std::count_if(server.requests.begin(), server.requests.end(),
+                          [](const QByteArray& request) { return request.startsWith("GET /picture.png"); }),
+            1);
+  EXPECT_EQ(std::count_if(server.requests.begin(), server.requests.end(),
+                          [](const QByteArray& request) { return request.startsWith("GET /round"); }),
+            SenderImageService::Options::maximumRedirects);
   // An absence on disk is not asked about again by the next process.
   const int asked = server.requests.size();
   SenderImageService afterRestart(options);

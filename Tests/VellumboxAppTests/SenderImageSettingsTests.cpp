@@ -145,5 +145,33 @@ TEST(SenderImageSettingsWithoutArchive, SaysTheSettingBelongsToAnArchive) {
   EXPECT_FALSE(panel.findChild<QPushButton*>(QStringLiteral("apply"))->isVisibleTo(&panel));
 }
 
+// Without a model of its own the panel takes the most recent window's when it loads, and
+// Apply never writes the controls into an archive the window opened since.
+TEST_F(SenderImageSettingsTest, WithoutAModelOfItsOwnItWritesOnlyTheArchiveItShows) {
+  open({});
+  SenderImageSettings::mostRecentModel = [this] { return &model->reading(); };
+  SenderImageSettings borrowed(nullptr);
+  borrowed.show();
+  const auto control = [&](const char* name) { return borrowed.findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+  EXPECT_FALSE(borrowed.findChild<QWidget*>(QStringLiteral("noArchive"))->isVisibleTo(&borrowed));
+  control("ownSettings")->setChecked(true);
+  control("gravatar")->setChecked(true);
+  EXPECT_TRUE(borrowed.changed());
+
+  const fs::path other = scratch.path() / "Other.vellumbox";
+  MailArchive::create(other, "Other",
+                      RetentionPolicy({}, RetentionClass::businessCorrespondence(), RetentionClass::builtIn(), false,
+                                      false, 1000),
+                      CompressionEffort::balanced)
+      ->close();
+  testing::openAndWait(*model, qtext(other.string()));
+  ASSERT_EQ(model->archiveName(), QStringLiteral("Other"));
+  control("apply")->click();
+  testing::drain(*model);
+  EXPECT_EQ(model->archive()->senderImagePolicy(), SenderImagePolicy::defaultPolicy());
+  EXPECT_TRUE(control("standard")->isChecked()) << "the controls show the open archive's settings";
+  SenderImageSettings::mostRecentModel = nullptr;
+}
+
 }  // namespace
 }  // namespace vb

@@ -14,6 +14,7 @@
 #include "SidebarTestArchive.h"
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
@@ -125,6 +126,12 @@ TEST_F(Sidebar, ChoosingARowSelectsItAndReloadsTheList) {
   drain();
   EXPECT_EQ(model->search().messages().size(), 1u);
   EXPECT_EQ(view->list()->currentItem(), view->rowFor(SidebarSelection::folder(folderID("Sent Items"))));
+
+  // The audit log reads the journal, not the messages: the list stays as it was.
+  ASSERT_TRUE(model->compliance().auditEntries().empty());
+  choose(SidebarSelection::plain(SidebarSelection::Kind::auditLog));
+  EXPECT_FALSE(model->compliance().auditEntries().empty());
+  EXPECT_EQ(model->search().messages().size(), 1u);
 }
 
 TEST_F(Sidebar, AnAccountOrAContactShowsAsTheViewingRowWhileSelected) {

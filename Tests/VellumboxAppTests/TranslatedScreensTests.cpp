@@ -128,9 +128,13 @@ TEST_P(TranslatedScreens, ShowNoEnglish) {
     EXPECT_TRUE(screens.contains(QString::fromLatin1(dialog))) << dialog;
   // Lines allowed as they are: a mail server's own replies, quoted as they came; the sample
   // hold's reason, note, message and calendar, as their writers typed them; the About box's
-  // claim, which names the laws alike in every language; and a finding of the compliance
-  // report, whose wording is fixed in every language of the report.
-  static const char* const typedAsIs[] = {"NO [AUTHENTICATIONFAILED] Authentication failed.",
+  // claim, which names the laws alike in every language; a finding of the compliance
+  // report, whose wording is fixed in every language of the report; the sample archive's
+  // retention classes, whose labels are values the archive keeps as stored; and the
+  // approval link, an address wrapped over two lines wherever it breaks.
+  static const char* const typedAsIs[] = {"Business correspondence", "Accounting voucher", "Personnel record",
+                                          "Transient / no statutory duty", "https://login.microsoftonline.com/",
+                                          "NO [AUTHENTICATIONFAILED] Authentication failed.",
                                           "NO User is authenticated but not connected",
                                           "Preservation notice of 12 March",
                                           "Forwarded to counsel on 12 March",

@@ -438,12 +438,12 @@ TEST_F(AppModelOpening, RecentArchivesKeepTenNewestFirstAndSkipVanishedOnes) {
   EXPECT_EQ(model->archiveName(), QStringLiteral("A11"));
 }
 
-TEST(RecentArchiveTitles, ArchivesOfOneNameAreToldApartByTheirFolder) {
-  const std::vector<QString> paths{QStringLiteral("/srv/a/Q3 Mail.vellumbox"), QStringLiteral("/srv/b/Q3 Mail.vellumbox"),
-                                   QStringLiteral("/srv/b/Other.vellumbox")};
-  EXPECT_EQ(AppModel::recentArchiveTitles(paths),
-            (std::vector<QString>{QStringLiteral("Q3 Mail — /srv/a"), QStringLiteral("Q3 Mail — /srv/b"),
-                                  QStringLiteral("Other")}));
+TEST(RecentArchiveTitles, AreTheFolderNameWithoutItsExtensionEvenWhenTwoShareIt) {
+  const std::pair<QString, QString> cases[] = {{QStringLiteral("/srv/a/Q3 Mail.vellumbox"), QStringLiteral("Q3 Mail")},
+                                               {QStringLiteral("/srv/b/Q3 Mail.vellumbox"), QStringLiteral("Q3 Mail")},
+                                               {QStringLiteral("/srv/b/Q3.2026 Mail.vellumbox"), QStringLiteral("Q3.2026 Mail")},
+                                               {QStringLiteral("/srv/b/Other"), QStringLiteral("Other")}};
+  for (const auto& [path, title] : cases) EXPECT_EQ(AppModel::recentArchiveTitle(path), title) << path.toStdString();
 }
 
 TEST_F(AppModelOpening, OpensReadOnlyWhatAnotherProcessWritesOrANewerVersionWrote) {

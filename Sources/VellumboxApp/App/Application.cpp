@@ -19,6 +19,7 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/Branding.h"
+#include "VellumboxApp/Views/Settings/SenderImageSettings.h"
 #include "VellumboxApp/Views/Window/HelpWindow.h"
 
 namespace vb {
@@ -106,6 +107,7 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
     if (state == Qt::ApplicationActive) BootTiming::markOnce("app active");
   });
   CollectionServices::useClientIDsOf(&preferences_);
+  SenderImageSettings::mostRecentModel = [this]() -> ReadingModel* { return shared_ ? &shared_->reading() : nullptr; };
   onHelpRequested = [](const QString& article) { HelpWindow::open(article); };
   // Sign-in pages open in the desktop's own browser; the request comes from a worker thread.
   CollectionServices::openBrowserWith([](const std::string& url) {
@@ -128,6 +130,7 @@ Application::Application(PreferenceStore& preferences) : preferences_(preference
 Application::~Application() {
   CollectionServices::bringForwardWith(nullptr);
   CollectionServices::useClientIDsOf(nullptr);
+  SenderImageSettings::mostRecentModel = nullptr;
 }
 
 ArchiveWindow* Application::openBlankWindow() {

@@ -175,8 +175,11 @@ void AccountsModel::commitRestore() {
                                       {count, mailbox, there})
                          : filledText(VB_TRANSLATE("Vellumbox", "Restored %@ to %@, %@ already there, %@ failed"),
                                       {count, mailbox, there, failed}));
-          window_.endActivity(summary, std::nullopt);
-          if (!restored->failures.empty()) window_.setErrorMessage(qtext(restored->failures.front()));
+          // The notice of the finished job tells the first failure; the status line the counts.
+          const std::optional<QString> firstFailure =
+              restored->failures.empty() ? std::nullopt : std::optional(qtext(restored->failures.front()));
+          window_.endActivityNoting(summary, firstFailure);
+          if (firstFailure) window_.setErrorMessage(*firstFailure);
         } catch (const std::exception& error) {
           window_.endActivity(std::nullopt, failureText(error));
         }

@@ -191,9 +191,9 @@ class AppModel final : public WindowContext {
   // Recent archives, newest first, at most 10 (AppModelRecents.cpp). The stored paths at
   // which something exists now.
   static std::vector<QString> recentArchives(const PreferenceStore& preferences);
-  // What menus call each of `paths`: the archive's name ("Q3 Mail" for "Q3 Mail.vellumbox"),
-  // and where two share a name, the folder it is in too.
-  static std::vector<QString> recentArchiveTitles(const std::vector<QString>& paths);
+  // What menus call the archive at `path`: its folder's name without the extension ("Q3 Mail"
+  // for "Q3 Mail.vellumbox"), the same for two archives of one name in different places.
+  static QString recentArchiveTitle(const QString& path);
   // Removes the archive, by its canonical path and by the path given; whether it was there.
   static bool forgetRecent(PreferenceStore& preferences, const QString& path);
   static constexpr int recentArchivesLimit = 10;
@@ -217,6 +217,7 @@ class AppModel final : public WindowContext {
   // announced by a desktop notification when it failed, or when it took 20 seconds or
   // more while the window was not active; then everything the window shows is reloaded.
   void endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) override;
+  void endActivityNoting(const QString& summary, const std::optional<QString>& notice) override;
   // Installed by the window: whether the user works in this application now (a job that
   // succeeds while it is active is not announced). Absent counts as not active.
   std::function<bool()> isApplicationActive;
@@ -325,6 +326,9 @@ class AppModel final : public WindowContext {
   void reloadChanged();
   ArchiveChange pendingChange_;
   bool changeReloadQueued_ = false;
+  // Both endings of a job: `notice` is the body of the finished-job notice of a success.
+  void finishActivity(const std::optional<QString>& summary, const std::optional<QString>& failure,
+                      const std::optional<QString>& notice);
 
  private:
   // Puts the archive first in the recent archives.

@@ -50,6 +50,15 @@ void AppModel::cancelActivity() {
 }
 
 void AppModel::endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) {
+  finishActivity(summary, failure, summary);
+}
+
+void AppModel::endActivityNoting(const QString& summary, const std::optional<QString>& notice) {
+  finishActivity(summary, std::nullopt, notice);
+}
+
+void AppModel::finishActivity(const std::optional<QString>& summary, const std::optional<QString>& failure,
+                              const std::optional<QString>& notice) {
   const QString title = activity_ ? qtext(activity_->title) : QStringLiteral("Vellumbox");
   const QString failedTitle = activity_ && !activity_->failureTitle.empty()
                                   ? qtext(activity_->failureTitle)
@@ -64,7 +73,7 @@ void AppModel::endActivity(const std::optional<QString>& summary, const std::opt
   if (failure)
     JobNotifier::shared().finished(failedTitle, *failure, elapsed, true, active);
   else
-    JobNotifier::shared().finished(title, summary.value_or(filledText(VB_TRANSLATE("Vellumbox", "Finished"))), elapsed,
+    JobNotifier::shared().finished(title, notice.value_or(filledText(VB_TRANSLATE("Vellumbox", "Finished"))), elapsed,
                                    false, active);
   // A job may have written anything: the other windows of the archive reload what they show.
   if (session_) session_->announce(ArchiveChange::everything());

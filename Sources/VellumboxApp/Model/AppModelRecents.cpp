@@ -1,7 +1,5 @@
 // The recent archives: the paths under "recentArchives", newest first, never one twice.
-#include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,7 +7,6 @@
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
-#include "VellumboxApp/Support/WindowModelHelpers.h"
 
 namespace vb {
 
@@ -24,18 +21,7 @@ std::vector<std::string> storedRecents(const PreferenceStore& preferences) {
 
 }  // namespace
 
-std::vector<QString> AppModel::recentArchiveTitles(const std::vector<QString>& paths) {
-  const auto name = [](const QString& path) { return QFileInfo(path).completeBaseName(); };
-  const std::string home = utf8(QDir::homePath());
-  std::vector<QString> titles;
-  for (const QString& path : paths) {
-    QString title = name(path);
-    if (std::count_if(paths.begin(), paths.end(), [&](const QString& other) { return name(other) == title; }) > 1)
-      title += QStringLiteral(" — ") + qtext(displayPath(utf8(QFileInfo(path).absolutePath()), home));
-    titles.push_back(title);
-  }
-  return titles;
-}
+QString AppModel::recentArchiveTitle(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
 std::vector<QString> AppModel::recentArchives(const PreferenceStore& preferences) {
   std::vector<QString> existing;

@@ -146,7 +146,7 @@ RetentionRule RuleDraft::result() const {
 
 QString RuleDraft::classRowText(const RetentionClass& retentionClass) {
   return countedFilledText("%@ — %@ year", VB_TRANSLATE_N("Vellumbox", "%@ — %@ years"), retentionClass.years,
-                           {translated(retentionClass.label), FormatterCache::shared().count(retentionClass.years)});
+                           {retentionClass.label, FormatterCache::shared().count(retentionClass.years)});
 }
 
 namespace gapTexts {

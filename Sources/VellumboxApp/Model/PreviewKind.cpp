@@ -81,13 +81,12 @@ std::string shownList(const ParsedMessage& message, std::string_view field) {
   return shownItemsAndMore(shown, head.total);
 }
 
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
-
 }  // namespace
 
 std::string nestedMessageText(const ParsedMessage& message, WorkMeter& meter) {
   std::string plain = message.plainTextBody(meter);
-  if (!isBlank(plain)) return plain;
+  // A plain part of no-break or ideographic spaces says nothing either.
+  if (!unicode::trimmed(plain).empty()) return plain;
   if (const auto html = message.htmlBody(meter)) return HTMLText::strip(*html);
   return "(no text content)";
 }

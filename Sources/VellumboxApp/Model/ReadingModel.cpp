@@ -117,19 +117,22 @@ void ReadingModel::loadDetail() {
         return load;
       },
       [this, id, ticket](const BackgroundOutcome<DetailLoad>& outcome) {
+        const bool current = detailTask_.finish(ticket) && window_.selectedMessageID() == id;
+        // Every message read to the end is timed, also one the selection has left behind.
+        const DetailLoad* load = outcome.succeeded() ? &*outcome.value : nullptr;
+        if (load && load->detail && !load->cancelled)
+          BootTiming::markOnce("first message read in " + formatFixed(load->buildMilliseconds, 0) + " ms (" +
+                               formatFixed(static_cast<double>(load->detail->row.size) / 1048576, 1) + " MB)");
         // A load that the selection left behind publishes nothing, also when its message
         // turned out to be missing: the newer load decides what the pane shows.
-        if (!detailTask_.finish(ticket) || window_.selectedMessageID() != id) return;
-        if (!outcome.succeeded() || !outcome.value->detail) {
+        if (!current) return;
+        if (!load || !load->detail) {
           setDetail(nullptr);
           setLoadingRow(std::nullopt);
           return;
         }
-        const DetailLoad& load = *outcome.value;
-        if (load.cancelled) return;
-        BootTiming::markOnce("first message read in " + formatFixed(load.buildMilliseconds, 0) + " ms (" +
-                             formatFixed(static_cast<double>(load.detail->row.size) / 1048576, 1) + " MB)");
-        setDetail(load.detail);
+        if (load->cancelled) return;
+        setDetail(load->detail);
         setLoadingRow(std::nullopt);
         BootTiming::mark("first message on screen");
       });

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QSslConfiguration>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include "SyncEngine/Unattended/DNSQuery.h"
@@ -181,7 +182,9 @@ void SenderImageService::download(const QString& address, std::function<void(QBy
   }
   QNetworkRequest request(url);
   request.setRawHeader("Accept", "image/*");
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  // Pictures often sit behind a redirect to a content server; never one to plain http.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setMaximumRedirectsAllowed(Options::maximumRedirects);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   request.setTransferTimeout(options_.transferTimeoutMilliseconds);
@@ -191,6 +194,9 @@ void SenderImageService::download(const QString& address, std::function<void(QBy
     request.setSslConfiguration(tls);
   }
   QNetworkReply* reply = network_->get(request);
+  // The transfer time-out waits for each next byte of each answer; the whole chain of
+  // answers gets the same time at most.
+  QTimer::singleShot(options_.transferTimeoutMilliseconds, reply, [reply] { reply->abort(); });
   const std::int64_t limit = options_.maximumBytes;
   // A body over the limit is dropped as soon as it shows, not after it has all arrived.
   QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {

@@ -42,8 +42,11 @@ class SenderImageService {
     QString cacheFolder;
     // Trusted besides the system's authorities (a test's loopback server).
     QList<QSslCertificate> extraAuthorities;
+    // Bounds of one download, redirects included: the bytes of its answer, and its time.
     std::int64_t maximumBytes;
     int transferTimeoutMilliseconds = 6000;
+    // Redirects followed, each to an https address only.
+    static constexpr int maximumRedirects = 3;
     double dnsTimeoutSeconds = 4;
     Options();
   };

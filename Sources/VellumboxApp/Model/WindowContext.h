@@ -127,6 +127,9 @@ class WindowContext : public QObject {
   virtual void updateActivity(const std::string& activityID, double fraction,
                               const std::optional<QString>& detail = {}) = 0;
   virtual void endActivity(const std::optional<QString>& summary, const std::optional<QString>& failure) = 0;
+  // Ends a job that succeeded with `summary` in the status line, while the finished-job
+  // notice says `notice`, or "Finished" without one: a restore tells its first failure there.
+  virtual void endActivityNoting(const QString& summary, const std::optional<QString>& notice) = 0;
   // Whether any window of the application runs its long job now (an import, an export…):
   // quitting would stop it.
   static bool anyWindowRunsAJob();

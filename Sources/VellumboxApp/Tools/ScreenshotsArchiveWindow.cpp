@@ -8,6 +8,7 @@
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
+#include "VellumboxApp/Views/Window/ActivityBanner.h"
 #include "VellumboxApp/Views/Window/ArchiveToolbar.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
 
@@ -34,7 +35,9 @@ bool shootWindowChrome(vb::ScreenshotSession& session) {
   activity.fraction = 0.31;
   activity.canCancel = true;
   window->model().setActivity(activity);
-  vb::ScreenshotSession::settle();
+  // The class has no meta-object of its own: found by its name.
+  auto* banner = static_cast<vb::ActivityBanner*>(window->findChild<QWidget*>(QStringLiteral("ActivityBanner")));
+  vb::ScreenshotSession::settle([banner] { return banner && !banner->isMoving(); });
   written &= session.write(window, QStringLiteral("ActivityBanner"));
   window->model().setActivity(std::nullopt);
 

@@ -7452,10 +7452,6 @@ Mehr über die Anwendung: </translation>
         </translation>
     </message>
     <message>
-        <source>Data subject request under GDPR Art. 17</source>
-        <translation>Löschbegehren der betroffenen Person nach DSGVO Art. 17</translation>
-    </message>
-    <message>
         <source>The catalog of the archive %@ is damaged and cannot be read. The messages are still in the pack files and nothing was changed. Rebuild the catalog from the pack files to repair it: Rebuild Catalog in the window, or “vellumbox rebuild” with the archive’s folder.</source>
         <translation>Der Katalog des Archivs %@ ist beschädigt und kann nicht gelesen werden. Die Nachrichten liegen weiterhin in den Paketdateien, und nichts wurde verändert. Bauen Sie den Katalog aus den Paketdateien neu auf, um ihn zu reparieren: mit „Katalog neu aufbauen“ im Fenster oder mit „vellumbox rebuild“ und dem Ordner des Archivs.</translation>
     </message>

@@ -7452,10 +7452,6 @@ Más sobre la aplicación: </translation>
         </translation>
     </message>
     <message>
-        <source>Data subject request under GDPR Art. 17</source>
-        <translation>Solicitud del interesado según el art. 17 del RGPD</translation>
-    </message>
-    <message>
         <source>The catalog of the archive %@ is damaged and cannot be read. The messages are still in the pack files and nothing was changed. Rebuild the catalog from the pack files to repair it: Rebuild Catalog in the window, or “vellumbox rebuild” with the archive’s folder.</source>
         <translation>El catálogo del archivo %@ está dañado y no se puede leer. Los mensajes siguen en los archivos de paquetes y no se ha cambiado nada. Reconstruya el catálogo a partir de los archivos de paquetes para repararlo: «Reconstruir el catálogo» en la ventana, o «vellumbox rebuild» con la carpeta del archivo.</translation>
     </message>

@@ -7452,10 +7452,6 @@ En savoir plus sur l’application : </translation>
         </translation>
     </message>
     <message>
-        <source>Data subject request under GDPR Art. 17</source>
-        <translation>Demande de la personne concernée au titre de l’art. 17 RGPD</translation>
-    </message>
-    <message>
         <source>The catalog of the archive %@ is damaged and cannot be read. The messages are still in the pack files and nothing was changed. Rebuild the catalog from the pack files to repair it: Rebuild Catalog in the window, or “vellumbox rebuild” with the archive’s folder.</source>
         <translation>Le catalogue de l’archive %@ est endommagé et ne peut pas être lu. Les messages se trouvent toujours dans les fichiers de paquets et rien n’a été modifié. Reconstruisez le catalogue à partir des fichiers de paquets pour le réparer : « Reconstruire le catalogue » dans la fenêtre, ou « vellumbox rebuild » avec le dossier de l’archive.</translation>
     </message>

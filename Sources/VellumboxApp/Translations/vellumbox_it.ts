@@ -7452,10 +7452,6 @@ Maggiori informazioni sull’applicazione: </translation>
         </translation>
     </message>
     <message>
-        <source>Data subject request under GDPR Art. 17</source>
-        <translation>Richiesta dell’interessato ai sensi dell’art. 17 GDPR</translation>
-    </message>
-    <message>
         <source>The catalog of the archive %@ is damaged and cannot be read. The messages are still in the pack files and nothing was changed. Rebuild the catalog from the pack files to repair it: Rebuild Catalog in the window, or “vellumbox rebuild” with the archive’s folder.</source>
         <translation>Il catalogo dell’archivio %@ è danneggiato e non può essere letto. I messaggi sono ancora nei file di pacchetto e nulla è stato modificato. Ricostruisci il catalogo dai file di pacchetto per ripararlo: «Ricostruisci il catalogo» nella finestra, oppure «vellumbox rebuild» con la cartella dell’archivio.</translation>
     </message>

@@ -172,7 +172,7 @@ ConnectionReportView::ConnectionReportView(const IMAPConnectionReport& report, Q
                 [this, url = qtext(*diagnostic->helpURL)] { openLink(url); });
       if (diagnostic->settingsURL) {
         QPushButton* setting = button(tr("Open the Setting…"), "openSetting");
-        setting->setDefault(true);
+        makeProminent(setting);
         connect(setting, &QPushButton::clicked, this, [this, url = qtext(*diagnostic->settingsURL)] { openLink(url); });
       }
       lines->addLayout(buttons);

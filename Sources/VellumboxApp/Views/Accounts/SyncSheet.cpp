@@ -509,8 +509,9 @@ void SyncSheet::buildAddressStep(QVBoxLayout* form) {
 
   auto* recognition = new QHBoxLayout();
   recognition->setSpacing(6);
-  recognition->addWidget(
-      iconLabel(current.symbol(), QColor(), form->parentWidget(), 14), 0, Qt::AlignTop);
+  QWidget* host = form->parentWidget();
+  recognition->addWidget(iconLabel(current.symbol(), host->palette().color(QPalette::PlaceholderText), host, 14), 0,
+                         Qt::AlignTop);
   auto* lines = new QVBoxLayout();
   lines->setSpacing(2);
   lines->addWidget(caption(qtext(localised(current.summary())), form->parentWidget()));
@@ -525,8 +526,15 @@ void SyncSheet::buildAddressStep(QVBoxLayout* form) {
   else if (s.lookingUpMX)
     line = tr("Asking %1 who receives its mail\u2026").arg(s.mxDomain);
   if (!line.isEmpty()) {
-    QLabel* recognised = caption(line, form->parentWidget());
+    QLabel* recognised = caption(line, host);
     recognised->setObjectName(QStringLiteral("recognition"));
+    // Tertiary: fainter than the summary above it.
+    QPalette faint = recognised->palette();
+    QColor tertiary = faint.color(QPalette::WindowText);
+    tertiary.setAlphaF(0.3);
+    faint.setColor(QPalette::WindowText, tertiary);
+    recognised->setPalette(faint);
+    recognised->setForegroundRole(QPalette::WindowText);
     lines->addWidget(recognised);
   }
   recognition->addLayout(lines, 1);
@@ -668,8 +676,8 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
                                 "works normally.")
                                  .arg(providerWord(consent.provider)),
                              host));
-    // One line, shortened in the middle: an address has nowhere to wrap.
-    auto* link = new ElidedLabel(host);
+    // At most two lines, shortened in the middle: an address has no words to wrap at.
+    auto* link = new ElidedLabel(host, 2);
     link->setObjectName(QStringLiteral("approvalLink"));
     QFont monospace = styledFont(link->font(), TextStyle::caption2);
     monospace.setFamily(QStringLiteral("monospace"));
@@ -683,6 +691,7 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
     auto* buttons = new FlowLayout(8);
     if (const std::optional<QString> mail = SyncSheetState::mailToAdministrator(qtext(consent.link))) {
       auto* email = new QPushButton(tr("Email the Administrator\u2026"), host);
+      makeProminent(email);
       connect(email, &QPushButton::clicked, this, [this, url = *mail] { openLink(url); });
       buttons->addWidget(email);
     }
@@ -699,6 +708,7 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
     auto* dismiss = new QPushButton(tr("Dismiss"), host);
     connect(dismiss, &QPushButton::clicked, this, [this] { state_->dismissAdminConsent(); });
     buttons->addWidget(dismiss);
+    buttons->setLastAtTrailingEdge(true);
     panel->addLayout(buttons);
     panel->addWidget(styledLabel(
         tr("The link ends on a page that fails to load. The approval is recorded before that happens."),
@@ -812,6 +822,7 @@ void SyncSheet::buildManualServer(QVBoxLayout* form) {
     }
     if (profile->credentialURL) {
       auto* create = new QPushButton(tr("Create an App Password\u2026"), parent);
+      makeProminent(create);
       connect(create, &QPushButton::clicked, this, [this, url = qtext(*profile->credentialURL)] { openLink(url); });
       buttons->addWidget(create, 1);
     }

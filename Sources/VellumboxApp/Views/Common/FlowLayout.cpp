@@ -66,8 +66,9 @@ void FlowLayout::setGeometry(const QRect& rect) {
   const QRect inner = rect.marginsRemoved(contentsMargins());
   const QList<QLayoutItem*> shown = shownItems();
   const std::vector<WrappingRow::Size> sizes = itemSizes(shown);
-  const std::vector<WrappingRow::Point> places =
-      row_.place(inner.left(), inner.left() + inner.width(), inner.top(), sizes);
+  std::vector<WrappingRow::Point> places = row_.place(inner.left(), inner.left() + inner.width(), inner.top(), sizes);
+  if (lastAtTrailingEdge_ && !places.empty())
+    places.back().x = std::max(places.back().x, inner.left() + inner.width() - sizes.back().width);
   for (int index = 0; index < shown.size(); ++index) {
     const auto& size = sizes[static_cast<std::size_t>(index)];
     const auto& at = places[static_cast<std::size_t>(index)];

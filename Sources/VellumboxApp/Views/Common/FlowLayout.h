@@ -27,6 +27,9 @@ class FlowLayout final : public QLayout {
   QSize sizeHint() const override;
   QSize minimumSize() const override;
   void setGeometry(const QRect& rect) override;
+  // Puts the last widget at the trailing edge of its line, as a row with a spacer before
+  // its last button does.
+  void setLastAtTrailingEdge(bool trailing) { lastAtTrailingEdge_ = trailing; }
 
  private:
   QList<QLayoutItem*> shownItems() const;
@@ -34,6 +37,7 @@ class FlowLayout final : public QLayout {
 
   WrappingRow row_;
   QList<QLayoutItem*> items_;
+  bool lastAtTrailingEdge_ = false;
 };
 
 }  // namespace vb

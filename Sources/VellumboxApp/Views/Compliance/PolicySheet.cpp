@@ -411,7 +411,7 @@ void PolicySheet::refreshClasses() {
     auto* texts = new QVBoxLayout();
     texts->setSpacing(1);
     texts->addWidget(
-        styledLabel(qtext(shown.label.empty() ? shown.identifier : translated(shown.label)), TextStyle::callout, false, row));
+        styledLabel(qtext(shown.label.empty() ? shown.identifier : shown.label), TextStyle::callout, false, row));
     texts->addWidget(styledLabel(
         countedFilledText("%@ · %@ year %@", VB_TRANSLATE_N("Vellumbox", "%@ · %@ years %@"), shown.years,
                           {shown.identifier, FormatterCache::shared().count(shown.years),

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPropertyAnimation>
@@ -459,10 +460,11 @@ void RetentionView::openMenu(const QPoint& at) {
 RetentionSheet::RetentionSheet(const MessageActionModels& models, QWidget* parent)
     : SheetChrome({.title = tr("Retention"), .subtitle = {}, .confirmTitle = tr("Close"), .onConfirm = [] {}}, parent) {
   setObjectName(QStringLiteral("RetentionSheet"));
-  // Wider and taller than the other sheets: the review's summary and list need the room.
-  setFixedWidth(720);
-  resize(720, 640);
-  contentLayout()->addWidget(new RetentionView(models, this), 1);
+  // The review 400 high in the frame of the other sheets; what a longer language wraps onto
+  // more lines scrolls rather than being cut.
+  QScrollArea* review = verticalScroller(new RetentionView(models, this), this);
+  review->setFixedHeight(400);
+  contentLayout()->addWidget(review);
 }
 
 }  // namespace vb

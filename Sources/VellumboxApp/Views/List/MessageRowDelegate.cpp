@@ -15,6 +15,8 @@
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/MessageSnippet.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -39,14 +41,20 @@ QFont caption2Font(const QFont& body) { return scaled(body, 0.8); }
 QFont captionFont(const QFont& body) { return scaled(body, 0.85); }
 QFont calloutFont(const QFont& body) { return scaled(body, 0.95); }
 
+// Sizes and dates keep their digits' width, so that the columns of a scrolled list line up.
+QFont sizeFont(const QFont& body) { return withMonospacedDigits(caption2Font(body)); }
+QFont dateFont(const QFont& body) { return withMonospacedDigits(captionFont(body)); }
+
 int topLineHeight(const QFont& body) {
-  return std::max(QFontMetrics(senderFont(body)).height(), QFontMetrics(captionFont(body)).height());
+  return std::max({QFontMetrics(senderFont(body)).height(), QFontMetrics(captionFont(body)).height(),
+                   QFontMetrics(dateFont(body)).height()});
 }
 
 QFont fontOf(Kind kind, const QFont& body) {
   switch (kind) {
     case Kind::sender: return senderFont(body);
-    case Kind::date:
+    case Kind::date: return dateFont(body);
+    case Kind::size: return sizeFont(body);
     case Kind::snippet: return captionFont(body);
     case Kind::subject: return calloutFont(body);
     default: return caption2Font(body);
@@ -112,11 +120,12 @@ void drawPicture(QPainter& painter, Kind kind, const QRectF& box, const QColor& 
   painter.restore();
 }
 
-QString glyphOf(Kind kind) {
+// The flag marks that are symbols of the application's table.
+std::string_view symbolOf(Kind kind) {
   switch (kind) {
-    case Kind::flagged: return QStringLiteral("⚑");
-    case Kind::answered: return QStringLiteral("↩");
-    case Kind::draft: return QStringLiteral("✎");
+    case Kind::flagged: return "flag.fill";
+    case Kind::answered: return "arrowshape.turn.up.left";
+    case Kind::draft: return "pencil";
     default: return {};
   }
 }
@@ -143,8 +152,6 @@ void drawSnippet(QPainter& painter, const QRect& rect, const QString& text) {
   }
 }
 
-bool isPicture(Kind kind) { return kind == Kind::attachment || kind == Kind::deleted; }
-
 }  // namespace
 
 MessageRowDelegate::MessageRowDelegate(SearchModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
@@ -169,9 +176,9 @@ std::vector<MessageRowDelegate::Piece> MessageRowDelegate::pieces(const MessageR
   };
 
   const QString date = qtext(Format::shortDate(message.sentAt));
-  placeRight(Kind::date, QFontMetrics(captionFont(font)).horizontalAdvance(date), date, {});
+  placeRight(Kind::date, QFontMetrics(dateFont(font)).horizontalAdvance(date), date, {});
   const QString size = qtext(FormatterCache::shared().bytes(message.size));
-  placeRight(Kind::size, small.horizontalAdvance(size), size, tr("Size of the message as received"));
+  placeRight(Kind::size, QFontMetrics(sizeFont(font)).horizontalAdvance(size), size, tr("Size of the message as received"));
 
   // The mailbox mark gives way first when the line is too narrow; the sender keeps at least this.
   const int senderMinimum = 80;
@@ -203,11 +210,8 @@ std::vector<MessageRowDelegate::Piece> MessageRowDelegate::pieces(const MessageR
         {"\\Deleted", Kind::deleted, QT_TRANSLATE_NOOP("Vellumbox", "Marked for deletion on the server")},
     };
     for (const auto& flag : flags)
-      if (context.filing->flags.count(flag.flag)) {
-        const int width = isPicture(flag.kind) ? markSize : small.horizontalAdvance(glyphOf(flag.kind));
-        marks.push_back({flag.kind, QRect(0, 0, width, 0), glyphOf(flag.kind),
-                         QCoreApplication::translate("Vellumbox", flag.help)});
-      }
+      if (context.filing->flags.count(flag.flag))
+        marks.push_back({flag.kind, QRect(0, 0, markSize, 0), {}, QCoreApplication::translate("Vellumbox", flag.help)});
   }
   if (message.hasAttachments) marks.push_back({Kind::attachment, QRect(0, 0, markSize, 0), {}, {}});
   for (const Piece& mark : marks) marksWidth += mark.rect.width() + markSpacing;
@@ -350,14 +354,17 @@ void MessageRowDelegate::drawPieces(QPainter& painter, const std::vector<Piece>&
         break;
       }
       case Kind::flagged:
-        painter.setPen(orange);
-        painter.drawText(piece.rect, Qt::AlignCenter, piece.text);
-        break;
       case Kind::answered:
-      case Kind::draft:
-        painter.setPen(secondary);
-        painter.drawText(piece.rect, Qt::AlignCenter, piece.text);
+      case Kind::draft: {
+        if (!option.widget) break;
+        const QPixmap symbol = tintedSymbol(symbolOf(piece.kind), piece.kind == Kind::flagged ? orange : secondary,
+                                            piece.rect.width(), option.widget);
+        const QSizeF drawn = QSizeF(symbol.size()) / symbol.devicePixelRatio();
+        painter.drawPixmap(QPointF(piece.rect.left() + (piece.rect.width() - drawn.width()) / 2,
+                                   piece.rect.top() + (piece.rect.height() - drawn.height()) / 2),
+                           symbol);
         break;
+      }
       case Kind::deleted:
       case Kind::attachment: drawPicture(painter, piece.kind, piece.rect, secondary); break;
       case Kind::mailbox: {

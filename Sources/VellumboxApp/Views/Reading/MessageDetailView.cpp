@@ -607,21 +607,7 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   if (!badges.empty()) {
     auto* flags = new QHBoxLayout;
     flags->setContentsMargins(0, 2, 0, 0);
-    flags->setSpacing(6);
-    for (const readingpane::FlagBadge& badge : badges) {
-      const QColor colour = flagColour(badge.flag);
-      QColor fill = colour;
-      fill.setAlphaF(0.12f);
-      auto* label = new Capsule(fill, block);
-      label->setObjectName(QStringLiteral("flagBadge"));
-      label->setToolTip(qtext(readingpane::flagTooltip(badge)));
-      auto* badgeRow = new QHBoxLayout(label);
-      badgeRow->setContentsMargins(5, 1, 5, 1);
-      badgeRow->setSpacing(3);
-      badgeRow->addWidget(symbolLabel(flagSymbol(badge.flag), colour, 10, label));
-      badgeRow->addWidget(text(qtext(readingpane::flagLabel(badge.flag)), 11, colour, label));
-      flags->addWidget(label);
-    }
+    flags->addWidget(flagBadgeRow(badges, false, block));
     flags->addStretch(1);
     senderBlock->addLayout(flags);
   }
@@ -945,7 +931,7 @@ void MessageDetailView::askToErase() {
   eraseConfirmation_->setInformativeText(
       tr("The content key is destroyed, which makes the message body unrecoverable. The pack bytes and the audit chain "
          "stay untouched, so the archive's integrity proof still holds. Reason recorded: %1")
-          .arg(qtext(translated(defaultEraseReason))));
+          .arg(QString::fromUtf8(defaultEraseReason)));
   QPushButton* erase = eraseConfirmation_->addButton(tr("Erase content"), QMessageBox::DestructiveRole);
   erase->setObjectName(QStringLiteral("eraseContent"));
   QPushButton* cancel = eraseConfirmation_->addButton(tr("Cancel"), QMessageBox::RejectRole);
@@ -959,6 +945,31 @@ void MessageDetailView::askToErase() {
     model_.setPendingErasure(std::nullopt);
   });
   eraseConfirmation_->open();
+}
+
+QWidget* MessageDetailView::flagBadgeRow(const std::vector<readingpane::FlagBadge>& badges, bool compact,
+                                         QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("flagBadges"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(compact ? 4 : 6);
+  for (const readingpane::FlagBadge& badge : badges) {
+    const QColor colour = flagColour(badge.flag);
+    QColor fill = colour;
+    fill.setAlphaF(compact ? 0.0f : 0.12f);
+    auto* label = new Capsule(fill, row);
+    label->setObjectName(QStringLiteral("flagBadge"));
+    label->setToolTip(qtext(readingpane::flagTooltip(badge)));
+    auto* badgeRow = new QHBoxLayout(label);
+    const int inset = compact ? 0 : 5;
+    badgeRow->setContentsMargins(inset, compact ? 0 : 1, inset, compact ? 0 : 1);
+    badgeRow->setSpacing(3);
+    badgeRow->addWidget(symbolLabel(flagSymbol(badge.flag), colour, compact ? 8 : 10, label));
+    if (!compact) badgeRow->addWidget(text(qtext(readingpane::flagLabel(badge.flag)), 11, colour, label));
+    layout->addWidget(label, 0, Qt::AlignVCenter);
+  }
+  return row;
 }
 
 }  // namespace vb

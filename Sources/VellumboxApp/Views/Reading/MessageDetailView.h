@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/List/MessageActionModels.h"
@@ -28,6 +29,9 @@ namespace vb {
 
 class MessageBodyView;
 class WrappedTextView;
+namespace readingpane {
+struct FlagBadge;
+}
 class ReadingModel;
 struct MessageDetail;
 
@@ -39,16 +43,20 @@ class MessageDetailView : public QWidget {
   MessageDetailView(const MessageActionModels& models, QWidget* parent);
 
   // Recorded with an erasure from this pane as it stands, whatever the interface language:
-  // records keep one wording that every reader of the journal finds; the confirmation
-  // shows its translation.
-  static constexpr const char* defaultEraseReason =
-      VB_TRANSLATE("Vellumbox", "Data subject request under GDPR Art. 17");
+  // records keep one wording that every reader of the journal finds, and the confirmation
+  // shows the reason as it will be recorded.
+  static constexpr const char* defaultEraseReason = "Data subject request under GDPR Art. 17";
 
   // The pane's four fixed colours: the message is always dark ink on white paper.
   static QColor paper();
   static QColor ink();
   static QColor inkSecondary();
   static QColor hairline();
+
+  // The message's mailbox flags, one badge per flag in the badges' order, each with the
+  // mailboxes in its tooltip: the symbol and the flag's name on a capsule of its colour, or,
+  // compact, the coloured symbol alone.
+  static QWidget* flagBadgeRow(const std::vector<readingpane::FlagBadge>& badges, bool compact, QWidget* parent);
 
  protected:
   // Dragging the subject out carries the message as an .eml file.

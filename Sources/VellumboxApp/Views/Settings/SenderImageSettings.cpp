@@ -40,7 +40,8 @@ QString orDefault(const std::optional<std::string>& value, const std::string& fa
 
 }  // namespace
 
-SenderImageSettings::SenderImageSettings(ReadingModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+SenderImageSettings::SenderImageSettings(ReadingModel* model, QWidget* parent)
+    : QWidget(parent), given_(model), model_(model) {
   setObjectName(QStringLiteral("SenderImageSettings"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -168,6 +169,8 @@ void SenderImageSettings::loadSwitches() {
 }
 
 void SenderImageSettings::load() {
+  model_ = given_ ? given_.data() : mostRecentModel ? mostRecentModel() : nullptr;
+  loadedArchive_ = hasArchive() ? model_->window().archivePath() : QString();
   loadSwitches();
   const SenderImagePolicy stored = hasArchive() ? model_->storedImagePolicy() : SenderImagePolicy::defaultPolicy();
   authorisedBy_->setText(orDefault(stored.authorisedBy, utf8(loginUserName())));
@@ -226,6 +229,12 @@ void SenderImageSettings::refresh() {
 
 void SenderImageSettings::save() {
   if (!hasArchive()) return;
+  // The window has opened another archive since: the controls hold the settings of one it
+  // no longer shows. They take the open archive's instead, and nothing is written.
+  if (model_->window().archivePath() != loadedArchive_) {
+    load();
+    return;
+  }
   apply_->setEnabled(false);
   model_->setSenderImagePolicy(gravatar_->isChecked(), bimi_->isChecked(), remoteContent_->isChecked(),
                                openLinks_->isChecked(), standard_->isChecked(), authorisedBy_->text(),

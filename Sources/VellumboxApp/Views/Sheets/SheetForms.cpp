@@ -8,7 +8,9 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vb {
 
@@ -68,7 +70,16 @@ class AllLinesKeeper final : public QObject {
 
 void keepAllLines(QLabel* label) { label->installEventFilter(new AllLinesKeeper(label)); }
 
-ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+void makeProminent(QPushButton* button) {
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  QPalette accented = button->palette();
+  accented.setColor(QPalette::Button, accented.color(QPalette::Highlight));
+  accented.setColor(QPalette::ButtonText, accented.color(QPalette::HighlightedText));
+  button->setPalette(accented);
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent, int lines) : QLabel(parent), lines_(std::max(1, lines)) {
   setTextFormat(Qt::PlainText);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
@@ -95,8 +106,28 @@ void ElidedLabel::refit() {
   // Whole wherever it fits: the shortening measures in fractions of a pixel and would cut a
   // text given exactly its own width.
   const int room = contentsRect().width();
-  setText(fontMetrics().horizontalAdvance(full_) <= room ? full_
-                                                         : fontMetrics().elidedText(full_, Qt::ElideMiddle, qMax(20, room)));
+  const QFontMetrics metrics = fontMetrics();
+  if (metrics.horizontalAdvance(full_) <= room) {
+    setText(full_);
+    return;
+  }
+  // The first lines filled as far as they go; the last holds the rest, shortened in the middle.
+  QStringList shown;
+  QString rest = full_;
+  QTextLayout layout(full_, font());
+  QTextOption wrapping;
+  wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(wrapping);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid() && shown.size() + 1 < lines_; line = layout.createLine()) {
+    line.setLineWidth(qMax(20, room));
+    if (metrics.horizontalAdvance(full_.mid(line.textStart())) <= room) break;
+    shown << full_.mid(line.textStart(), line.textLength());
+    rest = full_.mid(line.textStart() + line.textLength());
+  }
+  layout.endLayout();
+  shown << (metrics.horizontalAdvance(rest) <= room ? rest : metrics.elidedText(rest, Qt::ElideMiddle, qMax(20, room)));
+  setText(shown.join(QLatin1Char('\n')));
 }
 
 ChosenPathRow::ChosenPathRow(const QString& absentText, QWidget* parent)

@@ -33,10 +33,14 @@ QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidge
 // Keeps every line of a wrapped label at whatever width it is given: a layout that places
 // it narrower than it measured it for (an alignment, a squeezed pane) would cut lines off.
 void keepAllLines(QLabel* label);
-// A one-line label that shortens its text in the middle to the width it is given.
+// A button in the accent colour, for the step a panel leads to. It never becomes the
+// sheet's default button: Return still does what the sheet's confirm button does.
+void makeProminent(QPushButton* button);
+// A label of at most `lines` lines that shortens its text in the middle to the width it is
+// given; a text longer than one line wraps, inside a word where it must (an address).
 class ElidedLabel : public QLabel {
  public:
-  explicit ElidedLabel(QWidget* parent);
+  explicit ElidedLabel(QWidget* parent, int lines = 1);
   void setFullText(const QString& text);
   const QString& fullText() const { return full_; }
   // As wide as the whole text; it shortens down to the minimum where a layout allows it.
@@ -49,6 +53,7 @@ class ElidedLabel : public QLabel {
  private:
   void refit();
   QString full_;
+  int lines_;
 };
 // A chosen file or folder on one line (the absent text, dimmed, while none is chosen)
 // with the "Choose…" button at its trailing edge.

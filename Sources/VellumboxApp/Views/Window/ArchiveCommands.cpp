@@ -161,9 +161,8 @@ std::vector<QAction*> ArchiveCommands::commands() const {
 void ArchiveCommands::fillOpenRecent() {
   openRecent_->clear();
   const std::vector<QString> recent = AppModel::recentArchives(model_.preferences());
-  const std::vector<QString> titles = AppModel::recentArchiveTitles(recent);
-  for (std::size_t i = 0; i < recent.size(); ++i)
-    openRecent_->addAction(titles[i], this, [this, path = recent[i]] { model_.open(path); });
+  for (const QString& path : recent)
+    openRecent_->addAction(AppModel::recentArchiveTitle(path), this, [this, path] { model_.open(path); });
   if (openRecent_->isEmpty()) return;
   openRecent_->addSeparator();
   openRecent_->addAction(tr("Clear Menu"), this, [this] {

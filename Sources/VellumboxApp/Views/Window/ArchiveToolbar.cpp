@@ -10,6 +10,8 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
+#include <functional>
+#include <utility>
 #include <QToolButton>
 #include <QWidgetAction>
 #include <algorithm>
@@ -94,9 +96,7 @@ class ToolbarSpace final : public QWidget {
       const int reach = tracking ? std::max(0, columnEnd - mapTo(window(), QPoint(0, 0)).x()) : 0;
       if (reach != width()) setFixedWidth(reach);
     } else if (kind_ == Kind::line && tracking && filler_ && !filling_) {
-      // Measured once the toolbar has laid itself out anew: measured in between, the
-      // flexible spaces still hold the room of an item that went into the overflow menu,
-      // and the filler took it for good.
+      // Measured once the toolbar has laid itself out anew, with the line where it now is.
       filling_ = true;
       QTimer::singleShot(0, this, [this] {
         filling_ = false;
@@ -109,19 +109,10 @@ class ToolbarSpace final : public QWidget {
     const bool tracking = column_ && column_->isVisible() && window() == column_->window();
     if (!tracking || !filler_) return;
     const int columnEnd = column_->mapTo(window(), QPoint(column_->width(), 0)).x();
-    // Only what the toolbar's flexible spaces leave: the items after the line stay in view.
-    int room = 0;
-    bool overflowing = false;
-    if (QWidget* bar = parentWidget()) {
-      for (const QObject* child : bar->children())
-        if (const auto* space = dynamic_cast<const ToolbarSpace*>(child);
-            space && space->kind_ == Kind::flexible && space->isVisible())
-          room += space->width();
-      const auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
-      overflowing = more && more->isVisible();
-    }
+    // The whole way to the column's end, whatever the items after the line would need: those
+    // that no longer fit go into the toolbar's overflow menu.
     const int slack = columnEnd - mapTo(window(), QPoint(width() / 2, 0)).x();
-    const int filled = overflowing ? 0 : std::max(0, filler_->width() + std::min(slack, room));
+    const int filled = std::max(0, filler_->width() + slack);
     if (filled != filler_->width()) filler_->setFixedWidth(filled);
   }
 
@@ -129,6 +120,23 @@ class ToolbarSpace final : public QWidget {
   QPointer<QWidget> column_;
   QPointer<ToolbarSpace> filler_;
   bool filling_ = false;
+};
+
+// Runs `then` the next time the watched widget is shown, once.
+class WhenShown final : public QObject {
+ public:
+  WhenShown(std::function<void()> then, QObject* parent) : QObject(parent), then_(std::move(then)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && then_) {
+      // After the show is through: a widget takes the focus only once it is visible.
+      QTimer::singleShot(0, parent(), std::exchange(then_, {}));
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
 };
 
 }  // namespace
@@ -360,13 +368,29 @@ void ArchiveToolbar::showItems(const std::vector<std::string>& shown) {
   }
 }
 
-void ArchiveToolbar::revealSearchField() {
+void ArchiveToolbar::focusSearchField() {
   setVisible(true);
   std::vector<std::string> shown = items();
-  if (std::find(shown.begin(), shown.end(), toolbarlayout::searchItem) != shown.end()) return;
-  shown.emplace_back(toolbarlayout::searchItem);
-  setItems(std::move(shown));
+  if (std::find(shown.begin(), shown.end(), toolbarlayout::searchItem) == shown.end()) {
+    shown.emplace_back(toolbarlayout::searchItem);
+    setItems(std::move(shown));
+  }
   layout()->activate();  // placed and shown now, so that it can take the focus at once
+  const auto focus = [field = QPointer<SearchToolbarField>(search_)] {
+    if (!field) return;
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
+  };
+  if (search_->isVisible()) {
+    focus();
+    return;
+  }
+  // Gone into the overflow menu for want of room: the menu opens, and the field takes the
+  // focus when it shows there.
+  auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  if (!more || !more->isVisible()) return;
+  search_->installEventFilter(new WhenShown(focus, search_));
+  more->click();
 }
 
 void ArchiveToolbar::customize() {
@@ -415,9 +439,8 @@ void ArchiveToolbar::fillArchiveMenu(QMenu* menu) {
   menu->addAction(tr("Open Archive…"), this, [this] { actions_.chooseAndOpenArchive(); });
   const std::vector<QString> recent = AppModel::recentArchives(model_.preferences());
   if (!recent.empty()) menu->addSeparator();
-  const std::vector<QString> titles = AppModel::recentArchiveTitles(recent);
-  for (std::size_t i = 0; i < recent.size(); ++i)
-    menu->addAction(titles[i], this, [this, path = recent[i]] { model_.open(path); });
+  for (const QString& path : recent)
+    menu->addAction(AppModel::recentArchiveTitle(path), this, [this, path] { model_.open(path); });
   if (!model_.archive()) return;
   // A disabled entry, not a section heading: a heading does not widen the menu, and cut a
   // long path off.

@@ -46,8 +46,10 @@ class ArchiveToolbar final : public QToolBar {
 
   ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* parent);
   SearchToolbarField* searchField() const { return search_; }
-  // Shows the toolbar, with the search field put back at its end if the user took it out.
-  void revealSearchField();
+  // Shows the toolbar, with the search field put back at its end if the user took it out,
+  // and gives the field the focus with its text selected; a field in the overflow menu gets
+  // it once the opened menu shows it.
+  void focusSearchField();
   // Shows the items the user last arranged, the sidebar's part of the toolbar as wide as the
   // sidebar column of `columns`.
   void attachToColumns(QSplitter* columns);

@@ -192,11 +192,7 @@ void ArchiveWindow::buildLayout() {
   // the box taken out of it.
   auto* find = new QAction(this);
   find->setShortcut(QKeySequence::Find);
-  connect(find, &QAction::triggered, this, [this] {
-    toolbar_->revealSearchField();
-    toolbar_->searchField()->setFocus(Qt::ShortcutFocusReason);
-    toolbar_->searchField()->selectAll();
-  });
+  connect(find, &QAction::triggered, toolbar_, &ArchiveToolbar::focusSearchField);
   addAction(find);
 }
 

@@ -1,7 +1,6 @@
 #include "VellumboxApp/Views/Window/SidebarView.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +24,7 @@
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Compliance/AuditLogView.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 #include "VellumboxApp/Views/Reading/TagPalette.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -272,7 +272,7 @@ void SidebarView::rebuildStartView() {
     caption->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(caption);
     for (const QString& path : recent) {
-      auto* link = new QPushButton(QFileInfo(path).completeBaseName(), startView_);
+      auto* link = new QPushButton(AppModel::recentArchiveTitle(path), startView_);
       link->setObjectName(QStringLiteral("recentArchive"));
       link->setFlat(true);
       link->setCursor(Qt::PointingHandCursor);
@@ -307,7 +307,7 @@ QTreeWidgetItem* SidebarView::addRow(QTreeWidgetItem* section, Row row, const QS
 
 void SidebarView::setCount(QTreeWidgetItem* item, std::int64_t count, bool attention) {
   item->setText(1, formattedCount(count));
-  item->setFont(1, captionFont(list_->font()));
+  item->setFont(1, withMonospacedDigits(captionFont(list_->font())));
   item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   item->setForeground(1, attention ? QBrush(attentionColour()) : list_->palette().brush(QPalette::PlaceholderText));
 }
@@ -464,6 +464,7 @@ void SidebarView::answerSelection() {
     case Kind::compliance:
       if (!model_.compliance().report()) model_.compliance().runVerification(false);
       break;
+    case Kind::auditLog: model_.compliance().loadAuditLog(AuditLogView::limit); break;
     case Kind::retention: model_.compliance().reviewRetention(false); break;
     default: model_.search().reloadMessages(); break;
   }

@@ -15,7 +15,8 @@ SearchToolbarField::SearchToolbarField(SearchModel& model, PreferenceStore& pref
   setObjectName(QStringLiteral("search"));
   setPlaceholderText(tr("from:billing  subject:\"Rechnung\"  has:attachment  after:2023-01-01"));
   setClearButtonEnabled(true);
-  setFixedWidth(fieldWidth);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setMinimumWidth(smallestFieldWidth);
   QAction* magnifier = addAction(QIcon::fromTheme(QStringLiteral("edit-find"),
                                                   style()->standardIcon(QStyle::SP_FileDialogContentsView)),
                                  QLineEdit::LeadingPosition);
@@ -35,6 +36,10 @@ SearchToolbarField::SearchToolbarField(SearchModel& model, PreferenceStore& pref
   connect(&model_, &SearchModel::searchTextChanged, this, &SearchToolbarField::modelToField);
   modelToField();
 }
+
+QSize SearchToolbarField::sizeHint() const { return {fieldWidth, QLineEdit::sizeHint().height()}; }
+
+QSize SearchToolbarField::minimumSizeHint() const { return {smallestFieldWidth, QLineEdit::sizeHint().height()}; }
 
 void SearchToolbarField::fieldToModel() {
   lastPushedToModel_ = text();

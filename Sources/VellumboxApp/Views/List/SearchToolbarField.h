@@ -19,7 +19,10 @@ class SearchToolbarField final : public QLineEdit {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 
  public:
+  // As wide as this where the toolbar has the room; narrower, down to the smallest width,
+  // rather than going into the overflow menu beside a narrow reading pane.
   static constexpr int fieldWidth = 260;
+  static constexpr int smallestFieldWidth = 120;
   static constexpr std::size_t maximumRecents = 10;
 
   // `preferences` keeps the recent searches and must outlive the field.
@@ -27,6 +30,8 @@ class SearchToolbarField final : public QLineEdit {
   // The menu as it is when opened now.
   QMenu* menu() const { return menu_; }
   QStringList recentSearches() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  private:
   void fieldToModel();

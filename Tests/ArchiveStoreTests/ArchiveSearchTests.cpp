@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -95,6 +96,36 @@ class ArchiveSearchTest : public ::testing::Test {
     return Names(names.begin(), names.end());
   }
   Names typed(const std::string& text) { return hits(SearchQueryParser::parse(text)); }
+
+  // The archive closed and left as an earlier format wrote it: an index cut by unicode61
+  // alone, holding the named messages' subject and body, marked with `indexFormat`, in an
+  // archive of `archiveFormat`, which it keeps until the index is rebuilt (an earlier
+  // version may still write there, in its own layout). Gives the manifest's file.
+  fs::path leaveEarlierIndex(const std::string& indexFormat, std::int64_t archiveFormat,
+                             const std::vector<std::array<std::string, 3>>& rows) {
+    archive.reset();
+    changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
+      catalog.db().execute("DROP TABLE message_fts");
+      catalog.db().execute(
+          "CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, attachments, content='', "
+          "contentless_delete=1, tokenize='unicode61 remove_diacritics 2')");
+      for (const auto& [name, subject, body] : rows)
+        catalog.db().run(
+            "INSERT INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, '', ?, '')",
+            {ids.at(name), subject, body});
+      catalog.setMeta("search_index_format", indexFormat);
+    });
+    const fs::path manifestFile = folder.archive() / "archive.json";
+    ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
+    manifest.formatVersion = archiveFormat;
+    fileio::writeFileAtomically(manifestFile, manifest.encode());
+    for (const bool readOnly : {true, false}) {
+      archive = std::make_unique<MailArchive>(folder.archive(), readOnly);
+      EXPECT_EQ(archive->catalog().searchIndexGap(), SearchIndexGap::oldLayout) << readOnly;
+      EXPECT_EQ(archive->manifest().formatVersion, archiveFormat);
+    }
+    return manifestFile;
+  }
 
   ScratchFolder folder;
   std::unique_ptr<MailArchive> archive;
@@ -190,6 +221,32 @@ TEST_F(ArchiveSearchTest, FieldFiltersAskTheIndexOfFieldsAndFindWhatAScanFinds) 
   EXPECT_EQ(typedWithErased("subject:[erased]"), Names{"erased"});
 }
 
+// The index of fields reads a ligature as its letters, where an earlier version wrote it as
+// it stands: a reader filters without that index until a writable open wrote such
+// messages again.
+TEST_F(ArchiveSearchTest, FieldsIndexedWithALigatureAsItStandsAreIndexedAgain) {
+  add("ligature", inbox, "Anna <anna@example.org>", "Die \uFB01nanzielle Lage", "Sat, 02 Mar 2024 08:00:00 +0000",
+      "Bericht");
+  const auto expectFound = [&] {
+    for (const std::string& text : {"subject:finanzielle", "subject:\uFB01nanzielle", "subject:\"die finanz\""})
+      EXPECT_EQ(typed(text), Names{"ligature"}) << text;
+  };
+  expectFound();
+  archive.reset();
+  changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
+    catalog.db().run("DELETE FROM message_field_fts WHERE rowid = ?", {ids.at("ligature")});
+    catalog.db().run("INSERT INTO message_field_fts(rowid, subject, from_addr, from_name, to_addrs, cc_addrs, "
+                     "participants) VALUES(?, ?, 'anna@example.org', 'anna', '', '', '')",
+                     {ids.at("ligature"), std::string("die \uFB01nanzielle lage")});
+    catalog.removeMeta("field_index_format");
+  });
+  for (const bool readOnly : {true, false}) {
+    archive = std::make_unique<MailArchive>(folder.archive(), readOnly);
+    EXPECT_EQ(archive->catalog().supportsFieldIndex(), !readOnly);
+    expectFound();
+  }
+}
+
 // A page of fields typed as key:value may sort the few candidates the index of fields names
 // instead of walking the date index past every message: the same rows in the same order,
 // for a page in the middle too, and none at all without walking.
@@ -260,25 +317,7 @@ TEST_F(ArchiveSearchTest, PhrasesFindTheirWordsSideBySideInEitherSpelling) {
   // that knows no other spelling, in an archive of that format, which keeps its format
   // until the index is rebuilt (an earlier version may still write there, in its own
   // layout). Until then a word typed with its umlaut misses, and the index says so.
-  archive.reset();
-  changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
-    catalog.db().execute("DROP TABLE message_fts");
-    catalog.db().execute(
-        "CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, attachments, content='', "
-        "contentless_delete=1, tokenize='unicode61 remove_diacritics 2')");
-    catalog.db().run("INSERT INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, '', '', ?, '')",
-                     {ids.at("spelled"), std::string("Tuer Fruehstueck bereit")});
-    catalog.setMeta("search_index_format", "3");
-  });
-  const std::filesystem::path manifestFile = folder.archive() / "archive.json";
-  ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
-  manifest.formatVersion = 4;
-  fileio::writeFileAtomically(manifestFile, manifest.encode());
-  for (const bool readOnly : {true, false}) {
-    archive = std::make_unique<MailArchive>(folder.archive(), readOnly);
-    EXPECT_TRUE(archive->catalog().searchIndexOutdated()) << readOnly;
-    EXPECT_EQ(archive->manifest().formatVersion, 4);
-  }
+  const fs::path manifestFile = leaveEarlierIndex("3", 4, {{"spelled", "", "Tuer Fruehstueck bereit"}});
   EXPECT_EQ(typed("\"Tuer Fruehstueck\""), Names{"spelled"});
   EXPECT_EQ(typed("T" + ue + "r"), Names{});
   ArchiveBrowsing(*archive).rebuildSearchIndex();
@@ -297,27 +336,8 @@ TEST_F(ArchiveSearchTest, AnIndexThatKeptGreekAndCyrillicMarksIsSaidToBeOldUntil
   EXPECT_EQ(typed("ευρωπαικη"), Names{"eu"});
   EXPECT_EQ(typed("черный"), Names{"cat"});
 
-  archive.reset();
-  changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
-    catalog.db().execute("DROP TABLE message_fts");
-    catalog.db().execute(
-        "CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, attachments, content='', "
-        "contentless_delete=1, tokenize='unicode61 remove_diacritics 2')");
-    catalog.db().run("INSERT INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, '', ?, '')",
-                     {ids.at("eu"), std::string("Ένωση"), std::string("Ευρωπαϊκή Ένωση")});
-    catalog.db().run("INSERT INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, '', ?, '')",
-                     {ids.at("cat"), std::string("кот"), std::string("Чёрный кот")});
-    catalog.setMeta("search_index_format", "4");
-  });
-  const std::filesystem::path manifestFile = folder.archive() / "archive.json";
-  ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
-  manifest.formatVersion = 5;
-  fileio::writeFileAtomically(manifestFile, manifest.encode());
-  for (const bool readOnly : {true, false}) {
-    archive = std::make_unique<MailArchive>(folder.archive(), readOnly);
-    EXPECT_EQ(archive->catalog().searchIndexGap(), SearchIndexGap::oldLayout) << readOnly;
-    EXPECT_EQ(archive->manifest().formatVersion, 5);
-  }
+  const fs::path manifestFile =
+      leaveEarlierIndex("4", 5, {{"eu", "Ένωση", "Ευρωπαϊκή Ένωση"}, {"cat", "кот", "Чёрный кот"}});
   EXPECT_EQ(ArchiveSearch(*archive).search(SearchQueryParser::parse("ευρωπαικη")).indexGap, SearchIndexGap::oldLayout);
   EXPECT_EQ(typed("ευρωπαικη"), Names{});
 

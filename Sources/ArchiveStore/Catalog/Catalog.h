@@ -155,7 +155,8 @@ class Catalog final : public CatalogMessages,
   // Reads the tokenizer from message_fts's definition and makes the table that lists its terms.
   void prepareTermList(std::string_view definition) noexcept;
   // Makes the index of fields where the catalog has none, and writes into it the messages
-  // it lacks; without it where that fails (logged).
+  // it lacks and, once, those an earlier version wrote there with a ligature as it stands;
+  // without it where that fails (logged).
   void prepareFieldIndex() noexcept;
 };
 

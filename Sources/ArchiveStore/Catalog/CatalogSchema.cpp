@@ -281,6 +281,10 @@ constexpr const char* searchIndexDefinitions[] = {
 // behind the text; format 1 only as a plain list, which phrases could run into.
 constexpr const char* searchIndexFormatKey = "search_index_format";
 constexpr const char* currentSearchIndexFormat = "5";
+// Set once the index of fields holds every message's fields as this version reads them;
+// absent where an earlier version wrote a ligature there as it stands (ﬁ, not fi).
+constexpr const char* fieldIndexFormatKey = "field_index_format";
+constexpr const char* currentFieldIndexFormat = "2";
 // Present while message_fts lacks messages the catalog holds: from the moment an index is
 // made over stored messages until every one of them was written into it. A rebuild that is
 // cancelled, fails or is killed leaves it behind, so that no later open takes the index
@@ -407,6 +411,9 @@ void Catalog::detectSearchCapabilities(bool readOnly) {
     else
       searchIndexDefinition = row.string("sql").value_or("");
   }
+  // A reader cannot bring an earlier version's index of fields up to date: it filters
+  // without it, as it always could, until a writable open has.
+  if (hasFieldIndex_ && readOnly && metaValue(fieldIndexFormatKey) != currentFieldIndexFormat) hasFieldIndex_ = false;
   if (!searchIndexDefinition) {
     if (!readOnly) createSearchIndex();
     return;
@@ -466,9 +473,19 @@ void Catalog::prepareFieldIndex() noexcept {
     std::vector<std::int64_t> missing;
     for (const Row& row : db_->query("SELECT id FROM message WHERE id > ? ORDER BY id", {indexed}))
       missing.push_back(row.integer("id").value_or(0));
-    if (missing.empty()) return;
+    const bool outdated = metaValue(fieldIndexFormatKey) != currentFieldIndexFormat;
+    if (outdated) {
+      // Fields an earlier version indexed with a ligature as it stands.
+      for (const Row& row : db_->query("SELECT id FROM message WHERE id <= ?1 AND (subject GLOB ?2 OR from_addr GLOB ?2 "
+                                       "OR from_name GLOB ?2 OR to_addrs GLOB ?2 OR cc_addrs GLOB ?2 OR "
+                                       "participants GLOB ?2)",
+                                       {indexed, std::string("*[\uFB00-\uFB06]*")}))
+        missing.push_back(row.integer("id").value_or(0));
+    }
+    if (missing.empty() && !outdated) return;
     db_->transaction([&] {
       for (const std::int64_t id : missing) indexFields(id);
+      if (outdated) setMeta(fieldIndexFormatKey, currentFieldIndexFormat);
     });
   } catch (const std::exception& e) {
     // This SQLite lacks the trigram tokenizer, or the file cannot be written: filters on

@@ -56,8 +56,9 @@ struct Query {
 // together (twice), the commonest word, a phrase, a German word and a rare name with an
 // umlaut, a sender, a date range and a combination; then filters on fields beside them: a
 // subject word, a subject with other spellings, a sender's name, a recipient, a recipient's
-// domain in one message in twenty, a recipient of every message, and a subject no message
-// has (which a filter that reads every message pays for in full). The realistic mailbox
+// domain in one message in twenty, a recipient of every message, and subjects no message
+// has (which a filter that reads every message pays for in full): a plain one, and two
+// whose many umlauts give them more spellings than one question to the index of fields holds. The realistic mailbox
 // (IngestBenchmark --realistic) and make-search-corpus.py each give most of them hits.
 const std::vector<Query> defaultQueries{
     {"meeting", "meeting"},
@@ -79,6 +80,9 @@ const std::vector<Query> defaultQueries{
     {"to:example.org", "to:example.org"},
     {"to:office@firma.example", "to:office@firma.example"},
     {"subject:zzyzx", "subject:zzyzx"},
+    {"subject:\xC3\x9C" "bergr\xC3\xB6\xC3\x9F" "en\xC3\xA4" "nderungs\xC3\xBC" "berpr\xC3\xBC" "fung",
+     "subject:\xC3\x9C" "bergr\xC3\xB6\xC3\x9F" "en\xC3\xA4" "nderungs\xC3\xBC" "berpr\xC3\xBC" "fung"},
+    {"subject:\xC3\x84\xC3\x96\xC3\x9C\xC3\x85", "subject:\xC3\x84\xC3\x96\xC3\x9C\xC3\x85"},
 };
 
 double median(std::vector<double> values) {

@@ -972,10 +972,10 @@ std::vector<std::vector<std::string>> SQLiteDatabase::fullTextPrefixTokens(const
 }
 
 bool SQLiteDatabase::addSpellingTokenizer(const std::string& name, sqlitefulltext::Spellings spellings,
-                                          bool (*ignored)(char32_t)) {
+                                          sqlitefulltext::Reading reading) {
   std::lock_guard lock(queue_);
   try {
-    return sqlitefulltext::installSpellingTokenizer(handle_, name, std::move(spellings), ignored);
+    return sqlitefulltext::installSpellingTokenizer(handle_, name, std::move(spellings), reading);
   } catch (const std::runtime_error& e) {
     throw SQLiteError::prepare("SELECT fts5(?1)", e.what());
   }

@@ -355,7 +355,8 @@ class SQLiteDatabase {
   // Registers the FTS5 spelling tokenizer `name` (Foundation/SQLiteFullText.h) on this
   // connection, before any table that names it is used. False without FTS5; throws
   // SQLiteError when FTS5 cannot be asked.
-  bool addSpellingTokenizer(const std::string& name, sqlitefulltext::Spellings spellings, bool (*ignored)(char32_t));
+  bool addSpellingTokenizer(const std::string& name, sqlitefulltext::Spellings spellings,
+                            sqlitefulltext::Reading reading);
   // Registers the SQL function name(text, value, mode) on this connection: 1 when `test`
   // holds for the first argument's text (NULL read as empty), the second's and the third
   // read as an integer, else 0. What `test` throws fails the statement with its message.

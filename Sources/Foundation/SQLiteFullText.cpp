@@ -15,7 +15,7 @@ namespace {
 struct Registration {
   fts5_api* api;
   Spellings spellings;
-  bool (*ignored)(char32_t);
+  Reading reading;
 };
 
 struct Instance {
@@ -47,15 +47,15 @@ int create(void* context, const char** arguments, int count, Fts5Tokenizer** out
 
 void destroy(Fts5Tokenizer* instance) { delete reinterpret_cast<Instance*>(instance); }
 
-// The text without the ignored characters, and where each of its bytes stood in the text
-// (one entry more, for the end).
+// The text as it reads, and where each of its bytes stood in the text (one entry more, for
+// the end). Bytes of a character that reads as other letters all stand where it stood.
 struct Kept {
   std::string text;
   std::vector<int> offsets;
 };
 
-// Nothing when the text holds no ignored character, as nearly every text does.
-std::unique_ptr<Kept> withoutIgnored(const char* text, int size, bool (*ignored)(char32_t)) {
+// Nothing when every character of the text reads as itself, as in nearly every text.
+std::unique_ptr<Kept> asItReads(const char* text, int size, Reading reading) {
   std::unique_ptr<Kept> kept;
   for (int i = 0; i < size;) {
     const int start = i;
@@ -65,15 +65,27 @@ std::unique_ptr<Kept> withoutIgnored(const char* text, int size, bool (*ignored)
     } else {
       U8_NEXT(reinterpret_cast<const std::uint8_t*>(text), i, size, c);
     }
-    const bool drop = c >= 0x80 && ignored(static_cast<char32_t>(c));
-    if (drop && !kept) {
+    const std::u32string* read = c >= 0x80 ? reading(static_cast<char32_t>(c)) : nullptr;
+    if (read && !kept) {
       kept = std::make_unique<Kept>();
       kept->text.assign(text, static_cast<std::size_t>(start));
       for (int k = 0; k < start; ++k) kept->offsets.push_back(k);
     }
-    if (drop || !kept) continue;
-    kept->text.append(text + start, static_cast<std::size_t>(i - start));
-    for (int k = start; k < i; ++k) kept->offsets.push_back(k);
+    if (!kept) continue;
+    if (!read) {
+      kept->text.append(text + start, static_cast<std::size_t>(i - start));
+      for (int k = start; k < i; ++k) kept->offsets.push_back(k);
+      continue;
+    }
+    for (char32_t letter : *read) {
+      std::uint8_t bytes[U8_MAX_LENGTH];
+      int length = 0;
+      UBool failed = false;
+      U8_APPEND(bytes, length, U8_MAX_LENGTH, static_cast<UChar32>(letter), failed);
+      if (failed) continue;
+      kept->text.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+      kept->offsets.insert(kept->offsets.end(), static_cast<std::size_t>(length), start);
+    }
   }
   if (kept) kept->offsets.push_back(size);
   return kept;
@@ -84,7 +96,7 @@ struct Call {
   void* context;
   int (*token)(void*, int, const char*, int, int, int);
   std::string_view text;        // as the wrapped tokenizer cuts it
-  const Kept* kept;             // when characters were left out of it
+  const Kept* kept;             // when characters read as others
   std::vector<std::string> spellings;
   std::vector<std::string> forms;
 };
@@ -134,7 +146,7 @@ int tokenize(Fts5Tokenizer* pointer, void* context, int flags, const char* text,
              int (*token)(void*, int, const char*, int, int, int)) {
   auto* instance = reinterpret_cast<Instance*>(pointer);
   try {
-    const std::unique_ptr<Kept> kept = withoutIgnored(text, size, instance->registration->ignored);
+    const std::unique_ptr<Kept> kept = asItReads(text, size, instance->registration->reading);
     const std::string_view cut = kept ? std::string_view(kept->text) : std::string_view(text, static_cast<std::size_t>(size));
     Call call{instance, context, token, cut, kept.get(), {}, {}};
     return instance->wrapped.xTokenize(instance->text, &call, flags, cut.data(), static_cast<int>(cut.size()), onToken);
@@ -162,11 +174,10 @@ fts5_api* interfaceOf(sqlite3* connection) {
   return api && api->iVersion >= 2 ? api : nullptr;
 }
 
-bool installSpellingTokenizer(sqlite3* connection, const std::string& name, Spellings spellings,
-                              bool (*ignored)(char32_t)) {
+bool installSpellingTokenizer(sqlite3* connection, const std::string& name, Spellings spellings, Reading reading) {
   fts5_api* api = interfaceOf(connection);
   if (!api) return false;
-  auto registration = std::make_unique<Registration>(Registration{api, std::move(spellings), ignored});
+  auto registration = std::make_unique<Registration>(Registration{api, std::move(spellings), reading});
   if (api->xCreateTokenizer(api, name.c_str(), registration.get(), const_cast<fts5_tokenizer*>(&methods),
                             [](void* p) { delete static_cast<Registration*>(p); }) != SQLITE_OK)
     return false;

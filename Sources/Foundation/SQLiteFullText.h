@@ -5,9 +5,10 @@
 // spellings. That tokenizer wraps another one, named with its arguments after its own
 // name in a table's definition:
 //   tokenize='<name> unicode61 remove_diacritics 2'
-// The wrapped tokenizer cuts the text as it always does, after the characters `ignored`
-// says were left out of it (so that they never split a word); it cuts each spelling too,
-// so that a spelling's case and marks are folded exactly as the text's own words are.
+// The wrapped tokenizer cuts the text as it always does, after each character was replaced
+// by what `reading` says it reads as (a character that reads as nothing is left out, so it
+// never splits a word), in documents and queries alike; it cuts each spelling too, so that
+// a spelling's case and marks are folded exactly as the text's own words are.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,9 +27,12 @@ fts5_api* interfaceOf(sqlite3* connection);
 // has none. Called for every word of every text, so it must be quick for the common word.
 using Spellings = std::function<void(std::string_view word, std::vector<std::string>& spellings)>;
 
+// What a character beyond ASCII reads as before the text is cut: nullptr when it reads as
+// itself, an empty text when it is left out.
+using Reading = const std::u32string* (*)(char32_t);
+
 // Registers the spelling tokenizer `name` on the connection. False when the connection has
 // no FTS5. Throws like interfaceOf.
-bool installSpellingTokenizer(sqlite3* connection, const std::string& name, Spellings spellings,
-                              bool (*ignored)(char32_t));
+bool installSpellingTokenizer(sqlite3* connection, const std::string& name, Spellings spellings, Reading reading);
 
 }  // namespace vb::sqlitefulltext

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -95,6 +96,36 @@ class ArchiveSearchTest : public ::testing::Test {
     return Names(names.begin(), names.end());
   }
   Names typed(const std::string& text) { return hits(SearchQueryParser::parse(text)); }
+
+  // The archive closed and left as an earlier format wrote it: an index cut by unicode61
+  // alone, holding the named messages' subject and body, marked with `indexFormat`, in an
+  // archive of `archiveFormat`, which it keeps until the index is rebuilt (an earlier
+  // version may still write there, in its own layout). Gives the manifest's file.
+  fs::path leaveEarlierIndex(const std::string& indexFormat, std::int64_t archiveFormat,
+                             const std::vector<std::array<std::string, 3>>& rows) {
+    archive.reset();
+    changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
+      catalog.db().execute("DROP TABLE message_fts");
+      catalog.db().execute(
+          "CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, attachments, content='', "
+          "contentless_delete=1, tokenize='unicode61 remove_diacritics 2')");
+      for (const auto& [name, subject, body] : rows)
+        catalog.db().run(
+            "INSERT INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, '', ?, '')",
+            {ids.at(name), subject, body});
+      catalog.setMeta("search_index_format", indexFormat);
+    });
+    const fs::path manifestFile = folder.archive() / "archive.json";
+    ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
+    manifest.formatVersion = archiveFormat;
+    fileio::writeFileAtomically(manifestFile, manifest.encode());
+    for (const bool readOnly : {true, false}) {
+      archive = std::make_unique<MailArchive>(folder.archive(), readOnly);
+      EXPECT_EQ(archive->catalog().searchIndexGap(), SearchIndexGap::oldLayout) << readOnly;
+      EXPECT_EQ(archive->manifest().formatVersion, archiveFormat);
+    }
+    return manifestFile;
+  }
 
   ScratchFolder folder;
   std::unique_ptr<MailArchive> archive;
@@ -190,6 +221,32 @@ TEST_F(ArchiveSearchTest, FieldFiltersAskTheIndexOfFieldsAndFindWhatAScanFinds) 
   EXPECT_EQ(typedWithErased("subject:[erased]"), Names{"erased"});
 }
 
+// The index of fields reads a ligature as its letters, where an earlier version wrote it as
+// it stands: a reader filters without that index until a writable open wrote such
+// messages again.
+TEST_F(ArchiveSearchTest, FieldsIndexedWithALigatureAsItStandsAreIndexedAgain) {
+  add("ligature", inbox, "Anna <anna@example.org>", "Die \uFB01nanzielle Lage", "Sat, 02 Mar 2024 08:00:00 +0000",
+      "Bericht");
+  const auto expectFound = [&] {
+    for (const std::string& text : {"subject:finanzielle", "subject:\uFB01nanzielle", "subject:\"die finanz\""})
+      EXPECT_EQ(typed(text), Names{"ligature"}) << text;
+  };
+  expectFound();
+  archive.reset();
+  changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
+    catalog.db().run("DELETE FROM message_field_fts WHERE rowid = ?", {ids.at("ligature")});
+    catalog.db().run("INSERT INTO message_field_fts(rowid, subject, from_addr, from_name, to_addrs, cc_addrs, "
+                     "participants) VALUES(?, ?, 'anna@example.org', 'anna', '', '', '')",
+                     {ids.at("ligature"), std::string("die \uFB01nanzielle lage")});
+    catalog.removeMeta("field_index_format");
+  });
+  for (const bool readOnly : {true, false}) {
+    archive = std::make_unique<MailArchive>(folder.archive(), readOnly);
+    EXPECT_EQ(archive->catalog().supportsFieldIndex(), !readOnly);
+    expectFound();
+  }
+}
+
 // A page of fields typed as key:value may sort the few candidates the index of fields names
 // instead of walking the date index past every message: the same rows in the same order,
 // for a page in the middle too, and none at all without walking.
@@ -260,31 +317,38 @@ TEST_F(ArchiveSearchTest, PhrasesFindTheirWordsSideBySideInEitherSpelling) {
   // that knows no other spelling, in an archive of that format, which keeps its format
   // until the index is rebuilt (an earlier version may still write there, in its own
   // layout). Until then a word typed with its umlaut misses, and the index says so.
-  archive.reset();
-  changeCatalogFile(folder.archive(), [&](Catalog& catalog) {
-    catalog.db().execute("DROP TABLE message_fts");
-    catalog.db().execute(
-        "CREATE VIRTUAL TABLE message_fts USING fts5(subject, participants, body, attachments, content='', "
-        "contentless_delete=1, tokenize='unicode61 remove_diacritics 2')");
-    catalog.db().run("INSERT INTO message_fts(rowid, subject, participants, body, attachments) VALUES(?, '', '', ?, '')",
-                     {ids.at("spelled"), std::string("Tuer Fruehstueck bereit")});
-    catalog.setMeta("search_index_format", "3");
-  });
-  const std::filesystem::path manifestFile = folder.archive() / "archive.json";
-  ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
-  manifest.formatVersion = 4;
-  fileio::writeFileAtomically(manifestFile, manifest.encode());
-  for (const bool readOnly : {true, false}) {
-    archive = std::make_unique<MailArchive>(folder.archive(), readOnly);
-    EXPECT_TRUE(archive->catalog().searchIndexOutdated()) << readOnly;
-    EXPECT_EQ(archive->manifest().formatVersion, 4);
-  }
+  const fs::path manifestFile = leaveEarlierIndex("3", 4, {{"spelled", "", "Tuer Fruehstueck bereit"}});
   EXPECT_EQ(typed("\"Tuer Fruehstueck\""), Names{"spelled"});
   EXPECT_EQ(typed("T" + ue + "r"), Names{});
   ArchiveBrowsing(*archive).rebuildSearchIndex();
   EXPECT_FALSE(archive->catalog().searchIndexOutdated());
   EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion, ArchiveManifest::currentFormatVersion);
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+}
+
+// An index of the format before kept the marks of Greek and Cyrillic letters, so a word
+// typed with fewer of its marks missed it. Such an archive says its index is of an earlier
+// layout, on every open, until the index is rebuilt; the rebuild finds the word however its
+// marks are typed and raises the archive's format.
+TEST_F(ArchiveSearchTest, AnIndexThatKeptGreekAndCyrillicMarksIsSaidToBeOldUntilRebuilt) {
+  add("eu", inbox, "Eleni <eleni@example.gr>", "Ένωση", "Sat, 02 Mar 2024 08:00:00 +0000", "Ευρωπαϊκή Ένωση");
+  add("cat", inbox, "Ivan <ivan@example.ru>", "кот", "Sat, 02 Mar 2024 09:00:00 +0000", "Чёрный кот");
+  EXPECT_EQ(typed("ευρωπαικη"), Names{"eu"});
+  EXPECT_EQ(typed("черный"), Names{"cat"});
+
+  const fs::path manifestFile =
+      leaveEarlierIndex("4", 5, {{"eu", "Ένωση", "Ευρωπαϊκή Ένωση"}, {"cat", "кот", "Чёрный кот"}});
+  EXPECT_EQ(ArchiveSearch(*archive).search(SearchQueryParser::parse("ευρωπαικη")).indexGap, SearchIndexGap::oldLayout);
+  EXPECT_EQ(typed("ευρωπαικη"), Names{});
+
+  ArchiveBrowsing(*archive).rebuildSearchIndex();
+  EXPECT_EQ(archive->catalog().searchIndexGap(), SearchIndexGap::none);
+  EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion, 6);
+  for (const std::string& text : {"ευρωπαικη", "ΕΥΡΩΠΑΙΚΗ", "Ευρωπαϊκή"}) EXPECT_EQ(typed(text), Names{"eu"}) << text;
+  for (const std::string& text : {"черный", "Чёрный", "\"черный кот\""}) EXPECT_EQ(typed(text), Names{"cat"}) << text;
+  archive.reset();
+  archive = std::make_unique<MailArchive>(folder.archive(), false);
+  EXPECT_EQ(archive->catalog().searchIndexGap(), SearchIndexGap::none);
 }
 
 // One spelling rule for every road a search takes, measured against the messages' text
@@ -341,6 +405,21 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
       {"kapali-caps", "Ofis KAPALI", ""},
       {"kapali", "Ofis kapal\u0131", ""},
       {"arabic-digits", "Rechnung \u0661\u0662\u0663", ""},
+      {"eu", "Ευρωπαϊκή Ένωση", ""},
+      {"eu-caps", "ΕΥΡΩΠΑΪΚΗ ΕΝΩΣΗ", ""},
+      {"condition", "προϋπόθεση", ""},
+      {"condition-caps", "ΠΡΟΫΠΟΘΕΣΗ", ""},
+      {"enclitic", "το όνομά σου", ""},
+      {"cat-yo", "Чёрный кот спит", ""},
+      {"cat-ye", "Черный кот", ""},
+      {"cat-caps", "ЧЁРНЫЙ КОТ", ""},
+      {"greeting", "Καλημέρα σας φίλε μου", ""},
+      {"athens-hyphen", "Αθήνα-Πειραιάς", ""},
+      {"athens-slash", "Αθήνα/Πειραιάς", ""},
+      {"polytonic", "Ἀθῆναι", ""},
+      {"ligature", "Die \uFB01nanzielle Lage", ""},
+      {"financial", "Die finanzielle Lage", ""},
+      {"hindi", "नमस्ते दुनिया", ""},
   };
   ScratchFolder folder;
   std::unique_ptr<MailArchive> archive = createArchive(folder.archive());
@@ -424,6 +503,33 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
       {"kapal\u0131", {"kapali"}},
       // Digits of another script are a number like 123.
       {"\u0661\u0662\u0663", {"arabic-digits"}},
+      // Greek and Cyrillic words typed with any number of their marks, none, or others: two
+      // marks in one word, an enclitic second accent, dialytika in capitals, ё typed as е.
+      {"ευρωπαικη", {"eu", "eu-caps"}},
+      {"ευρωπαικ", {"eu", "eu-caps"}},
+      {"Ευρωπαϊκή", {"eu", "eu-caps"}},
+      {"ΕΥΡΩΠΑΪΚΗ", {"eu", "eu-caps"}},
+      {"προυποθεση", {"condition", "condition-caps"}},
+      {"ΠΡΟΫΠΌΘΕΣΗ", {"condition", "condition-caps"}},
+      {"ονομα", {"enclitic"}},
+      {"όνομά", {"enclitic"}},
+      {"черный", {"cat-yo", "cat-ye", "cat-caps"}},
+      {"Чёрный", {"cat-yo", "cat-ye", "cat-caps"}},
+      {"ЧЕРНЫЙ", {"cat-yo", "cat-ye", "cat-caps"}},
+      {"\"черный кот спит\"", {"cat-yo"}},
+      {"\"καλημερα σας φιλε μου\"", {"greeting"}},
+      {"\"ΚΑΛΗΜΈΡΑ ΣΑΣ ΦΊΛΕ ΜΟΥ\"", {"greeting"}},
+      // A hyphenated or slashed pair is two words side by side; a filter reads it as one text.
+      {"αθηνα-πειραιας", {"athens-hyphen", "athens-slash"}, Names{"athens-hyphen"}},
+      {"ΑΘΗΝΑ-ΠΕΙΡΑΙΑΣ", {"athens-hyphen", "athens-slash"}, Names{"athens-hyphen"}},
+      {"αθηνα/πειραιας", {"athens-hyphen", "athens-slash"}, Names{"athens-slash"}},
+      {"αθηνα", {"athens-hyphen", "athens-slash", "polytonic"}},
+      {"αθηναι", {"polytonic"}},
+      // A ligature reads as its letters.
+      {"\uFB01nanzielle", {"ligature", "financial"}},
+      {"finanzielle", {"ligature", "financial"}},
+      // The marks of other scripts are left as they are: a word typed as written is found.
+      {"नमस्ते", {"hindi"}},
       // Words joined by a no-break space outside quotes are words of their own.
       {"Gr\u00fc\u00dfe\u00a0Mueller", {"umlauts", "spelled", "mixed", "swiss", "nbsp", "hyphen", "decomposed", "apart",
                                          "five", "five-mixed"},
@@ -438,6 +544,18 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
   const auto searched = [&](const std::string& text) {
     Order subjects;
     for (const SearchHit& hit : ArchiveSearch(*archive).search(SearchQueryParser::parse(text)).hits)
+      subjects.push_back(hit.message.subject);
+    return names(subjects);
+  };
+  // The window's list: a mailbox's newest page, the count read after it.
+  const auto listed = [&](const std::string& text) {
+    SearchQuery query = SearchQueryParser::parse(text);
+    query.folderID = inbox;
+    query.limit = 20;
+    Order subjects;
+    for (const SearchHit& hit : ArchiveSearch(*archive)
+                                    .search(query, {}, ArchiveSearch::defaultTimeLimit, ArchiveSearch::Counting::later)
+                                    .hits)
       subjects.push_back(hit.message.subject);
     return names(subjects);
   };
@@ -457,6 +575,7 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
     const Case& c = cases[i];
     SCOPED_TRACE(c.text);
     EXPECT_EQ(searched(c.text), c.expected) << "the archive's search";
+    EXPECT_EQ(listed(c.text), c.expected) << "the window's list";
     Names filtered = c.filtered.value_or(c.expected);
     for (const std::string& name : htmlBodies) filtered.erase(name);
     const std::string value = c.text.starts_with("\"") ? c.text : "\"" + c.text + "\"";

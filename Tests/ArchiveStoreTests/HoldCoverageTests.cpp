@@ -123,6 +123,61 @@ TEST_F(HoldCoverageTest, DateBoundsNeedTheMessagesOwnDateAndTheSearchIsJournalle
   EXPECT_EQ(entries(AuditAction::searchPerformed).size(), searchesBefore + 2);
 }
 
+// Words in Greek, Cyrillic and Latin typed with any number of their marks, a ligature as
+// its letters: a hold by them covers the messages that hold them whether it was placed
+// before they arrived or after, and an approved erasure of every message skips each one.
+TEST_F(HoldCoverageTest, AHoldByWordsCoversTheirMessagesHoweverTheirMarksAreTyped) {
+  struct Case {
+    const char* typed;
+    std::vector<std::string> texts;  // the messages' texts it covers
+  };
+  const std::vector<Case> cases = {
+      {"ευρωπαικη", {"Ευρωπαϊκή Ένωση", "ΕΥΡΩΠΑΪΚΗ ΕΝΩΣΗ"}},
+      {"προυποθεση", {"προϋπόθεση", "ΠΡΟΫΠΟΘΕΣΗ"}},
+      {"ονομα", {"το όνομά σου"}},
+      {"черный", {"Чёрный кот", "Черный кот", "ЧЁРНЫЙ КОТ"}},
+      {"\"καλημερα σας φιλε μου\"", {"Καλημέρα σας φίλε μου"}},
+      {"αθηνα-πειραιας", {"Αθήνα-Πειραιάς"}},
+      {"\uFB01nanzielle", {"Die finanzielle Lage", "Die \uFB01nanzielle Lage"}},
+  };
+  const auto mail = [](const std::string& text, const std::string& tag) {
+    return "From: anna@example.org\r\nTo: bob@example.com\r\nSubject: " + tag +
+           "\r\nDate: Wed, 15 Nov 2023 09:00:00 +0000\r\nMessage-ID: <" + tag +
+           "@example.org>\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
+           text + "\r\n";
+  };
+  std::vector<std::int64_t> all{store(mail("Lunch?", "lunch"))};
+  std::vector<std::pair<std::int64_t, std::string>> covered;  // message, hold
+  const auto storeCovered = [&](const std::string& tag) {
+    for (std::size_t k = 0; k < cases.size(); ++k)
+      for (std::size_t t = 0; t < cases[k].texts.size(); ++t) {
+        const std::int64_t id = store(mail(cases[k].texts[t], tag + std::to_string(k) + "-" + std::to_string(t)));
+        all.push_back(id);
+        covered.emplace_back(id, "H" + std::to_string(k));
+      }
+  };
+  storeCovered("stored");
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].typed);
+    HoldCriteria words;
+    words.searchTerms = {cases[k].typed};
+    EXPECT_EQ(archive_->placeHold(hold("H" + std::to_string(k), words)),
+              static_cast<std::int64_t>(cases[k].texts.size()));
+  }
+  storeCovered("arrived");
+  for (const auto& [id, holdID] : covered) {
+    SCOPED_TRACE(row(id).subject);
+    EXPECT_TRUE(linked(id, holdID));
+    EXPECT_TRUE(archive_->isUnderActiveHold(id));
+  }
+
+  const DisposalResult result = archive_->eraseApproved({all, "Anna", "Art. 17 request", "DISPOSE"});
+  EXPECT_EQ(result.erased, 1);
+  EXPECT_EQ(result.skippedOnHold, static_cast<std::int64_t>(covered.size()));
+  for (const auto& [id, holdID] : covered) EXPECT_FALSE(row(id).erased) << row(id).subject;
+  EXPECT_TRUE(row(all.front()).erased);
+}
+
 TEST_F(HoldCoverageTest, AHeldMessageStaysHeldWhenItsLinkIsLost) {
   const std::int64_t matter = store(matterMessage("m"));
   const std::int64_t other = store(mailBetween("zed@example.net", "yann@example.net", "Lunch"));

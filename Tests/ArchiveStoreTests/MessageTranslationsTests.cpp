@@ -99,4 +99,20 @@ TEST(RefusalTranslations, EveryRefusalReadsInEveryLanguageWithItsValues) {
 }
 
 }  // namespace
+// German texts name a legal hold as every other German text does.
+TEST(MessageTranslations, GermanTextsNameHoldsInGerman) {
+  for (const char* english :
+       {"Messages held back by legal holds (%3$@) whose criteria cannot be tested on them, since their text or "
+        "their mailbox could not be read: %2$@ (%1$@ in all). They stay held until a rebuild can read them.",
+        "The legal holds the journal records could not be brought into the catalog when the archive was opened, so "
+        "nothing is erased or disposed of. Open the archive again, or rebuild the catalog (Archive \u25B8 Rebuild "
+        "Catalog from Pack Files\u2026).",
+        "Message %@ is under an active legal hold"}) {
+    const std::optional<std::string_view> german = messagetranslations::format(english, ReportLanguage::german);
+    ASSERT_TRUE(german) << english;
+    EXPECT_EQ(german->find("Legal Hold"), std::string_view::npos) << *german;
+    EXPECT_NE(german->find("rechtliche"), std::string_view::npos) << *german;
+  }
+}
+
 }  // namespace vb

@@ -492,6 +492,8 @@ TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
     messages.push_back(std::move(message));
   }
   messages.back().attachments.push_back({.name = "Offerte_Müller.pdf", .mime = "application/pdf", .size = 1});
+  // 2015-01-01 00:30 in Zurich, where the page runs: still 2014 in UTC.
+  messages.front().date = 1420068600.0;
   ScratchFolder scratch;
   PortableExport::writeViewer(messages, PortableExport::Options(), "A", false, {}, scratch.path() / "viewer");
 
@@ -501,7 +503,11 @@ TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
       {"strasse", {3}}, {"Müller", {3, 7}}, {"记录", {4}},         {"明天", {4}},       {"开会", {4}},
       {"议记录已", {4}}, {"记天", {}},       {"记录 明天", {4}},    {"明天 送付", {}},   {"送付", {5}},
       {"付", {5}},      {"회의", {6}},      {"O'Brien", {7}},      {"anna.meier@example.ch", {7}},
-      {"Offerte_Müller.pdf", {7}},          {"o'connor", {}}};
+      {"Offerte_Müller.pdf", {7}},          {"o'connor", {}},
+      // No word of the index is one letter long, so a term of one letter finds nothing.
+      {"x", {}},        {"o", {}},          {"отчет x", {}},
+      // The year of the local date.
+      {"year:2015", {1}}, {"year:2014", {}}, {"year:2023 отчет", {}}, {"year:2023", {2, 4, 5, 6, 7}}};
 
   // Key words are read as the archive's search reads them: a value that is no value, or a
   // key only the archive can apply, is refused (it would otherwise let every message
@@ -526,7 +532,8 @@ TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
   for (const auto& query : queries) requests["search"].push_back(query.first);
   for (const auto& query : keyed) requests["parse"].push_back(query.first);
   std::string failure;
-  const std::optional<nlohmann::json> answer = viewertest::run(scratch.path() / "viewer", requests, failure);
+  const std::optional<nlohmann::json> answer =
+      viewertest::run(scratch.path() / "viewer", requests, failure, "Europe/Zurich");
   ASSERT_TRUE(answer) << failure;
   ASSERT_EQ((*answer)["search"].size(), queries.size());
   for (std::size_t i = 0; i < queries.size(); ++i)

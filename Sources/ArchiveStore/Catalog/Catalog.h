@@ -60,8 +60,9 @@ class Catalog final : public CatalogMessages,
 
   // Teaches a connection to a catalog what its search needs before anything reads the
   // index or runs a filter: the index's tokenizer "spellings", which stores and asks every
-  // word under each of its spellings (GermanFolding::spellings) and reads words across soft
-  // hyphens and joiners, and the SQL function spelling_match(text, typed, anchor), 1 when
+  // word under each of its spellings (GermanFolding::spellings) and reads every text and
+  // query through AccentFolding (Latin, Greek and Cyrillic without their marks, ligatures as
+  // their letters, words whole across soft hyphens and joiners), and the SQL function spelling_match(text, typed, anchor), 1 when
   // the typed text stands in the text by the spelling rule (GermanFolding's SpellingPattern;
   // anchor is a SpellingPattern::Anchor). Every catalog opened here has both; a connection
   // of its own (the SQL console) is given them with this. Throws SQLiteError.
@@ -154,7 +155,8 @@ class Catalog final : public CatalogMessages,
   // Reads the tokenizer from message_fts's definition and makes the table that lists its terms.
   void prepareTermList(std::string_view definition) noexcept;
   // Makes the index of fields where the catalog has none, and writes into it the messages
-  // it lacks; without it where that fails (logged).
+  // it lacks and, once, those an earlier version wrote there with a ligature as it stands;
+  // without it where that fails (logged).
   void prepareFieldIndex() noexcept;
 };
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <memory>
 
+#include "ArchiveStore/Catalog/AccentFolding.h"
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
-#include "Foundation/Unicode.h"
 
 namespace vb {
 
@@ -274,11 +274,17 @@ constexpr const char* searchIndexDefinitions[] = {
 };
 
 // Set when message_fts is made afresh: its rows are then written through the spelling
-// tokenizer. Format 3 wrote umlauts and Nordic letters out in place, so that a word typed
+// tokenizer, which reads Greek and Cyrillic letters without their marks and ligatures as
+// their letters. Format 4 kept the marks of Greek and Cyrillic letters, so that a word
+// typed with fewer of them than it holds missed it. Format 3 wrote umlauts and Nordic letters out in place, so that a word typed
 // without its marks ("Zurich") missed them; format 2 kept the written-out words as a list
 // behind the text; format 1 only as a plain list, which phrases could run into.
 constexpr const char* searchIndexFormatKey = "search_index_format";
-constexpr const char* currentSearchIndexFormat = "4";
+constexpr const char* currentSearchIndexFormat = "5";
+// Set once the index of fields holds every message's fields as this version reads them;
+// absent where an earlier version wrote a ligature there as it stands (ﬁ, not fi).
+constexpr const char* fieldIndexFormatKey = "field_index_format";
+constexpr const char* currentFieldIndexFormat = "2";
 // Present while message_fts lacks messages the catalog holds: from the moment an index is
 // made over stored messages until every one of them was written into it. A rebuild that is
 // cancelled, fails or is killed leaves it behind, so that no later open takes the index
@@ -300,7 +306,7 @@ void Catalog::teachSpelling(SQLiteDatabase& db) {
         std::vector<std::string> all = GermanFolding::spellings(word);
         spellings.assign(std::make_move_iterator(all.begin() + 1), std::make_move_iterator(all.end()));
       },
-      unicode::isInvisibleInWord);
+      AccentFolding::readingOf);
   // The patterns of the statement being run: a filter asks for the same few on every row.
   auto patterns = std::make_shared<std::map<std::string, GermanFolding::SpellingPattern, std::less<>>>();
   db.addTextTest("spelling_match", [patterns](std::string_view text, std::string_view typed, std::int64_t anchor) {
@@ -405,6 +411,9 @@ void Catalog::detectSearchCapabilities(bool readOnly) {
     else
       searchIndexDefinition = row.string("sql").value_or("");
   }
+  // A reader cannot bring an earlier version's index of fields up to date: it filters
+  // without it, as it always could, until a writable open has.
+  if (hasFieldIndex_ && readOnly && metaValue(fieldIndexFormatKey) != currentFieldIndexFormat) hasFieldIndex_ = false;
   if (!searchIndexDefinition) {
     if (!readOnly) createSearchIndex();
     return;
@@ -464,9 +473,19 @@ void Catalog::prepareFieldIndex() noexcept {
     std::vector<std::int64_t> missing;
     for (const Row& row : db_->query("SELECT id FROM message WHERE id > ? ORDER BY id", {indexed}))
       missing.push_back(row.integer("id").value_or(0));
-    if (missing.empty()) return;
+    const bool outdated = metaValue(fieldIndexFormatKey) != currentFieldIndexFormat;
+    if (outdated) {
+      // Fields an earlier version indexed with a ligature as it stands.
+      for (const Row& row : db_->query("SELECT id FROM message WHERE id <= ?1 AND (subject GLOB ?2 OR from_addr GLOB ?2 "
+                                       "OR from_name GLOB ?2 OR to_addrs GLOB ?2 OR cc_addrs GLOB ?2 OR "
+                                       "participants GLOB ?2)",
+                                       {indexed, std::string("*[\uFB00-\uFB06]*")}))
+        missing.push_back(row.integer("id").value_or(0));
+    }
+    if (missing.empty() && !outdated) return;
     db_->transaction([&] {
       for (const std::int64_t id : missing) indexFields(id);
+      if (outdated) setMeta(fieldIndexFormatKey, currentFieldIndexFormat);
     });
   } catch (const std::exception& e) {
     // This SQLite lacks the trigram tokenizer, or the file cannot be written: filters on

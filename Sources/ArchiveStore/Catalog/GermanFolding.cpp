@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ArchiveStore/Catalog/AccentFolding.h"
 #include "Foundation/Unicode.h"
 
 namespace vb::GermanFolding {
@@ -324,7 +325,11 @@ void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd) {
     units.push_back(static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
     return;
   }
-  if (unicode::isInvisibleInWord(static_cast<char32_t>(c))) return;
+  // Read as the full-text index reads it: without accents, ligatures as their letters.
+  if (const std::u32string* reading = AccentFolding::readingOf(static_cast<char32_t>(c))) {
+    for (char32_t letter : *reading) appendRead(units, static_cast<UChar32>(letter), nfd);
+    return;
+  }
   c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
   if (c == 0xDF) {
     units += U"ss";

@@ -314,8 +314,8 @@ constexpr Five translations[]{
      "verificaci\u00f3n a fondo, que nombra las l\u00edneas da\u00f1adas."},
     {"Messages held back by legal holds (%3$@) whose criteria cannot be tested on them, since their text or their "
      "mailbox could not be read: %2$@ (%1$@ in all). They stay held until a rebuild can read them.",
-     "Nachrichten, die von Legal Holds (%3$@) zur\u00fcckgehalten werden, deren Kriterien sich an ihnen nicht "
-     "pr\u00fcfen lassen, weil ihr Text oder ihr Postfach nicht gelesen werden konnte: %2$@ (insgesamt %1$@). Sie "
+     "Nachrichten, die von rechtlichen Aufbewahrungen (%3$@) zur\u00fcckgehalten werden, deren Kriterien sich an "
+     "ihnen nicht pr\u00fcfen lassen, weil ihr Text oder ihr Postfach nicht gelesen werden konnte: %2$@ (insgesamt %1$@). Sie "
      "bleiben gehalten, bis ein Neuaufbau sie lesen kann.",
      "Messages retenus par des conservations l\u00e9gales (%3$@) dont les crit\u00e8res ne peuvent pas leur \u00eatre "
      "appliqu\u00e9s, car leur texte ou leur bo\u00eete aux lettres n'a pas pu \u00eatre lu : %2$@ (%1$@ en tout). "
@@ -501,8 +501,8 @@ constexpr Five translations[]{
     {"The legal holds the journal records could not be brought into the catalog when the archive was opened, so "
      "nothing is erased or disposed of. Open the archive again, or rebuild the catalog (Archive \u25B8 Rebuild Catalog "
      "from Pack Files\u2026).",
-     "Die Legal Holds, die das Protokoll verzeichnet, konnten beim \u00d6ffnen des Archivs nicht in den Katalog "
-     "\u00fcbernommen werden; deshalb wird nichts gel\u00f6scht oder vernichtet. \u00d6ffnen Sie das Archiv erneut, "
+     "Die rechtlichen Aufbewahrungen, die das Protokoll verzeichnet, konnten beim \u00d6ffnen des Archivs nicht in den "
+     "Katalog \u00fcbernommen werden; deshalb wird nichts gel\u00f6scht oder vernichtet. \u00d6ffnen Sie das Archiv erneut, "
      "oder bauen Sie den Katalog neu auf (Archiv \u25B8 Katalog aus den Paketdateien neu aufbauen \u2026).",
      "Les conservations l\u00e9gales que le journal enregistre n'ont pas pu \u00eatre report\u00e9es dans le catalogue "
      "\u00e0 l'ouverture de l'archive ; rien n'est donc effac\u00e9 ni \u00e9limin\u00e9. Rouvrez l'archive, ou "

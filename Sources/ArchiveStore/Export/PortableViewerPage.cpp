@@ -112,7 +112,9 @@ function load(src) {
   view.loads.set(src, p);
   return p;
 }
-function fold(s) { return String(s).normalize('NFD').toLowerCase().replace(/\u03c2/g, '\u03c3').replace(/[^\p{L}\p{N}]/gu, ''); }
+// A ligature reads as its letters (ﬁ as fi), as the index reads it.
+function unligated(s) { return String(s).replace(/[\ufb00-\ufb06]/g, function (c) { return c.normalize('NFKD'); }); }
+function fold(s) { return unligated(s).normalize('NFD').toLowerCase().replace(/\u03c2/g, '\u03c3').replace(/[^\p{L}\p{N}]/gu, ''); }
 // The archive's spelling rule: each letter of READINGS reads as its two-letter spelling or
 // as the letter the index makes of it, ß as ss, every other letter without case and marks;
 // the invisible joiners of INVISIBLE are not there. A typed text finds a text when one of
@@ -134,7 +136,7 @@ function spellingsOf(word) {
 }
 function readUnits(text) {
   const units = [];
-  for (let c of String(text).replace(INVISIBLE, '').normalize('NFC')) {
+  for (let c of unligated(String(text).replace(INVISIBLE, '')).normalize('NFC')) {
     if (/\s/u.test(c)) { if (units[units.length - 1] !== ' ') units.push(' '); continue; }
     c = c.toLowerCase().replace(/\u03c2/g, '\u03c3');
     if (c === 'ß') { units.push('s', 's'); continue; }
@@ -366,7 +368,9 @@ function findIds(text, progress, current) {
   if (parsed.refused !== null) return Promise.resolve({ refused: parsed.refused });
   const rowFilters = parsed.filters.filter(function (f) { return ROW_FILTER_KEYS.indexOf(f.key) >= 0; });
   const terms = parsed.terms.concat(rowFilters.map(function (f) { return f.value; }).filter(function (v) { return v; }))
-    .map(termOf).filter(function (t) { return t.words.length; });
+    .map(termOf);
+  // A term that holds no word the index keeps (one letter, a mark alone) finds nothing.
+  if (terms.some(function (t) { return !t.words.length; })) return Promise.resolve([]);
   // Terms of several words stand side by side in a text of the message, which its row and
   // body tell.
   const phrases = terms.filter(function (t) { return t.words.length > 1; });
@@ -400,7 +404,7 @@ function findIds(text, progress, current) {
         }
         if (f.key === 'year') {
           const d = meta.date[p];
-          if (!d || new Date(d * 1000).getUTCFullYear() !== Number(f.value)) return false;
+          if (!d || new Date(d * 1000).getFullYear() !== Number(f.value)) return false;
         }
       }
       if (view.place && view.place.kind === 'folder' &&

@@ -407,23 +407,27 @@ std::string FilterCompiler::probingNewMessage(std::string sql) {
                        "EXISTS (SELECT 1 FROM message_alone_fts WHERE message_alone_fts MATCH ? AND rowid = m.id)");
 }
 
-std::optional<std::string> FilterCompiler::fieldCandidates(std::string_view typed, std::string_view columns) {
-  // The index holds every run of three characters; a reading is asked as a few of its runs
-  // spread over it, its first and last among them, which narrow the search as well as all.
-  constexpr std::size_t run = 3, mostReadings = 16, mostRunsAsked = 4;
-  const std::optional<std::vector<std::string>> readings =
-      GermanFolding::SpellingPattern::indexedReadings(typed, run, mostReadings);
-  if (!readings || readings->empty()) return std::nullopt;
+namespace {
+
+// The index of fields holds every run of three characters of what SpelledText::indexed makes
+// of each field.
+constexpr std::size_t indexedRun = 3;
+
+// The question to the index of fields for a text that holds one of the readings: each
+// reading asked as a few of its runs spread over it, its first and last among them, which
+// narrow the search as well as all.
+std::string anyReadingAsked(const std::vector<std::string>& readings) {
+  constexpr std::size_t mostRunsAsked = 4;
   std::vector<std::vector<std::string>> asked;  // each reading's runs, quoted
-  for (const std::string& reading : *readings) {
+  for (const std::string& reading : readings) {
     const std::u32string characters = unicode::decodeUTF8(reading);
-    const std::size_t runs = characters.size() - run + 1;
+    const std::size_t runs = characters.size() - indexedRun + 1;
     const std::size_t count = std::min(runs, mostRunsAsked);
     std::vector<std::string>& quotedRuns = asked.emplace_back();
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t at = count == 1 ? 0 : k * (runs - 1) / (count - 1);
       std::string quoted = "\"";
-      for (std::size_t i = at; i < at + run; ++i) {
+      for (std::size_t i = at; i < at + indexedRun; ++i) {
         const std::string character = unicode::encodeUTF8(characters[i]);
         quoted += character == "\"" ? "\"\"" : character;
       }
@@ -455,7 +459,44 @@ std::optional<std::string> FilterCompiler::fieldCandidates(std::string_view type
   }
   std::string all = allOf(shared);
   if (!anyReadingIsShared) (all += all.empty() ? "" : " AND ") += "(" + any + ")";
-  return "{" + std::string(columns) + "} : (" + all + ")";
+  return all;
+}
+
+// A text with more readings than one question holds (each letter of the table at least
+// doubles them: Übergrößenänderung, ÄÖÜÅ) asked as consecutive pieces of it, from its start,
+// each the shortest one with few readings. A text that holds the typed text holds each
+// piece, begun or ended inside a letter of the table perhaps, which its readings allow
+// for: so every piece is asked, and the pieces found narrow the search however the rest
+// of the text reads. Empty when no piece has few enough readings.
+std::string piecesAsked(std::string_view typed) {
+  constexpr std::size_t mostPieces = 4, mostReadingsOfAPiece = 32;
+  const std::vector<std::string> characters = unicode::graphemes(typed);
+  std::string all;
+  std::size_t pieces = 0;
+  for (std::size_t from = 0; from < characters.size() && pieces < mostPieces;) {
+    std::string piece;
+    std::optional<std::vector<std::string>> readings;
+    while (from < characters.size() && !readings) {
+      piece += characters[from++];
+      readings = GermanFolding::SpellingPattern::indexedReadings(piece, indexedRun, mostReadingsOfAPiece);
+    }
+    if (!readings || readings->empty()) break;
+    (all += all.empty() ? "(" : " AND (") += anyReadingAsked(*readings) + ")";
+    ++pieces;
+  }
+  return all;
+}
+
+}  // namespace
+
+std::optional<std::string> FilterCompiler::fieldCandidates(std::string_view typed, std::string_view columns) {
+  constexpr std::size_t mostReadings = 16;
+  const std::optional<std::vector<std::string>> readings =
+      GermanFolding::SpellingPattern::indexedReadings(typed, indexedRun, mostReadings);
+  const std::string question =
+      readings && !readings->empty() ? anyReadingAsked(*readings) : piecesAsked(typed);
+  if (question.empty()) return std::nullopt;
+  return "{" + std::string(columns) + "} : (" + question + ")";
 }
 
 SQLFragment FilterCompiler::spellingMatch(SQLText column, GermanFolding::SpellingPattern::Anchor anchor) {

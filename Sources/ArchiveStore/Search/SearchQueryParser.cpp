@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "ArchiveStore/Catalog/CJKBigrams.h"
-#include "ArchiveStore/Catalog/MarkedReadings.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchTokens.h"
@@ -196,28 +195,15 @@ std::string ftsQuoted(std::string_view text) {
 
 // The text as a phrase of the words the index holds for it: Chinese, Japanese and Korean
 // cut into pairs as the index cuts them (the index's tokenizer asks every word under all
-// its spellings). Ending in such a run, it may go on in the message: its last pair (or lone
+// its spellings, its letters without their accents). Ending in such a run, it may go on in the message: its last pair (or lone
 // character) then matches as a prefix. Indexes written before runs were cut hold each run
 // whole, which the text as typed still finds.
-std::string readingTerm(std::string_view text, bool prefix) {
+std::string phraseTerm(std::string_view text, bool prefix) {
   const std::string pieces = CJKBigrams::queryPieces(text);
   std::string term = ftsQuoted(pieces);
   if (prefix || CJKBigrams::endsInPairedRun(text)) term += '*';
   if (pieces == text) return term;
   return "(" + term + " OR " + ftsQuoted(text) + (prefix ? "*" : "") + ")";
-}
-
-// The same for every reading of the text the index may hold (Greek and Cyrillic letters
-// with and without their marks), so that it finds what the other search paths find.
-std::string phraseTerm(std::string_view text, bool prefix) {
-  const std::vector<std::string> readings = MarkedReadings::readings(text);
-  if (readings.size() == 1) return readingTerm(text, prefix);
-  std::string any = "(";
-  for (const std::string& reading : readings) {
-    if (any.size() > 1) any += " OR ";
-    any += readingTerm(reading, prefix);
-  }
-  return any + ")";
 }
 
 // Whether the character at `at` separates words outside quotes: a blank of any kind (the

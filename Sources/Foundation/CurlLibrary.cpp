@@ -131,7 +131,7 @@ URLWithoutUserInfo splittingUserInfo(const std::string& url) {
     const std::size_t scheme = url.find("://");
     const std::size_t sign = url.rfind('@');
     if (scheme == std::string::npos || sign == std::string::npos || sign < scheme + 3) return {url, std::nullopt};
-    return {url.substr(0, scheme + 3) + url.substr(sign + 1), url.substr(scheme + 3, sign - scheme - 3)};
+    return splittingTypedUserInfo(url);
   }
   const std::optional<std::string> user = part(curl, handle.get(), CURLUPART_USER);
   const std::optional<std::string> password = part(curl, handle.get(), CURLUPART_PASSWORD);

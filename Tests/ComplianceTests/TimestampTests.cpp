@@ -286,7 +286,7 @@ TEST(TimestampDefaultsTests, CredentialsInAnAddressAreSplitOffAndNeverRecordedWi
   EXPECT_EQ(refused.userInfo, "u:se cret#1");
 
   // Whatever the password holds, the address that may be shown or recorded holds none of it.
-  for (const std::string password : {"SeCr,C3", "SeCr@C3", "SeCr:C3", "SeCr%C3", "SeCr/C3", "SeCr%2FC3", "Se,C/r@t:%C3"}) {
+  for (const std::string password : {"SeCr,C3", "SeCr@C3", "SeCr:C3", "SeCr%C3", "SeCr/C3", "SeCr%2FC3", "Se,C/r@t:%C3", "Se@Cr,C3"}) {
     const std::string typed = "http://u3:" + password + "@tsa.test/x";
     const TimestampAuthority authority(typed);
     EXPECT_EQ(authority.url, "http://tsa.test/x") << password;

@@ -334,12 +334,10 @@ std::vector<std::string> addresses(std::string_view setting) {
   for (std::size_t at = 0; at <= setting.size(); ++at) {
     if (at < setting.size() && setting[at] != ',') continue;
     if (at < setting.size()) {
-      const std::string_view piece = setting.substr(start, at - start);
-      const std::size_t scheme = piece.find("://");
-      const bool beforeSign = scheme != std::string_view::npos && piece.find('@', scheme) == std::string_view::npos;
+      const bool address = setting.substr(start, at - start).find("://") != std::string_view::npos;
       const std::string_view rest = setting.substr(at + 1);
       const std::size_t sign = rest.find('@');
-      if (beforeSign && sign != std::string_view::npos && sign < rest.find("://")) continue;
+      if (address && sign != std::string_view::npos && sign < rest.find("://")) continue;
     }
     found.push_back(unicode::trimmed(setting.substr(start, at - start)));
     start = at + 1;

@@ -115,9 +115,9 @@ std::vector<std::string> fromSetting(const std::optional<std::string>& setting,
 // are asked without credentials unless their address carries them.
 void setCredentialStore(std::shared_ptr<TimestampCredentialStore> store);
 std::shared_ptr<TimestampCredentialStore> credentialStore();
-// The addresses of a setting, separated by commas and trimmed of blanks. A comma inside an
-// address's user information (an "@" follows it before the next "://") belongs to the
-// password, so that no part of a password is ever taken for an address of its own.
+// The addresses of a setting, separated by commas and trimmed of blanks. A comma after an
+// address's "://" with an "@" after it before the next "://" belongs to the user
+// information, so that no part of a password is ever taken for an address of its own.
 std::vector<std::string> addresses(std::string_view setting);
 // The setting's text with the user and password of each address moved into `store`: the
 // text that may be recorded (the same text when no address carries any), or none when a

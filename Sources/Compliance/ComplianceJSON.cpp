@@ -416,7 +416,7 @@ ChainSeal ChainSeal::fromJSON(const nlohmann::ordered_json& j, const DateCoding&
   s.timestampToken = optionalString(j, "timestampToken");
   s.timestampAuthority = optionalString(j, "timestampAuthority");
   // Seals of older versions may name the authority with its user and password: never shown.
-  if (s.timestampAuthority) s.timestampAuthority = splittingUserInfo(*s.timestampAuthority).address;
+  if (s.timestampAuthority) s.timestampAuthority = splittingTypedUserInfo(*s.timestampAuthority).address;
   if (auto it = j.find("timestampedAt"); it != j.end() && !it->is_null())
     s.timestampedAt = dateValue(*it, dates, "timestampedAt");
   s.timestampFailure = optionalString(j, "timestampFailure");

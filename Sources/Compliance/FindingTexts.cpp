@@ -4,7 +4,6 @@
 #include <charconv>
 #include <map>
 
-#include "Compliance/CodeSignature.h"
 #include "Compliance/Finding.h"
 
 namespace vb {
@@ -459,16 +458,6 @@ constexpr Five defaultIssuers{"a time-stamping authority", "einer Zeitstempelste
                               "une autorit\u00e9 d'horodatage", "un'autorit\u00e0 di marcatura temporale",
                               "una autoridad de sellado de tiempo"};
 constexpr Five neverWord{"never", "nie", "jamais", "mai", "nunca"};
-// The running program's code signature as CodeSignature::summary() words it.
-constexpr Five unsignedWords{CodeSignature::unsignedSummary, "nicht signiert oder Signatur ung\u00fcltig",
-                             "non sign\u00e9 ou signature non v\u00e9rifiable", "non firmato o firma non verificabile",
-                             "sin firmar o con una firma que no se verifica"};
-constexpr Five adHocWords{CodeSignature::adHocSummary, "Ad-hoc-Signatur \u2014 ohne Identit\u00e4t dahinter",
-                          "signature ad hoc \u2014 sans identit\u00e9", "firma ad hoc \u2014 senza identit\u00e0",
-                          "firma ad hoc \u2014 sin identidad detr\u00e1s"};
-constexpr Five noAuthorityWords{CodeSignature::noAuthoritySummary, "signiert, Aussteller nicht verf\u00fcgbar",
-                                "sign\u00e9, autorit\u00e9 indisponible", "firmato, autorit\u00e0 non disponibile",
-                                "firmado, autoridad no disponible"};
 constexpr Five lastAttemptFailed{"The last attempt failed: ", "Der letzte Versuch schlug fehl: ",
                                  "La derni\u00e8re tentative a \u00e9chou\u00e9 : ",
                                  "L'ultimo tentativo \u00e8 fallito: ", "El \u00faltimo intento fall\u00f3: "};
@@ -577,11 +566,6 @@ std::string Finding::text(ReportLanguage language) const {
       break;
     case K::captureScheduledButStale:
       if (!optionalString("lastSuccess")) values["lastSuccess"] = in(language, neverWord);
-      break;
-    case K::publisherAnonymous:
-    case K::publisherIdentified:
-      for (const Five* words : {&unsignedWords, &adHocWords, &noAuthorityWords})
-        if (string("_0") == in(ReportLanguage::english, *words)) values["_0"] = in(language, *words);
       break;
     default: break;
   }

@@ -131,7 +131,7 @@ URLWithoutUserInfo splittingUserInfo(const std::string& url) {
     const std::size_t scheme = url.find("://");
     const std::size_t sign = url.rfind('@');
     if (scheme == std::string::npos || sign == std::string::npos || sign < scheme + 3) return {url, std::nullopt};
-    return {url.substr(0, scheme + 3) + url.substr(sign + 1), url.substr(scheme + 3, sign - scheme - 3)};
+    return splittingTypedUserInfo(url);
   }
   const std::optional<std::string> user = part(curl, handle.get(), CURLUPART_USER);
   const std::optional<std::string> password = part(curl, handle.get(), CURLUPART_PASSWORD);
@@ -144,15 +144,54 @@ URLWithoutUserInfo splittingUserInfo(const std::string& url) {
   return {*address, user.value_or("") + (password ? ":" + *password : "")};
 }
 
+URLWithoutUserInfo splittingTypedUserInfo(std::string_view url) {
+  const std::size_t sign = url.rfind('@');
+  if (sign == std::string_view::npos) return {std::string(url), std::nullopt};
+  const std::size_t scheme = url.find("://");
+  const std::size_t start = scheme != std::string_view::npos && scheme + 3 <= sign ? scheme + 3 : 0;
+  return {std::string(url.substr(0, start)) + std::string(url.substr(sign + 1)),
+          std::string(url.substr(start, sign - start))};
+}
+
+namespace {
+
+// User information as typed, with every character that may not stand in it percent-encoded
+// (a "%" already followed by two hex digits is kept as the encoding it is); `colon` tells
+// whether ":" may stand as it is, as it may in a password.
+std::string encodedUserInfoPart(std::string_view text, bool colon) {
+  static constexpr std::string_view allowed = "-._~!$&'()*+,;=";
+  static constexpr std::string_view digits = "0123456789ABCDEF";
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+  auto alphanumeric = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool keep = alphanumeric(c) || allowed.find(c) != std::string_view::npos || (colon && c == ':') ||
+                      (c == '%' && i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2]));
+    if (keep) {
+      out += c;
+    } else {
+      out += '%';
+      out += digits[static_cast<unsigned char>(c) >> 4];
+      out += digits[static_cast<unsigned char>(c) & 0xF];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string joiningUserInfo(const std::string& address, const std::string& userInfo) {
   const CurlLibrary* curl = CurlLibrary::load();
   URLHandle handle = parsedURL(curl, address);
   if (!handle) return address;
   const std::size_t colon = userInfo.find(':');
-  const std::string user = userInfo.substr(0, colon);
+  const std::string user = encodedUserInfoPart(std::string_view(userInfo).substr(0, colon), false);
   if (curl->url_set(handle.get(), CURLUPART_USER, user.c_str(), 0) != CURLUE_OK) return address;
   if (colon != std::string::npos &&
-      curl->url_set(handle.get(), CURLUPART_PASSWORD, userInfo.c_str() + colon + 1, 0) != CURLUE_OK)
+      curl->url_set(handle.get(), CURLUPART_PASSWORD,
+                    encodedUserInfoPart(std::string_view(userInfo).substr(colon + 1), true).c_str(),
+                    0) != CURLUE_OK)
     return address;
   return part(curl, handle.get(), CURLUPART_URL).value_or(address);
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Foundation/CancellationToken.h"
 
@@ -69,8 +70,14 @@ struct URLWithoutUserInfo {
   std::optional<std::string> userInfo;
 };
 URLWithoutUserInfo splittingUserInfo(const std::string& url);
+// The same for an address a person typed with a password that need not be percent-encoded
+// (a time-stamping authority's): everything between "://" and the last "@" is the user
+// information, whatever it holds ("," "/" ":" "@" "%"), so that no part of a password is
+// ever read as the host, port or path and then shown or recorded.
+URLWithoutUserInfo splittingTypedUserInfo(std::string_view url);
 // The address with the user information put back, for the request alone: never record it.
-// The address as it stands when the two cannot be joined.
+// Characters that would end the user information early are percent-encoded; the address
+// as it stands when the two cannot be joined.
 std::string joiningUserInfo(const std::string& address, const std::string& userInfo);
 
 }  // namespace vb

@@ -22,27 +22,15 @@ namespace vb::cli {
 
 namespace {
 
-// An authority's address as a refusal may repeat it: without its user name and password,
-// and not at all when it holds them but cannot be read as an address to take them out of.
-std::string shownAddress(const std::string& url) {
-  URLWithoutUserInfo split = splittingUserInfo(url);
-  if (split.userInfo) return split.address;
-  if (url.find('@') != std::string::npos) return "(an address with a user name or password, not repeated here)";
-  return url;
-}
-
-// "none", or comma-separated http(s) URLs that each name a host.
+// "none", or comma-separated http(s) URLs that each name a host. A refused address is
+// repeated without its user name and password, whatever characters the password holds.
 void checkAuthorities(const std::string& text) {
   if (text == "none") return;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t comma = text.find(',', start);
-    std::string url = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    if (!scheme || !urlHost(url) || url.find_first_of(" \t\r\n") != std::string::npos)
-      throw UsageError("--timestamp-authority needs http(s) URLs or \"none\", not \"" + shownAddress(url) + "\"");
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+  for (const std::string& url : TimestampDefaults::addresses(text)) {
+    const URLWithoutUserInfo split = splittingTypedUserInfo(url);
+    const bool scheme = split.address.rfind("https://", 0) == 0 || split.address.rfind("http://", 0) == 0;
+    if (!scheme || !urlHost(split.address) || url.find_first_of(" \t\r\n") != std::string::npos)
+      throw UsageError("--timestamp-authority needs http(s) URLs or \"none\", not \"" + split.address + "\"");
   }
 }
 

@@ -201,7 +201,7 @@ TEST_F(CatalogAccountsTest, BreakdownMergesPathsAndFiltersByAccountAndMailboxTog
 
   // Account and mailbox at once.
   auto workInboxOnly = catalog->mailboxBreakdown(
-      SQLCondition::all({SQLCondition("a.name = ?", {"Work"}), SQLCondition("f.path = ?", {"INBOX"})}), 10);
+      SQLCondition::all({SQLCondition("f.account_id = ?", {work}), SQLCondition("f.path = ?", {"INBOX"})}), 10);
   ASSERT_EQ(workInboxOnly.size(), 1u);
   EXPECT_EQ(workInboxOnly[0], (Catalog::MailboxCount{"INBOX", 1}));
 

@@ -18,7 +18,7 @@ Bytes tnefWithOneFile() {
   return w.bytes();
 }
 
-TEST(TnefAttachmentNames, FilesInsideWinmailDatAreListedAfterTheirPart) {
+TEST(TnefAttachmentNames, FilesInsideWinmailDatAreListedAfterEveryAttachment) {
   const std::string message =
       "Subject: t\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
       "--b\r\nContent-Type: text/plain\r\n\r\nbody\r\n"
@@ -26,11 +26,12 @@ TEST(TnefAttachmentNames, FilesInsideWinmailDatAreListedAfterTheirPart) {
       "Content-Disposition: attachment; filename=winmail.dat\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
       strictbase64::encode(tnefWithOneFile()) +
       "\r\n--b\r\nContent-Type: application/octet-stream\r\n"
-      "Content-Disposition: attachment; filename=winmail.dat\r\n\r\nnot tnef\r\n--b--\r\n";
+      "Content-Disposition: attachment; filename=winmail.dat\r\n\r\nnot tnef\r\n"
+      "--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=notes.txt\r\n\r\nx\r\n--b--\r\n";
   WorkMeter meter("the message", message.size());
   ParsedMessage parsed(message, meter);
   EXPECT_EQ(MessageRows::readAttachmentNames(parsed, parsed.attachments(meter), meter),
-            "winmail.dat inner.pdf winmail.dat");
+            "winmail.dat winmail.dat notes.txt inner.pdf");
 }
 
 }  // namespace

@@ -185,11 +185,10 @@ TEST(FindingText, RulesAndGivenTranslations) {
   EXPECT_EQ(Finding::captureScheduledButStale("daily", std::nullopt, "auth").english(),
             stale + " The last attempt reported: auth");
 
-  // The build's own code signature reads in the report's language; an authority's name as it stands.
+  // The publisher's words are a value the finding holds: every language inserts them as they stand.
   const Finding unsignedBuild = Finding::publisherAnonymous(CodeSignature{}.summary());
-  EXPECT_NE(unsignedBuild.english().find("(unsigned or the signature does not verify)"), std::string::npos);
-  EXPECT_NE(unsignedBuild.text(L::german).find("(nicht signiert oder Signatur ung\u00fcltig)"), std::string::npos);
-  EXPECT_EQ(unsignedBuild.text(L::spanish).find("unsigned"), std::string::npos);
+  for (L l : allReportLanguages)
+    EXPECT_NE(unsignedBuild.text(l).find("(unsigned or the signature does not verify)"), std::string::npos);
   EXPECT_NE(Finding::publisherAnonymous("Example Ltd").text(L::italian).find("(Example Ltd)"), std::string::npos);
 
   const std::string identified = Finding::publisherIdentified("X", true).english();

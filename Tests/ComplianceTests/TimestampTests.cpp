@@ -192,6 +192,17 @@ TEST_F(TimestampAuthorityTests, RepliesAreCheckedAgainstTheRequest) {
   EXPECT_EQ(TimestampAuthority::readReply(modified, digest, "a", nonce), token);
 }
 
+// A password typed into the address reaches the authority whole, whatever it holds, and
+// the token names the address without it.
+TEST_F(TimestampAuthorityTests, TypedPasswordsSignIn) {
+  for (const std::string userInfo : {"stamper:s3cret%20pw", "stamper:Se,C/r@t:%zz"}) {
+    TimestampAuthority authority("http://" + userInfo + "@127.0.0.1:" + port_ + "/auth");
+    authority.timeout = 10;
+    EXPECT_EQ(authority.url, url("/auth"));
+    EXPECT_EQ(authority.stampSynchronously(digestOf("x")).authority, url("/auth")) << userInfo;
+  }
+}
+
 TEST_F(TimestampAuthorityTests, FailingAuthorities) {
   Bytes digest = digestOf("x");
   struct Case {
@@ -209,8 +220,8 @@ TEST_F(TimestampAuthorityTests, FailingAuthorities) {
        "Could not reach the time-stamping authority: no reply within 1 seconds"},
       {url("/created"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 201"},
       {url("/redirect"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 302"},
-      {url("/auth"), 10, TimestampError::Kind::refused,
-       "The time-stamping authority was reached and refused the request: HTTP 401 \u2014 it asks for a user name"},
+      {url("/auth"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 401"},
+      {url("/missing"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 404"},
       {url("/huge"), 10, TimestampError::Kind::transport,
        "Could not reach the time-stamping authority: reply larger than"},
       {"http://127.0.0.1:1/tsr", 5, TimestampError::Kind::transport, "Could not reach the time-stamping authority: "},
@@ -239,7 +250,8 @@ TEST(TimestampDefaultsTests, SettingText) {
   EXPECT_TRUE(fromSetting(std::string("none"), current).empty());
   EXPECT_EQ(fromSetting(std::string(" https://a.test/tsr , not a url,http://b.test "), current),
             (std::vector<std::string>{"https://a.test/tsr", "http://b.test"}));
-  EXPECT_EQ(fromSetting(std::string("nonsense, file:///etc/passwd"), current), TimestampDefaults::authorities());
+  EXPECT_EQ(fromSetting(std::string("nonsense, not a url"), current), TimestampDefaults::authorities());
+  EXPECT_EQ(fromSetting(std::string("nonsense, ftp://tsa.test/x"), current), (std::vector<std::string>{"ftp://tsa.test/x"}));
   EXPECT_EQ(urlHost("https://Tsa.Example.com:8443/x"), "Tsa.Example.com");
 }
 
@@ -272,6 +284,19 @@ TEST(TimestampDefaultsTests, CredentialsInAnAddressAreSplitOffAndNeverRecordedWi
   const TimestampAuthority refused("https://u:se cret#1@b.test/x");
   EXPECT_EQ(refused.url, "https://b.test/x");
   EXPECT_EQ(refused.userInfo, "u:se cret#1");
+
+  // Whatever the password holds, the address that may be shown or recorded holds none of it.
+  for (const std::string password : {"SeCr,C3", "SeCr@C3", "SeCr:C3", "SeCr%C3", "SeCr/C3", "SeCr%2FC3", "Se,C/r@t:%C3", "Se@Cr,C3"}) {
+    const std::string typed = "http://u3:" + password + "@tsa.test/x";
+    const TimestampAuthority authority(typed);
+    EXPECT_EQ(authority.url, "http://tsa.test/x") << password;
+    EXPECT_EQ(authority.userInfo, "u3:" + password);
+    store.kept.clear();
+    EXPECT_EQ(settingWithoutCredentials("https://a.test/tsr," + typed + ", http://c.test", &store),
+              "https://a.test/tsr,http://tsa.test/x,http://c.test")
+        << password;
+    EXPECT_EQ(store.kept, (std::map<std::string, std::string>{{"http://tsa.test/x", "u3:" + password}}));
+  }
 }
 
 TEST(TimestampDefaultsTests, EnvironmentSwitchIsExactlyTheTextOne) {

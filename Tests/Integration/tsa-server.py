@@ -12,6 +12,9 @@ import time
 DIR = sys.argv[1]
 LOCK = threading.Lock()
 MAX_REQUEST = 64 * 1024
+# The user and password pairs /auth accepts: the second holds every character a typed
+# address might take for the end of its user information.
+CREDENTIALS = (b"stamper:s3cret pw", b"stamper:Se,C/r@t:%zz")
 
 
 def der(tag, content):
@@ -73,8 +76,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         path = self.path
         if path == "/auth":
-            expected = "Basic " + base64.b64encode(b"stamper:s3cret pw").decode()
-            if self.headers.get("Authorization") != expected:
+            expected = ["Basic " + base64.b64encode(pair).decode() for pair in CREDENTIALS]
+            if self.headers.get("Authorization") not in expected:
                 self.send(401, b"", "text/plain", {"WWW-Authenticate": 'Basic realm="tsa"'})
                 return
             path = "/tsr"

@@ -87,6 +87,10 @@ TEST(PstLayerTests, PropertyValuesDecodeByType) {
       {0x0009, Property{0x101F, Bytes("xxxx")}},
       {0x000A, Property{0x0048, Bytes(16, 'g')}},
       {0x000B, Property{0x001F, Bytes("\x00\xD8", 2)}},  // a lone surrogate
+      // Bytes Windows-1252 leaves unassigned: UTF-8, or U+FFFD where that fails too.
+      {0x000C, ansiText("\xC3\x81 \xC3\x8D \xC3\x8F \xC3\x90 \xC3\x9D")},
+      {0x000D, ansiText("\x81")},
+      {0x000E, ansiText("\xC3\xA9 \x80")},
   });
   EXPECT_EQ(p.integer(1), -1);
   EXPECT_EQ(p.integer(2), -1);
@@ -103,6 +107,9 @@ TEST(PstLayerTests, PropertyValuesDecodeByType) {
   EXPECT_EQ(p.value(9), nullptr);
   EXPECT_EQ(p.value(10), nullptr);
   EXPECT_EQ(p.text(11), "\xEF\xBF\xBD");
+  EXPECT_EQ(p.text(12), "\u00C1 \u00CD \u00CF \u00D0 \u00DD");
+  EXPECT_EQ(p.text(13), "\uFFFD");
+  EXPECT_EQ(p.text(14), "\u00C3\u00A9 \u20AC");  // valid Windows-1252 stays Windows-1252
 
   SubnodeList none;
   std::uint32_t next = 0x1001F;

@@ -69,6 +69,14 @@ TEST_F(ToolRecordsTest, PolicyRecordsFactsAndTheAuthorityStampsTheNextSeal) {
     EXPECT_EQ(result.status, 2) << wrong.back();
     EXPECT_EQ(result.err.find("pass word"), std::string::npos) << result.err;
   }
+  // A refused address is repeated without any part of its password.
+  for (const std::string password : {"SeCr,C3", "SeCr@C3", "SeCr:C3", "SeCr%C3", "SeCr/C3", "Se@Cr,C3"}) {
+    result = runTool({"policy", archive.string(), "--timestamp-authority", "ftp://u3:" + password + "@tsa.example"});
+    EXPECT_EQ(result.status, 2) << password;
+    EXPECT_NE(result.err.find("not \"ftp://tsa.example\""), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("SeCr"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("C3"), std::string::npos) << result.err;
+  }
   EXPECT_EQ(meta("timestamp_authority"), url) << "a refused call changes nothing";
 }
 

@@ -230,7 +230,8 @@ TEST_F(ScheduledSync, HandsTheRunToTheWindowThatHasTheArchive) {
   EXPECT_TRUE(lines[0].endsWith(QStringLiteral("; handed to it")));
   EXPECT_EQ(lines[1], QStringLiteral("scheduled sync: Vellumbox recorded the run"));
   ASSERT_TRUE(processEventsUntil([&] { return !model->activity(); }));
-  EXPECT_EQ(model->statusLine(), QStringLiteral("Scheduled collection: 1 of 1 account failed — see Accounts"));
+  // No account to collect is no failed account: the run's own failure is said.
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Scheduled collection failed: no IMAP account is configured"));
 
   // Within a minute of that run the window takes no further one: nothing is recorded.
   Finished again = scheduledSync(office, QStringLiteral("1"));

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "ArchiveStore/Catalog/CatalogMailboxes.h"
-#include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
 #include "Foundation/Log.h"
 #include "Foundation/Unicode.h"
@@ -50,39 +49,36 @@ std::int64_t CatalogMailboxes::upsertAccount(const std::string& name, const std:
   std::optional<std::string> normalizedUser;
   if (username) normalizedUser = trimmedSpacesAndTabs(*username);
 
-  // A rename followed by a failing update must not survive on its own.
-  return catalogdetail::atomically(*db_, [&]() -> std::int64_t {
-    if (normalizedHost && !normalizedHost->empty() && normalizedUser && !normalizedUser->empty()) {
-      // The same server and user under another name is the same account.
-      auto rows = db_->query(
-          "SELECT id, name FROM account\n"
-          "WHERE LOWER(host) = ? AND username = ? COLLATE NOCASE\n"
-          "ORDER BY id LIMIT 1",
-          {*normalizedHost, *normalizedUser});
-      if (!rows.empty()) {
-        if (std::optional<std::int64_t> matched = rows.front().integer("id")) {
-          std::optional<std::string> currentName = rows.front().string("name");
-          if (currentName != name) {
-            auto others = db_->scalar("SELECT COUNT(*) FROM account WHERE name = ? AND id <> ?", {name, *matched});
-            if (others.intValue() == std::optional<std::int64_t>(0))
-              db_->run("UPDATE account SET name = ? WHERE id = ?", {name, *matched});
-          }
-          db_->run(
-              "UPDATE account SET kind = ?, host = ?, username = ?, source_path = COALESCE(?, source_path)\n"
-              "WHERE id = ?",
-              {kind, *normalizedHost, *normalizedUser, sourcePath, *matched});
-          return *matched;
+  if (normalizedHost && !normalizedHost->empty() && normalizedUser && !normalizedUser->empty()) {
+    // The same server and user under another name is the same account.
+    auto rows = db_->query(
+        "SELECT id, name FROM account\n"
+        "WHERE LOWER(host) = ? AND username = ? COLLATE NOCASE\n"
+        "ORDER BY id LIMIT 1",
+        {*normalizedHost, *normalizedUser});
+    if (!rows.empty()) {
+      if (std::optional<std::int64_t> matched = rows.front().integer("id")) {
+        std::optional<std::string> currentName = rows.front().string("name");
+        if (currentName != name) {
+          auto others = db_->scalar("SELECT COUNT(*) FROM account WHERE name = ? AND id <> ?", {name, *matched});
+          if (others.intValue() == std::optional<std::int64_t>(0))
+            db_->run("UPDATE account SET name = ? WHERE id = ?", {name, *matched});
         }
+        db_->run(
+            "UPDATE account SET kind = ?, host = ?, username = ?, source_path = COALESCE(?, source_path)\n"
+            "WHERE id = ?",
+            {kind, *normalizedHost, *normalizedUser, sourcePath, *matched});
+        return *matched;
       }
     }
-    db_->run(
-        "INSERT INTO account(name, kind, host, username, source_path, created_at)\n"
-        "VALUES(?, ?, ?, ?, ?, ?)\n"
-        "ON CONFLICT(name) DO UPDATE SET kind=excluded.kind, host=excluded.host,\n"
-        "username=excluded.username, source_path=excluded.source_path",
-        {name, kind, normalizedHost, normalizedUser, sourcePath, Date::now()});
-    return db_->scalar("SELECT id FROM account WHERE name = ?", {name}).intValue().value_or(0);
-  });
+  }
+  db_->run(
+      "INSERT INTO account(name, kind, host, username, source_path, created_at)\n"
+      "VALUES(?, ?, ?, ?, ?, ?)\n"
+      "ON CONFLICT(name) DO UPDATE SET kind=excluded.kind, host=excluded.host,\n"
+      "username=excluded.username, source_path=excluded.source_path",
+      {name, kind, normalizedHost, normalizedUser, sourcePath, Date::now()});
+  return db_->scalar("SELECT id FROM account WHERE name = ?", {name}).intValue().value_or(0);
 }
 
 void CatalogMailboxes::saveAccountSettings(const std::string& name, const std::string& json) {
@@ -255,23 +251,20 @@ std::unordered_map<std::int64_t, CatalogMailboxes::Filing> CatalogMailboxes::mai
 
 std::vector<CatalogMailboxes::MailboxCount> CatalogMailboxes::mailboxBreakdown(const SQLCondition& condition, std::int64_t limit) const {
   // The condition comes from the filter compiler: fixed SQL text and bound values only.
-  // The account is joined so that a filter by account works together with the mailboxes.
   std::string sql =
       "SELECT f.path AS path, COUNT(DISTINCT m.id) AS n\n"
       "FROM message m\n"
       "JOIN message_folder mf ON mf.message_id = m.id AND mf.removed_at IS NULL\n"
       "JOIN folder f ON f.id = mf.folder_id\n"
-      "JOIN account a ON a.id = f.account_id\n"
       "WHERE m.erased = 0 AND " +
       condition.clause() +
       "\n"
       "GROUP BY f.path\n"
       "ORDER BY n DESC\n"
-      "LIMIT ?";
-  SQLParameters parameters = condition.bindings();
-  parameters.emplace_back(limit);
+      "LIMIT " +
+      std::to_string(limit);
   std::vector<MailboxCount> result;
-  for (const Row& row : db_->query(sql, parameters))
+  for (const Row& row : db_->query(sql, condition.bindings()))
     result.push_back(MailboxCount{row.string("path").value_or(""), row.integer("n").value_or(0)});
   return result;
 }

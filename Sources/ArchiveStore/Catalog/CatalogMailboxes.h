@@ -52,7 +52,8 @@ class CatalogMailboxes : public virtual CatalogConnection {
   };
 
   // Finds the account on the same server under the same user (renaming it to name when that
-  // name is free) or else inserts or updates the account called name. Gives its id.
+  // name is free) or else inserts or updates the account called name. Gives its id. Runs up
+  // to four statements: a caller runs it inside a transaction or batch.
   std::int64_t upsertAccount(const std::string& name, const std::string& kind,
                              const std::optional<std::string>& host, const std::optional<std::string>& username,
                              const std::optional<std::string>& sourcePath);
@@ -82,7 +83,7 @@ class CatalogMailboxes : public virtual CatalogConnection {
   // Messages without a current membership have no entry.
   std::unordered_map<std::int64_t, Filing> mailboxes(const std::vector<std::int64_t>& messageIDs) const;
   // Unerased messages per mailbox path among those the condition selects, most first. The
-  // condition may refer to m (message), mf (current membership), f (folder) and a (account).
+  // condition may refer to m (message), mf (current membership) and f (folder).
   // A negative limit means no limit.
   std::vector<MailboxCount> mailboxBreakdown(const SQLCondition& condition, std::int64_t limit) const;
 

@@ -115,8 +115,10 @@ MailArchive::ImportStart MailArchive::beginImport(const std::string& sourceName,
   start.logID = catalog_->beginIngest(sourceName);
   journal_->append(AuditAction::importStarted, sourceName,
                    {{"account", options.accountName}, {"estimated", std::to_string(estimatedCount)}});
-  start.accountID = catalog_->upsertAccount(options.accountName, options.accountKind, options.host, options.username,
-                                            options.sourcePath);
+  start.accountID = catalog_->inTransaction([&] {
+    return catalog_->upsertAccount(options.accountName, options.accountKind, options.host, options.username,
+                                   options.sourcePath);
+  });
   tuneSearchIndexForBulkInsertLocked(true);
   // The batches commit back to back: their checkpoints run beside them until the end.
   if (!importCheckpoints_) importCheckpoints_ = std::make_unique<WALCheckpointer>(catalog_->db());

@@ -154,10 +154,12 @@ WorkMeter MessageRows::meter(std::string name, std::uint64_t size) { return Work
 std::string MessageRows::readAttachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
                                              WorkMeter& meter) {
   std::vector<std::string> names;
+  for (const AttachmentRef& a : attachments)
+    if (a.filename) names.push_back(*a.filename);
+  // The files packed inside an Outlook TNEF part ("winmail.dat") are found by name too,
+  // after the message's own attachments.
   const Bytes& raw = parsed.raw();
   for (const AttachmentRef& a : attachments) {
-    if (a.filename) names.push_back(*a.filename);
-    // The files packed inside an Outlook TNEF part ("winmail.dat") are found by name too.
     if (!TNEF::isTNEFPart(a.mimeType, a.filename) || a.encodedRange.upperBound > raw.size() ||
         a.encodedRange.lowerBound > a.encodedRange.upperBound)
       continue;

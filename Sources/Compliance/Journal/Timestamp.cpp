@@ -35,19 +35,6 @@ TimestampError TimestampError::transport(const std::string& detail) {
   return TimestampError(Kind::transport, LocalizedMessage("Could not reach the time-stamping authority: %@", detail));
 }
 
-TimestampError TimestampError::refused(long httpStatus) {
-  if (httpStatus == 401 || httpStatus == 407)
-    return TimestampError(Kind::refused,
-                          LocalizedMessage("The time-stamping authority was reached and refused the request: HTTP %@ "
-                                           "\u2014 it asks for a user name and password, and none it accepts were "
-                                           "given. Check the credentials saved for it.",
-                                           std::to_string(httpStatus)));
-  return TimestampError(
-      Kind::refused,
-      LocalizedMessage("The time-stamping authority was reached and refused the request: HTTP %@",
-                       std::to_string(httpStatus)));
-}
-
 TimestampError TimestampError::notConfigured() {
   return TimestampError(Kind::notConfigured,
                         LocalizedMessage("No time-stamping authority is configured for this archive."));
@@ -202,7 +189,7 @@ std::string wholeSeconds(double seconds) {
 }  // namespace
 
 TimestampAuthority::TimestampAuthority(const std::string& address) {
-  URLWithoutUserInfo split = splittingUserInfo(address);
+  URLWithoutUserInfo split = splittingTypedUserInfo(address);
   url = std::move(split.address);
   userInfo = std::move(split.userInfo);
 }
@@ -247,7 +234,6 @@ TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
     throw TimestampError::transport(errorBuffer[0] ? std::string(errorBuffer) : http->easy_strerror(result));
   long code = 0;
   http->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
-  if (code >= 400) throw TimestampError::refused(code);
   if (code != 0 && code != 200) throw TimestampError::transport("HTTP " + std::to_string(code));
   if (reply.data.empty()) throw TimestampError::transport("empty reply");
   return readReply(reply.data, digest, url, nonce);
@@ -286,20 +272,12 @@ std::vector<std::string>& list() {
   return l;
 }
 
-// An address a time-stamp request may go to: an absolute http or https URL.
-bool isAuthorityURL(const std::string& text) {
+// A piece of the setting that libcurl reads as an absolute URL.
+bool readsAsURL(const std::string& text) {
   const CurlLibrary* curl = CurlLibrary::load();
   CURLU* handle = curl ? curl->url() : nullptr;
   if (!handle) return false;
-  bool ok = false;
-  if (curl->url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
-    char* scheme = nullptr;
-    if (curl->url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
-      std::string s = unicode::asciiLowercased(scheme);
-      ok = s == "http" || s == "https";
-    }
-    curl->free(scheme);
-  }
+  const bool ok = curl->url_set(handle, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
   curl->url_cleanup(handle);
   return ok;
 }
@@ -350,38 +328,29 @@ std::shared_ptr<TimestampCredentialStore> credentialStore() {
   return storeSlot();
 }
 
-namespace {
-// The addresses of a setting, blanks trimmed. Addresses are separated by commas, but a
-// password may hold one too: a comma still inside an address's authority (after "://",
-// before any "/", "?" or "#") with an "@" ahead of it before the next "://" belongs to the
-// user information, so that no part of a password is ever taken for an address of its own.
-std::vector<std::string> addressesOf(std::string_view setting) {
-  std::vector<std::string> addresses;
+std::vector<std::string> addresses(std::string_view setting) {
+  std::vector<std::string> found;
   std::size_t start = 0;
   for (std::size_t at = 0; at <= setting.size(); ++at) {
     if (at < setting.size() && setting[at] != ',') continue;
     if (at < setting.size()) {
-      const std::string_view piece = setting.substr(start, at - start);
-      const std::size_t scheme = piece.find("://");
-      const bool inAuthority =
-          scheme != std::string_view::npos && piece.find_first_of("/?#", scheme + 3) == std::string_view::npos;
+      const bool address = setting.substr(start, at - start).find("://") != std::string_view::npos;
       const std::string_view rest = setting.substr(at + 1);
       const std::size_t sign = rest.find('@');
-      if (inAuthority && sign != std::string_view::npos && sign < rest.find("://")) continue;
+      if (address && sign != std::string_view::npos && sign < rest.find("://")) continue;
     }
-    addresses.push_back(unicode::trimmed(setting.substr(start, at - start)));
+    found.push_back(unicode::trimmed(setting.substr(start, at - start)));
     start = at + 1;
   }
-  return addresses;
+  return found;
 }
-}  // namespace
 
 std::optional<std::string> settingWithoutCredentials(const std::string& setting, TimestampCredentialStore* store) {
   std::string recorded;
   bool moved = false;
-  const std::vector<std::string> addresses = addressesOf(setting);
-  for (std::size_t i = 0; i < addresses.size(); ++i) {
-    URLWithoutUserInfo split = splittingUserInfo(addresses[i]);
+  const std::vector<std::string> pieces = addresses(setting);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    URLWithoutUserInfo split = splittingTypedUserInfo(pieces[i]);
     if (split.userInfo) {
       if (!store || split.address.empty() || !store->store(split.address, *split.userInfo)) return std::nullopt;
       moved = true;
@@ -398,8 +367,8 @@ std::vector<std::string> fromSetting(const std::optional<std::string>& setting,
   std::string whole = unicode::trimmed(*setting);
   if (whole.empty() || whole == "none") return {};
   std::vector<std::string> found;
-  for (std::string& address : addressesOf(*setting))
-    if (!address.empty() && isAuthorityURL(address)) found.push_back(std::move(address));
+  for (std::string& address : addresses(*setting))
+    if (!address.empty() && readsAsURL(address)) found.push_back(std::move(address));
   if (found.empty()) return authorities();
   return found;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -18,14 +19,11 @@ namespace vb {
 
 class TimestampError : public TranslatableError {
  public:
-  enum class Kind { rejected, malformed, transport, notConfigured, imprintMismatch, nonceMismatch, refused };
+  enum class Kind { rejected, malformed, transport, notConfigured, imprintMismatch, nonceMismatch };
 
   static TimestampError rejected(std::uint64_t status, std::optional<std::string> text);
   static TimestampError malformed(const std::string& detail);
   static TimestampError transport(const std::string& detail);
-  // The authority answered with an HTTP error status: it was reached and said no (401 and
-  // 407: to credentials it did not accept, or to none).
-  static TimestampError refused(long httpStatus);
   static TimestampError notConfigured();
   static TimestampError imprintMismatch();
   static TimestampError nonceMismatch();
@@ -67,7 +65,8 @@ struct TimestampAuthority {
   // kilobytes.
   static constexpr std::size_t maximumReplySize = 1 << 20;
 
-  // A user and password written into the URL become `userInfo`.
+  // A user and password written into the URL become `userInfo`, whatever characters the
+  // password holds.
   explicit TimestampAuthority(const std::string& address);
 
   // The DER TimeStampReq for a SHA-256 digest: version 1, the imprint, the nonce and,
@@ -116,6 +115,10 @@ std::vector<std::string> fromSetting(const std::optional<std::string>& setting,
 // are asked without credentials unless their address carries them.
 void setCredentialStore(std::shared_ptr<TimestampCredentialStore> store);
 std::shared_ptr<TimestampCredentialStore> credentialStore();
+// The addresses of a setting, separated by commas and trimmed of blanks. A comma after an
+// address's "://" with an "@" after it before the next "://" belongs to the user
+// information, so that no part of a password is ever taken for an address of its own.
+std::vector<std::string> addresses(std::string_view setting);
 // The setting's text with the user and password of each address moved into `store`: the
 // text that may be recorded (the same text when no address carries any), or none when a
 // pair could not be kept there (no store, or it refused) and so nothing may be recorded.

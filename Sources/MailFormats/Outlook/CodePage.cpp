@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "Foundation/Unicode.h"
 #include "MailCore/Charset.h"
 
 namespace vb {
@@ -45,11 +46,18 @@ std::string CodePage::decode(ByteView bytes, std::uint32_t codepage) {
     if (auto text = Charset::decodeStrictly(bytes, Charset::Encoding{})) return *text;
   }
   if (auto name = label(codepage)) {
-    if (auto encoding = Charset::encoding(*name)) {
+    // Windows-1252 itself is read by the last step, which tells its unassigned bytes apart.
+    if (auto encoding = Charset::encoding(*name); encoding && encoding->backend != Charset::Encoding::Backend::windows1252) {
       if (auto text = Charset::decodeStrictly(bytes, *encoding)) return *text;
     }
   }
-  return Charset::decodeWindows1252(bytes);
+  return windows1252OrUTF8(bytes);
+}
+
+std::string CodePage::windows1252OrUTF8(ByteView bytes) {
+  if (bytes.find_first_of(std::string_view("\x81\x8D\x8F\x90\x9D", 5)) == ByteView::npos)
+    return Charset::decodeWindows1252(bytes);
+  return unicode::repairUTF8(bytes);
 }
 
 }  // namespace vb

@@ -1,7 +1,7 @@
 #include "MailFormats/Outlook/PSTProperties.h"
 
 #include "Foundation/Unicode.h"
-#include "MailCore/Charset.h"
+#include "MailFormats/Outlook/CodePage.h"
 #include "MailFormats/Outlook/PSTFile.h"
 #include "MailFormats/Outlook/PSTHeap.h"
 
@@ -63,7 +63,7 @@ std::optional<PSTProperties::Value> PSTProperties::Value::decode(std::uint16_t t
     case 0x001F:
       return Value{Text{utf16(bytes)}};
     case 0x001E:
-      return Value{Text{Charset::decodeWindows1252(bytes)}};
+      return Value{Text{CodePage::windows1252OrUTF8(bytes)}};
     case 0x0102:
       return Value{Binary{Bytes(bytes)}};
     default:

@@ -69,15 +69,19 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
   if (accounts.empty() && recovered.empty()) {
     archive.recordScheduledRun(false, 0, std::string(noAccountLine));
     outcome.failures.push_back(noAccountLine);
-    outcome.report.push_back(noAccountLine);
     return outcome;
   }
 
-  auto fail = [&](const std::string& name, const std::string& why) {
-    const std::string line = log::oneLine(name + ": " + why);
+  outcome.accounts = static_cast<std::int64_t>(accounts.size() + recovered.size());
+  std::set<std::string> failedAccounts;
+  auto note = [&](const std::string& line) {
     outcome.failures.push_back(line);
     outcome.report.push_back(line);
     log::warning("scheduled-collection", line);
+  };
+  auto fail = [&](const std::string& name, const std::string& why) {
+    if (failedAccounts.insert(name).second) ++outcome.failedAccounts;
+    note(log::oneLine(name + ": " + why));
   };
   for (const std::string& name : recovered) fail(name, recoveredLine);
 
@@ -121,11 +125,7 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
 
   // Stopped (by the user, or by the timer at its time limit): what it did not reach was
   // not collected, which is no success.
-  if (cancel.isCancelled()) {
-    outcome.failures.push_back(stoppedLine);
-    outcome.report.push_back(stoppedLine);
-    log::warning("scheduled-collection", stoppedLine);
-  }
+  if (cancel.isCancelled()) note(stoppedLine);
   // A failed run, or one that stored messages it could not list whole, keeps its lines in
   // the journal.
   std::optional<std::string> detail;
@@ -138,7 +138,7 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
     archive.recordScheduledRun(outcome.succeeded(), outcome.stored, detail);
   } catch (const std::exception& error) {
     // The messages stored stay stored: the run still says what it kept.
-    fail(recordFailureName, errorLine(error));
+    note(log::oneLine(std::string(recordFailureName) + ": " + errorLine(error)));
   }
   return outcome;
 }

@@ -84,8 +84,10 @@ class ScheduledCollection {
   struct Outcome {
     std::int64_t stored = 0;            // messages newly stored over all accounts
     std::int64_t partlyListed = 0;      // of the stored: with parts or addresses left out of the catalog
-    std::vector<std::string> failures;  // one line per account that could not be collected
-    std::vector<std::string> report;    // one line per account, in the order handled
+    std::vector<std::string> failures;  // one line per failure of an account or of the run
+    std::vector<std::string> report;    // one line per account, in the order handled, and its failures
+    std::int64_t accounts = 0;          // accounts handled
+    std::int64_t failedAccounts = 0;    // of those: with at least one failure
     bool succeeded() const { return failures.empty(); }
     friend bool operator==(const Outcome&, const Outcome&) = default;
   };

@@ -65,7 +65,9 @@ int ScheduledStart::run(const std::filesystem::path& archivePath, const Cancella
       throw;
     }
     archive->close();
-    for (const std::string& line : outcome.report) say(output.out, line, false);
+    // A run that handled no account has no account lines: its failure is said instead.
+    for (const std::string& line : outcome.report.empty() ? outcome.failures : outcome.report)
+      say(output.out, line, false);
     say(output.out, scheduledrun::summary(outcome), false);
     return outcome.succeeded() ? 0 : 1;
   } catch (const std::exception& error) {

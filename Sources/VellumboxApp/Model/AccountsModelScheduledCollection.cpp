@@ -73,17 +73,22 @@ void AccountsModel::collectScheduledNow() {
           // A sign-in that an unattended run could not read shows on the schedule screen.
           if (!collected.failures.empty()) refreshCredentialReadability();
           FormatterCache& format = FormatterCache::shared();
-          const auto accounts = static_cast<std::int64_t>(collected.report.size());
-          summary = collected.failures.empty()
-                        ? countedFilledText("Scheduled collection stored %@ new message",
-                                            VB_TRANSLATE_N("Vellumbox", "Scheduled collection stored %@ new messages"),
-                                            collected.stored, {format.count(collected.stored)})
-                        : countedFilledText(
-                              "Scheduled collection: %@ of %@ account failed — see Accounts",
-                              VB_TRANSLATE_N("Vellumbox", "Scheduled collection: %@ of %@ accounts failed — see Accounts"),
-                              accounts,
-                              {format.count(static_cast<std::int64_t>(collected.failures.size())),
-                               format.count(accounts)});
+          if (collected.failures.empty()) {
+            summary = countedFilledText("Scheduled collection stored %@ new message",
+                                        VB_TRANSLATE_N("Vellumbox", "Scheduled collection stored %@ new messages"),
+                                        collected.stored, {format.count(collected.stored)});
+          } else if (collected.failedAccounts > 0) {
+            // Accounts, not lines: one account can fail in several mailboxes.
+            summary = countedFilledText(
+                "Scheduled collection: %@ of %@ account failed — see Accounts",
+                VB_TRANSLATE_N("Vellumbox", "Scheduled collection: %@ of %@ accounts failed — see Accounts"),
+                collected.accounts, {format.count(collected.failedAccounts), format.count(collected.accounts)});
+          } else {
+            // No account failed, the run did: no IMAP account, stopped, or not recorded.
+            std::string lines;
+            for (const std::string& line : collected.failures) lines += (lines.empty() ? "" : "; ") + line;
+            summary = filled(VB_TRANSLATE("Vellumbox", "Scheduled collection failed: %@"), {lines});
+          }
         } catch (const std::exception& error) {
           summary = filled(VB_TRANSLATE("Vellumbox", "Scheduled collection failed: %@"), {localised(error)});
         }

@@ -31,6 +31,7 @@ class MaildirCollection final : public AccountCollection {
  public:
   std::map<std::string, fs::path> maildirs;  // account name -> Maildir
   std::map<std::string, std::vector<std::string>> fetchedLate;  // account name -> what it says it fetched late
+  std::map<std::string, std::vector<std::string>> failedFolders;  // account name -> "path: reason" lines
   std::vector<IMAPServer> servers;
   std::vector<std::string> usernames;
 
@@ -57,6 +58,7 @@ class MaildirCollection final : public AccountCollection {
     });
     archive.sealNow();
     counts.fetchedLate = fetchedLate[accountName];
+    counts.failedFolders = failedFolders[accountName];
     return counts;
   }
 };
@@ -132,7 +134,9 @@ TEST_F(ScheduledCollectionTest, WithoutAnImapAccountTheRunIsRecordedAsFailed) {
   addAccount("old mbox", "mbox", std::nullopt);
   const auto outcome = scheduled.run(*archive);
   EXPECT_EQ(outcome.failures, std::vector<std::string>{"no IMAP account is configured"});
-  EXPECT_EQ(outcome.report, outcome.failures) << "the run says why it failed";
+  EXPECT_TRUE(outcome.report.empty()) << "no account was handled";
+  EXPECT_EQ(outcome.accounts, 0);
+  EXPECT_EQ(outcome.failedAccounts, 0);
   EXPECT_EQ(archive->lastScheduledFailure(), "no IMAP account is configured");
   ASSERT_EQ(runs().size(), 1u);
   EXPECT_EQ(runs()[0].details.at("result"), "failed");
@@ -196,6 +200,8 @@ TEST_F(ScheduledCollectionTest, EveryAccountIsHandledAndTheRunRecordedWithEachLi
   report.push_back("e work: 3 stored, 2 already held");
   EXPECT_EQ(outcome.report, report);
   EXPECT_EQ(outcome.stored, 3);
+  EXPECT_EQ(outcome.accounts, 5);
+  EXPECT_EQ(outcome.failedAccounts, 4);
 
   // The engine was asked with a server that trusts no unknown certificate.
   ASSERT_EQ(collection.servers.size(), 2u);
@@ -215,6 +221,21 @@ TEST_F(ScheduledCollectionTest, EveryAccountIsHandledAndTheRunRecordedWithEachLi
   EXPECT_EQ(runs()[0].details,
             (AuditEntry::Details{{"result", "failed"}, {"messages", "3"}, {"detail", detail}, {"at", at}}));
   EXPECT_EQ(archive->catalog().stats().messages, 5);
+}
+
+// Accounts are counted once however many of their mailboxes fail.
+TEST_F(ScheduledCollectionTest, AnAccountFailingInTwoMailboxesIsOneFailedAccount) {
+  addAccount("home", "imap", settings("anna"));
+  addAccount("work", "imap", settings("erik"));
+  collection.maildirs["home"] = maildir("home-mail", {1});
+  collection.maildirs["work"] = maildir("work-mail", {2});
+  collection.failedFolders["work"] = {"Sent: refused", "Drafts: refused"};
+
+  const auto outcome = scheduled.run(*archive);
+  EXPECT_EQ(outcome.failures, (std::vector<std::string>{"work: Sent: refused", "work: Drafts: refused"}));
+  EXPECT_EQ(outcome.report.size(), 4u);
+  EXPECT_EQ(outcome.accounts, 2);
+  EXPECT_EQ(outcome.failedAccounts, 1);
 }
 
 TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastFailure) {

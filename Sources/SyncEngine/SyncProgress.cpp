@@ -90,8 +90,9 @@ SyncNote askingAgainRefused(const std::string& folder, std::int64_t messages) {
 
 SyncNote fetchingLate(const std::string& folder, std::int64_t messages) {
   return note(SyncNoteKind::fetchingLate,
-              LocalizedMessage("%1$@: fetching %2$@ message(s) below UIDs already archived that an interrupted "
-                               "collection left out",
+              LocalizedMessage("%1$@: fetching %2$@ message(s) below UIDs already archived that no collection "
+                               "took (an interrupted one left them out, or newer ones were put into the mailbox "
+                               "first, as a restore does)",
                                folder, messages));
 }
 

@@ -20,7 +20,7 @@ enum class SyncNoteKind {
   resuming,            // collection goes on from the first UID not yet archived
   askingAgain,         // messages the server did not send last time are asked for again
   askingAgainRefused,  // messages that came last time and were not archived are asked for again
-  fetchingLate,        // messages below the floor that an interrupted run left out are fetched
+  fetchingLate,        // messages below the floor that no run took (an interrupted one, or a restore) are fetched
   notSent,             // messages the server listed but did not send
   expunged,            // messages deleted on the server before they were collected
   nothingListed,       // the server listed no messages; the mailbox is left as it is

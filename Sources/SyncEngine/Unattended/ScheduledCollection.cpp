@@ -111,7 +111,7 @@ ScheduledCollection::Outcome ScheduledCollection::run(MailArchive& archive,
       if (!counts.notArchived.empty()) line += ", " + std::to_string(counts.notArchived.size()) + " not archived";
       if (!counts.fetchedLate.empty())
         line += ", " + std::to_string(counts.fetchedLate.size()) +
-                " left out by an interrupted collection and collected now (" + firstNames(counts.fetchedLate) + ")";
+                " below messages already archived collected now (" + firstNames(counts.fetchedLate) + ")";
       outcome.report.push_back(line);
       for (const std::string& folder : counts.failedFolders) fail(name, folder);
       for (const std::string& message : counts.notArchived) fail(name, message);

@@ -10,6 +10,7 @@
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "Compliance/CheckNames.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/ISO8601.h"
 #include "RecordsManagementFixture.h"
 
 namespace vb {
@@ -148,6 +149,137 @@ INSTANTIATE_TEST_SUITE_P(Facts, CatalogPutBack, ::testing::ValuesIn(putBacks()),
                          [](const ::testing::TestParamInfo<PutBack>& info) {
                            return std::string(info.param.fact) + (info.param.markerSetByHand ? "MarkerByHand" : "");
                          });
+
+// --- Classes and periods the archive gave after storing, with the catalog or archive.json put back or lost
+
+// 2040-01-01: the inbox's ten years (to 2033) are over, thirty years (to 2053) are not.
+Date midway() { return Date{2208988800}; }
+
+RetentionPolicy withLegalClass(RetentionPolicy policy, const std::string& identifier) {
+  policy.classes.push_back({identifier, "Legal, 30 years", 30, true});
+  RetentionRule rule;
+  rule.id = "legal";
+  rule.name = "Legal mailbox";
+  rule.classIdentifier = identifier;
+  rule.folders = {"Legal"};
+  policy.rules = {rule};
+  return policy;
+}
+
+RetentionPolicy lengthened(RetentionPolicy policy) {
+  policy.defaultClass.years = 30;
+  for (RetentionClass& c : policy.classes) c.years = 30;
+  return policy;
+}
+
+struct Retained {
+  const char* name;
+  std::function<void(JournalHeldAgainst&, MailArchive&)> given;  // what the archive gives
+  std::vector<std::string> putBack;  // files saved before `given` and put back after it
+  bool catalogLost;
+  // The opening's notice, and whether disposal and recomputation wait for the policy to be saved again.
+  const char* notice;
+  bool policyRefused;
+  // After the rebuild and, where refused, the policy saved again: the Legal messages' class
+  // and keep-until year, and how many of the 20 messages a disposal as of 2040 erases.
+  const char* legalClass;
+  int legalUntil;
+  std::int64_t erased;
+};
+
+class RetainedThroughRebuild : public JournalHeldAgainst, public ::testing::WithParamInterface<Retained> {
+ protected:
+  void expectLegalKept(const Retained& row) {
+    for (std::int64_t id : legal_) {
+      const MessageRow kept = this->row(id);
+      EXPECT_EQ(kept.retentionClass, row.legalClass) << id;
+      ASSERT_TRUE(kept.expiresAt);
+      EXPECT_EQ(iso8601::formatWholeSeconds(*kept.expiresAt).substr(0, 4), std::to_string(row.legalUntil)) << id;
+    }
+  }
+};
+
+TEST_P(RetainedThroughRebuild, KeepsWhatTheArchiveLastGave) {
+  const Retained& row = GetParam();
+  const fs::path saved = scratch_.path() / "saved";
+  fs::create_directories(saved);
+  reopenAfter(archive_, [&](const fs::path& f) {
+    for (const std::string& name : row.putBack) fs::copy_file(f / name, saved / name);
+  });
+  row.given(*this, *archive_);
+  const RetentionPolicy journalled = archive_->manifest().policy;
+  close();
+  for (const std::string& name : row.putBack) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (name + suffix));
+    fs::copy_file(saved / name, folder() / name);
+  }
+  if (row.catalogLost) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+    MailArchive::rebuildCatalogOf(folder());
+    archive_ = std::make_unique<MailArchive>(folder());
+  } else {
+    archive_ = std::make_unique<MailArchive>(folder());
+    // Deep Verify holds each recovery line to the class its message was stored in: a class
+    // given later is no damaged line.
+    const ComplianceReport report = IntegrityVerifier(*archive_).verifyIntegrity(true);
+    for (const ComplianceReport::Check& check : report.checks())
+      if (check.name() == checkName::messageContentHashes) EXPECT_TRUE(check.passed()) << check.detail();
+    archive_->rebuildCatalog();
+  }
+  if (*row.notice) EXPECT_NE(notices().find(row.notice), std::string::npos) << notices();
+  else EXPECT_EQ(notices(), "");
+  EXPECT_EQ(verified(std::string(checkName::auditChain)).outcome(), ComplianceReport::Check::Outcome::passed);
+
+  std::vector<std::int64_t> all = legal_;
+  all.insert(all.end(), other_.begin(), other_.end());
+  if (row.policyRefused) {
+    // Refused on the policy archive.json was put back with, rebuilt catalog or not, until it
+    // is saved again.
+    expectRefusal<ArchiveError>([&] { archive_->disposeApproved(approval(all), midway()); },
+                                ArchiveError::Kind::journalDisagrees);
+    expectRefusal<ArchiveError>([&] { archive_->reclassify(); }, ArchiveError::Kind::journalDisagrees);
+    expectRefusal<ArchiveError>([&] { archive_->recomputeRetentionDates(); }, ArchiveError::Kind::journalDisagrees);
+    close();
+    archive_ = std::make_unique<MailArchive>(folder());
+    EXPECT_NE(notices().find(row.notice), std::string::npos) << notices();
+    archive_->updatePolicy(journalled, "as the journal records it");
+    archive_->recomputeRetentionDates();
+  }
+  expectLegalKept(row);
+  EXPECT_EQ(archive_->disposeApproved(approval(all), midway()).erased, row.erased);
+}
+
+std::vector<Retained> retainedRows() {
+  using T = JournalHeldAgainst;
+  const auto reclassified = [](T&, MailArchive& a) {
+    a.updatePolicy(withLegalClass(a.manifest().policy, "legal30"), "legal mail for 30 years");
+    a.reclassify();
+  };
+  const auto lengthenedEverywhere = [](T&, MailArchive& a) {
+    a.updatePolicy(lengthened(a.manifest().policy), "everything for 30 years");
+    a.recomputeRetentionDates();
+  };
+  const char* policyNotice = "archive.json holds another retention policy than the one the journal last records";
+  return {
+      {"ReclassifiedThenRebuilt", reclassified, {}, false, "", false, "legal30", 2053, 14},
+      {"ReclassifiedThenCatalogLost", reclassified, {}, true, "", false, "legal30", 2053, 14},
+      {"PolicyLengthenedThenArchiveJsonPutBack", lengthenedEverywhere, {"archive.json"}, false, policyNotice, true,
+       "business", 2053, 0},
+      {"PolicyLengthenedThenArchiveJsonAndCatalogPutBack", lengthenedEverywhere, {"archive.json", "catalog.sqlite"},
+       false, policyNotice, true, "business", 2053, 0},
+      {"ClassRemovedWhileInUseThenCatalogLost",
+       [](T&, MailArchive& a) {
+         const RetentionPolicy before = a.manifest().policy;
+         a.updatePolicy(withLegalClass(before, "long30"), "legal mail for 30 years");
+         a.reclassify();
+         a.updatePolicy(before, "the class is withdrawn");
+       },
+       {}, true, "", false, "long30", 2053, 14},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RetainedThroughRebuild, ::testing::ValuesIn(retainedRows()),
+                         [](const ::testing::TestParamInfo<Retained>& info) { return std::string(info.param.name); });
 
 // A read-only opening cannot change the catalog, and honours the journal's holds all the same.
 TEST_F(JournalHeldAgainst, AReadOnlyOpeningHonoursAHoldTheCatalogLacks) {

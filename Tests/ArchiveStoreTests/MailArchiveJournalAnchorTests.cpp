@@ -9,6 +9,7 @@
 
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "Compliance/CheckNames.h"
+#include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/ISO8601.h"
 #include "RecordsManagementFixture.h"
@@ -62,6 +63,19 @@ class JournalHeldAgainst : public RecordsManagementTest {
   }
 
   std::string notices() const { return joinedLines(archive_->interruptedOperationNotices()); }
+
+  // The closed archive's catalog rebuilt: with the catalog lost, by the rebuild that the
+  // opening asks for; else by the opened archive. Open afterwards.
+  void rebuilt(bool catalogLost) {
+    if (catalogLost) {
+      for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+      MailArchive::rebuildCatalogOf(folder());
+      archive_ = std::make_unique<MailArchive>(folder());
+    } else {
+      archive_ = std::make_unique<MailArchive>(folder());
+      archive_->rebuildCatalog();
+    }
+  }
 
   std::vector<std::int64_t> legal_, other_;
 };
@@ -213,22 +227,15 @@ TEST_P(RetainedThroughRebuild, KeepsWhatTheArchiveLastGave) {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (name + suffix));
     fs::copy_file(saved / name, folder() / name);
   }
-  if (row.catalogLost) {
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
-    MailArchive::rebuildCatalogOf(folder());
-    archive_ = std::make_unique<MailArchive>(folder());
-  } else {
-    archive_ = std::make_unique<MailArchive>(folder());
-    // Deep Verify holds each recovery line to the class its message was stored in: a class
-    // given later is no damaged line.
-    const ComplianceReport report = IntegrityVerifier(*archive_).verifyIntegrity(true);
-    for (const ComplianceReport::Check& check : report.checks())
-      if (check.name() == checkName::messageContentHashes) EXPECT_TRUE(check.passed()) << check.detail();
-    archive_->rebuildCatalog();
-  }
+  rebuilt(row.catalogLost);
   if (*row.notice) EXPECT_NE(notices().find(row.notice), std::string::npos) << notices();
   else EXPECT_EQ(notices(), "");
-  EXPECT_EQ(verified(std::string(checkName::auditChain)).outcome(), ComplianceReport::Check::Outcome::passed);
+  // Deep Verify holds each recovery line to the class its message was stored in: a class
+  // given later is no damaged line.
+  const ComplianceReport report = IntegrityVerifier(*archive_).verifyIntegrity(true);
+  for (const ComplianceReport::Check& check : report.checks())
+    if (check.name() == checkName::messageContentHashes || check.name() == checkName::auditChain)
+      EXPECT_TRUE(check.passed()) << check.name() << ": " << check.detail();
 
   std::vector<std::int64_t> all = legal_;
   all.insert(all.end(), other_.begin(), other_.end());
@@ -280,6 +287,38 @@ std::vector<Retained> retainedRows() {
 
 INSTANTIATE_TEST_SUITE_P(Rows, RetainedThroughRebuild, ::testing::ValuesIn(retainedRows()),
                          [](const ::testing::TestParamInfo<Retained>& info) { return std::string(info.param.name); });
+
+// A journal written before its entries listed reclassified messages and carried the policy
+// is still read: the replaced catalog's classes stand, nothing is held against archive.json,
+// and without the catalog a message keeps the class it was stored in.
+class EarlierJournal : public JournalHeldAgainst, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EarlierJournal, IsReadAsFarAsItGoes) {
+  const bool catalogLost = GetParam();
+  archive_->updatePolicy(withLegalClass(archive_->manifest().policy, "legal30"), "legal mail for 30 years");
+  archive_->reclassify();
+  close();
+  const fs::path earlier = scratch_.path() / "earlier.jsonl";
+  {
+    AuditJournal rewritten(earlier);
+    AuditJournal(journalFile()).forEachEntry([&](const AuditEntry& entry) {
+      AuditEntry::Details details = entry.details;
+      std::erase_if(details, [](const auto& detail) { return detail.first == "policy" || detail.first.starts_with("moved"); });
+      rewritten.append(entry.action, entry.subject, details, entry.actor);
+      return true;
+    });
+  }
+  fs::rename(earlier, journalFile());
+  rebuilt(catalogLost);
+  close();
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_EQ(notices().find("archive.json"), std::string::npos) << notices();
+  for (std::int64_t id : legal_) EXPECT_EQ(row(id).retentionClass, catalogLost ? "business" : "legal30") << id;
+  for (std::int64_t id : other_) EXPECT_EQ(row(id).retentionClass, "business") << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, EarlierJournal, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Lost" : "Replaced"; });
 
 // A read-only opening cannot change the catalog, and honours the journal's holds all the same.
 TEST_F(JournalHeldAgainst, AReadOnlyOpeningHonoursAHoldTheCatalogLacks) {

@@ -194,6 +194,8 @@ TEST(DamagedArchive, ARebuildKeepsTheRowsOfMessagesItCannotRead) {
                                     : std::to_string(cut.recordsUnreadable) +
                                           " messages in packs/00000001.pack could not be read: ";
     EXPECT_NE(joinedTexts(cut.remarks).find(counted + damage.cause), std::string::npos) << joinedTexts(cut.remarks);
+    // Said once, with their cause: not as damaged recovery-index lines as well.
+    EXPECT_EQ(cut.linesMended, 0) << joinedTexts(cut.remarks);
     expectArchivedDatesKept();
     archive.close();
 

@@ -246,6 +246,10 @@ TEST_P(RetainedThroughRebuild, KeepsWhatTheArchiveLastGave) {
                                 ArchiveError::Kind::journalDisagrees);
     expectRefusal<ArchiveError>([&] { archive_->reclassify(); }, ArchiveError::Kind::journalDisagrees);
     expectRefusal<ArchiveError>([&] { archive_->recomputeRetentionDates(); }, ArchiveError::Kind::journalDisagrees);
+    // A conversion passes on the journal's policy, not the one put back.
+    const fs::path converted = scratch_.path() / "converted.vellumbox";
+    archive_->convert(converted, CompressionEffort::balanced, std::nullopt, "auditor");
+    EXPECT_EQ(MailArchive(converted, true).manifest().policy.toJSON(), journalled.toJSON());
     close();
     archive_ = std::make_unique<MailArchive>(folder());
     EXPECT_NE(notices().find(row.notice), std::string::npos) << notices();

@@ -1548,8 +1548,12 @@ class MailArchive {
     bool any() const { return reclassified || datesRecomputed; }
   };
   UnsettledRetention retentionUnsettled_;
-  // How archive.json's policy differs from the one the journal last records, when it does.
-  std::optional<std::string> policyUnjournalled_;
+  // The policy the journal last records and how archive.json's differs, when it does.
+  struct UnjournalledPolicy {
+    RetentionPolicy journalled;
+    std::string differences;
+  };
+  std::optional<UnjournalledPolicy> policyUnjournalled_;
   std::int64_t neverCommittedIngests_ = 0;
   bool lockingUnsupported_ = false;
   std::optional<std::string> lockingUnsupportedReason_;

@@ -236,7 +236,7 @@ std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progr
 }
 
 void MailArchive::requirePolicyJournalledLocked() const {
-  if (policyUnjournalled_) throw ArchiveError::policyNotJournalled(*policyUnjournalled_);
+  if (policyUnjournalled_) throw ArchiveError::policyNotJournalled(policyUnjournalled_->differences);
 }
 
 namespace {
@@ -312,13 +312,13 @@ std::optional<std::string> MailArchive::checkJournalledPolicyLocked() {
   // A journal from before entries carried the policy has nothing to hold archive.json to.
   const RetentionPolicy saved = manifest().policy;
   if (!last || last->toJSON() == saved.toJSON()) return std::nullopt;
-  policyUnjournalled_ = policyDifferences(*last, saved);
+  policyUnjournalled_ = UnjournalledPolicy{*last, policyDifferences(*last, saved)};
   if (!readOnly_ && journal_->isWritable())
     journal_->append(AuditAction::integrityFailed, std::string("archive.json"),
                      {{"problem", "archive.json holds another retention policy than the journal last records"},
-                      {"differences", *policyUnjournalled_},
+                      {"differences", policyUnjournalled_->differences},
                       {"refused", "disposal and applying the policy to archived messages"}});
-  return ArchiveError::policyNotJournalled(*policyUnjournalled_).what();
+  return ArchiveError::policyNotJournalled(policyUnjournalled_->differences).what();
 }
 
 std::int64_t MailArchive::expiringSoon(std::int64_t days) {

@@ -436,15 +436,16 @@ constexpr std::array<Five, Finding::kindCount> patterns{{
      "posible"},
     // messagesNotErasable
     {"{count} live messages were stored unencrypted and cannot be erased (GDPR Art. 17); Archive \u25B8 Convert to "
-     "Another Format\u2026 stores them encrypted so that they can be",
+     "Another Format\u2026 stores them encrypted so that they can be erased",
      "{count} aktive Nachrichten wurden unverschl\u00fcsselt gespeichert und k\u00f6nnen nicht gel\u00f6scht werden "
      "(DSGVO Art. 17); Archiv \u25B8 In ein anderes Format umwandeln \u2026 speichert sie verschl\u00fcsselt, damit sie "
-     "es k\u00f6nnen",
+     "gel\u00f6scht werden k\u00f6nnen",
      "{count} messages actifs ont \u00e9t\u00e9 enregistr\u00e9s sans chiffrement et ne peuvent pas \u00eatre "
      "effac\u00e9s (art. 17 RGPD) ; Archive \u25B8 Convertir dans un autre format\u2026 les enregistre chiffr\u00e9s pour "
-     "qu'ils puissent l'\u00eatre",
+     "qu'ils puissent \u00eatre effac\u00e9s",
      "{count} messaggi attivi sono stati salvati senza cifratura e non possono essere cancellati (art. 17 GDPR); "
-     "Archivio \u25B8 Converti in un altro formato\u2026 li salva cifrati perch\u00e9 lo possano essere",
+     "Archivio \u25B8 Converti in un altro formato\u2026 li salva cifrati perch\u00e9 possano essere "
+     "cancellati",
      "{count} mensajes activos se guardaron sin cifrar y no se pueden suprimir (art. 17 RGPD); Archivo \u25B8 "
      "Convertir a otro formato\u2026 los guarda cifrados para que se puedan suprimir"},
 }};

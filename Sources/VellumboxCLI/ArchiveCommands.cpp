@@ -42,8 +42,14 @@ std::string firstLine(const std::string& text) {
   return log::oneLine(line);
 }
 
-void tellInterruptedOperations(const MailArchive& archive) {
-  for (const std::string& notice : archive.interruptedOperationNotices()) warn(firstLine(notice));
+void tellInterruptedOperations(const MailArchive& archive, bool beforeRebuild) {
+  const std::optional<std::string> cut = archive.journalCutNotice();
+  for (const std::string& notice : archive.interruptedOperationNotices())
+    if (beforeRebuild && notice == cut)
+      warn("the audit journal is shorter than, or other than, the one the catalog last saw: the rebuilt catalog "
+           "takes the journal as it is, and what the old catalog showed beyond it is named below");
+    else
+      warn(firstLine(notice));
   const Catalog& catalog = archive.catalog();
   const char* rebuild = "; rebuild it (Archive \u25b8 Rebuild Search Index, or \u201Cvellumbox rebuild\u201D)";
   switch (catalog.searchIndexGap()) {
@@ -161,7 +167,7 @@ Command rebuildCommand() {
                    "): it is rebuilt from the pack files");
             }
             if (archive) {
-              tellInterruptedOperations(*archive);
+              tellInterruptedOperations(*archive, true);
               result = archive->rebuildCatalog(show, cancellation());
               archive->close();
             } else {
@@ -220,9 +226,12 @@ Command mergeKeysCommand() {
                         backup.c_str(), folder.c_str(), counted(merged.messageKeys, "message key", "message keys").c_str(),
                         counted(merged.attachmentKeys, "attachment key", "attachment keys").c_str(),
                         static_cast<long long>(merged.alreadyHeld), static_cast<long long>(merged.erasedLeftOut));
-            if (merged.attachmentKeysLeftOut > 0)
-              std::printf("%s left out: only erased messages use them, or none does.\n",
-                          counted(merged.attachmentKeysLeftOut, "attachment key", "attachment keys").c_str());
+            if (const std::int64_t ofErased = merged.attachmentKeysOfErased; ofErased > 0)
+              std::printf("%s left out: only erased messages use them.\n",
+                          counted(ofErased, "attachment key", "attachment keys").c_str());
+            if (const std::int64_t unused = merged.attachmentKeysLeftOut - merged.attachmentKeysOfErased; unused > 0)
+              std::printf("%s left out: no message of the archive uses them.\n",
+                          counted(unused, "attachment key", "attachment keys").c_str());
             if (merged.notThisArchives > 0)
               warn(counted(merged.notThisArchives, "key", "keys") + " of the backup were not made with this "
                    "archive's master key and were left out");

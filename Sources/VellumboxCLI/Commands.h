@@ -29,8 +29,9 @@ std::string firstLine(const std::string& text);
 std::string loginName();
 // Right after an archive was opened: one line on stderr for each operation a crash had
 // interrupted that the opening completed or undid, and one when its search index lacks
-// messages or is in an older layout.
-void tellInterruptedOperations(const MailArchive& archive);
+// messages or is in an older layout. Before a catalog rebuild, a journal the opening found
+// cut is said as what the rebuild does about it, not with the rebuild as its remedy.
+void tellInterruptedOperations(const MailArchive& archive, bool beforeRebuild = false);
 // Throws, saying why, when the archive opened read-only (a newer format, or a place that
 // cannot be written): for commands that change it, before they try.
 void requireWritable(const MailArchive& archive);

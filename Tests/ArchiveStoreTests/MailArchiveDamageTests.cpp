@@ -194,6 +194,8 @@ TEST(DamagedArchive, ARebuildKeepsTheRowsOfMessagesItCannotRead) {
                                     : std::to_string(cut.recordsUnreadable) +
                                           " messages in packs/00000001.pack could not be read: ";
     EXPECT_NE(joinedTexts(cut.remarks).find(counted + damage.cause), std::string::npos) << joinedTexts(cut.remarks);
+    // Said once, with their cause: not as damaged recovery-index lines as well.
+    EXPECT_EQ(cut.linesMended, 0) << joinedTexts(cut.remarks);
     expectArchivedDatesKept();
     archive.close();
 
@@ -522,6 +524,61 @@ TEST(DamagedArchive, AKeyMergeAfterARebuildLeavesNoKeyOutThatAKeptMessageNeeds) 
     EXPECT_EQ(again.messageKeys + again.attachmentKeys, 0);
     EXPECT_EQ(again.stillWithoutText, merged.stillWithoutText);
   }
+}
+
+// A key merge stopped during its rebuild has put the key in, and the row is still without
+// its text: merging again finishes the rebuild rather than saying the key is missing.
+TEST(DamagedArchive, AKeyMergeStoppedDuringItsRebuildIsFinishedByTheNextMerge) {
+  ScratchFolder scratch;
+  const std::string raw = plainMessage("Stopped merge");
+  std::int64_t id = 0;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::fast, true);
+    const std::int64_t inbox = makeFolder(*archive);
+    id = archive->ingest(source(raw), inbox).id;
+    archive->ingest(source(plainMessage("Its key stays")), inbox);
+    archive->close();
+  }
+  const fs::path store = scratch.archive() / "keys/content-keys.sqlite";
+  const fs::path backup = scratch.path() / "content-keys-backup.sqlite";
+  fs::copy_file(store, backup);
+  SQLiteDatabase(store.string(), false, false, "test").run("DELETE FROM content_key WHERE message_id = ?", {id});
+  ASSERT_EQ(MailArchive(scratch.archive()).rebuildCatalog().keysUnreadable, 1);
+  {
+    SQLiteDatabase keys(store.string(), false, false, "test");
+    keys.run("ATTACH DATABASE ? AS backup", {backup.string()});
+    keys.run("INSERT INTO content_key SELECT * FROM backup.content_key WHERE message_id = ?", {id});
+  }
+  MailArchive archive(scratch.archive());
+  const MailArchive::KeyStoreMerge merged = archive.mergeKeyStoreBackup(backup);
+  EXPECT_EQ(merged.messageKeys, 0);
+  ASSERT_TRUE(merged.rebuilt);
+  EXPECT_TRUE(merged.stillWithoutText.empty());
+  EXPECT_EQ(archive.rawMessage(id), raw);
+}
+
+// Catalog and key store both lost: merged before the rebuild, the backup's attachment keys
+// all come in, for no catalog can yet say which messages use them.
+TEST(DamagedArchive, AKeyMergeWithoutTheCatalogKeepsEveryAttachmentKey) {
+  ScratchFolder scratch;
+  const std::string raw = multipartMessage("Both lost", base64Body(9000, 71));
+  std::int64_t id = 0;
+  {
+    auto archive = createArchive(scratch.archive(), CompressionEffort::fast, true);
+    id = archive->ingest(source(raw), makeFolder(*archive)).id;
+    archive->close();
+  }
+  const fs::path backup = scratch.path() / "content-keys-backup.sqlite";
+  fs::copy_file(scratch.archive() / "keys/content-keys.sqlite", backup);
+  for (const char* name : {"catalog.sqlite", "keys/content-keys.sqlite"})
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string(name) + suffix));
+  const MailArchive::KeyStoreMerge merged = MailArchive::mergeKeyStoreBackupOf(scratch.archive(), backup);
+  EXPECT_EQ(merged.attachmentKeysLeftOut, 0);
+  EXPECT_EQ(merged.attachmentKeys, 1);
+  ASSERT_TRUE(merged.rebuilt);
+  EXPECT_EQ(merged.rebuilt->keysUnreadable, 0);
+  MailArchive archive(scratch.archive());
+  EXPECT_EQ(archive.rawMessage(id), raw);
 }
 
 // A key-store repair stopped right after it set the damaged store aside leaves no store:

@@ -1,6 +1,8 @@
 // Compression dictionaries of an archive, sealing, and effort and policy changes.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/DictionaryTrainer.h"
@@ -154,7 +156,7 @@ TEST(MailArchiveSealing, EffortAndPolicyChangesAreWrittenAndJournalled) {
   RetentionPolicy unchanged = archive->manifest().policy;
   archive->updatePolicy(unchanged, "review");
   entry = journalEntries(*archive).back();
-  EXPECT_EQ(entry.details.size(), 5u);
+  EXPECT_EQ(entry.details.size(), 6u);
   EXPECT_EQ(entry.details.at("from_regimes"), entry.details.at("to_regimes"));
 
   RetentionPolicy changed = unchanged;
@@ -162,8 +164,11 @@ TEST(MailArchiveSealing, EffortAndPolicyChangesAreWrittenAndJournalled) {
   changed.regimes = {ComplianceRegime::germanGoBD, ComplianceRegime::swissGeBueV};
   archive->updatePolicy(changed, "move");
   entry = journalEntries(*archive).back();
-  EXPECT_EQ(entry.details.size(), 7u);
+  EXPECT_EQ(entry.details.size(), 8u);
   EXPECT_EQ(entry.details.at("to_regimes"), "ch-gebuev,de-gobd");
+  // The policy as archive.json holds it, for the opening to hold archive.json to.
+  EXPECT_EQ(nlohmann::json::parse(entry.details.at("policy")),
+            nlohmann::json::parse(fileio::readFile(scratch.archive() / "archive.json")).at("policy"));
   EXPECT_EQ(entry.details.at("from_financial_year_end_month"), "12");
   EXPECT_EQ(entry.details.at("to_financial_year_end_month"), "6");
   EXPECT_EQ(entry.subject, archive->manifest().archiveID);

@@ -9,7 +9,9 @@
 
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "Compliance/CheckNames.h"
+#include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/ISO8601.h"
 #include "RecordsManagementFixture.h"
 
 namespace vb {
@@ -61,6 +63,19 @@ class JournalHeldAgainst : public RecordsManagementTest {
   }
 
   std::string notices() const { return joinedLines(archive_->interruptedOperationNotices()); }
+
+  // The closed archive's catalog rebuilt: with the catalog lost, by the rebuild that the
+  // opening asks for; else by the opened archive. Open afterwards.
+  void rebuilt(bool catalogLost) {
+    if (catalogLost) {
+      for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+      MailArchive::rebuildCatalogOf(folder());
+      archive_ = std::make_unique<MailArchive>(folder());
+    } else {
+      archive_ = std::make_unique<MailArchive>(folder());
+      archive_->rebuildCatalog();
+    }
+  }
 
   std::vector<std::int64_t> legal_, other_;
 };
@@ -148,6 +163,166 @@ INSTANTIATE_TEST_SUITE_P(Facts, CatalogPutBack, ::testing::ValuesIn(putBacks()),
                          [](const ::testing::TestParamInfo<PutBack>& info) {
                            return std::string(info.param.fact) + (info.param.markerSetByHand ? "MarkerByHand" : "");
                          });
+
+// --- Classes and periods the archive gave after storing, with the catalog or archive.json put back or lost
+
+// 2040-01-01: the inbox's ten years (to 2033) are over, thirty years (to 2053) are not.
+Date midway() { return Date{2208988800}; }
+
+RetentionPolicy withLegalClass(RetentionPolicy policy, const std::string& identifier) {
+  policy.classes.push_back({identifier, "Legal, 30 years", 30, true});
+  RetentionRule rule;
+  rule.id = "legal";
+  rule.name = "Legal mailbox";
+  rule.classIdentifier = identifier;
+  rule.folders = {"Legal"};
+  policy.rules = {rule};
+  return policy;
+}
+
+RetentionPolicy lengthened(RetentionPolicy policy) {
+  policy.defaultClass.years = 30;
+  for (RetentionClass& c : policy.classes) c.years = 30;
+  return policy;
+}
+
+struct Retained {
+  const char* name;
+  std::function<void(JournalHeldAgainst&, MailArchive&)> given;  // what the archive gives
+  std::vector<std::string> putBack;  // files saved before `given` and put back after it
+  bool catalogLost;
+  // The opening's notice, and whether disposal and recomputation wait for the policy to be saved again.
+  const char* notice;
+  bool policyRefused;
+  // After the rebuild and, where refused, the policy saved again: the Legal messages' class
+  // and keep-until year, and how many of the 20 messages a disposal as of 2040 erases.
+  const char* legalClass;
+  int legalUntil;
+  std::int64_t erased;
+};
+
+class RetainedThroughRebuild : public JournalHeldAgainst, public ::testing::WithParamInterface<Retained> {
+ protected:
+  void expectLegalKept(const Retained& row) {
+    for (std::int64_t id : legal_) {
+      const MessageRow kept = this->row(id);
+      EXPECT_EQ(kept.retentionClass, row.legalClass) << id;
+      ASSERT_TRUE(kept.expiresAt);
+      EXPECT_EQ(iso8601::formatWholeSeconds(*kept.expiresAt).substr(0, 4), std::to_string(row.legalUntil)) << id;
+    }
+  }
+};
+
+TEST_P(RetainedThroughRebuild, KeepsWhatTheArchiveLastGave) {
+  const Retained& row = GetParam();
+  const fs::path saved = scratch_.path() / "saved";
+  fs::create_directories(saved);
+  reopenAfter(archive_, [&](const fs::path& f) {
+    for (const std::string& name : row.putBack) fs::copy_file(f / name, saved / name);
+  });
+  row.given(*this, *archive_);
+  const RetentionPolicy journalled = archive_->manifest().policy;
+  close();
+  for (const std::string& name : row.putBack) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (name + suffix));
+    fs::copy_file(saved / name, folder() / name);
+  }
+  rebuilt(row.catalogLost);
+  if (*row.notice) EXPECT_NE(notices().find(row.notice), std::string::npos) << notices();
+  else EXPECT_EQ(notices(), "");
+  // Deep Verify holds each recovery line to the class its message was stored in: a class
+  // given later is no damaged line.
+  const ComplianceReport report = IntegrityVerifier(*archive_).verifyIntegrity(true);
+  for (const ComplianceReport::Check& check : report.checks())
+    if (check.name() == checkName::messageContentHashes || check.name() == checkName::auditChain)
+      EXPECT_TRUE(check.passed()) << check.name() << ": " << check.detail();
+
+  std::vector<std::int64_t> all = legal_;
+  all.insert(all.end(), other_.begin(), other_.end());
+  if (row.policyRefused) {
+    // Refused on the policy archive.json was put back with, rebuilt catalog or not, until it
+    // is saved again.
+    expectRefusal<ArchiveError>([&] { archive_->disposeApproved(approval(all), midway()); },
+                                ArchiveError::Kind::journalDisagrees);
+    expectRefusal<ArchiveError>([&] { archive_->reclassify(); }, ArchiveError::Kind::journalDisagrees);
+    expectRefusal<ArchiveError>([&] { archive_->recomputeRetentionDates(); }, ArchiveError::Kind::journalDisagrees);
+    // A conversion passes on the journal's policy, not the one put back.
+    const fs::path converted = scratch_.path() / "converted.vellumbox";
+    archive_->convert(converted, CompressionEffort::balanced, std::nullopt, "auditor");
+    EXPECT_EQ(MailArchive(converted, true).manifest().policy.toJSON(), journalled.toJSON());
+    close();
+    archive_ = std::make_unique<MailArchive>(folder());
+    EXPECT_NE(notices().find(row.notice), std::string::npos) << notices();
+    archive_->updatePolicy(journalled, "as the journal records it");
+    archive_->recomputeRetentionDates();
+  }
+  expectLegalKept(row);
+  EXPECT_EQ(archive_->disposeApproved(approval(all), midway()).erased, row.erased);
+}
+
+std::vector<Retained> retainedRows() {
+  using T = JournalHeldAgainst;
+  const auto reclassified = [](T&, MailArchive& a) {
+    a.updatePolicy(withLegalClass(a.manifest().policy, "legal30"), "legal mail for 30 years");
+    a.reclassify();
+  };
+  const auto lengthenedEverywhere = [](T&, MailArchive& a) {
+    a.updatePolicy(lengthened(a.manifest().policy), "everything for 30 years");
+    a.recomputeRetentionDates();
+  };
+  const char* policyNotice = "archive.json holds another retention policy than the one the journal last records";
+  return {
+      {"ReclassifiedThenRebuilt", reclassified, {}, false, "", false, "legal30", 2053, 14},
+      {"ReclassifiedThenCatalogLost", reclassified, {}, true, "", false, "legal30", 2053, 14},
+      {"PolicyLengthenedThenArchiveJsonPutBack", lengthenedEverywhere, {"archive.json"}, false, policyNotice, true,
+       "business", 2053, 0},
+      {"PolicyLengthenedThenArchiveJsonAndCatalogPutBack", lengthenedEverywhere, {"archive.json", "catalog.sqlite"},
+       false, policyNotice, true, "business", 2053, 0},
+      {"ClassRemovedWhileInUseThenCatalogLost",
+       [](T&, MailArchive& a) {
+         const RetentionPolicy before = a.manifest().policy;
+         a.updatePolicy(withLegalClass(before, "long30"), "legal mail for 30 years");
+         a.reclassify();
+         a.updatePolicy(before, "the class is withdrawn");
+       },
+       {}, true, "", false, "long30", 2053, 14},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RetainedThroughRebuild, ::testing::ValuesIn(retainedRows()),
+                         [](const ::testing::TestParamInfo<Retained>& info) { return std::string(info.param.name); });
+
+// A journal written before its entries listed reclassified messages and carried the policy
+// is still read: the replaced catalog's classes stand, nothing is held against archive.json,
+// and without the catalog a message keeps the class it was stored in.
+class EarlierJournal : public JournalHeldAgainst, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EarlierJournal, IsReadAsFarAsItGoes) {
+  const bool catalogLost = GetParam();
+  archive_->updatePolicy(withLegalClass(archive_->manifest().policy, "legal30"), "legal mail for 30 years");
+  archive_->reclassify();
+  close();
+  const fs::path earlier = scratch_.path() / "earlier.jsonl";
+  {
+    AuditJournal rewritten(earlier);
+    AuditJournal(journalFile()).forEachEntry([&](const AuditEntry& entry) {
+      AuditEntry::Details details = entry.details;
+      std::erase_if(details, [](const auto& detail) { return detail.first == "policy" || detail.first.starts_with("moved"); });
+      rewritten.append(entry.action, entry.subject, details, entry.actor);
+      return true;
+    });
+  }
+  fs::rename(earlier, journalFile());
+  rebuilt(catalogLost);
+  close();
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_EQ(notices().find("archive.json"), std::string::npos) << notices();
+  for (std::int64_t id : legal_) EXPECT_EQ(row(id).retentionClass, catalogLost ? "business" : "legal30") << id;
+  for (std::int64_t id : other_) EXPECT_EQ(row(id).retentionClass, "business") << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, EarlierJournal, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Lost" : "Replaced"; });
 
 // A read-only opening cannot change the catalog, and honours the journal's holds all the same.
 TEST_F(JournalHeldAgainst, AReadOnlyOpeningHonoursAHoldTheCatalogLacks) {

@@ -1156,6 +1156,8 @@ TEST(RecoveryLines, ARebuildNeverShrinksAHoldOrARetentionPeriodWhateverTheIndexS
       case Expect::keptAsBefore:
         EXPECT_EQ(after, before) << joinedTexts(rebuilt.remarks);
         EXPECT_GT(rebuilt.linesMended, 0) << joinedTexts(rebuilt.remarks);
+        // Records without a line went back to their own mailboxes, and the remarks say so.
+        EXPECT_EQ(joinedTexts(rebuilt.remarks).find("\"Recovered\""), std::string::npos) << joinedTexts(rebuilt.remarks);
         for (const auto& [digest, facts] : before)
           EXPECT_EQ(sha256Hex(archive.rawMessage(*archive.catalog().messageID(digest))), digest);
         break;

@@ -228,6 +228,8 @@ TEST_F(DisposalTest, ReclassificationAndRecomputationRewriteWhatThePolicyNowSays
             (AuditEntry::Details{{"action", "reclassified"},
                                  {"messages", "3"},
                                  {"classes", "business=2,transient=1"},
+                                 {"moved", "1"},
+                                 {"moved:transient", std::to_string(invoice)},
                                  {"deleted", "0"}}));
 
   // A class the policy no longer has keeps its date; half a second is no move.

@@ -351,6 +351,15 @@ ArchiveError ArchiveError::journalledRetentionNotApplied() {
                            "again: Retention Policy \u25B8 Apply to Archived Messages\u2026")};
 }
 
+ArchiveError ArchiveError::policyNotJournalled(const std::string& differences) {
+  return {Kind::journalDisagrees,
+          LocalizedMessage("archive.json holds another retention policy than the one the journal last records (%@): "
+                           "it was put back from a backup or changed by hand. Nothing is disposed of, and retention "
+                           "classes and dates are not applied to archived messages, until the policy is checked and "
+                           "saved again (Retention Policy \u25B8 Save), which journals it.",
+                           differences)};
+}
+
 ArchiveError ArchiveError::busy() {
   return {Kind::busy, LocalizedMessage("The archive is busy with another task. Nothing was changed; try again in a "
                                        "moment.")};

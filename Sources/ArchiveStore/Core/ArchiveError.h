@@ -121,6 +121,9 @@ class ArchiveError : public TranslatableError {
   // Kind journalDisagrees: the journal records retention classes or dates recomputed that
   // the catalog does not show; no disposal until they are recomputed.
   static ArchiveError journalledRetentionNotApplied();
+  // Kind journalDisagrees: archive.json holds another retention policy than the journal last
+  // records (the differences given); no disposal or recomputation until it is saved again.
+  static ArchiveError policyNotJournalled(const std::string& differences);
 
   Kind kind() const { return kind_; }
   // lockedByAnother: who holds the archive open for writing, when the lock says.

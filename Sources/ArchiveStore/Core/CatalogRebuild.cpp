@@ -735,9 +735,11 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   }
   if (!mended_.empty()) {
     std::vector<std::int64_t> ids;
-    for (const std::string& hash : mended_)
+    for (const std::string& hash : mended_) {
+      if (keptWithoutRecord_.count(hash)) continue;
       if (std::optional<std::int64_t> id = catalog.db().scalar("SELECT id FROM message WHERE sha256 = ?", {hash}).intValue())
         ids.push_back(*id);
+    }
     std::sort(ids.begin(), ids.end());
     progress.linesMended = static_cast<std::int64_t>(ids.size());
     if (!ids.empty())
@@ -790,12 +792,17 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
     remarks.push_back({NoteKind::linesUnreadable,
                        LocalizedMessage("%@ recovery-index lines were damaged and could not be read",
                                         progress.unreadableLines)});
-  if (progress.recoveredWithoutLine > 0)
+  if (recoveredToOwnMailbox_ > 0)
+    remarks.push_back({NoteKind::recoveredWithoutLine,
+                       LocalizedMessage("%@ messages that no recovery-index line named were found in the pack files "
+                                        "and restored to the mailboxes the journal and the replaced catalog record",
+                                        recoveredToOwnMailbox_)});
+  if (const std::int64_t unplaced = progress.recoveredWithoutLine - recoveredToOwnMailbox_; unplaced > 0)
     remarks.push_back({NoteKind::recoveredWithoutLine,
                        LocalizedMessage("%1$@ messages that no recovery-index line named were found in the pack files "
                                         "and restored to the mailbox \"%2$@\" of the account \"%3$@\", since their "
                                         "own mailbox is unknown",
-                                        progress.recoveredWithoutLine, recoveredMailbox, recoveredMailbox)});
+                                        unplaced, recoveredMailbox, recoveredMailbox)});
   if (progress.skipped > 0) {
     // Lines, not messages: every message the journal records as stored has its row.
     const std::int64_t messageLines = progress.skipped - skippedBlobLines_;
@@ -1166,7 +1173,7 @@ void CatalogRebuild::restoreRowWithoutText(std::int64_t id, WithoutText why, con
   insert.location = location;
   insert.recordFlags = recordFlags.rawValue;
   insert.dictionaryID = dictionaryID;
-  insert.retentionClass = policy.namedClass(entry.retentionClass).identifier;
+  insert.retentionClass = classNamed(policy, entry.retentionClass).identifier;
   catalog.completeMessage(id, insert);
   catalog.linkMessage(id, folderID, entry.uid, flags, std::nullopt);
   if (why == WithoutText::keyLost) {
@@ -1422,8 +1429,9 @@ bool CatalogRebuild::restore(const RecoveryIndex::Entry& entry, std::int64_t pac
     // The rows, read as the import read them.
     const ArchiveManifest settings = archive_.manifest();
     const RetentionPolicy& policy = settings.policy;
-    // A class chosen at the import that the policy does not list keeps its name.
-    const RetentionClass cls = policy.namedClass(entry.retentionClass);
+    // A class the policy no longer lists keeps its name and the period the journal last
+    // gave it.
+    const RetentionClass cls = classNamed(policy, entry.retentionClass);
     // When the message was archived: the date its placeholder was reserved with. Its
     // origin neither its record nor its line says.
     MessageRows::Arrival arrival{Date::now(), MessageOrigin::received, std::nullopt};

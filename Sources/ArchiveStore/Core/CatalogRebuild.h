@@ -214,6 +214,15 @@ class CatalogRebuild {
     std::optional<std::int64_t> id;  // the latest it was stored under
   };
   std::unordered_map<std::string, JournalledFacts> journalledFacts_;
+  // The class the archive last gave a message after storing it, by message id, as the
+  // reclassification entries list it; none where an entry written before they listed the
+  // messages came later (only the replaced catalog can then say).
+  std::unordered_map<std::int64_t, std::optional<std::string>> reclassifiedTo_;
+  void readReclassification(const AuditEntry& entry);
+  // Every class the journalled policies defined, as the latest of them defined it: a class
+  // the policy in force no longer lists keeps the period the journal last gave it.
+  std::map<std::string, RetentionClass> journalledClasses_;
+  RetentionClass classNamed(const RetentionPolicy& policy, const std::string& identifier) const;
   // The catalog the rebuild replaces: the archive's, or for a catalog the archive could not
   // open, what of it could still be read (none when nothing could).
   std::unique_ptr<Catalog> unopenedCatalog_;
@@ -230,6 +239,9 @@ class CatalogRebuild {
   std::set<std::string> linesFailed_;
   // Digests of the messages heldAgainstRecords mended.
   std::set<std::string> mended_;
+  // Of them, those kept without a record (keepJournalledRows): they are named with the
+  // cause that kept their record away, not as damaged lines.
+  std::set<std::string> keptWithoutRecord_;
   // The mended messages are filed in every mailbox the replaced catalog had them in.
   void fileMendedMessages(Catalog& catalog, std::map<std::string, std::int64_t>& accountIDs,
                           std::map<std::string, std::int64_t>& folderIDs);
@@ -275,6 +287,10 @@ class CatalogRebuild {
   bool restore(const RecoveryIndex::Entry& entry, std::int64_t packID, Catalog& into,
                std::map<std::string, std::int64_t>& accountIDs, std::map<std::string, std::int64_t>& folderIDs,
                RebuildIDs& known);
+
+  // Of the records restored without a line, those the journal or the replaced catalog
+  // gave their own mailbox.
+  std::int64_t recoveredToOwnMailbox_ = 0;
 
   // Records without a line (CatalogRebuildUnnamedRecords.cpp).
   // The account and the mailbox in it that take messages whose own mailbox is unknown.

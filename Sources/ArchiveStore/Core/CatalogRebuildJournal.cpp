@@ -9,6 +9,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/Log.h"
@@ -25,10 +26,35 @@ std::uint64_t fingerprint(const std::string& digest) { return std::hash<std::str
 
 }  // namespace
 
+void CatalogRebuild::readReclassification(const AuditEntry& entry) {
+  const auto action = entry.details.find("action");
+  if (action == entry.details.end() || action->second != "reclassified") return;
+  // Written before reclassifications listed their messages: what it did, only the
+  // replaced catalog can say.
+  if (!entry.details.count("moved")) {
+    for (const auto& [hash, facts] : journalledFacts_)
+      if (facts.id) reclassifiedTo_[*facts.id].reset();
+    return;
+  }
+  const std::string prefix = journalledretention::movedToClassKey;
+  for (const auto& [key, ids] : entry.details)
+    if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0)
+      for (std::int64_t id : splitIDs(ids)) reclassifiedTo_[id] = key.substr(prefix.size());
+}
+
+RetentionClass CatalogRebuild::classNamed(const RetentionPolicy& policy, const std::string& identifier) const {
+  if (std::optional<RetentionClass> listed = policy.retentionClass(identifier)) return *listed;
+  if (const auto journalled = journalledClasses_.find(identifier); journalled != journalledClasses_.end())
+    return journalled->second;
+  return policy.namedClass(identifier);
+}
+
 void CatalogRebuild::readJournalledIngests() {
   ingests_.clear();
   journalledDigests_.clear();
   journalledFacts_.clear();
+  reclassifiedTo_.clear();
+  journalledClasses_.clear();
   const auto noteFolder = [&](const AuditEntry& entry) {
     if (const auto folder = entry.details.find("folder_id"); folder != entry.details.end())
       if (const std::optional<std::int64_t> id = parseInteger<std::int64_t>(folder->second))
@@ -52,6 +78,11 @@ void CatalogRebuild::readJournalledIngests() {
       journalledFacts_.clear();
       packless = 0;
       return true;
+    }
+    if (entry.action == AuditAction::retentionApplied) readReclassification(entry);
+    if (const std::optional<RetentionPolicy> policy = journalledretention::policy(entry)) {
+      journalledClasses_[policy->defaultClass.identifier] = policy->defaultClass;
+      for (const RetentionClass& c : policy->classes) journalledClasses_[c.identifier] = c;
     }
     if (entry.action == AuditAction::messageDuplicate && entry.subject) noteFolder(entry);
     if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
@@ -173,6 +204,7 @@ void CatalogRebuild::keepJournalledRows(Catalog& catalog, Progress& progress,
     entry.folder = old.folder.value_or(recoveredMailbox);
     entry.messageID = ingest.id;
     entry = heldAgainstRecords(std::move(entry), false);
+    keptWithoutRecord_.insert(hash);
     // Offset 0 is the pack's header, where no record starts: a read of the row fails
     // rather than finding another message, until a rebuild with the pack reads it.
     const PackLocation location =
@@ -231,8 +263,12 @@ struct RecordedFacts {
 RecoveryIndex::Entry CatalogRebuild::heldAgainstRecords(RecoveryIndex::Entry entry, bool fromLine) {
   RecordedFacts facts;
   const Catalog* replaced = replacedCatalog();
+  // A class the archive gave the message after storing it, which the line (written at the
+  // storing) cannot know: the journal's reclassification, else the replaced catalog's.
+  std::optional<std::string> laterClass;
   if (const std::optional<MessageRow> row = replacedRow(entry.hash)) {
     if (!row->retentionClass.empty()) facts.classes.push_back(row->retentionClass);
+    if (!row->retentionClass.empty()) laterClass = row->retentionClass;
     try {
       std::vector<Catalog::Membership> memberships = replaced->membership(row->id, true);
       std::stable_partition(memberships.begin(), memberships.end(),
@@ -267,12 +303,18 @@ RecoveryIndex::Entry CatalogRebuild::heldAgainstRecords(RecoveryIndex::Entry ent
   const std::optional<std::int64_t> journalledID =
       journalled != journalledFacts_.end() ? journalled->second.id : std::nullopt;
   const bool idKnown = !journalledID || !entry.messageID || entry.messageID == journalledID;
-  if (fromLine && idKnown && (facts.classes.empty() || classKnown) && (facts.mailboxes.empty() || mailboxKnown))
+  if (journalledID)
+    if (const auto moved = reclassifiedTo_.find(*journalledID); moved != reclassifiedTo_.end() && moved->second)
+      laterClass = moved->second;
+  if (fromLine && idKnown && (facts.classes.empty() || classKnown) && (facts.mailboxes.empty() || mailboxKnown)) {
+    if (laterClass) entry.retentionClass = *laterClass;
     return entry;
+  }
   if (!idKnown) entry.messageID = journalledID;
-  // A line that differs, or no line: the records' class (the catalog's current one first)
-  // and their mailbox, where they have them.
+  // A line that differs, or no line: the records' class and their mailbox, where they
+  // have them.
   if (!facts.classes.empty() && !classKnown) entry.retentionClass = facts.classes.front();
+  if (laterClass) entry.retentionClass = *laterClass;
   if (!facts.mailboxes.empty() && !mailboxKnown && (fromLine || unplaced)) {
     entry.account = facts.mailboxes.front().account;
     entry.folder = facts.mailboxes.front().folder;

@@ -174,8 +174,10 @@ std::int64_t CatalogRebuild::recoverUnnamedRecords(const std::vector<std::int64_
     entry.account = recoveredMailbox;
     entry.blockMember = member;
     if (auto it = ingested.find(hash); it != ingested.end()) entry.messageID = it->second;
-    restore(heldAgainstRecords(std::move(entry), false), record.packID, catalog, accountIDs, folderIDs, known);
+    const RecoveryIndex::Entry held = heldAgainstRecords(std::move(entry), false);
+    restore(held, record.packID, catalog, accountIDs, folderIDs, known);
     ++recovered;
+    if (held.folder != recoveredMailbox || held.account != recoveredMailbox) ++recoveredToOwnMailbox_;
   };
 
   for (const Unnamed& record : unnamed) {

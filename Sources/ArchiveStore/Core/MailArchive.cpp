@@ -404,6 +404,10 @@ void MailArchive::completeInterruptedOperationsLocked() {
         writerMutex_.assertHeld();
         return noteUnsettledRetentionLocked();
       },
+      [&] {
+        writerMutex_.assertHeld();
+        return checkJournalledPolicyLocked();
+      },
       [&]() -> std::optional<std::string> {
         writerMutex_.assertHeld();
         if (readOnly_) return std::nullopt;
@@ -711,7 +715,8 @@ std::unique_ptr<MailArchive> MailArchive::buildNew(const fs::path& folder, const
                              {"signed_by", CodeSignature::current().summary()},
                              {"team", CodeSignature::current().teamIdentifier.value_or("none")},
                              {"dictionary", std::to_string(dictionaryID)},
-                             {"dictionary_sha256", sha256Hex(dictionaryBytes.value_or(Bytes()))}});
+                             {"dictionary_sha256", sha256Hex(dictionaryBytes.value_or(Bytes()))},
+                             {journalledretention::policyKey, journalledretention::policyText(policy)}});
   // Tells this catalog from one put in its place later: while it holds no message it was
   // never lost (see hasLostItsCatalog).
   archive->catalog_->setMeta(createdWithArchiveKey, manifest.archiveID);

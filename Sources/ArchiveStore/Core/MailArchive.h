@@ -279,6 +279,11 @@ class MailArchive {
   // One line per operation that a crash interrupted and the opening finished or undone
   // (a catalog rebuild, an erasure, a legal hold), to be shown to the person. Filled while opening only.
   const std::vector<std::string>& interruptedOperationNotices() const { return interruptedOperationNotices_; }
+  // Of them, the one saying the journal is shorter than, or other than, the one the catalog
+  // saw; none when it is not.
+  std::optional<std::string> journalCutNotice() const {
+    return journalCut_ ? std::optional<std::string>(journalCut_->error().what()) : std::nullopt;
+  }
 
   // =====================================================================================
   // Sealing, compression effort and policy changes (MailArchiveSealing.cpp)
@@ -619,8 +624,10 @@ class MailArchive {
     std::int64_t attachmentKeys = 0;   // attachment keys added
     std::int64_t alreadyHeld = 0;      // keys the store held already
     std::int64_t erasedLeftOut = 0;    // keys of erased messages, left out
-    // Attachment keys left out: only erased messages are known to use them, or none does.
+    // Attachment keys left out: only erased messages are known to use them, or none does;
+    // of them, those erased messages use.
     std::int64_t attachmentKeysLeftOut = 0;
+    std::int64_t attachmentKeysOfErased = 0;
     std::int64_t notThisArchives = 0;  // keys the master key does not unwrap, left out
     // The catalog's messages whose keys were added and whose text can be read again, ascending.
     std::vector<std::int64_t> readableAgain;
@@ -1368,6 +1375,14 @@ class MailArchive {
   // At a writable opening: retention classes or dates the journal records recomputed since
   // the catalog last looked hold back every disposal until they are recomputed again.
   std::optional<std::string> noteUnsettledRetentionLocked() VB_REQUIRES(writerMutex_);
+  // At an opening: archive.json's policy held to the policy the journal last records. A
+  // difference (archive.json put back from a backup) is said, and holds back disposal and
+  // every recomputation of classes and dates until the policy is saved again.
+  std::optional<std::string> checkJournalledPolicyLocked() VB_REQUIRES(writerMutex_);
+  // The catalog's note of the policy the journal last records and the journal's position
+  // it was read to, so that an opening reads only what the journal gained since.
+  static constexpr const char* journalledPolicyKey = "journalled_policy";
+  void requirePolicyJournalledLocked() const VB_REQUIRES(writerMutex_);
   // Throws while the catalog and the journal may disagree about what covers a message: a
   // cut journal, holds not applied, and for a disposal retention changes not applied.
   void requireJournalAgreesLocked(bool disposal) const VB_REQUIRES(writerMutex_);
@@ -1533,6 +1548,12 @@ class MailArchive {
     bool any() const { return reclassified || datesRecomputed; }
   };
   UnsettledRetention retentionUnsettled_;
+  // The policy the journal last records and how archive.json's differs, when it does.
+  struct UnjournalledPolicy {
+    RetentionPolicy journalled;
+    std::string differences;
+  };
+  std::optional<UnjournalledPolicy> policyUnjournalled_;
   std::int64_t neverCommittedIngests_ = 0;
   bool lockingUnsupported_ = false;
   std::optional<std::string> lockingUnsupportedReason_;

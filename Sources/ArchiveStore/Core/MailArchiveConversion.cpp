@@ -66,7 +66,14 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
     ~Listed() { note(false); }
   } listed{*this, fs::absolute(building.path())};
   listed.note(true);
-  std::unique_ptr<MailArchive> converted = buildNew(building.path(), name.value_or(mine.name), mine.policy, effort);
+  // The policy in force is the one the journal records: an archive.json put back from a
+  // backup does not pass its older policy on.
+  RetentionPolicy policy = mine.policy;
+  {
+    WriterMutex::Guard writer(writerMutex_);
+    if (policyUnjournalled_) policy = policyUnjournalled_->journalled;
+  }
+  std::unique_ptr<MailArchive> converted = buildNew(building.path(), name.value_or(mine.name), policy, effort);
 
   testpoint::reach("convert.built");
   ConversionOutcome outcome;

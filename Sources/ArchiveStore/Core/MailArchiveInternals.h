@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "ArchiveStore/Core/PreparedMessage.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/PackError.h"
+#include "Compliance/Journal/AuditEntry.h"
 
 namespace vb {
 
@@ -42,8 +44,26 @@ std::string carriedNoteKey(const std::string& messageHash, const std::string& ot
 
 // Message ids joined with commas, as journal entries list them.
 std::string joinedIDs(const std::vector<std::int64_t>& ids);
+// The message ids of a list joinedIDs wrote; pieces that are no id are left out.
+std::vector<std::int64_t> splitIDs(std::string_view joined);
 // Message ids for a person to read: the first twenty, then how many more there are.
 std::string namedIDs(const std::vector<std::int64_t>& ids);
+
+// What the journal records of the retention policy and the classes it gave messages, so
+// that a rebuild without the catalog and an opening with an archive.json put back from a
+// backup have the policy and the classes the archive last gave.
+namespace journalledretention {
+// The detail of a reclassification entry that lists (as joinedIDs) the messages moved to
+// one class: this prefix, then the class identifier.
+inline constexpr const char* movedToClassKey = "moved:";
+// The detail of "archive.created" and "policy.changed" entries holding the retention
+// policy set then, as archive.json writes it.
+inline constexpr const char* policyKey = "policy";
+std::string policyText(const RetentionPolicy& policy);
+// The policy such an entry records; none for entries of other kinds, for those written
+// before entries carried it, and for one that does not decode.
+std::optional<RetentionPolicy> policy(const AuditEntry& entry);
+}  // namespace journalledretention
 
 // One batch of an import: the writer lock, one journal batch and one catalog transaction
 // from its opening to end(), so that no other writer joins or interleaves with it.

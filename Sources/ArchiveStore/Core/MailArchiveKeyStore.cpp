@@ -100,6 +100,16 @@ std::string joinedIDs(const std::vector<std::int64_t>& ids) {
   return text;
 }
 
+std::vector<std::int64_t> splitIDs(std::string_view joined) {
+  std::vector<std::int64_t> ids;
+  while (!joined.empty()) {
+    const std::size_t comma = std::min(joined.find(','), joined.size());
+    if (const std::optional<std::int64_t> id = parseInteger<std::int64_t>(joined.substr(0, comma))) ids.push_back(*id);
+    joined.remove_prefix(std::min(comma + 1, joined.size()));
+  }
+  return ids;
+}
+
 std::string namedIDs(const std::vector<std::int64_t>& ids) {
   constexpr std::size_t named = 20;
   std::string text;
@@ -574,12 +584,17 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
         // An attachment's key comes back while a kept message uses it or may: a row of the
         // catalog, a record kept without its text that cites it, or one that cannot be read.
         // It stays out only when erased messages alone are known to use it, or none does.
+        // Without its catalog (merged before a rebuild) the archive cannot say which
+        // messages use an attachment: only those erased messages use are left out.
+        const bool catalogLost = catalog_->db().path() == ":memory:";
         const bool used =
             catalog_->selectValue("SELECT refcount FROM blob WHERE hash = ?", {key.blobHash}).intValue().value_or(0) > 0;
+        const bool erasedUseIt = citedByErased.count(key.blobHash) > 0;
         const bool needed = used || textless.cited.count(key.blobHash) ||
-                            (!textless.unread.empty() && !citedByErased.count(key.blobHash));
+                            ((catalogLost || !textless.unread.empty()) && !erasedUseIt);
         if (!needed) {
           ++result.attachmentKeysLeftOut;
+          if (erasedUseIt) ++result.attachmentKeysOfErased;
           continue;
         }
         added.push_back(std::move(key));
@@ -611,11 +626,19 @@ MailArchive::KeyStoreMerge MailArchive::mergeKeyStoreBackup(const fs::path& back
                       {"not_this_archives", std::to_string(result.notThisArchives)},
                       {"readable_again", joinedIDs(result.readableAgain)}});
     // Rows kept without their text get it back from their records once a key they lacked,
-    // the message's or an attachment's, is in.
-    textRestorable = !added.empty() && catalog_->selectValue("SELECT EXISTS(SELECT 1 FROM message WHERE erased = 0 AND "
-                                                             "size = 0)")
-                                               .intValue()
-                                               .value_or(0) != 0;
+    // the message's or an attachment's, is in; and so do rows whose key was in already,
+    // left without their text by a rebuild that was interrupted.
+    bool withoutText = false, keyHeld = false;
+    catalog_->forEachSelected("SELECT id FROM message WHERE erased = 0 AND size = 0", {}, [&](const Row& row) {
+      withoutText = true;
+      try {
+        keyHeld = keys_->key(row.integer("id").value_or(0)).has_value();
+      } catch (const std::exception& e) {
+        log::warning("archive", std::string("a content key could not be looked up: ") + e.what());
+      }
+      return !keyHeld && added.empty();
+    });
+    textRestorable = withoutText && (keyHeld || !added.empty());
   }
   if (textRestorable) result.rebuilt = rebuildCatalog(progress, cancel);
   // What can be read now is what the merge says: a row still kept without its text (a

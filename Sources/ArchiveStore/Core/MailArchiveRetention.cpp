@@ -2,15 +2,19 @@
 // disposing of an approved list by crypto-shredding, and bringing stored retention classes
 // and expiry dates up to date after the policy changed. Nothing here deletes on its own:
 // disposal needs a person's approval and re-tests every message when it acts.
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/ISO8601.h"
+#include "Foundation/Log.h"
 
 namespace vb {
 
@@ -34,6 +38,24 @@ constexpr const char* liveMessages = "SELECT * FROM message WHERE erased = 0 ORD
 constexpr const char* liveCount = "SELECT COUNT(*) FROM message WHERE erased = 0";
 
 }  // namespace
+
+namespace journalledretention {
+
+std::string policyText(const RetentionPolicy& policy) { return nlohmann::json(policy.toJSON()).dump(); }
+
+std::optional<RetentionPolicy> policy(const AuditEntry& entry) {
+  if (entry.action != AuditAction::archiveCreated && entry.action != AuditAction::policyChanged) return std::nullopt;
+  const auto text = entry.details.find(policyKey);
+  if (text == entry.details.end()) return std::nullopt;
+  try {
+    return RetentionPolicy::fromJSON(nlohmann::ordered_json::parse(text->second));
+  } catch (const std::exception& e) {
+    log::warning("archive", "journal entry " + std::to_string(entry.seq) + " holds no readable policy: " + e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace journalledretention
 
 RetentionOutcome MailArchive::reviewRetention(Date asOf, bool record) {
   const RetentionPolicy policy = manifest().policy;
@@ -100,6 +122,7 @@ DisposalResult MailArchive::disposeApproved(const DisposalApproval& approval, Da
 
   WriterMutex::Guard writer(writerMutex_);
   requireJournalAgreesLocked(true);
+  requirePolicyJournalledLocked();
   // Disposed of only when both the stored expiry and the one the policy in force gives now
   // lie at or before asOf: a policy that lengthened the period saves the message.
   auto stillExpired = [&](const MessageRow& row) {
@@ -113,6 +136,7 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
                                                             const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
+  requirePolicyJournalledLocked();
   const RetentionPolicy policy = manifest().policy;
   SQLiteDatabase& db = catalog_->db();
   const std::int64_t total = countOrZero(db, liveCount);
@@ -121,6 +145,7 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
     std::int64_t id;
     std::string identifier;
     Date expiry;
+    bool classChanged;
   };
   std::vector<Change> changes;
   std::map<std::string, std::int64_t> classes;
@@ -137,7 +162,7 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
     const Date expiry = policy.expiryDate(messageDate(row), row.ingestedAt, retentionClass);
     ++classes[retentionClass.identifier];
     if (retentionClass.identifier != row.retentionClass || row.expiresAt != expiry)
-      changes.push_back({row.id, retentionClass.identifier, expiry});
+      changes.push_back({row.id, retentionClass.identifier, expiry, retentionClass.identifier != row.retentionClass});
     ++done;
     if (progress) progress(done, total);
     return true;
@@ -156,19 +181,29 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
     if (!summary.empty()) summary += ',';
     summary += identifier + "=" + std::to_string(count);
   }
+  AuditEntry::Details details{
+      {"action", "reclassified"}, {"messages", std::to_string(done)}, {"classes", summary}, {"deleted", "0"}};
+  // The messages that changed class, by their new class: a rebuild without this catalog
+  // gives them back the class the archive gave them, not the one they were stored with.
+  std::map<std::string, std::vector<std::int64_t>> moved;
+  for (const Change& change : changes)
+    if (change.classChanged) moved[change.identifier].push_back(change.id);
+  std::size_t movedCount = 0;
+  for (const auto& [identifier, ids] : moved) {
+    details[journalledretention::movedToClassKey + identifier] = joinedIDs(ids);
+    movedCount += ids.size();
+  }
+  details["moved"] = std::to_string(movedCount);
   // Classes and dates now follow the policy in force, whatever an older catalog missed.
   retentionUnsettled_ = {};
-  journal_->append(AuditAction::retentionApplied, std::string("reclassify"),
-                   {{"action", "reclassified"},
-                    {"messages", std::to_string(done)},
-                    {"classes", summary},
-                    {"deleted", "0"}});
+  journal_->append(AuditAction::retentionApplied, std::string("reclassify"), details);
   return classes;
 }
 
 std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progress, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
+  requirePolicyJournalledLocked();
   const RetentionPolicy policy = manifest().policy;
   SQLiteDatabase& db = catalog_->db();
   const std::int64_t total = countOrZero(db, liveCount);
@@ -198,6 +233,92 @@ std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progr
                     {"financial_year_end_month", std::to_string(policy.financialYearEndMonth)},
                     {"deleted", "0"}});
   return static_cast<std::int64_t>(moves.size());
+}
+
+void MailArchive::requirePolicyJournalledLocked() const {
+  if (policyUnjournalled_) throw ArchiveError::policyNotJournalled(policyUnjournalled_->differences);
+}
+
+namespace {
+
+std::string periodText(const std::optional<RetentionClass>& retentionClass) {
+  return retentionClass ? std::to_string(retentionClass->years) : std::string("\u2014");
+}
+
+// What differs, as a person can check it on the Retention Policy sheet: each class whose
+// period differs ("\u201Cbusiness\u201D 30 \u2192 10", the journal's first), then the
+// names archive.json gives the other settings that differ.
+std::string policyDifferences(const RetentionPolicy& journalled, const RetentionPolicy& saved) {
+  std::vector<std::string> items;
+  std::vector<std::string> identifiers{journalled.defaultClass.identifier};
+  for (const RetentionPolicy* policy : {&journalled, &saved})
+    for (const RetentionClass& c : policy->classes)
+      if (std::find(identifiers.begin(), identifiers.end(), c.identifier) == identifiers.end())
+        identifiers.push_back(c.identifier);
+  const auto classIn = [](const RetentionPolicy& policy, const std::string& identifier) {
+    return policy.defaultClass.identifier == identifier ? std::optional(policy.defaultClass)
+                                                        : policy.retentionClass(identifier);
+  };
+  for (const std::string& identifier : identifiers) {
+    const std::optional<RetentionClass> before = classIn(journalled, identifier), now = classIn(saved, identifier);
+    if (before && now && before->years == now->years && before->fromEndOfBusinessYear == now->fromEndOfBusinessYear)
+      continue;
+    items.push_back("\u201C" + identifier + "\u201D " + periodText(before) + " \u2192 " + periodText(now));
+  }
+  const nlohmann::ordered_json before = journalled.toJSON(), now = saved.toJSON();
+  for (const auto& [key, value] : before.items())
+    if (key != "classes" && now.value(key, nlohmann::ordered_json()) != value) items.push_back(key);
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> MailArchive::checkJournalledPolicyLocked() {
+  if (catalog_->db().path() == ":memory:") return std::nullopt;
+  // The catalog notes the last policy up to a journal position: only what the journal
+  // gained since is read. Without the note, or where the journal lacks that position, the
+  // journal is read from its start.
+  std::optional<RetentionPolicy> last;
+  std::optional<JournalPosition> readTo;
+  try {
+    if (const std::optional<std::string> stored = catalog_->metaValue(journalledPolicyKey)) {
+      const nlohmann::ordered_json note = nlohmann::ordered_json::parse(*stored);
+      readTo = JournalPosition{note.at("seq").get<std::int64_t>(), note.at("hash").get<std::string>()};
+      if (const auto policy = note.find("policy"); policy != note.end() && !policy->is_null())
+        last = RetentionPolicy::fromJSON(*policy);
+    }
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("the catalog's note of the journalled policy is unreadable: ") + e.what());
+    readTo.reset();
+  }
+  const auto take = [&](const AuditEntry& entry) {
+    if (std::optional<RetentionPolicy> policy = journalledretention::policy(entry)) last = std::move(policy);
+  };
+  if (!readTo || !journal_->forEachEntryAfter(*readTo, {AuditAction::archiveCreated, AuditAction::policyChanged}, take)) {
+    last.reset();
+    journal_->forEachEntry([&](const AuditEntry& entry) {
+      take(entry);
+      return true;
+    });
+  }
+  const JournalPosition reached = journal_->position();
+  if (!readOnly_ && !(readTo && readTo->seq == reached.seq && readTo->hash == reached.hash)) {
+    nlohmann::ordered_json note{{"seq", reached.seq}, {"hash", reached.hash},
+                                {"policy", last ? last->toJSON() : nlohmann::ordered_json()}};
+    catalog_->setMeta(journalledPolicyKey, note.dump());
+  }
+  // A journal from before entries carried the policy has nothing to hold archive.json to.
+  const RetentionPolicy saved = manifest().policy;
+  if (!last || last->toJSON() == saved.toJSON()) return std::nullopt;
+  policyUnjournalled_ = UnjournalledPolicy{*last, policyDifferences(*last, saved)};
+  if (!readOnly_ && journal_->isWritable())
+    journal_->append(AuditAction::integrityFailed, std::string("archive.json"),
+                     {{"problem", "archive.json holds another retention policy than the journal last records"},
+                      {"differences", policyUnjournalled_->differences},
+                      {"refused", "disposal and applying the policy to archived messages"}});
+  return ArchiveError::policyNotJournalled(policyUnjournalled_->differences).what();
 }
 
 std::int64_t MailArchive::expiringSoon(std::int64_t days) {

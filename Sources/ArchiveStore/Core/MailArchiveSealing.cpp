@@ -1,6 +1,7 @@
 // Sealing the journal, and changes of the compression effort and the policy.
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Foundation/Log.h"
@@ -92,7 +93,12 @@ void MailArchive::updatePolicy(const RetentionPolicy& policy, const std::string&
     details["from_financial_year_end_month"] = std::to_string(old.financialYearEndMonth);
     details["to_financial_year_end_month"] = std::to_string(policy.financialYearEndMonth);
   }
+  // The policy as archive.json now holds it: the journal is what an archive.json put back
+  // from a backup is held to, and what gives a class the policy dropped its period.
+  details[journalledretention::policyKey] = journalledretention::policyText(policy);
   journal_->append(AuditAction::policyChanged, archiveID, details);
+  // Saved and journalled: archive.json and the journal agree again.
+  policyUnjournalled_.reset();
 }
 
 }  // namespace vb

@@ -393,6 +393,17 @@ constexpr Five translations[]{
      "%@ lignes de l'index de r\u00e9cup\u00e9ration \u00e9taient endommag\u00e9es et n'ont pas pu \u00eatre lues",
      "%@ righe dell'indice di ripristino erano danneggiate e non \u00e8 stato possibile leggerle",
      "%@ l\u00edneas del \u00edndice de recuperaci\u00f3n estaban da\u00f1adas y no se pudieron leer"},
+    {"%@ messages that no recovery-index line named were found in the pack files and restored to the mailboxes the "
+     "journal and the replaced catalog record",
+     "%@ Nachrichten, die keine Zeile des Wiederherstellungsindex nannte, wurden in den Paketdateien gefunden und in "
+     "den Postf\u00e4chern wiederhergestellt, die das Protokoll und der ersetzte Katalog verzeichnen",
+     "%@ messages qu'aucune ligne de l'index de r\u00e9cup\u00e9ration ne nommait ont \u00e9t\u00e9 trouv\u00e9s "
+     "dans les fichiers de paquets et restaur\u00e9s dans les bo\u00eetes que le journal et le catalogue "
+     "remplac\u00e9 enregistrent",
+     "%@ messaggi non citati da alcuna riga dell'indice di ripristino sono stati trovati nei file di pacchetto e "
+     "ripristinati nelle caselle che il registro e il catalogo sostituito riportano",
+     "%@ mensajes que ninguna l\u00ednea del \u00edndice de recuperaci\u00f3n nombraba se encontraron en los "
+     "ficheros de paquete y se restauraron en los buzones que recogen el registro y el cat\u00e1logo sustituido"},
     {"%1$@ messages that no recovery-index line named were found in the pack files and restored to the mailbox "
      "\"%2$@\" of the account \"%3$@\", since their own mailbox is unknown",
      "%1$@ Nachrichten, die keine Zeile des Wiederherstellungsindex nannte, wurden in den Paketdateien gefunden und im "
@@ -530,6 +541,28 @@ constexpr Five translations[]{
      "viera por \u00faltima vez (un cat\u00e1logo restaurado desde una copia de seguridad), as\u00ed que no se elimina "
      "nada hasta que se vuelvan a calcular: Pol\u00edtica de conservaci\u00f3n \u25B8 Aplicar a los mensajes "
      "archivados\u2026"},
+    // ArchiveError::policyNotJournalled
+    {"archive.json holds another retention policy than the one the journal last records (%@): it was put back from "
+     "a backup or changed by hand. Nothing is disposed of, and retention classes and dates are not applied to "
+     "archived messages, until the policy is checked and saved again (Retention Policy \u25B8 Save), which journals "
+     "it.",
+     "archive.json enth\u00e4lt eine andere Aufbewahrungsrichtlinie als die, die das Protokoll zuletzt verzeichnet "
+     "(%@): es wurde aus einer Sicherung zur\u00fcckgelegt oder von Hand ge\u00e4ndert. Es wird nichts vernichtet, und "
+     "Aufbewahrungsklassen und -daten werden nicht auf archivierte Nachrichten angewendet, bis die Richtlinie "
+     "gepr\u00fcft und erneut gesichert ist (Aufbewahrungsrichtlinie \u25B8 Sichern), was sie protokolliert.",
+     "archive.json contient une autre politique de conservation que celle que le journal enregistre en dernier "
+     "(%@) : il a \u00e9t\u00e9 restaur\u00e9 depuis une sauvegarde ou modifi\u00e9 \u00e0 la main. Rien n'est "
+     "\u00e9limin\u00e9, et les classes et dates de conservation ne sont pas appliqu\u00e9es aux messages "
+     "archiv\u00e9s, tant que la politique n'est pas v\u00e9rifi\u00e9e et enregistr\u00e9e \u00e0 nouveau "
+     "(Politique de conservation \u25B8 Enregistrer), ce qui la journalise.",
+     "archive.json contiene una politica di conservazione diversa da quella che il registro riporta per ultima "
+     "(%@): \u00e8 stato ripristinato da un backup o modificato a mano. Nulla viene eliminato, e classi e date di "
+     "conservazione non vengono applicate ai messaggi archiviati, finch\u00e9 la politica non viene verificata e "
+     "salvata di nuovo (Politica di conservazione \u25B8 Salva), il che la registra.",
+     "archive.json contiene otra pol\u00edtica de conservaci\u00f3n que la que el registro recoge en \u00faltimo "
+     "lugar (%@): se repuso desde una copia de seguridad o se modific\u00f3 a mano. No se elimina nada, y las clases "
+     "y fechas de conservaci\u00f3n no se aplican a los mensajes archivados, hasta que la pol\u00edtica se revise y "
+     "se vuelva a guardar (Pol\u00edtica de conservaci\u00f3n \u25B8 Guardar), lo que la anota en el registro."},
     {"%1$@: %2$@ no longer here, %3$@ back", "%1$@: %2$@ nicht mehr vorhanden, %3$@ wieder da",
      "%1$@ : %2$@ ne sont plus l\u00e0, %3$@ de retour", "%1$@: %2$@ non pi\u00f9 presenti, %3$@ di nuovo presenti",
      "%1$@: %2$@ ya no est\u00e1n, %3$@ han vuelto"},

@@ -78,6 +78,10 @@ class IntegrityVerifier {
   // of them; the seal numbers the journal's "chain.sealed" entries name.
   Agreement catalogAgainstJournal(std::set<std::int64_t>& journalledSeals);
   std::vector<Check> chainChecks(const Progress& progress);
+  // The seals whose "chain.sealed" entry the journal lacks, each named with what that means:
+  // interrupted before its entry, past the journal's end, or over another journal.
+  std::vector<std::string> sealsWithoutTheirEntry(const std::vector<ChainSeal>& seals,
+                                                  const std::set<std::int64_t>& journalledSeals);
   // Deep: every catalog row's record named by a line of its pack's recovery index with the
   // same digest (and id), and every index line readable; the places that fail.
   std::vector<std::string> recoveryLineFailures();

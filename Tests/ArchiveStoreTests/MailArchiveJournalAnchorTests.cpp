@@ -1,7 +1,7 @@
 // The journal is the record of what the archive must keep. A catalog put back from before
 // a hold, a release, an erasure or a reclassification, with or without its marker set by
 // hand to the journal's end, keeps what the journal records; a journal cut at its end is
-// found by every opening and verification, and nothing is erased, disposed of or sealed
+// found by every opening and verification, and nothing is erased, released, disposed of or sealed
 // over it.
 #include <gtest/gtest.h>
 
@@ -204,7 +204,7 @@ TEST_P(CutJournal, IsFoundEverywhereAndNothingIsErasedDisposedOfOrSealedOverIt) 
   for (int opening = 0; opening < 2; ++opening) {
     SCOPED_TRACE(opening == 0 ? "first opening" : "the next one: the cut is not forgotten");
     archive_ = std::make_unique<MailArchive>(folder());
-    EXPECT_NE(notices().find("Nothing is erased, disposed of or sealed"), std::string::npos) << notices();
+    EXPECT_NE(notices().find("Nothing is erased, released, disposed of or sealed"), std::string::npos) << notices();
     expectRefusal<ArchiveError>([&] { archive_->eraseMessage(other_[0], "GDPR", "dpo"); },
                                 ArchiveError::Kind::journalDisagrees);
     expectRefusal<ArchiveError>([&] { archive_->disposeApproved(approval(other_), asOf()); },

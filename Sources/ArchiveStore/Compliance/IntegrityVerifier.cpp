@@ -220,6 +220,27 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
   return result;
 }
 
+std::vector<std::string> IntegrityVerifier::sealsOfAnotherKey(const std::vector<ChainSeal>& seals,
+                                                              const std::set<std::string>& changedToKeys) {
+  if (seals.empty() || !signingKeyOnDisk()) return {};
+  std::set<std::string> archiveKeys = changedToKeys;
+  try {
+    archiveKeys.insert((*archive_.sealer_).publicKeyBase64());
+  } catch (const std::exception&) {
+    // An unreadable key file fails the seal checks on its own; the seals' keys are not judged.
+    return {};
+  }
+  // The creation's seal was made with the key the archive was made with.
+  archiveKeys.insert(seals.front().publicKey);
+  std::vector<std::string> places;
+  for (const ChainSeal& seal : seals)
+    if (!archiveKeys.count(seal.publicKey))
+      places.push_back("seal " + std::to_string(seal.sealNumber) +
+                       ": signed with a key that is neither the archive's key nor one the journal records it "
+                       "changing to");
+  return places;
+}
+
 std::vector<std::string> IntegrityVerifier::sealsWithoutTheirEntry(const std::vector<ChainSeal>& seals,
                                                                    const std::set<std::int64_t>& journalledSeals) {
   std::vector<const ChainSeal*> unjournalled;
@@ -267,7 +288,8 @@ bool IntegrityVerifier::signingKeyOnDisk() const {
   return std::filesystem::exists((*archive_.sealer_).keyPath(), error);
 }
 
-IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<std::int64_t>& journalledSeals) {
+IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<std::int64_t>& journalledSeals,
+                                                                      std::set<std::string>& changedToKeys) {
   std::optional<MailArchive::JournalShortfall> shortfall;
   // The catalog's state and the journal's length are taken together, under the writer:
   // every change of both (a commit and its entry, an erasure, a hold) is made under it, so
@@ -312,6 +334,9 @@ IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<s
     const bool expectedByThen = entry.seq <= journalLength;
     if (entry.action == AuditAction::chainSealed && entry.subject) {
       if (auto number = parseInteger<std::int64_t>(*entry.subject)) journalledSeals.insert(*number);
+    } else if (entry.action == AuditAction::policyChanged && entry.subject == MailArchive::signingKeySubject &&
+               entry.details.count("to_key")) {
+      changedToKeys.insert(entry.details.at("to_key"));
     } else if (entry.action == AuditAction::messageIngested && entry.subject) {
       journalled.push_back(fingerprint(*entry.subject));
       if (expectedByThen) expected.push_back(journalled.back());
@@ -361,7 +386,8 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   report(progress, 0, 0, 0, {IntegrityPhaseKind::auditChain, LocalizedMessage("Verifying the audit chain")}, true);
   const AuditJournal::VerificationResult chain = archive_.journal().verify();
   std::set<std::int64_t> journalledSeals;
-  const Agreement agreement = catalogAgainstJournal(journalledSeals);
+  std::set<std::string> changedToKeys;
+  const Agreement agreement = catalogAgainstJournal(journalledSeals, changedToKeys);
   // An intact chain is not enough: the catalog must hold what the journal records, and the
   // journal record what the catalog holds, or the journal's end was cut off after its last seal.
   Finding finding = chain.finding ? *chain.finding : Finding::verbatim(chain.message);
@@ -395,6 +421,7 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   for (std::int64_t number : files.badSignatures)
     damaged.push_back("seal " + std::to_string(number) + ": signature does not verify");
   for (std::string& place : sealsWithoutTheirEntry(files.seals, journalledSeals)) damaged.push_back(std::move(place));
+  for (std::string& place : sealsOfAnotherKey(files.seals, changedToKeys)) damaged.push_back(std::move(place));
   // A seal the journal records must be there, also the latest (which is no gap).
   std::set<std::int64_t> present(files.missingNumbers.begin(), files.missingNumbers.end());
   for (const ChainSeal& seal : files.seals) present.insert(seal.sealNumber);

@@ -322,7 +322,7 @@ ArchiveError ArchiveError::holdNeedsWholeSearchIndex() {
 ArchiveError ArchiveError::journalCut(std::int64_t recorded, std::int64_t found) {
   return {Kind::journalDisagrees,
           LocalizedMessage("The audit journal ends at entry %1$@, but the catalog has seen it reach entry %2$@: "
-                           "entries were removed from its end. Nothing is erased, disposed of or sealed until the "
+                           "entries were removed from its end. Nothing is erased, released, disposed of or sealed until the "
                            "journal (chain/journal.jsonl) is put back from a backup, or the catalog is rebuilt "
                            "(Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as it is.",
                            found, recorded)};
@@ -331,7 +331,7 @@ ArchiveError ArchiveError::journalCut(std::int64_t recorded, std::int64_t found)
 ArchiveError ArchiveError::journalReplaced(std::int64_t at) {
   return {Kind::journalDisagrees,
           LocalizedMessage("The audit journal's entry %@ is not the one the catalog has seen there: the journal was "
-                           "cut back and written on, or replaced. Nothing is erased, disposed of or sealed until the "
+                           "cut back and written on, or replaced. Nothing is erased, released, disposed of or sealed until the "
                            "journal (chain/journal.jsonl) is put back from a backup, or the catalog is rebuilt "
                            "(Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as it is.",
                            at)};

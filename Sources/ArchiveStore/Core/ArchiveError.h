@@ -112,7 +112,7 @@ class ArchiveError : public TranslatableError {
   static ArchiveError catalogDamaged(const std::string& path);
 
   // Kind journalDisagrees: the journal ends at `found`, before entry `recorded` the catalog
-  // saw; nothing is erased, disposed of or sealed.
+  // saw; nothing is erased, released, disposed of or sealed.
   static ArchiveError journalCut(std::int64_t recorded, std::int64_t found);
   // Kind journalDisagrees: the journal's entry `at` is not the one the catalog saw there.
   static ArchiveError journalReplaced(std::int64_t at);

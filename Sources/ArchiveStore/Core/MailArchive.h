@@ -1382,6 +1382,7 @@ class MailArchive {
   struct JournalReading {
     std::optional<std::int64_t> brokenAt;  // the entry from which the chain does not verify
     bool markerFound = false;              // the marker's entry is there, with its hash
+    bool markerChained = false;            // and the chain verifies up to it
     std::int64_t lastSeq = 0;
     // Seals the journal records ("chain.sealed"), and those a rebuild took the journal without.
     std::set<std::int64_t> sealsJournalled, sealsLeftBehind;
@@ -1418,6 +1419,10 @@ class MailArchive {
   // For a read-only archive: whether a hold the journal records and the catalog does not
   // show as active covers the message.
   bool heldByJournal(std::int64_t messageID);
+  // Journals a change of the signing key since the last seal ("policy.changed", subject
+  // signingKeySubject, "to_key" the whole new key).
+  void journalSigningKeyChangeLocked() VB_REQUIRES(writerMutex_);
+  static constexpr const char* signingKeySubject = "seal-key";
   // Seals, except over a cut journal (logged): for the seals that follow what keeps mail.
   void sealUnlessJournalCutLocked() VB_REQUIRES(writerMutex_);
   // For a read-only archive, whose catalog cannot be changed: whether the journal records

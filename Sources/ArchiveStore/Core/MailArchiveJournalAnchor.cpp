@@ -117,10 +117,12 @@ MailArchive::JournalReading MailArchive::readJournal(const std::optional<Journal
   std::set<std::int64_t> signedEntries;
   for (const ChainSeal& seal : seals) signedEntries.insert(seal.entryCount);
   const auto fingerprint = [](const std::string& digest) { return std::hash<std::string>{}(digest); };
-  reading.brokenAt = journal_->forEachEntryVerifying([&](const AuditEntry& entry, bool) {
+  reading.brokenAt = journal_->forEachEntryVerifying([&](const AuditEntry& entry, bool chainHolds) {
     reading.lastSeq = entry.seq;
-    if (marker && entry.seq == marker->position.seq && entry.entryHash == marker->position.hash)
+    if (marker && entry.seq == marker->position.seq && entry.entryHash == marker->position.hash) {
       reading.markerFound = true;
+      reading.markerChained = chainHolds;
+    }
     if (signedEntries.count(entry.seq)) reading.hashes.emplace(entry.seq, entry.entryHash);
     reading.holds.read(entry);
     if (entry.action == AuditAction::chainSealed && entry.subject) {
@@ -181,15 +183,21 @@ std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
   std::optional<JournalShortfall> shortfall;
   if (anchored) {
     const std::int64_t seen = anchored->position.seq;
-    if (reading.markerFound && reading.brokenAt && *reading.brokenAt > seen)
+    // A break before the entry the catalog saw is damage the catalog lived with; Verify names it.
+    if (reading.markerFound && reading.markerChained && reading.brokenAt)
       shortfall = JournalShortfall{seen, reading.lastSeq, false, reading.brokenAt, {}};
     else if (!reading.markerFound && reading.brokenAt)
       shortfall = JournalShortfall{seen, reading.lastSeq, false, reading.brokenAt, {}};
-    else if (!reading.markerFound)
-      shortfall = JournalShortfall{seen, reading.lastSeq, reading.lastSeq >= seen, std::nullopt, {}};
   }
   std::vector<ChainSeal> interrupted;
   const std::vector<ChainSeal> lacking = sealsTheJournalLacks(reading, seals, &interrupted);
+  if (anchored && !shortfall && !reading.markerFound) {
+    // Shorter than the catalog saw it: cut, unless a seal signs another entry within it.
+    const bool other = std::any_of(lacking.begin(), lacking.end(),
+                                   [&](const ChainSeal& seal) { return seal.entryCount <= reading.lastSeq; });
+    shortfall = JournalShortfall{anchored->position.seq, reading.lastSeq,
+                                 other || reading.lastSeq >= anchored->position.seq, std::nullopt, {}};
+  }
   if (!shortfall && !lacking.empty()) {
     std::vector<std::int64_t> numbers;
     std::int64_t reached = 0;

@@ -440,45 +440,45 @@ constexpr Five translations[]{
      "%1$@: %2$@ non pi\u00f9 presenti", "%1$@: %2$@ ya no est\u00e1n"},
     // ArchiveError::journalCut
     {"The audit journal ends at entry %1$@, but the catalog has seen it reach entry %2$@: entries were removed from "
-     "its end. Nothing is erased, disposed of or sealed until the journal (chain/journal.jsonl) is put back from a "
+     "its end. Nothing is erased, released, disposed of or sealed until the journal (chain/journal.jsonl) is put back from a "
      "backup, or the catalog is rebuilt (Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as "
      "it is.",
      "Das Protokoll endet bei Eintrag %1$@, der Katalog hat es aber bis Eintrag %2$@ gesehen: An seinem Ende wurden "
-     "Eintr\u00e4ge entfernt. Nichts wird gel\u00f6scht, vernichtet oder versiegelt, bis das Protokoll "
+     "Eintr\u00e4ge entfernt. Nichts wird gel\u00f6scht, freigegeben, vernichtet oder versiegelt, bis das Protokoll "
      "(chain/journal.jsonl) aus einer Sicherung zur\u00fcckgelegt oder der Katalog neu aufgebaut wird (Archiv \u25B8 "
      "Katalog aus den Paketdateien neu aufbauen \u2026), um das Protokoll so zu \u00fcbernehmen, wie es ist.",
      "Le journal s'arr\u00eate \u00e0 l'entr\u00e9e %1$@, mais le catalogue l'a vu atteindre l'entr\u00e9e %2$@ : des "
-     "entr\u00e9es ont \u00e9t\u00e9 retir\u00e9es de sa fin. Rien n'est effac\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant "
+     "entr\u00e9es ont \u00e9t\u00e9 retir\u00e9es de sa fin. Rien n'est effac\u00e9, lib\u00e9r\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant "
      "que le journal (chain/journal.jsonl) n'est pas remis depuis une sauvegarde, ou que le catalogue n'est pas "
      "reconstruit (Archive \u25B8 Reconstruire le catalogue \u00e0 partir des fichiers paquets\u2026) pour prendre le "
      "journal tel qu'il est.",
      "Il registro termina alla voce %1$@, ma il catalogo lo ha visto arrivare alla voce %2$@: dalla sua fine sono "
-     "state tolte delle voci. Nulla viene cancellato, eliminato o sigillato finch\u00e9 il registro "
+     "state tolte delle voci. Nulla viene cancellato, rilasciato, eliminato o sigillato finch\u00e9 il registro "
      "(chain/journal.jsonl) non viene rimesso da un backup, o il catalogo non viene ricostruito (Archivio \u25B8 "
      "Ricostruisci il catalogo dai file pacchetto\u2026) per accettare il registro cos\u00ec com'\u00e8.",
      "El registro termina en la entrada %1$@, pero el cat\u00e1logo lo vio llegar a la entrada %2$@: se quitaron "
-     "entradas de su final. No se suprime, elimina ni sella nada hasta que el registro (chain/journal.jsonl) se "
+     "entradas de su final. No se suprime, libera, elimina ni sella nada hasta que el registro (chain/journal.jsonl) se "
      "reponga desde una copia de seguridad, o el cat\u00e1logo se reconstruya (Archivo \u25B8 Reconstruir el "
      "cat\u00e1logo a partir de los ficheros de paquete\u2026) para aceptar el registro tal como est\u00e1."},
     // ArchiveError::journalReplaced
     {"The audit journal's entry %@ is not the one the catalog has seen there: the journal was cut back and written "
-     "on, or replaced. Nothing is erased, disposed of or sealed until the journal (chain/journal.jsonl) is put back "
+     "on, or replaced. Nothing is erased, released, disposed of or sealed until the journal (chain/journal.jsonl) is put back "
      "from a backup, or the catalog is rebuilt (Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the "
      "journal as it is.",
      "Der Eintrag %@ des Protokolls ist nicht der, den der Katalog dort gesehen hat: Das Protokoll wurde gek\u00fcrzt "
-     "und weitergeschrieben oder ersetzt. Nichts wird gel\u00f6scht, vernichtet oder versiegelt, bis das Protokoll "
+     "und weitergeschrieben oder ersetzt. Nichts wird gel\u00f6scht, freigegeben, vernichtet oder versiegelt, bis das Protokoll "
      "(chain/journal.jsonl) aus einer Sicherung zur\u00fcckgelegt oder der Katalog neu aufgebaut wird (Archiv \u25B8 "
      "Katalog aus den Paketdateien neu aufbauen \u2026), um das Protokoll so zu \u00fcbernehmen, wie es ist.",
      "L'entr\u00e9e %@ du journal n'est pas celle que le catalogue y a vue : le journal a \u00e9t\u00e9 raccourci puis "
-     "prolong\u00e9, ou remplac\u00e9. Rien n'est effac\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant que le journal "
+     "prolong\u00e9, ou remplac\u00e9. Rien n'est effac\u00e9, lib\u00e9r\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant que le journal "
      "(chain/journal.jsonl) n'est pas remis depuis une sauvegarde, ou que le catalogue n'est pas reconstruit (Archive "
      "\u25B8 Reconstruire le catalogue \u00e0 partir des fichiers paquets\u2026) pour prendre le journal tel qu'il est.",
      "La voce %@ del registro non \u00e8 quella che il catalogo vi ha visto: il registro \u00e8 stato accorciato e poi "
-     "proseguito, oppure sostituito. Nulla viene cancellato, eliminato o sigillato finch\u00e9 il registro "
+     "proseguito, oppure sostituito. Nulla viene cancellato, rilasciato, eliminato o sigillato finch\u00e9 il registro "
      "(chain/journal.jsonl) non viene rimesso da un backup, o il catalogo non viene ricostruito (Archivio \u25B8 "
      "Ricostruisci il catalogo dai file pacchetto\u2026) per accettare il registro cos\u00ec com'\u00e8.",
      "La entrada %@ del registro no es la que el cat\u00e1logo vio all\u00ed: el registro se acort\u00f3 y se "
-     "sigui\u00f3 escribiendo, o se sustituy\u00f3. No se suprime, elimina ni sella nada hasta que el registro "
+     "sigui\u00f3 escribiendo, o se sustituy\u00f3. No se suprime, libera, elimina ni sella nada hasta que el registro "
      "(chain/journal.jsonl) se reponga desde una copia de seguridad, o el cat\u00e1logo se reconstruya (Archivo \u25B8 "
      "Reconstruir el cat\u00e1logo a partir de los ficheros de paquete\u2026) para aceptar el registro tal como "
      "est\u00e1."},

@@ -421,7 +421,7 @@ std::optional<std::int64_t> AuditJournal::forEachEntryVerifying(
       if (!brokenAt) brokenAt = expectedSeq;
       return true;
     }
-    if (!brokenAt && chainFault(*entry, expectedSeq, expectedPrevious) != ChainFault::none) brokenAt = entry->seq;
+    if (!brokenAt && chainFault(*entry, expectedSeq, expectedPrevious) != ChainFault::none) brokenAt = expectedSeq;
     if (!brokenAt) {
       expectedPrevious = entry->entryHash;
       ++expectedSeq;

@@ -13,6 +13,8 @@
 #include "ArchiveStore/Core/CatalogRebuild.h"
 #include "Foundation/SHA256.h"
 #include "Compliance/CheckNames.h"
+#include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Sealer.h"
 #include "Foundation/FileIO.h"
 #include "RecordsManagementFixture.h"
 
@@ -524,6 +526,37 @@ TEST_F(JournalHeldAgainst, ASourceWithACutJournalIsConvertedAndTheEntriesSaySo) 
   MailArchive converted(scratch_.path() / "converted");
   EXPECT_TRUE(saysCut(journalEntries(converted), "from_journal"));
   EXPECT_TRUE(saysCut(journalEntries(converted), "source_journal"));
+}
+
+// The archive's own key made anew is a change of key, which Verify accepts; a seal signed
+// with an outsider's key, and chained into the journal, is named.
+TEST_F(JournalHeldAgainst, ASealOfAnOutsidersKeyIsNamedAndTheArchivesChangedKeyIsNot) {
+  const std::string archiveID = archive_->manifest().archiveID;
+  close();
+  fs::remove(folder() / "keys" / "seal.key");
+  archive_ = std::make_unique<MailArchive>(folder());
+  archive_->sealNow();
+  EXPECT_EQ(verified(std::string(checkName::chainSeals)).outcome(), ComplianceReport::Check::Outcome::passed)
+      << verified(std::string(checkName::chainSeals)).detail();
+  EXPECT_EQ(verified(std::string(checkName::signingKeyContinuity)).outcome(),
+            ComplianceReport::Check::Outcome::passed);
+  close();
+  {
+    AuditJournal journal(journalFile());
+    Sealer outsider(archiveID, scratch_.path() / "outsider.key", folder() / "chain" / "seals");
+    const ChainSeal seal = outsider.seal(journal.head(), journal.count(), 20);
+    journal.append(AuditAction::chainSealed, std::to_string(seal.sealNumber),
+                   {{"head", seal.chainHead},
+                    {"entries", std::to_string(seal.entryCount)},
+                    {"messages", "20"},
+                    {"key", seal.publicKey.substr(0, 16)}});
+  }
+  archive_ = std::make_unique<MailArchive>(folder());
+  const ComplianceReport::Check seals = verified(std::string(checkName::chainSeals));
+  EXPECT_EQ(seals.outcome(), ComplianceReport::Check::Outcome::failed);
+  EXPECT_NE(seals.detail().find("neither the archive's key"), std::string::npos) << seals.detail();
+  EXPECT_EQ(verified(std::string(checkName::signingKeyContinuity)).outcome(),
+            ComplianceReport::Check::Outcome::failed);
 }
 
 }  // namespace

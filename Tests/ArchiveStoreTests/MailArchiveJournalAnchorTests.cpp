@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
 #include "Foundation/SHA256.h"
@@ -25,6 +26,13 @@ using namespace archivetest;
 namespace fs = std::filesystem;
 
 constexpr const char* markerKey = "journal_erasures_seen";
+
+ComplianceReport::Check checkIn(const ComplianceReport& report, std::string_view name) {
+  for (const ComplianceReport::Check& check : report.checks())
+    if (check.name() == name) return check;
+  ADD_FAILURE() << "no check " << name;
+  return report.checks().front();
+}
 
 // Public: the rows of the tables below reach into it.
 class JournalHeldAgainst : public RecordsManagementTest {
@@ -59,11 +67,7 @@ class JournalHeldAgainst : public RecordsManagementTest {
   }
 
   ComplianceReport::Check verified(const std::string& name) {
-    const ComplianceReport report = IntegrityVerifier(*archive_).verifyIntegrity(false);
-    for (const ComplianceReport::Check& check : report.checks())
-      if (check.name() == name) return check;
-    ADD_FAILURE() << "no check " << name;
-    return report.checks().front();
+    return checkIn(IntegrityVerifier(*archive_).verifyIntegrity(false), name);
   }
 
   std::string notices() const { return joinedLines(archive_->interruptedOperationNotices()); }
@@ -317,6 +321,8 @@ TEST_P(OlderFolder, IsSeenAtTheOpeningAndNothingIsErasedReleasedOrSealedUntilReb
   const ComplianceReport::Check seals = verified(std::string(checkName::chainSeals));
   EXPECT_EQ(seals.outcome(), ComplianceReport::Check::Outcome::failed);
   EXPECT_NE(seals.detail().find("past the journal's end"), std::string::npos) << seals.detail();
+  const ComplianceReport control = ControlRecords(*archive_).recordControl("Anna", std::nullopt);
+  EXPECT_EQ(checkIn(control, checkName::chainSeals).outcome(), ComplianceReport::Check::Outcome::failed);
   close();
 
   // The remedy named: the rebuild takes the journal as it is, and says which seals it left.
@@ -450,6 +456,8 @@ TEST_F(JournalHeldAgainst, ASealKilledBeforeItsEntryIsCompletedByTheNextOpening)
   EXPECT_EQ(verified(std::string(checkName::chainSeals)).outcome(), ComplianceReport::Check::Outcome::passed)
       << verified(std::string(checkName::chainSeals)).detail();
   EXPECT_EQ(verified(std::string(checkName::auditChain)).outcome(), ComplianceReport::Check::Outcome::passed);
+  const ComplianceReport control = ControlRecords(*archive_).recordControl("Anna", std::nullopt);
+  EXPECT_EQ(checkIn(control, checkName::chainSeals).outcome(), ComplianceReport::Check::Outcome::passed);
   archive_->eraseMessage(other_[0], "GDPR Art. 17", "dpo");
   archive_->sealNow();
   close();

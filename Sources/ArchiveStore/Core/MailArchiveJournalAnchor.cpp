@@ -1,12 +1,15 @@
-// The catalog's marker of how far it reflects the journal, and what an opening does with
-// it. The journal is the record of what the archive must keep; the catalog is a copy that
-// can be put back from a backup, and the journal's end can be cut off. The marker holds
-// the journal's position the catalog last saw (its last seq and that entry's hash) and a
-// digest of the erasures and holds the catalog showed then. So an opening finds a journal
-// shorter than, or other than, the one the catalog saw, and a catalog that is not the one
-// the marker was written for (an older copy, or a marker set by hand) is brought up to the
-// whole journal: its erasures and holds are applied again from the start, which changes
-// nothing where the catalog already shows them.
+// The catalog's marker of how far it reflects the journal, the seal files, and what an
+// opening does with them. The journal is the record of what the archive must keep; the
+// catalog, the key store and the journal itself can be put back from an older backup, and
+// the journal's end can be cut off or other entries added. The marker holds the journal's
+// position the catalog last saw (its last seq and that entry's hash); each seal file holds
+// the seq and hash of the entry it signs, and stays when older files are copied over the
+// folder. An opening reads the whole journal once, verifying its chain: a journal without
+// the marker's entry, whose chain breaks after it, or without an entry a seal signs, is
+// named, and nothing is erased, released, disposed of or sealed over it. The catalog's
+// erasures and holds are held against the whole journal, never against the marker alone,
+// which anyone can set; only a journal whose whole chain verifies is ground for erasing or
+// releasing.
 #include <algorithm>
 
 #include <nlohmann/json.hpp>

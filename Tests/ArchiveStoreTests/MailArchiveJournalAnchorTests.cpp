@@ -72,6 +72,17 @@ class JournalHeldAgainst : public RecordsManagementTest {
 
   std::string notices() const { return joinedLines(archive_->interruptedOperationNotices()); }
 
+  // Over a journal the opening found other than the archive's: no erasure, disposal, release or seal.
+  void refusesWhatWouldLoseRecords(std::int64_t erased, const std::vector<std::int64_t>& disposed,
+                                   const std::string& holdID) {
+    for (const auto& refused : std::vector<std::function<void()>>{
+             [&] { archive_->eraseMessage(erased, "GDPR Art. 17", "dpo"); },
+             [&] { archive_->disposeApproved(approval(disposed), asOf()); },
+             [&] { archive_->releaseHold(holdID, "settled"); },
+             [&] { archive_->sealNow(); }})
+      expectRefusal<ArchiveError>(refused, ArchiveError::Kind::journalDisagrees);
+  }
+
   std::vector<std::int64_t> legal_, other_;
 };
 
@@ -311,12 +322,7 @@ TEST_P(OlderFolder, IsSeenAtTheOpeningAndNothingIsErasedReleasedOrSealedUntilReb
       << notices();
   if (form.keyStoreLive)
     expectRefusal<ArchiveError>([&] { archive_->rawMessage(other_[0]); }, ArchiveError::Kind::erased);
-  for (const auto& refused : std::vector<std::function<void()>>{
-           [&] { archive_->eraseMessage(legal_[0], "GDPR Art. 17", "dpo"); },
-           [&] { archive_->disposeApproved(approval(legal_), asOf()); },
-           [&] { archive_->releaseHold("Old", "settled"); },
-           [&] { archive_->sealNow(); }})
-    expectRefusal<ArchiveError>(refused, ArchiveError::Kind::journalDisagrees);
+  refusesWhatWouldLoseRecords(legal_[0], legal_, "Old");
   EXPECT_FALSE(row(legal_[0]).erased);
   const ComplianceReport::Check seals = verified(std::string(checkName::chainSeals));
   EXPECT_EQ(seals.outcome(), ComplianceReport::Check::Outcome::failed);
@@ -387,12 +393,7 @@ TEST_P(ForeignJournal, IsNamedAndNothingIsErasedOrReleasedOnItsEntries) {
   EXPECT_FALSE(row(other_[2]).erased);
   EXPECT_NO_THROW(archive_->rawMessage(other_[2]));
   EXPECT_EQ(archive_->holds(true).size(), 1u);
-  for (const auto& refused : std::vector<std::function<void()>>{
-           [&] { archive_->eraseMessage(other_[3], "GDPR Art. 17", "dpo"); },
-           [&] { archive_->disposeApproved(approval(other_), asOf()); },
-           [&] { archive_->releaseHold("L", "settled"); },
-           [&] { archive_->sealNow(); }})
-    expectRefusal<ArchiveError>(refused, ArchiveError::Kind::journalDisagrees);
+  refusesWhatWouldLoseRecords(other_[3], other_, "L");
   EXPECT_EQ(verified(std::string(checkName::auditChain)).outcome(), ComplianceReport::Check::Outcome::failed);
 }
 

@@ -60,11 +60,13 @@ constexpr std::array<Five, Finding::kindCount> patterns{{
     {"No seal has been written yet", "Es wurde noch kein Siegel geschrieben", "Aucun sceau n'a encore \u00e9t\u00e9 \u00e9crit",
      "Non \u00e8 ancora stato scritto alcun sigillo", "Todav\u00eda no se ha escrito ning\u00fan sello"},
     // sealsVerify
-    {"{count} seals verify against the archive key; the latest covers {entries} entries",
-     "{count} Siegel lassen sich mit dem Archivschl\u00fcssel pr\u00fcfen; das neueste umfasst {entries} Eintr\u00e4ge",
-     "{count} sceaux sont v\u00e9rifi\u00e9s avec la cl\u00e9 de l'archive ; le dernier couvre {entries} entr\u00e9es",
-     "{count} sigilli risultano verificati con la chiave dell'archivio; l'ultimo copre {entries} voci",
-     "{count} sellos se verifican con la clave del archivo; el \u00faltimo abarca {entries} entradas"},
+    {"{count} seals verify against the key each carries; the latest covers {entries} entries",
+     "{count} Siegel lassen sich mit dem jeweils mitgef\u00fchrten Schl\u00fcssel pr\u00fcfen; das neueste umfasst "
+     "{entries} Eintr\u00e4ge",
+     "{count} sceaux sont v\u00e9rifi\u00e9s avec la cl\u00e9 que chacun contient ; le dernier couvre {entries} "
+     "entr\u00e9es",
+     "{count} sigilli risultano verificati con la chiave che ciascuno contiene; l'ultimo copre {entries} voci",
+     "{count} sellos se verifican con la clave que incorpora cada uno; el \u00faltimo abarca {entries} entradas"},
     // sealsFailVerification
     {"{bad} of {of} seals fail signature verification", "{bad} von {of} Siegeln bestehen die Signaturpr\u00fcfung nicht",
      "{bad} sceaux sur {of} \u00e9chouent \u00e0 la v\u00e9rification de signature",

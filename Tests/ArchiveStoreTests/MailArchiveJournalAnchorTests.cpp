@@ -1,15 +1,21 @@
 // The journal is the record of what the archive must keep. A catalog put back from before
 // a hold, a release, an erasure or a reclassification, with or without its marker set by
 // hand to the journal's end, keeps what the journal records; a journal cut at its end is
-// found by every opening and verification, and nothing is erased, disposed of or sealed
+// found by every opening and verification, and nothing is erased, released, disposed of or sealed
 // over it.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
+#include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
+#include "ArchiveStore/Core/CatalogRebuild.h"
+#include "Foundation/SHA256.h"
 #include "Compliance/CheckNames.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Sealer.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/ISO8601.h"
 #include "RecordsManagementFixture.h"
@@ -21,6 +27,13 @@ using namespace archivetest;
 namespace fs = std::filesystem;
 
 constexpr const char* markerKey = "journal_erasures_seen";
+
+ComplianceReport::Check checkIn(const ComplianceReport& report, std::string_view name) {
+  for (const ComplianceReport::Check& check : report.checks())
+    if (check.name() == name) return check;
+  ADD_FAILURE() << "no check " << name;
+  return report.checks().front();
+}
 
 // Public: the rows of the tables below reach into it.
 class JournalHeldAgainst : public RecordsManagementTest {
@@ -55,11 +68,7 @@ class JournalHeldAgainst : public RecordsManagementTest {
   }
 
   ComplianceReport::Check verified(const std::string& name) {
-    const ComplianceReport report = IntegrityVerifier(*archive_).verifyIntegrity(false);
-    for (const ComplianceReport::Check& check : report.checks())
-      if (check.name() == name) return check;
-    ADD_FAILURE() << "no check " << name;
-    return report.checks().front();
+    return checkIn(IntegrityVerifier(*archive_).verifyIntegrity(false), name);
   }
 
   std::string notices() const { return joinedLines(archive_->interruptedOperationNotices()); }
@@ -75,6 +84,17 @@ class JournalHeldAgainst : public RecordsManagementTest {
       archive_ = std::make_unique<MailArchive>(folder());
       archive_->rebuildCatalog();
     }
+  }
+
+  // Over a journal the opening found other than the archive's: no erasure, disposal, release or seal.
+  void refusesWhatWouldLoseRecords(std::int64_t erased, const std::vector<std::int64_t>& disposed,
+                                   const std::string& holdID) {
+    for (const auto& refused : std::vector<std::function<void()>>{
+             [&] { archive_->eraseMessage(erased, "GDPR Art. 17", "dpo"); },
+             [&] { archive_->disposeApproved(approval(disposed), asOf()); },
+             [&] { archive_->releaseHold(holdID, "settled"); },
+             [&] { archive_->sealNow(); }})
+      expectRefusal<ArchiveError>(refused, ArchiveError::Kind::journalDisagrees);
   }
 
   std::vector<std::int64_t> legal_, other_;
@@ -375,7 +395,7 @@ TEST_P(CutJournal, IsFoundEverywhereAndNothingIsErasedDisposedOfOrSealedOverIt) 
   for (int opening = 0; opening < 2; ++opening) {
     SCOPED_TRACE(opening == 0 ? "first opening" : "the next one: the cut is not forgotten");
     archive_ = std::make_unique<MailArchive>(folder());
-    EXPECT_NE(notices().find("Nothing is erased, disposed of or sealed"), std::string::npos) << notices();
+    EXPECT_NE(notices().find("Nothing is erased, released, disposed of or sealed"), std::string::npos) << notices();
     expectRefusal<ArchiveError>([&] { archive_->eraseMessage(other_[0], "GDPR", "dpo"); },
                                 ArchiveError::Kind::journalDisagrees);
     expectRefusal<ArchiveError>([&] { archive_->disposeApproved(approval(other_), asOf()); },
@@ -428,7 +448,298 @@ TEST_F(JournalHeldAgainst, ASealWithoutItsJournalLineIsNamed) {
   EXPECT_EQ(seals.outcome(), ComplianceReport::Check::Outcome::failed);
   ASSERT_TRUE(seals.finding());
   EXPECT_EQ(seals.finding()->kind(), Finding::Kind::sealsFailChecks) << seals.detail();
-  EXPECT_NE(seals.detail().find("the journal has no entry for it"), std::string::npos) << seals.detail();
+  EXPECT_NE(seals.detail().find("interrupted between its file and its journal entry"), std::string::npos)
+      << seals.detail();
+}
+
+// --- The folder put back from an older backup, under seal files that are newer
+
+// The files a restore puts back; seal files and pack files newer than the backup stay.
+struct FolderPutBack {
+  const char* form;
+  std::vector<const char*> files;
+  bool keyStoreLive;  // the key store is not put back: it still records the erasure
+};
+
+class OlderFolder : public JournalHeldAgainst, public ::testing::WithParamInterface<FolderPutBack> {};
+
+TEST_P(OlderFolder, IsSeenAtTheOpeningAndNothingIsErasedReleasedOrSealedUntilRebuilt) {
+  const FolderPutBack& form = GetParam();
+  archive_->placeHold(hold("Old", pinning(row(other_[5]).sha256)));
+  const fs::path backup = scratch_.path() / "backup";
+  reopenAfter(archive_, [&](const fs::path& f) {
+    for (const char* file : form.files)
+      for (const char* suffix : {"", "-wal"})
+        if (fs::exists(f / (std::string(file) + suffix))) {
+          fs::create_directories((backup / file).parent_path());
+          fs::copy_file(f / (std::string(file) + suffix), backup / (std::string(file) + suffix));
+        }
+  });
+  // After the backup: a hold, an erasure, and seals that sign them.
+  archive_->placeHold(hold("L", legalMailbox()));
+  archive_->eraseMessage(other_[0], "GDPR Art. 17", "dpo");
+  archive_->sealNow();
+  close();
+  for (const char* file : form.files) {
+    for (const char* suffix : {"-wal", "-shm"}) fs::remove(folder() / (std::string(file) + suffix));
+    for (const char* suffix : {"", "-wal"})
+      if (fs::exists(backup / (std::string(file) + suffix)))
+        fs::copy_file(backup / (std::string(file) + suffix), folder() / (std::string(file) + suffix),
+                      fs::copy_options::overwrite_existing);
+  }
+
+  archive_ = std::make_unique<MailArchive>(folder());
+  // Named by the seals, or by the marker of a catalog that saw the journal's newer end.
+  EXPECT_NE(notices().find(form.keyStoreLive && form.files.size() == 1 ? "entries were removed from its end"
+                                                                       : "sign the audit journal as reaching entry"),
+            std::string::npos)
+      << notices();
+  if (form.keyStoreLive)
+    expectRefusal<ArchiveError>([&] { archive_->rawMessage(other_[0]); }, ArchiveError::Kind::erased);
+  refusesWhatWouldLoseRecords(legal_[0], legal_, "Old");
+  EXPECT_FALSE(row(legal_[0]).erased);
+  const ComplianceReport::Check seals = verified(std::string(checkName::chainSeals));
+  EXPECT_EQ(seals.outcome(), ComplianceReport::Check::Outcome::failed);
+  EXPECT_NE(seals.detail().find("past the journal's end"), std::string::npos) << seals.detail();
+  const ComplianceReport control = ControlRecords(*archive_).recordControl("Anna", std::nullopt);
+  EXPECT_EQ(checkIn(control, checkName::chainSeals).outcome(), ComplianceReport::Check::Outcome::failed);
+  close();
+
+  // The remedy named: the rebuild takes the journal as it is, and says which seals it left.
+  CatalogRebuild::ofFolder(folder(), {});
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_EQ(notices().find("sign the audit journal"), std::string::npos) << notices();
+  archive_->sealNow();
+  archive_->eraseMessage(other_[1], "GDPR Art. 17", "dpo");
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(other_[5], "GDPR Art. 17", "dpo"); },
+                              ArchiveError::Kind::onLegalHold);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, OlderFolder,
+    ::testing::Values(
+        FolderPutBack{"WholeFolder",
+                      {"archive.json", "catalog.sqlite", "chain/journal.jsonl", "keys/content-keys.sqlite"},
+                      false},
+        FolderPutBack{"CatalogJournalKeyStore", {"catalog.sqlite", "chain/journal.jsonl", "keys/content-keys.sqlite"}, false},
+        FolderPutBack{"CatalogJournal", {"catalog.sqlite", "chain/journal.jsonl"}, true},
+        FolderPutBack{"JournalOnly", {"chain/journal.jsonl"}, true}),
+    [](const ::testing::TestParamInfo<FolderPutBack>& info) { return std::string(info.param.form); });
+
+// --- Another journal in place of this one, or its entries added: nothing is erased on them
+
+struct OtherJournal {
+  const char* name;
+  bool appended;        // its lines after this journal's, or in its place
+  const char* notice;   // what the opening says was found
+};
+
+class ForeignJournal : public JournalHeldAgainst, public ::testing::WithParamInterface<OtherJournal> {};
+
+TEST_P(ForeignJournal, IsNamedAndNothingIsErasedOrReleasedOnItsEntries) {
+  archive_->placeHold(hold("L", legalMailbox()));
+  close();
+  // Another archive with the same message ids, which released a hold of that id and
+  // erased a message.
+  const fs::path elsewhere = scratch_.path() / "elsewhere";
+  std::size_t stored = 0;
+  {
+    std::unique_ptr<MailArchive> other = MailArchive::create(elsewhere, "Other", recordsPolicy(), CompressionEffort::fast);
+    const std::int64_t legalFolder = makeFolder(*other, "Legal");
+    const std::int64_t inbox = makeFolder(*other);
+    for (int i = 0; i < 20; ++i)
+      other->ingest(source(plainMessage("Elsewhere" + std::to_string(i))), i < 6 ? legalFolder : inbox);
+    stored = journalLines(elsewhere / "chain" / "journal.jsonl").size();
+    other->placeHold(hold("L", legalMailbox()));
+    other->releaseHold("L", "settled");
+    other->eraseMessage(other_[2], "GDPR Art. 17", "dpo");
+    for (int i = 0; i < 30; ++i) other->reviewRetention(asOf(), true);
+    other->close();
+  }
+  const std::vector<std::string> theirs = journalLines(elsewhere / "chain" / "journal.jsonl");
+  std::string text = GetParam().appended ? fileio::readFile(journalFile()) : std::string();
+  for (std::size_t i = GetParam().appended ? stored : 0; i < theirs.size(); ++i) text += theirs[i];
+  fileio::writeFileAtomically(journalFile(), text);
+
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_NE(notices().find(GetParam().notice), std::string::npos) << notices();
+  EXPECT_EQ(notices().find("were erased again"), std::string::npos) << notices();
+  EXPECT_FALSE(row(other_[2]).erased);
+  EXPECT_NO_THROW(archive_->rawMessage(other_[2]));
+  EXPECT_EQ(archive_->holds(true).size(), 1u);
+  refusesWhatWouldLoseRecords(other_[3], other_, "L");
+  EXPECT_EQ(verified(std::string(checkName::auditChain)).outcome(), ComplianceReport::Check::Outcome::failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, ForeignJournal,
+                         ::testing::Values(OtherJournal{"Replaced", false, "not the one the catalog has seen"},
+                                           OtherJournal{"Spliced", true, "entries from elsewhere were added"}),
+                         [](const ::testing::TestParamInfo<OtherJournal>& info) { return std::string(info.param.name); });
+
+// A marker set by hand with the digest of the put-back catalog's own state skips nothing:
+// the opening holds the catalog to the journal itself.
+TEST_F(JournalHeldAgainst, AForgedMarkerDoesNotSkipAHoldOrAnErasure) {
+  const fs::path backup = scratch_.path() / "catalog-before.sqlite";
+  reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
+  archive_->placeHold(hold("L", legalMailbox()));
+  archive_->eraseMessage(other_[0], "GDPR Art. 17", "dpo");
+  close();
+  const std::vector<std::string> lines = journalLines(journalFile());
+  const std::optional<AuditEntry> last = AuditEntry::fromJSONLine(lines.back());
+  ASSERT_TRUE(last);
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  fs::copy_file(backup, folder() / "catalog.sqlite");
+  // The state as the old catalog shows it: no erasure, no hold.
+  changeCatalogFile(folder(), [&](Catalog& c) {
+    c.setMeta(markerKey, nlohmann::json{{"seq", last->seq}, {"hash", last->entryHash},
+                                        {"state", sha256Hex(std::string("erased\nholds"))}}.dump());
+  });
+  archive_ = std::make_unique<MailArchive>(folder());
+  holdIsKept(*this, *archive_);
+  expectRefusal<ArchiveError>([&] { archive_->rawMessage(other_[0]); }, ArchiveError::Kind::erased);
+}
+
+// A seal killed after its file and before its journal entry: said as such, its entry
+// written by the next writable opening, and nothing refused for it.
+TEST_F(JournalHeldAgainst, ASealKilledBeforeItsEntryIsCompletedByTheNextOpening) {
+  archive_->sealNow();
+  close();
+  std::vector<std::string> lines = journalLines(journalFile());
+  lines.pop_back();
+  std::string text;
+  for (const std::string& line : lines) text += line;
+  fileio::writeFileAtomically(journalFile(), text);
+  const std::optional<AuditEntry> last = AuditEntry::fromJSONLine(lines.back());
+  ASSERT_TRUE(last);
+  // The catalog saw the journal end where the kill left it.
+  changeCatalogFile(folder(), [&](Catalog& c) {
+    nlohmann::json marker = nlohmann::json::parse(c.metaValue(markerKey).value());
+    marker["seq"] = last->seq;
+    marker["hash"] = last->entryHash;
+    c.setMeta(markerKey, marker.dump());
+  });
+  {
+    archive_ = std::make_unique<MailArchive>(folder(), true);
+    const ComplianceReport::Check seals = verified(std::string(checkName::chainSeals));
+    EXPECT_NE(seals.detail().find("interrupted between its file and its journal entry"), std::string::npos)
+        << seals.detail();
+    archive_.reset();
+  }
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_NE(notices().find("interrupted between the seal file and its journal entry"), std::string::npos)
+      << notices();
+  EXPECT_EQ(verified(std::string(checkName::chainSeals)).outcome(), ComplianceReport::Check::Outcome::passed)
+      << verified(std::string(checkName::chainSeals)).detail();
+  EXPECT_EQ(verified(std::string(checkName::auditChain)).outcome(), ComplianceReport::Check::Outcome::passed);
+  const ComplianceReport control = ControlRecords(*archive_).recordControl("Anna", std::nullopt);
+  EXPECT_EQ(checkIn(control, checkName::chainSeals).outcome(), ComplianceReport::Check::Outcome::passed);
+  archive_->eraseMessage(other_[0], "GDPR Art. 17", "dpo");
+  archive_->sealNow();
+  close();
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_TRUE(archive_->interruptedOperationNotices().empty()) << notices();
+}
+
+// A catalog put back that lacks stored messages says so at the opening, with its remedy.
+TEST_F(JournalHeldAgainst, ACatalogLackingStoredMessagesIsNamedAtTheOpening) {
+  const fs::path backup = scratch_.path() / "catalog-before.sqlite";
+  reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
+  for (int i = 0; i < 3; ++i) store(plainMessage("Later" + std::to_string(i)));
+  close();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  fs::copy_file(backup, folder() / "catalog.sqlite");
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_NE(notices().find("The catalog lacks 3 stored message(s)"), std::string::npos) << notices();
+  EXPECT_NE(notices().find("Rebuild the catalog"), std::string::npos) << notices();
+  close();
+  CatalogRebuild::ofFolder(folder(), {});
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_EQ(notices().find("The catalog lacks"), std::string::npos) << notices();
+  EXPECT_EQ(archive_->catalog().stats().messages, 23);
+}
+
+// --- A source whose catalog lacks a hold its journal records, opened read-only, merged
+// and converted: the hold comes along, an erasure does not undo itself.
+
+TEST_F(JournalHeldAgainst, AReadOnlySourceCarriesTheHoldsItsJournalRecords) {
+  const fs::path backup = scratch_.path() / "catalog-before.sqlite";
+  archive_->eraseMessage(other_[0], "GDPR Art. 17", "dpo");
+  reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
+  archive_->placeHold(hold("L", legalMailbox()));
+  close();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  fs::copy_file(backup, folder() / "catalog.sqlite");
+  MailArchive source(folder(), true);
+
+  const fs::path merged = scratch_.path() / "merged";
+  std::unique_ptr<MailArchive> into = MailArchive::create(merged, "Merged", recordsPolicy(), CompressionEffort::fast);
+  const MailArchive::MergeOutcome outcome = into->merge(source, "anna");
+  EXPECT_EQ(outcome.holds, 1);
+  EXPECT_FALSE(outcome.sourceJournalFoundCut);
+  const fs::path converted = scratch_.path() / "converted";
+  EXPECT_EQ(source.convert(converted, CompressionEffort::fast, std::nullopt, "anna").holds, 1);
+  MailArchive reopened(converted);
+  for (MailArchive* result : {into.get(), &reopened}) {
+    EXPECT_EQ(result->holds(true).size(), 1u);
+    EXPECT_EQ(result->catalog().stats().messages, 19);  // the erased one does not come over
+    const std::vector<std::int64_t> held = result->messageIDs(legalMailbox());
+    ASSERT_EQ(held.size(), 6u);
+    expectRefusal<ArchiveError>([&] { result->eraseMessage(held[0], "GDPR Art. 17", "dpo"); },
+                                ArchiveError::Kind::onLegalHold);
+  }
+}
+
+// A source whose journal the opening found cut is merged, and both records say so.
+TEST_F(JournalHeldAgainst, ASourceWithACutJournalIsConvertedAndTheEntriesSaySo) {
+  for (int i = 0; i < 4; ++i) archive_->reviewRetention(asOf(), true);
+  close();
+  keepFirst(journalFile(), journalLines(journalFile()).size() - 3);
+  archive_ = std::make_unique<MailArchive>(folder());
+  const MailArchive::ConversionOutcome outcome =
+      archive_->convert(scratch_.path() / "converted", CompressionEffort::fast, std::nullopt, "anna");
+  ASSERT_TRUE(outcome.sourceJournalFoundCut);
+  EXPECT_NE(outcome.sourceJournalFoundCut->find("cut"), std::string::npos) << *outcome.sourceJournalFoundCut;
+  EXPECT_EQ(outcome.messages, 20);
+  const auto saysCut = [](const std::vector<AuditEntry>& found, const char* key) {
+    return std::any_of(found.begin(), found.end(), [&](const AuditEntry& e) {
+      return e.details.count(key) && e.details.at(key).find("found cut") != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(saysCut(journalEntries(*archive_), "from_journal"));
+  MailArchive converted(scratch_.path() / "converted");
+  EXPECT_TRUE(saysCut(journalEntries(converted), "from_journal"));
+  EXPECT_TRUE(saysCut(journalEntries(converted), "source_journal"));
+}
+
+// The archive's own key made anew is a change of key, which Verify accepts; a seal signed
+// with an outsider's key, and chained into the journal, is named.
+TEST_F(JournalHeldAgainst, ASealOfAnOutsidersKeyIsNamedAndTheArchivesChangedKeyIsNot) {
+  const std::string archiveID = archive_->manifest().archiveID;
+  close();
+  fs::remove(folder() / "keys" / "seal.key");
+  archive_ = std::make_unique<MailArchive>(folder());
+  archive_->sealNow();
+  EXPECT_EQ(verified(std::string(checkName::chainSeals)).outcome(), ComplianceReport::Check::Outcome::passed)
+      << verified(std::string(checkName::chainSeals)).detail();
+  EXPECT_EQ(verified(std::string(checkName::signingKeyContinuity)).outcome(),
+            ComplianceReport::Check::Outcome::passed);
+  close();
+  {
+    AuditJournal journal(journalFile());
+    Sealer outsider(archiveID, scratch_.path() / "outsider.key", folder() / "chain" / "seals");
+    const ChainSeal seal = outsider.seal(journal.head(), journal.count(), 20);
+    journal.append(AuditAction::chainSealed, std::to_string(seal.sealNumber),
+                   {{"head", seal.chainHead},
+                    {"entries", std::to_string(seal.entryCount)},
+                    {"messages", "20"},
+                    {"key", seal.publicKey.substr(0, 16)}});
+  }
+  archive_ = std::make_unique<MailArchive>(folder());
+  const ComplianceReport::Check seals = verified(std::string(checkName::chainSeals));
+  EXPECT_EQ(seals.outcome(), ComplianceReport::Check::Outcome::failed);
+  EXPECT_NE(seals.detail().find("neither the archive's key"), std::string::npos) << seals.detail();
+  EXPECT_EQ(verified(std::string(checkName::signingKeyContinuity)).outcome(),
+            ComplianceReport::Check::Outcome::failed);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(ToolTest, SealAddsASealAndRefusesAFolderThatIsNoArchive) {
   fileio::writeFileAtomically(journal, lines);
   result = runTool({"seal", archivePath.string()});
   EXPECT_NE(result.status, 0);
-  EXPECT_NE(result.err.find("Nothing is erased, disposed of or sealed"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Nothing is erased, released, disposed of or sealed"), std::string::npos) << result.err;
   EXPECT_EQ(sealFiles(), before + 1);
 
   fs::create_directory(folder.path() / "empty");

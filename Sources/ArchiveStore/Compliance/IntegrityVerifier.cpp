@@ -220,6 +220,67 @@ ComplianceReport IntegrityVerifier::verifyIntegrity(bool deep, const Progress& p
   return result;
 }
 
+std::vector<std::string> IntegrityVerifier::sealsOfAnotherKey(const std::vector<ChainSeal>& seals,
+                                                              const std::set<std::string>& changedToKeys) {
+  if (seals.empty() || !signingKeyOnDisk()) return {};
+  std::set<std::string> archiveKeys = changedToKeys;
+  try {
+    archiveKeys.insert((*archive_.sealer_).publicKeyBase64());
+  } catch (const std::exception&) {
+    // An unreadable key file fails the seal checks on its own; the seals' keys are not judged.
+    return {};
+  }
+  // The creation's seal was made with the key the archive was made with.
+  archiveKeys.insert(seals.front().publicKey);
+  std::vector<std::string> places;
+  for (const ChainSeal& seal : seals)
+    if (!archiveKeys.count(seal.publicKey))
+      places.push_back("seal " + std::to_string(seal.sealNumber) +
+                       ": signed with a key that is neither the archive's key nor one the journal records it "
+                       "changing to");
+  return places;
+}
+
+std::vector<std::string> IntegrityVerifier::sealsWithoutTheirEntry(const std::vector<ChainSeal>& seals,
+                                                                   const std::set<std::int64_t>& journalledSeals) {
+  std::vector<const ChainSeal*> unjournalled;
+  std::set<std::int64_t> signedEntries;
+  for (const ChainSeal& seal : seals)
+    if (!journalledSeals.count(seal.sealNumber)) {
+      unjournalled.push_back(&seal);
+      signedEntries.insert(seal.entryCount);
+    }
+  if (unjournalled.empty()) return {};
+  // The journal is read again only for such seals: the entries they sign tell an
+  // interrupted seal from a journal whose end was cut off.
+  std::map<std::int64_t, std::string> hashes;
+  std::int64_t lastSeq = 0;
+  archive_.journal().forEachEntry([&](const AuditEntry& entry) {
+    lastSeq = entry.seq;
+    if (signedEntries.count(entry.seq)) hashes.emplace(entry.seq, entry.entryHash);
+    return true;
+  });
+  std::vector<std::string> places;
+  for (const ChainSeal* seal : unjournalled) {
+    const std::string name = "seal " + std::to_string(seal->sealNumber) + ": ";
+    const auto signedEntry = hashes.find(seal->entryCount);
+    if (signedEntry != hashes.end() && signedEntry->second == seal->chainHead)
+      places.push_back(name + "interrupted between its file and its journal entry; it signs entry " +
+                       std::to_string(seal->entryCount) +
+                       ", which the journal holds, and the archive's next writable opening writes its entry");
+    else if (seal->entryCount > lastSeq)
+      places.push_back(name + "it signs entry " + std::to_string(seal->entryCount) + ", past the journal's end (entry " +
+                       std::to_string(lastSeq) +
+                       "): the journal's end was cut off, or an older journal put back; put back the journal that "
+                       "reaches it, or rebuild the catalog");
+    else
+      places.push_back(name + "the journal's entry " + std::to_string(seal->entryCount) +
+                       " is not the one it signs: the journal was replaced; put back the journal it signs, or "
+                       "rebuild the catalog");
+  }
+  return places;
+}
+
 // The sealer makes a new key when it finds none; a verification must not, so it asks for
 // the key only when the key file is there.
 bool IntegrityVerifier::signingKeyOnDisk() const {
@@ -227,7 +288,8 @@ bool IntegrityVerifier::signingKeyOnDisk() const {
   return std::filesystem::exists((*archive_.sealer_).keyPath(), error);
 }
 
-IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<std::int64_t>& journalledSeals) {
+IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<std::int64_t>& journalledSeals,
+                                                                      std::set<std::string>& changedToKeys) {
   std::optional<MailArchive::JournalShortfall> shortfall;
   // The catalog's state and the journal's length are taken together, under the writer:
   // every change of both (a commit and its entry, an erasure, a hold) is made under it, so
@@ -272,6 +334,9 @@ IntegrityVerifier::Agreement IntegrityVerifier::catalogAgainstJournal(std::set<s
     const bool expectedByThen = entry.seq <= journalLength;
     if (entry.action == AuditAction::chainSealed && entry.subject) {
       if (auto number = parseInteger<std::int64_t>(*entry.subject)) journalledSeals.insert(*number);
+    } else if (entry.action == AuditAction::policyChanged && entry.subject == MailArchive::signingKeySubject &&
+               entry.details.count("to_key")) {
+      changedToKeys.insert(entry.details.at("to_key"));
     } else if (entry.action == AuditAction::messageIngested && entry.subject) {
       journalled.push_back(fingerprint(*entry.subject));
       if (expectedByThen) expected.push_back(journalled.back());
@@ -321,14 +386,17 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   report(progress, 0, 0, 0, {IntegrityPhaseKind::auditChain, LocalizedMessage("Verifying the audit chain")}, true);
   const AuditJournal::VerificationResult chain = archive_.journal().verify();
   std::set<std::int64_t> journalledSeals;
-  const Agreement agreement = catalogAgainstJournal(journalledSeals);
+  std::set<std::string> changedToKeys;
+  const Agreement agreement = catalogAgainstJournal(journalledSeals, changedToKeys);
   // An intact chain is not enough: the catalog must hold what the journal records, and the
   // journal record what the catalog holds, or the journal's end was cut off after its last seal.
   Finding finding = chain.finding ? *chain.finding : Finding::verbatim(chain.message);
   const Disagreement& notJournalled = agreement.notJournalled;
   const Disagreement& notInCatalog = agreement.notInCatalog;
   // The catalog's marker holds the journal's length and head as the catalog last saw them.
-  const std::optional<MailArchive::JournalShortfall>& shortfall = agreement.shortfall;
+  // Seal files signing entries the journal lacks are the seal check's to name.
+  const std::optional<MailArchive::JournalShortfall> shortfall =
+      agreement.shortfall && agreement.shortfall->seals.empty() ? agreement.shortfall : std::nullopt;
   if (chain.ok && shortfall)
     finding = shortfall->replaced ? Finding::journalReplaced(shortfall->recordedSeq)
                                   : Finding::journalCut(shortfall->recordedSeq, shortfall->journalSeq);
@@ -352,10 +420,8 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   for (const std::string& name : files.misnumbered) damaged.push_back(name + ": names another seal number");
   for (std::int64_t number : files.badSignatures)
     damaged.push_back("seal " + std::to_string(number) + ": signature does not verify");
-  for (const ChainSeal& seal : files.seals)
-    if (!journalledSeals.count(seal.sealNumber))
-      damaged.push_back("seal " + std::to_string(seal.sealNumber) +
-                        ": the journal has no entry for it (its end was cut off)");
+  for (std::string& place : sealsWithoutTheirEntry(files.seals, journalledSeals)) damaged.push_back(std::move(place));
+  for (std::string& place : sealsOfAnotherKey(files.seals, changedToKeys)) damaged.push_back(std::move(place));
   // A seal the journal records must be there, also the latest (which is no gap).
   std::set<std::int64_t> present(files.missingNumbers.begin(), files.missingNumbers.end());
   for (const ChainSeal& seal : files.seals) present.insert(seal.sealNumber);

@@ -76,8 +76,17 @@ class IntegrityVerifier {
   };
   // The catalog's stored messages, holds and erasures held against the journal's record
   // of them; the seal numbers the journal's "chain.sealed" entries name.
-  Agreement catalogAgainstJournal(std::set<std::int64_t>& journalledSeals);
+  // `changedToKeys` receives the signing keys the journal records changing to.
+  Agreement catalogAgainstJournal(std::set<std::int64_t>& journalledSeals, std::set<std::string>& changedToKeys);
   std::vector<Check> chainChecks(const Progress& progress);
+  // The seals whose "chain.sealed" entry the journal lacks, each named with what that means:
+  // interrupted before its entry, past the journal's end, or over another journal.
+  // The seals signed with a key that is neither the archive's (its key file's, its first
+  // seal's) nor one the journal records changing to: an outsider's.
+  std::vector<std::string> sealsOfAnotherKey(const std::vector<ChainSeal>& seals,
+                                             const std::set<std::string>& changedToKeys);
+  std::vector<std::string> sealsWithoutTheirEntry(const std::vector<ChainSeal>& seals,
+                                                  const std::set<std::int64_t>& journalledSeals);
   // Deep: every catalog row's record named by a line of its pack's recovery index with the
   // same digest (and id), and every index line readable; the places that fail.
   std::vector<std::string> recoveryLineFailures();

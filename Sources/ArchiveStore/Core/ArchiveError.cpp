@@ -322,7 +322,7 @@ ArchiveError ArchiveError::holdNeedsWholeSearchIndex() {
 ArchiveError ArchiveError::journalCut(std::int64_t recorded, std::int64_t found) {
   return {Kind::journalDisagrees,
           LocalizedMessage("The audit journal ends at entry %1$@, but the catalog has seen it reach entry %2$@: "
-                           "entries were removed from its end. Nothing is erased, disposed of or sealed until the "
+                           "entries were removed from its end. Nothing is erased, released, disposed of or sealed until the "
                            "journal (chain/journal.jsonl) is put back from a backup, or the catalog is rebuilt "
                            "(Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as it is.",
                            found, recorded)};
@@ -331,10 +331,30 @@ ArchiveError ArchiveError::journalCut(std::int64_t recorded, std::int64_t found)
 ArchiveError ArchiveError::journalReplaced(std::int64_t at) {
   return {Kind::journalDisagrees,
           LocalizedMessage("The audit journal's entry %@ is not the one the catalog has seen there: the journal was "
-                           "cut back and written on, or replaced. Nothing is erased, disposed of or sealed until the "
+                           "cut back and written on, or replaced. Nothing is erased, released, disposed of or sealed until the "
                            "journal (chain/journal.jsonl) is put back from a backup, or the catalog is rebuilt "
                            "(Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as it is.",
                            at)};
+}
+
+ArchiveError ArchiveError::journalBehindSeals(const std::string& seals, std::int64_t sealed, std::int64_t found) {
+  return {Kind::journalDisagrees,
+          LocalizedMessage("The seal(s) %1$@ sign the audit journal as reaching entry %2$@ with entries this journal "
+                           "does not hold; it ends at entry %3$@: it was put back from an older copy, or cut, or "
+                           "replaced. Nothing is erased, released, disposed of or sealed until the journal "
+                           "(chain/journal.jsonl) is put back from a backup that reaches entry %2$@, or the catalog is "
+                           "rebuilt (Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as it is.",
+                           seals, sealed, found)};
+}
+
+ArchiveError ArchiveError::journalSpliced(std::int64_t seen, std::int64_t at) {
+  return {Kind::journalDisagrees,
+          LocalizedMessage("The audit journal holds entry %1$@, the last the catalog has seen, but its chain does not "
+                           "verify from entry %2$@ on: entries from elsewhere were added to it. Nothing is erased, "
+                           "released, disposed of or sealed until the journal (chain/journal.jsonl) is put back from a "
+                           "backup, or the catalog is rebuilt (Archive \u25B8 Rebuild Catalog from Pack Files\u2026) "
+                           "to take the journal as it is.",
+                           seen, at)};
 }
 
 ArchiveError ArchiveError::journalledHoldsNotApplied() {

@@ -112,10 +112,16 @@ class ArchiveError : public TranslatableError {
   static ArchiveError catalogDamaged(const std::string& path);
 
   // Kind journalDisagrees: the journal ends at `found`, before entry `recorded` the catalog
-  // saw; nothing is erased, disposed of or sealed.
+  // saw; nothing is erased, released, disposed of or sealed.
   static ArchiveError journalCut(std::int64_t recorded, std::int64_t found);
   // Kind journalDisagrees: the journal's entry `at` is not the one the catalog saw there.
   static ArchiveError journalReplaced(std::int64_t at);
+  // Kind journalDisagrees: seal files (`seals`, their numbers joined) sign the journal as
+  // reaching entry `sealed` with entries it does not hold; it ends at `found`.
+  static ArchiveError journalBehindSeals(const std::string& seals, std::int64_t sealed, std::int64_t found);
+  // Kind journalDisagrees: after entry `seen`, the last the catalog saw, the chain does not
+  // verify from entry `at` on: entries from elsewhere were added.
+  static ArchiveError journalSpliced(std::int64_t seen, std::int64_t at);
   // Kind journalDisagrees: the opening could not bring the journal's holds into the catalog.
   static ArchiveError journalledHoldsNotApplied();
   // Kind journalDisagrees: the journal records retention classes or dates recomputed that

@@ -16,6 +16,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "ArchiveStore/Search/HoldCoverage.h"
 #include "Compliance/LegalHold.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
@@ -199,9 +200,25 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     throw MergeError::holdNotCarried("", e.what());
   }
 
+  // A hold the other archive's journal records and its catalog does not show (a catalog
+  // put back, opened read-only since) keeps its messages all the same: it comes over too,
+  // with the messages its criteria select there.
+  std::map<std::string, std::set<std::int64_t>> journalledOnly;
+  for (LegalHold& hold : other.holdsOnlyTheJournalShows()) {
+    try {
+      const std::vector<std::int64_t> ids = holdcoverage::messageIDs(hold.criteria, other.catalog());
+      journalledOnly[hold.id] = std::set<std::int64_t>(ids.begin(), ids.end());
+    } catch (const std::exception& e) {
+      throw MergeError::holdNotCarried(hold.id, e.what());
+    }
+    std::erase_if(holds, [&](const LegalHold& h) { return h.id == hold.id; });
+    holds.push_back(std::move(hold));
+  }
+
   MailArchive::MergeOutcome outcome;
   outcome.sourceArchiveID = theirs.archiveID;
   outcome.sourceChainHead = other.journal().head();
+  outcome.sourceJournalFoundCut = other.journalFoundCut();
   const std::string& otherID = outcome.sourceArchiveID;
   const std::string& otherHead = outcome.sourceChainHead;
   const Catalog& source = other.catalog();
@@ -221,14 +238,16 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     total = 0;
   }
 
-  writer.journal(AuditAction::policyChanged, "merge",
-                 {{"action", "started"},
-                  {"source", otherID},
-                  {"source_name", theirs.name},
-                  {"source_head", otherHead},
-                  {"source_messages", std::to_string(total)},
-                  {"evidence", "chain/imported/" + otherID},
-                  {"by", by}});
+  AuditEntry::Details started{{"action", "started"},
+                              {"source", otherID},
+                              {"source_name", theirs.name},
+                              {"source_head", otherHead},
+                              {"source_messages", std::to_string(total)},
+                              {"evidence", "chain/imported/" + otherID},
+                              {"by", by}};
+  // Its head is then not the end of its record: said beside it.
+  if (outcome.sourceJournalFoundCut) started["source_journal"] = "found " + *outcome.sourceJournalFoundCut;
+  writer.journal(AuditAction::policyChanged, "merge", started);
   writer.markRunning(otherID, theirs.name);
 
   // Accounts and mailboxes.
@@ -257,6 +276,8 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
 
   // The messages a hold keeps in the other archive, for its "hold.placed" entry here.
   auto sourceHeldCount = [&](const std::string& holdID) -> std::int64_t {
+    if (const auto only = journalledOnly.find(holdID); only != journalledOnly.end())
+      return static_cast<std::int64_t>(only->second.size());
     try {
       for (const Row& counted : source.select("SELECT COUNT(*) AS n FROM message_hold h JOIN message m "
                                               "ON m.id = h.message_id WHERE h.hold_id = ? AND m.erased = 0",
@@ -322,6 +343,9 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
     } catch (const std::exception& e) {
       throw MergeError::holdNotCarried("", messageName + ": " + e.what());
     }
+    for (const auto& [holdID, ids] : journalledOnly)
+      if (ids.count(row.id) && std::find(holdIDs.begin(), holdIDs.end(), holdID) == holdIDs.end())
+        holdIDs.push_back(holdID);
 
     // A message that cannot be brought here is counted as failed; a held one stops the merge.
     auto messageFailed = [&](const std::string& why) {

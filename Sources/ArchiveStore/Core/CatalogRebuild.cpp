@@ -394,6 +394,7 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
                               {{"action", "rebuild started"}, {"packs", std::to_string(progress.packsTotal)}});
     testpoint::reach("rebuild.started");
     finished = restoreInto(*building, packFiles, ids, progress, report, cancel);
+    archive_.noteSealsLeftBehind(finished);
     completeBuildingCatalog(std::move(building));
   } catch (const std::exception& e) {
     building.reset();

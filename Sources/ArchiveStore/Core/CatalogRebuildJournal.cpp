@@ -39,7 +39,7 @@ void CatalogRebuild::readReclassification(const AuditEntry& entry) {
   const std::string prefix = journalledretention::movedToClassKey;
   for (const auto& [key, ids] : entry.details)
     if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0)
-      for (std::int64_t id : splitIDs(ids)) reclassifiedTo_[id] = key.substr(prefix.size());
+      for (std::int64_t id : listedIDs(ids)) reclassifiedTo_[id] = key.substr(prefix.size());
 }
 
 RetentionClass CatalogRebuild::classNamed(const RetentionPolicy& policy, const std::string& identifier) const {

@@ -17,10 +17,7 @@ JournalledHolds JournalledHolds::of(const AuditJournal& journal) {
 void JournalledHolds::read(const AuditEntry& entry) {
   if (!entry.subject) return;
   if (entry.action == AuditAction::legalHoldReleased) {
-    if (auto it = holds_.find(*entry.subject); it != holds_.end())
-      it->second.releasedAt = entry.timestamp;
-    else
-      releasedOnly_[*entry.subject] = entry.timestamp;
+    if (auto it = holds_.find(*entry.subject); it != holds_.end()) it->second.releasedAt = entry.timestamp;
     return;
   }
   if (entry.action != AuditAction::legalHoldPlaced) return;
@@ -37,7 +34,6 @@ void JournalledHolds::read(const AuditEntry& entry) {
     return it != entry.details.end() ? it->second : std::string(fallback);
   };
   if (!holds_.count(*entry.subject)) order_.push_back(*entry.subject);
-  releasedOnly_.erase(*entry.subject);
   LegalHold hold;
   hold.id = *entry.subject;
   hold.name = detail("name", "Recovered hold");

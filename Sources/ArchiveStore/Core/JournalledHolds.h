@@ -23,14 +23,10 @@ class JournalledHolds {
   // Each hold as its last entry leaves it (releasedAt set when released), in the order of
   // their first placement. A hold whose criteria cannot be read has empty criteria.
   std::vector<LegalHold> inOrder() const;
-  // Releases of holds whose placement was not read (a read of the journal's later part
-  // only): hold id -> when released.
-  const std::map<std::string, Date>& releasedWithoutPlacement() const { return releasedOnly_; }
 
  private:
   std::map<std::string, LegalHold> holds_;
   std::vector<std::string> order_;
-  std::map<std::string, Date> releasedOnly_;
 };
 
 }  // namespace vb

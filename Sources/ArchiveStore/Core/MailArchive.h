@@ -97,6 +97,7 @@
 #include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Compliance/GapReport.h"
 #include "ArchiveStore/Core/IngestSummary.h"
+#include "ArchiveStore/Core/JournalledHolds.h"
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
 #include "ArchiveStore/Core/WriterMutex.h"
@@ -284,6 +285,12 @@ class MailArchive {
   std::optional<std::string> journalCutNotice() const {
     return journalCut_ ? std::optional<std::string>(journalCut_->error().what()) : std::nullopt;
   }
+  // How the opening found the journal cut, replaced or spliced, in a few words; none when
+  // it found it whole.
+  std::optional<std::string> journalFoundCut() const;
+  // The holds the journal records as active that the catalog does not show as active (a
+  // catalog put back, read without applying them).
+  std::vector<LegalHold> holdsOnlyTheJournalShows();
 
   // =====================================================================================
   // Sealing, compression effort and policy changes (MailArchiveSealing.cpp)
@@ -462,6 +469,8 @@ class MailArchive {
     std::optional<std::filesystem::path> evidencePath;
     std::string sourceArchiveID;
     std::string sourceChainHead;
+    // How the other archive's opening found its journal cut (also in the journal entries).
+    std::optional<std::string> sourceJournalFoundCut;
     bool cancelled = false;  // stopped before the last message
     friend bool operator==(const MergeOutcome&, const MergeOutcome&) = default;
   };
@@ -496,6 +505,7 @@ class MailArchive {
     std::vector<std::string> notCarriedItems;
     std::string sourceArchiveID;
     std::string sourceChainHead;
+    std::optional<std::string> sourceJournalFoundCut;  // as the merge says it
     std::optional<std::filesystem::path> destination;
     std::optional<std::filesystem::path> evidencePath;  // this archive's evidence in the new one
     friend bool operator==(const ConversionOutcome&, const ConversionOutcome&) = default;
@@ -1361,14 +1371,49 @@ class MailArchive {
   std::optional<JournalPosition> trustedJournalMarker(const Catalog& catalog) const;
   // A journal shorter than the marker records, or without the entry the marker names.
   struct JournalShortfall {
-    std::int64_t recordedSeq = 0;  // the entry the catalog saw last
+    std::int64_t recordedSeq = 0;  // the entry the catalog, or a seal, saw last
     std::int64_t journalSeq = 0;   // the journal's last entry now
     bool replaced = false;         // long enough, but its entry there is another
+    // The entry from which the chain does not verify, after the one the catalog saw:
+    // entries from elsewhere added.
+    std::optional<std::int64_t> splicedAt;
+    // Seal files signing entries the journal does not hold, by number (joined).
+    std::string seals;
     ArchiveError error() const;
+    // In a few words, for the entries and outcomes of a merge or conversion of the archive.
+    std::string summary() const;
   };
   std::optional<JournalShortfall> journalShortfall(const Catalog& catalog) const;
-  // At an opening: notes a cut journal (then nothing is erased, disposed of or sealed) and says so.
+  // What one reading of the whole journal at an opening finds, against the catalog's marker
+  // and the seal files.
+  struct JournalReading {
+    std::optional<std::int64_t> brokenAt;  // the entry from which the chain does not verify
+    bool markerFound = false;              // the marker's entry is there, with its hash
+    bool markerChained = false;            // and the chain verifies up to it
+    std::int64_t lastSeq = 0;
+    // Seals the journal records ("chain.sealed"), and those a rebuild took the journal without.
+    std::set<std::int64_t> sealsJournalled, sealsLeftBehind;
+    std::map<std::int64_t, std::string> hashes;  // of the entries the seal files sign
+    std::vector<std::uint64_t> ingested;         // fingerprints of the stored messages' digests
+    JournalledHolds holds;
+  };
+  JournalReading readJournal(const std::optional<JournalMarker>& marker, const std::vector<ChainSeal>& seals) const;
+  // The seal files that sign entries this journal does not hold (past its end, or other
+  // entries), except those a rebuild took it without; and, in `interrupted`, those whose
+  // signed entry is here but whose own "chain.sealed" entry is not.
+  static std::vector<ChainSeal> sealsTheJournalLacks(const JournalReading& reading, const std::vector<ChainSeal>& seals,
+                                                     std::vector<ChainSeal>* interrupted = nullptr);
+  // For a rebuild, which takes the journal as it is: names in its entry the seal files that
+  // sign entries the journal lacks, which later openings then no longer hold against it.
+  void noteSealsLeftBehind(AuditEntry::Details& details) const;
+  // At an opening: notes a journal cut, replaced or spliced against the catalog's marker or
+  // the seal files (then nothing is erased, released, disposed of or sealed) and says so.
+  // Writes the "chain.sealed" entry of a seal interrupted before it.
   std::optional<std::string> checkJournalAnchorLocked() VB_REQUIRES(writerMutex_);
+  std::optional<std::string> noteMessagesTheCatalogLacksLocked(const JournalReading& reading) VB_REQUIRES(writerMutex_);
+  // Writes the "chain.sealed" entries of seals interrupted before them, and says so.
+  std::optional<std::string> journalInterruptedSealsLocked(const std::vector<ChainSeal>& seals)
+      VB_REQUIRES(writerMutex_);
   // At a writable opening: the holds the journal records placed or released that the
   // catalog does not show so are placed or released in it, and said.
   std::optional<std::string> applyJournalledHoldsLocked() VB_REQUIRES(writerMutex_);
@@ -1389,6 +1434,10 @@ class MailArchive {
   // For a read-only archive: whether a hold the journal records and the catalog does not
   // show as active covers the message.
   bool heldByJournal(std::int64_t messageID);
+  // Journals a change of the signing key since the last seal ("policy.changed", subject
+  // signingKeySubject, "to_key" the whole new key).
+  void journalSigningKeyChangeLocked() VB_REQUIRES(writerMutex_);
+  static constexpr const char* signingKeySubject = "seal-key";
   // Seals, except over a cut journal (logged): for the seals that follow what keeps mail.
   void sealUnlessJournalCutLocked() VB_REQUIRES(writerMutex_);
   // For a read-only archive, whose catalog cannot be changed: whether the journal records
@@ -1540,6 +1589,11 @@ class MailArchive {
   std::vector<LegalHold> heldByJournal_;
   // Set at the opening: the journal found cut; holds applied; retention changes waiting.
   std::optional<JournalShortfall> journalCut_;
+  // Whether the journal's whole chain verified at the opening: only then are its erasures
+  // and releases carried out in the catalog.
+  bool journalChainVerified_ = false;
+  // The holds the journal records, as the opening read them.
+  JournalledHolds journalledHoldsAtOpening_;
   std::optional<JournalPosition> trustedMarkerAtOpening_;
   bool journalHoldsApplied_ = false;
   struct UnsettledRetention {

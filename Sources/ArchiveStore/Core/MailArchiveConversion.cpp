@@ -97,6 +97,7 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
   outcome.notCarriedItems = merged.notCarriedItems;
   outcome.sourceArchiveID = merged.sourceArchiveID;
   outcome.sourceChainHead = merged.sourceChainHead;
+  outcome.sourceJournalFoundCut = merged.sourceJournalFoundCut;
   if (merged.evidencePath) outcome.evidencePath = to / merged.evidencePath->lexically_relative(building.path());
 
   const std::string newID = converted->manifest().archiveID;
@@ -112,6 +113,8 @@ MailArchive::ConversionOutcome MailArchive::convert(const fs::path& to, Compress
   const auto countLacks = [&](AuditEntry::Details& details) {
     if (merged.failed > 0) details["failed"] = std::to_string(merged.failed);
     if (merged.notCarried > 0) details["not_carried"] = std::to_string(merged.notCarried);
+    // The head recorded is then not the end of this archive's record.
+    if (merged.sourceJournalFoundCut) details["from_journal"] = "found " + *merged.sourceJournalFoundCut;
   };
   countLacks(conversion);
   converted->recordComplianceFacts({}, AuditAction::policyChanged, newID, conversion);

@@ -51,17 +51,6 @@ namespace vb {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr const char* erasureMethod = "crypto-shredding (AES-256-GCM key destroyed)";
-constexpr const char* pendingErasureKey = "pending_erasure";
-// Where an erasure's journal entry names the attachment keys it kept for messages kept
-// without their text.
-constexpr const char* heldBackDetail = "attachment_keys_held_back";
-// The most messages one journalled batch of an approved run names and destroys.
-constexpr std::size_t erasureBatchSize = 256;
-
-// The ids of a journal detail that lists them joined with commas (joinedIDs).
 std::vector<std::int64_t> listedIDs(const std::string& listed) {
   std::vector<std::int64_t> ids;
   for (std::size_t start = 0; start < listed.size();) {
@@ -72,6 +61,16 @@ std::vector<std::int64_t> listedIDs(const std::string& listed) {
   }
   return ids;
 }
+
+namespace {
+
+constexpr const char* erasureMethod = "crypto-shredding (AES-256-GCM key destroyed)";
+constexpr const char* pendingErasureKey = "pending_erasure";
+// Where an erasure's journal entry names the attachment keys it kept for messages kept
+// without their text.
+constexpr const char* heldBackDetail = "attachment_keys_held_back";
+// The most messages one journalled batch of an approved run names and destroys.
+constexpr std::size_t erasureBatchSize = 256;
 
 std::string detailOf(const AuditEntry& entry, const std::string& key) {
   auto it = entry.details.find(key);
@@ -853,7 +852,7 @@ void MailArchive::noteJournalSeenLocked() {
 bool MailArchive::erasedByJournal(std::int64_t messageID) const {
   if (!readOnly_) return false;
   std::call_once(erasedByJournalOnce_, [&] {
-    for (const auto& [id, erasure] : journalConfirmedErasures(trustedJournalMarker(catalog())))
+    for (const auto& [id, erasure] : journalConfirmedErasures())
       if (const std::optional<MessageRow> row = catalog().message(id); row && !row->erased) erasedByJournal_.insert(id);
   });
   return erasedByJournal_.count(messageID) > 0;
@@ -879,12 +878,10 @@ std::optional<std::string> MailArchive::applyJournalledErasuresLocked() {
 std::optional<std::string> MailArchive::applyJournalledErasuresToCatalogLocked() {
   // A read-only catalog cannot change: its reads look the erasures up instead.
   if (readOnly_) return std::nullopt;
-  const std::optional<JournalPosition> seen = trustedJournalMarker(*catalog_);
-  if (seen == journal_->position()) {
-    journalErasuresApplied_ = true;
-    return std::nullopt;
-  }
-  const JournalledErasures confirmed = journalConfirmedErasures(seen);
+  // Only a journal whose whole chain verifies, and that holds the entry the catalog last
+  // saw, is ground for erasing. It is read whole: a marker can be set by hand.
+  if (!journalChainVerified_ || journalCut_) return std::nullopt;
+  const JournalledErasures confirmed = journalConfirmedErasures();
   // What the catalog does not show, or the register does not list, grouped by what the
   // erasure recorded.
   std::map<std::pair<std::string, std::string>, std::vector<std::int64_t>> missing;
@@ -997,7 +994,7 @@ std::optional<std::string> MailArchive::recordKeyStoreErasuresLocked() {
     if (destroyed.holdup) throw destroyed.notFinished({erasure.messageID});
   }
   if (ids.empty()) return std::nullopt;
-  sealNowLocked();
+  sealUnlessJournalCutLocked();
   return "The key store records the erasure of message(s) " + joinedIDs(ids) +
          ", which neither the journal nor the catalog records: the key store is newer than the rest of the archive, "
          "which was put back from a backup taken before those erasures. Their keys were destroyed then, so they "

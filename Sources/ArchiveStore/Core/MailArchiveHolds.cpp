@@ -247,6 +247,8 @@ void MailArchive::placeHoldLocked(const LegalHold& hold, const std::vector<std::
 void MailArchive::releaseHold(const std::string& id, const std::string& reason) {
   if (readOnly_) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
+  // A release over a journal found cut would be recorded where what came before it is lost.
+  if (journalCut_) throw journalCut_->error();
   std::optional<LegalHold> found;
   for (LegalHold& hold : catalog_->holds(false))
     if (hold.id == id) {

@@ -44,8 +44,8 @@ std::string carriedNoteKey(const std::string& messageHash, const std::string& ot
 
 // Message ids joined with commas, as journal entries list them.
 std::string joinedIDs(const std::vector<std::int64_t>& ids);
-// The message ids of a list joinedIDs wrote; pieces that are no id are left out.
-std::vector<std::int64_t> splitIDs(std::string_view joined);
+// The ids of a journal detail that lists them joined with commas (joinedIDs).
+std::vector<std::int64_t> listedIDs(const std::string& listed);
 // Message ids for a person to read: the first twenty, then how many more there are.
 std::string namedIDs(const std::vector<std::int64_t>& ids);
 

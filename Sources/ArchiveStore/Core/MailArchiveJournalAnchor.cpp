@@ -1,23 +1,31 @@
-// The catalog's marker of how far it reflects the journal, and what an opening does with
-// it. The journal is the record of what the archive must keep; the catalog is a copy that
-// can be put back from a backup, and the journal's end can be cut off. The marker holds
-// the journal's position the catalog last saw (its last seq and that entry's hash) and a
-// digest of the erasures and holds the catalog showed then. So an opening finds a journal
-// shorter than, or other than, the one the catalog saw, and a catalog that is not the one
-// the marker was written for (an older copy, or a marker set by hand) is brought up to the
-// whole journal: its erasures and holds are applied again from the start, which changes
-// nothing where the catalog already shows them.
+// The catalog's marker of how far it reflects the journal, the seal files, and what an
+// opening does with them. The journal is the record of what the archive must keep; the
+// catalog, the key store and the journal itself can be put back from an older backup, and
+// the journal's end can be cut off or other entries added. The marker holds the journal's
+// position the catalog last saw (its last seq and that entry's hash); each seal file holds
+// the seq and hash of the entry it signs, and stays when older files are copied over the
+// folder. An opening reads the whole journal once, verifying its chain: a journal without
+// the marker's entry, whose chain breaks after it, or without an entry a seal signs, is
+// named, and nothing is erased, released, disposed of or sealed over it. The catalog's
+// erasures and holds are held against the whole journal, never against the marker alone,
+// which anyone can set; only a journal whose whole chain verifies is ground for erasing or
+// releasing.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/JournalledHolds.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Search/HoldCoverage.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Sealer.h"
 #include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/SQLiteDatabase.h"
+#include "Foundation/StrictNumber.h"
 
 namespace vb {
 
@@ -81,7 +89,83 @@ std::optional<MailArchive::JournalShortfall> MailArchive::journalShortfall(const
 }
 
 ArchiveError MailArchive::JournalShortfall::error() const {
+  if (!seals.empty()) return ArchiveError::journalBehindSeals(seals, recordedSeq, journalSeq);
+  if (splicedAt) return ArchiveError::journalSpliced(recordedSeq, *splicedAt);
   return replaced ? ArchiveError::journalReplaced(recordedSeq) : ArchiveError::journalCut(recordedSeq, journalSeq);
+}
+
+std::string MailArchive::JournalShortfall::summary() const {
+  const std::string ends = "it ends at entry " + std::to_string(journalSeq);
+  if (!seals.empty())
+    return "seal(s) " + seals + " sign it as reaching entry " + std::to_string(recordedSeq) +
+           " with entries it does not hold; " + ends;
+  if (splicedAt)
+    return "entries from elsewhere were added after entry " + std::to_string(recordedSeq) +
+           " (its chain does not verify from entry " + std::to_string(*splicedAt) + ")";
+  if (replaced) return "its entry " + std::to_string(recordedSeq) + " is not the one its catalog saw there";
+  return "cut: its catalog saw it reach entry " + std::to_string(recordedSeq) + "; " + ends;
+}
+
+std::optional<std::string> MailArchive::journalFoundCut() const {
+  if (!journalCut_) return std::nullopt;
+  return journalCut_->summary();
+}
+
+// The key a rebuild records the seals under that sign a journal it took as it was.
+constexpr const char* sealsLeftBehindKey = "seals_past_the_journal";
+
+MailArchive::JournalReading MailArchive::readJournal(const std::optional<JournalMarker>& marker,
+                                                     const std::vector<ChainSeal>& seals) const {
+  JournalReading reading;
+  std::set<std::int64_t> signedEntries;
+  for (const ChainSeal& seal : seals) signedEntries.insert(seal.entryCount);
+  const auto fingerprint = [](const std::string& digest) { return std::hash<std::string>{}(digest); };
+  reading.brokenAt = journal_->forEachEntryVerifying([&](const AuditEntry& entry, bool chainHolds) {
+    reading.lastSeq = entry.seq;
+    if (marker && entry.seq == marker->position.seq && entry.entryHash == marker->position.hash) {
+      reading.markerFound = true;
+      reading.markerChained = chainHolds;
+    }
+    if (signedEntries.count(entry.seq)) reading.hashes.emplace(entry.seq, entry.entryHash);
+    reading.holds.read(entry);
+    if (entry.action == AuditAction::chainSealed && entry.subject) {
+      if (const auto number = parseInteger<std::int64_t>(*entry.subject)) reading.sealsJournalled.insert(*number);
+    } else if (entry.action == AuditAction::messageIngested && entry.subject) {
+      reading.ingested.push_back(fingerprint(*entry.subject));
+    } else if (entry.action == AuditAction::integrityVerified &&
+               entry.details.count("never_committed_ingest_entries")) {
+      // An interrupted import of an earlier build journalled messages it never stored.
+      reading.ingested.clear();
+    } else if (const auto left = entry.details.find(sealsLeftBehindKey); left != entry.details.end()) {
+      for (std::int64_t number : listedIDs(left->second)) reading.sealsLeftBehind.insert(number);
+    }
+  });
+  std::sort(reading.ingested.begin(), reading.ingested.end());
+  reading.ingested.erase(std::unique(reading.ingested.begin(), reading.ingested.end()), reading.ingested.end());
+  return reading;
+}
+
+std::vector<ChainSeal> MailArchive::sealsTheJournalLacks(const JournalReading& reading,
+                                                         const std::vector<ChainSeal>& seals,
+                                                         std::vector<ChainSeal>* interrupted) {
+  std::vector<ChainSeal> lacking;
+  for (const ChainSeal& seal : seals) {
+    if (reading.sealsLeftBehind.count(seal.sealNumber)) continue;
+    const auto signedEntry = reading.hashes.find(seal.entryCount);
+    if (signedEntry == reading.hashes.end() || signedEntry->second != seal.chainHead)
+      lacking.push_back(seal);
+    else if (interrupted && !reading.sealsJournalled.count(seal.sealNumber))
+      interrupted->push_back(seal);
+  }
+  return lacking;
+}
+
+void MailArchive::noteSealsLeftBehind(AuditEntry::Details& details) const {
+  const std::vector<ChainSeal> seals = sealer_->allSeals();
+  std::vector<std::int64_t> numbers;
+  for (const ChainSeal& seal : sealsTheJournalLacks(readJournal(std::nullopt, seals), seals))
+    numbers.push_back(seal.sealNumber);
+  if (!numbers.empty()) details[sealsLeftBehindKey] = joinedIDs(numbers);
 }
 
 std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
@@ -89,17 +173,107 @@ std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
   // Taken before the opening changes the catalog: what it then applies changes the digest.
   // A read-only opening applies nothing, and its reads ask for the marker when they need it.
   if (!readOnly_) trustedMarkerAtOpening_ = trustedJournalMarker(*catalog_);
-  const std::optional<JournalShortfall> shortfall = journalShortfall(*catalog_);
-  if (!shortfall) return std::nullopt;
+  const std::optional<JournalMarker> marker = journalMarker(*catalog_);
+  const std::optional<JournalMarker> anchored =
+      marker && marker->position.seq > 0 ? marker : std::optional<JournalMarker>();
+  // Only the seal files' names and signed entries: their signatures are Verify's to check.
+  const std::vector<ChainSeal> seals = sealer_->allSeals();
+  JournalReading reading = readJournal(anchored, seals);
+  journalChainVerified_ = !reading.brokenAt;
+  journalledHoldsAtOpening_ = reading.holds;
+  noteInterruptedOperation(noteMessagesTheCatalogLacksLocked(reading));
+
+  std::optional<JournalShortfall> shortfall;
+  if (anchored) {
+    const std::int64_t seen = anchored->position.seq;
+    // A break before the entry the catalog saw is damage the catalog lived with; Verify names it.
+    if (reading.markerFound && reading.markerChained && reading.brokenAt)
+      shortfall = JournalShortfall{seen, reading.lastSeq, false, reading.brokenAt, {}};
+    else if (!reading.markerFound && reading.brokenAt)
+      shortfall = JournalShortfall{seen, reading.lastSeq, false, reading.brokenAt, {}};
+  }
+  std::vector<ChainSeal> interrupted;
+  const std::vector<ChainSeal> lacking = sealsTheJournalLacks(reading, seals, &interrupted);
+  if (anchored && !shortfall && !reading.markerFound) {
+    // Shorter than the catalog saw it: cut, unless a seal signs another entry within it.
+    const bool other = std::any_of(lacking.begin(), lacking.end(),
+                                   [&](const ChainSeal& seal) { return seal.entryCount <= reading.lastSeq; });
+    shortfall = JournalShortfall{anchored->position.seq, reading.lastSeq,
+                                 other || reading.lastSeq >= anchored->position.seq, std::nullopt, {}};
+  }
+  if (!shortfall && !lacking.empty()) {
+    std::vector<std::int64_t> numbers;
+    std::int64_t reached = 0;
+    for (const ChainSeal& seal : lacking) {
+      numbers.push_back(seal.sealNumber);
+      reached = std::max(reached, seal.entryCount);
+    }
+    shortfall = JournalShortfall{reached, reading.lastSeq, false, std::nullopt, joinedIDs(numbers)};
+  }
+  if (!shortfall) {
+    if (!readOnly_ && journal_->isWritable()) noteInterruptedOperation(journalInterruptedSealsLocked(interrupted));
+    if (reading.brokenAt)
+      return "The audit journal's chain does not verify from entry " + std::to_string(*reading.brokenAt) +
+             ": the erasures and releases it records are not carried out when the archive is opened. Verify the "
+             "archive to see the damage.";
+    return std::nullopt;
+  }
   journalCut_ = shortfall;
-  if (!readOnly_ && journal_->isWritable())
-    journal_->append(AuditAction::integrityFailed, std::string("journal"),
-                     {{"problem", shortfall->replaced ? "the journal's entry the catalog last saw is not there"
-                                                      : "the journal is shorter than the catalog last saw it"},
-                      {"catalog_saw_seq", std::to_string(shortfall->recordedSeq)},
-                      {"journal_seq", std::to_string(shortfall->journalSeq)},
-                      {"refused", "erasure, disposal and sealing"}});
+  if (!readOnly_ && journal_->isWritable()) {
+    AuditEntry::Details details{
+        {"problem", !shortfall->seals.empty() ? "seal files sign entries the journal does not hold"
+                    : shortfall->splicedAt   ? "entries whose chain does not verify follow the one the catalog last saw"
+                    : shortfall->replaced    ? "the journal's entry the catalog last saw is not there"
+                                             : "the journal is shorter than the catalog last saw it"},
+        {"catalog_saw_seq", std::to_string(shortfall->recordedSeq)},
+        {"journal_seq", std::to_string(shortfall->journalSeq)},
+        {"refused", "erasure, release, disposal and sealing"}};
+    if (!shortfall->seals.empty()) details["seals"] = shortfall->seals;
+    if (shortfall->splicedAt) details["chain_broken_at"] = std::to_string(*shortfall->splicedAt);
+    journal_->append(AuditAction::integrityFailed, std::string("journal"), details);
+  }
   return shortfall->error().what();
+}
+
+std::optional<std::string> MailArchive::journalInterruptedSealsLocked(const std::vector<ChainSeal>& seals) {
+  if (seals.empty()) return std::nullopt;
+  std::vector<std::int64_t> numbers;
+  for (const ChainSeal& seal : seals) {
+    journal_->append(AuditAction::chainSealed, std::to_string(seal.sealNumber),
+                     {{"head", seal.chainHead},
+                      {"entries", std::to_string(seal.entryCount)},
+                      {"messages", std::to_string(seal.messageCount)},
+                      {"key", seal.publicKey.substr(0, 16)},
+                      {"note", "the seal was interrupted between its file and this entry, which the next opening "
+                               "wrote"}});
+    numbers.push_back(seal.sealNumber);
+  }
+  return "The seal(s) " + joinedIDs(numbers) +
+         " were interrupted between the seal file and its journal entry; the entry was written now. Nothing was "
+         "lost: the seal signs entries the journal holds.";
+}
+
+std::optional<std::string> MailArchive::noteMessagesTheCatalogLacksLocked(const JournalReading& reading) {
+  // Counted first: only a catalog with fewer stored messages than the journal names is
+  // held against it digest by digest.
+  const std::int64_t stored =
+      catalog_->db().scalar("SELECT COUNT(*) FROM message WHERE pack_id IS NOT NULL").intValue().value_or(0);
+  if (stored >= static_cast<std::int64_t>(reading.ingested.size())) return std::nullopt;
+  std::vector<std::uint64_t> inCatalog;
+  catalog_->forEachSelected("SELECT sha256 FROM message WHERE pack_id IS NOT NULL", {}, [&](const Row& row) {
+    inCatalog.push_back(std::hash<std::string>{}(row.string("sha256").value_or("")));
+    return true;
+  });
+  std::sort(inCatalog.begin(), inCatalog.end());
+  std::int64_t missing = 0;
+  for (std::uint64_t message : reading.ingested)
+    if (!std::binary_search(inCatalog.begin(), inCatalog.end(), message)) ++missing;
+  if (missing == 0) return std::nullopt;
+  return "The catalog lacks " + std::to_string(missing) +
+         " stored message(s) the journal records (a catalog put back from an older backup): until the catalog is "
+         "rebuilt they are left out of lists, searches, legal holds, data-subject reviews and exports. Rebuild the "
+         "catalog from the pack files (Archive \u25B8 Rebuild Catalog from Pack Files\u2026, or \u201Cvellumbox "
+         "rebuild\u201D) to bring them back.";
 }
 
 void MailArchive::requireJournalAgreesLocked(bool disposal) const {
@@ -114,11 +288,10 @@ std::optional<std::string> MailArchive::applyJournalledHoldsLocked() {
     journalHoldsApplied_ = true;
     return std::nullopt;
   }
-  JournalledHolds journalled;
-  const std::vector<AuditAction> actions{AuditAction::legalHoldPlaced, AuditAction::legalHoldReleased};
-  const std::optional<JournalPosition>& seen = trustedMarkerAtOpening_;
-  if (!seen || !journal_->forEachEntryAfter(*seen, actions, [&](const AuditEntry& e) { journalled.read(e); }))
-    journalled = JournalledHolds::of(*journal_);
+  // A journal whose chain does not verify is no ground for releasing anything: only the
+  // holds it places are taken, which keep mail.
+  const JournalledHolds& journalled = journalledHoldsAtOpening_;
+  const bool releases = journalChainVerified_ && !journalCut_;
   std::map<std::string, LegalHold> inCatalog;
   for (LegalHold& hold : catalog_->holds(false)) inCatalog.emplace(hold.id, std::move(hold));
   std::vector<std::string> placed, released;
@@ -135,24 +308,13 @@ std::optional<std::string> MailArchive::applyJournalledHoldsLocked() {
       });
       covered += static_cast<std::int64_t>(ids.size());
       placed.push_back(hold.name);
-    } else if (!hold.isActive() && activeInCatalog) {
+    } else if (releases && !hold.isActive() && activeInCatalog) {
       catalog_->inTransaction([&] {
         catalog_->saveHold(hold);
         catalog_->clearHold(hold.id);
       });
       released.push_back(hold.name);
     }
-  }
-  for (const auto& [id, at] : journalled.releasedWithoutPlacement()) {
-    const auto found = inCatalog.find(id);
-    if (found == inCatalog.end() || !found->second.isActive()) continue;
-    LegalHold hold = found->second;
-    hold.releasedAt = at;
-    catalog_->inTransaction([&] {
-      catalog_->saveHold(hold);
-      catalog_->clearHold(hold.id);
-    });
-    released.push_back(hold.name);
   }
   journalHoldsApplied_ = true;
   if (placed.empty() && released.empty()) return std::nullopt;
@@ -196,15 +358,18 @@ std::optional<std::string> MailArchive::noteUnsettledRetentionLocked() {
   return ArchiveError::journalledRetentionNotApplied().what();
 }
 
+std::vector<LegalHold> MailArchive::holdsOnlyTheJournalShows() {
+  std::set<std::string> active;
+  for (const LegalHold& hold : catalog().holds(true)) active.insert(hold.id);
+  std::vector<LegalHold> only;
+  for (LegalHold& hold : JournalledHolds::of(*journal_).inOrder())
+    if (hold.isActive() && !active.count(hold.id)) only.push_back(std::move(hold));
+  return only;
+}
+
 bool MailArchive::heldByJournal(std::int64_t messageID) {
   if (!readOnly_) return false;
-  std::call_once(heldByJournalOnce_, [&] {
-    const JournalledHolds journalled = JournalledHolds::of(*journal_);
-    std::set<std::string> active;
-    for (const LegalHold& hold : catalog().holds(true)) active.insert(hold.id);
-    for (LegalHold& hold : journalled.inOrder())
-      if (hold.isActive() && !active.count(hold.id)) heldByJournal_.push_back(std::move(hold));
-  });
+  std::call_once(heldByJournalOnce_, [&] { heldByJournal_ = holdsOnlyTheJournalShows(); });
   for (const LegalHold& hold : heldByJournal_) {
     try {
       if (holdcoverage::mayCover(hold.criteria, messageID, catalog())) return true;

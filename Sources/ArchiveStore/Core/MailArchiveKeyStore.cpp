@@ -100,16 +100,6 @@ std::string joinedIDs(const std::vector<std::int64_t>& ids) {
   return text;
 }
 
-std::vector<std::int64_t> splitIDs(std::string_view joined) {
-  std::vector<std::int64_t> ids;
-  while (!joined.empty()) {
-    const std::size_t comma = std::min(joined.find(','), joined.size());
-    if (const std::optional<std::int64_t> id = parseInteger<std::int64_t>(joined.substr(0, comma))) ids.push_back(*id);
-    joined.remove_prefix(std::min(comma + 1, joined.size()));
-  }
-  return ids;
-}
-
 std::string namedIDs(const std::vector<std::int64_t>& ids) {
   constexpr std::size_t named = 20;
   std::string text;

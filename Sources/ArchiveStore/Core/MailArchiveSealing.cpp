@@ -19,6 +19,7 @@ ChainSeal MailArchive::sealNowLocked() {
   // A seal signs the journal as it stands: over a cut one it would vouch for the cut.
   if (journalCut_) throw journalCut_->error();
   flushSolidBlockLocked();
+  journalSigningKeyChangeLocked();
   std::int64_t messages = catalog_->db().scalar("SELECT COUNT(*) FROM message").intValue().value_or(0);
   ChainSeal seal = sealer_->seal(journal_->head(), journal_->count(), messages);
   journal_->append(AuditAction::chainSealed, std::to_string(seal.sealNumber),
@@ -29,6 +30,18 @@ ChainSeal MailArchive::sealNowLocked() {
   entriesSinceSeal_ = 0;
   noteJournalSeenLocked();
   return seal;
+}
+
+void MailArchive::journalSigningKeyChangeLocked() {
+  // A key the journal records changing to is the archive's own: Verify tells a seal signed
+  // with it from one signed with an outsider's key.
+  const std::string key = sealer_->publicKeyBase64();
+  const std::vector<AuditEntry> last = journal_->recent(1, AuditAction::chainSealed);
+  if (last.empty()) return;
+  const auto previous = last.front().details.find("key");
+  if (previous == last.front().details.end() || previous->second == key.substr(0, previous->second.size())) return;
+  journal_->append(AuditAction::policyChanged, std::string(signingKeySubject),
+                   {{"action", "signing key changed"}, {"from_key", previous->second}, {"to_key", key}});
 }
 
 void MailArchive::sealUnlessJournalCutLocked() {

@@ -466,48 +466,101 @@ constexpr Five translations[]{
      "%1$@: %2$@ non pi\u00f9 presenti", "%1$@: %2$@ ya no est\u00e1n"},
     // ArchiveError::journalCut
     {"The audit journal ends at entry %1$@, but the catalog has seen it reach entry %2$@: entries were removed from "
-     "its end. Nothing is erased, disposed of or sealed until the journal (chain/journal.jsonl) is put back from a "
+     "its end. Nothing is erased, released, disposed of or sealed until the journal (chain/journal.jsonl) is put back from a "
      "backup, or the catalog is rebuilt (Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as "
      "it is.",
      "Das Protokoll endet bei Eintrag %1$@, der Katalog hat es aber bis Eintrag %2$@ gesehen: An seinem Ende wurden "
-     "Eintr\u00e4ge entfernt. Nichts wird gel\u00f6scht, vernichtet oder versiegelt, bis das Protokoll "
+     "Eintr\u00e4ge entfernt. Nichts wird gel\u00f6scht, freigegeben, vernichtet oder versiegelt, bis das Protokoll "
      "(chain/journal.jsonl) aus einer Sicherung zur\u00fcckgelegt oder der Katalog neu aufgebaut wird (Archiv \u25B8 "
      "Katalog aus den Paketdateien neu aufbauen \u2026), um das Protokoll so zu \u00fcbernehmen, wie es ist.",
      "Le journal s'arr\u00eate \u00e0 l'entr\u00e9e %1$@, mais le catalogue l'a vu atteindre l'entr\u00e9e %2$@ : des "
-     "entr\u00e9es ont \u00e9t\u00e9 retir\u00e9es de sa fin. Rien n'est effac\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant "
+     "entr\u00e9es ont \u00e9t\u00e9 retir\u00e9es de sa fin. Rien n'est effac\u00e9, lib\u00e9r\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant "
      "que le journal (chain/journal.jsonl) n'est pas remis depuis une sauvegarde, ou que le catalogue n'est pas "
      "reconstruit (Archive \u25B8 Reconstruire le catalogue \u00e0 partir des fichiers paquets\u2026) pour prendre le "
      "journal tel qu'il est.",
      "Il registro termina alla voce %1$@, ma il catalogo lo ha visto arrivare alla voce %2$@: dalla sua fine sono "
-     "state tolte delle voci. Nulla viene cancellato, eliminato o sigillato finch\u00e9 il registro "
+     "state tolte delle voci. Nulla viene cancellato, rilasciato, eliminato o sigillato finch\u00e9 il registro "
      "(chain/journal.jsonl) non viene rimesso da un backup, o il catalogo non viene ricostruito (Archivio \u25B8 "
      "Ricostruisci il catalogo dai file pacchetto\u2026) per accettare il registro cos\u00ec com'\u00e8.",
      "El registro termina en la entrada %1$@, pero el cat\u00e1logo lo vio llegar a la entrada %2$@: se quitaron "
-     "entradas de su final. No se suprime, elimina ni sella nada hasta que el registro (chain/journal.jsonl) se "
+     "entradas de su final. No se suprime, libera, elimina ni sella nada hasta que el registro (chain/journal.jsonl) se "
      "reponga desde una copia de seguridad, o el cat\u00e1logo se reconstruya (Archivo \u25B8 Reconstruir el "
      "cat\u00e1logo a partir de los ficheros de paquete\u2026) para aceptar el registro tal como est\u00e1."},
     // ArchiveError::journalReplaced
     {"The audit journal's entry %@ is not the one the catalog has seen there: the journal was cut back and written "
-     "on, or replaced. Nothing is erased, disposed of or sealed until the journal (chain/journal.jsonl) is put back "
+     "on, or replaced. Nothing is erased, released, disposed of or sealed until the journal (chain/journal.jsonl) is put back "
      "from a backup, or the catalog is rebuilt (Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the "
      "journal as it is.",
      "Der Eintrag %@ des Protokolls ist nicht der, den der Katalog dort gesehen hat: Das Protokoll wurde gek\u00fcrzt "
-     "und weitergeschrieben oder ersetzt. Nichts wird gel\u00f6scht, vernichtet oder versiegelt, bis das Protokoll "
+     "und weitergeschrieben oder ersetzt. Nichts wird gel\u00f6scht, freigegeben, vernichtet oder versiegelt, bis das Protokoll "
      "(chain/journal.jsonl) aus einer Sicherung zur\u00fcckgelegt oder der Katalog neu aufgebaut wird (Archiv \u25B8 "
      "Katalog aus den Paketdateien neu aufbauen \u2026), um das Protokoll so zu \u00fcbernehmen, wie es ist.",
      "L'entr\u00e9e %@ du journal n'est pas celle que le catalogue y a vue : le journal a \u00e9t\u00e9 raccourci puis "
-     "prolong\u00e9, ou remplac\u00e9. Rien n'est effac\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant que le journal "
+     "prolong\u00e9, ou remplac\u00e9. Rien n'est effac\u00e9, lib\u00e9r\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant que le journal "
      "(chain/journal.jsonl) n'est pas remis depuis une sauvegarde, ou que le catalogue n'est pas reconstruit (Archive "
      "\u25B8 Reconstruire le catalogue \u00e0 partir des fichiers paquets\u2026) pour prendre le journal tel qu'il est.",
      "La voce %@ del registro non \u00e8 quella che il catalogo vi ha visto: il registro \u00e8 stato accorciato e poi "
-     "proseguito, oppure sostituito. Nulla viene cancellato, eliminato o sigillato finch\u00e9 il registro "
+     "proseguito, oppure sostituito. Nulla viene cancellato, rilasciato, eliminato o sigillato finch\u00e9 il registro "
      "(chain/journal.jsonl) non viene rimesso da un backup, o il catalogo non viene ricostruito (Archivio \u25B8 "
      "Ricostruisci il catalogo dai file pacchetto\u2026) per accettare il registro cos\u00ec com'\u00e8.",
      "La entrada %@ del registro no es la que el cat\u00e1logo vio all\u00ed: el registro se acort\u00f3 y se "
-     "sigui\u00f3 escribiendo, o se sustituy\u00f3. No se suprime, elimina ni sella nada hasta que el registro "
+     "sigui\u00f3 escribiendo, o se sustituy\u00f3. No se suprime, libera, elimina ni sella nada hasta que el registro "
      "(chain/journal.jsonl) se reponga desde una copia de seguridad, o el cat\u00e1logo se reconstruya (Archivo \u25B8 "
      "Reconstruir el cat\u00e1logo a partir de los ficheros de paquete\u2026) para aceptar el registro tal como "
      "est\u00e1."},
+    // ArchiveError::journalBehindSeals
+    {"The seal(s) %1$@ sign the audit journal as reaching entry %2$@ with entries this journal does not hold; it ends "
+     "at entry %3$@: it was put back from an older copy, or cut, or replaced. Nothing is erased, released, disposed of "
+     "or sealed until the journal (chain/journal.jsonl) is put back from a backup that reaches entry %2$@, or the "
+     "catalog is rebuilt (Archive \u25B8 Rebuild Catalog from Pack Files\u2026) to take the journal as it is.",
+     "Die Siegel %1$@ best\u00e4tigen das Protokoll bis Eintrag %2$@ mit Eintr\u00e4gen, die dieses Protokoll nicht "
+     "enth\u00e4lt; es endet bei Eintrag %3$@: Es wurde aus einer \u00e4lteren Kopie zur\u00fcckgelegt, gek\u00fcrzt "
+     "oder ersetzt. Nichts wird gel\u00f6scht, freigegeben, vernichtet oder versiegelt, bis das Protokoll "
+     "(chain/journal.jsonl) aus einer Sicherung zur\u00fcckgelegt wird, die bis Eintrag %2$@ reicht, oder der Katalog "
+     "neu aufgebaut wird (Archiv \u25B8 Katalog aus den Paketdateien neu aufbauen \u2026), um das Protokoll so zu "
+     "\u00fcbernehmen, wie es ist.",
+     "Le(s) sceau(x) %1$@ attestent que le journal atteint l'entr\u00e9e %2$@ avec des entr\u00e9es que ce journal ne "
+     "contient pas ; il s'arr\u00eate \u00e0 l'entr\u00e9e %3$@ : il a \u00e9t\u00e9 remis depuis une copie plus "
+     "ancienne, raccourci ou remplac\u00e9. Rien n'est effac\u00e9, lib\u00e9r\u00e9, \u00e9limin\u00e9 ni "
+     "scell\u00e9 tant que le journal (chain/journal.jsonl) n'est pas remis depuis une sauvegarde qui atteint "
+     "l'entr\u00e9e %2$@, ou que le catalogue n'est pas reconstruit (Archive \u25B8 Reconstruire le catalogue \u00e0 "
+     "partir des fichiers paquets\u2026) pour prendre le journal tel qu'il est.",
+     "I sigilli %1$@ attestano che il registro arriva alla voce %2$@ con voci che questo registro non contiene; esso "
+     "termina alla voce %3$@: \u00e8 stato rimesso da una copia pi\u00f9 vecchia, accorciato o sostituito. Nulla viene "
+     "cancellato, rilasciato, eliminato o sigillato finch\u00e9 il registro (chain/journal.jsonl) non viene rimesso da "
+     "un backup che arriva alla voce %2$@, o il catalogo non viene ricostruito (Archivio \u25B8 Ricostruisci il "
+     "catalogo dai file pacchetto\u2026) per accettare il registro cos\u00ec com'\u00e8.",
+     "Los sellos %1$@ certifican que el registro llega a la entrada %2$@ con entradas que este registro no contiene; "
+     "termina en la entrada %3$@: se repuso desde una copia m\u00e1s antigua, se acort\u00f3 o se sustituy\u00f3. No "
+     "se suprime, libera, elimina ni sella nada hasta que el registro (chain/journal.jsonl) se reponga desde una copia "
+     "de seguridad que llegue a la entrada %2$@, o el cat\u00e1logo se reconstruya (Archivo \u25B8 Reconstruir el "
+     "cat\u00e1logo a partir de los ficheros de paquete\u2026) para aceptar el registro tal como est\u00e1."},
+    // ArchiveError::journalSpliced
+    {"The audit journal holds entry %1$@, the last the catalog has seen, but its chain does not verify from entry %2$@ "
+     "on: entries from elsewhere were added to it. Nothing is erased, released, disposed of or sealed until the "
+     "journal (chain/journal.jsonl) is put back from a backup, or the catalog is rebuilt (Archive \u25B8 Rebuild "
+     "Catalog from Pack Files\u2026) to take the journal as it is.",
+     "Das Protokoll enth\u00e4lt Eintrag %1$@, den letzten, den der Katalog gesehen hat, aber seine Kette l\u00e4sst "
+     "sich ab Eintrag %2$@ nicht pr\u00fcfen: Es wurden Eintr\u00e4ge von anderswo angef\u00fcgt. Nichts wird "
+     "gel\u00f6scht, freigegeben, vernichtet oder versiegelt, bis das Protokoll (chain/journal.jsonl) aus einer "
+     "Sicherung zur\u00fcckgelegt oder der Katalog neu aufgebaut wird (Archiv \u25B8 Katalog aus den Paketdateien neu "
+     "aufbauen \u2026), um das Protokoll so zu \u00fcbernehmen, wie es ist.",
+     "Le journal contient l'entr\u00e9e %1$@, la derni\u00e8re que le catalogue a vue, mais sa cha\u00eene ne se "
+     "v\u00e9rifie plus \u00e0 partir de l'entr\u00e9e %2$@ : des entr\u00e9es venues d'ailleurs y ont \u00e9t\u00e9 "
+     "ajout\u00e9es. Rien n'est effac\u00e9, lib\u00e9r\u00e9, \u00e9limin\u00e9 ni scell\u00e9 tant que le "
+     "journal (chain/journal.jsonl) n'est pas remis depuis une sauvegarde, ou que le catalogue n'est pas reconstruit "
+     "(Archive \u25B8 Reconstruire le catalogue \u00e0 partir des fichiers paquets\u2026) pour prendre le journal tel "
+     "qu'il est.",
+     "Il registro contiene la voce %1$@, l'ultima che il catalogo ha visto, ma la sua catena non si verifica dalla voce "
+     "%2$@ in poi: vi sono state aggiunte voci provenienti da altrove. Nulla viene cancellato, rilasciato, eliminato o "
+     "sigillato finch\u00e9 il registro (chain/journal.jsonl) non viene rimesso da un backup, o il catalogo non viene "
+     "ricostruito (Archivio \u25B8 Ricostruisci il catalogo dai file pacchetto\u2026) per accettare il registro "
+     "cos\u00ec com'\u00e8.",
+     "El registro contiene la entrada %1$@, la \u00faltima que vio el cat\u00e1logo, pero su cadena no se verifica a "
+     "partir de la entrada %2$@: se le a\u00f1adieron entradas de otra procedencia. No se suprime, libera, elimina ni "
+     "sella nada hasta que el registro (chain/journal.jsonl) se reponga desde una copia de seguridad, o el "
+     "cat\u00e1logo se reconstruya (Archivo \u25B8 Reconstruir el cat\u00e1logo a partir de los ficheros de "
+     "paquete\u2026) para aceptar el registro tal como est\u00e1."},
     // ArchiveError::journalledHoldsNotApplied
     {"The legal holds the journal records could not be brought into the catalog when the archive was opened, so "
      "nothing is erased or disposed of. Open the archive again, or rebuild the catalog (Archive \u25B8 Rebuild Catalog "

@@ -288,9 +288,12 @@ catalog or the register does not show, and places or releases again the holds th
 does not show as the journal records them; a damaged erasure register is built anew from
 the journal. The catalog's `meta` row `journal_erasures_seen` (JSON: `seq`, `hash`,
 `state`) names the journal's last entry the catalog has seen and the SHA-256 of its erased
-message ids and holds then: a journal shorter than that entry, or with another entry
-there, has lost its end (nothing is then erased, disposed of or sealed), and a catalog
-that does not match `state` is held against the whole journal.
+message ids and holds then. A journal shorter than that entry, with another entry there,
+or whose chain does not verify after it, was cut, replaced or added to; so was one that
+lacks the entry a seal file in `chain/seals` signs (unless a catalog rebuild's entry names
+that seal in `seals_past_the_journal`). Nothing is then erased, released, disposed of or
+sealed. An opening holds the catalog's erasures and holds against the whole journal, and
+erases or releases on the journal's word only where its whole chain verifies.
 
 ## Reading a message without the program
 

@@ -394,6 +394,44 @@ void AuditJournal::forEachLine(const std::function<bool(std::string_view)>& body
   }
 }
 
+namespace {
+
+enum class ChainFault { none, sequenceGap, chainBreak, entryModified };
+
+// Whether the entry continues a chain that verified up to the entry before it.
+ChainFault chainFault(const AuditEntry& entry, std::int64_t expectedSeq, const std::string& expectedPrevious) {
+  if (entry.seq != expectedSeq) return ChainFault::sequenceGap;
+  if (entry.previousHash != expectedPrevious) return ChainFault::chainBreak;
+  const Bytes payload = AuditEntry::canonicalPayload(entry.seq, entry.timestamp, entry.action, entry.actor,
+                                                     entry.subject, entry.details, entry.previousHash);
+  if (AuditEntry::entryHashFor(expectedPrevious, payload) != entry.entryHash) return ChainFault::entryModified;
+  return ChainFault::none;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> AuditJournal::forEachEntryVerifying(
+    const std::function<void(const AuditEntry&, bool chainHolds)>& body) const {
+  std::optional<std::int64_t> brokenAt;
+  std::int64_t expectedSeq = 1;
+  std::string expectedPrevious = genesisHash;
+  forEachLine([&](std::string_view line) {
+    const std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line);
+    if (!entry) {
+      if (!brokenAt) brokenAt = expectedSeq;
+      return true;
+    }
+    if (!brokenAt && chainFault(*entry, expectedSeq, expectedPrevious) != ChainFault::none) brokenAt = expectedSeq;
+    if (!brokenAt) {
+      expectedPrevious = entry->entryHash;
+      ++expectedSeq;
+    }
+    body(*entry, !brokenAt);
+    return true;
+  });
+  return brokenAt;
+}
+
 AuditJournal::VerificationResult AuditJournal::verify() const {
   VerificationResult result;
   auto data = readWholeFile();
@@ -416,29 +454,26 @@ AuditJournal::VerificationResult AuditJournal::verify() const {
       result.kind = VerificationResult::Kind::malformed;
       result.firstBadSeq = expectedSeq;
       result.finding = Finding::chainMalformed(expectedSeq);
-    } else if (entry->seq != expectedSeq) {
+    } else if (const ChainFault fault = chainFault(*entry, expectedSeq, expectedPrevious);
+               fault == ChainFault::sequenceGap) {
       result.kind = VerificationResult::Kind::sequenceGap;
       result.firstBadSeq = entry->seq;
       result.expectedSeq = expectedSeq;
       result.foundSeq = entry->seq;
       result.finding = Finding::chainSequenceGap(expectedSeq, entry->seq);
-    } else if (entry->previousHash != expectedPrevious) {
+    } else if (fault == ChainFault::chainBreak) {
       result.kind = VerificationResult::Kind::chainBreak;
       result.firstBadSeq = entry->seq;
       result.finding = Finding::chainBreak(entry->seq);
+    } else if (fault == ChainFault::entryModified) {
+      result.kind = VerificationResult::Kind::entryModified;
+      result.firstBadSeq = entry->seq;
+      result.finding = Finding::chainEntryModified(entry->seq);
     } else {
-      Bytes payload = AuditEntry::canonicalPayload(entry->seq, entry->timestamp, entry->action, entry->actor,
-                                                   entry->subject, entry->details, entry->previousHash);
-      if (AuditEntry::entryHashFor(expectedPrevious, payload) != entry->entryHash) {
-        result.kind = VerificationResult::Kind::entryModified;
-        result.firstBadSeq = entry->seq;
-        result.finding = Finding::chainEntryModified(entry->seq);
-      } else {
-        expectedPrevious = entry->entryHash;
-        ++expectedSeq;
-        ++verified;
-        return true;
-      }
+      expectedPrevious = entry->entryHash;
+      ++expectedSeq;
+      ++verified;
+      return true;
     }
     failed = true;
     return false;

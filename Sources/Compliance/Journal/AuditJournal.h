@@ -117,6 +117,11 @@ class AuditJournal {
   void synchronize();
 
   VerificationResult verify() const;
+  // Each readable entry in file order, with whether the chain verifies from the first entry
+  // up to and including it, in one reading: as verify() checks it. Returns the seq the chain
+  // expected where it first fails (whatever seq the line there carries).
+  std::optional<std::int64_t> forEachEntryVerifying(
+      const std::function<void(const AuditEntry&, bool chainHolds)>& body) const;
   // Up to `limit` entries, newest first (examining at most 200,000 lines from the end).
   std::vector<AuditEntry> recent(std::int64_t limit, std::optional<AuditAction> matching = std::nullopt) const;
   // Up to `limit` entries that `admits` takes, newest first, looking as far back as recent().

@@ -110,6 +110,10 @@ void ArchiveSetupModel::convertArchive(const QString& destination, CompressionEf
                                          {FormatterCache::shared().count(converted.failed)});
             alertNotCarried(window_, converted, copy);
           }
+          // The copy stands on a record whose end was lost: said here, as both journals say it.
+          if (converted.sourceJournalFoundCut)
+            summary += filledText(VB_TRANSLATE("Vellumbox", "; this archive’s journal was found cut when it was "
+                                                            "opened, which both journals record"));
           window_.endActivity(summary, std::nullopt);
         } catch (const OperationCancelled& cancelled) {
           if (cancelled.kind != OperationCancelled::Kind::cancelled) {

@@ -253,6 +253,10 @@
         <translation>Ab jetzt gesammelte E-Mails verwenden %@</translation>
     </message>
     <message>
+        <source>; this archive’s journal was found cut when it was opened, which both journals record</source>
+        <translation>; das Protokoll dieses Archivs wurde beim Öffnen gekürzt vorgefunden, was beide Protokolle festhalten</translation>
+    </message>
+    <message>
         <source>Converting the archive</source>
         <translation>Archiv wird umgewandelt</translation>
     </message>

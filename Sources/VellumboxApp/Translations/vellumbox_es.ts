@@ -253,6 +253,10 @@
         <translation>El correo recogido a partir de ahora usa %@</translation>
     </message>
     <message>
+        <source>; this archive’s journal was found cut when it was opened, which both journals record</source>
+        <translation>; el registro de este archivo se encontró recortado al abrirlo, lo que recogen ambos registros</translation>
+    </message>
+    <message>
         <source>Converting the archive</source>
         <translation>Convirtiendo el archivo</translation>
     </message>

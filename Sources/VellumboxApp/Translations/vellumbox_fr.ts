@@ -253,6 +253,10 @@
         <translation>Les e-mails collectés à partir de maintenant utilisent %@</translation>
     </message>
     <message>
+        <source>; this archive’s journal was found cut when it was opened, which both journals record</source>
+        <translation> ; le journal de cette archive a été trouvé tronqué à son ouverture, ce que les deux journaux consignent</translation>
+    </message>
+    <message>
         <source>Converting the archive</source>
         <translation>Conversion de l’archive</translation>
     </message>

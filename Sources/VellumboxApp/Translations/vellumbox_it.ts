@@ -253,6 +253,10 @@
         <translation>La posta raccolta d’ora in poi usa %@</translation>
     </message>
     <message>
+        <source>; this archive’s journal was found cut when it was opened, which both journals record</source>
+        <translation>; il registro di questo archivio è stato trovato accorciato all’apertura, come registrano entrambi i registri</translation>
+    </message>
+    <message>
         <source>Converting the archive</source>
         <translation>Conversione dell’archivio</translation>
     </message>

@@ -286,13 +286,9 @@ void SearchModel::reload(std::function<void()> then, int pages, bool keepPlace, 
   countPending_ = false;
   pageAskedBeforeCount_.reset();
   pageRequests_.invalidate();
-  SearchQuery query;
-  try {
-    query = currentQuery(0);
-  } catch (const std::exception& error) {
-    app_.setErrorMessage(qtext(localised(error)));
-    return;
-  }
+  std::optional<SearchQuery> first = firstPageQuery();
+  if (!first) return;
+  SearchQuery query = std::move(*first);
   query.limit *= pages;
   const auto request = searchRequests_.next();
   // A reload replaces any still running: what was to follow that one follows this one.
@@ -489,22 +485,26 @@ void SearchModel::applyLiveSearchDefault() {
   if (!vb::applyLiveSearchDefault(app_.preferences(), messages) && liveSearch_) setLiveSearch(false);
 }
 
+std::optional<SearchQuery> SearchModel::firstPageQuery() {
+  try {
+    return currentQuery(0);
+  } catch (const std::exception& error) {
+    app_.setErrorMessage(qtext(localised(error)));
+    return std::nullopt;
+  }
+}
+
 void SearchModel::selectEveryMessage() {
   expectMainThread(*this);
   if (!app_.session()) return;
-  SearchQuery query;
-  try {
-    query = currentQuery(0);
-  } catch (const std::exception& error) {
-    app_.setErrorMessage(qtext(localised(error)));
-    return;
-  }
+  std::optional<SearchQuery> query = firstPageQuery();
+  if (!query) return;
   // Selecting is no search of the user's: it is not journalled.
-  query.recordInJournal = false;
+  query->recordInJournal = false;
   const unsigned long long list = searchRequests_.current();
   runOnArchive(
       app_,
-      [query](MailArchive& archive, const ArchiveReader& reader) {
+      [query = std::move(*query)](MailArchive& archive, const ArchiveReader& reader) {
         return ArchiveSearch(archive, reader.catalog()).matchingIDs(query);
       },
       [this, list](BackgroundOutcome<std::vector<std::int64_t>> outcome) {

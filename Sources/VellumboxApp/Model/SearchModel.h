@@ -156,6 +156,9 @@ class SearchModel final : public QObject {
   void mailboxOfMessageChanged();
 
  private:
+  // The query of the list's first page; none, with the reason in the error alert, when the
+  // search text cannot be read. Consumes recordNextSearch as currentQuery does.
+  std::optional<SearchQuery> firstPageQuery();
   // The count of the first page's query, after the page is shown; `request` is the reload's.
   void countMatches(const SearchQuery& query, unsigned long long request, double pageElapsed);
   // Ends a reload: the totals and the status line, then what was to follow it.

@@ -48,15 +48,18 @@ TEST(MboxFolderReader, ListsMboxFilesByMailboxPath) {
   folder.write("a/.hidden.eml", "Subject: h\r\n\r\n");
   folder.write("x/old.emlx", "3\nabc");
   folder.write("x/picture.jpg", "\xFF\xD8");
+  // A mailbox hard-linked under a second name is read under each.
+  fs::create_hard_link(folder / "Sent.mbox", folder / "a/Copy.mbox");
 
   EXPECT_EQ(listed(MboxFolderReader::files(folder.path()), folder.path()),
-            (std::vector<std::string>{"ARCHIVE.MBOX -> ARCHIVE", "Sent.mbox -> Sent", "a/z.mbox -> a/z",
-                                      "b.mbox -> b", "x/y.mbox -> x/y", "x.y.mbox -> x/y"}));
+            (std::vector<std::string>{"ARCHIVE.MBOX -> ARCHIVE", "Sent.mbox -> Sent", "a/Copy.mbox -> a/Copy",
+                                      "a/z.mbox -> a/z", "b.mbox -> b", "x/y.mbox -> x/y", "x.y.mbox -> x/y"}));
   MboxFolderReader reader(folder.path());
   EXPECT_EQ(reader.estimatedCount(), -1);
   EXPECT_EQ(reader.displayName(), "mbox files: " + folder.path().filename().string());
   EXPECT_EQ(subjectsAndFolders(walk(reader).messages),
-            (std::vector<std::string>{"ARCHIVE: AR", "Sent: se", "a/z: z1", "b: b1", "x/y: x/", "x/y: xy"}));
+            (std::vector<std::string>{"ARCHIVE: AR", "Sent: se", "a/Copy: se", "a/z: z1", "b: b1", "x/y: x/",
+                                      "x/y: xy"}));
   // Stopping inside the second file reads no further file.
   EXPECT_EQ(walk(reader, 2).messages.size(), 2u);
   // The message files among them are not read, and each is named, not passed over.
@@ -123,10 +126,13 @@ struct Profile {
 
 TEST(ThunderbirdReader, ReadsTheMailboxesOfAProfile) {
   Profile profile;
+  // A mailbox hard-linked under a second name is read under each.
+  fs::create_hard_link(profile.folder / "Mail/Local Folders/Drafts", profile.folder / "Mail/Local Folders/Copy");
   ThunderbirdReader reader(profile.folder.path());
   EXPECT_EQ(reader.displayName(), "Thunderbird: " + profile.folder.path().filename().string());
   EXPECT_EQ(listed(reader.mboxFiles(), profile.folder.path()),
-            (std::vector<std::string>{"Mail/Local Folders/Drafts -> Local Folders/Drafts",
+            (std::vector<std::string>{"Mail/Local Folders/Copy -> Local Folders/Copy",
+                                      "Mail/Local Folders/Drafts -> Local Folders/Drafts",
                                       "Mail/Local Folders/Inbox -> Local Folders/Inbox",
                                       "Mail/Local Folders/Inbox.sbd/Projects -> Local Folders/Inbox/Projects",
                                       "Mail/Local Folders/Trash -> Local Folders/Trash",
@@ -136,7 +142,7 @@ TEST(ThunderbirdReader, ReadsTheMailboxesOfAProfile) {
   auto result = walk(reader);
   EXPECT_TRUE(result.unreadable.empty());
   EXPECT_EQ(subjectsAndFolders(result.messages),
-            (std::vector<std::string>{"Local Folders/Drafts: dr", "Local Folders/Inbox: in",
+            (std::vector<std::string>{"Local Folders/Copy: dr", "Local Folders/Drafts: dr", "Local Folders/Inbox: in",
                                       "Local Folders/Inbox/Projects: pr", "imap.example.com/Archives: ar",
                                       "imap.example.com/INBOX: im", "imap.example.com/INBOX/Sent: se"}));
 }

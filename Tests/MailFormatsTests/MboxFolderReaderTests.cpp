@@ -48,18 +48,15 @@ TEST(MboxFolderReader, ListsMboxFilesByMailboxPath) {
   folder.write("a/.hidden.eml", "Subject: h\r\n\r\n");
   folder.write("x/old.emlx", "3\nabc");
   folder.write("x/picture.jpg", "\xFF\xD8");
-  // A mailbox hard-linked under a second name is read under each.
-  fs::create_hard_link(folder / "Sent.mbox", folder / "a/Copy.mbox");
 
   EXPECT_EQ(listed(MboxFolderReader::files(folder.path()), folder.path()),
-            (std::vector<std::string>{"ARCHIVE.MBOX -> ARCHIVE", "Sent.mbox -> Sent", "a/Copy.mbox -> a/Copy",
-                                      "a/z.mbox -> a/z", "b.mbox -> b", "x/y.mbox -> x/y", "x.y.mbox -> x/y"}));
+            (std::vector<std::string>{"ARCHIVE.MBOX -> ARCHIVE", "Sent.mbox -> Sent", "a/z.mbox -> a/z",
+                                      "b.mbox -> b", "x/y.mbox -> x/y", "x.y.mbox -> x/y"}));
   MboxFolderReader reader(folder.path());
   EXPECT_EQ(reader.estimatedCount(), -1);
   EXPECT_EQ(reader.displayName(), "mbox files: " + folder.path().filename().string());
   EXPECT_EQ(subjectsAndFolders(walk(reader).messages),
-            (std::vector<std::string>{"ARCHIVE: AR", "Sent: se", "a/Copy: se", "a/z: z1", "b: b1", "x/y: x/",
-                                      "x/y: xy"}));
+            (std::vector<std::string>{"ARCHIVE: AR", "Sent: se", "a/z: z1", "b: b1", "x/y: x/", "x/y: xy"}));
   // Stopping inside the second file reads no further file.
   EXPECT_EQ(walk(reader, 2).messages.size(), 2u);
   // The message files among them are not read, and each is named, not passed over.

@@ -211,7 +211,9 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
   std::optional<std::string> displayName;
   if (open && close) {
     addressText = unicode::trimmed(join(chars, *open + 1, *close));
-    displayName = RFC2047::decode(unquote(stripComments(unicode::trimmed(join(chars, 0, *open)))));
+    // Decoded before it is unquoted, as a whole header value would be: a quoted name keeps
+    // the blanks inside its quotes, and quotes an encoded word yields enclose the name.
+    displayName = unquote(RFC2047::decode(stripComments(unicode::trimmed(join(chars, 0, *open)))));
   } else {
     addressText = unicode::trimmed(stripComments(item));
     std::optional<std::size_t> commentOpen, commentClose;

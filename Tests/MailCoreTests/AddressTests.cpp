@@ -44,6 +44,11 @@ TEST(AddressParser, ReadsTheFormsMailUses) {
        {{"M\u00FCller, J\u00FCrgen", "j@example.de", none}, {none, "b@site", none}}},
       {"=?UTF-8?Q?a=3Cb=3E=22?= <ab@site>", {{"a<b>\"", "ab@site", none}}},
       {"\"=?UTF-8?Q?Desk=2C_Sales?=\" <desk@site>", {{"Desk, Sales", "desk@site", none}}},
+      // A name is decoded, then unquoted: blanks inside quotes stay, decoded quotes enclose it.
+      {"\" Desk \" <desk@site>", {{" Desk ", "desk@site", none}}},
+      {"=?UTF-8?Q?=22Desk=22?= <d@s>", {{"Desk", "d@s", none}}},
+      {"=?UTF-8?Q?=22_Desk_=22?= <d@s>", {{" Desk ", "d@s", none}}},
+      {"\"\" <d@s>", {{none, "d@s", none}}},
       {"desk@site (=?UTF-8?Q?B=C3=BCro=2C_Z=C3=BCrich?=)", {{"B\u00FCro, Z\u00FCrich", "desk@site", none}}},
       {"=?UTF-8?Q?T=C3=A9am?=: a@site;", {{none, "a@site", "T\u00E9am"}}},
       // A character split between two words of a sender name comes out whole.

@@ -87,12 +87,12 @@ TEST(EMLReader, FolderReadersFileAHardLinkedMessageInEveryMailbox) {
   EXPECT_EQ(maildir.estimatedCount(), 2);
   for (const auto& [result, mailboxes] :
        {std::pair{walk(eml), std::vector<std::string>{"INBOX", "Work"}},
-        std::pair{walk(maildir), std::vector<std::string>{"INBOX", "Work"}}}) {
+        std::pair{walk(maildir), std::vector<std::string>{"INBOX", "Work"}},
+        std::pair{walk(MboxFolderReader(dir / "mbox")), std::vector<std::string>{"Copy", "Inbox"}}}) {
     std::vector<std::string> filed;
     for (const auto& message : result.messages) filed.push_back(message.folderPath);
     EXPECT_EQ(filed, mailboxes);
   }
-  EXPECT_EQ(walk(MboxFolderReader(dir / "mbox")).messages.size(), 1u);
 }
 
 TEST(EMLReader, StoppingInsideAnMboxFileEndsTheWalk) {

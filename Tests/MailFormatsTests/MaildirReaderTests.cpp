@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,30 +31,57 @@ void makeMaildir(const fs::path& dir) {
   fs::create_directories(dir / "new");
 }
 
+// The mailboxes below the fixture's root, in the order its folder listing gives them.
+std::vector<std::string> mailboxesInListingOrder(const fs::path& root) {
+  const std::map<std::string, std::vector<std::string>> mailboxesOf = {{".Sent", {"Sent"}},
+                                                                      {".Work.Projects", {"Work/Projects"}},
+                                                                      {"Archive", {"Archive", "Archive/2019"}},
+                                                                      {"Old", {"Old/Mail"}}};
+  std::vector<std::string> out{"INBOX"};
+  DIR* dir = ::opendir(root.c_str());
+  while (dirent* entry = dir ? ::readdir(dir) : nullptr)
+    if (auto found = mailboxesOf.find(entry->d_name); found != mailboxesOf.end())
+      out.insert(out.end(), found->second.begin(), found->second.end());
+  if (dir) ::closedir(dir);
+  return out;
+}
+
 TEST(MaildirReader, MaildirPlusPlusTree) {
   MaildirReader reader(importFixture("maildir"), true);
   EXPECT_EQ(reader.displayName(), "Maildir: maildir");
-  EXPECT_EQ(folders(reader.maildirs()),
-            (std::vector<std::string>{"INBOX", "Sent", "Work/Projects", "Archive", "Archive/2019", "Old/Mail"}));
+  // Mailboxes are taken as the folder lists them, not sorted; a folder's own Maildirs follow it.
+  const std::vector<std::string> mailboxes = mailboxesInListingOrder(importFixture("maildir"));
+  EXPECT_EQ(folders(reader.maildirs()), mailboxes);
   EXPECT_EQ(reader.estimatedCount(), 13);
 
   auto result = walk(reader);
   EXPECT_TRUE(result.unreadable.empty());
   std::vector<std::string> order;
   for (const auto& m : result.messages) order.push_back(m.folderPath + " " + *m.sourceIdentifier);
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "INBOX 1000000000.M1P1.host:2,RS", "INBOX 1000000001.M2P1.host:2,PFSSF",
-                       "INBOX 1000000002.M3P1.host", "Sent 1000000003.M4P1.host:2,S", "Sent 1000000004.M5P1.host",
-                       "Work/Projects 1000000005.M6P1.host:2,DT", "Work/Projects 1000000006.M7P1.host",
-                       "Archive 1000000010.M10P1.host:2,", "Archive 1000000011.M11P1.host",
-                       "Archive/2019 1000000012.M12P1.host:2,S", "Archive/2019 1000000013.M13P1.host",
-                       "Old/Mail 1000000014.M14P1.host:2,R", "Old/Mail 1000000015.M15P1.host"}));
+  // Within a mailbox, "cur" then "new", each in name order.
+  const std::map<std::string, std::vector<std::string>> filesOf = {
+      {"INBOX", {"1000000000.M1P1.host:2,RS", "1000000001.M2P1.host:2,PFSSF", "1000000002.M3P1.host"}},
+      {"Sent", {"1000000003.M4P1.host:2,S", "1000000004.M5P1.host"}},
+      {"Work/Projects", {"1000000005.M6P1.host:2,DT", "1000000006.M7P1.host"}},
+      {"Archive", {"1000000010.M10P1.host:2,", "1000000011.M11P1.host"}},
+      {"Archive/2019", {"1000000012.M12P1.host:2,S", "1000000013.M13P1.host"}},
+      {"Old/Mail", {"1000000014.M14P1.host:2,R", "1000000015.M15P1.host"}}};
+  std::vector<std::string> expected;
+  for (const std::string& mailbox : mailboxes)
+    for (const std::string& file : filesOf.at(mailbox)) expected.push_back(mailbox + " " + file);
+  EXPECT_EQ(order, expected);
   ASSERT_EQ(result.messages.size(), 13u);
   EXPECT_EQ(result.messages[0].flags, (MessageFlagSet{F::answered, F::seen}));
   EXPECT_EQ(result.messages[1].flags, (MessageFlagSet{F::flagged, F::seen}));
   EXPECT_EQ(result.messages[2].flags, MessageFlagSet{F::recent});
-  EXPECT_EQ(result.messages[5].flags, (MessageFlagSet{F::draft, F::deleted}));
-  EXPECT_EQ(result.messages[7].flags, MessageFlagSet{});
+  const auto named = [&](const std::string& id) {
+    for (const auto& m : result.messages)
+      if (m.sourceIdentifier == id) return m.flags;
+    ADD_FAILURE() << id << " not read";
+    return MessageFlagSet{};
+  };
+  EXPECT_EQ(named("1000000005.M6P1.host:2,DT"), (MessageFlagSet{F::draft, F::deleted}));
+  EXPECT_EQ(named("1000000010.M10P1.host:2,"), MessageFlagSet{});
   EXPECT_EQ(result.messages[0].raw, "Subject: inbox one\n\n1\n");
   EXPECT_EQ(result.messages[0].originPath, (importFixture("maildir") / "cur" / "1000000000.M1P1.host:2,RS").string());
   EXPECT_EQ(result.messages[0].origin, MessageOrigin::received);

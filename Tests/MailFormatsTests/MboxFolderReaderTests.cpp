@@ -123,10 +123,13 @@ struct Profile {
 
 TEST(ThunderbirdReader, ReadsTheMailboxesOfAProfile) {
   Profile profile;
+  // A mailbox hard-linked under a second name is read under each.
+  fs::create_hard_link(profile.folder / "Mail/Local Folders/Drafts", profile.folder / "Mail/Local Folders/Copy");
   ThunderbirdReader reader(profile.folder.path());
   EXPECT_EQ(reader.displayName(), "Thunderbird: " + profile.folder.path().filename().string());
   EXPECT_EQ(listed(reader.mboxFiles(), profile.folder.path()),
-            (std::vector<std::string>{"Mail/Local Folders/Drafts -> Local Folders/Drafts",
+            (std::vector<std::string>{"Mail/Local Folders/Copy -> Local Folders/Copy",
+                                      "Mail/Local Folders/Drafts -> Local Folders/Drafts",
                                       "Mail/Local Folders/Inbox -> Local Folders/Inbox",
                                       "Mail/Local Folders/Inbox.sbd/Projects -> Local Folders/Inbox/Projects",
                                       "Mail/Local Folders/Trash -> Local Folders/Trash",
@@ -136,7 +139,7 @@ TEST(ThunderbirdReader, ReadsTheMailboxesOfAProfile) {
   auto result = walk(reader);
   EXPECT_TRUE(result.unreadable.empty());
   EXPECT_EQ(subjectsAndFolders(result.messages),
-            (std::vector<std::string>{"Local Folders/Drafts: dr", "Local Folders/Inbox: in",
+            (std::vector<std::string>{"Local Folders/Copy: dr", "Local Folders/Drafts: dr", "Local Folders/Inbox: in",
                                       "Local Folders/Inbox/Projects: pr", "imap.example.com/Archives: ar",
                                       "imap.example.com/INBOX: im", "imap.example.com/INBOX/Sent: se"}));
 }

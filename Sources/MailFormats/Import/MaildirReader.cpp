@@ -85,8 +85,8 @@ void search(const fs::path& folder, bool recursive, Visited& visited, std::vecto
     if (problems) problems->push_back(folder.string() + ": " + importsupport::errnoText(error));
     return;
   }
-  // Sorted, so that the order of mailboxes does not depend on the file system.
-  std::sort(items->begin(), items->end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  // Mailboxes come in the order the folder lists them; only the message files of each are
+  // read in name order.
   for (const auto& item : *items) {
     // Symbolic links are not folders here: the search never follows them.
     if (item.type != DT_DIR) continue;

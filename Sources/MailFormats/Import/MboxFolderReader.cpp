@@ -41,7 +41,9 @@ std::vector<MboxFolderReader::MboxFile> MboxFolderReader::files(const fs::path& 
     MboxFile file;
   };
   std::vector<Keyed> found;
-  FolderWalk(folder).run([&](const FolderWalk::Item& item) {
+  // A mailbox file hard-linked under two names is read under each, so that its messages are
+  // filed in both mailboxes.
+  FolderWalk(folder, true, FolderWalk::HardLinks::everyName).run([&](const FolderWalk::Item& item) {
     constexpr std::string_view suffix = ".mbox";
     if (messageFiles && item.isRegularFile && isMessageFile(item.name)) messageFiles->push_back(item.path);
     if (!item.isRegularFile || item.relative.size() < suffix.size()) return true;

@@ -50,7 +50,7 @@ std::string ThunderbirdReader::displayName() const {
 std::vector<MboxFolderReader::MboxFile> ThunderbirdReader::mboxFiles() const {
   std::vector<MboxFolderReader::MboxFile> listing;
   for (const char* rootName : {"Mail", "ImapMail"}) {
-    FolderWalk(profile_ / rootName).run([&](const FolderWalk::Item& item) {
+    FolderWalk(profile_ / rootName, true, FolderWalk::HardLinks::everyName).run([&](const FolderWalk::Item& item) {
       if (!item.isRegularFile || endsWith(item.name, ".msf") || endsWith(item.name, ".dat")) return true;
       if (!mayBeMailbox(item.path)) return true;
       std::string mailbox;

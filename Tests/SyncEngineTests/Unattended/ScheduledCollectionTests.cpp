@@ -246,8 +246,8 @@ TEST_F(ScheduledCollectionTest, AllAccountsCollectedIsASuccessThatClearsTheLastF
 
   const auto outcome = scheduled.run(*archive);
   EXPECT_TRUE(outcome.succeeded());
-  EXPECT_EQ(outcome.report, std::vector<std::string>{"work: 2 stored, 0 already held, 2 left out by an interrupted "
-                                                     "collection and collected now (INBOX/7, INBOX/8)"});
+  EXPECT_EQ(outcome.report, std::vector<std::string>{"work: 2 stored, 0 already held, 2 below messages already "
+                                                     "archived collected now (INBOX/7, INBOX/8)"});
   EXPECT_EQ(archive->lastScheduledFailure(), "");
   EXPECT_EQ(archive->lastScheduledSuccess(), archive->lastScheduledRun());
   std::string at = archive->catalog().metaValue("last_scheduled_run").value_or("");

@@ -130,8 +130,9 @@ TEST_P(TranslatedScreens, ShowNoEnglish) {
   // hold's reason, note, message and calendar, as their writers typed them; the About box's
   // claim, which names the laws alike in every language; a finding of the compliance
   // report, whose wording is fixed in every language of the report; the sample archive's
-  // retention classes, whose labels are values the archive keeps as stored; and the
-  // approval link, an address wrapped over two lines wherever it breaks.
+  // retention classes, whose labels are values the archive keeps as stored; the program's
+  // signature summary, which a finding holds as it was recorded; and the approval link, an
+  // address wrapped over two lines wherever it breaks.
   static const char* const typedAsIs[] = {"Business correspondence", "Accounting voucher", "Personnel record",
                                           "Transient / no statutory duty", "https://login.microsoftonline.com/",
                                           "NO [AUTHENTICATIONFAILED] Authentication failed.",
@@ -141,7 +142,8 @@ TEST_P(TranslatedScreens, ShowNoEnglish) {
                                           "Lease of the Geneva office",
                                           "Tom, the landlord agreed to extend the lease",
                                           "Figures for the first quarter",
-                                          "Mail archiving that satisfies Swiss GeBüV/OR, German GoBD"};
+                                          "Mail archiving that satisfies Swiss GeBüV/OR, German GoBD",
+                                          "unsigned or the signature does not verify"};
   static const char* const knownLines[] = {"Das neueste Siegel verankert Eintrag 304; seither 1 Einträge hinzugekommen"};
   const auto allowed = [&](const QString& line) {
     for (const char* text : typedAsIs)

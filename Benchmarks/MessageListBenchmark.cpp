@@ -4,11 +4,12 @@
 // With --shapes: the reading pane, offscreen, showing messages of the shapes that freeze a
 // window when laid out whole on its thread — a plain body of 20 KB, 1 MB, 6 MB and 59 MB,
 // 1,000,000 lines of 15 characters, an HTML body of 59 MB (drawn by the web engine, as in
-// the application; each of its steps lasts at least 5 s, for the engine's load), a Subject of 400 KB, 9,999 attachments with names of 200 characters, a To of 4,000,000
-// addresses (fewer with --addresses) — and each as an attached message in its preview:
-// for each, the longest the GUI thread was busy in one go while it was selected, resized
-// twice, had All Headers shown and hidden, and was selected whole and copied, beside the
-// target of 100 ms. With --only, the shapes whose name holds <words>.
+// the application; each of its steps lasts at least 5 s, for the engine's load), a Subject
+// of 400 KB, 9,999 attachments with names of 200 characters, a To of 4,000,000 addresses
+// (fewer with --addresses) — and each as an attached message in its preview: for each, the
+// longest the GUI thread was busy in one go while it was selected, resized twice, had All
+// Headers shown and hidden, and was selected whole and copied, beside the target of 100 ms.
+// With --only, the shapes whose name holds <words>.
 //
 // The message list of a window scrolled from the top through every matching message (pages
 // of 200 loaded as the list nears its end) on the offscreen platform: how many frames took

@@ -2,19 +2,20 @@
 //
 // Print… of one message of 59 MB (another size with --megabytes), in five shapes: a
 // quoted-printable text of a third of it with attachments of 180 KB for the rest, one
-// attachment, a plain text, an HTML text, and a message that is one HTML page. The pages are
-// drawn by the off-screen web pages, as in the application, on the offscreen platform, and
-// the message printed is the one the reading pane shows (its HTML drawn by the web engine).
-// First the longest the GUI thread was busy in one go while the web engine starts and the
-// page renderer is made ahead of need, as the application does once its window shows. Then
-// for each shape: the stall of selecting it in the reading pane; how long Print… takes to show "Preparing the
-// document", the GUI thread's longest stall until the print dialog would open, and when
-// that would be; the stall of showing the print dialog and of a print to a file of every
-// page, and how long that print took; then Print… again, cancelled 100 ms, 300 ms, 1 s and
-// 3 s into the preparation, and how long each took from Cancel to the work's end (the job
-// ends its activity with its outcome) with the longest stall from Cancel until then — beside the targets: at once, no stall over 100 ms,
-// the work ended within 1 s of Cancel. Each print starts once the window's other work on
-// the message (its reading pane's load) has ended.
+// attachment, a plain text, an HTML text, and a message that is one HTML page. The pages
+// are drawn by the off-screen web pages, as in the application, on the offscreen platform,
+// and the message printed is the one the reading pane shows (its HTML drawn by the web
+// engine). First the longest the GUI thread was busy in one go while the web engine starts
+// and the page renderer is made ahead of need, as the application does once its window
+// shows. Then for each shape: the stall of selecting it in the reading pane; how long
+// Print… takes to show "Preparing the document", the GUI thread's longest stall until the
+// print dialog would open, and when that would be; the stall of showing the print dialog
+// and of a print to a file of every page, and how long that print took; then Print… again,
+// cancelled 100 ms, 300 ms, 1 s and 3 s into the preparation, and how long each took from
+// Cancel to the work's end (the job ends its activity with its outcome) with the longest
+// stall from Cancel until then — beside the targets: at once, no stall over 100 ms, the
+// work ended within 1 s of Cancel. Each print starts once the window's other work on the
+// message (its reading pane's load) has ended.
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>

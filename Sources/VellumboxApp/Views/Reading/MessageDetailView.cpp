@@ -546,8 +546,9 @@ void MessageDetailView::showBody(const MessageDetail& detail) {
     // same body again without reading it, and a body of tens of megabytes is never copied here.
     const std::shared_ptr<const MessageDetail> current =
         model_.detail().get() == &detail ? model_.detail() : std::make_shared<const MessageDetail>(detail);
+    using Images = std::map<std::string, InlineImage>;
     htmlBody_->showMessage(MessageBodyContent{std::shared_ptr<const std::string>(current, &*current->html),
-                                              std::shared_ptr<const std::map<std::string, InlineImage>>(current, &current->inlineImages),
+                                              std::shared_ptr<const Images>(current, &current->inlineImages),
                                               detail.row.id, policy.remoteContentEnabled, policy.openLinksEnabled,
                                               messageFontPoints()});
     htmlBody_->show();

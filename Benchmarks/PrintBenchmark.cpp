@@ -1,4 +1,4 @@
-// PrintBenchmark [--megabytes <n>] [--keep <archive to write and keep>]
+// PrintBenchmark [--megabytes <n>] [--keep <archive to write and keep>] [--only <words>]
 //
 // Print… of one message of 59 MB (another size with --megabytes), in five shapes: a
 // quoted-printable text of a third of it with attachments of 180 KB for the rest, one
@@ -15,7 +15,8 @@
 // Cancel to the work's end (the job ends its activity with its outcome) with the longest
 // stall from Cancel until then — beside the targets: at once, no stall over 100 ms, the
 // work ended within 1 s of Cancel. Each print starts once the window's other work on the
-// message (its reading pane's load) has ended.
+// message (its reading pane's load) has ended. With --only, the shapes whose name holds
+// <words>.
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -100,9 +101,11 @@ double millisecondsSince(Clock::time_point start) {
 int main(int argc, char** argv) {
   long megabytes = 59;
   std::optional<std::filesystem::path> keep;
+  std::string only;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--megabytes") megabytes = parseInteger<long>(argv[++i]).value_or(megabytes);
     else if (std::string(argv[i]) == "--keep") keep = std::filesystem::path(argv[++i]);
+    else if (std::string(argv[i]) == "--only") only = argv[++i];
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   WebPagePool::registerScheme();
@@ -121,11 +124,13 @@ int main(int argc, char** argv) {
     const std::int64_t account = archive->upsertAccount("work", "imap", "imap.example.org", "anna", std::nullopt);
     const std::int64_t inbox = archive->upsertFolder(account, "INBOX", "/");
     for (const auto& [shape, raw] : largeMessages(megabytes))
-      messages.emplace_back(shape + " (" + formatFixed(static_cast<double>(raw.size()) / 1e6, 1) + " MB)",
-                            archive->ingest(SourceMessage(raw, "INBOX", {MessageFlag::seen}, Date{1700000000}, std::nullopt,
-                                                          std::nullopt, MessageOrigin::received, std::nullopt),
-                                            inbox)
-                                .id);
+      if (shape.find(only) != std::string::npos)
+        messages.emplace_back(shape + " (" + formatFixed(static_cast<double>(raw.size()) / 1e6, 1) + " MB)",
+                              archive->ingest(SourceMessage(raw, "INBOX", {MessageFlag::seen}, Date{1700000000},
+                                                            std::nullopt, std::nullopt, MessageOrigin::received,
+                                                            std::nullopt),
+                                              inbox)
+                                  .id);
     archive->close();
   }
   WebPagePool pages;

@@ -1,14 +1,15 @@
 // MessageListBenchmark <archive kept by ModelBenchmark --archive> [--frames <n>]
-// MessageListBenchmark --shapes [--addresses <n>] [--keep <archive to write and keep>]
+// MessageListBenchmark --shapes [--addresses <n>] [--keep <archive to write and keep>] [--only <words>]
 //
 // With --shapes: the reading pane, offscreen, showing messages of the shapes that freeze a
 // window when laid out whole on its thread — a plain body of 20 KB, 1 MB, 6 MB and 59 MB,
-// 1,000,000 lines of 15 characters, an HTML body of 59 MB (drawn as its text: the benchmark
-// has no web engine), a Subject of 400 KB, 9,999 attachments with names of 200 characters, a To of 4,000,000
-// addresses (fewer with --addresses) — and each as an attached message in its preview:
-// for each, the longest the GUI thread was busy in one go while it was selected, resized
-// twice, had All Headers shown and hidden, and was selected whole and copied, beside the
-// target of 100 ms.
+// 1,000,000 lines of 15 characters, an HTML body of 59 MB (drawn by the web engine, as in
+// the application; each of its steps lasts at least 5 s, for the engine's load), a Subject
+// of 400 KB, 9,999 attachments with names of 200 characters, a To of 4,000,000 addresses
+// (fewer with --addresses) — and each as an attached message in its preview: for each, the
+// longest the GUI thread was busy in one go while it was selected, resized twice, had All
+// Headers shown and hidden, and was selected whole and copied, beside the target of 100 ms.
+// With --only, the shapes whose name holds <words>.
 //
 // The message list of a window scrolled from the top through every matching message (pages
 // of 200 loaded as the list nears its end) on the offscreen platform: how many frames took
@@ -36,6 +37,7 @@
 #include "Compliance/Journal/Timestamp.h"
 #include "Foundation/StrictNumber.h"
 #include "Support/ScratchFolder.h"
+#include "Support/WebEngineSanitizerOptions.h"
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/MessageDetail.h"
@@ -43,6 +45,8 @@
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Render/HtmlMessageView.h"
+#include "VellumboxApp/Render/WebPagePool.h"
 #include "VellumboxApp/Support/Preferences.h"
 #include "VellumboxApp/Views/Common/WrappedTextView.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
@@ -88,7 +92,7 @@ std::string activity(const Frame& f) {
   return text + " (scroll position " + std::to_string(f.position) + ")";
 }
 
-int shapes(long addresses, const std::optional<std::filesystem::path>& keep) {
+int shapes(long addresses, const std::optional<std::filesystem::path>& keep, const std::string& only) {
   TimestampDefaults::setAuthorities({});
   testing::ScratchFolder scratch("pane-shapes");
   const std::filesystem::path url = keep.value_or(scratch.path() / "shapes.vellumbox");
@@ -125,6 +129,7 @@ int shapes(long addresses, const std::optional<std::filesystem::path>& keep) {
   std::string to = "From: a@example.org\r\nSubject: Everyone\r\nTo: ";
   for (long i = 0; i < addresses; ++i) to += (i ? ",\r\n " : "") + std::to_string(i) + "@example.org";
   shapes.push_back({"To of " + std::to_string(addresses) + " addresses", to + "\r\n\r\nHello all.\r\n"});
+  std::erase_if(shapes, [&](const Shape& shape) { return shape.name.find(only) == std::string::npos; });
   {
     auto archive = MailArchive::create(url, "Shapes", RetentionPolicy(), CompressionEffort::fast);
     const std::int64_t account = archive->upsertAccount("work", "imap", "imap.example.org", "anna", std::nullopt);
@@ -144,35 +149,41 @@ int shapes(long addresses, const std::optional<std::filesystem::path>& keep) {
   pane.resize(760, 900);
   pane.show();
   QApplication::processEvents();
-  const auto idle = [] { return backgroundWorkOutstanding() == 0; };
   std::cout << "longest GUI-thread stall per shape and step, in ms (target: none over 100 ms)\n";
   for (const Shape& shape : shapes) {
+    // A step has settled when no work is outstanding; an HTML page is loaded and laid out
+    // by the web engine in its own process, which answers later: such a step lasts 5 s.
+    const auto idle = [html = shape.name.starts_with("HTML")] {
+      return [html, start = Clock::now()] {
+        return backgroundWorkOutstanding() == 0 && (!html || Clock::now() - start > std::chrono::seconds(5));
+      };
+    };
     std::vector<std::pair<std::string, double>> steps;
     steps.push_back({"select", longestStall([&] { model.setSelectedMessageIDs({shape.id}); },
-                                            [&]() -> bool {
-                                              return idle() && model.reading().detail() &&
+                                            [&, settled = idle()]() -> bool {
+                                              return settled() && model.reading().detail() &&
                                                      model.reading().detail()->row.id == shape.id;
                                             })});
-    steps.push_back({"resize", longestStall([&] { pane.resize(520, 900); }, idle)});
-    steps.push_back({"resize back", longestStall([&] { pane.resize(760, 700); }, idle)});
+    steps.push_back({"resize", longestStall([&] { pane.resize(520, 900); }, idle())});
+    steps.push_back({"resize back", longestStall([&] { pane.resize(760, 700); }, idle())});
     steps.push_back({"All Headers", longestStall([&] {
                        model.reading().setShowAllHeaders(true);
                        model.reading().setShowAllHeaders(false);
-                     }, idle)});
+                     }, idle())});
     steps.push_back({"select all, copy", longestStall([&] {
                        if (auto* body = pane.findChild<WrappedTextView*>(QStringLiteral("plainBody"))) {
                          body->selectAll();
                          body->copy();
                        }
-                     }, idle)});
+                     }, idle())});
     std::unique_ptr<QWidget> preview;
     const NestedMessagePreview nested = NestedMessagePreview::read(shape.raw);
     steps.push_back({"attached: open", longestStall([&] {
                        preview.reset(makeNestedMessagePreview(nested, nullptr));
                        preview->resize(900, 660);
                        preview->show();
-                     }, idle)});
-    steps.push_back({"attached: resize", longestStall([&] { preview->resize(600, 660); }, idle)});
+                     }, idle())});
+    steps.push_back({"attached: resize", longestStall([&] { preview->resize(600, 660); }, idle())});
     double worst = 0;
     std::string line;
     for (const auto& [step, ms] : steps) {
@@ -189,15 +200,24 @@ int shapes(long addresses, const std::optional<std::filesystem::path>& keep) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const bool withShapes = argc >= 2 && std::string(argv[1]) == "--shapes";
+  if (withShapes) {
+    setenv("QT_QUICK_BACKEND", "software", 1);
+    WebPagePool::prepareForHeadlessUse();
+    HtmlMessageView::registerSchemes();
+    setMessageBodyFactory(&HtmlMessageView::make);
+  }
   QApplication application(argc, argv);
-  if (argc >= 2 && std::string(argv[1]) == "--shapes") {
+  if (withShapes) {
     long addresses = 4'000'000;
     std::optional<std::filesystem::path> keep;
+    std::string only;
     for (int i = 2; i + 1 < argc; ++i) {
       if (std::string(argv[i]) == "--addresses") addresses = parseInteger<long>(argv[++i]).value_or(addresses);
       else if (std::string(argv[i]) == "--keep") keep = std::filesystem::path(argv[++i]);
+      else if (std::string(argv[i]) == "--only") only = argv[++i];
     }
-    return shapes(addresses, keep);
+    return shapes(addresses, keep, only);
   }
   if (argc < 2 || !std::filesystem::exists(argv[1])) {
     std::cerr << "usage: MessageListBenchmark <archive kept by ModelBenchmark --archive> [--frames <n>]\n";

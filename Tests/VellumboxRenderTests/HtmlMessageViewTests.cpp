@@ -34,6 +34,7 @@
 #include "Foundation/FileIO.h"
 #include "Support/RunCommand.h"
 #include "Support/ScratchFolder.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Render/HtmlMessageView.h"
 
 namespace vb {
@@ -137,7 +138,9 @@ class HtmlMessageViewTest : public ::testing::Test {
   void show(const std::string& html, bool remote, bool links = true, std::map<std::string, InlineImage> images = {},
             std::int64_t id = 7) {
     const std::size_t before = heights.size();
-    body->showMessage(MessageBodyContent{html, std::move(images), id, remote, links});
+    body->showMessage(MessageBodyContent{std::make_shared<const std::string>(html),
+                                         std::make_shared<const std::map<std::string, InlineImage>>(std::move(images)), id,
+                                         remote, links});
     ASSERT_TRUE(spinUntil([&] { return heights.size() > before; })) << "the page was not laid out";
   }
 
@@ -266,6 +269,27 @@ TEST_F(HtmlMessageViewTest, InlinePicturesComeFromTheMessage) {
   ASSERT_TRUE(spinUntil([&] { return evaluate(widths).toString().startsWith(QStringLiteral("20,20")); }));
   // A prefix in capitals stays as written, and another message's pictures are not served.
   EXPECT_EQ(evaluate(widths).toString(), QStringLiteral("20,20,0,20,0"));
+}
+
+// A refresh of the pane hands the body again: by the same address it is not read at all, as
+// an equal copy (the message read again) it is compared off the window's thread and the page
+// shown stays; another body or policy loads.
+TEST_F(HtmlMessageViewTest, TheSameBodyAgainIsNotLoadedAgain) {
+  show("<p id=\"text\">Once</p>", false);
+  int loads = 0;
+  QObject::connect(page, &QWebEnginePage::loadStarted, page, [&] { ++loads; });
+  const auto html = std::make_shared<const std::string>("<p>Kept</p>");
+  const auto images = std::make_shared<const std::map<std::string, InlineImage>>();
+  body->showMessage(MessageBodyContent{html, images, 7, false, true});
+  ASSERT_TRUE(spinUntil([&] { return loads == 1 && evaluate(QStringLiteral("document.body.innerText")) == "Kept"; }));
+  body->showMessage(MessageBodyContent{html, images, 7, false, false});
+  EXPECT_EQ(backgroundWorkOutstanding(), 0) << "the same body was made into a page again";
+  body->showMessage(MessageBodyContent{std::make_shared<const std::string>(*html), images, 7, false, true});
+  ASSERT_TRUE(spinUntil([&] { return backgroundWorkOutstanding() == 0; }));
+  QTest::qWait(200);
+  EXPECT_EQ(loads, 1) << "an equal body was loaded again";
+  body->showMessage(MessageBodyContent{html, images, 7, true, true});
+  EXPECT_TRUE(spinUntil([&] { return loads == 2; })) << "a changed policy did not load the page";
 }
 
 TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {
@@ -423,15 +447,18 @@ TEST_F(HtmlMessageViewTest, ContextMenuOfALinkKeepsToTheLinkPolicy) {
 }
 
 TEST(HtmlMessageDocument, WrapsTheMessageUnderThePolicyInForce) {
+  const auto images = std::make_shared<const std::map<std::string, InlineImage>>(
+      std::map<std::string, InlineImage>{{"a", {"x", "image/png"}}});
   const HtmlMessageView::Document off = HtmlMessageView::document(
-      {"<a href=\"https://example.org/x\">x</a><img src=\"cid:a\">", {{"a", {"x", "image/png"}}}, 42, false, false});
+      {std::make_shared<const std::string>("<a href=\"https://example.org/x\">x</a><img src=\"cid:a\">"), images, 42,
+       false, false});
   EXPECT_NE(off.page.find("content=\"default-src 'none'; img-src data: vb-inline:; style-src 'unsafe-inline'; "
                           "font-src data:; form-action 'none';\""),
             std::string::npos);
   EXPECT_NE(off.page.find("src=\"vb-inline:42/a\""), std::string::npos);
   EXPECT_EQ(off.page.find("https://example.org"), std::string::npos);
   EXPECT_EQ(off.linkDestinations, std::vector<std::string>{"https://example.org/x"});
-  const HtmlMessageView::Document on = HtmlMessageView::document({"<p>x</p>", {}, 1, true, false});
+  const HtmlMessageView::Document on = HtmlMessageView::document({std::make_shared<const std::string>("<p>x</p>"), nullptr, 1, true, false});
   EXPECT_NE(on.page.find("img-src data: https: vb-inline:; style-src 'unsafe-inline' https:; font-src data: https:;"),
             std::string::npos);
 }

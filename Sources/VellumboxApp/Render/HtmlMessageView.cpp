@@ -33,6 +33,7 @@
 #include "MailCore/HeldBackLinks.h"
 #include "MailCore/RemoteContent.h"
 #include "MailCore/URLParts.h"
+#include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Render/PageScripts.h"
 #include "VellumboxApp/Support/BootTiming.h"
 #include "VellumboxApp/Support/PaneNavigation.h"
@@ -75,14 +76,28 @@ blockquote blockquote blockquote blockquote { margin-left: 0 !important; padding
 a { text-decoration: underline; color: #0b62c4; }
 pre { white-space: pre-wrap; })";
 
+// Hands the engine bytes held elsewhere without copying them; they stay alive while the
+// engine reads them (on a thread of its own).
+class SharedBytes final : public QBuffer {
+ public:
+  SharedBytes(std::shared_ptr<const void> owner, const char* data, std::size_t size, QObject* parent)
+      : QBuffer(parent), owner_(std::move(owner)) {
+    setData(QByteArray::fromRawData(data, static_cast<qsizetype>(size)));
+  }
+
+ private:
+  std::shared_ptr<const void> owner_;
+};
+
 // The inline pictures of the page being shown, by row id, "/" and Content-ID; replaced
 // whole for every page, so a late request for the previous message finds nothing.
 class InlineImageHandler final : public QWebEngineUrlSchemeHandler {
  public:
   using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
-  void setImages(std::map<std::string, InlineImage> images) {
+  void setImages(std::int64_t messageID, std::shared_ptr<const std::map<std::string, InlineImage>> images) {
     const std::lock_guard<std::mutex> guard(lock_);
+    prefix_ = std::to_string(messageID) + "/";
     images_ = std::move(images);
   }
 
@@ -94,20 +109,25 @@ class InlineImageHandler final : public QWebEngineUrlSchemeHandler {
                                                                        static_cast<std::size_t>(address.size()) - prefix))
                                       .value_or(std::string())
                                 : std::string();
-    std::optional<InlineImage> image;
+    std::shared_ptr<const std::map<std::string, InlineImage>> images;
+    std::string shownPrefix;
     {
       const std::lock_guard<std::mutex> guard(lock_);
-      if (const auto found = images_.find(key); found != images_.end()) image = found->second;
+      images = images_;
+      shownPrefix = prefix_;
     }
+    const InlineImage* image = nullptr;
+    if (images && key.starts_with(shownPrefix))
+      if (const auto found = images->find(key.substr(shownPrefix.size())); found != images->end()) image = &found->second;
     if (!image) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-    auto* body = new QBuffer(job);
-    body->setData(QByteArray::fromStdString(image->data));
-    job->reply(QByteArray::fromStdString(image->mimeType), body);
+    job->reply(QByteArray::fromStdString(image->mimeType),
+               new SharedBytes(images, image->data.data(), image->data.size(), job));
   }
 
  private:
   std::mutex lock_;
-  std::map<std::string, InlineImage> images_;
+  std::string prefix_;
+  std::shared_ptr<const std::map<std::string, InlineImage>> images_;
 };
 
 // Serves the one page the view shows, under the address it was handed.
@@ -115,13 +135,12 @@ class PageHandler final : public QWebEngineUrlSchemeHandler {
  public:
   using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
   QUrl address;
-  QByteArray page;
+  std::shared_ptr<const std::string> page;
 
   void requestStarted(QWebEngineUrlRequestJob* job) override {
-    if (job->requestUrl().adjusted(QUrl::RemoveFragment) != address) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-    auto* body = new QBuffer(job);
-    body->setData(page);
-    job->reply(QByteArrayLiteral("text/html;charset=utf-8"), body);
+    if (!page || job->requestUrl().adjusted(QUrl::RemoveFragment) != address)
+      return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    job->reply(QByteArrayLiteral("text/html;charset=utf-8"), new SharedBytes(page, page->data(), page->size(), job));
   }
 };
 
@@ -391,26 +410,63 @@ class WebMessageBodyView final : public MessageBodyView {
     // The web engine's sizes are CSS pixels of 1/96 inch.
     profile_->settings()->setFontSize(QWebEngineSettings::DefaultFontSize,
                                       static_cast<int>(std::lround(content.fontPointSize * 96.0 / 72.0)));
-    Document built = document(content);
-    if (built.page == loadedPage_ && remoteContentEnabled_ == content.remoteContentEnabled) return;
-    std::map<std::string, InlineImage> table;
-    const std::string prefix = std::to_string(content.messageID) + "/";
-    for (const auto& [cid, image] : content.inlineImages) table.emplace(prefix + cid, image);
-    images_->setImages(std::move(table));
-    loadedPage_ = std::move(built.page);
+    const Asked asked{content.html, content.inlineImages, content.messageID, content.remoteContentEnabled};
+    if (asked == asked_) return;
+    asked_ = asked;
+    // Cleaning, rewriting and comparing a page of tens of megabytes takes the better part of
+    // a second: done off this thread, and a page equal to the one shown is not loaded again.
+    const unsigned long long request = requests_.next();
+    struct Built {
+      Document document;
+      bool unchanged = false;
+    };
+    runInBackground(
+        *QThreadPool::globalInstance(), this,
+        [content, shown = loadedPage_] {
+          Built built{document(content)};
+          built.unchanged = shown && *shown == built.document.page;
+          return built;
+        },
+        [this, request, content](BackgroundOutcome<Built> outcome) {
+          if (!requests_.isCurrent(request) || !outcome.succeeded()) return;
+          Built& built = *outcome.value;
+          if (built.unchanged && remoteContentEnabled_ == content.remoteContentEnabled) {
+            // The pictures of the message read again, not those of the copy read before.
+            images_->setImages(content.messageID, content.inlineImages);
+            return;
+          }
+          load(content, std::make_shared<const std::string>(std::move(built.document.page)),
+               std::move(built.document.linkDestinations));
+        });
+  }
+
+ private:
+  // What the pane asked to show last, known by the addresses of its page and pictures.
+  struct Asked {
+    std::shared_ptr<const std::string> html;
+    std::shared_ptr<const std::map<std::string, InlineImage>> images;
+    std::int64_t messageID = 0;
+    bool remoteContentEnabled = false;
+    friend bool operator==(const Asked&, const Asked&) = default;
+  };
+
+  void load(const MessageBodyContent& content, std::shared_ptr<const std::string> page,
+            std::vector<std::string> linkDestinations) {
+    images_->setImages(content.messageID, content.inlineImages);
+    loadedPage_ = std::move(page);
     remoteContentEnabled_ = content.remoteContentEnabled;
     filter_->remoteContentEnabled = content.remoteContentEnabled;
     settledHeight_.reset();
-    page_->linkDestinations = std::move(built.linkDestinations);
-    BootTiming::handoff(static_cast<std::int64_t>(loadedPage_.size()), static_cast<std::int64_t>(content.inlineImages.size()));
+    page_->linkDestinations = std::move(linkDestinations);
+    BootTiming::handoff(static_cast<std::int64_t>(loadedPage_->size()),
+                        static_cast<std::int64_t>(content.inlineImages ? content.inlineImages->size() : 0));
     page_->address = QUrl(QStringLiteral("%1:%2").arg(QLatin1String(pageScheme)).arg(++serial_));
     pages_->address = page_->address;
-    pages_->page = QByteArray::fromStdString(loadedPage_);
+    pages_->page = loadedPage_;
     page_->awaitingLoad = true;
     page_->load(page_->address);
   }
 
- private:
   double tallestHeight() const { return std::floor(tallestDrawnPixels / std::max(1.0, devicePixelRatioF())); }
   bool scrollsItself() const { return page_->contentsSize().height() > height() + heightTolerance; }
   // Whether the page has room to move for a wheel turned by `delta` (positive: upwards).
@@ -474,7 +530,9 @@ class WebMessageBodyView final : public MessageBodyView {
   ContentPolicyFilter* filter_ = nullptr;
   QWebEngineView* view_ = nullptr;
   MessagePage* page_ = nullptr;
-  std::string loadedPage_;
+  Asked asked_;
+  RequestGeneration requests_;
+  std::shared_ptr<const std::string> loadedPage_;
   bool remoteContentEnabled_ = false;
   std::optional<double> settledHeight_;
   std::uint64_t serial_ = 0;
@@ -499,7 +557,7 @@ void warmUp() {
   if (view) return;
   view = make(nullptr);
   MessageBodyContent empty;
-  empty.html = "<html><body></body></html>";
+  empty.html = std::make_shared<const std::string>("<html><body></body></html>");
   view->showMessage(empty);
   // Its page must be gone before the engine shuts down with the application.
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete view.data(); });
@@ -514,13 +572,15 @@ std::string contentSecurityPolicy(bool remoteContentEnabled) {
 }
 
 Document document(const MessageBodyContent& content) {
-  std::string html = RemoteContentScanner::withoutConnectionHints(content.html, content.remoteContentEnabled);
+  std::string html = content.html ? RemoteContentScanner::withoutConnectionHints(*content.html, content.remoteContentEnabled)
+                                  : std::string();
   const std::string prefix = std::string(inlineScheme) + ":" + std::to_string(content.messageID) + "/";
-  for (const auto& entry : content.inlineImages) {
-    const std::string& cid = entry.first;
-    replaceAll(html, "cid:" + cid, prefix + cid);
-    replaceAll(html, "cid:%22" + cid + "%22", prefix + cid);
-  }
+  if (content.inlineImages)
+    for (const auto& entry : *content.inlineImages) {
+      const std::string& cid = entry.first;
+      replaceAll(html, "cid:" + cid, prefix + cid);
+      replaceAll(html, "cid:%22" + cid + "%22", prefix + cid);
+    }
   const HeldBackLinks links(html);
   std::string page = "<!DOCTYPE html>\n<html><head>\n<meta charset=\"utf-8\">\n"
                      "<meta http-equiv=\"Content-Security-Policy\"\n      content=\"";

@@ -1,7 +1,9 @@
 // The reading pane over the sample archive: a plain message, an HTML message with remote
 // pictures held back and its hosts listed, the provenance open, the notes at the page's end,
-// each state banner and the erase confirmation. The banners and the HTML page are drawn over
-// a copy of a sample message's detail, so the sample archive itself never changes.
+// each state banner and the erase confirmation, in the pane the window shows. The banners
+// and the HTML page are drawn over a copy of a sample message's detail, so the sample
+// archive itself never changes.
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -50,7 +52,14 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
   vb::AppModel& model = window->model();
   if (model.search().messages().empty()) return false;
   bool written = true;
-  QWidget* pane = window->findChild<QWidget*>(QStringLiteral("MessageDetailView"));
+  // The panes of the screens shown before were let go of, and go only when deferred deletions
+  // are carried out, which this program's event handling never does: hidden, they would
+  // still answer the model (one of them asking to erase), and the web engine draws no page
+  // of a hidden pane.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QWidget* pane = nullptr;
+  for (QWidget* candidate : window->findChildren<QWidget*>(QStringLiteral("MessageDetailView")))
+    if (candidate->isVisible()) pane = candidate;
   if (!pane) return false;
   const auto shot = [&](const QString& name) { written &= session.write(pane, name); };
 

@@ -7988,5 +7988,25 @@ Und davor: %2$@</translation>
         <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
         <translation>Der Bereich zeigt die ersten %1 von etwa %2 Zeilen dieses Textes. „Nachricht sichern“ in der Symbolleiste bewahrt die ganze Nachricht als .eml-Datei.</translation>
     </message>
+    <message>
+        <source>%@ is the archive’s own key store, not a backup of it: choose the copy of keys/content-keys.sqlite in a backup of the archive. Nothing was changed.</source>
+        <translation>%@ ist der eigene Schlüsselspeicher des Archivs, keine Sicherung davon: Wählen Sie die Kopie von keys/content-keys.sqlite in einer Sicherung des Archivs. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>%@ is not a backup of this archive’s key store: the archive’s master key opens none of its keys. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%@ ist keine Sicherung des Schlüsselspeichers dieses Archivs: Der Hauptschlüssel des Archivs öffnet keinen seiner Schlüssel. Es wurde nichts zusammengeführt; wählen Sie die Kopie von keys/content-keys.sqlite in einer Sicherung dieses Archivs.</translation>
+    </message>
+    <message>
+        <source>%1$@ is not a backup of this archive’s key store: it belongs to another archive (ID %2$@). Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%1$@ ist keine Sicherung des Schlüsselspeichers dieses Archivs: Sie gehört zu einem anderen Archiv (ID %2$@). Es wurde nichts zusammengeführt; wählen Sie die Kopie von keys/content-keys.sqlite in einer Sicherung dieses Archivs.</translation>
+    </message>
+    <message>
+        <source>%1$@ is the key store of a copy of this archive that went on by itself: its key of message %2$@ belongs to another message than the one this archive holds under that number. Nothing was merged; choose a backup of this archive’s own key store.</source>
+        <translation>%1$@ ist der Schlüsselspeicher einer Kopie dieses Archivs, die eigenständig weitergeführt wurde: Ihr Schlüssel der Nachricht %2$@ gehört zu einer anderen Nachricht als der, die dieses Archiv unter dieser Nummer enthält. Es wurde nichts zusammengeführt; wählen Sie eine Sicherung des eigenen Schlüsselspeichers dieses Archivs.</translation>
+    </message>
+    <message>
+        <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%1$@ kann nicht als Schlüsselspeicher gelesen werden (%2$@), und es wurde kein Schlüssel darin gefunden. Es wurde nichts zusammengeführt; wählen Sie die Kopie von keys/content-keys.sqlite in einer Sicherung dieses Archivs.</translation>
+    </message>
 </context>
 </TS>

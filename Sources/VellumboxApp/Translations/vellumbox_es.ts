@@ -7988,5 +7988,25 @@ Y antes: %2$@</translation>
         <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
         <translation>El panel muestra las primeras %1 de unas %2 líneas de este texto. «Guardar mensaje» en la barra de herramientas conserva el mensaje entero en un archivo .eml.</translation>
     </message>
+    <message>
+        <source>%@ is the archive’s own key store, not a backup of it: choose the copy of keys/content-keys.sqlite in a backup of the archive. Nothing was changed.</source>
+        <translation>%@ es el propio almacén de claves del archivo, no una copia de seguridad de él: elige la copia de keys/content-keys.sqlite en una copia de seguridad del archivo. No se ha cambiado nada.</translation>
+    </message>
+    <message>
+        <source>%@ is not a backup of this archive’s key store: the archive’s master key opens none of its keys. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%@ no es una copia de seguridad del almacén de claves de este archivo: la clave maestra del archivo no abre ninguna de sus claves. No se ha unido nada; elige la copia de keys/content-keys.sqlite en una copia de seguridad de este archivo.</translation>
+    </message>
+    <message>
+        <source>%1$@ is not a backup of this archive’s key store: it belongs to another archive (ID %2$@). Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%1$@ no es una copia de seguridad del almacén de claves de este archivo: pertenece a otro archivo (ID %2$@). No se ha unido nada; elige la copia de keys/content-keys.sqlite en una copia de seguridad de este archivo.</translation>
+    </message>
+    <message>
+        <source>%1$@ is the key store of a copy of this archive that went on by itself: its key of message %2$@ belongs to another message than the one this archive holds under that number. Nothing was merged; choose a backup of this archive’s own key store.</source>
+        <translation>%1$@ es el almacén de claves de una copia de este archivo que siguió por su cuenta: su clave del mensaje %2$@ pertenece a otro mensaje distinto del que este archivo guarda con ese número. No se ha unido nada; elige una copia de seguridad del propio almacén de claves de este archivo.</translation>
+    </message>
+    <message>
+        <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%1$@ no se puede leer como almacén de claves (%2$@) y no se ha encontrado ninguna clave en él. No se ha unido nada; elige la copia de keys/content-keys.sqlite en una copia de seguridad de este archivo.</translation>
+    </message>
 </context>
 </TS>

@@ -7988,5 +7988,25 @@ Et avant cela : %2$@</translation>
         <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
         <translation>Le volet affiche les %1 premières d’environ %2 lignes de ce texte. « Enregistrer le message » dans la barre d’outils conserve le message entier dans un fichier .eml.</translation>
     </message>
+    <message>
+        <source>%@ is the archive’s own key store, not a backup of it: choose the copy of keys/content-keys.sqlite in a backup of the archive. Nothing was changed.</source>
+        <translation>%@ est le propre magasin de clés de l’archive, pas une sauvegarde de celui-ci : choisissez la copie de keys/content-keys.sqlite dans une sauvegarde de l’archive. Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>%@ is not a backup of this archive’s key store: the archive’s master key opens none of its keys. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%@ n’est pas une sauvegarde du magasin de clés de cette archive : la clé maîtresse de l’archive n’ouvre aucune de ses clés. Rien n’a été fusionné ; choisissez la copie de keys/content-keys.sqlite dans une sauvegarde de cette archive.</translation>
+    </message>
+    <message>
+        <source>%1$@ is not a backup of this archive’s key store: it belongs to another archive (ID %2$@). Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%1$@ n’est pas une sauvegarde du magasin de clés de cette archive : il appartient à une autre archive (ID %2$@). Rien n’a été fusionné ; choisissez la copie de keys/content-keys.sqlite dans une sauvegarde de cette archive.</translation>
+    </message>
+    <message>
+        <source>%1$@ is the key store of a copy of this archive that went on by itself: its key of message %2$@ belongs to another message than the one this archive holds under that number. Nothing was merged; choose a backup of this archive’s own key store.</source>
+        <translation>%1$@ est le magasin de clés d’une copie de cette archive qui a évolué de son côté : sa clé du message %2$@ appartient à un autre message que celui que cette archive conserve sous ce numéro. Rien n’a été fusionné ; choisissez une sauvegarde du propre magasin de clés de cette archive.</translation>
+    </message>
+    <message>
+        <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%1$@ ne peut pas être lu comme magasin de clés (%2$@), et aucune clé n’y a été trouvée. Rien n’a été fusionné ; choisissez la copie de keys/content-keys.sqlite dans une sauvegarde de cette archive.</translation>
+    </message>
 </context>
 </TS>

@@ -7988,5 +7988,25 @@ E prima ancora: %2$@</translation>
         <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
         <translation>Il riquadro mostra le prime %1 di circa %2 righe di questo testo. «Salva messaggio» nella barra degli strumenti conserva l’intero messaggio in un file .eml.</translation>
     </message>
+    <message>
+        <source>%@ is the archive’s own key store, not a backup of it: choose the copy of keys/content-keys.sqlite in a backup of the archive. Nothing was changed.</source>
+        <translation>%@ è l’archivio delle chiavi proprio dell’archivio, non un suo backup: scegli la copia di keys/content-keys.sqlite in un backup dell’archivio. Non è stato modificato nulla.</translation>
+    </message>
+    <message>
+        <source>%@ is not a backup of this archive’s key store: the archive’s master key opens none of its keys. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%@ non è un backup dell’archivio delle chiavi di questo archivio: la chiave principale dell’archivio non apre nessuna delle sue chiavi. Non è stato unito nulla; scegli la copia di keys/content-keys.sqlite in un backup di questo archivio.</translation>
+    </message>
+    <message>
+        <source>%1$@ is not a backup of this archive’s key store: it belongs to another archive (ID %2$@). Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%1$@ non è un backup dell’archivio delle chiavi di questo archivio: appartiene a un altro archivio (ID %2$@). Non è stato unito nulla; scegli la copia di keys/content-keys.sqlite in un backup di questo archivio.</translation>
+    </message>
+    <message>
+        <source>%1$@ is the key store of a copy of this archive that went on by itself: its key of message %2$@ belongs to another message than the one this archive holds under that number. Nothing was merged; choose a backup of this archive’s own key store.</source>
+        <translation>%1$@ è l’archivio delle chiavi di una copia di questo archivio che è proseguita per conto suo: la sua chiave del messaggio %2$@ appartiene a un messaggio diverso da quello che questo archivio conserva con quel numero. Non è stato unito nulla; scegli un backup dell’archivio delle chiavi proprio di questo archivio.</translation>
+    </message>
+    <message>
+        <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
+        <translation>%1$@ non può essere letto come archivio delle chiavi (%2$@) e non vi è stata trovata alcuna chiave. Non è stato unito nulla; scegli la copia di keys/content-keys.sqlite in un backup di questo archivio.</translation>
+    </message>
 </context>
 </TS>

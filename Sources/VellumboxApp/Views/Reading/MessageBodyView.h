@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "VellumboxApp/Model/MessageDetail.h"
@@ -20,9 +21,12 @@ namespace vb {
 inline constexpr const char* openLinkTitle = VB_TRANSLATE("Vellumbox", "Open Link");
 inline constexpr const char* copyLinkTitle = VB_TRANSLATE("Vellumbox", "Copy Link");
 
+// The page and its pictures are shared with the message they came from, never copied: a body
+// of tens of megabytes is handed over on the window's thread at no cost, and the same body
+// handed again is known by its address.
 struct MessageBodyContent {
-  std::string html;
-  std::map<std::string, InlineImage> inlineImages;
+  std::shared_ptr<const std::string> html;
+  std::shared_ptr<const std::map<std::string, InlineImage>> inlineImages;
   std::int64_t messageID = 0;
   bool remoteContentEnabled = false;
   bool openLinksEnabled = false;
@@ -33,7 +37,8 @@ struct MessageBodyContent {
 class MessageBodyView : public QWidget {
  public:
   using QWidget::QWidget;
-  // Loads the page only when its text changed; the link setting applies at once.
+  // Loads the page only when its text changed; the link setting applies at once. The same
+  // body again costs nothing; another body is made into a page off the window's thread.
   virtual void showMessage(const MessageBodyContent& content) = 0;
 
   // The height of the laid-out page in pixels, each time it settles anew.

@@ -542,8 +542,15 @@ void MessageDetailView::showBody(const MessageDetail& detail) {
   if (html) {
     plainShownFrom_.reset();
     htmlBody_->setFixedHeight(std::max(smallestHTMLHeight, htmlHeight_));
-    htmlBody_->showMessage(MessageBodyContent{*detail.html, detail.inlineImages, detail.row.id, policy.remoteContentEnabled,
-                                       policy.openLinksEnabled, messageFontPoints()});
+    // Handed over by address, shared with the detail it belongs to: the body view knows the
+    // same body again without reading it, and a body of tens of megabytes is never copied here.
+    const std::shared_ptr<const MessageDetail> current =
+        model_.detail().get() == &detail ? model_.detail() : std::make_shared<const MessageDetail>(detail);
+    using Images = std::map<std::string, InlineImage>;
+    htmlBody_->showMessage(MessageBodyContent{std::shared_ptr<const std::string>(current, &*current->html),
+                                              std::shared_ptr<const Images>(current, &current->inlineImages),
+                                              detail.row.id, policy.remoteContentEnabled, policy.openLinksEnabled,
+                                              messageFontPoints()});
     htmlBody_->show();
     plainBody_->hide();
   } else {

@@ -12,6 +12,7 @@
 #include "MailCore/TransferEncoding.h"
 #include "MailFormats/Outlook/CompressedRTF.h"
 #include "MailFormats/Outlook/TNEF.h"
+#include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/ReadingPaneText.h"
 #include "VellumboxApp/Support/Localisation.h"
 
@@ -159,6 +160,7 @@ MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, Messa
   html = parsed->htmlBody(reading);
   plainText = parsed->plainTextBody(reading);
   if (tnefBody && unicode::trimmed(plainText).empty()) plainText = *tnefBody;
+  shownPlainText = qtext(plainText);
   if (!html || html->empty()) return;
   remoteContent = RemoteContentScanner::scan(*html);
   inlineImages = inlineImageData(archive, *parsed, raw, attachments);

@@ -5,6 +5,7 @@
 // unpacked from TNEF (winmail.dat) attachments. Built off the main thread; building never
 // throws: every failure leaves an empty value, and a failure to read the message itself is
 // kept in loadError. Making the HTML safe to show is the HTML view's work, not this one's.
+#include <QString>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -74,6 +75,9 @@ struct MessageDetail {
   std::vector<EmbeddedFile> embeddedFiles;
   std::optional<std::string> tnefBody;
   std::string plainText;
+  // plainText as the pane shows it, converted here, off the window's thread: a body of tens
+  // of megabytes takes that thread too long to convert.
+  QString shownPlainText;
   std::optional<std::string> html;
   RemoteContentSummary remoteContent;
   std::map<std::string, InlineImage> inlineImages;  // by Content-ID, without angle brackets

@@ -114,11 +114,13 @@ bool shootReadingPane(vb::ScreenshotSession& session) {
     d.row.erased = true;
     d.parsed.reset();
     d.plainText.clear();
+    d.shownPlainText.clear();
     d.loadError = vb::localised(vb::ArchiveError::erased(d.row.id));
   });
   banner(QStringLiteral("ReadingPane-banner-load-error"), [](vb::MessageDetail& d) {
     d.parsed.reset();
     d.plainText.clear();
+    d.shownPlainText.clear();
     d.loadError = vb::localised(vb::ArchiveError::messageMissing(d.row.id));
   });
 

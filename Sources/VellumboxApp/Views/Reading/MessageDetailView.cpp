@@ -559,12 +559,11 @@ void MessageDetailView::showBody(const MessageDetail& detail) {
     font.setPointSizeF(messageFontPoints());
     plainBody_->setFont(font);
     // The same text again (the page is refreshed for other reasons) keeps its lines and
-    // selection. It is told by the text it came from, without converting a body of tens of
-    // megabytes on the window's thread: the same detail, or another with equal bytes.
+    // selection. It is told by the text it came from: the same detail, or another with equal bytes.
     const std::shared_ptr<const MessageDetail>& current = model_.detail();
     const bool same = plainShownFrom_ && current &&
                       (plainShownFrom_ == current || plainShownFrom_->plainText == current->plainText);
-    if (!same) plainBody_->setText(detail.plainText.empty() ? tr("(no text content)") : qtext(detail.plainText));
+    if (!same) plainBody_->setText(detail.plainText.empty() ? tr("(no text content)") : detail.shownPlainText);
     plainShownFrom_ = current;
     plainBody_->show();
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,24 @@ struct Dovecot {
   int doveadm(const std::string& arguments) const {
     std::string command = endpoints.at("doveadm") + " -c " + endpoints.at("config") + " " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str());
+  }
+  // Cuts every session of `user` and returns once the server has ended them, so that the
+  // client's next command meets a closed connection rather than racing the kick.
+  bool kick(const std::string& user) const {
+    if (doveadm("kick " + user) != 0) return false;
+    const std::string who = endpoints.at("doveadm") + " -c " + endpoints.at("config") + " who " + user + " 2>/dev/null";
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      bool signedIn = false;
+      if (FILE* out = ::popen(who.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, out))
+          if (std::string(line).rfind(user + " ", 0) == 0) signedIn = true;
+        ::pclose(out);
+      }
+      if (!signedIn) return true;
+      ::usleep(50'000);
+    }
+    return false;
   }
 
   static std::optional<Dovecot> find() {

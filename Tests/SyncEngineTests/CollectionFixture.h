@@ -44,6 +44,7 @@ class CollectionTest : public ::testing::Test {
     return std::filesystem::path(dovecot_.endpoints.at("ca")).parent_path() / "mail" / user_ / "Maildir";
   }
   int doveadm(const std::string& arguments) const { return dovecot_.doveadm(arguments); }
+  bool kick(const std::string& user) const { return dovecot_.kick(user); }
 
   void createMailbox(const std::string& mailbox) const {
     ASSERT_EQ(doveadm("mailbox create -u " + user_ + " '" + mailbox + "'"), 0) << mailbox;

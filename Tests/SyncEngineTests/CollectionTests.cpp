@@ -224,7 +224,7 @@ TEST_F(DroppedConnection, SignsInAgainAndCollectsTheRestOrFailsEachMailboxLeftWi
   };
   bool kicked = false;
   auto kickInBig = [&](const SyncProgress& p) {
-    if (p.folder == "Big" && p.messagesInFolder == 2 && !kicked) kicked = doveadm("kick collect4") == 0;
+    if (p.folder == "Big" && p.messagesInFolder == 2 && !kicked) kicked = kick("collect4");
   };
 
   fill();
@@ -550,7 +550,7 @@ TEST_F(UnsentMessage, IsAskedForAgainEvenWhenTheRunBreaksOffAfterHigherUIDsWereS
 
     bool kicked = false;
     SyncProgress cut = collect(inboxOnly(2), [&](const SyncProgress& p) {
-      if (p.messagesInFolder == kickAfter && !kicked) kicked = doveadm("kick collect9") == 0;
+      if (p.messagesInFolder == kickAfter && !kicked) kicked = kick("collect9");
     });
     ASSERT_TRUE(kicked);
     EXPECT_EQ(cut.failed, 1);  // the mailbox

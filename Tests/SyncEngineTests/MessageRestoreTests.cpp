@@ -54,7 +54,7 @@ class MessageRestoreTest : public CollectionTest {
     MessageRestore kicked = restorer();
     kicked.setReconnectPolicy({2, 0.01, 0.05});
     return kicked.restore(messages, mailbox, accountID, [&](std::int64_t done, std::int64_t) {
-      if (done == 1) ASSERT_EQ(doveadm("kick " + user_), 0);
+      if (done == 1) ASSERT_TRUE(kick(user_));
     });
   }
   // The mailbox as the server hands it out, by UID.

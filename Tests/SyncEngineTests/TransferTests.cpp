@@ -309,7 +309,7 @@ TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
   const auto kickAt = [&](std::map<std::int64_t, std::string> whom) {
     return [&, whom](const MigrationProgress& p) mutable {
       if (auto found = whom.find(p.copied); found != whom.end() && p.messagesInFolder == p.copied) {
-        ASSERT_EQ(dovecot.doveadm("kick " + found->second), 0);
+        ASSERT_TRUE(dovecot.kick(found->second));
         whom.erase(found);
       }
     };
@@ -341,7 +341,7 @@ TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
   between.setReconnectPolicy({2, 0.01, 0.05});
   bool kicked = false;
   const MigrationProgress both = between.run({}, [&](const MigrationProgress& p) {
-    if (p.foldersDone == 1 && !std::exchange(kicked, true)) ASSERT_EQ(dovecot.doveadm("kick collect26"), 0);
+    if (p.foldersDone == 1 && !std::exchange(kicked, true)) ASSERT_TRUE(dovecot.kick("collect26"));
   });
   EXPECT_TRUE(kicked);
   EXPECT_EQ(both.copied, 2);

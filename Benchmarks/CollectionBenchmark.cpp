@@ -23,7 +23,7 @@
 // mbsync into a Maildir, each the faster of two: the time a mailbox costs when an account
 // has many. The aim: a run with nothing new within mbsync's time.
 //
-//   CollectionBenchmark <services folder of start-dovecot.sh> --mailboxes [count, default 1000]
+//   CollectionBenchmark <services folder of start-dovecot.sh> --mailboxes [count, default 1000] [--ours-only]
 //
 // With --ours-only, only our collection runs, once, and prints its figures: the run to
 // profile (perf record, strace -c) without mbsync, the window or the import in the samples.
@@ -338,10 +338,18 @@ std::pair<Run, Run> collectAllTimed(const fs::path& folder, const IMAPServer& se
 // collection and for a run with nothing new. False when a collection did not store each
 // message once.
 bool manyMailboxes(const fs::path& services, const std::map<std::string, std::string>& endpoints,
-                   const IMAPServer& server, const fs::path& work, int count) {
+                   const IMAPServer& server, const fs::path& work, int count, bool oursOnly) {
   fillMailboxes(services, count);
   const std::string doveadm = endpoints.at("doveadm") + " -c " + endpoints.at("config");
   if (std::system((doveadm + " index -u " + user + " '*' >/dev/null").c_str()) != 0) return false;
+  if (oursOnly) {
+    std::int64_t stored = 0, failed = 0;
+    const auto [first, again] = collectAllTimed(work / "mailboxes.vellumbox", server, stored, failed);
+    std::cout << count << " mailboxes of one message, ours once\nfirst collection: " << first.figures()
+              << "\nnothing new: " << formatFixed(again.seconds * 1000 / count, 2) << " ms a mailbox ("
+              << formatFixed(again.seconds, 2) << " s, " << formatFixed(again.cpu, 2) << " CPU s)\n";
+    return stored == count && failed == 0;
+  }
   std::optional<std::pair<Run, Run>> ours, theirs;
   bool complete = true;
   for (int round = 0; round < 2; ++round) {
@@ -427,7 +435,7 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::cerr << "usage: CollectionBenchmark <services folder> [messages] [--ours-only | --window-only]\n"
                  "       CollectionBenchmark <services folder> --large <MiB> [in a row]\n"
-                 "       CollectionBenchmark <services folder> --mailboxes [count]\n";
+                 "       CollectionBenchmark <services folder> --mailboxes [count] [--ours-only]\n";
     return 2;
   }
   QCoreApplication application(argc, argv);
@@ -443,9 +451,9 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[2]) == "--mailboxes") {
     testing::ScratchFolder work("bench-mailboxes");
     const IMAPServer server{"localhost", static_cast<std::uint16_t>(std::stoi(endpoints.at("imaps"))), true, false, 60};
-    return manyMailboxes(services, endpoints, server, work.path(), argc > 3 ? std::max(1, std::atoi(argv[3])) : 1000)
-               ? 0
-               : 1;
+    const bool oursOnly = std::string(argv[argc - 1]) == "--ours-only";
+    const int mailboxes = argc > 3 && std::string(argv[3]) != "--ours-only" ? std::max(1, std::atoi(argv[3])) : 1000;
+    return manyMailboxes(services, endpoints, server, work.path(), mailboxes, oursOnly) ? 0 : 1;
   }
   if (argc > 3 && std::string(argv[2]) == "--large") {
     testing::ScratchFolder work("bench-large");

@@ -494,13 +494,15 @@ IMAPMailboxStatus IMAPClient::select(const IMAPFolder& folder, bool readOnly) {
   return status;
 }
 
-IMAPMailboxStatus IMAPClient::status(const IMAPFolder& mailbox) {
-  bool condstore = capabilities_.contains("CONDSTORE");
-  std::string command = "STATUS " + mailboxArgument(mailbox) +
-                        (condstore ? " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN HIGHESTMODSEQ)"
-                                   : " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN)");
+namespace {
+
+// Commands in flight at once: their answers fit any socket's buffers, so that neither side
+// waits for the other to read.
+constexpr std::size_t statusesInFlight = 32;
+
+IMAPMailboxStatus statusFrom(const std::vector<IMAPResponse>& responses) {
   IMAPMailboxStatus status;
-  for (const auto& response : execute(command)) {
+  for (const auto& response : responses) {
     if (response.status() != "STATUS" || response.tokens.empty()) continue;
     const auto* items = response.tokens.back().listValue();
     if (!items) continue;
@@ -516,6 +518,49 @@ IMAPMailboxStatus IMAPClient::status(const IMAPFolder& mailbox) {
     }
   }
   return status;
+}
+
+}  // namespace
+
+std::string IMAPClient::statusCommand(const IMAPFolder& mailbox) const {
+  return "STATUS " + mailboxArgument(mailbox) +
+         (capabilities_.contains("CONDSTORE") ? " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN HIGHESTMODSEQ)"
+                                              : " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN)");
+}
+
+IMAPMailboxStatus IMAPClient::status(const IMAPFolder& mailbox) { return statusFrom(execute(statusCommand(mailbox))); }
+
+std::vector<std::optional<IMAPMailboxStatus>> IMAPClient::statuses(const std::vector<IMAPFolder>& mailboxes) {
+  std::vector<std::optional<IMAPMailboxStatus>> found(mailboxes.size());
+  struct Sent {
+    std::size_t index;
+    std::string command;
+    std::string tag;
+  };
+  for (std::size_t start = 0; start < mailboxes.size(); start += statusesInFlight) {
+    // Every command is made before the first is sent: one that cannot be made must not
+    // leave answers unread behind it.
+    std::vector<Sent> window;
+    for (std::size_t i = start; i < std::min(mailboxes.size(), start + statusesInFlight); ++i) {
+      std::string command;
+      try {
+        command = statusCommand(mailboxes[i]);
+      } catch (const IMAPError&) {
+        continue;
+      }
+      if (command.find("}\r\n") != std::string::npos && command.find("+}\r\n") == std::string::npos) continue;
+      window.push_back({i, std::move(command), {}});
+    }
+    for (Sent& sent : window) sent.tag = sendCommand(sent.command);
+    for (const Sent& sent : window) {
+      try {
+        found[sent.index] = statusFrom(awaitCompletion(sent.tag, sent.command));
+      } catch (const IMAPError& e) {
+        if (e.kind() != IMAPError::Kind::commandFailed) throw;
+      }
+    }
+  }
+  return found;
 }
 
 void IMAPClient::createFolder(const IMAPFolder& mailbox) {

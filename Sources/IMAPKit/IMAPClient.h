@@ -135,6 +135,10 @@ class IMAPClient {
   }
   virtual IMAPMailboxStatus status(const IMAPFolder& mailbox);
   IMAPMailboxStatus status(const std::string& mailbox) { return status(IMAPFolder::named(mailbox)); }
+  // STATUS of many mailboxes, sent a few dozen at a time without waiting for each answer.
+  // A mailbox the server refuses to describe, or whose name has to wait for the server's
+  // go-ahead to be sent, has none.
+  std::vector<std::optional<IMAPMailboxStatus>> statuses(const std::vector<IMAPFolder>& mailboxes);
   // Refusals of the server are dropped; only the read-only guard and a name that cannot be
   // sent throw.
   virtual void createFolder(const IMAPFolder& mailbox);
@@ -191,6 +195,7 @@ class IMAPClient {
   static std::string quoted(std::string_view text);
   // The mailbox as a command's argument (see select).
   std::string mailboxArgument(const IMAPFolder& mailbox) const;
+  std::string statusCommand(const IMAPFolder& mailbox) const;
   // "{n}" or, where the server takes it without a go-ahead (LITERAL+, or LITERAL- up to
   // 4096 bytes), "{n+}", then CR LF: the n bytes follow it in the command.
   std::string literalAnnouncement(std::size_t size) const;

@@ -43,6 +43,11 @@ struct IMAPArchiveSync::Run {
   // The current mailbox's UIDs below the floor that an interrupted run left out: named
   // once they arrive.
   std::set<std::int64_t> lateUIDs{};
+  // What the server said of each mailbox a finished collection left with nothing waiting,
+  // asked for all of them at the start; and those found as that collection left them,
+  // stamped together at the run's end.
+  std::map<std::string, IMAPMailboxStatus> statusAtStart{};
+  std::vector<std::int64_t> unchangedFolders{};
 
   // Names a message the archive does not hold after the run, once, however often a
   // mailbox collected again in this run asked for it.
@@ -205,6 +210,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
       if (scope.takes(folder)) chosen.push_back(folder);
     run.state.foldersTotal = static_cast<std::int64_t>(chosen.size());
     if (scope.trackMailboxMoves) markMailboxesGone(accountID, listed, run);
+    askStatusOfCollected(*client, chosen, accountID, run);
   } catch (const IMAPError& e) {
     if (!IMAPError::isCancellation(e)) throw;
     run.state.note = syncnote::cancelled();
@@ -314,7 +320,7 @@ SyncProgress IMAPArchiveSync::run(const SyncScope& scope, const CancellationToke
     for (const CollectedLate& message : run.state.fetchedLate) names.push_back(messageName(message.folder, message.uid));
     finished["fetched_late"] = firstNames(names);
   }
-  archive_.finishCollection(accountID, accountName_, finished);
+  archive_.finishCollection(accountID, accountName_, finished, run.unchangedFolders, run.scope.reconcilesMembership());
   run.state.bytesOut = packBytes() - run.packsAtStart;
   return run.state;
 }
@@ -380,9 +386,66 @@ bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPC
   return true;
 }
 
+void IMAPArchiveSync::askStatusOfCollected(IMAPClient& client, const std::vector<IMAPFolder>& chosen,
+                                           std::int64_t accountID, Run& run) {
+  if (!client.capabilities().contains("CONDSTORE")) return;
+  const Catalog& catalog = archive_.catalog();
+  std::vector<IMAPFolder> asked;
+  for (const IMAPFolder& folder : chosen) {
+    const std::optional<std::int64_t> folderID = catalog.collectedFolderID(accountID, folder.path);
+    if (!folderID) continue;
+    const Catalog::FolderSyncState stored = catalog.folderSyncState(*folderID);
+    if (stored.uidValidity && stored.uidNext && stored.modSeq.value_or(0) >= 1 &&
+        catalog.pendingFetches(*folderID, stored.uidValidity).empty())
+      asked.push_back(folder);
+  }
+  if (asked.empty()) return;
+  try {
+    const std::vector<std::optional<IMAPMailboxStatus>> found = client.statuses(asked);
+    for (std::size_t i = 0; i < asked.size(); ++i)
+      if (found[i]) run.statusAtStart.emplace(asked[i].path, *found[i]);
+  } catch (const IMAPError& e) {
+    // Without the answers every mailbox is opened and searched; a session the question
+    // cost is signed in again before the first mailbox.
+    if (IMAPError::isCancellation(e)) throw;
+    log::warning("collection", std::string("the mailboxes' status could not be asked: ") + e.what());
+    run.statusAtStart.clear();
+  }
+}
+
+bool IMAPArchiveSync::passOverUnchanged(const IMAPFolder& folder, std::int64_t accountID, Run& run) {
+  const auto asked = run.statusAtStart.find(folder.path);
+  if (asked == run.statusAtStart.end()) return false;
+  const IMAPMailboxStatus now = asked->second;
+  // Asked once: a mailbox collected again in this run (after a lost session) is opened.
+  run.statusAtStart.erase(asked);
+  const Catalog& catalog = archive_.catalog();
+  const std::optional<std::int64_t> folderID = catalog.collectedFolderID(accountID, folder.path);
+  if (!folderID) return false;
+  const Catalog::FolderSyncState stored = catalog.folderSyncState(*folderID);
+  // Every message the server lists must be one a membership names: a run limited to dates
+  // that left older messages out, or memberships no reconciliation has seen since they
+  // departed, take the usual way.
+  if (!stored.uidValidity || !stored.uidNext || now.uidValidity != *stored.uidValidity ||
+      now.uidNext != *stored.uidNext || now.highestModSeq != stored.modSeq ||
+      now.messages != catalog.currentUIDCount(*folderID))
+    return false;
+  const std::int64_t floor = std::max(*stored.uidNext, catalog.highestUID(*folderID).value_or(0) + 1);
+  run.state.note = syncnote::resuming(folder.path, floor, false);
+  run.report();
+  run.unchangedFolders.push_back(*folderID);
+  return true;
+}
+
 void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, std::int64_t accountID, Run& run) {
   SyncProgress& state = run.state;
   const std::string& path = folder.path;
+  // A mailbox whose UIDVALIDITY, UIDNEXT and HIGHESTMODSEQ are still those the last
+  // collection that finished it stored holds what it held then: an arrival moves UIDNEXT,
+  // an expunge or a flag change moves HIGHESTMODSEQ. With nothing waiting in it, the STATUS
+  // asked at the start replaces opening it and listing its UIDs twice, and nothing is
+  // written for it but the time it was seen, at the run's end.
+  if (passOverUnchanged(folder, accountID, run)) return;
   // Opened first: a mailbox that cannot be opened leaves no empty folder in the archive.
   IMAPMailboxStatus status;
   try {
@@ -486,7 +549,11 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   result.folderID = folderID;
   result.path = path;
   result.uidValidity = status.uidValidity;
-  result.syncState = MailArchive::CollectedFolder::SyncState{status.uidValidity, status.uidNext, status.highestModSeq};
+  // Only a run that compares the whole mailbox leaves a HIGHESTMODSEQ the next run may take
+  // for "nothing changed since"; any other stores 0, which no server reports.
+  result.syncState = MailArchive::CollectedFolder::SyncState{
+      status.uidValidity, status.uidNext,
+      run.scope.reconcilesMembership() ? status.highestModSeq.value_or(0) : std::int64_t{0}};
   // Nothing new still reconciles which messages left the mailbox.
   if (uids.empty()) {
     finishFolder(folder, folderID, client, status, stored, uids, {}, result, run);

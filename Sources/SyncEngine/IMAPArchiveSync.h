@@ -136,6 +136,12 @@ class IMAPArchiveSync {
   struct Run;
 
   void syncFolder(const IMAPFolder& folder, IMAPClient& client, std::int64_t accountID, Run& run);
+  // Asks, in one go, the status of every chosen mailbox a finished collection left with
+  // nothing waiting.
+  void askStatusOfCollected(IMAPClient& client, const std::vector<IMAPFolder>& chosen, std::int64_t accountID,
+                            Run& run);
+  // True when the mailbox was found as the last collection left it, and so is done.
+  bool passOverUnchanged(const IMAPFolder& folder, std::int64_t accountID, Run& run);
   // Fetches `uids` in their order: from `retriesFrom` on, the messages asked for again
   // after they came and were not archived, in batches of their own.
   void fetchInto(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,

@@ -102,6 +102,44 @@ TEST_F(FirstAndLaterRuns, CollectEverythingOnceAndResumeFromTheFloorWithoutTouch
   EXPECT_EQ(messageFiles(), beforeSecond);
 }
 
+// A mailbox found as the last whole collection left it is passed over on the server's
+// STATUS, and its memberships are still stamped as seen. Whatever that STATUS cannot vouch
+// for takes the usual way: a run limited to dates left older messages out, a message was
+// expunged, a run without move tracking left a departure unrecorded.
+TEST_F(FirstAndLaterRuns, AMailboxLeftAsItWasIsPassedOverAndNothingElseIs) {
+  deliver("INBOX", "Old", 3);
+  const SyncScope wholeInbox = inboxOnly(25);
+  SyncScope longAgo = wholeInbox;
+  longAgo.before = Date::fromSecondsSince1970(86400);
+  ASSERT_EQ(collect(longAgo).stored, 0);
+  EXPECT_EQ(collect(wholeInbox).stored, 3) << "the messages the run limited to dates left out";
+
+  const auto stamp = [&] {
+    return archive_->catalog()
+        .selectValue("SELECT MIN(last_seen_at) FROM message_folder WHERE removed_at IS NULL")
+        .doubleValue()
+        .value_or(0);
+  };
+  const double seenBefore = stamp();
+  Notes notes;
+  const SyncProgress unchanged = collect(wholeInbox, notes.handler());
+  EXPECT_EQ(unchanged.stored + unchanged.duplicates + unchanged.failed, 0);
+  EXPECT_THAT(notes.seen, Contains("INBOX: resuming at UID 4"));
+  EXPECT_GT(stamp(), seenBefore) << "memberships of a mailbox passed over are stamped as seen";
+
+  expunge("INBOX", "uid 2");
+  EXPECT_EQ(collect(wholeInbox).departed, 1);
+  EXPECT_THAT(listing("INBOX"), ElementsAre("1 Old 1", "3 Old 3"));
+
+  SyncScope untracked = wholeInbox;
+  untracked.trackMailboxMoves = false;
+  expunge("INBOX", "uid 3");
+  EXPECT_EQ(collect(untracked).departed, 0);
+  EXPECT_EQ(collect(wholeInbox).departed, 1) << "the departure the untracked run did not record";
+  EXPECT_THAT(listing("INBOX"), ElementsAre("1 Old 1"));
+  EXPECT_EQ(messageCount(), 3);
+}
+
 class MessagesThatLeft : public CollectionTest {
  protected:
   MessagesThatLeft() : CollectionTest("collect2") {}

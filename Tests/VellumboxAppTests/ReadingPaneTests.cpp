@@ -154,6 +154,17 @@ TEST_F(ReadingPane, DetailOfAnHTMLMessageKeepsItsPicturesByContentID) {
   EXPECT_EQ(detail->subject(), "Pictures");
 }
 
+// A read the window no longer waits for (another message chosen, the window closed, the
+// program quitting) stops at its next unit of work instead of reading tens of megabytes on.
+TEST_F(ReadingPane, AMessageReadStopsOnceItsLoadIsCancelled) {
+  MailArchive& archive = *model->archive();
+  const MessageRow row = *archive.catalog().message(html);
+  CancellationToken cancel;
+  EXPECT_TRUE(MessageDetail(archive, archive.catalog(), row, cancel).html);
+  cancel.cancel();
+  EXPECT_THROW(MessageDetail(archive, archive.catalog(), row, cancel), OperationCancelled);
+}
+
 TEST_F(ReadingPane, DetailOfTNEFAndErasedMessages) {
   const auto outlook = show(tnef);
   ASSERT_EQ(outlook->embeddedFiles.size(), 1u);

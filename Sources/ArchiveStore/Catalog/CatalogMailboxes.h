@@ -139,6 +139,14 @@ class CatalogMailboxes : public virtual CatalogConnection {
   std::vector<Membership> membership(std::int64_t messageID, bool includePast) const;
   std::vector<FolderPath> folderPaths(std::int64_t messageID) const;
   std::int64_t currentMembershipCount(std::int64_t folderID) const;
+  // The collected mailbox `path` of the account, without creating it.
+  std::optional<std::int64_t> collectedFolderID(std::int64_t accountID, const std::string& path) const;
+  // How many UIDs the current memberships of the mailbox carry.
+  std::int64_t currentUIDCount(std::int64_t folderID) const;
+  // For mailboxes a collection found as its last one left them: last_sync_at becomes `at`,
+  // and with `listed` every current membership's last_seen_at too, as a reconciliation
+  // with their UIDs would stamp them.
+  void stampUnchangedFolders(const std::vector<std::int64_t>& folderIDs, Date at, bool listed);
 
   // Records the UIDs as missed once more. `reason`: why a message the server did send was
   // not archived; none for UIDs the server listed and did not send.

@@ -108,6 +108,28 @@ std::int64_t CatalogMailboxes::currentMembershipCount(std::int64_t folderID) con
       .value_or(0);
 }
 
+std::optional<std::int64_t> CatalogMailboxes::collectedFolderID(std::int64_t accountID, const std::string& path) const {
+  return db_->scalar("SELECT id FROM folder WHERE account_id = ? AND path = ?", {accountID, path}).intValue();
+}
+
+std::int64_t CatalogMailboxes::currentUIDCount(std::int64_t folderID) const {
+  return db_
+      ->scalar("SELECT COUNT(*) FROM message_folder WHERE folder_id = ? AND removed_at IS NULL AND uid IS NOT NULL",
+               {folderID})
+      .intValue()
+      .value_or(0);
+}
+
+void CatalogMailboxes::stampUnchangedFolders(const std::vector<std::int64_t>& folderIDs, Date at, bool listed) {
+  if (folderIDs.empty()) return;
+  catalogdetail::atomically(*db_, [&] {
+    runInChunks(*db_, "UPDATE folder SET last_sync_at = ? WHERE id IN (", ")", {at}, folderIDs);
+    if (listed)
+      runInChunks(*db_, "UPDATE message_folder SET last_seen_at = ? WHERE folder_id IN (", ") AND removed_at IS NULL",
+                  {at}, folderIDs);
+  });
+}
+
 // Pending fetches
 
 void CatalogMailboxes::recordMissedUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID,

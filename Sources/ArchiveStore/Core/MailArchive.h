@@ -783,8 +783,11 @@ class MailArchive {
   // removed and, when any were, "mailbox.membership" is journalled. The number marked.
   std::int64_t collectedFolderGone(std::int64_t folderID, const std::string& path);
   // Stores the time of last collection, journals "sync.finished" with the details and seals.
+  // The mailboxes the run found as the last collection left them are stamped with the same
+  // time (their memberships' last sighting too, with `unchangedListed`), all in one write.
   ChainSeal finishCollection(std::int64_t accountID, const std::string& accountName,
-                             const std::map<std::string, std::string>& finishedDetails);
+                             const std::map<std::string, std::string>& finishedDetails,
+                             const std::vector<std::int64_t>& unchangedFolders = {}, bool unchangedListed = false);
 
   // =====================================================================================
   // Organisation writes (MailArchiveOrganisation.cpp)

@@ -199,11 +199,15 @@ std::int64_t MailArchive::collectedFolderGone(std::int64_t folderID, const std::
 }
 
 ChainSeal MailArchive::finishCollection(std::int64_t accountID, const std::string& accountName,
-                                        const std::map<std::string, std::string>& finishedDetails) {
+                                        const std::map<std::string, std::string>& finishedDetails,
+                                        const std::vector<std::int64_t>& unchangedFolders, bool unchangedListed) {
   if (isReadOnly()) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
-  catalog_->inTransaction(
-      [&] { catalog_->db().run("UPDATE account SET last_sync_at = ? WHERE id = ?", {Date::now(), accountID}); });
+  catalog_->inTransaction([&] {
+    const Date now = Date::now();
+    catalog_->db().run("UPDATE account SET last_sync_at = ? WHERE id = ?", {now, accountID});
+    catalog_->stampUnchangedFolders(unchangedFolders, now, unchangedListed);
+  });
   journal_->append(AuditAction::syncFinished, accountName, finishedDetails);
   return sealNowLocked();
 }

@@ -99,7 +99,8 @@ std::map<std::string, InlineImage> inlineImageData(MailArchive& archive, const P
 MessageDetail::MessageDetail(MailArchive& archive, MessageRow messageRow)
     : MessageDetail(archive, archive.catalog(), std::move(messageRow)) {}
 
-MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, MessageRow messageRow)
+MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, MessageRow messageRow,
+                             CancellationToken cancel)
     : row(std::move(messageRow)) {
   readOrKeep(attachments, [&] { return catalog.attachments(row.id); });
   readOrKeep(folders, [&] { return catalog.membership(row.id, true); });
@@ -119,6 +120,7 @@ MessageDetail::MessageDetail(MailArchive& archive, const Catalog& catalog, Messa
   }
   // The message is one the archive holds: it is shown whole, whatever reading it takes.
   WorkMeter reading = MailArchive::storedMessageMeter("message " + std::to_string(row.id));
+  reading.stopWhen(cancel);
   parsed.emplace(raw, reading);
   rawSize = static_cast<std::int64_t>(raw.size());
   // A list of millions of addresses is counted here, off the window's thread, and only the

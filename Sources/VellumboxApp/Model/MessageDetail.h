@@ -14,6 +14,7 @@
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/CatalogRows.h"
+#include "Foundation/CancellationToken.h"
 #include "MailCore/Address.h"
 #include "MailCore/ParsedMessage.h"
 #include "MailCore/RemoteContent.h"
@@ -51,7 +52,9 @@ struct MessageDetail {
   static constexpr std::size_t shownRecipients = 4;
 
   // The catalog facts are read through `catalog`: a window passes its own read connection.
-  MessageDetail(MailArchive& archive, const Catalog& catalog, MessageRow row);
+  // Reading a large body stops with OperationCancelled once `cancel` is cancelled, so that a
+  // window closing (or the program quitting) does not wait for a message nobody will see.
+  MessageDetail(MailArchive& archive, const Catalog& catalog, MessageRow row, CancellationToken cancel = {});
   MessageDetail(MailArchive& archive, MessageRow row);
 
   // The decoded Subject header, else the catalog's subject, else "(no subject)".

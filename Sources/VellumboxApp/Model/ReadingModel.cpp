@@ -110,7 +110,12 @@ void ReadingModel::loadDetail() {
         }
         if (!stored) return load;
         const auto started = std::chrono::steady_clock::now();
-        load.detail = std::make_shared<const MessageDetail>(archive, reader.catalog(), *stored);
+        try {
+          load.detail = std::make_shared<const MessageDetail>(archive, reader.catalog(), *stored, cancel);
+        } catch (const OperationCancelled&) {
+          load.cancelled = true;
+          return load;
+        }
         load.buildMilliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         load.cancelled = cancel.isCancelled();
@@ -125,13 +130,12 @@ void ReadingModel::loadDetail() {
                                formatFixed(static_cast<double>(load->detail->row.size) / 1048576, 1) + " MB)");
         // A load that the selection left behind publishes nothing, also when its message
         // turned out to be missing: the newer load decides what the pane shows.
-        if (!current) return;
+        if (!current || (load && load->cancelled)) return;
         if (!load || !load->detail) {
           setDetail(nullptr);
           setLoadingRow(std::nullopt);
           return;
         }
-        if (load->cancelled) return;
         setDetail(load->detail);
         setLoadingRow(std::nullopt);
         BootTiming::mark("first message on screen");

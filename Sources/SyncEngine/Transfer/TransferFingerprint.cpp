@@ -35,6 +35,12 @@ bool DestinationLedger::landed(const std::string& print, const Fingerprints& now
   return true;
 }
 
+std::vector<std::int64_t> messagesIn(IMAPClient& client, std::optional<Date> since, std::optional<Date> before) {
+  std::vector<std::int64_t> uids = client.searchUIDs(since, before, std::nullopt);
+  uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+  return uids;
+}
+
 Fingerprints fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids) {
   constexpr std::size_t round = 500, batch = 200;
   Fingerprints fingerprints;
@@ -66,7 +72,7 @@ std::optional<IMAPMailboxStatus> opened(IMAPClient& client, const IMAPFolder& ma
 
 Fingerprints heldIn(IMAPClient& client, const std::optional<IMAPMailboxStatus>& status) {
   if (!status || status->messages == 0) return {};
-  return fingerprintsOf(client, client.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+  return fingerprintsOf(client, messagesIn(client));
 }
 
 }  // namespace

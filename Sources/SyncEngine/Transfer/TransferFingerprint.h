@@ -50,6 +50,11 @@ class DestinationLedger {
   Fingerprints held_;       // copies held before the run, and those the run put there
 };
 
+// The UIDs of the selected mailbox's messages within the dates, ascending and each once: a
+// server that names a UID twice does not have its message copied or counted twice.
+std::vector<std::int64_t> messagesIn(IMAPClient& client, std::optional<Date> since = std::nullopt,
+                                     std::optional<Date> before = std::nullopt);
+
 // The fingerprints of the messages with these UIDs in the mailbox selected on `client`:
 // envelopes and Message-IDs only, never bodies, in batches of 200, at most 500 UIDs a round.
 Fingerprints fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids);

@@ -710,19 +710,16 @@ std::vector<std::int64_t> IMAPClient::searchUIDs(std::optional<Date> since, std:
   if (criteria.empty()) criteria.emplace_back("ALL");
   std::string command = "UID SEARCH";
   for (const auto& c : criteria) command += " " + c;
-  std::vector<std::int64_t> uids = searchAnswer(command);
-  // "n:*" always matches the highest UID, even one below n: with nothing new the server
-  // names its newest message, which is already held.
-  if (minimumUID) std::erase_if(uids, [&](std::int64_t uid) { return uid < *minimumUID; });
-  return uids;
+  return searchAnswer(command);
 }
 
 std::vector<std::int64_t> IMAPClient::stillHeld(const std::vector<std::int64_t>& uids) {
   if (uids.empty()) return {};
   std::vector<std::int64_t> held = searchAnswer("UID SEARCH UID " + compressSequenceSet(uids));
-  // Only what was asked about: a server that adds others says nothing of them.
+  // Only what was asked about, each once: a server that adds others says nothing of them.
   const std::set<std::int64_t> asked(uids.begin(), uids.end());
   std::erase_if(held, [&](std::int64_t uid) { return !asked.contains(uid); });
+  held.erase(std::unique(held.begin(), held.end()), held.end());
   return held;
 }
 
@@ -750,7 +747,6 @@ std::vector<std::int64_t> IMAPClient::searchAnswer(const std::string& command) {
   };
   awaitCompletion(sendCommand(command), command, std::nullopt, {}, {}, 0, take);
   std::sort(uids.begin(), uids.end());
-  uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
   return uids;
 }
 

@@ -144,8 +144,11 @@ class IMAPClient {
   virtual void createFolder(const IMAPFolder& mailbox);
   void createFolder(const std::string& mailbox) { createFolder(IMAPFolder::named(mailbox)); }
 
-  // The UIDs matching the dates, ascending; with minimumUID only those from it on. Throws
-  // IMAPError::unsupported for a date searchDate() cannot write, before anything is sent.
+  // The UIDs the server answers for the dates and, with minimumUID, "UID n:*", ascending and
+  // as answered: a UID answered twice is there twice, and "n:*" above every UID still
+  // matches the highest one, which lies below n. Callers that need each UID once, or none
+  // below the floor, sift them. Throws IMAPError::unsupported for a date searchDate()
+  // cannot write, before anything is sent.
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
   // Which of these UIDs the selected mailbox still holds (UID SEARCH UID <set>), ascending:
@@ -205,7 +208,7 @@ class IMAPClient {
                                     CancellationToken cancel = {});
 
  private:
-  // The UIDs a UID SEARCH command answers, ascending and each once.
+  // The UIDs a UID SEARCH command answers, ascending, repeats kept.
   std::vector<std::int64_t> searchAnswer(const std::string& command);
   std::vector<IMAPResponse> execute(std::string_view command, std::optional<std::string> secret = std::nullopt,
                                     std::vector<std::string> continuations = {},

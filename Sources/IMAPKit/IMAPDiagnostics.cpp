@@ -93,33 +93,28 @@ Message suggestion(std::string_view host) {
   return Message("Mail servers usually sit on their own name — try imap.%1$@ or mail.%2$@.", base, base);
 }
 
-// The summary names the reason, so that a caller showing one line still tells why.
+// One summary for every TLS failure; the detail and the hints say why.
 IMAPDiagnostic tlsDiagnostic(const NetworkFailure& failure, const IMAPServer& server) {
   const std::string& status = failure.tlsStatus;
+  const Message summary("TLS could not be established with %@.", server.host);
   std::string underlying = "TLS " + status;
   switch (failure.tlsProblem) {
     case NetworkFailure::TLSProblem::hostNameMismatch:
-      return make(Message("TLS could not be established with %@: its certificate is issued for another host name.",
-                          server.host),
-                  Message("The certificate's host name does not match %1$@ (status %2$@).", server.host, status),
+      return make(summary, Message("The certificate's host name does not match %1$@ (status %2$@).", server.host, status),
                   {Message("Use the host name the certificate was issued for.")}, underlying);
     case NetworkFailure::TLSProblem::certificateNotAccepted:
-      return make(Message("TLS could not be established with %1$@: its certificate was not accepted (%2$@).",
-                          server.host, status),
-                  Message("The server's certificate was not accepted (status %@).", status),
+      return make(summary, Message("The server's certificate was not accepted (status %@).", status),
                   {Message("The certificate may be self-signed, expired, or issued for a different host name."),
                    Message("If you know the server and accept the risk, retry with certificate validation switched off.")},
                   underlying);
     case NetworkFailure::TLSProblem::noHandshake:
-      return make(Message("TLS could not be established with %@: the server did not answer in TLS.", server.host),
-                  Message("The server did not complete a TLS handshake (status %@).", status),
+      return make(summary, Message("The server did not complete a TLS handshake (status %@).", status),
                   {Message("Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.", server.port)},
                   underlying);
     case NetworkFailure::TLSProblem::other:
       break;
   }
-  return make(Message("TLS could not be established with %1$@: the handshake failed (%2$@).", server.host, status),
-              Message("TLS handshake failed (status %@).", status),
+  return make(summary, Message("TLS handshake failed (status %@).", status),
               {Message("If the server only offers STARTTLS on port 143, use port 993 instead — this client does not "
                        "upgrade a live connection.")},
               underlying);

@@ -57,15 +57,15 @@ TEST(IMAPDiagnostics, NetworkFailuresByMeaning) {
         "If this machine is offline or behind a captive portal, DNS will fail for everything."},
        "DNS " + std::to_string(EAI_NONAME)},
       {NetworkFailure::tls(NetworkFailure::TLSProblem::hostNameMismatch, "62"), server("h", 993, true),
-       "TLS could not be established with h: its certificate is issued for another host name.",
+       "TLS could not be established with h.",
        {"Use the host name the certificate was issued for."}, "TLS 62"},
       {NetworkFailure::tls(NetworkFailure::TLSProblem::noHandshake, "wrong version number"), server("h", 143, true),
-       "TLS could not be established with h: the server did not answer in TLS.",
+       "TLS could not be established with h.",
        {"Port 143 may be plaintext IMAP. Port 143 usually is; 993 is the TLS port."},
        "TLS wrong version number"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.summary);
+    SCOPED_TRACE(c.underlying);
     auto d = IMAPDiagnostics::describe(c.failure, c.server);
     EXPECT_EQ(d.summary(), c.summary);
     EXPECT_EQ(d.hints(), c.hints);
@@ -76,8 +76,7 @@ TEST(IMAPDiagnostics, NetworkFailuresByMeaning) {
   auto untrusted = IMAPDiagnostics::describe(
       NetworkFailure::tls(NetworkFailure::TLSProblem::certificateNotAccepted, "19 (self-signed certificate in chain)"),
       server("h", 993, true));
-  EXPECT_EQ(untrusted.summary(),
-            "TLS could not be established with h: its certificate was not accepted (19 (self-signed certificate in chain)).");
+  EXPECT_EQ(untrusted.summary(), "TLS could not be established with h.");
   EXPECT_EQ(untrusted.detail(), "The server's certificate was not accepted (status 19 (self-signed certificate in chain)).");
   EXPECT_EQ(untrusted.hints().size(), 2u);
 }

@@ -207,6 +207,34 @@ TEST(ScriptedServer, FetchAsksForABatchOnlyOnceTheSinkTookTheOneBefore) {
   EXPECT_NO_THROW(client.executePublic("NOOP"));
 }
 
+// A search hands on every number the server answers, sorted: repeats stay, and nothing is
+// dropped for lying below the floor asked for.
+TEST(ScriptedServer, SearchAnswersAreHandedOnAsTheServerGaveThem) {
+  const struct {
+    std::optional<std::int64_t> floor;
+    std::string command, answer;
+    std::vector<std::int64_t> uids;
+  } cases[] = {
+      {std::nullopt, "UID SEARCH ALL", "* SEARCH 9 3 7\r\n* SEARCH\r\n", {3, 7, 9}},
+      {4393, "UID SEARCH UID 4393:*", "* SEARCH 4392\r\n", {4392}},
+      {std::nullopt, "UID SEARCH ALL", "* SEARCH 7 3 7\r\n* ESEARCH (TAG \"x\") UID ALL 1:3,7\r\n",
+       {1, 2, 3, 3, 7, 7, 7}},
+      {std::nullopt, "UID SEARCH ALL", "* ESEARCH (TAG \"x\") UID COUNT 4\r\n", {}},
+  };
+  ScriptedServer s([&](ScriptedServer& s) {
+    s.say(greeting);
+    for (const auto& c : cases) {
+      const std::string line = s.readLine();
+      EXPECT_EQ(line.substr(line.find(' ') + 1), c.command);
+      s.say(c.answer + tagOf(line) + " OK done\r\n");
+    }
+    s.waitForClose();
+  });
+  IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+  client.connect();
+  for (const auto& c : cases) EXPECT_EQ(client.searchUIDs(std::nullopt, std::nullopt, c.floor), c.uids) << c.answer;
+}
+
 // All one command receives works under one meter: a 40 MB message still comes whole, while
 // an endless folder list ends the session with the meter's message naming the server and
 // the command, once what the command keeps of it reaches its bound.

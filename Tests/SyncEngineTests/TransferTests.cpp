@@ -486,6 +486,39 @@ TEST(MigrationOfSharedFingerprints, SkipsOnlyWhatTheDestinationHeldBeforeTheRun)
   EXPECT_EQ(destination.mailboxes().at("INBOX").size(), 4u);
 }
 
+// An upload takes entries that share a fingerprint for different messages too: of those a
+// folder lists, only as many are skipped as the mailbox held before the run. It learns what
+// the mailbox holds from every Message-ID first, then every envelope.
+TEST(UploadOfSharedFingerprints, SkipsOnlyWhatTheMailboxHeldBeforeTheRun) {
+  const std::string first = mail("<same@x>", "first"), second = mail("<same@x>", "other"),
+                    anonymous1 = mail("", "anon1"), anonymous2 = mail("", "anon2");
+  testing::ScratchFolder scratch{"vb-upload-shared"};
+  IMAPUploader::Manifest manifest{1, "Test", "ID", "2024-01-01T00:00:00Z", 4, "note", {}};
+  int n = 0;
+  for (const std::string& message : {first, second, anonymous1, anonymous2}) {
+    const std::string file = std::to_string(++n) + ".eml";
+    fileio::writeFileAtomically(scratch.path() / file, message);
+    manifest.messages.push_back({file, "INBOX", {}, std::nullopt,
+                                 n <= 2 ? std::optional<std::string>("same@x") : std::nullopt, sha256Hex(message),
+                                 static_cast<std::int64_t>(message.size())});
+  }
+  fileio::writeFileAtomically(scratch.path() / "reimport-manifest.json", manifest.encode());
+  testing::FakeIMAPServer destination({{"INBOX", {first}}});
+  IMAPUploader upload(scratch.path() / "reimport-manifest.json", destination.server(), alice, std::nullopt, false);
+
+  const IMAPUploader::Progress done = upload.run(nullptr);
+  EXPECT_EQ(done.uploaded, 3);
+  EXPECT_EQ(done.skipped, 1);
+  EXPECT_EQ(destination.mailboxes().at("INBOX"), (std::vector<std::string>{first, second, anonymous1, anonymous2}));
+  const std::string sent = destination.received();
+  EXPECT_LT(sent.find("BODY.PEEK[HEADER.FIELDS (MESSAGE-ID)]"), sent.find("(UID FLAGS INTERNALDATE RFC822.SIZE)"));
+
+  const IMAPUploader::Progress again = upload.run(nullptr);
+  EXPECT_EQ(again.uploaded, 0);
+  EXPECT_EQ(again.skipped, 4);
+  EXPECT_EQ(destination.mailboxes().at("INBOX").size(), 4u);
+}
+
 TEST(MigrationOfOddNames, EveryCommandUsesTheSourcesNameBytes) {
   using namespace std::string_literals;
   const std::string latin1 = "caf\xE9";  // not UTF-8

@@ -205,7 +205,7 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
     try {
       source.client().select(folder, true);
       if (!work.uids) {
-        std::vector<std::int64_t> found = source.client().searchUIDs(plan_.since, plan_.before, std::nullopt);
+        std::vector<std::int64_t> found = transfer::messagesIn(source.client(), plan_.since, plan_.before);
         state.messagesTotalInFolder = static_cast<std::int64_t>(found.size());
         report();
         // A message larger than a fetch takes would end the session each time it is asked

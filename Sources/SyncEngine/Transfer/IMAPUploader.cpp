@@ -135,8 +135,11 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
           if (!ledger)
             ledger.emplace(dryRun_ ? transfer::Fingerprints{}
                                    : transfer::fingerprintsInDestination(session.client(), mailbox,
-                                                                         destinationPrefix_.value_or(""), delimiter));
-          if (cut && !lookedAgain) lookedAgain = transfer::fingerprintsInMailbox(session.client(), mailbox);
+                                                                         destinationPrefix_.value_or(""), delimiter,
+                                                                         transfer::LookUp::messageIDsFirst));
+          if (cut && !lookedAgain)
+            lookedAgain =
+                transfer::fingerprintsInMailbox(session.client(), mailbox, transfer::LookUp::messageIDsFirst);
         } catch (const transfer::DestinationRefused& refused) {
           // The mailbox cannot be had: every entry of it fails, each named with the reason.
           for (; next < entries.size(); ++next) {

@@ -35,14 +35,23 @@ bool DestinationLedger::landed(const std::string& print, const Fingerprints& now
   return true;
 }
 
-Fingerprints fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids) {
-  constexpr std::size_t round = 500, batch = 200;
+std::vector<std::int64_t> messagesIn(IMAPClient& client, std::optional<Date> since, std::optional<Date> before) {
+  std::vector<std::int64_t> uids = client.searchUIDs(since, before, std::nullopt);
+  uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+  return uids;
+}
+
+Fingerprints fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids, LookUp lookUp) {
+  constexpr std::size_t batch = 200;
+  const std::size_t round = lookUp == LookUp::inRounds ? 500 : std::max<std::size_t>(uids.size(), 1);
   Fingerprints fingerprints;
   for (std::size_t start = 0; start < uids.size(); start += round) {
     std::vector<std::int64_t> chunk(uids.begin() + static_cast<std::ptrdiff_t>(start),
                                     uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), start + round)));
+    std::map<std::int64_t, std::string> messageIDs;
+    if (lookUp == LookUp::messageIDsFirst) messageIDs = client.fetchMessageIDs(chunk, batch);
     std::vector<IMAPClient::Envelope> envelopes = client.fetchEnvelopes(chunk, batch);
-    std::map<std::int64_t, std::string> messageIDs = client.fetchMessageIDs(chunk, batch);
+    if (lookUp == LookUp::inRounds) messageIDs = client.fetchMessageIDs(chunk, batch);
     for (const IMAPClient::Envelope& envelope : envelopes) {
       auto found = messageIDs.find(envelope.uid);
       ++fingerprints[fingerprint(found == messageIDs.end() ? std::nullopt : std::optional(found->second),
@@ -64,15 +73,15 @@ std::optional<IMAPMailboxStatus> opened(IMAPClient& client, const IMAPFolder& ma
   return std::nullopt;
 }
 
-Fingerprints heldIn(IMAPClient& client, const std::optional<IMAPMailboxStatus>& status) {
+Fingerprints heldIn(IMAPClient& client, const std::optional<IMAPMailboxStatus>& status, LookUp lookUp) {
   if (!status || status->messages == 0) return {};
-  return fingerprintsOf(client, client.searchUIDs(std::nullopt, std::nullopt, std::nullopt));
+  return fingerprintsOf(client, messagesIn(client), lookUp);
 }
 
 }  // namespace
 
-Fingerprints fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox) {
-  return heldIn(client, opened(client, mailbox));
+Fingerprints fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox, LookUp lookUp) {
+  return heldIn(client, opened(client, mailbox), lookUp);
 }
 
 std::string hierarchyDelimiter(IMAPClient& client) {
@@ -98,12 +107,12 @@ std::optional<std::string> separatorAdvice(const std::string& typed, char delimi
 }
 
 Fingerprints fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox, const std::string& typed,
-                                       char delimiter) {
+                                       char delimiter, LookUp lookUp) {
   client.createFolder(mailbox);
   const std::optional<IMAPMailboxStatus> status = opened(client, mailbox);
   if (!status)
     if (std::optional<std::string> advice = separatorAdvice(typed, delimiter)) throw DestinationRefused(*advice);
-  return heldIn(client, status);
+  return heldIn(client, status, lookUp);
 }
 
 }  // namespace vb::transfer

@@ -50,15 +50,26 @@ class DestinationLedger {
   Fingerprints held_;       // copies held before the run, and those the run put there
 };
 
+// The UIDs of the selected mailbox's messages within the dates, ascending and each once: a
+// server that names a UID twice does not have its message copied or counted twice.
+std::vector<std::int64_t> messagesIn(IMAPClient& client, std::optional<Date> since = std::nullopt,
+                                     std::optional<Date> before = std::nullopt);
+
+// How a mailbox's fingerprints are asked for: in rounds of at most 500 UIDs, envelopes and
+// then Message-IDs in each (a migration); or every Message-ID and then every envelope (an
+// upload). The fingerprints are the same either way.
+enum class LookUp { inRounds, messageIDsFirst };
+
 // The fingerprints of the messages with these UIDs in the mailbox selected on `client`:
-// envelopes and Message-IDs only, never bodies, in batches of 200, at most 500 UIDs a round.
-Fingerprints fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids);
+// envelopes and Message-IDs only, never bodies, in batches of 200.
+Fingerprints fingerprintsOf(IMAPClient& client, const std::vector<std::int64_t>& uids,
+                            LookUp lookUp = LookUp::inRounds);
 
 // The fingerprints of what the mailbox holds, named as its commandName(). A mailbox that
 // cannot be opened counts as empty: what is copied into it is not tested for duplicates. A
 // cancel of the client's token is thrown on (IMAPError::cancelled), and so is the loss of
 // the connection.
-Fingerprints fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox);
+Fingerprints fingerprintsInMailbox(IMAPClient& client, const IMAPFolder& mailbox, LookUp lookUp = LookUp::inRounds);
 
 // The server's hierarchy delimiter (a plain LIST "" ""), or "/" when it names none. Throws
 // IMAPError::cancelled and the loss of the connection; other refusals give "/".
@@ -84,6 +95,6 @@ class DestinationRefused : public std::runtime_error {
 // it can be neither created nor opened and separatorAdvice(typed, delimiter) explains why,
 // throws DestinationRefused with that advice.
 Fingerprints fingerprintsInDestination(IMAPClient& client, const IMAPFolder& mailbox, const std::string& typed = {},
-                                       char delimiter = '/');
+                                       char delimiter = '/', LookUp lookUp = LookUp::inRounds);
 
 }  // namespace vb::transfer

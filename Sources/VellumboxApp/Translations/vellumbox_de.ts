@@ -7662,8 +7662,8 @@ Und davor: %2$@</translation>
         <translation>Mailserver haben meist einen eigenen Namen — versuchen Sie imap.%1$@ oder mail.%2$@.</translation>
     </message>
     <message>
-        <source>TLS could not be established with %@: its certificate is issued for another host name.</source>
-        <translation>Mit %@ kam keine TLS-Verbindung zustande: Sein Zertifikat ist für einen anderen Hostnamen ausgestellt.</translation>
+        <source>TLS could not be established with %@.</source>
+        <translation>Mit %@ kam keine TLS-Verbindung zustande.</translation>
     </message>
     <message>
         <source>The certificate&apos;s host name does not match %1$@ (status %2$@).</source>
@@ -7672,10 +7672,6 @@ Und davor: %2$@</translation>
     <message>
         <source>Use the host name the certificate was issued for.</source>
         <translation>Verwenden Sie den Hostnamen, für den das Zertifikat ausgestellt wurde.</translation>
-    </message>
-    <message>
-        <source>TLS could not be established with %1$@: its certificate was not accepted (%2$@).</source>
-        <translation>Mit %1$@ kam keine TLS-Verbindung zustande: Sein Zertifikat wurde nicht anerkannt (%2$@).</translation>
     </message>
     <message>
         <source>The server&apos;s certificate was not accepted (status %@).</source>
@@ -7690,20 +7686,12 @@ Und davor: %2$@</translation>
         <translation>Wenn Sie den Server kennen und das Risiko in Kauf nehmen, versuchen Sie es ohne Zertifikatsprüfung erneut.</translation>
     </message>
     <message>
-        <source>TLS could not be established with %@: the server did not answer in TLS.</source>
-        <translation>Mit %@ kam keine TLS-Verbindung zustande: Der Server antwortete nicht mit TLS.</translation>
-    </message>
-    <message>
         <source>The server did not complete a TLS handshake (status %@).</source>
         <translation>Der Server hat den TLS-Verbindungsaufbau nicht abgeschlossen (Status %@).</translation>
     </message>
     <message>
         <source>Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.</source>
         <translation>Port %@ ist vielleicht unverschlüsseltes IMAP. Port 143 ist es meistens; 993 ist der TLS-Port.</translation>
-    </message>
-    <message>
-        <source>TLS could not be established with %1$@: the handshake failed (%2$@).</source>
-        <translation>Mit %1$@ kam keine TLS-Verbindung zustande: Der Verbindungsaufbau schlug fehl (%2$@).</translation>
     </message>
     <message>
         <source>TLS handshake failed (status %@).</source>

@@ -7662,8 +7662,8 @@ Y antes: %2$@</translation>
         <translation>Los servidores de correo suelen tener su propio nombre — pruebe imap.%1$@ o mail.%2$@.</translation>
     </message>
     <message>
-        <source>TLS could not be established with %@: its certificate is issued for another host name.</source>
-        <translation>No se pudo establecer TLS con %@: su certificado está emitido para otro nombre de host.</translation>
+        <source>TLS could not be established with %@.</source>
+        <translation>No se pudo establecer TLS con %@.</translation>
     </message>
     <message>
         <source>The certificate&apos;s host name does not match %1$@ (status %2$@).</source>
@@ -7672,10 +7672,6 @@ Y antes: %2$@</translation>
     <message>
         <source>Use the host name the certificate was issued for.</source>
         <translation>Use el nombre de host para el que se emitió el certificado.</translation>
-    </message>
-    <message>
-        <source>TLS could not be established with %1$@: its certificate was not accepted (%2$@).</source>
-        <translation>No se pudo establecer TLS con %1$@: no se aceptó su certificado (%2$@).</translation>
     </message>
     <message>
         <source>The server&apos;s certificate was not accepted (status %@).</source>
@@ -7690,20 +7686,12 @@ Y antes: %2$@</translation>
         <translation>Si conoce el servidor y acepta el riesgo, vuelva a intentarlo con la validación del certificado desactivada.</translation>
     </message>
     <message>
-        <source>TLS could not be established with %@: the server did not answer in TLS.</source>
-        <translation>No se pudo establecer TLS con %@: el servidor no respondió con TLS.</translation>
-    </message>
-    <message>
         <source>The server did not complete a TLS handshake (status %@).</source>
         <translation>El servidor no completó la negociación TLS (estado %@).</translation>
     </message>
     <message>
         <source>Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.</source>
         <translation>El puerto %@ puede ser IMAP sin cifrar. El puerto 143 suele serlo; 993 es el puerto TLS.</translation>
-    </message>
-    <message>
-        <source>TLS could not be established with %1$@: the handshake failed (%2$@).</source>
-        <translation>No se pudo establecer TLS con %1$@: la negociación falló (%2$@).</translation>
     </message>
     <message>
         <source>TLS handshake failed (status %@).</source>

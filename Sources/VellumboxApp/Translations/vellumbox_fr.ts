@@ -7662,8 +7662,8 @@ Et avant cela : %2$@</translation>
         <translation>Les serveurs de messagerie ont en général leur propre nom — essayez imap.%1$@ ou mail.%2$@.</translation>
     </message>
     <message>
-        <source>TLS could not be established with %@: its certificate is issued for another host name.</source>
-        <translation>Impossible d’établir TLS avec %@ : son certificat est émis pour un autre nom d’hôte.</translation>
+        <source>TLS could not be established with %@.</source>
+        <translation>Impossible d’établir TLS avec %@.</translation>
     </message>
     <message>
         <source>The certificate&apos;s host name does not match %1$@ (status %2$@).</source>
@@ -7672,10 +7672,6 @@ Et avant cela : %2$@</translation>
     <message>
         <source>Use the host name the certificate was issued for.</source>
         <translation>Utilisez le nom d’hôte pour lequel le certificat a été émis.</translation>
-    </message>
-    <message>
-        <source>TLS could not be established with %1$@: its certificate was not accepted (%2$@).</source>
-        <translation>Impossible d’établir TLS avec %1$@ : son certificat n’a pas été accepté (%2$@).</translation>
     </message>
     <message>
         <source>The server&apos;s certificate was not accepted (status %@).</source>
@@ -7690,20 +7686,12 @@ Et avant cela : %2$@</translation>
         <translation>Si vous connaissez le serveur et acceptez le risque, réessayez avec la validation du certificat désactivée.</translation>
     </message>
     <message>
-        <source>TLS could not be established with %@: the server did not answer in TLS.</source>
-        <translation>Impossible d’établir TLS avec %@ : le serveur n’a pas répondu en TLS.</translation>
-    </message>
-    <message>
         <source>The server did not complete a TLS handshake (status %@).</source>
         <translation>Le serveur n’a pas terminé la négociation TLS (statut %@).</translation>
     </message>
     <message>
         <source>Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.</source>
         <translation>Le port %@ est peut-être de l’IMAP en clair. Le port 143 l’est en général ; 993 est le port TLS.</translation>
-    </message>
-    <message>
-        <source>TLS could not be established with %1$@: the handshake failed (%2$@).</source>
-        <translation>Impossible d’établir TLS avec %1$@ : la négociation a échoué (%2$@).</translation>
     </message>
     <message>
         <source>TLS handshake failed (status %@).</source>

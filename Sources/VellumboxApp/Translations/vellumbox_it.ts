@@ -7662,8 +7662,8 @@ E prima ancora: %2$@</translation>
         <translation>I server di posta di solito hanno un nome proprio — prova imap.%1$@ o mail.%2$@.</translation>
     </message>
     <message>
-        <source>TLS could not be established with %@: its certificate is issued for another host name.</source>
-        <translation>Impossibile stabilire TLS con %@: il suo certificato è emesso per un altro nome host.</translation>
+        <source>TLS could not be established with %@.</source>
+        <translation>Impossibile stabilire TLS con %@.</translation>
     </message>
     <message>
         <source>The certificate&apos;s host name does not match %1$@ (status %2$@).</source>
@@ -7672,10 +7672,6 @@ E prima ancora: %2$@</translation>
     <message>
         <source>Use the host name the certificate was issued for.</source>
         <translation>Usa il nome host per cui è stato emesso il certificato.</translation>
-    </message>
-    <message>
-        <source>TLS could not be established with %1$@: its certificate was not accepted (%2$@).</source>
-        <translation>Impossibile stabilire TLS con %1$@: il suo certificato non è stato accettato (%2$@).</translation>
     </message>
     <message>
         <source>The server&apos;s certificate was not accepted (status %@).</source>
@@ -7690,20 +7686,12 @@ E prima ancora: %2$@</translation>
         <translation>Se conosci il server e accetti il rischio, riprova con la convalida del certificato disattivata.</translation>
     </message>
     <message>
-        <source>TLS could not be established with %@: the server did not answer in TLS.</source>
-        <translation>Impossibile stabilire TLS con %@: il server non ha risposto in TLS.</translation>
-    </message>
-    <message>
         <source>The server did not complete a TLS handshake (status %@).</source>
         <translation>Il server non ha completato la negoziazione TLS (stato %@).</translation>
     </message>
     <message>
         <source>Port %@ may be plaintext IMAP. Port 143 usually is; 993 is the TLS port.</source>
         <translation>La porta %@ potrebbe essere IMAP in chiaro. La porta 143 di solito lo è; 993 è la porta TLS.</translation>
-    </message>
-    <message>
-        <source>TLS could not be established with %1$@: the handshake failed (%2$@).</source>
-        <translation>Impossibile stabilire TLS con %1$@: la negoziazione non è riuscita (%2$@).</translation>
     </message>
     <message>
         <source>TLS handshake failed (status %@).</source>

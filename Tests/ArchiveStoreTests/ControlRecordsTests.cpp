@@ -57,6 +57,20 @@ TEST(OrganisationalChecks, AFreshArchiveHasSixChecksAndOnlyOutstandingOnes) {
             Finding::timestampsMissing(1, 1, std::nullopt));
 }
 
+TEST(OrganisationalChecks, UnstampedSealsNameTheAuthorityInTheReportsLanguage) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  ControlRecords(*archive).recordOrganisationalFact(std::nullopt, std::nullopt, "https://tsa.example.org/tsr", "Anna");
+  const auto check =
+      checkNamed(OrganisationalChecks(*archive).swissOrganisationalChecks(), checkName::trustedTimestamps);
+  EXPECT_EQ(check.remedy(ReportLanguage::english),
+            "The authority at https://tsa.example.org/tsr could not be reached when these seals were written. Seal "
+            "again once it is: vellumbox seal <archive>");
+  EXPECT_EQ(check.remedy(ReportLanguage::german),
+            "Die Zeitstempelstelle https://tsa.example.org/tsr war nicht erreichbar, als diese Siegel geschrieben "
+            "wurden. Erneut siegeln, sobald sie es ist: vellumbox seal <archiv>");
+}
+
 TEST(OrganisationalChecks, RecordedFactsAndTheirAges) {
   const Date now = iso8601::parseWholeSeconds("2025-06-30T12:00:00Z").value();
   auto ago = [&](double seconds) { return iso8601::formatWholeSeconds(Date{now.secondsSince1970 - seconds}); };

@@ -58,17 +58,20 @@ TEST(OrganisationalChecks, AFreshArchiveHasSixChecksAndOnlyOutstandingOnes) {
 }
 
 TEST(OrganisationalChecks, UnstampedSealsNameTheAuthorityInTheReportsLanguage) {
+  // Nothing listens on the discard port: the creation seal cannot be stamped.
   ScratchFolder scratch;
-  auto archive = createArchive(scratch.archive());
-  ControlRecords(*archive).recordOrganisationalFact(std::nullopt, std::nullopt, "https://tsa.example.org/tsr", "Anna");
+  TimestampDefaults::setAuthorities({"http://127.0.0.1:9/tsr"});
+  auto archive = MailArchive::create(scratch.archive(), "Test", policy(), CompressionEffort::fast);
+  disableTimestamps();
   const auto check =
       checkNamed(OrganisationalChecks(*archive).swissOrganisationalChecks(), checkName::trustedTimestamps);
+  EXPECT_EQ(check.outcome(), Outcome::outstanding);
   EXPECT_EQ(check.remedy(ReportLanguage::english),
-            "The authority at https://tsa.example.org/tsr could not be reached when these seals were written. Seal "
-            "again once it is: vellumbox seal <archive>");
+            "The authority at http://127.0.0.1:9/tsr could not be reached when these seals were written. Seal again "
+            "once it is: vellumbox seal <archive>");
   EXPECT_EQ(check.remedy(ReportLanguage::german),
-            "Die Zeitstempelstelle https://tsa.example.org/tsr war nicht erreichbar, als diese Siegel geschrieben "
-            "wurden. Erneut siegeln, sobald sie es ist: vellumbox seal <archiv>");
+            "Die Zeitstempelstelle http://127.0.0.1:9/tsr war nicht erreichbar, als diese Siegel geschrieben wurden. "
+            "Erneut siegeln, sobald sie es ist: vellumbox seal <archiv>");
 }
 
 TEST(OrganisationalChecks, RecordedFactsAndTheirAges) {

@@ -1,6 +1,7 @@
 #include "Compliance/CheckNames.h"
 
 #include <array>
+#include <optional>
 
 #include "Compliance/ComplianceReport.h"
 
@@ -146,7 +147,46 @@ constexpr std::array<RemedyRow, 6> remedies{{
       "<archivo> --timestamp-authority <url>"}},
 }};
 
+// The remedies that replace a standard one in a particular case, in the same five languages.
+constexpr std::array<RemedyRow, 2> otherRemedies{{
+    {checkName::trustedTimestamps,
+     {checkRemedy::authorityUnreachable,
+      "Die Zeitstempelstelle %1 war nicht erreichbar, als diese Siegel geschrieben wurden. Erneut siegeln, sobald "
+      "sie es ist: vellumbox seal <archiv>",
+      "L'autorit\u00e9 %1 \u00e9tait injoignable lors de l'\u00e9criture de ces sceaux. Sceller \u00e0 nouveau d\u00e8s "
+      "qu'elle r\u00e9pond : vellumbox seal <archive>",
+      "L'autorit\u00e0 %1 non era raggiungibile quando questi sigilli sono stati scritti. Sigillare di nuovo appena "
+      "lo \u00e8: vellumbox seal <archivio>",
+      "La autoridad %1 no estaba disponible cuando se escribieron estos sellos. Selle de nuevo en cuanto lo est\u00e9: "
+      "vellumbox seal <archivo>"}},
+    {checkName::continuousCapture,
+     {checkRemedy::captureFailing, "Pr\u00fcfen, warum der Lauf fehlschl\u00e4gt: vellumbox schedule <archiv> --status",
+      "V\u00e9rifier pourquoi l'ex\u00e9cution \u00e9choue : vellumbox schedule <archive> --status",
+      "Verificare perch\u00e9 l'esecuzione non riesce: vellumbox schedule <archivio> --status",
+      "Compruebe por qu\u00e9 falla la ejecuci\u00f3n: vellumbox schedule <archivo> --status"}},
+}};
+
+constexpr std::string_view placeholder = "%1";
+
+// The value that stands at the placeholder when `text` is `remedy` with one put in; the empty
+// text for a remedy without a placeholder that equals `text`; nothing when `text` is not it.
+std::optional<std::string_view> valueIn(std::string_view remedy, std::string_view text) {
+  const std::size_t at = remedy.find(placeholder);
+  if (at == std::string_view::npos) return remedy == text ? std::optional<std::string_view>("") : std::nullopt;
+  const std::string_view before = remedy.substr(0, at), after = remedy.substr(at + placeholder.size());
+  if (text.size() < before.size() + after.size() || !text.starts_with(before) || !text.ends_with(after))
+    return std::nullopt;
+  return text.substr(before.size(), text.size() - before.size() - after.size());
+}
+
 }  // namespace
+
+std::string checkRemedy::withValue(std::string_view remedy, std::string_view value) {
+  std::string text(remedy);
+  if (const std::size_t at = text.find(placeholder); at != std::string::npos)
+    text.replace(at, placeholder.size(), value);
+  return text;
+}
 
 std::string ComplianceReport::Check::localisedName(std::string_view name, ReportLanguage language) {
   for (const NameRow& row : names)
@@ -159,6 +199,10 @@ std::string ComplianceReport::Check::localisedRemedy(std::string_view name, std:
   for (const RemedyRow& row : remedies)
     if (row.name == name && row.remedies[0] == fallback)
       return std::string(row.remedies[static_cast<std::size_t>(language)]);
+  for (const RemedyRow& row : otherRemedies)
+    if (row.name == name)
+      if (const std::optional<std::string_view> value = valueIn(row.remedies[0], fallback))
+        return checkRemedy::withValue(row.remedies[static_cast<std::size_t>(language)], *value);
   return std::string(fallback);
 }
 

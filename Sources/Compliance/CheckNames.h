@@ -1,7 +1,8 @@
 #pragma once
-// The English names of the twenty checks of a compliance report, and the standard English
-// remedies of the six organisational checks. Producers use exactly these texts: the
+// The English names of the twenty checks of a compliance report, and the English remedies
+// of the six organisational checks. Producers use exactly these texts: the
 // translations (ComplianceReport::Check::localisedName / localisedRemedy) are keyed by them.
+#include <string>
 #include <string_view>
 
 namespace vb::checkName {
@@ -49,5 +50,14 @@ inline constexpr std::string_view secondCopy =
 inline constexpr std::string_view trustedTimestamps =
     "Name a time-stamping authority so each seal carries an RFC 3161 token: vellumbox policy <archive> "
     "--timestamp-authority <url>";
+
+// The remedies a check gives in place of its standard one when the standard one does not
+// fit the case. "%1" stands for a value of the case; `withValue` puts it in.
+inline constexpr std::string_view authorityUnreachable =
+    "The authority at %1 could not be reached when these seals were written. Seal again once it is: vellumbox seal "
+    "<archive>";
+inline constexpr std::string_view captureFailing = "Check why the run is failing: vellumbox schedule <archive> --status";
+
+std::string withValue(std::string_view remedy, std::string_view value);
 
 }  // namespace vb::checkRemedy

@@ -57,6 +57,23 @@ TEST(OrganisationalChecks, AFreshArchiveHasSixChecksAndOnlyOutstandingOnes) {
             Finding::timestampsMissing(1, 1, std::nullopt));
 }
 
+TEST(OrganisationalChecks, UnstampedSealsNameTheAuthorityInTheReportsLanguage) {
+  // Nothing listens on the discard port: the creation seal cannot be stamped.
+  ScratchFolder scratch;
+  TimestampDefaults::setAuthorities({"http://127.0.0.1:9/tsr"});
+  auto archive = MailArchive::create(scratch.archive(), "Test", policy(), CompressionEffort::fast);
+  disableTimestamps();
+  const auto check =
+      checkNamed(OrganisationalChecks(*archive).swissOrganisationalChecks(), checkName::trustedTimestamps);
+  EXPECT_EQ(check.outcome(), Outcome::outstanding);
+  EXPECT_EQ(check.remedy(ReportLanguage::english),
+            "The authority at http://127.0.0.1:9/tsr could not be reached when these seals were written. Seal again "
+            "once it is: vellumbox seal <archive>");
+  EXPECT_EQ(check.remedy(ReportLanguage::german),
+            "Die Zeitstempelstelle http://127.0.0.1:9/tsr war nicht erreichbar, als diese Siegel geschrieben wurden. "
+            "Erneut siegeln, sobald sie es ist: vellumbox seal <archiv>");
+}
+
 TEST(OrganisationalChecks, RecordedFactsAndTheirAges) {
   const Date now = iso8601::parseWholeSeconds("2025-06-30T12:00:00Z").value();
   auto ago = [&](double seconds) { return iso8601::formatWholeSeconds(Date{now.secondsSince1970 - seconds}); };

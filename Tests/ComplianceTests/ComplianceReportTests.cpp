@@ -251,6 +251,20 @@ TEST(CheckNames, NamesAndRemediesInFiveLanguages) {
             "Die automatische Sammlung einschalten: vellumbox schedule <archiv> --every daily --at 03:00");
   EXPECT_EQ(Check::localisedRemedy("Continuous capture", "The collection keeps failing", L::german),
             "The collection keeps failing");
+  // The remedies a check gives in a particular case are translated too, with the case's value.
+  const std::string unreachable =
+      checkRemedy::withValue(checkRemedy::authorityUnreachable, "https://tsa.example/%1?q=1");
+  EXPECT_EQ(unreachable, "The authority at https://tsa.example/%1?q=1 could not be reached when these seals were "
+                         "written. Seal again once it is: vellumbox seal <archive>");
+  EXPECT_EQ(Check::localisedRemedy("Trusted timestamps on seals", unreachable, L::german),
+            "Die Zeitstempelstelle https://tsa.example/%1?q=1 war nicht erreichbar, als diese Siegel geschrieben "
+            "wurden. Erneut siegeln, sobald sie es ist: vellumbox seal <archiv>");
+  EXPECT_EQ(Check::localisedRemedy("Trusted timestamps on seals", unreachable, L::english), unreachable);
+  EXPECT_EQ(Check::localisedRemedy("Continuous capture", unreachable, L::german), unreachable);
+  EXPECT_EQ(Check::localisedRemedy("Continuous capture", std::string(checkRemedy::captureFailing), L::spanish),
+            "Compruebe por qu\u00e9 falla la ejecuci\u00f3n: vellumbox schedule <archivo> --status");
+  EXPECT_EQ(Check::localisedRemedy("Continuous capture", std::string(checkRemedy::captureFailing) + ".", L::spanish),
+            std::string(checkRemedy::captureFailing) + ".");
   int translated = 0;
   for (std::string_view name : Check::checkNames()) {
     auto standard = Check::standardRemedy(name);

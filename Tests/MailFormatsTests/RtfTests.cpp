@@ -73,10 +73,10 @@ TEST(CompressedRTF, EndMarkerEndsTheOutputBeforeItsSize) {
   EXPECT_EQ(decompressed(stream), "{\\rtf1 abc}");
 }
 
-TEST(CompressedRTF, RunPastTheSizeIsCutToIt) {
-  // One reference of 17 bytes into the initial dictionary, for a size of 5.
-  Bytes stream = rtfHeader(5, "LZFu") + Bytes(1, '\x01') + Bytes("\x00\x0F", 2);
-  EXPECT_EQ(decompressed(stream), "{\\rtf");
+TEST(CompressedRTF, RunPastTheSizeIsCopiedWholeAndEndsTheOutput) {
+  // One reference of 17 bytes into the initial dictionary, for a size of 14, then literals.
+  Bytes stream = rtfHeader(14, "LZFu") + Bytes(1, '\x01') + Bytes("\x00\x0F", 2) + "more";
+  EXPECT_EQ(decompressed(stream), "{\\rtf1\\ansi\\mac\\d");
 }
 
 TEST(RTFText, StripKeepsParagraphsAndTrimsLines) {

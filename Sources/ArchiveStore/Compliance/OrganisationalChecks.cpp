@@ -39,8 +39,7 @@ Check OrganisationalChecks::trustedTimestamps() const {
   const std::vector<ChainSeal> seals = sealer.allSeals();
   std::string remedy(checkRemedy::trustedTimestamps);
   if (auto url = sealer.timestampAuthority())
-    remedy = "The authority at " + *url +
-             " could not be reached when these seals were written. Seal again once it is: vellumbox seal <archive>";
+    remedy = checkRemedy::withValue(checkRemedy::authorityUnreachable, *url);
   if (seals.empty())
     return Check(std::string(checkName::trustedTimestamps), Outcome::outstanding, Finding::noSealYet(),
                  std::string(authority), remedy);
@@ -81,7 +80,7 @@ Check OrganisationalChecks::continuousCapture() const {
   return Check(std::string(checkName::continuousCapture), Outcome::failed,
                Finding::captureScheduledButStale(schedule.summary(), success,
                                                  archive_.lastScheduledFailure()),
-               std::string(authority), "Check why the run is failing: vellumbox schedule <archive> --status");
+               std::string(authority), std::string(checkRemedy::captureFailing));
 }
 
 Check OrganisationalChecks::publisherIdentity() const {

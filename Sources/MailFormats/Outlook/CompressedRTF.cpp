@@ -84,7 +84,6 @@ std::optional<std::string> CompressedRTF::decompress(ByteView data, WorkMeter& m
       }
     }
   }
-  if (out.size() > rawSize) out.resize(rawSize);
   return decodeRTFBytes(out, meter);
 }
 

@@ -33,8 +33,10 @@ inline constexpr std::string_view initialDictionary =
 
 // The RTF text, or nullopt: for fewer than 16 bytes, an unknown COMPTYPE, and when
 // nothing was produced. A stream that ends before RAWSIZE bytes and its end marker gives
-// the text made so far. Output beyond RAWSIZE is cut off. Bytes are read as UTF-8, else Windows-1252. Every byte made and the text are
-// charged to the meter; throws only WorkMeter::Exhausted, and gives no text then.
+// the text made so far. Decompression stops once RAWSIZE bytes are made; the reference
+// that reaches it is copied whole, so up to 16 bytes may lie beyond. A stored payload is
+// cut to RAWSIZE. Bytes are read as UTF-8, else Windows-1252. Every byte made and the text
+// are charged to the meter; throws only WorkMeter::Exhausted, and gives no text then.
 std::optional<std::string> decompress(ByteView data, WorkMeter& meter);
 
 }  // namespace CompressedRTF

@@ -299,6 +299,13 @@ TEST_F(ModelLists, SmartFolderCreateCountRenameDelete) {
   EXPECT_EQ(model->selection(), SidebarSelection{});
   EXPECT_EQ(model->search().totalMatches(), 17);
   EXPECT_FALSE(model->organisation().smartFolderCounts().count(selected.id));
+
+  // Deleting a folder the window does not show lists the shown view afresh all the same.
+  model->setStatusLine(QString());
+  model->organisation().deleteSmartFolder(model->organisation().smartFolders().front());
+  drain();
+  EXPECT_TRUE(model->organisation().smartFolders().empty());
+  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("17 messages"))) << utf8(model->statusLine());
 }
 
 TEST_F(ModelLists, TagsOnSeveralMessagesAreJournalledPerMessage) {

@@ -3,7 +3,10 @@
 // gone; where it starts, and what choosing an item in it does.
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QDir>
+#include <QFileSystemModel>
+#include <QTest>
 #include <fstream>
 
 #include "Support/ScratchFolder.h"
@@ -18,20 +21,44 @@ namespace {
 TEST(ArchiveOpenPanel, EnablesArchivesMailFilesFoldersAndRecognisedMail) {
   testing::ScratchFolder scratch("open-panel");
   const std::filesystem::path root = scratch.path();
-  auto write = [&](const char* name, const char* content) {
-    std::ofstream(root / name) << content;
-    return root / name;
-  };
+  auto write = [&](const char* name, const char* content) { std::ofstream(root / name) << content; };
   std::filesystem::create_directory(root / "Any folder");
-  const auto mbox = write("Export", "From anna@firma.example Sat Mar 14 10:05:07 2026\nFrom: anna@firma.example\n"
-                                    "Subject: Offerte\n\nGuten Tag\n");
+  write("Export", "From anna@firma.example Sat Mar 14 10:05:07 2026\nFrom: anna@firma.example\n"
+                  "Subject: Offerte\n\nGuten Tag\n");
+  write("notes.txt", "Call the printer about the toner on Monday.\n");
+  write("Later", "Subject: Draft\n\nNot sent\n");
 
-  EXPECT_TRUE(ArchiveOpenPanel::shouldEnable(root / "Office.VELLUMBOX"));  // needs not exist
-  EXPECT_TRUE(ArchiveOpenPanel::shouldEnable(root / "Inbox.MBOX"));
-  EXPECT_TRUE(ArchiveOpenPanel::shouldEnable(root / "Any folder"));
-  EXPECT_TRUE(ArchiveOpenPanel::shouldEnable(mbox));
-  EXPECT_FALSE(ArchiveOpenPanel::shouldEnable(root / "gone"));
+  const struct {
+    const char* item;
+    bool enabled;
+  } cases[] = {
+      {"Office.VELLUMBOX", true},  // needs not exist
+      {"Inbox.MBOX", true},
+      {"Any folder", true},
+      {"Export", true},     // no extension, but reads as mbox
+      {"notes.txt", true},  // any other readable file is taken as a single message
+      {"gone", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ArchiveOpenPanel::shouldEnable(root / c.item), c.enabled) << c.item;
   EXPECT_EQ(ArchiveOpenPanel::mailExtensions().size(), 10u);
+
+  // The dialog asks the rule for every item it lists: one removed since it was listed
+  // is greyed out, and cannot be chosen.
+  MemoryPreferenceStore preferences;
+  ArchiveOpenDialog dialog(preferences, nullptr);
+  dialog.setDirectory(qtext(root.string()));
+  const QAbstractProxyModel* items = dialog.proxyModel();
+  ASSERT_NE(items, nullptr);
+  const auto* files = qobject_cast<const QFileSystemModel*>(items->sourceModel());
+  ASSERT_NE(files, nullptr);
+  auto flags = [&](const char* name) {
+    return items->flags(items->mapFromSource(files->index(qtext((root / name).string()))));
+  };
+  QTRY_VERIFY(items->mapFromSource(files->index(qtext((root / "Later").string()))).isValid());
+  std::filesystem::remove(root / "Later");
+  EXPECT_FALSE(flags("Later").testFlag(Qt::ItemIsEnabled));
+  EXPECT_FALSE(flags("Later").testFlag(Qt::ItemIsSelectable));
+  for (const char* name : {"Export", "notes.txt", "Any folder"}) EXPECT_TRUE(flags(name).testFlag(Qt::ItemIsEnabled)) << name;
 }
 
 // The panel starts in the most recent archive's folder, else in Documents, else at home;

@@ -4,15 +4,12 @@
 #include <thread>
 
 #include "Foundation/ErrorLine.h"
-#include "Foundation/Log.h"
 #include "SyncEngine/Unattended/HandoffSignal.h"
 #include "SyncEngine/Unattended/ScheduledRunText.h"
 
 namespace vb {
 
 namespace {
-
-constexpr const char* logCategory = "scheduled-collection";
 
 // Read without taking the write lock, which the other process holds; nothing when the
 // archive cannot be read.
@@ -24,11 +21,7 @@ std::optional<Date> lastScheduledRun(const std::filesystem::path& archivePath) {
   }
 }
 
-void say(const std::function<void(const std::string&)>& stream, const std::string& line, bool failure) {
-  if (failure)
-    log::error(logCategory, line);
-  else
-    log::info(logCategory, line);
+void say(const std::function<void(const std::string&)>& stream, const std::string& line) {
   if (stream) stream(line);
 }
 
@@ -40,7 +33,7 @@ ScheduledStart::ScheduledStart(AccountCollection& collection, UnattendedSignIn& 
 int ScheduledStart::run(const std::filesystem::path& archivePath, const CancellationToken& cancel,
                         const Output& output) {
   auto fail = [&](const std::string& line) {
-    say(output.err, line, true);
+    say(output.err, line);
     return 1;
   };
   // An empty path would otherwise be named in the failure as nothing at all.
@@ -67,8 +60,8 @@ int ScheduledStart::run(const std::filesystem::path& archivePath, const Cancella
     archive->close();
     // A run that handled no account has no account lines: its failure is said instead.
     for (const std::string& line : outcome.report.empty() ? outcome.failures : outcome.report)
-      say(output.out, line, false);
-    say(output.out, scheduledrun::summary(outcome), false);
+      say(output.out, line);
+    say(output.out, scheduledrun::summary(outcome));
     return outcome.succeeded() ? 0 : 1;
   } catch (const std::exception& error) {
     return fail(errorLine(error));
@@ -80,7 +73,7 @@ int ScheduledStart::handOff(const std::filesystem::path& archivePath, const std:
   using Clock = std::chrono::steady_clock;
   const std::optional<Date> before = lastScheduledRun(archivePath);
   HandoffSignal::post(archivePath.string());
-  say(output.out, scheduledrun::handedOver(archivePath, holder), false);
+  say(output.out, scheduledrun::handedOver(archivePath, holder));
 
   const auto deadline = Clock::now() + std::chrono::duration<double>(options_.handoffTimeout);
   while (Clock::now() < deadline) {
@@ -88,11 +81,11 @@ int ScheduledStart::handOff(const std::filesystem::path& archivePath, const std:
     std::this_thread::sleep_for(std::chrono::duration<double>(options_.pollInterval));
     const std::optional<Date> now = lastScheduledRun(archivePath);
     if (now && now != before) {
-      say(output.out, scheduledrun::runRecorded, false);
+      say(output.out, scheduledrun::runRecorded);
       return 0;
     }
   }
-  say(output.err, scheduledrun::nothingRecorded(options_.handoffTimeout), true);
+  say(output.err, scheduledrun::nothingRecorded(options_.handoffTimeout));
   return 1;
 }
 

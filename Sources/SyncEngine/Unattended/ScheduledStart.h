@@ -20,9 +20,9 @@ class ScheduledStart {
     double pollInterval = 1;      // seconds between looks at the archive's record
   };
 
-  // Where the run's lines go (each also goes to the system log): results to `out`,
-  // failures to `err`, in the words of ScheduledRunText.h, an error in one line
-  // (errorLine): the command-line tool and the application write the same lines.
+  // Where the run's lines go: results to `out`, failures to `err`, in the words of
+  // ScheduledRunText.h, an error in one line (errorLine): the command-line tool and the
+  // application write the same lines.
   struct Output {
     std::function<void(const std::string&)> out;
     std::function<void(const std::string&)> err;

@@ -142,7 +142,11 @@ void OrganisationModel::deleteSmartFolder(const SmartFolder& folder) {
       },
       [this, id = folder.id](const BackgroundOutcome<Stamped<std::vector<SmartFolder>>>& outcome) {
         if (alertedFailure(window_, outcome)) return;
+        // A window that showed the folder goes to All Mail and lists it as the folder
+        // vanishes; any other lists its view afresh.
+        const bool shown = window_.selection() == SidebarSelection::smartFolder(id);
         landSmartFolders(window_, *outcome.value, id);
+        if (!shown) search_.reloadMessages();
       });
 }
 

@@ -1,9 +1,13 @@
 #include "VellumboxApp/Views/Sheets/ArchiveOpenDialog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 
 #include "VellumboxApp/Model/QtText.h"
@@ -11,6 +15,45 @@
 #include "VellumboxApp/Support/Preferences.h"
 
 namespace vb {
+namespace {
+
+// Greys out every item the open rule rejects, so that it cannot be chosen; folders stay
+// enabled, to be entered or picked. A file without a known extension is read to recognise
+// mail, once for as long as its size and time stay the same: the view asks for an item's
+// flags on every paint.
+class UsableItems final : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files == nullptr || !index.isValid()) return flags;
+    if (usable(files->fileInfo(mapToSource(index)))) return flags;
+    return flags & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  }
+
+ private:
+  struct Verdict {
+    qint64 size = 0;
+    QDateTime modified;
+    bool enabled = false;
+  };
+
+  bool usable(const QFileInfo& info) const {
+    const QString path = info.absoluteFilePath();
+    const auto known = verdicts_.constFind(path);
+    if (known != verdicts_.constEnd() && known->size == info.size() && known->modified == info.lastModified())
+      return known->enabled;
+    const bool enabled = ArchiveOpenPanel::shouldEnable(utf8(path));
+    verdicts_.insert(path, Verdict{info.size(), info.lastModified(), enabled});
+    return enabled;
+  }
+
+  mutable QHash<QString, Verdict> verdicts_;
+};
+
+}  // namespace
 
 ArchiveOpenDialog::ArchiveOpenDialog(const PreferenceStore& preferences, QWidget* parent)
     : QFileDialog(parent, tr("Open Archive…")) {
@@ -20,6 +63,7 @@ ArchiveOpenDialog::ArchiveOpenDialog(const PreferenceStore& preferences, QWidget
   setFileMode(QFileDialog::ExistingFile);
   setAcceptMode(QFileDialog::AcceptOpen);
   setLabelText(QFileDialog::Accept, tr("Open Archive"));
+  setProxyModel(new UsableItems(this));
   setDirectory(qtext(ArchiveOpenPanel::startFolder(readStrings(preferences, prefkey::recentArchives),
                                                    utf8(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
                                                    utf8(QDir::homePath()))

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <cstdlib>
@@ -442,12 +443,12 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
     EXPECT_FALSE(child<QGroupBox>(&first, "pictures")->isHidden());
     EXPECT_FALSE(child<QGroupBox>(&first, "fileNames")->isHidden());
     // The warning stands beside the one choice that reaches the network, and only there.
-    QComboBox* images = child<QComboBox>(&first, "images");
-    ASSERT_EQ(images->count(), 3);
-    for (const int index : {2, 1, 2}) {
-      images->setCurrentIndex(index);
-      EXPECT_EQ(child<QWidget>(&first, "fetchWarning")->isHidden(), index != 2) << index;
-      EXPECT_EQ(child<QLabel>(&first, "noFetchNote")->isHidden(), index == 2) << index;
+    EXPECT_TRUE(child<QRadioButton>(&first, "included")->isChecked());
+    for (const char* option : {"includingLinked", "omitted", "includingLinked"}) {
+      child<QRadioButton>(&first, option)->click();
+      const bool fetches = std::string_view(option) == "includingLinked";
+      EXPECT_EQ(child<QWidget>(&first, "fetchWarning")->isHidden(), !fetches) << option;
+      EXPECT_EQ(child<QLabel>(&first, "noFetchNote")->isHidden(), fetches) << option;
     }
     // Fetching is never remembered: the next sheet offers the last of the other two.
     EXPECT_EQ(readString(preferences, prefkey::exportPDFImages), "omitted");
@@ -467,12 +468,12 @@ TEST_F(ArchiveSheets, ExportSheetStartsFromTheRememberedChoices) {
   EXPECT_EQ(second.destination(), qtext(scratch.path().string()));
   EXPECT_EQ(second.scope(), ExportScope::selection);
   EXPECT_EQ(child<QComboBox>(&second, "scope")->itemText(0), QStringLiteral("The 2 selected"));
-  EXPECT_EQ(child<QComboBox>(&second, "images")->currentIndex(), 1);
+  EXPECT_TRUE(child<QRadioButton>(&second, "omitted")->isChecked());
   EXPECT_EQ(readInteger(preferences, prefkey::exportPortableInlineMB), 10);
   // A fetch an earlier version remembered is not taken over either.
   preferences.setValue(prefkey::exportPDFImages, std::string("includingLinked"));
   ExportSheet third(model->exports(), model->search(), model->organisation(), nullptr);
-  EXPECT_EQ(child<QComboBox>(&third, "images")->currentIndex(), 0);
+  EXPECT_TRUE(child<QRadioButton>(&third, "included")->isChecked());
 }
 
 TEST_F(ArchiveSheets, ExportingTheSelectionAsEmlFilesThroughTheSheet) {

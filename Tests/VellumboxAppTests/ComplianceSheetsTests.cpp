@@ -305,8 +305,11 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
   button(classEditor, "cancel")->click();
   EXPECT_FALSE(sheet.draft().policy.retentionClass("nope"));
 
-  // A rule assigning the new class.
+  // A rule assigning the new class. Rules name classes by identifier, never by label.
   EXPECT_NE(child<QWidget>(&sheet, "noRules"), nullptr);
+  EXPECT_EQ(child<QLabel>(&sheet, "noRulesText")->text(), QStringLiteral("Every message gets the default class, business."));
+  EXPECT_EQ(child<QLabel>(&sheet, "rulesNote")->text(),
+            QStringLiteral("Rules are checked in order and the first match wins. Anything that matches nothing gets business."));
   button(&sheet, "addRule")->click();
   QDialog* ruleEditor = shownEditor(&sheet, "RetentionRuleEditor");
   ASSERT_NE(ruleEditor, nullptr);
@@ -316,7 +319,6 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
   child<QLineEdit>(ruleEditor, "participants")->setText(QStringLiteral("estv.admin.ch, "));
   button(ruleEditor, "save")->click();
   ASSERT_EQ(sheet.draft().policy.rules.size(), 1u);
-  // The rule names its class as people read it: by the class's label.
   EXPECT_EQ(child<QLabel>(&sheet, "ruleTitle")->text(), QStringLiteral("Tax office → tax"));
 
   child<QLineEdit>(&sheet, "reason")->setText(QStringLiteral("  "));

@@ -522,13 +522,6 @@ std::string disposalLabel(DisposalPolicy policy) {
                         : VB_TRANSLATE("Vellumbox", "Allow manual disposal after review"));
 }
 
-std::string retentionClassName(const RetentionPolicy& policy, const std::string& identifier) {
-  for (const RetentionClass& kept : policy.classes)
-    if (kept.identifier == identifier && !unicode::trimmed(kept.label).empty())
-      return unicode::trimmed(translated(kept.label));
-  return identifier;
-}
-
 std::vector<std::string> policySummaryText(const RetentionPolicy& policy) {
   std::vector<std::string> regimes;
   for (ComplianceRegime r : policy.regimes) regimes.push_back(label(r));

@@ -64,10 +64,6 @@ std::string holdCriteriaSummary(const HoldCriteria& criteria);
 // German requirements in German, as their laws word them).
 std::string regimeNotesText(ComplianceRegime regime);
 
-// A retention class by the name a person reads (its identifier is for rules and files): its
-// label in the interface language; the identifier when the policy has no such class or the
-// class has no label.
-std::string retentionClassName(const RetentionPolicy& policy, const std::string& identifier);
 // The disposal policy's name and what it means, in the interface language.
 std::string disposalLabel(DisposalPolicy policy);
 std::string disposalExplanation(DisposalPolicy policy);

@@ -2,6 +2,7 @@
 // its context menu, the notes and tag chips beside a message, and the new-tag sheet.
 #include <QDialog>
 #include <QMenu>
+#include <QPainter>
 
 #include "VellumboxApp/Model/AppModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -51,6 +52,21 @@ bool shootMessageList(vb::ScreenshotSession& session) {
   vb::ScreenshotSession::settle();
   written &= session.saveOver(menu, list->mapTo(window, at), QStringLiteral("MessageContextMenu"));
   menu->close();
+
+  // The pictures under the pointer while one and while three messages are dragged, three
+  // times their size on the window's background, so that shadows and edges can be judged.
+  const qreal scale = 3;
+  QPixmap one = vb::messageDragPicture(std::nullopt, scale), three = vb::messageDragPicture(3, scale);
+  one.setDevicePixelRatio(1);  // drawn at its full pixel size
+  three.setDevicePixelRatio(1);
+  QPixmap dragged(one.width() + three.width(), one.height());
+  dragged.fill(window->palette().color(QPalette::Window));
+  {
+    QPainter painter(&dragged);
+    painter.drawPixmap(0, 0, one);
+    painter.drawPixmap(one.width(), 0, three);
+  }
+  written &= session.write(dragged, QStringLiteral("MessageDragPicture"));
 
   // The notes beside the shown message, with one note the first time the sample is used.
   const vb::MessageRow shown = model.search().messages()[1];

@@ -200,6 +200,7 @@ QWidget* PolicySheet::rulesTab() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   rulesNote_ = styledLabel(QString(), TextStyle::caption, true, page, true);
+  rulesNote_->setObjectName(QStringLiteral("rulesNote"));
   addRule_ = new QPushButton(sidebarSymbol("plus", style()), tr("Add"), page);
   addRule_->setObjectName(QStringLiteral("addRule"));
   addRule_->setAutoDefault(false);
@@ -215,6 +216,7 @@ QWidget* PolicySheet::rulesTab() {
                                        placardTitle->palette().color(placardTitle->foregroundRole()), 28, placard),
                            0, Qt::AlignHCenter);
   noRulesText_ = styledLabel(QString(), TextStyle::caption, true, placard, true);
+  noRulesText_->setObjectName(QStringLiteral("noRulesText"));
   for (QLabel* text : {placardTitle, noRulesText_}) {
     text->setAlignment(Qt::AlignCenter);
     placardColumn->addWidget(text);
@@ -440,7 +442,8 @@ void PolicySheet::refreshClasses() {
 
 void PolicySheet::refreshRules() {
   const RetentionPolicy& policy = draft_.policy;
-  const QString defaultClass = qtext(retentionClassName(policy, policy.defaultClass.identifier));
+  // Rules name their classes by identifier: that is what a rule stores and what its editor matches.
+  const QString defaultClass = qtext(policy.defaultClass.identifier);
   rulesNote_->setText(
       tr("Rules are checked in order and the first match wins. Anything that matches nothing gets %1.").arg(defaultClass));
   noRulesText_->setText(tr("Every message gets the default class, %1.").arg(defaultClass));
@@ -462,7 +465,7 @@ void PolicySheet::refreshRules() {
     texts->setSpacing(1);
     QLabel* title = styledLabel(
         tr("%1 → %2").arg(shown.name.empty() ? tr("(unnamed)") : qtext(shown.name),
-                          qtext(retentionClassName(policy, shown.classIdentifier))),
+                          qtext(shown.classIdentifier)),
         TextStyle::callout, false, row);
     title->setObjectName(QStringLiteral("ruleTitle"));
     texts->addWidget(title);

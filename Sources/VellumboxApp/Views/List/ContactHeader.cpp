@@ -124,7 +124,7 @@ ContactHeaderView::ContactHeaderView(OrganisationModel& model, SearchModel& sear
     auto* cell = new QVBoxLayout();
     cell->setSpacing(0);
     QLabel* number = styledLabel(value, TextStyle::caption, false, this);
-    number->setFont(styledFont(font(), TextStyle::caption, QFont::Medium));
+    number->setFont(withMonospacedDigits(styledFont(font(), TextStyle::caption, QFont::Medium)));
     number->setObjectName(QStringLiteral("figure-") + QString::fromLatin1(label));
     cell->addWidget(number);
     QLabel* caption = styledLabel(tr(label), TextStyle::caption2, true, this);

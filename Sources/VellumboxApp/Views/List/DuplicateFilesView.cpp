@@ -49,6 +49,7 @@ DuplicateFilesView::DuplicateFilesView(OrganisationModel& model, SearchModel& se
   header->addWidget(styledLabel(tr("Duplicate Files"), TextStyle::headline, false, this));
   header->addStretch(1);
   summary_ = styledLabel(QString(), TextStyle::caption, true, this);
+  summary_->setFont(withMonospacedDigits(summary_->font()));
   summary_->setObjectName(QStringLiteral("summary"));
   header->addWidget(summary_);
   auto* refresh = new QPushButton(tr("Refresh"), this);
@@ -212,6 +213,7 @@ void DuplicateFilesView::showList() {
     auto* figures = new QVBoxLayout();
     figures->setSpacing(1);
     QLabel* copies = styledLabel(tr("%1× ").arg(file.messageCount), TextStyle::caption, false, row);
+    copies->setFont(withMonospacedDigits(copies->font()));
     copies->setAlignment(Qt::AlignRight);
     QLabel* saves = styledLabel(tr("saves %1").arg(bytes(file.savedBytes())), TextStyle::caption2, false, row);
     saves->setAlignment(Qt::AlignRight);
@@ -245,7 +247,9 @@ void DuplicateFilesView::showCarriers() {
                                  TextStyle::callout, false, row));
     lines->addWidget(styledLabel(qtext(format(display, message.fromName, message.fromAddress)), TextStyle::caption2,
                                  true, row));
-    lines->addWidget(styledLabel(qtext(Format::shortDate(message.sentAt)), TextStyle::caption2, true, row));
+    QLabel* date = styledLabel(qtext(Format::shortDate(message.sentAt)), TextStyle::caption2, true, row);
+    date->setFont(withMonospacedDigits(date->font()));
+    lines->addWidget(date);
     item->setSizeHint(row->sizeHint());
     carrierList_->setItemWidget(item, row);
   }

@@ -22,6 +22,7 @@
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/SearchIndexTexts.h"
+#include "VellumboxApp/Views/Common/DragShadow.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
@@ -36,10 +37,11 @@ QPixmap messageDragPicture(std::optional<std::int64_t> badge, qreal scale) {
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
-  const auto card = [&](const QTransform& place, qreal opacity) {
+  const auto card = [&](const QTransform& place, qreal opacity, bool shadow) {
     painter.save();
     painter.setTransform(place);
     painter.setOpacity(opacity);
+    if (shadow) paintDragShadow(painter, QRectF(0, 0, 64, 40), 2, 4, 0.18, 2);
     painter.setPen(QPen(QColor(0, 0, 0, 31), 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(0.5, 0.5, 63, 39), 2, 2);
@@ -58,9 +60,9 @@ QPixmap messageDragPicture(std::optional<std::int64_t> badge, qreal scale) {
     back.translate(10 + 32 + 7, 10 + 20 - 5);
     back.rotate(-9);
     back.translate(-32, -20);
-    card(back, 0.85);
+    card(back, 0.85, false);
   }
-  card(QTransform::fromTranslate(10, 10), 1.0);
+  card(QTransform::fromTranslate(10, 10), 1.0, true);
   if (several) {
     const QString count = QString::number(*badge);
     QFont font;

@@ -60,7 +60,9 @@ void SendersView::show(std::vector<ArchiveBrowsing::SenderCount> senders) {
                                  TextStyle::callout, false, row));
     names->addWidget(styledLabel(qtext(sender.address), TextStyle::caption2, true, row));
     line->addLayout(names, 1);
-    line->addWidget(styledLabel(qtext(format.count(sender.count)), TextStyle::caption, false, row));
+    QLabel* messages = styledLabel(qtext(format.count(sender.count)), TextStyle::caption, false, row);
+    messages->setFont(withMonospacedDigits(messages->font()));
+    line->addWidget(messages);
     QLabel* size = styledLabel(qtext(format.bytes(sender.bytes)), TextStyle::caption2, true, row);
     size->setFixedWidth(72);
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

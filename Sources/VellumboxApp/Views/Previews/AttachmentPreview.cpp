@@ -40,6 +40,7 @@
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Previews/PreviewDocuments.h"
 #include "VellumboxApp/Views/Previews/PreviewView.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
@@ -174,15 +175,14 @@ class AttachmentPreviewSheet final : public QDialog {
     title_->setObjectName(QStringLiteral("attachmentName"));
     title_->setTextFormat(Qt::PlainText);
     title_->setToolTip(tr("Drag out to save"));
-    QFont medium = title_->font();
-    medium.setWeight(QFont::Medium);
-    title_->setFont(medium);
+    title_->setFont(styledFont(title_->font(), TextStyle::callout, QFont::Medium));
     titleBlock->addWidget(title_);
     position_ = caption(QStringLiteral("attachmentPosition"));
     titleBlock->addWidget(position_);
     header->addLayout(titleBlock);
     header->addStretch();
     size_ = caption(QStringLiteral("attachmentSize"));
+    size_->setFont(withMonospacedDigits(size_->font()));
     header->addWidget(size_);
     save_ = new QPushButton(tr("Save…"), this);
     save_->setObjectName(QStringLiteral("saveAttachment"));

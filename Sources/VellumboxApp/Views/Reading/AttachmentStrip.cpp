@@ -30,6 +30,7 @@
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Common/DragShadow.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Reading/AttachmentInspector.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
@@ -213,12 +214,8 @@ QPixmap attachmentDragPicture(std::string_view mimeType, const QString& name, st
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF card(shadow, shadow, width, height);
-  // A soft shadow below the card: a few widening, fading outlines.
+  paintDragShadow(painter, card, 7, 5, 0.16, 2);
   painter.setPen(Qt::NoPen);
-  for (int ring = 5; ring >= 1; --ring) {
-    painter.setBrush(QColor(0, 0, 0, 41 / (ring + 1)));
-    painter.drawRoundedRect(card.adjusted(-ring, -ring + 2, ring, ring + 2), 7 + ring, 7 + ring);
-  }
   const QPalette palette = source->palette();
   painter.setBrush(palette.color(QPalette::Base));
   painter.drawRoundedRect(card, 7, 7);

@@ -1,5 +1,6 @@
 #include "VellumboxApp/Views/Sheets/ExportSheet.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -135,18 +137,24 @@ ExportSheet::ExportSheet(ExportModel& model, const SearchModel& search, const Or
   pictures_ = section(tr("Pictures"), form, &pictureRows);
   pictures_->setObjectName(QStringLiteral("pictures"));
   auto* pictureForm = new QFormLayout();
-  images_ = new QComboBox(pictures_);
-  images_->setObjectName(QStringLiteral("images"));
-  images_->addItems(
-      {tr("Include them"), tr("Leave them out"), tr("Include them, and fetch what the message links to")});
+  images_ = new QButtonGroup(pictures_);
+  auto* imageOptions = new QVBoxLayout();
+  const QString imageLabels[] = {tr("Include them"), tr("Leave them out"),
+                                 tr("Include them, and fetch what the message links to")};
+  for (const MessageReport::ImageHandling handling : MessageReport::allImageHandlings) {
+    auto* option = new QRadioButton(imageLabels[static_cast<std::size_t>(handling)], pictures_);
+    option->setObjectName(qtext(vb::rawValue(handling)));
+    images_->addButton(option, static_cast<int>(handling));
+    imageOptions->addWidget(option);
+  }
   // Fetching reaches every server the selection links to: it is chosen anew each time,
   // never taken over from an earlier export.
   MessageReport::ImageHandling rememberedImages =
       imagesFromRaw(readString(preferences, prefkey::exportPDFImages)).value_or(MessageReport::ImageHandling::included);
   if (rememberedImages == MessageReport::ImageHandling::includingLinked)
     rememberedImages = MessageReport::ImageHandling::included;
-  images_->setCurrentIndex(static_cast<int>(rememberedImages));
-  pictureForm->addRow(tr("Pictures in the message"), images_);
+  images_->button(static_cast<int>(rememberedImages))->setChecked(true);
+  pictureForm->addRow(tr("Pictures in the message"), imageOptions);
   pictureRows->addLayout(pictureForm);
   fetchWarning_ = ledBySymbol(
       "exclamationmark.triangle",
@@ -260,8 +268,9 @@ ExportSheet::ExportSheet(ExportModel& model, const SearchModel& search, const Or
     scope_ = static_cast<ExportScope>(scopePicker_->currentData().toInt());
     if (scope_ != ExportScope::selection) preferences.setValue(prefkey::exportScope, std::string(vb::rawValue(scope_)));
   });
-  connect(images_, &QComboBox::currentIndexChanged, this, [this, &preferences](int index) {
-    const MessageReport::ImageHandling images = MessageReport::allImageHandlings[static_cast<std::size_t>(index)];
+  connect(images_, &QButtonGroup::idToggled, this, [this, &preferences](int id, bool on) {
+    if (!on) return;
+    const MessageReport::ImageHandling images = MessageReport::allImageHandlings[static_cast<std::size_t>(id)];
     if (images != MessageReport::ImageHandling::includingLinked)
       preferences.setValue(prefkey::exportPDFImages, std::string(vb::rawValue(images)));
     update();
@@ -333,7 +342,7 @@ void ExportSheet::confirm() {
   }
   model_.exportMessages(*destination_, *format, scope_, includeEvidence_->isChecked(),
                         ExportNaming{readString(preferences, prefkey::exportNamePattern)},
-                        MessageReport::allImageHandlings[static_cast<std::size_t>(images_->currentIndex())],
+                        MessageReport::allImageHandlings[static_cast<std::size_t>(images_->checkedId())],
                         attachFiles_->isChecked());
 }
 
@@ -342,7 +351,7 @@ void ExportSheet::update() {
   explanation_->setText(qtext(translated(choiceExplanations[static_cast<std::size_t>(choice_)])));
   const bool pdf = choice_ == ExportChoice::pdf;
   pictures_->setVisible(pdf);
-  const bool fetches = images_->currentIndex() == static_cast<int>(MessageReport::ImageHandling::includingLinked);
+  const bool fetches = images_->checkedId() == static_cast<int>(MessageReport::ImageHandling::includingLinked);
   fetchWarning_->setVisible(fetches);
   noFetchNote_->setVisible(!fetches);
   attachments_->setVisible(pdf);

@@ -12,6 +12,7 @@
 #include "VellumboxApp/Support/WindowModelHelpers.h"
 #include "VellumboxApp/Views/Sheets/SheetChrome.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -63,7 +64,7 @@ class ExportSheet final : public SheetChrome {
   QLabel* explanation_;
   QComboBox* scopePicker_;
   QGroupBox* pictures_;
-  QComboBox* images_;
+  QButtonGroup* images_;
   QWidget* fetchWarning_;  // shown while linked pictures are to be fetched
   QLabel* noFetchNote_;   // says nothing is fetched: shown while nothing is
   QGroupBox* attachments_;

@@ -133,10 +133,17 @@ ImportSheet::ImportSheet(ArchiveSetupModel& model, QWidget* parent)
   detectedForm->setContentsMargins(0, 0, 0, 0);
   detected_ = new QLabel(detectedRows_);
   detected_->setObjectName(QStringLiteral("detected"));
-  messages_ = new QLabel(detectedRows_);
+  auto* messagesValue = new QWidget(detectedRows_);
+  auto* messagesLine = new QHBoxLayout(messagesValue);
+  messagesLine->setContentsMargins(0, 0, 0, 0);
+  messagesLine->setSpacing(6);
+  counting_ = smallSpinner(messagesValue);
+  messagesLine->addWidget(counting_);
+  messages_ = new QLabel(messagesValue);
   messages_->setObjectName(QStringLiteral("messages"));
+  messagesLine->addWidget(messages_, 1);
   detectedForm->addRow(tr("Detected"), detected_);
-  detectedForm->addRow(tr("Messages"), messages_);
+  detectedForm->addRow(tr("Messages"), messagesValue);
   sourceRows->addWidget(detectedRows_);
   unrecognised_ = ledBySymbol(
       "questionmark.folder",
@@ -295,11 +302,10 @@ void ImportSheet::choose() {
 void ImportSheet::chooseInPanel(const QString& near) {
   const QString mailLibrary = appleMailLibrary();
   const QString start = near.startsWith(mailLibrary) ? mailLibrary : QFileInfo(near).absolutePath();
-  QFileDialog panel(this, tr("Choose a Mail Folder"), start);
-  panel.setFileMode(QFileDialog::Directory);
-  if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
+  SourcePanel panel(this, tr("Choose a Mail Folder"), start);
+  if (panel.exec() != QDialog::Accepted || panel.chosen.isEmpty()) return;
   state_.accessNote.reset();
-  apply(panel.selectedFiles().constFirst());
+  apply(panel.chosen);
 }
 
 void ImportSheet::confirm() {
@@ -322,6 +328,8 @@ void ImportSheet::update() {
   detectedRows_->setVisible(showsDetection);
   detected_->setText(state_.counting ? tr("looking…") : importSourceLabel(state_.kind));
   const bool hasMessagesRow = state_.counting || state_.estimated >= 0;
+  counting_->setVisible(state_.counting);
+  messages_->setForegroundRole(state_.counting ? QPalette::PlaceholderText : QPalette::WindowText);
   messages_->setText(state_.counting ? tr("counting…") : qtext(FormatterCache::shared().count(state_.estimated)));
   if (auto* rows = qobject_cast<QFormLayout*>(detectedRows_->layout())) rows->setRowVisible(1, hasMessagesRow);
   unrecognised_->setVisible(showsDetection && state_.kind == MailSourceKind::unknown && !state_.counting);

@@ -71,6 +71,7 @@ class ImportSheet final : public SheetChrome {
   ChosenPathRow* source_;
   QWidget* detectedRows_;
   QLabel* detected_;
+  QWidget* counting_;  // the busy mark before "counting…"
   QLabel* messages_;
   QWidget* unrecognised_;
   QWidget* accessNotice_;

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,12 +61,7 @@ RestoreSheet::RestoreSheet(AccountsModel& model, QWidget* parent)
   auto* listingRow = new QHBoxLayout(listing);
   listingRow->setSpacing(8);
   listingRow->addStretch(1);
-  auto* spinner = new QProgressBar(listing);
-  spinner->setRange(0, 0);
-  spinner->setMaximumWidth(60);
-  spinner->setMaximumHeight(10);
-  spinner->setTextVisible(false);
-  listingRow->addWidget(spinner);
+  listingRow->addWidget(smallSpinner(listing));
   listingRow->addWidget(note(tr("Asking the server which mailboxes it has…"), 1.0, listing));
   listingRow->addStretch(1);
 

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -41,6 +42,15 @@ void setControlSize(QWidget* control, ControlSize size) {
     case ControlSize::small: control->setFont(styledFont(control->font(), TextStyle::caption)); break;
     case ControlSize::large: control->setMinimumHeight(control->sizeHint().height() + 8); break;
   }
+}
+
+QWidget* smallSpinner(QWidget* parent) {
+  auto* spinner = new QProgressBar(parent);
+  spinner->setRange(0, 0);
+  spinner->setMaximumWidth(60);
+  spinner->setMaximumHeight(10);
+  spinner->setTextVisible(false);
+  return spinner;
 }
 
 QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidget* parent, bool wraps) {

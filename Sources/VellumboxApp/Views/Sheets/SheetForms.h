@@ -33,6 +33,8 @@ QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidge
 // Keeps every line of a wrapped label at whatever width it is given: a layout that places
 // it narrower than it measured it for (an alignment, a squeezed pane) would cut lines off.
 void keepAllLines(QLabel* label);
+// The small busy mark that stands before a "…ing" text while work of unknown length runs.
+QWidget* smallSpinner(QWidget* parent);
 // A button in the accent colour, for the step a panel leads to. It never becomes the
 // sheet's default button: Return still does what the sheet's confirm button does.
 void makeProminent(QPushButton* button);

@@ -55,8 +55,7 @@ QLabel* boundedText(const QString& text, QWidget* parent) {
 
 QLabel* figure(const QString& text, bool medium, QWidget* parent) {
   QLabel* label = styledLabel(text, TextStyle::callout, false, parent);
-  QFont font = label->font();
-  font.setStyleHint(QFont::Monospace);
+  QFont font = withMonospacedDigits(label->font());
   if (medium) font.setWeight(QFont::Medium);
   label->setFont(font);
   return label;
@@ -177,6 +176,7 @@ void ArchiveSummaryView::addFigures(QVBoxLayout* column, QWidget* page) {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(2);
     auto* value = styledLabel(cell.value, TextStyle::title3, false, box);
+    value->setFont(withMonospacedDigits(value->font()));
     value->setObjectName(QStringLiteral("value"));
     stack->addWidget(value);
     stack->addWidget(styledLabel(cell.label, TextStyle::caption2, true, box));

@@ -205,7 +205,7 @@ void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   text.setTop(text.top() + labelMetrics.lineSpacing() + 2);
   line(fonts.small, secondary,
        AuditLogView::tr("%1 · %2").arg(qtext(Format::fullDate(entry.timestamp)), qtext(entry.actor)), 1);
-  if (entry.subject && !entry.subject->empty()) line(fonts.mono, secondary, qtext(auditentrytext::shownSubject(entry)), 1);
+  if (entry.subject && !entry.subject->empty()) line(fonts.mono, secondary, qtext(*entry.subject), 1);
   if (!entry.details.empty()) line(fonts.small, tertiary, qtext(auditentrytext::summary(entry.details)), 2);
   painter->restore();
 }
@@ -240,6 +240,7 @@ AuditLogView::AuditLogView(ComplianceModel& model, QWidget* parent)
   header->addStretch(1);
   count_ = styledLabel(QString(), TextStyle::caption, true, this);
   count_->setObjectName(QStringLiteral("count"));
+  count_->setFont(withMonospacedDigits(count_->font()));
   header->addWidget(count_);
   column->addLayout(header);
   column->addWidget(divider(this));

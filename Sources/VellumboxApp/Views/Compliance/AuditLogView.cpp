@@ -184,7 +184,9 @@ void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(font);
     painter->setPen(colour);
     for (const QString& piece : brokenLines(shown, font, text.width(), lines)) {
-      painter->drawText(QRect(text.left(), text.top(), text.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, piece);
+      // Unclipped: an underscore of a stored key lies below the line's box in small fonts.
+      painter->drawText(QRect(text.left(), text.top(), text.width(), spacing),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, piece);
       text.setTop(text.top() + spacing);
     }
     text.setTop(text.top() + 2);

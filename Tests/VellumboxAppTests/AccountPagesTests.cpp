@@ -212,6 +212,10 @@ TEST_F(AccountPages, AnArchiveWithoutAccountsInvitesTheFirst) {
   EXPECT_TRUE(child<QWidget>(view, QStringLiteral("SyncScheduleView"))->isVisibleTo(&view));
   EXPECT_FALSE(child<QToolButton>(view, QStringLiteral("removeAccount"))->isEnabled());
   EXPECT_FALSE(child<QToolButton>(view, QStringLiteral("collectAccount"))->isEnabled());
+  // Accented, and still not the default button.
+  const auto* first = child<QPushButton>(view, QStringLiteral("addFirstAccount"));
+  EXPECT_EQ(first->palette().color(QPalette::Button), first->palette().color(QPalette::Highlight));
+  EXPECT_FALSE(first->isDefault());
   for (const char* button : {"addFirstAccount", "addAccount"}) {
     model->accounts().setEditingAccountName(QStringLiteral("left over"));
     model->setSheet(std::nullopt);

@@ -142,36 +142,9 @@ TEST_F(ComplianceTexts, PlainTextAlignsItsValuesAndSummaryJoinsDetails) {
   EXPECT_EQ(fullLines[5], QStringLiteral("a          {\"k\":1}"));
   EXPECT_EQ(fullLines[6].indexOf(QLatin1Char('x')), fullLines[0].indexOf(QLatin1Char('#')));
   EXPECT_EQ(fullLines[7], QStringLiteral("twelveletter y"));
-  EXPECT_EQ(auditentrytext::summary(full.details), "a: {\"k\":1} \u00b7 tenletters: x \u00b7 twelveletter: y");
+  EXPECT_EQ(auditentrytext::summary(full.details), "a={\"k\":1}  tenletters=x  twelveletter=y");
   // An empty subject is no subject.
   EXPECT_EQ(qtext(auditentrytext::plainText(entryOf(AuditAction::tagApplied, ""))).count(QLatin1Char('\n')), 5);
-}
-
-TEST_F(ComplianceTexts, DetailKeysReadAsWords) {
-  for (const auto& [key, words] : std::vector<std::pair<std::string, std::string>>{{"bytes_in", "bytes read"},
-                                                                                  {"folder_id", "mailbox number"},
-                                                                                  {"approved_by", "approved by"},
-                                                                                  {"account", "account"},
-                                                                                  {"written", "written"},
-                                                                                  {"newKey_inFuture", "new key in future"},
-                                                                                  {"", ""}})
-    EXPECT_EQ(auditentrytext::keyLabel(key), words) << key;
-}
-
-// The archive's own values read as words; what a person typed stays as typed.
-TEST_F(ComplianceTexts, TheArchivesOwnValuesReadAsWords) {
-  struct Case {
-    const char* key;
-    const char* stored;
-    std::string shown;
-  };
-  for (const Case& c : std::vector<Case>{{"disposal_policy", "manualApproval", disposalLabel(DisposalPolicy::manualApproval)},
-                                         {"disposal_policy", "somethingElse", "somethingElse"},
-                                         {"reason", "index rules changed", "index rules changed"},
-                                         {"reason", "Audit closed", "Audit closed"},
-                                         {"class", "business", RetentionClass::businessCorrespondence().label}})
-    EXPECT_EQ(auditentrytext::shownValue(c.key, c.stored), c.shown) << c.key << " " << c.stored;
-  EXPECT_NE(disposalLabel(DisposalPolicy::manualApproval), "manualApproval");
 }
 
 TEST_F(ComplianceTexts, RegimeRequirementsReadInTheInterfaceLanguage) {
@@ -299,38 +272,28 @@ TEST_F(EntryTexts, ClassLabelsAreOfferedAsStored) {
   EXPECT_TRUE(row.endsWith(QStringLiteral(" Jahr"))) << utf8(row);
 }
 
-// Why a linked picture could not be fetched is shown in the interface language, the HTTP
-// client's own English told by what it concerns; the journal keeps what the fetch wrote.
-TEST_F(EntryTexts, LinkedPictureFailuresReadInTheInterfaceLanguage) {
-  struct Case {
-    const char* stored;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"Maximum (5) redirects followed", "it was redirected too often"},
-      {"Protocol \"ftp\" not supported or disabled in libcurl",
-       "it was redirected to an address that is not http or https"},
-      {"Could not resolve host: pictures.example", "the server's name could not be found"},
-      {"SSL certificate problem: unable to get local issuer certificate", "the server's certificate was not accepted"},
-      {"Failed to connect to pictures.example port 443 after 2 ms: Couldn't connect to server",
-       "the server could not be reached"},
-      {"HTTP 404", "the server answered with status 404"},
-      {"larger than 10 MB", "larger than 10 MB"},
-      {"more than 50 linked pictures in the message", "more than 50 linked pictures in the message"},
-      {"no reply in time", "no reply in time"},
-      {"Weird server reply", "the picture could not be fetched"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(linkedPictureReason(c.stored), c.shown) << c.stored;
-  const std::string failed =
-      R"([{"address":"http://pictures.example/a.png","message":"ab12","reason":"Maximum (5) redirects followed"}])";
-  EXPECT_NE(auditentrytext::readable(failed).find("\"reason\": \"it was redirected too often\""), std::string::npos);
-
+// What the journal recorded is shown as recorded in every language: keys, values (the
+// archive's own words, a fetch's English reason inside JSON) and the subject alike.
+TEST_F(EntryTexts, RecordedKeysValuesAndSubjectsAreShownAsStored) {
   chooseAppLanguage(store, AppLanguage::german);
   installInterfaceLanguage(store, {});
-  for (const Case& c : cases) EXPECT_NE(linkedPictureReason(c.stored), c.shown) << c.stored;
-  const std::string shown = auditentrytext::summary({{"linked_pictures_failed", failed}});
-  EXPECT_NE(shown.find("es wurde zu oft umgeleitet"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("redirect"), std::string::npos) << shown;
+  const std::string failed =
+      R"([{"address":"http://pictures.example/a.png","message":"ab12","reason":"Maximum (5) redirects followed"}])";
+  const AuditEntry entry = entryOf(AuditAction::messageExported, "printed",
+                                   {{"username", "yes"},
+                                    {"reason", "index rules changed"},
+                                    {"folder", "INBOX"},
+                                    {"criteria", "{\"a\":1}"},
+                                    {"linked_pictures_failed", failed}});
+  AuditEntryDetail detail(entry, nullptr);
+  const QStringList texts = labelTexts(&detail);
+  for (const char* stored : {"username", "yes", "reason", "index rules changed", "folder", "INBOX", "criteria",
+                             "linked_pictures_failed", "printed"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(stored))) << stored;
+  EXPECT_TRUE(texts.contains(qtext(auditentrytext::readable(failed))));
+  EXPECT_NE(auditentrytext::readable(failed).find("\"reason\": \"Maximum (5) redirects followed\""), std::string::npos);
+  EXPECT_EQ(auditentrytext::summary({{"reason", "x y"}, {"folder", "INBOX"}, {"criteria", "{\"a\":1}"}}),
+            "criteria={\"a\":1}  folder=INBOX  reason=x y");
 }
 
 // ---- Screens on real archives

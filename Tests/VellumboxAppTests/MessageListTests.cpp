@@ -527,7 +527,7 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   model->reading().saveMessagesAsEML(all, folder);
   drain();
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
-  EXPECT_TRUE(model->statusLine().startsWith(QStringLiteral("Saved 3 messages as .eml to "))) << utf8(model->statusLine());
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Saved 3 messages to saved"));
 
   // Erasing from a selection of three names the clicked message alone, for the reading
   // pane's confirmation; nothing is erased before that.

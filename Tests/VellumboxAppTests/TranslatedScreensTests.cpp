@@ -131,8 +131,9 @@ TEST_P(TranslatedScreens, ShowNoEnglish) {
   // claim, which names the laws alike in every language; a finding of the compliance
   // report, whose wording is fixed in every language of the report; the sample archive's
   // retention classes, whose labels are values the archive keeps as stored; the program's
-  // signature summary, which a finding holds as it was recorded; and the approval link, an
-  // address wrapped over two lines wherever it breaks.
+  // signature summary, which a finding holds as it was recorded; the approval link, an
+  // address wrapped over two lines wherever it breaks; and a detail key of an audit entry,
+  // shown as the journal recorded it.
   static const char* const typedAsIs[] = {"Business correspondence", "Accounting voucher", "Personnel record",
                                           "Transient / no statutory duty", "https://login.microsoftonline.com/",
                                           "NO [AUTHENTICATIONFAILED] Authentication failed.",
@@ -144,7 +145,8 @@ TEST_P(TranslatedScreens, ShowNoEnglish) {
                                           "Figures for the first quarter",
                                           "Mail archiving that satisfies Swiss GeBüV/OR, German GoBD",
                                           "unsigned or the signature does not verify"};
-  static const char* const knownLines[] = {"Das neueste Siegel verankert Eintrag 304; seither 1 Einträge hinzugekommen"};
+  static const char* const knownLines[] = {"Das neueste Siegel verankert Eintrag 304; seither 1 Einträge hinzugekommen",
+                                           "attachments"};
   const auto allowed = [&](const QString& line) {
     for (const char* text : typedAsIs)
       if (line.contains(QString::fromUtf8(text))) return true;

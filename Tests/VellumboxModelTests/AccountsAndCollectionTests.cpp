@@ -374,6 +374,15 @@ TEST_F(AccountsAndCollection, TheScheduleIsStoredWithItsTimerAndTakenOffAgain) {
   }));
   EXPECT_FALSE(model->errorMessage());
   EXPECT_TRUE(CollectionRequests::takeUserRequest(canonicalArchivePath(model->archivePath())));
+  // From a copy of the archive the job starts nothing, says why and leaves no request behind.
+  const auto copy = scratch / "Office copy.vellumbox";
+  std::filesystem::copy(model->archive()->folder(), copy, std::filesystem::copy_options::recursive);
+  auto copied = openModel(copy);
+  copied->accounts().runScheduledCollectionNow();
+  ASSERT_TRUE(processEventsUntil([&] { return copied->errorMessage().has_value(); }));
+  EXPECT_TRUE(copied->errorMessage()->contains(model->archivePath())) << copied->errorMessage()->toStdString();
+  EXPECT_FALSE(CollectionRequests::takeUserRequest(canonicalArchivePath(copied->archivePath())));
+  copied.reset();
 
   SyncSchedule off = weekly;
   off.enabled = false;

@@ -732,11 +732,25 @@ TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
   for (const std::int64_t id : ids) rows.push_back(*model->archive()->catalog().message(id));
 
   model->reading().saveMessagesAsEML(rows, qpath(out));
-  const QString savedThree = QStringLiteral("Saved 3 messages as .eml to ") + qpath(out);
-  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == savedThree; })) << model->statusLine().toStdString();
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Saved 3 messages to saved"); }))
+      << model->statusLine().toStdString();
   EXPECT_EQ(readAll(out / "Invoice.eml"), QString::fromStdString(plainMessage("Invoice")));
   EXPECT_EQ(readAll(out / "invoice 2.eml"), QString::fromStdString(plainMessage("invoice")));
   EXPECT_TRUE(std::filesystem::exists(out / "Contract.eml"));
+  // Subjects that differ only in the case of a letter beyond ASCII are numbered too.
+  std::vector<MessageRow> umlauts{rows[0], rows[1]};
+  umlauts[0].subject = "\u00c4rger";
+  umlauts[1].subject = "\u00e4rger";
+  model->reading().saveMessagesAsEML(umlauts, qpath(out / ""));
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Saved 2 messages to saved"); }))
+      << model->statusLine().toStdString();
+  EXPECT_EQ(readAll(out / "\u00c4rger.eml"), QString::fromStdString(plainMessage("Invoice")));
+  EXPECT_EQ(readAll(out / "\u00e4rger 2.eml"), QString::fromStdString(plainMessage("invoice")));
+  // One message is the shown one, saved under the name chosen for it.
+  model->reading().saveMessagesAsEML({rows[1]}, qpath(out / "one.eml"));
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Saved one.eml"); }));
+  EXPECT_EQ(model->selectedMessageID(), ids[1]);
+  EXPECT_EQ(readAll(out / "one.eml"), QString::fromStdString(plainMessage("invoice")));
 
   model->setSelectedMessageID(ids[2]);
   model->reading().saveSelectedMessageAsEML(qpath(out / "chosen.eml"));
@@ -762,8 +776,8 @@ TEST_F(AppModelCompliance, SavesMessagesUnderUniqueNamesAndCountsWhatFailed) {
   model->archive()->eraseMessage(ids[0], "Request", "Bob");
   rows[0] = *model->archive()->catalog().message(ids[0]);
   model->reading().saveMessagesAsEML(rows, qpath(out));
-  const QString savedTwo = QStringLiteral("Saved 2 messages as .eml to ") + qpath(out) + QStringLiteral("; 1 could not be saved");
-  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == savedTwo; })) << model->statusLine().toStdString();
+  EXPECT_TRUE(processEventsUntil([&] { return model->statusLine() == QStringLiteral("Saved 2 messages, 1 failed"); }))
+      << model->statusLine().toStdString();
   EXPECT_FALSE(model->errorMessage());
   // Saved on its own, it says why, rather than doing nothing.
   model->setSelectedMessageID(ids[0]);

@@ -7,6 +7,7 @@
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "VellumboxApp/Model/ComplianceDrafts.h"
 #include "VellumboxApp/Model/PolicyDraft.h"
+#include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
 
 namespace vb::testing {
@@ -161,11 +162,18 @@ TEST(ComplianceDrafts, TheRuleEditorRebuildsListsAndKeepsIdentity) {
 TEST(ComplianceDrafts, ComputedGapTexts) {
   EXPECT_EQ(gapTexts::countPhrase({"a", "INBOX", 47, 47, {}, {}}), "message");
   EXPECT_EQ(gapTexts::countPhrase({"a", "INBOX", 100, 102, {}, {}}), "3 messages");
+  // The share keeps its point where the interface's locale writes a comma.
+  const std::string locale = FormatterCache::shared().localeID();
+  FormatterCache::shared().setLocale("de_DE");
   GapReport::DirectionSummary split;
   EXPECT_EQ(gapTexts::outgoingShare(split), QStringLiteral("0.0 %"));
   split.incoming = 3;
   split.outgoing = 1;
   EXPECT_EQ(gapTexts::outgoingShare(split), QStringLiteral("25.0 %"));
+  split.incoming = 2;
+  EXPECT_EQ(gapTexts::outgoingShare(split), QStringLiteral("33.3 %"));
+  EXPECT_EQ(Format::percent(25), "25,0 %");
+  FormatterCache::shared().setLocale(locale);
   EXPECT_EQ(gapTexts::rounded(2.5), 3);
   EXPECT_EQ(gapTexts::rounded(0.4), 0);
 }

@@ -115,12 +115,16 @@ void AccountsModel::runScheduledCollectionNow() {
   const QString path = window_.archivePath();
   runOnArchive(
       window_,
-      [services](MailArchive& archive, const ArchiveReader&) {
+      [services, path](MailArchive& archive, const ArchiveReader&) {
         JobScheduler scheduler = services->scheduler();
         const std::string archiveID = archive.manifest().archiveID;
         Kickstart kickstart;
         kickstart.anotherCopy = scheduler.collectsAnotherCopy(archiveID, archive.folder());
-        if (!kickstart.anotherCopy) kickstart.started = scheduler.kickstart(archiveID);
+        if (kickstart.anotherCopy) return kickstart;
+        // Noted before the job can start, so that its hand-off back to this window finds it;
+        // a job that collects another copy starts nothing and leaves no request behind.
+        CollectionRequests::noteUserRequest(path);
+        kickstart.started = scheduler.kickstart(archiveID);
         return kickstart;
       },
       [this, path](const BackgroundOutcome<Kickstart>& outcome) {
@@ -139,8 +143,6 @@ void AccountsModel::runScheduledCollectionNow() {
           window_.setErrorMessage(filledText(
               VB_TRANSLATE("Vellumbox", "The scheduled job could not be started. Apply the schedule again to reinstall it.")));
       });
-  // Recorded before the job can start, so that its hand-off back to this window finds it.
-  CollectionRequests::noteUserRequest(path);
 }
 
 void AccountsModel::loadScheduleRecord() {

@@ -1,7 +1,8 @@
 #pragma once
 // Collections the user asked for from a window: when the scheduler then starts the archive's
 // collection and hands it to the application, the run can tell it was asked for and need
-// not wait for its minimum interval. Main thread only.
+// not wait for its minimum interval. A request is noted on the worker that starts the job,
+// so both calls may come from any thread.
 #include <QString>
 
 namespace vb::CollectionRequests {

@@ -6,6 +6,8 @@
 #include <QCalendar>
 #include <QDateTime>
 #include <QUuid>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "ArchiveStore/Core/DisposalApproval.h"
@@ -159,7 +161,10 @@ std::string countPhrase(const GapReport::UIDGap& gap) {
 QString outgoingShare(const GapReport::DirectionSummary& direction) {
   const double total = static_cast<double>(direction.incoming) + static_cast<double>(direction.outgoing);
   const double share = total < 1 ? 0 : static_cast<double>(direction.outgoing) / total * 100;
-  return qtext(Format::percent(share));
+  // Written without a locale, as the report's other figures are: always with a point.
+  std::array<char, 400> text;
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), share, std::chars_format::fixed, 1);
+  return QString::fromLatin1(text.data(), written.ptr - text.data()) + QStringLiteral(" %");
 }
 
 long long rounded(double expectation) { return std::llround(expectation); }

@@ -162,10 +162,11 @@ class ReadingModel final : public QObject {
   // ---- Saving messages (ReadingModelSaving.cpp); the window chose the paths.
   // Writes the archived bytes of the shown message to `path`; "Saved <name>".
   void saveSelectedMessageAsEML(const QString& path);
-  // Writes the archived bytes of the rows as .eml files in the background: one row into
-  // the file `destination`, several into the folder `destination`, each named after its
-  // subject (a name already used in the batch, whatever its letter case, gets a number).
-  // The status line says how many were saved, how many failed, and where.
+  // Writes the archived bytes of the rows as .eml files in the background: one row is
+  // selected and saved into the file `destination` as above; several go into the folder
+  // `destination`, each named after its subject (a name already used in the batch, whatever
+  // its letter case, gets a number). The status line says how many were saved and where, or
+  // how many failed.
   void saveMessagesAsEML(const std::vector<MessageRow>& rows, const QString& destination);
 
  signals:

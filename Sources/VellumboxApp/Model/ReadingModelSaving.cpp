@@ -2,10 +2,11 @@
 // window's file dialogs chose. Nothing here is journalled.
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
+#include <set>
 
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
+#include "Foundation/Unicode.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/EmlFiles.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -22,13 +23,6 @@ struct SaveOutcome {
   std::int64_t saved = 0;
   std::int64_t failed = 0;
 };
-
-// Lower-cases ASCII letters only: enough to keep two names apart on a case-blind disk.
-std::string caseFolded(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return text;
-}
 
 }  // namespace
 
@@ -50,28 +44,29 @@ void ReadingModel::saveSelectedMessageAsEML(const QString& path) {
 
 void ReadingModel::saveMessagesAsEML(const std::vector<MessageRow>& rows, const QString& destination) {
   if (!window_.archive() || rows.empty() || destination.isEmpty()) return;
-  std::vector<QString> paths;
   if (rows.size() == 1) {
     window_.setSelectedMessageID(rows.front().id);
-    paths.push_back(destination);
-  } else {
-    std::set<std::string> used;
-    for (const MessageRow& row : rows) {
-      const std::string first = emlName(row.subject) + ".eml";
-      std::string name = first;
-      for (int number = 2; used.count(caseFolded(name)); ++number) name = numberedFileName(first, number);
-      used.insert(caseFolded(name));
-      paths.push_back(QDir(destination).filePath(qtext(name)));
-    }
+    saveSelectedMessageAsEML(destination);
+    return;
   }
-  const QString where = rows.size() == 1 ? QFileInfo(destination).absolutePath() : destination;
+  // Names are compared case-folded: on a case-blind disk "Ärger.eml" and "ärger.eml" are one
+  // file, and the second message would replace the first.
+  std::vector<QString> paths;
+  std::set<std::string> used;
+  for (const MessageRow& row : rows) {
+    const std::string first = emlName(row.subject) + ".eml";
+    std::string name = first;
+    for (int number = 2; used.count(unicode::caseFolded(name)); ++number) name = numberedFileName(first, number);
+    used.insert(unicode::caseFolded(name));
+    paths.push_back(QDir(destination).filePath(qtext(name)));
+  }
   runOnArchive(
       window_,
       [rows, paths](MailArchive& archive, const ArchiveReader&) {
         SaveOutcome outcome;
         for (std::size_t index = 0; index < rows.size(); ++index) {
           try {
-            if (writeEmlFile(paths[index], archive.rawMessage(rows[index]), rows[index].sentAt)) {
+            if (writeEmlFile(paths[index], archive.rawMessage(rows[index]), std::nullopt)) {
               ++outcome.saved;
               continue;
             }
@@ -82,22 +77,17 @@ void ReadingModel::saveMessagesAsEML(const std::vector<MessageRow>& rows, const 
         }
         return outcome;
       },
-      [this, where](const BackgroundOutcome<SaveOutcome>& outcome) {
+      [this, folder = utf8(QFileInfo(QDir::cleanPath(destination)).fileName())](
+          const BackgroundOutcome<SaveOutcome>& outcome) {
         if (!outcome.succeeded()) return;
         const SaveOutcome& result = *outcome.value;
         FormatterCache& format = FormatterCache::shared();
-        const std::string folder = utf8(QDir::toNativeSeparators(where));
-        std::string line;
-        if (result.failed == 0 && result.saved == 1)
-          line = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Saved the message as .eml to %@")), {folder});
-        else if (result.failed == 0)
-          line = LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Saved %@ messages as .eml to %@")),
-                                        {format.count(result.saved), folder});
-        else
-          line = LocalizedMessage::fill(
-              translated(VB_TRANSLATE("Vellumbox", "Saved %@ messages as .eml to %@; %@ could not be saved")),
-              {format.count(result.saved), folder, format.count(result.failed)});
-        window_.setStatusLine(qtext(line));
+        const QString line =
+            result.failed == 0
+                ? filledText(VB_TRANSLATE("Vellumbox", "Saved %@ messages to %@"), {format.count(result.saved), folder})
+                : countedFilledText("Saved %@ message, %@ failed", VB_TRANSLATE_N("Vellumbox", "Saved %@ messages, %@ failed"),
+                                    result.saved, {format.count(result.saved), format.count(result.failed)});
+        window_.setStatusLine(line);
       });
 }
 

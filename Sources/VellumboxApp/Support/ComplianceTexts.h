@@ -25,22 +25,11 @@ namespace auditentrytext {
 // The details in reading order: the keys that name the matter first ("name", "summary",
 // "reason", …), every other key in code-point order, then "definition" and "criteria".
 std::vector<std::pair<std::string, std::string>> ordered(const AuditEntry::Details& details);
-// The name a person reads for a detail's key: the keys the archive writes in words of the
-// interface language, any other spelled out in words ("bytes_in" reads "bytes in").
-std::string keyLabel(const std::string& key);
-// A JSON object or array laid out one member per line with sorted keys and escaped slashes,
-// a linked picture's failure reason in the interface language; anything else, also JSON that
-// does not parse, exactly as stored.
+// A JSON object or array laid out one member per line with sorted keys and escaped slashes;
+// anything else, also JSON that does not parse, exactly as stored.
 std::string readable(const std::string& value);
-// A detail's value as shown: the archive's own words (yes, no, a message's origin, a
-// built-in retention class, a disposal policy, a reason the archive wrote) in the interface
-// language, anything else as readable() writes it.
-std::string shownValue(const std::string& key, const std::string& value);
-// The entry's subject as shown: what an export wrote ("printed", "table") in the interface
-// language, any other subject as recorded.
-std::string shownSubject(const AuditEntry& entry);
-// The details on one line: "key: value" pairs in code-point order of the keys, joined by
-// " · ", keys named as keyLabel() does and JSON values compact.
+// The details on one line, as the journal holds them: "key=value" pairs in code-point order
+// of the keys, joined by two spaces.
 std::string summary(const AuditEntry::Details& details);
 // The entry as aligned plain text for the clipboard: fixed labels in a column of 11
 // characters, one line per detail, no final line break. The action's label is in the
@@ -48,11 +37,6 @@ std::string summary(const AuditEntry::Details& details);
 std::string plainText(const AuditEntry& entry);
 
 }  // namespace auditentrytext
-
-// Why a linked picture could not be fetched, in the interface language: the reasons the
-// fetch records, and the HTTP client's own English told by what it concerns (too many
-// redirects, an unknown host, …).
-std::string linkedPictureReason(std::string_view stored);
 
 // How a hold's reason reads: trimmed, or "No reason was given" for none and "not stated".
 std::string holdReasonText(std::string_view reason);

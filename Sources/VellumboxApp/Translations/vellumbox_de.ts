@@ -1318,18 +1318,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Letzter Lauf %1 – fehlgeschlagen</translation>
     </message>
     <message>
-        <source>Saved the message as .eml to %@</source>
-        <translation>Nachricht als .eml in %@ gesichert</translation>
-    </message>
-    <message>
-        <source>Saved %@ messages as .eml to %@</source>
-        <translation>%1$@ Nachrichten als .eml in %2$@ gesichert</translation>
-    </message>
-    <message>
-        <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
-        <translation>%1$@ Nachrichten als .eml in %2$@ gesichert; %3$@ konnten nicht gesichert werden</translation>
-    </message>
-    <message>
         <source>grey</source>
         <translation>Grau</translation>
     </message>
@@ -6358,92 +6346,20 @@ Mehr über die Anwendung: </translation>
         <translation>übernommen</translation>
     </message>
     <message>
-        <source>applies to</source>
-        <translation>gilt für</translation>
-    </message>
-    <message>
-        <source>approved by</source>
-        <translation>freigegeben von</translation>
-    </message>
-    <message>
-        <source>approved</source>
-        <translation>freigegeben</translation>
-    </message>
-    <message>
         <source>at</source>
         <translation>am</translation>
-    </message>
-    <message>
-        <source>attach files</source>
-        <translation>Dateien anhängen</translation>
-    </message>
-    <message>
-        <source>attachments embedded</source>
-        <translation>Anhänge eingebettet</translation>
-    </message>
-    <message>
-        <source>attachments erased</source>
-        <translation>Anhänge gelöscht</translation>
-    </message>
-    <message>
-        <source>attachments left out</source>
-        <translation>Anhänge ausgelassen</translation>
     </message>
     <message>
         <source>author</source>
         <translation>Verfasser</translation>
     </message>
     <message>
-        <source>authorised by</source>
-        <translation>genehmigt von</translation>
-    </message>
-    <message>
-        <source>automatic merge</source>
-        <translation>automatisches Zusammenführen</translation>
-    </message>
-    <message>
-        <source>BIMI logos</source>
-        <translation>BIMI-Logos</translation>
-    </message>
-    <message>
-        <source>attachment files</source>
-        <translation>Anhangsdateien</translation>
-    </message>
-    <message>
-        <source>message bodies</source>
-        <translation>Nachrichtentexte</translation>
-    </message>
-    <message>
-        <source>body files</source>
-        <translation>Textdateien</translation>
-    </message>
-    <message>
         <source>bytes</source>
         <translation>Bytes</translation>
     </message>
     <message>
-        <source>bytes read</source>
-        <translation>Bytes gelesen</translation>
-    </message>
-    <message>
-        <source>bytes stored</source>
-        <translation>Bytes gespeichert</translation>
-    </message>
-    <message>
-        <source>stored partly listed</source>
-        <translation>teilweise aufgelistet gespeichert</translation>
-    </message>
-    <message>
-        <source>not mail</source>
-        <translation>keine E-Mail</translation>
-    </message>
-    <message>
         <source>cancelled</source>
         <translation>abgebrochen</translation>
-    </message>
-    <message>
-        <source>carried over from</source>
-        <translation>übernommen aus</translation>
     </message>
     <message>
         <source>chain</source>
@@ -6466,32 +6382,12 @@ Mehr über die Anwendung: </translation>
         <translation>Farbe</translation>
     </message>
     <message>
-        <source>completed after an interruption</source>
-        <translation>nach einer Unterbrechung abgeschlossen</translation>
-    </message>
-    <message>
-        <source>completed by</source>
-        <translation>abgeschlossen von</translation>
-    </message>
-    <message>
         <source>compression</source>
         <translation>Komprimierung</translation>
     </message>
     <message>
         <source>control</source>
         <translation>Kontrolle</translation>
-    </message>
-    <message>
-        <source>created</source>
-        <translation>angelegt</translation>
-    </message>
-    <message>
-        <source>merge after a crisis</source>
-        <translation>Zusammenführen nach einer Störung</translation>
-    </message>
-    <message>
-        <source>crypto-shredding</source>
-        <translation>Krypto-Shredding</translation>
     </message>
     <message>
         <source>deep</source>
@@ -6510,32 +6406,12 @@ Mehr über die Anwendung: </translation>
         <translation>Detail</translation>
     </message>
     <message>
-        <source>dictionaries damaged</source>
-        <translation>Wörterbücher beschädigt</translation>
-    </message>
-    <message>
-        <source>dictionaries repaired</source>
-        <translation>Wörterbücher repariert</translation>
-    </message>
-    <message>
         <source>dictionary</source>
         <translation>Wörterbuch</translation>
     </message>
     <message>
-        <source>digest list</source>
-        <translation>Prüfsummenliste</translation>
-    </message>
-    <message>
-        <source>SHA-256 of the digest list</source>
-        <translation>SHA-256 der Prüfsummenliste</translation>
-    </message>
-    <message>
         <source>disposal</source>
         <translation>Entsorgung</translation>
-    </message>
-    <message>
-        <source>stored form</source>
-        <translation>gespeicherte Form</translation>
     </message>
     <message>
         <source>entries</source>
@@ -6552,22 +6428,6 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>evidence</source>
         <translation>Nachweise</translation>
-    </message>
-    <message>
-        <source>failed checks</source>
-        <translation>fehlgeschlagene Prüfungen</translation>
-    </message>
-    <message>
-        <source>linked content fetched</source>
-        <translation>verlinkte Inhalte geladen</translation>
-    </message>
-    <message>
-        <source>linked pictures fetched</source>
-        <translation>verlinkte Bilder abgerufen</translation>
-    </message>
-    <message>
-        <source>linked pictures not fetched</source>
-        <translation>verlinkte Bilder nicht abgerufen</translation>
     </message>
     <message>
         <source>yes</source>
@@ -6618,92 +6478,16 @@ Mehr über die Anwendung: </translation>
         <translation>Datei</translation>
     </message>
     <message>
-        <source>financial year ends in month</source>
-        <translation>Geschäftsjahr endet im Monat</translation>
-    </message>
-    <message>
-        <source>mailbox number</source>
-        <translation>Postfachnummer</translation>
-    </message>
-    <message>
-        <source>mailboxes combined</source>
-        <translation>Postfächer zusammengelegt</translation>
-    </message>
-    <message>
-        <source>mailboxes moved</source>
-        <translation>Postfächer verschoben</translation>
-    </message>
-    <message>
         <source>format</source>
         <translation>Format</translation>
-    </message>
-    <message>
-        <source>format version</source>
-        <translation>Formatversion</translation>
     </message>
     <message>
         <source>from</source>
         <translation>von</translation>
     </message>
     <message>
-        <source>from archive</source>
-        <translation>aus Archiv</translation>
-    </message>
-    <message>
-        <source>compression before</source>
-        <translation>Komprimierung vorher</translation>
-    </message>
-    <message>
-        <source>financial year end before</source>
-        <translation>Geschäftsjahresende vorher</translation>
-    </message>
-    <message>
-        <source>journal head before</source>
-        <translation>Journalende vorher</translation>
-    </message>
-    <message>
-        <source>sender name</source>
-        <translation>Absendername</translation>
-    </message>
-    <message>
-        <source>regimes before</source>
-        <translation>Regelwerke vorher</translation>
-    </message>
-    <message>
-        <source>years before</source>
-        <translation>Jahre vorher</translation>
-    </message>
-    <message>
-        <source>Gravatar pictures</source>
-        <translation>Gravatar-Bilder</translation>
-    </message>
-    <message>
-        <source>digest size</source>
-        <translation>Prüfsummengröße</translation>
-    </message>
-    <message>
-        <source>journal head</source>
-        <translation>Journalende</translation>
-    </message>
-    <message>
-        <source>held back</source>
-        <translation>zurückgehalten</translation>
-    </message>
-    <message>
-        <source>held messages</source>
-        <translation>gesperrte Nachrichten</translation>
-    </message>
-    <message>
         <source>hits</source>
         <translation>Treffer</translation>
-    </message>
-    <message>
-        <source>legal hold</source>
-        <translation>Aufbewahrungssperre</translation>
-    </message>
-    <message>
-        <source>legal holds</source>
-        <translation>Aufbewahrungssperren</translation>
     </message>
     <message>
         <source>server</source>
@@ -6714,28 +6498,12 @@ Mehr über die Anwendung: </translation>
         <translation>Kennung</translation>
     </message>
     <message>
-        <source>identifiers</source>
-        <translation>Kennungen</translation>
-    </message>
-    <message>
-        <source>index files</source>
-        <translation>Indexdateien</translation>
-    </message>
-    <message>
-        <source>intent entry</source>
-        <translation>Absichtseintrag</translation>
-    </message>
-    <message>
         <source>into</source>
         <translation>in</translation>
     </message>
     <message>
         <source>item</source>
         <translation>Element</translation>
-    </message>
-    <message>
-        <source>journal entries</source>
-        <translation>Journaleinträge</translation>
     </message>
     <message>
         <source>kept</source>
@@ -6750,14 +6518,6 @@ Mehr über die Anwendung: </translation>
         <translation>Sprache</translation>
     </message>
     <message>
-        <source>last control</source>
-        <translation>letzte Kontrolle</translation>
-    </message>
-    <message>
-        <source>last control by</source>
-        <translation>letzte Kontrolle durch</translation>
-    </message>
-    <message>
         <source>limit</source>
         <translation>Grenze</translation>
     </message>
@@ -6768,26 +6528,6 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>matches</source>
         <translation>Treffer</translation>
-    </message>
-    <message>
-        <source>mailbox entries</source>
-        <translation>Postfachzuordnungen</translation>
-    </message>
-    <message>
-        <source>mailbox entries replaced</source>
-        <translation>Postfachzuordnungen ersetzt</translation>
-    </message>
-    <message>
-        <source>message numbers</source>
-        <translation>Nachrichtennummern</translation>
-    </message>
-    <message>
-        <source>messages now</source>
-        <translation>Nachrichten jetzt</translation>
-    </message>
-    <message>
-        <source>messages kept</source>
-        <translation>Nachrichten behalten</translation>
     </message>
     <message>
         <source>method</source>
@@ -6806,44 +6546,12 @@ Mehr über die Anwendung: </translation>
         <translation>verschoben</translation>
     </message>
     <message>
-        <source>moved to</source>
-        <translation>verschoben nach</translation>
-    </message>
-    <message>
         <source>notes</source>
         <translation>Notizen</translation>
     </message>
     <message>
-        <source>open links</source>
-        <translation>Links öffnen</translation>
-    </message>
-    <message>
-        <source>original source</source>
-        <translation>ursprüngliche Quelle</translation>
-    </message>
-    <message>
         <source>outstanding</source>
         <translation>offen</translation>
-    </message>
-    <message>
-        <source>requirements outstanding</source>
-        <translation>offene Anforderungen</translation>
-    </message>
-    <message>
-        <source>pack files</source>
-        <translation>Paketdateien</translation>
-    </message>
-    <message>
-        <source>pack files done</source>
-        <translation>Paketdateien erledigt</translation>
-    </message>
-    <message>
-        <source>set plainly</source>
-        <translation>schlicht gesetzt</translation>
-    </message>
-    <message>
-        <source>past retention</source>
-        <translation>Aufbewahrung abgelaufen</translation>
     </message>
     <message>
         <source>path</source>
@@ -6858,48 +6566,20 @@ Mehr über die Anwendung: </translation>
         <translation>Verfahren</translation>
     </message>
     <message>
-        <source>recovered to</source>
-        <translation>wiederhergestellt bis</translation>
-    </message>
-    <message>
-        <source>recovered without index line</source>
-        <translation>ohne Indexzeile wiederhergestellt</translation>
-    </message>
-    <message>
         <source>regimes</source>
         <translation>Regelwerke</translation>
-    </message>
-    <message>
-        <source>re-import list</source>
-        <translation>Liste für den Wiederimport</translation>
     </message>
     <message>
         <source>reindexed</source>
         <translation>neu indiziert</translation>
     </message>
     <message>
-        <source>remote content</source>
-        <translation>entfernte Inhalte</translation>
-    </message>
-    <message>
-        <source>leftovers removed</source>
-        <translation>Reste entfernt</translation>
-    </message>
-    <message>
         <source>repair</source>
         <translation>Reparatur</translation>
     </message>
     <message>
-        <source>requested by</source>
-        <translation>angefordert von</translation>
-    </message>
-    <message>
         <source>result</source>
         <translation>Ergebnis</translation>
-    </message>
-    <message>
-        <source>years kept</source>
-        <translation>Aufbewahrungsjahre</translation>
     </message>
     <message>
         <source>returned</source>
@@ -6922,60 +6602,20 @@ Mehr über die Anwendung: </translation>
         <translation>Zeitplan</translation>
     </message>
     <message>
-        <source>second copy</source>
-        <translation>Zweitkopie</translation>
-    </message>
-    <message>
         <source>settings</source>
         <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <source>signed by</source>
-        <translation>signiert von</translation>
     </message>
     <message>
         <source>skipped</source>
         <translation>übersprungen</translation>
     </message>
     <message>
-        <source>skipped, already erased</source>
-        <translation>übersprungen, bereits gelöscht</translation>
-    </message>
-    <message>
-        <source>skipped, on legal hold</source>
-        <translation>übersprungen, gesperrt</translation>
-    </message>
-    <message>
-        <source>smart folders</source>
-        <translation>intelligente Ordner</translation>
-    </message>
-    <message>
-        <source>source journal head</source>
-        <translation>Journalende der Quelle</translation>
-    </message>
-    <message>
-        <source>messages in the source</source>
-        <translation>Nachrichten der Quelle</translation>
-    </message>
-    <message>
-        <source>source name</source>
-        <translation>Name der Quelle</translation>
-    </message>
-    <message>
         <source>statement</source>
         <translation>Erklärung</translation>
     </message>
     <message>
-        <source>still present</source>
-        <translation>noch vorhanden</translation>
-    </message>
-    <message>
         <source>subject</source>
         <translation>Betreff</translation>
-    </message>
-    <message>
-        <source>incomplete rows removed</source>
-        <translation>unvollständige Zeilen entfernt</translation>
     </message>
     <message>
         <source>tag</source>
@@ -6990,56 +6630,12 @@ Mehr über die Anwendung: </translation>
         <translation>Team</translation>
     </message>
     <message>
-        <source>time-stamp authority</source>
-        <translation>Zeitstempeldienst</translation>
-    </message>
-    <message>
         <source>title</source>
         <translation>Titel</translation>
     </message>
     <message>
         <source>to</source>
         <translation>nach</translation>
-    </message>
-    <message>
-        <source>to archive</source>
-        <translation>in Archiv</translation>
-    </message>
-    <message>
-        <source>compression after</source>
-        <translation>Komprimierung nachher</translation>
-    </message>
-    <message>
-        <source>financial year end after</source>
-        <translation>Geschäftsjahresende nachher</translation>
-    </message>
-    <message>
-        <source>regimes after</source>
-        <translation>Regelwerke nachher</translation>
-    </message>
-    <message>
-        <source>years after</source>
-        <translation>Jahre nachher</translation>
-    </message>
-    <message>
-        <source>cut short</source>
-        <translation>gekürzt</translation>
-    </message>
-    <message>
-        <source>server UID</source>
-        <translation>Server-UID</translation>
-    </message>
-    <message>
-        <source>server UIDs</source>
-        <translation>Server-UIDs</translation>
-    </message>
-    <message>
-        <source>unreadable lines</source>
-        <translation>unlesbare Zeilen</translation>
-    </message>
-    <message>
-        <source>user name</source>
-        <translation>Benutzername</translation>
     </message>
     <message>
         <source>viewer</source>
@@ -7052,14 +6648,6 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>why</source>
         <translation>Grund</translation>
-    </message>
-    <message>
-        <source>within retention</source>
-        <translation>innerhalb der Aufbewahrung</translation>
-    </message>
-    <message>
-        <source>write-once storage</source>
-        <translation>WORM-Speicher</translation>
     </message>
     <message>
         <source>written</source>
@@ -7586,18 +7174,6 @@ Und davor: %2$@</translation>
         <translation>Die Adresse muss die des Kontos sein, das sich beim Anbieter angemeldet hat.</translation>
     </message>
     <message>
-        <source>larger than %@ MB</source>
-        <translation>größer als %@ MB</translation>
-    </message>
-    <message>
-        <source>the server answered with status %@</source>
-        <translation>der Server antwortete mit Status %@</translation>
-    </message>
-    <message>
-        <source>more than %@ linked pictures in the message</source>
-        <translation>mehr als %@ verlinkte Bilder in der Nachricht</translation>
-    </message>
-    <message>
         <source>no reply in time</source>
         <translation>keine Antwort innerhalb der Frist</translation>
     </message>
@@ -7616,30 +7192,6 @@ Und davor: %2$@</translation>
     <message>
         <source>the HTTP client could not be started</source>
         <translation>der HTTP-Client konnte nicht gestartet werden</translation>
-    </message>
-    <message>
-        <source>it was redirected too often</source>
-        <translation>es wurde zu oft umgeleitet</translation>
-    </message>
-    <message>
-        <source>it was redirected to an address that is not http or https</source>
-        <translation>es wurde an eine Adresse umgeleitet, die nicht http oder https ist</translation>
-    </message>
-    <message>
-        <source>the server&apos;s name could not be found</source>
-        <translation>der Name des Servers wurde nicht gefunden</translation>
-    </message>
-    <message>
-        <source>the server&apos;s certificate was not accepted</source>
-        <translation>das Zertifikat des Servers wurde nicht anerkannt</translation>
-    </message>
-    <message>
-        <source>the server could not be reached</source>
-        <translation>der Server war nicht erreichbar</translation>
-    </message>
-    <message>
-        <source>the picture could not be fetched</source>
-        <translation>das Bild konnte nicht geladen werden</translation>
     </message>
     <message>
         <source>Port 993 expects TLS, but TLS is switched off here.</source>
@@ -7995,6 +7547,17 @@ Und davor: %2$@</translation>
     <message>
         <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
         <translation>%1$@ kann nicht als Schlüsselspeicher gelesen werden (%2$@), und es wurde kein Schlüssel darin gefunden. Es wurde nichts zusammengeführt; wählen Sie die Kopie von keys/content-keys.sqlite in einer Sicherung dieses Archivs.</translation>
+    </message>
+    <message>
+        <source>Saved %@ messages to %@</source>
+        <translation>%1$@ Nachrichten in %2$@ gesichert</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %@ messages, %@ failed</source>
+        <translation>
+            <numerusform>%1$@ Nachricht gesichert, %2$@ fehlgeschlagen</numerusform>
+            <numerusform>%1$@ Nachrichten gesichert, %2$@ fehlgeschlagen</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1318,18 +1318,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Última ejecución %1 — fallida</translation>
     </message>
     <message>
-        <source>Saved the message as .eml to %@</source>
-        <translation>Mensaje guardado como .eml en %@</translation>
-    </message>
-    <message>
-        <source>Saved %@ messages as .eml to %@</source>
-        <translation>%1$@ mensajes guardados como .eml en %2$@</translation>
-    </message>
-    <message>
-        <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
-        <translation>%1$@ mensajes guardados como .eml en %2$@; %3$@ no se pudieron guardar</translation>
-    </message>
-    <message>
         <source>grey</source>
         <translation>gris</translation>
     </message>
@@ -6358,92 +6346,20 @@ Más sobre la aplicación: </translation>
         <translation>adoptados</translation>
     </message>
     <message>
-        <source>applies to</source>
-        <translation>se aplica a</translation>
-    </message>
-    <message>
-        <source>approved by</source>
-        <translation>aprobado por</translation>
-    </message>
-    <message>
-        <source>approved</source>
-        <translation>aprobados</translation>
-    </message>
-    <message>
         <source>at</source>
         <translation>el</translation>
-    </message>
-    <message>
-        <source>attach files</source>
-        <translation>adjuntar archivos</translation>
-    </message>
-    <message>
-        <source>attachments embedded</source>
-        <translation>adjuntos incrustados</translation>
-    </message>
-    <message>
-        <source>attachments erased</source>
-        <translation>adjuntos suprimidos</translation>
-    </message>
-    <message>
-        <source>attachments left out</source>
-        <translation>adjuntos omitidos</translation>
     </message>
     <message>
         <source>author</source>
         <translation>autor</translation>
     </message>
     <message>
-        <source>authorised by</source>
-        <translation>autorizado por</translation>
-    </message>
-    <message>
-        <source>automatic merge</source>
-        <translation>fusión automática</translation>
-    </message>
-    <message>
-        <source>BIMI logos</source>
-        <translation>logotipos BIMI</translation>
-    </message>
-    <message>
-        <source>attachment files</source>
-        <translation>archivos de adjuntos</translation>
-    </message>
-    <message>
-        <source>message bodies</source>
-        <translation>cuerpos de los mensajes</translation>
-    </message>
-    <message>
-        <source>body files</source>
-        <translation>archivos de cuerpos</translation>
-    </message>
-    <message>
         <source>bytes</source>
         <translation>bytes</translation>
     </message>
     <message>
-        <source>bytes read</source>
-        <translation>bytes leídos</translation>
-    </message>
-    <message>
-        <source>bytes stored</source>
-        <translation>bytes almacenados</translation>
-    </message>
-    <message>
-        <source>stored partly listed</source>
-        <translation>guardados en parte enumerados</translation>
-    </message>
-    <message>
-        <source>not mail</source>
-        <translation>no son correo</translation>
-    </message>
-    <message>
         <source>cancelled</source>
         <translation>cancelado</translation>
-    </message>
-    <message>
-        <source>carried over from</source>
-        <translation>trasladado de</translation>
     </message>
     <message>
         <source>chain</source>
@@ -6466,32 +6382,12 @@ Más sobre la aplicación: </translation>
         <translation>color</translation>
     </message>
     <message>
-        <source>completed after an interruption</source>
-        <translation>completado tras una interrupción</translation>
-    </message>
-    <message>
-        <source>completed by</source>
-        <translation>completado por</translation>
-    </message>
-    <message>
         <source>compression</source>
         <translation>compresión</translation>
     </message>
     <message>
         <source>control</source>
         <translation>control</translation>
-    </message>
-    <message>
-        <source>created</source>
-        <translation>creado</translation>
-    </message>
-    <message>
-        <source>merge after a crisis</source>
-        <translation>fusión tras una incidencia</translation>
-    </message>
-    <message>
-        <source>crypto-shredding</source>
-        <translation>borrado criptográfico</translation>
     </message>
     <message>
         <source>deep</source>
@@ -6510,32 +6406,12 @@ Más sobre la aplicación: </translation>
         <translation>detalle</translation>
     </message>
     <message>
-        <source>dictionaries damaged</source>
-        <translation>diccionarios dañados</translation>
-    </message>
-    <message>
-        <source>dictionaries repaired</source>
-        <translation>diccionarios reparados</translation>
-    </message>
-    <message>
         <source>dictionary</source>
         <translation>diccionario</translation>
     </message>
     <message>
-        <source>digest list</source>
-        <translation>lista de resúmenes</translation>
-    </message>
-    <message>
-        <source>SHA-256 of the digest list</source>
-        <translation>SHA-256 de la lista de resúmenes</translation>
-    </message>
-    <message>
         <source>disposal</source>
         <translation>eliminación</translation>
-    </message>
-    <message>
-        <source>stored form</source>
-        <translation>forma almacenada</translation>
     </message>
     <message>
         <source>entries</source>
@@ -6552,22 +6428,6 @@ Más sobre la aplicación: </translation>
     <message>
         <source>evidence</source>
         <translation>pruebas</translation>
-    </message>
-    <message>
-        <source>failed checks</source>
-        <translation>comprobaciones fallidas</translation>
-    </message>
-    <message>
-        <source>linked content fetched</source>
-        <translation>contenido enlazado descargado</translation>
-    </message>
-    <message>
-        <source>linked pictures fetched</source>
-        <translation>imágenes enlazadas descargadas</translation>
-    </message>
-    <message>
-        <source>linked pictures not fetched</source>
-        <translation>imágenes enlazadas no descargadas</translation>
     </message>
     <message>
         <source>yes</source>
@@ -6618,92 +6478,16 @@ Más sobre la aplicación: </translation>
         <translation>archivo</translation>
     </message>
     <message>
-        <source>financial year ends in month</source>
-        <translation>fin del ejercicio (mes)</translation>
-    </message>
-    <message>
-        <source>mailbox number</source>
-        <translation>número de buzón</translation>
-    </message>
-    <message>
-        <source>mailboxes combined</source>
-        <translation>buzones combinados</translation>
-    </message>
-    <message>
-        <source>mailboxes moved</source>
-        <translation>buzones movidos</translation>
-    </message>
-    <message>
         <source>format</source>
         <translation>formato</translation>
-    </message>
-    <message>
-        <source>format version</source>
-        <translation>versión del formato</translation>
     </message>
     <message>
         <source>from</source>
         <translation>de</translation>
     </message>
     <message>
-        <source>from archive</source>
-        <translation>desde el archivo</translation>
-    </message>
-    <message>
-        <source>compression before</source>
-        <translation>compresión anterior</translation>
-    </message>
-    <message>
-        <source>financial year end before</source>
-        <translation>fin del ejercicio antes</translation>
-    </message>
-    <message>
-        <source>journal head before</source>
-        <translation>final del registro antes</translation>
-    </message>
-    <message>
-        <source>sender name</source>
-        <translation>nombre del remitente</translation>
-    </message>
-    <message>
-        <source>regimes before</source>
-        <translation>normativas antes</translation>
-    </message>
-    <message>
-        <source>years before</source>
-        <translation>años antes</translation>
-    </message>
-    <message>
-        <source>Gravatar pictures</source>
-        <translation>imágenes de Gravatar</translation>
-    </message>
-    <message>
-        <source>digest size</source>
-        <translation>tamaño del resumen</translation>
-    </message>
-    <message>
-        <source>journal head</source>
-        <translation>final del registro</translation>
-    </message>
-    <message>
-        <source>held back</source>
-        <translation>retenidos</translation>
-    </message>
-    <message>
-        <source>held messages</source>
-        <translation>mensajes retenidos</translation>
-    </message>
-    <message>
         <source>hits</source>
         <translation>resultados</translation>
-    </message>
-    <message>
-        <source>legal hold</source>
-        <translation>retención legal</translation>
-    </message>
-    <message>
-        <source>legal holds</source>
-        <translation>retenciones legales</translation>
     </message>
     <message>
         <source>server</source>
@@ -6714,28 +6498,12 @@ Más sobre la aplicación: </translation>
         <translation>identificador</translation>
     </message>
     <message>
-        <source>identifiers</source>
-        <translation>identificadores</translation>
-    </message>
-    <message>
-        <source>index files</source>
-        <translation>archivos de índice</translation>
-    </message>
-    <message>
-        <source>intent entry</source>
-        <translation>entrada de intención</translation>
-    </message>
-    <message>
         <source>into</source>
         <translation>en</translation>
     </message>
     <message>
         <source>item</source>
         <translation>elemento</translation>
-    </message>
-    <message>
-        <source>journal entries</source>
-        <translation>entradas del registro</translation>
     </message>
     <message>
         <source>kept</source>
@@ -6750,14 +6518,6 @@ Más sobre la aplicación: </translation>
         <translation>idioma</translation>
     </message>
     <message>
-        <source>last control</source>
-        <translation>último control</translation>
-    </message>
-    <message>
-        <source>last control by</source>
-        <translation>último control por</translation>
-    </message>
-    <message>
         <source>limit</source>
         <translation>límite</translation>
     </message>
@@ -6768,26 +6528,6 @@ Más sobre la aplicación: </translation>
     <message>
         <source>matches</source>
         <translation>coincidencias</translation>
-    </message>
-    <message>
-        <source>mailbox entries</source>
-        <translation>pertenencias</translation>
-    </message>
-    <message>
-        <source>mailbox entries replaced</source>
-        <translation>pertenencias sustituidas</translation>
-    </message>
-    <message>
-        <source>message numbers</source>
-        <translation>números de los mensajes</translation>
-    </message>
-    <message>
-        <source>messages now</source>
-        <translation>mensajes ahora</translation>
-    </message>
-    <message>
-        <source>messages kept</source>
-        <translation>mensajes conservados</translation>
     </message>
     <message>
         <source>method</source>
@@ -6806,44 +6546,12 @@ Más sobre la aplicación: </translation>
         <translation>movidos</translation>
     </message>
     <message>
-        <source>moved to</source>
-        <translation>movido a</translation>
-    </message>
-    <message>
         <source>notes</source>
         <translation>notas</translation>
     </message>
     <message>
-        <source>open links</source>
-        <translation>abrir enlaces</translation>
-    </message>
-    <message>
-        <source>original source</source>
-        <translation>origen inicial</translation>
-    </message>
-    <message>
         <source>outstanding</source>
         <translation>pendientes</translation>
-    </message>
-    <message>
-        <source>requirements outstanding</source>
-        <translation>requisitos pendientes</translation>
-    </message>
-    <message>
-        <source>pack files</source>
-        <translation>archivos de paquete</translation>
-    </message>
-    <message>
-        <source>pack files done</source>
-        <translation>archivos de paquete terminados</translation>
-    </message>
-    <message>
-        <source>set plainly</source>
-        <translation>compuestos de forma sencilla</translation>
-    </message>
-    <message>
-        <source>past retention</source>
-        <translation>conservación vencida</translation>
     </message>
     <message>
         <source>path</source>
@@ -6858,48 +6566,20 @@ Más sobre la aplicación: </translation>
         <translation>procedimiento</translation>
     </message>
     <message>
-        <source>recovered to</source>
-        <translation>recuperado hasta</translation>
-    </message>
-    <message>
-        <source>recovered without index line</source>
-        <translation>recuperados sin línea de índice</translation>
-    </message>
-    <message>
         <source>regimes</source>
         <translation>normativas</translation>
-    </message>
-    <message>
-        <source>re-import list</source>
-        <translation>lista de reimportación</translation>
     </message>
     <message>
         <source>reindexed</source>
         <translation>reindexados</translation>
     </message>
     <message>
-        <source>remote content</source>
-        <translation>contenido remoto</translation>
-    </message>
-    <message>
-        <source>leftovers removed</source>
-        <translation>restos eliminados</translation>
-    </message>
-    <message>
         <source>repair</source>
         <translation>reparación</translation>
     </message>
     <message>
-        <source>requested by</source>
-        <translation>solicitado por</translation>
-    </message>
-    <message>
         <source>result</source>
         <translation>resultado</translation>
-    </message>
-    <message>
-        <source>years kept</source>
-        <translation>años de conservación</translation>
     </message>
     <message>
         <source>returned</source>
@@ -6922,60 +6602,20 @@ Más sobre la aplicación: </translation>
         <translation>programación</translation>
     </message>
     <message>
-        <source>second copy</source>
-        <translation>segunda copia</translation>
-    </message>
-    <message>
         <source>settings</source>
         <translation>ajustes</translation>
-    </message>
-    <message>
-        <source>signed by</source>
-        <translation>firmado por</translation>
     </message>
     <message>
         <source>skipped</source>
         <translation>omitidos</translation>
     </message>
     <message>
-        <source>skipped, already erased</source>
-        <translation>omitidos, ya suprimidos</translation>
-    </message>
-    <message>
-        <source>skipped, on legal hold</source>
-        <translation>omitidos, en retención legal</translation>
-    </message>
-    <message>
-        <source>smart folders</source>
-        <translation>carpetas inteligentes</translation>
-    </message>
-    <message>
-        <source>source journal head</source>
-        <translation>final del registro de origen</translation>
-    </message>
-    <message>
-        <source>messages in the source</source>
-        <translation>mensajes del origen</translation>
-    </message>
-    <message>
-        <source>source name</source>
-        <translation>nombre del origen</translation>
-    </message>
-    <message>
         <source>statement</source>
         <translation>declaración</translation>
     </message>
     <message>
-        <source>still present</source>
-        <translation>aún presente</translation>
-    </message>
-    <message>
         <source>subject</source>
         <translation>asunto</translation>
-    </message>
-    <message>
-        <source>incomplete rows removed</source>
-        <translation>filas incompletas eliminadas</translation>
     </message>
     <message>
         <source>tag</source>
@@ -6990,56 +6630,12 @@ Más sobre la aplicación: </translation>
         <translation>equipo</translation>
     </message>
     <message>
-        <source>time-stamp authority</source>
-        <translation>autoridad de sellado de tiempo</translation>
-    </message>
-    <message>
         <source>title</source>
         <translation>título</translation>
     </message>
     <message>
         <source>to</source>
         <translation>a</translation>
-    </message>
-    <message>
-        <source>to archive</source>
-        <translation>al archivo</translation>
-    </message>
-    <message>
-        <source>compression after</source>
-        <translation>compresión posterior</translation>
-    </message>
-    <message>
-        <source>financial year end after</source>
-        <translation>fin del ejercicio después</translation>
-    </message>
-    <message>
-        <source>regimes after</source>
-        <translation>normativas después</translation>
-    </message>
-    <message>
-        <source>years after</source>
-        <translation>años después</translation>
-    </message>
-    <message>
-        <source>cut short</source>
-        <translation>truncado</translation>
-    </message>
-    <message>
-        <source>server UID</source>
-        <translation>UID del servidor</translation>
-    </message>
-    <message>
-        <source>server UIDs</source>
-        <translation>UID del servidor</translation>
-    </message>
-    <message>
-        <source>unreadable lines</source>
-        <translation>líneas ilegibles</translation>
-    </message>
-    <message>
-        <source>user name</source>
-        <translation>nombre de usuario</translation>
     </message>
     <message>
         <source>viewer</source>
@@ -7052,14 +6648,6 @@ Más sobre la aplicación: </translation>
     <message>
         <source>why</source>
         <translation>motivo</translation>
-    </message>
-    <message>
-        <source>within retention</source>
-        <translation>dentro de la conservación</translation>
-    </message>
-    <message>
-        <source>write-once storage</source>
-        <translation>almacenamiento WORM</translation>
     </message>
     <message>
         <source>written</source>
@@ -7586,18 +7174,6 @@ Y antes: %2$@</translation>
         <translation>La dirección debe ser la de la cuenta que inició sesión con el proveedor.</translation>
     </message>
     <message>
-        <source>larger than %@ MB</source>
-        <translation>mayor de %@ MB</translation>
-    </message>
-    <message>
-        <source>the server answered with status %@</source>
-        <translation>el servidor respondió con el estado %@</translation>
-    </message>
-    <message>
-        <source>more than %@ linked pictures in the message</source>
-        <translation>más de %@ imágenes enlazadas en el mensaje</translation>
-    </message>
-    <message>
         <source>no reply in time</source>
         <translation>sin respuesta a tiempo</translation>
     </message>
@@ -7616,30 +7192,6 @@ Y antes: %2$@</translation>
     <message>
         <source>the HTTP client could not be started</source>
         <translation>no se pudo iniciar el cliente HTTP</translation>
-    </message>
-    <message>
-        <source>it was redirected too often</source>
-        <translation>se redirigió demasiadas veces</translation>
-    </message>
-    <message>
-        <source>it was redirected to an address that is not http or https</source>
-        <translation>se redirigió a una dirección que no es http ni https</translation>
-    </message>
-    <message>
-        <source>the server&apos;s name could not be found</source>
-        <translation>no se encontró el nombre del servidor</translation>
-    </message>
-    <message>
-        <source>the server&apos;s certificate was not accepted</source>
-        <translation>no se aceptó el certificado del servidor</translation>
-    </message>
-    <message>
-        <source>the server could not be reached</source>
-        <translation>no se pudo contactar con el servidor</translation>
-    </message>
-    <message>
-        <source>the picture could not be fetched</source>
-        <translation>no se pudo descargar la imagen</translation>
     </message>
     <message>
         <source>Port 993 expects TLS, but TLS is switched off here.</source>
@@ -7995,6 +7547,17 @@ Y antes: %2$@</translation>
     <message>
         <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
         <translation>%1$@ no se puede leer como almacén de claves (%2$@) y no se ha encontrado ninguna clave en él. No se ha unido nada; elige la copia de keys/content-keys.sqlite en una copia de seguridad de este archivo.</translation>
+    </message>
+    <message>
+        <source>Saved %@ messages to %@</source>
+        <translation>%1$@ mensajes guardados en %2$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %@ messages, %@ failed</source>
+        <translation>
+            <numerusform>%1$@ mensaje guardado, fallidos: %2$@</numerusform>
+            <numerusform>%1$@ mensajes guardados, fallidos: %2$@</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

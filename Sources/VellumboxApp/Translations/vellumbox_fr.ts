@@ -1318,18 +1318,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Dernière exécution %1 — échouée</translation>
     </message>
     <message>
-        <source>Saved the message as .eml to %@</source>
-        <translation>Message enregistré en .eml dans %@</translation>
-    </message>
-    <message>
-        <source>Saved %@ messages as .eml to %@</source>
-        <translation>%1$@ messages enregistrés en .eml dans %2$@</translation>
-    </message>
-    <message>
-        <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
-        <translation>%1$@ messages enregistrés en .eml dans %2$@ ; %3$@ n’ont pas pu être enregistrés</translation>
-    </message>
-    <message>
         <source>grey</source>
         <translation>gris</translation>
     </message>
@@ -6358,92 +6346,20 @@ En savoir plus sur l’application : </translation>
         <translation>adoptés</translation>
     </message>
     <message>
-        <source>applies to</source>
-        <translation>s’applique à</translation>
-    </message>
-    <message>
-        <source>approved by</source>
-        <translation>approuvé par</translation>
-    </message>
-    <message>
-        <source>approved</source>
-        <translation>approuvés</translation>
-    </message>
-    <message>
         <source>at</source>
         <translation>le</translation>
-    </message>
-    <message>
-        <source>attach files</source>
-        <translation>joindre les fichiers</translation>
-    </message>
-    <message>
-        <source>attachments embedded</source>
-        <translation>pièces jointes incorporées</translation>
-    </message>
-    <message>
-        <source>attachments erased</source>
-        <translation>pièces jointes effacées</translation>
-    </message>
-    <message>
-        <source>attachments left out</source>
-        <translation>pièces jointes omises</translation>
     </message>
     <message>
         <source>author</source>
         <translation>auteur</translation>
     </message>
     <message>
-        <source>authorised by</source>
-        <translation>autorisé par</translation>
-    </message>
-    <message>
-        <source>automatic merge</source>
-        <translation>fusion automatique</translation>
-    </message>
-    <message>
-        <source>BIMI logos</source>
-        <translation>logos BIMI</translation>
-    </message>
-    <message>
-        <source>attachment files</source>
-        <translation>fichiers de pièces jointes</translation>
-    </message>
-    <message>
-        <source>message bodies</source>
-        <translation>corps des messages</translation>
-    </message>
-    <message>
-        <source>body files</source>
-        <translation>fichiers de corps</translation>
-    </message>
-    <message>
         <source>bytes</source>
         <translation>octets</translation>
     </message>
     <message>
-        <source>bytes read</source>
-        <translation>octets lus</translation>
-    </message>
-    <message>
-        <source>bytes stored</source>
-        <translation>octets stockés</translation>
-    </message>
-    <message>
-        <source>stored partly listed</source>
-        <translation>enregistrés en partie listés</translation>
-    </message>
-    <message>
-        <source>not mail</source>
-        <translation>pas des messages</translation>
-    </message>
-    <message>
         <source>cancelled</source>
         <translation>annulé</translation>
-    </message>
-    <message>
-        <source>carried over from</source>
-        <translation>repris de</translation>
     </message>
     <message>
         <source>chain</source>
@@ -6466,32 +6382,12 @@ En savoir plus sur l’application : </translation>
         <translation>couleur</translation>
     </message>
     <message>
-        <source>completed after an interruption</source>
-        <translation>terminé après une interruption</translation>
-    </message>
-    <message>
-        <source>completed by</source>
-        <translation>terminé par</translation>
-    </message>
-    <message>
         <source>compression</source>
         <translation>compression</translation>
     </message>
     <message>
         <source>control</source>
         <translation>contrôle</translation>
-    </message>
-    <message>
-        <source>created</source>
-        <translation>créé</translation>
-    </message>
-    <message>
-        <source>merge after a crisis</source>
-        <translation>fusion après incident</translation>
-    </message>
-    <message>
-        <source>crypto-shredding</source>
-        <translation>effacement cryptographique</translation>
     </message>
     <message>
         <source>deep</source>
@@ -6510,32 +6406,12 @@ En savoir plus sur l’application : </translation>
         <translation>détail</translation>
     </message>
     <message>
-        <source>dictionaries damaged</source>
-        <translation>dictionnaires endommagés</translation>
-    </message>
-    <message>
-        <source>dictionaries repaired</source>
-        <translation>dictionnaires réparés</translation>
-    </message>
-    <message>
         <source>dictionary</source>
         <translation>dictionnaire</translation>
     </message>
     <message>
-        <source>digest list</source>
-        <translation>liste des empreintes</translation>
-    </message>
-    <message>
-        <source>SHA-256 of the digest list</source>
-        <translation>SHA-256 de la liste des empreintes</translation>
-    </message>
-    <message>
         <source>disposal</source>
         <translation>élimination</translation>
-    </message>
-    <message>
-        <source>stored form</source>
-        <translation>forme enregistrée</translation>
     </message>
     <message>
         <source>entries</source>
@@ -6552,22 +6428,6 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>evidence</source>
         <translation>preuves</translation>
-    </message>
-    <message>
-        <source>failed checks</source>
-        <translation>contrôles échoués</translation>
-    </message>
-    <message>
-        <source>linked content fetched</source>
-        <translation>contenus liés récupérés</translation>
-    </message>
-    <message>
-        <source>linked pictures fetched</source>
-        <translation>images liées récupérées</translation>
-    </message>
-    <message>
-        <source>linked pictures not fetched</source>
-        <translation>images liées non récupérées</translation>
     </message>
     <message>
         <source>yes</source>
@@ -6618,92 +6478,16 @@ En savoir plus sur l’application : </translation>
         <translation>fichier</translation>
     </message>
     <message>
-        <source>financial year ends in month</source>
-        <translation>fin de l’exercice (mois)</translation>
-    </message>
-    <message>
-        <source>mailbox number</source>
-        <translation>numéro de boîte</translation>
-    </message>
-    <message>
-        <source>mailboxes combined</source>
-        <translation>boîtes regroupées</translation>
-    </message>
-    <message>
-        <source>mailboxes moved</source>
-        <translation>boîtes déplacées</translation>
-    </message>
-    <message>
         <source>format</source>
         <translation>format</translation>
-    </message>
-    <message>
-        <source>format version</source>
-        <translation>version du format</translation>
     </message>
     <message>
         <source>from</source>
         <translation>de</translation>
     </message>
     <message>
-        <source>from archive</source>
-        <translation>depuis l’archive</translation>
-    </message>
-    <message>
-        <source>compression before</source>
-        <translation>compression avant</translation>
-    </message>
-    <message>
-        <source>financial year end before</source>
-        <translation>fin de l’exercice avant</translation>
-    </message>
-    <message>
-        <source>journal head before</source>
-        <translation>fin du journal avant</translation>
-    </message>
-    <message>
-        <source>sender name</source>
-        <translation>nom de l’expéditeur</translation>
-    </message>
-    <message>
-        <source>regimes before</source>
-        <translation>régimes avant</translation>
-    </message>
-    <message>
-        <source>years before</source>
-        <translation>années avant</translation>
-    </message>
-    <message>
-        <source>Gravatar pictures</source>
-        <translation>images Gravatar</translation>
-    </message>
-    <message>
-        <source>digest size</source>
-        <translation>taille de l’empreinte</translation>
-    </message>
-    <message>
-        <source>journal head</source>
-        <translation>fin du journal</translation>
-    </message>
-    <message>
-        <source>held back</source>
-        <translation>retenus</translation>
-    </message>
-    <message>
-        <source>held messages</source>
-        <translation>messages conservés</translation>
-    </message>
-    <message>
         <source>hits</source>
         <translation>résultats</translation>
-    </message>
-    <message>
-        <source>legal hold</source>
-        <translation>conservation légale</translation>
-    </message>
-    <message>
-        <source>legal holds</source>
-        <translation>conservations légales</translation>
     </message>
     <message>
         <source>server</source>
@@ -6714,28 +6498,12 @@ En savoir plus sur l’application : </translation>
         <translation>identifiant</translation>
     </message>
     <message>
-        <source>identifiers</source>
-        <translation>identifiants</translation>
-    </message>
-    <message>
-        <source>index files</source>
-        <translation>fichiers d’index</translation>
-    </message>
-    <message>
-        <source>intent entry</source>
-        <translation>entrée d’intention</translation>
-    </message>
-    <message>
         <source>into</source>
         <translation>dans</translation>
     </message>
     <message>
         <source>item</source>
         <translation>élément</translation>
-    </message>
-    <message>
-        <source>journal entries</source>
-        <translation>entrées du journal</translation>
     </message>
     <message>
         <source>kept</source>
@@ -6750,14 +6518,6 @@ En savoir plus sur l’application : </translation>
         <translation>langue</translation>
     </message>
     <message>
-        <source>last control</source>
-        <translation>dernier contrôle</translation>
-    </message>
-    <message>
-        <source>last control by</source>
-        <translation>dernier contrôle par</translation>
-    </message>
-    <message>
         <source>limit</source>
         <translation>limite</translation>
     </message>
@@ -6768,26 +6528,6 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>matches</source>
         <translation>correspondances</translation>
-    </message>
-    <message>
-        <source>mailbox entries</source>
-        <translation>appartenances</translation>
-    </message>
-    <message>
-        <source>mailbox entries replaced</source>
-        <translation>appartenances remplacées</translation>
-    </message>
-    <message>
-        <source>message numbers</source>
-        <translation>numéros des messages</translation>
-    </message>
-    <message>
-        <source>messages now</source>
-        <translation>messages actuels</translation>
-    </message>
-    <message>
-        <source>messages kept</source>
-        <translation>messages conservés</translation>
     </message>
     <message>
         <source>method</source>
@@ -6806,44 +6546,12 @@ En savoir plus sur l’application : </translation>
         <translation>déplacés</translation>
     </message>
     <message>
-        <source>moved to</source>
-        <translation>déplacé vers</translation>
-    </message>
-    <message>
         <source>notes</source>
         <translation>notes</translation>
     </message>
     <message>
-        <source>open links</source>
-        <translation>ouvrir les liens</translation>
-    </message>
-    <message>
-        <source>original source</source>
-        <translation>source d’origine</translation>
-    </message>
-    <message>
         <source>outstanding</source>
         <translation>en suspens</translation>
-    </message>
-    <message>
-        <source>requirements outstanding</source>
-        <translation>exigences en suspens</translation>
-    </message>
-    <message>
-        <source>pack files</source>
-        <translation>fichiers de paquets</translation>
-    </message>
-    <message>
-        <source>pack files done</source>
-        <translation>fichiers de paquets traités</translation>
-    </message>
-    <message>
-        <source>set plainly</source>
-        <translation>mis en page simplement</translation>
-    </message>
-    <message>
-        <source>past retention</source>
-        <translation>conservation échue</translation>
     </message>
     <message>
         <source>path</source>
@@ -6858,48 +6566,20 @@ En savoir plus sur l’application : </translation>
         <translation>procédure</translation>
     </message>
     <message>
-        <source>recovered to</source>
-        <translation>récupéré jusqu’à</translation>
-    </message>
-    <message>
-        <source>recovered without index line</source>
-        <translation>récupérés sans ligne d’index</translation>
-    </message>
-    <message>
         <source>regimes</source>
         <translation>régimes</translation>
-    </message>
-    <message>
-        <source>re-import list</source>
-        <translation>liste de réimportation</translation>
     </message>
     <message>
         <source>reindexed</source>
         <translation>réindexés</translation>
     </message>
     <message>
-        <source>remote content</source>
-        <translation>contenu distant</translation>
-    </message>
-    <message>
-        <source>leftovers removed</source>
-        <translation>restes supprimés</translation>
-    </message>
-    <message>
         <source>repair</source>
         <translation>réparation</translation>
     </message>
     <message>
-        <source>requested by</source>
-        <translation>demandé par</translation>
-    </message>
-    <message>
         <source>result</source>
         <translation>résultat</translation>
-    </message>
-    <message>
-        <source>years kept</source>
-        <translation>années de conservation</translation>
     </message>
     <message>
         <source>returned</source>
@@ -6922,60 +6602,20 @@ En savoir plus sur l’application : </translation>
         <translation>planification</translation>
     </message>
     <message>
-        <source>second copy</source>
-        <translation>seconde copie</translation>
-    </message>
-    <message>
         <source>settings</source>
         <translation>réglages</translation>
-    </message>
-    <message>
-        <source>signed by</source>
-        <translation>signé par</translation>
     </message>
     <message>
         <source>skipped</source>
         <translation>ignorés</translation>
     </message>
     <message>
-        <source>skipped, already erased</source>
-        <translation>ignorés, déjà effacés</translation>
-    </message>
-    <message>
-        <source>skipped, on legal hold</source>
-        <translation>ignorés, sous conservation légale</translation>
-    </message>
-    <message>
-        <source>smart folders</source>
-        <translation>dossiers intelligents</translation>
-    </message>
-    <message>
-        <source>source journal head</source>
-        <translation>fin du journal source</translation>
-    </message>
-    <message>
-        <source>messages in the source</source>
-        <translation>messages de la source</translation>
-    </message>
-    <message>
-        <source>source name</source>
-        <translation>nom de la source</translation>
-    </message>
-    <message>
         <source>statement</source>
         <translation>déclaration</translation>
     </message>
     <message>
-        <source>still present</source>
-        <translation>encore présent</translation>
-    </message>
-    <message>
         <source>subject</source>
         <translation>objet</translation>
-    </message>
-    <message>
-        <source>incomplete rows removed</source>
-        <translation>lignes incomplètes supprimées</translation>
     </message>
     <message>
         <source>tag</source>
@@ -6990,56 +6630,12 @@ En savoir plus sur l’application : </translation>
         <translation>équipe</translation>
     </message>
     <message>
-        <source>time-stamp authority</source>
-        <translation>autorité d’horodatage</translation>
-    </message>
-    <message>
         <source>title</source>
         <translation>titre</translation>
     </message>
     <message>
         <source>to</source>
         <translation>vers</translation>
-    </message>
-    <message>
-        <source>to archive</source>
-        <translation>vers l’archive</translation>
-    </message>
-    <message>
-        <source>compression after</source>
-        <translation>compression après</translation>
-    </message>
-    <message>
-        <source>financial year end after</source>
-        <translation>fin de l’exercice après</translation>
-    </message>
-    <message>
-        <source>regimes after</source>
-        <translation>régimes après</translation>
-    </message>
-    <message>
-        <source>years after</source>
-        <translation>années après</translation>
-    </message>
-    <message>
-        <source>cut short</source>
-        <translation>tronqué</translation>
-    </message>
-    <message>
-        <source>server UID</source>
-        <translation>UID du serveur</translation>
-    </message>
-    <message>
-        <source>server UIDs</source>
-        <translation>UID du serveur</translation>
-    </message>
-    <message>
-        <source>unreadable lines</source>
-        <translation>lignes illisibles</translation>
-    </message>
-    <message>
-        <source>user name</source>
-        <translation>nom d’utilisateur</translation>
     </message>
     <message>
         <source>viewer</source>
@@ -7052,14 +6648,6 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>why</source>
         <translation>motif</translation>
-    </message>
-    <message>
-        <source>within retention</source>
-        <translation>pendant la conservation</translation>
-    </message>
-    <message>
-        <source>write-once storage</source>
-        <translation>stockage WORM</translation>
     </message>
     <message>
         <source>written</source>
@@ -7586,18 +7174,6 @@ Et avant cela : %2$@</translation>
         <translation>L’adresse doit être celle du compte qui s’est connecté auprès du fournisseur.</translation>
     </message>
     <message>
-        <source>larger than %@ MB</source>
-        <translation>plus de %@ Mo</translation>
-    </message>
-    <message>
-        <source>the server answered with status %@</source>
-        <translation>le serveur a répondu avec le statut %@</translation>
-    </message>
-    <message>
-        <source>more than %@ linked pictures in the message</source>
-        <translation>plus de %@ images liées dans le message</translation>
-    </message>
-    <message>
         <source>no reply in time</source>
         <translation>pas de réponse à temps</translation>
     </message>
@@ -7616,30 +7192,6 @@ Et avant cela : %2$@</translation>
     <message>
         <source>the HTTP client could not be started</source>
         <translation>le client HTTP n’a pas pu être démarré</translation>
-    </message>
-    <message>
-        <source>it was redirected too often</source>
-        <translation>il a été redirigé trop souvent</translation>
-    </message>
-    <message>
-        <source>it was redirected to an address that is not http or https</source>
-        <translation>il a été redirigé vers une adresse qui n’est ni http ni https</translation>
-    </message>
-    <message>
-        <source>the server&apos;s name could not be found</source>
-        <translation>le nom du serveur est introuvable</translation>
-    </message>
-    <message>
-        <source>the server&apos;s certificate was not accepted</source>
-        <translation>le certificat du serveur n’a pas été accepté</translation>
-    </message>
-    <message>
-        <source>the server could not be reached</source>
-        <translation>le serveur est injoignable</translation>
-    </message>
-    <message>
-        <source>the picture could not be fetched</source>
-        <translation>l’image n’a pas pu être récupérée</translation>
     </message>
     <message>
         <source>Port 993 expects TLS, but TLS is switched off here.</source>
@@ -7995,6 +7547,17 @@ Et avant cela : %2$@</translation>
     <message>
         <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
         <translation>%1$@ ne peut pas être lu comme magasin de clés (%2$@), et aucune clé n’y a été trouvée. Rien n’a été fusionné ; choisissez la copie de keys/content-keys.sqlite dans une sauvegarde de cette archive.</translation>
+    </message>
+    <message>
+        <source>Saved %@ messages to %@</source>
+        <translation>%1$@ messages enregistrés dans %2$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %@ messages, %@ failed</source>
+        <translation>
+            <numerusform>%1$@ message enregistré, échecs : %2$@</numerusform>
+            <numerusform>%1$@ messages enregistrés, échecs : %2$@</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

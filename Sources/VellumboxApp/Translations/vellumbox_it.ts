@@ -1318,18 +1318,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Ultima esecuzione %1 — non riuscita</translation>
     </message>
     <message>
-        <source>Saved the message as .eml to %@</source>
-        <translation>Messaggio salvato come .eml in %@</translation>
-    </message>
-    <message>
-        <source>Saved %@ messages as .eml to %@</source>
-        <translation>%1$@ messaggi salvati come .eml in %2$@</translation>
-    </message>
-    <message>
-        <source>Saved %@ messages as .eml to %@; %@ could not be saved</source>
-        <translation>%1$@ messaggi salvati come .eml in %2$@; %3$@ non è stato possibile salvarli</translation>
-    </message>
-    <message>
         <source>grey</source>
         <translation>grigio</translation>
     </message>
@@ -6358,92 +6346,20 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>adottati</translation>
     </message>
     <message>
-        <source>applies to</source>
-        <translation>si applica a</translation>
-    </message>
-    <message>
-        <source>approved by</source>
-        <translation>approvato da</translation>
-    </message>
-    <message>
-        <source>approved</source>
-        <translation>approvati</translation>
-    </message>
-    <message>
         <source>at</source>
         <translation>il</translation>
-    </message>
-    <message>
-        <source>attach files</source>
-        <translation>allegare i file</translation>
-    </message>
-    <message>
-        <source>attachments embedded</source>
-        <translation>allegati incorporati</translation>
-    </message>
-    <message>
-        <source>attachments erased</source>
-        <translation>allegati cancellati</translation>
-    </message>
-    <message>
-        <source>attachments left out</source>
-        <translation>allegati tralasciati</translation>
     </message>
     <message>
         <source>author</source>
         <translation>autore</translation>
     </message>
     <message>
-        <source>authorised by</source>
-        <translation>autorizzato da</translation>
-    </message>
-    <message>
-        <source>automatic merge</source>
-        <translation>unione automatica</translation>
-    </message>
-    <message>
-        <source>BIMI logos</source>
-        <translation>loghi BIMI</translation>
-    </message>
-    <message>
-        <source>attachment files</source>
-        <translation>file degli allegati</translation>
-    </message>
-    <message>
-        <source>message bodies</source>
-        <translation>corpi dei messaggi</translation>
-    </message>
-    <message>
-        <source>body files</source>
-        <translation>file dei corpi</translation>
-    </message>
-    <message>
         <source>bytes</source>
         <translation>byte</translation>
     </message>
     <message>
-        <source>bytes read</source>
-        <translation>byte letti</translation>
-    </message>
-    <message>
-        <source>bytes stored</source>
-        <translation>byte archiviati</translation>
-    </message>
-    <message>
-        <source>stored partly listed</source>
-        <translation>salvati in parte elencati</translation>
-    </message>
-    <message>
-        <source>not mail</source>
-        <translation>non e-mail</translation>
-    </message>
-    <message>
         <source>cancelled</source>
         <translation>annullato</translation>
-    </message>
-    <message>
-        <source>carried over from</source>
-        <translation>ripreso da</translation>
     </message>
     <message>
         <source>chain</source>
@@ -6466,32 +6382,12 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>colore</translation>
     </message>
     <message>
-        <source>completed after an interruption</source>
-        <translation>completato dopo un’interruzione</translation>
-    </message>
-    <message>
-        <source>completed by</source>
-        <translation>completato da</translation>
-    </message>
-    <message>
         <source>compression</source>
         <translation>compressione</translation>
     </message>
     <message>
         <source>control</source>
         <translation>controllo</translation>
-    </message>
-    <message>
-        <source>created</source>
-        <translation>creato</translation>
-    </message>
-    <message>
-        <source>merge after a crisis</source>
-        <translation>unione dopo un guasto</translation>
-    </message>
-    <message>
-        <source>crypto-shredding</source>
-        <translation>distruzione crittografica</translation>
     </message>
     <message>
         <source>deep</source>
@@ -6510,32 +6406,12 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>dettaglio</translation>
     </message>
     <message>
-        <source>dictionaries damaged</source>
-        <translation>dizionari danneggiati</translation>
-    </message>
-    <message>
-        <source>dictionaries repaired</source>
-        <translation>dizionari riparati</translation>
-    </message>
-    <message>
         <source>dictionary</source>
         <translation>dizionario</translation>
     </message>
     <message>
-        <source>digest list</source>
-        <translation>elenco delle impronte</translation>
-    </message>
-    <message>
-        <source>SHA-256 of the digest list</source>
-        <translation>SHA-256 dell&apos;elenco delle impronte</translation>
-    </message>
-    <message>
         <source>disposal</source>
         <translation>eliminazione</translation>
-    </message>
-    <message>
-        <source>stored form</source>
-        <translation>forma memorizzata</translation>
     </message>
     <message>
         <source>entries</source>
@@ -6552,22 +6428,6 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>evidence</source>
         <translation>prove</translation>
-    </message>
-    <message>
-        <source>failed checks</source>
-        <translation>controlli non superati</translation>
-    </message>
-    <message>
-        <source>linked content fetched</source>
-        <translation>contenuti collegati scaricati</translation>
-    </message>
-    <message>
-        <source>linked pictures fetched</source>
-        <translation>immagini collegate recuperate</translation>
-    </message>
-    <message>
-        <source>linked pictures not fetched</source>
-        <translation>immagini collegate non recuperate</translation>
     </message>
     <message>
         <source>yes</source>
@@ -6618,92 +6478,16 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>file</translation>
     </message>
     <message>
-        <source>financial year ends in month</source>
-        <translation>fine dell’esercizio (mese)</translation>
-    </message>
-    <message>
-        <source>mailbox number</source>
-        <translation>numero della casella</translation>
-    </message>
-    <message>
-        <source>mailboxes combined</source>
-        <translation>caselle unite</translation>
-    </message>
-    <message>
-        <source>mailboxes moved</source>
-        <translation>caselle spostate</translation>
-    </message>
-    <message>
         <source>format</source>
         <translation>formato</translation>
-    </message>
-    <message>
-        <source>format version</source>
-        <translation>versione del formato</translation>
     </message>
     <message>
         <source>from</source>
         <translation>da</translation>
     </message>
     <message>
-        <source>from archive</source>
-        <translation>dall’archivio</translation>
-    </message>
-    <message>
-        <source>compression before</source>
-        <translation>compressione prima</translation>
-    </message>
-    <message>
-        <source>financial year end before</source>
-        <translation>fine dell’esercizio prima</translation>
-    </message>
-    <message>
-        <source>journal head before</source>
-        <translation>fine del registro prima</translation>
-    </message>
-    <message>
-        <source>sender name</source>
-        <translation>nome del mittente</translation>
-    </message>
-    <message>
-        <source>regimes before</source>
-        <translation>normative prima</translation>
-    </message>
-    <message>
-        <source>years before</source>
-        <translation>anni prima</translation>
-    </message>
-    <message>
-        <source>Gravatar pictures</source>
-        <translation>immagini Gravatar</translation>
-    </message>
-    <message>
-        <source>digest size</source>
-        <translation>dimensione dell’impronta</translation>
-    </message>
-    <message>
-        <source>journal head</source>
-        <translation>fine del registro</translation>
-    </message>
-    <message>
-        <source>held back</source>
-        <translation>trattenuti</translation>
-    </message>
-    <message>
-        <source>held messages</source>
-        <translation>messaggi vincolati</translation>
-    </message>
-    <message>
         <source>hits</source>
         <translation>risultati</translation>
-    </message>
-    <message>
-        <source>legal hold</source>
-        <translation>vincolo legale</translation>
-    </message>
-    <message>
-        <source>legal holds</source>
-        <translation>vincoli legali</translation>
     </message>
     <message>
         <source>server</source>
@@ -6714,28 +6498,12 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>identificativo</translation>
     </message>
     <message>
-        <source>identifiers</source>
-        <translation>identificativi</translation>
-    </message>
-    <message>
-        <source>index files</source>
-        <translation>file dell’indice</translation>
-    </message>
-    <message>
-        <source>intent entry</source>
-        <translation>voce di intenzione</translation>
-    </message>
-    <message>
         <source>into</source>
         <translation>in</translation>
     </message>
     <message>
         <source>item</source>
         <translation>elemento</translation>
-    </message>
-    <message>
-        <source>journal entries</source>
-        <translation>voci del registro</translation>
     </message>
     <message>
         <source>kept</source>
@@ -6750,14 +6518,6 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>lingua</translation>
     </message>
     <message>
-        <source>last control</source>
-        <translation>ultimo controllo</translation>
-    </message>
-    <message>
-        <source>last control by</source>
-        <translation>ultimo controllo di</translation>
-    </message>
-    <message>
         <source>limit</source>
         <translation>limite</translation>
     </message>
@@ -6768,26 +6528,6 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>matches</source>
         <translation>corrispondenze</translation>
-    </message>
-    <message>
-        <source>mailbox entries</source>
-        <translation>appartenenze</translation>
-    </message>
-    <message>
-        <source>mailbox entries replaced</source>
-        <translation>appartenenze sostituite</translation>
-    </message>
-    <message>
-        <source>message numbers</source>
-        <translation>numeri dei messaggi</translation>
-    </message>
-    <message>
-        <source>messages now</source>
-        <translation>messaggi attuali</translation>
-    </message>
-    <message>
-        <source>messages kept</source>
-        <translation>messaggi conservati</translation>
     </message>
     <message>
         <source>method</source>
@@ -6806,44 +6546,12 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>spostati</translation>
     </message>
     <message>
-        <source>moved to</source>
-        <translation>spostato in</translation>
-    </message>
-    <message>
         <source>notes</source>
         <translation>note</translation>
     </message>
     <message>
-        <source>open links</source>
-        <translation>aprire i link</translation>
-    </message>
-    <message>
-        <source>original source</source>
-        <translation>fonte originale</translation>
-    </message>
-    <message>
         <source>outstanding</source>
         <translation>in sospeso</translation>
-    </message>
-    <message>
-        <source>requirements outstanding</source>
-        <translation>requisiti in sospeso</translation>
-    </message>
-    <message>
-        <source>pack files</source>
-        <translation>file di pacchetto</translation>
-    </message>
-    <message>
-        <source>pack files done</source>
-        <translation>file di pacchetto completati</translation>
-    </message>
-    <message>
-        <source>set plainly</source>
-        <translation>impaginati in modo semplice</translation>
-    </message>
-    <message>
-        <source>past retention</source>
-        <translation>conservazione scaduta</translation>
     </message>
     <message>
         <source>path</source>
@@ -6858,48 +6566,20 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>procedura</translation>
     </message>
     <message>
-        <source>recovered to</source>
-        <translation>recuperato fino a</translation>
-    </message>
-    <message>
-        <source>recovered without index line</source>
-        <translation>recuperati senza riga d’indice</translation>
-    </message>
-    <message>
         <source>regimes</source>
         <translation>normative</translation>
-    </message>
-    <message>
-        <source>re-import list</source>
-        <translation>elenco per la reimportazione</translation>
     </message>
     <message>
         <source>reindexed</source>
         <translation>reindicizzati</translation>
     </message>
     <message>
-        <source>remote content</source>
-        <translation>contenuti remoti</translation>
-    </message>
-    <message>
-        <source>leftovers removed</source>
-        <translation>residui rimossi</translation>
-    </message>
-    <message>
         <source>repair</source>
         <translation>riparazione</translation>
     </message>
     <message>
-        <source>requested by</source>
-        <translation>richiesto da</translation>
-    </message>
-    <message>
         <source>result</source>
         <translation>risultato</translation>
-    </message>
-    <message>
-        <source>years kept</source>
-        <translation>anni di conservazione</translation>
     </message>
     <message>
         <source>returned</source>
@@ -6922,60 +6602,20 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>pianificazione</translation>
     </message>
     <message>
-        <source>second copy</source>
-        <translation>seconda copia</translation>
-    </message>
-    <message>
         <source>settings</source>
         <translation>impostazioni</translation>
-    </message>
-    <message>
-        <source>signed by</source>
-        <translation>firmato da</translation>
     </message>
     <message>
         <source>skipped</source>
         <translation>saltati</translation>
     </message>
     <message>
-        <source>skipped, already erased</source>
-        <translation>saltati, già cancellati</translation>
-    </message>
-    <message>
-        <source>skipped, on legal hold</source>
-        <translation>saltati, sotto vincolo legale</translation>
-    </message>
-    <message>
-        <source>smart folders</source>
-        <translation>cartelle smart</translation>
-    </message>
-    <message>
-        <source>source journal head</source>
-        <translation>fine del registro di origine</translation>
-    </message>
-    <message>
-        <source>messages in the source</source>
-        <translation>messaggi della fonte</translation>
-    </message>
-    <message>
-        <source>source name</source>
-        <translation>nome della fonte</translation>
-    </message>
-    <message>
         <source>statement</source>
         <translation>dichiarazione</translation>
     </message>
     <message>
-        <source>still present</source>
-        <translation>ancora presente</translation>
-    </message>
-    <message>
         <source>subject</source>
         <translation>oggetto</translation>
-    </message>
-    <message>
-        <source>incomplete rows removed</source>
-        <translation>righe incomplete rimosse</translation>
     </message>
     <message>
         <source>tag</source>
@@ -6990,56 +6630,12 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>team</translation>
     </message>
     <message>
-        <source>time-stamp authority</source>
-        <translation>autorità di marcatura temporale</translation>
-    </message>
-    <message>
         <source>title</source>
         <translation>titolo</translation>
     </message>
     <message>
         <source>to</source>
         <translation>a</translation>
-    </message>
-    <message>
-        <source>to archive</source>
-        <translation>nell’archivio</translation>
-    </message>
-    <message>
-        <source>compression after</source>
-        <translation>compressione dopo</translation>
-    </message>
-    <message>
-        <source>financial year end after</source>
-        <translation>fine dell’esercizio dopo</translation>
-    </message>
-    <message>
-        <source>regimes after</source>
-        <translation>normative dopo</translation>
-    </message>
-    <message>
-        <source>years after</source>
-        <translation>anni dopo</translation>
-    </message>
-    <message>
-        <source>cut short</source>
-        <translation>troncato</translation>
-    </message>
-    <message>
-        <source>server UID</source>
-        <translation>UID del server</translation>
-    </message>
-    <message>
-        <source>server UIDs</source>
-        <translation>UID del server</translation>
-    </message>
-    <message>
-        <source>unreadable lines</source>
-        <translation>righe illeggibili</translation>
-    </message>
-    <message>
-        <source>user name</source>
-        <translation>nome utente</translation>
     </message>
     <message>
         <source>viewer</source>
@@ -7052,14 +6648,6 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>why</source>
         <translation>motivo</translation>
-    </message>
-    <message>
-        <source>within retention</source>
-        <translation>entro la conservazione</translation>
-    </message>
-    <message>
-        <source>write-once storage</source>
-        <translation>archiviazione WORM</translation>
     </message>
     <message>
         <source>written</source>
@@ -7586,18 +7174,6 @@ E prima ancora: %2$@</translation>
         <translation>L’indirizzo deve essere quello dell’account che ha effettuato l’accesso con il provider.</translation>
     </message>
     <message>
-        <source>larger than %@ MB</source>
-        <translation>più grande di %@ MB</translation>
-    </message>
-    <message>
-        <source>the server answered with status %@</source>
-        <translation>il server ha risposto con lo stato %@</translation>
-    </message>
-    <message>
-        <source>more than %@ linked pictures in the message</source>
-        <translation>più di %@ immagini collegate nel messaggio</translation>
-    </message>
-    <message>
         <source>no reply in time</source>
         <translation>nessuna risposta in tempo</translation>
     </message>
@@ -7616,30 +7192,6 @@ E prima ancora: %2$@</translation>
     <message>
         <source>the HTTP client could not be started</source>
         <translation>non è stato possibile avviare il client HTTP</translation>
-    </message>
-    <message>
-        <source>it was redirected too often</source>
-        <translation>è stata reindirizzata troppe volte</translation>
-    </message>
-    <message>
-        <source>it was redirected to an address that is not http or https</source>
-        <translation>è stata reindirizzata a un indirizzo che non è http né https</translation>
-    </message>
-    <message>
-        <source>the server&apos;s name could not be found</source>
-        <translation>il nome del server non è stato trovato</translation>
-    </message>
-    <message>
-        <source>the server&apos;s certificate was not accepted</source>
-        <translation>il certificato del server non è stato accettato</translation>
-    </message>
-    <message>
-        <source>the server could not be reached</source>
-        <translation>il server non è raggiungibile</translation>
-    </message>
-    <message>
-        <source>the picture could not be fetched</source>
-        <translation>non è stato possibile scaricare l’immagine</translation>
     </message>
     <message>
         <source>Port 993 expects TLS, but TLS is switched off here.</source>
@@ -7995,6 +7547,17 @@ E prima ancora: %2$@</translation>
     <message>
         <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
         <translation>%1$@ non può essere letto come archivio delle chiavi (%2$@) e non vi è stata trovata alcuna chiave. Non è stato unito nulla; scegli la copia di keys/content-keys.sqlite in un backup di questo archivio.</translation>
+    </message>
+    <message>
+        <source>Saved %@ messages to %@</source>
+        <translation>%1$@ messaggi salvati in %2$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %@ messages, %@ failed</source>
+        <translation>
+            <numerusform>%1$@ messaggio salvato, non riusciti: %2$@</numerusform>
+            <numerusform>%1$@ messaggi salvati, non riusciti: %2$@</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

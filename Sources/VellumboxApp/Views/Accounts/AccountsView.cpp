@@ -207,7 +207,7 @@ AccountsView::AccountsView(AccountsModel& model, const OrganisationModel& organi
       tr("No accounts yet"), tr("Vellumbox collects from mailboxes you add here. Nothing on the server changes."), empty_));
   auto* addFirst = new QPushButton(tr("Add Account…"), empty_);
   addFirst->setObjectName(QStringLiteral("addFirstAccount"));
-  addFirst->setDefault(true);
+  makeProminent(addFirst);
   emptyColumn->addWidget(addFirst, 0, Qt::AlignHCenter);
   listArea->addWidget(empty_, 0, 0, Qt::AlignCenter);
   outer->addLayout(listArea, 1);

@@ -528,13 +528,7 @@ void SyncSheet::buildAddressStep(QVBoxLayout* form) {
   if (!line.isEmpty()) {
     QLabel* recognised = caption(line, host);
     recognised->setObjectName(QStringLiteral("recognition"));
-    // Tertiary: fainter than the summary above it.
-    QPalette faint = recognised->palette();
-    QColor tertiary = faint.color(QPalette::WindowText);
-    tertiary.setAlphaF(0.3);
-    faint.setColor(QPalette::WindowText, tertiary);
-    recognised->setPalette(faint);
-    recognised->setForegroundRole(QPalette::WindowText);
+    makeTertiary(recognised);
     lines->addWidget(recognised);
   }
   recognition->addLayout(lines, 1);
@@ -586,7 +580,7 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
       auto* help = new QPushButton(tr("Open the Provider's Instructions\u2026"), host);
       connect(help, &QPushButton::clicked, this, [this] { openLink(SyncSheetState::outlookIMAPHelpLink()); });
       auto* setting = new QPushButton(tr("Open the Setting\u2026"), host);
-      setting->setDefault(false);
+      makeProminent(setting);
       connect(setting, &QPushButton::clicked, this, [this] { openLink(SyncSheetState::outlookIMAPSettingsLink()); });
       buttons->addWidget(help, 1);
       buttons->addWidget(setting, 1);
@@ -684,6 +678,7 @@ void SyncSheet::buildProviderSection(QVBoxLayout* form) {
     monospace.setStyleHint(QFont::Monospace);
     link->setFont(monospace);
     link->setForegroundRole(QPalette::PlaceholderText);
+    link->setTextInteractionFlags(Qt::TextSelectableByMouse);
     link->setFullText(qtext(consent.link));
     link->setToolTip(qtext(consent.link));
     panel->addWidget(link);

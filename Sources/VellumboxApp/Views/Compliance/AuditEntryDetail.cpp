@@ -61,13 +61,13 @@ AuditEntryDetail::AuditEntryDetail(const AuditEntry& entry, QWidget* parent) : Q
   sections->setSpacing(14);
   sections->addWidget(labelledValue(tr("Who"), qtext(entry.actor), false, body));
   if (entry.subject && !entry.subject->empty())
-    sections->addWidget(labelledValue(tr("Subject"), qtext(auditentrytext::shownSubject(entry)), true, body));
+    sections->addWidget(labelledValue(tr("Subject"), qtext(*entry.subject), true, body));
   if (!entry.details.empty()) {
     auto* recorded = new QVBoxLayout();
     recorded->setSpacing(6);
     recorded->addWidget(heading(tr("Recorded with the entry"), body));
     for (const auto& [key, value] : auditentrytext::ordered(entry.details))
-      recorded->addWidget(labelledValue(qtext(auditentrytext::keyLabel(key)), qtext(auditentrytext::shownValue(key, value)), true, body));
+      recorded->addWidget(labelledValue(qtext(key), qtext(auditentrytext::readable(value)), true, body));
     sections->addLayout(recorded);
   }
   auto* chain = new QVBoxLayout();

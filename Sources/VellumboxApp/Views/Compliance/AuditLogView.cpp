@@ -184,7 +184,9 @@ void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(font);
     painter->setPen(colour);
     for (const QString& piece : brokenLines(shown, font, text.width(), lines)) {
-      painter->drawText(QRect(text.left(), text.top(), text.width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, piece);
+      // Unclipped: an underscore of a stored key lies below the line's box in small fonts.
+      painter->drawText(QRect(text.left(), text.top(), text.width(), spacing),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, piece);
       text.setTop(text.top() + spacing);
     }
     text.setTop(text.top() + 2);
@@ -205,7 +207,7 @@ void AuditRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   text.setTop(text.top() + labelMetrics.lineSpacing() + 2);
   line(fonts.small, secondary,
        AuditLogView::tr("%1 · %2").arg(qtext(Format::fullDate(entry.timestamp)), qtext(entry.actor)), 1);
-  if (entry.subject && !entry.subject->empty()) line(fonts.mono, secondary, qtext(auditentrytext::shownSubject(entry)), 1);
+  if (entry.subject && !entry.subject->empty()) line(fonts.mono, secondary, qtext(*entry.subject), 1);
   if (!entry.details.empty()) line(fonts.small, tertiary, qtext(auditentrytext::summary(entry.details)), 2);
   painter->restore();
 }
@@ -240,6 +242,7 @@ AuditLogView::AuditLogView(ComplianceModel& model, QWidget* parent)
   header->addStretch(1);
   count_ = styledLabel(QString(), TextStyle::caption, true, this);
   count_->setObjectName(QStringLiteral("count"));
+  count_->setFont(withMonospacedDigits(count_->font()));
   header->addWidget(count_);
   column->addLayout(header);
   column->addWidget(divider(this));

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Views/Common/SizedFont.h"
@@ -83,6 +84,15 @@ void colourText(QWidget* widget, const QColor& colour) {
   for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
     palette.setColor(role, colour);
   widget->setPalette(palette);
+}
+
+void markDestructive(QPushButton* button) {
+  button->setProperty("destructive", true);
+  QPalette palette = button->palette();
+  // A disabled button keeps the style's grey: red would say it can be pressed.
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::ButtonText, statuscolour::red);
+  button->setPalette(palette);
 }
 
 QString textTone(const QWidget* widget, double alpha) {

@@ -9,6 +9,7 @@
 #include "VellumboxApp/Support/ComplianceTexts.h"
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace vb {
@@ -29,6 +30,9 @@ QLabel* symbolLabel(std::string_view symbol, const QColor& colour, int size, QWi
 // stands beside the text's first line however many lines the text wraps onto.
 QWidget* ledBySymbol(std::string_view symbol, QLabel* text, const QColor& colour, int size, QWidget* parent);
 void colourText(QWidget* widget, const QColor& colour);
+// A button whose action destroys something (erasing, disposing): its label in red while it
+// can be pressed, and marked "destructive" as the menus mark such items.
+void markDestructive(QPushButton* button);
 // The widget's text colour at `alpha`, written for a style sheet: the faint washes and
 // outlines that read alike in light and dark themes.
 QString textTone(const QWidget* widget, double alpha);

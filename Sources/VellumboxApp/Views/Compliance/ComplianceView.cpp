@@ -173,7 +173,6 @@ QWidget* ComplianceView::headline(QWidget* parent) {
     QLabel* text = styledLabel(qtext(shown.text), TextStyle::caption, false, capsule);
     text->setObjectName(QStringLiteral("regimeName"));
     line->addWidget(text);
-    capsule->setToolTip(qtext(label(regime, WindowContext::interfaceReportLanguage())));
     flow->addWidget(capsule);
   }
   column->addWidget(chips);

@@ -69,6 +69,7 @@ DisposalSheet::DisposalSheet(ComplianceModel& model, DisposalDraft& draft, QWidg
   cancel->setObjectName(QStringLiteral("cancel"));
   dispose_ = new QPushButton(tr("Dispose"), this);
   dispose_->setObjectName(QStringLiteral("dispose"));
+  markDestructive(dispose_);
   // Neither button answers Return: disposing takes a deliberate click.
   for (QPushButton* button : {cancel, dispose_}) {
     button->setAutoDefault(false);

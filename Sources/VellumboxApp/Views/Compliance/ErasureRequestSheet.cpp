@@ -105,6 +105,7 @@ ErasureRequestSheet::ErasureRequestSheet(ComplianceModel& model, QWidget* parent
   close->setAutoDefault(false);
   erase_ = new QPushButton(tr("Erase"), this);
   erase_->setObjectName(QStringLiteral("erase"));
+  markDestructive(erase_);
   erase_->setAutoDefault(false);
   buttons->addWidget(close);
   buttons->addWidget(erase_);

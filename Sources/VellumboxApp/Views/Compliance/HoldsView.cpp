@@ -139,7 +139,7 @@ QWidget* HoldsView::holdRow(const LegalHold& hold, QWidget* parent) {
   column->addWidget(reason);
   QLabel* covers = styledLabel(qtext(holdCriteriaSummary(hold.criteria)), TextStyle::caption2, true, row, true);
   covers->setObjectName(QStringLiteral("criteria"));
-  colourText(covers, tintColour(AuditTint::secondary, row));
+  makeTertiary(covers);
   column->addWidget(covers);
   return row;
 }

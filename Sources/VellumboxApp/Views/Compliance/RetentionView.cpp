@@ -260,7 +260,7 @@ QWidget* RetentionView::verdict(const RetentionOutcome& outcome, QWidget* parent
   lines->addWidget(detail);
   QLabel* checked = styledLabel(tr("Checked at %1").arg(qtext(Format::clockTime(outcome.reviewedAt))),
                                 TextStyle::caption2, true, banner);
-  colourText(checked, tintColour(AuditTint::secondary, banner));
+  makeTertiary(checked);
   lines->addWidget(checked);
   // The note fades in as it comes and out as it goes.
   const std::optional<QString>& note = model_.retentionReviewNote();

@@ -62,6 +62,15 @@ QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidge
   return label;
 }
 
+void makeTertiary(QLabel* label) {
+  QPalette faint = label->palette();
+  QColor tertiary = faint.color(QPalette::WindowText);
+  tertiary.setAlphaF(0.3);
+  faint.setColor(QPalette::WindowText, tertiary);
+  label->setPalette(faint);
+  label->setForegroundRole(QPalette::WindowText);
+}
+
 namespace {
 
 class AllLinesKeeper final : public QObject {

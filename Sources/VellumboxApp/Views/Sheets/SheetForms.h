@@ -30,6 +30,9 @@ void setControlSize(QWidget* control, ControlSize size);
 // A label in a style, in the secondary (dimmed) colour when asked; wrapping labels take
 // every line they need.
 QLabel* styledLabel(const QString& text, TextStyle style, bool secondary, QWidget* parent, bool wraps = false);
+// Draws the label in the tertiary colour: a step fainter than the secondary one, for a line
+// that says less than the line above it.
+void makeTertiary(QLabel* label);
 // Keeps every line of a wrapped label at whatever width it is given: a layout that places
 // it narrower than it measured it for (an alignment, a squeezed pane) would cut lines off.
 void keepAllLines(QLabel* label);

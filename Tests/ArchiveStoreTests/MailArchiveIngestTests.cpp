@@ -5,6 +5,8 @@
 
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Core/PreparedMessage.h"
+#include "ArchiveStore/Search/ArchiveSearch.h"
+#include "ArchiveStore/Search/SearchQueryParser.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
 #include "ArchiveStore/Storage/RecoveryIndex.h"
@@ -161,6 +163,53 @@ TEST(MailArchiveIngest, SameAttachmentInTwoMessagesIsOneBlob) {
   CancellationToken cancel;
   cancel.cancel();
   EXPECT_THROW(archive->rawMessageForDisplay(*row, 1 << 20, cancel), OperationCancelled);
+}
+
+// The blobs cut out of a message are listed first, then what stayed in the record. A file
+// inside an attached message that was cut out as a whole lies in that blob, not in the
+// record: it keeps its row, so that it is listed, counted, found by its name and opened.
+TEST(MailArchiveIngest, AttachmentRowsListTheCutBlobsFirstAndEveryFileInsideThem) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  const std::string inner = "inner file inside the forwarded message";
+  const std::string forwarded =
+      "From: a@example.org\r\nSubject: forwarded\r\nContent-Type: multipart/mixed; boundary=\"in\"\r\n\r\n--in\r\n"
+      "Content-Type: text/plain\r\n\r\n" + std::string(5000, 'f') + "\r\n--in\r\n"
+      "Content-Type: application/pdf; name=\"inner.pdf\"\r\nContent-Disposition: attachment; filename=\"inner.pdf\"\r\n"
+      "Content-Transfer-Encoding: base64\r\n\r\naW5uZXIgZmlsZSBpbnNpZGUgdGhlIGZvcndhcmRlZCBtZXNzYWdl\r\n--in--\r\n";
+  const std::string raw =
+      "From: b@example.org\r\nSubject: rows\r\nMessage-ID: <rows@example.org>\r\n"
+      "Content-Type: multipart/mixed; boundary=\"m\"\r\n\r\n--m\r\nContent-Type: text/plain\r\n\r\nSee below.\r\n--m\r\n"
+      "Content-Type: text/plain; name=\"small.txt\"\r\nContent-Disposition: attachment; filename=\"small.txt\"\r\n"
+      "Content-Transfer-Encoding: base64\r\n\r\n" + base64Body(100, 41) +
+      "--m\r\nContent-Type: message/rfc822\r\nContent-Disposition: attachment; filename=\"forwarded.eml\"\r\n\r\n" +
+      forwarded + "\r\n--m\r\nContent-Type: application/pdf; name=\"big.pdf\"\r\n"
+      "Content-Disposition: attachment; filename=\"big.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+      base64Body(5000, 42) + "--m--\r\n";
+  const IngestOutcome outcome = archive->ingest(source(raw), makeFolder(*archive));
+  ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+
+  const auto listed = [&] {
+    std::vector<std::string> names;
+    for (const AttachmentRow& row : archive->catalog().attachments(outcome.id))
+      names.push_back(row.filename.value_or("") + (row.blobHash ? " blob" : ""));
+    return names;
+  };
+  const std::vector<std::string> expected{"forwarded.eml blob", "big.pdf blob", "small.txt", "inner.pdf"};
+  EXPECT_EQ(listed(), expected);
+  EXPECT_EQ(archive->catalog().message(outcome.id)->attachmentCount, 4);
+  std::optional<std::string> journalled;
+  for (const AuditEntry& e : journalEntries(*archive))
+    if (e.action == AuditAction::messageIngested) journalled = e.details.at("attachments");
+  EXPECT_EQ(journalled, "4");
+  for (const std::string text : {"filename:inner.pdf", "(attachment:inner.pdf)"})
+    EXPECT_EQ(ArchiveSearch(*archive).search(SearchQueryParser::parse(text)).totalMatches, 1) << text;
+  for (const AttachmentRow& row : archive->catalog().attachments(outcome.id))
+    if (row.filename == "inner.pdf") EXPECT_EQ(archive->attachmentData(row), Bytes(inner));
+
+  // The rebuild lists them the same way.
+  archive->rebuildCatalog();
+  EXPECT_EQ(listed(), expected);
 }
 
 TEST(MailArchiveIngest, EmptyAndReadOnlyAreRefusedWithTheirTexts) {

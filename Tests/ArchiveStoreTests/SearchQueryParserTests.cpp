@@ -91,7 +91,7 @@ TEST(SearchQueryParser, KeywordLanguage) {
          q.hasAttachment = true;
          q.onLegalHold = true;
        })},
-      {"is:geloescht is:gel\xC3\xB6scht", with([](SearchQuery& q) { q.includeErased = true; })},
+      {"is:geloescht", with([](SearchQuery& q) { q.includeErased = true; })},
       {"has:hold in:INBOX class:Tax file:x.pdf anyone:eve", with([](SearchQuery& q) {
          q.onLegalHold = true;
          q.folder = "INBOX";
@@ -135,16 +135,25 @@ TEST(SearchQueryParser, ValuesThatAreNoValueAreRefusedInBothLanguages) {
     EXPECT_EQ(errorOf([&] { SearchQueryParser::parse(text); }), SearchError::Kind::unreadableValue) << text;
   EXPECT_TRUE(SearchQueryParser::parse("(x) newer:7 on:1.2.2024 larger:10b").filter);
   EXPECT_EQ(SearchQueryParser::parse("(x) year:999").filter->described(), "(Any text contains x and Date sent is after 0999)");
-  // The refusal names every word the key accepts.
-  for (const std::string text : {"is:deleted", "(x) is:deleted"}) {
+  // The refusal names every word the key accepts in its language: the German word with its
+  // umlaut only where the filter tree reads it.
+  struct Choices {
+    std::string text;
+    bool umlaut;
+  };
+  for (const Choices& c : {Choices{"is:deleted", false}, Choices{"is:gel\xC3\xB6scht", false},
+                           Choices{"(x) is:deleted", true}}) {
     try {
-      SearchQueryParser::parse(text);
-      ADD_FAILURE() << text << " was read";
+      SearchQueryParser::parse(c.text);
+      ADD_FAILURE() << c.text << " was read";
     } catch (const SearchError& e) {
-      for (const char* accepted : {"erased", "gel\xC3\xB6scht", "geloescht", "held"})
-        EXPECT_NE(std::string(e.what()).find(accepted), std::string::npos) << e.what();
+      const std::string what = e.what();
+      for (const char* accepted : {"erased", "geloescht", "held"})
+        EXPECT_NE(what.find(accepted), std::string::npos) << what;
+      EXPECT_EQ(what.find("gel\xC3\xB6scht,") != std::string::npos, c.umlaut) << what;
     }
   }
+  EXPECT_EQ(SearchQueryParser::parse("(is:gel\xC3\xB6scht)").filter->described(), "Erased is true");
 }
 
 TEST(SearchQueryParser, BooleanTextsGetAFilterAndNothingElse) {

@@ -261,29 +261,36 @@ MessageRows MessageRows::readStored(std::shared_ptr<const Bytes> raw, const std:
 }
 
 std::vector<MailArchive::StoredAttachment> MessageRows::attachmentRows(const std::vector<CutBlob>& cut) const {
-  std::map<Range, const CutBlob*> blobAt;
-  for (const CutBlob& blob : cut) blobAt.emplace(rangeOf(blob.range), &blob);
+  const auto row = [](const AttachmentRef& a, std::optional<std::int64_t> blobID) {
+    return MailArchive::StoredAttachment{blobID,
+                                         a.filename,
+                                         a.mimeType,
+                                         a.section,
+                                         static_cast<std::int64_t>(a.encodedSize),
+                                         static_cast<std::int64_t>(a.decodedSize),
+                                         a.contentHash,
+                                         a.isInline,
+                                         std::string(rawValue(a.transferEncoding))};
+  };
+  std::map<Range, const AttachmentRef*> listedAt;
+  for (const AttachmentRef& a : attachments) listedAt.emplace(rangeOf(a.encodedRange), &a);
   std::vector<MailArchive::StoredAttachment> rows;
-  rows.reserve(attachments.size());
-  std::set<const CutBlob*> pointedAt;
-  for (const AttachmentRef& a : attachments) {
-    std::optional<std::int64_t> blobID;
-    if (auto it = blobAt.find(rangeOf(a.encodedRange)); it != blobAt.end()) {
-      blobID = it->second->blobID;
-      pointedAt.insert(it->second);
+  rows.reserve(attachments.size() + cut.size());
+  std::set<const AttachmentRef*> cutOut;
+  for (const CutBlob& blob : cut) {
+    if (auto it = listedAt.find(rangeOf(blob.range)); it != listedAt.end()) {
+      rows.push_back(row(*it->second, blob.blobID));
+      cutOut.insert(it->second);
+      continue;
     }
-    rows.push_back({blobID, a.filename, a.mimeType, a.section, static_cast<std::int64_t>(a.encodedSize),
-                    static_cast<std::int64_t>(a.decodedSize), a.contentHash, a.isInline,
-                    std::string(rawValue(a.transferEncoding))});
+    // Only where the parts are no longer read as they were when the blob was cut out: the
+    // row says no more of it than the record does.
+    const auto length = static_cast<std::int64_t>(blob.range.size());
+    rows.push_back({blob.blobID, std::nullopt, "application/octet-stream", "", length, length, blob.hash, false,
+                    std::string(rawValue(TransferEncoding::unknown))});
   }
-  // Only where the parts are no longer read as they were when the blob was cut out: the
-  // row says no more of it than the record does.
-  for (const CutBlob& blob : cut)
-    if (!pointedAt.count(&blob)) {
-      const auto length = static_cast<std::int64_t>(blob.range.size());
-      rows.push_back({blob.blobID, std::nullopt, "application/octet-stream", "", length, length, blob.hash, false,
-                      std::string(rawValue(TransferEncoding::unknown))});
-    }
+  for (const AttachmentRef& a : attachments)
+    if (!cutOut.count(&a)) rows.push_back(row(a, std::nullopt));
   return rows;
 }
 

@@ -136,10 +136,12 @@ struct MessageRows {
   static std::string readAttachmentNames(const ParsedMessage& parsed, const std::vector<AttachmentRef>& attachments,
                                          WorkMeter& meter);
 
-  // The attachment rows: one for every listed attachment, in message order; an attachment
-  // whose encoded text is one of the cut blobs points at that blob. Every blob is counted
-  // by the rows that point at it, and an erasure lets go of a blob no row counts: a blob no
-  // listed attachment lies at still gets a row of its own, after the others.
+  // The attachment rows: first the cut blobs in their order, each the row of the attachment
+  // whose encoded text it is, then every other listed attachment in message order. Those
+  // include a file inside an attached message that was cut out as a whole: its row is how
+  // it is listed and found by name. Every blob is counted by the rows that point at it, and
+  // an erasure lets go of a blob no row counts: a blob no listed attachment lies at still
+  // gets a row of its own.
   std::vector<MailArchive::StoredAttachment> attachmentRows(const std::vector<CutBlob>& cut) const;
 
   // What the road that brings a message knows of it besides its bytes and its record.

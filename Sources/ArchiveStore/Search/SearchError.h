@@ -32,9 +32,11 @@ class SearchError : public TranslatableError {
   };
   // What a field:value word's value should have been.
   enum class Expected { date, size, year, days, choice };
-  // The values has: and is: accept, every spelling named.
+  // The values has: and is: accept, every spelling named. The one-line keyword language
+  // takes the German word for erased only in its ae/oe/ue spelling; the filter tree takes both.
   static constexpr std::string_view hasChoices = "attachment, anhang, hold";
   static constexpr std::string_view isChoices = "erased, gel\xC3\xB6scht, geloescht, held";
+  static constexpr std::string_view keywordIsChoices = "erased, geloescht, held";
 
   // "The search text is too long (%@ bytes; at most %@)."
   static SearchError textTooLong(std::size_t length);

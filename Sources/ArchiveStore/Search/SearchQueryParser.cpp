@@ -159,12 +159,12 @@ void apply(Key key, const std::string& value, std::string_view word, SearchQuery
     }
     case Key::is: {
       const std::string v = unicode::lowercased(value);
-      if (v == "erased" || v == "geloescht" || v == "gel\xC3\xB6scht")
+      if (v == "erased" || v == "geloescht")
         query.includeErased = true;
       else if (v == "held")
         query.onLegalHold = true;
       else
-        throw SearchError::unreadableValue(word, Expected::choice, SearchError::isChoices);
+        throw SearchError::unreadableValue(word, Expected::choice, SearchError::keywordIsChoices);
       break;
     }
   }

@@ -8008,5 +8008,9 @@ Und davor: %2$@</translation>
         <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
         <translation>%1$@ kann nicht als Schlüsselspeicher gelesen werden (%2$@), und es wurde kein Schlüssel darin gefunden. Es wurde nichts zusammengeführt; wählen Sie die Kopie von keys/content-keys.sqlite in einer Sicherung dieses Archivs.</translation>
     </message>
+    <message>
+        <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
+        <translation>Der Hauptschlüssel des Archivs fehlt (%@), aber seine Nachrichten sind damit verschlüsselt. Stellen Sie keys/master.key aus Ihrer Sicherung wieder her. Ohne diesen Schlüssel können die Nachrichtentexte nicht gelesen werden.</translation>
+    </message>
 </context>
 </TS>

@@ -8008,5 +8008,9 @@ Y antes: %2$@</translation>
         <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
         <translation>%1$@ no se puede leer como almacén de claves (%2$@) y no se ha encontrado ninguna clave en él. No se ha unido nada; elige la copia de keys/content-keys.sqlite en una copia de seguridad de este archivo.</translation>
     </message>
+    <message>
+        <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
+        <translation>Falta la clave maestra del archivo (%@), pero sus mensajes están cifrados con ella. Restaura keys/master.key desde tu copia de seguridad. Sin esa clave no se puede leer el cuerpo de los mensajes.</translation>
+    </message>
 </context>
 </TS>

@@ -8008,5 +8008,9 @@ Et avant cela : %2$@</translation>
         <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
         <translation>%1$@ ne peut pas être lu comme magasin de clés (%2$@), et aucune clé n’y a été trouvée. Rien n’a été fusionné ; choisissez la copie de keys/content-keys.sqlite dans une sauvegarde de cette archive.</translation>
     </message>
+    <message>
+        <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
+        <translation>La clé maîtresse de l’archive est manquante (%@), mais ses messages sont chiffrés avec elle. Restaurez keys/master.key depuis votre sauvegarde. Sans cette clé, le corps des messages ne peut pas être lu.</translation>
+    </message>
 </context>
 </TS>

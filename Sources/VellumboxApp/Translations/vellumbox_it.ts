@@ -8008,5 +8008,9 @@ E prima ancora: %2$@</translation>
         <source>%1$@ cannot be read as a key store (%2$@), and no key could be found in it. Nothing was merged; choose the copy of keys/content-keys.sqlite in a backup of this archive.</source>
         <translation>%1$@ non può essere letto come archivio delle chiavi (%2$@) e non vi è stata trovata alcuna chiave. Non è stato unito nulla; scegli la copia di keys/content-keys.sqlite in un backup di questo archivio.</translation>
     </message>
+    <message>
+        <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
+        <translation>La chiave principale dell’archivio manca (%@), ma i suoi messaggi sono cifrati con essa. Ripristina keys/master.key dal tuo backup. Senza questa chiave il testo dei messaggi non può essere letto.</translation>
+    </message>
 </context>
 </TS>

@@ -305,10 +305,8 @@ std::int64_t RetentionPolicy::minimumYears() const {
 
 std::int64_t RetentionPolicy::years(const std::optional<RetentionClass>& retentionClass) const {
   const RetentionClass& c = retentionClass ? *retentionClass : defaultClass;
-  // A negative number of years would put the expiry before the message itself.
-  const std::int64_t own = std::max<std::int64_t>(c.years, 0);
-  if (c.identifier == "transient") return own;
-  return std::max(own, minimumYears());
+  if (c.identifier == "transient") return c.years;
+  return std::max(c.years, minimumYears());
 }
 
 std::int64_t RetentionPolicy::effectiveFinancialYearEndMonth() const {

@@ -53,7 +53,11 @@ const CurlLibrary* CurlLibrary::load() {
 void CurlLibrary::setRequestOptions(CURL* handle, const Request& request) const {
   easy_setopt(handle, CURLOPT_URL, request.url);
   easy_setopt(handle, CURLOPT_PROTOCOLS_STR, request.protocols);
-  easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.redirects > 0 ? 1L : 0L);
+  if (request.redirects > 0) {
+    easy_setopt(handle, CURLOPT_MAXREDIRS, request.redirects);
+    easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, request.redirectProtocols);
+  }
   easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   easy_setopt(handle, CURLOPT_VERBOSE, 0L);
   easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -50,10 +50,14 @@ struct CurlLibrary {
     void* writeData = nullptr;
     char* errorBuffer = nullptr;  // CURL_ERROR_SIZE bytes
     curl_off_t maximumReply = 0;  // a larger reply fails with CURLE_FILESIZE_EXCEEDED
+    long redirects = 0;           // followed at most; more fail with CURLE_TOO_MANY_REDIRECTS
+    const char* redirectProtocols = "https";  // where a redirect may lead; elsewhere it fails
   };
   // Sets the request's options on the handle. The request goes where it is configured to
-  // go and nowhere else (no redirect), with the server's certificate and name checked and
-  // no signal used for time-outs.
+  // go and, when it allows redirects, where they lead within their number and protocols,
+  // with the server's certificate and name checked and no signal used for time-outs. The
+  // time limit and the reply's size limit hold for the whole chain: the bodies of the
+  // redirecting replies are dropped unread.
   void setRequestOptions(CURL* handle, const Request& request) const;
 
   // Performs the request as easy_perform does, but gives up within a tenth of a second

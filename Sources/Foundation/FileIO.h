@@ -58,6 +58,10 @@ std::uint64_t bytesReadOnThisThread();
 // here, the umask can narrow it further, never widen it.
 inline constexpr mode_t privateFileMode = 0600;
 inline constexpr mode_t privateFolderMode = 0700;
+// The lock, the packs and their recovery indexes. Readable by others as far as the file's
+// own mode goes; the archive's folders (privateFolderMode) keep them from everyone but the
+// owner.
+inline constexpr mode_t openFileMode = 0644;
 
 // Replaces path whole: temporary file in the same folder created with `mode` (narrowed by
 // the umask) from its first byte, write, fsync, rename over path, fsync of the folder.

@@ -43,7 +43,9 @@ TEST(ArchiveLockTests, LockWritesTheHolderAndReleaseEmptiesTheFile) {
     EXPECT_FALSE(lock.unsupportedReason());
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0644u & ~mask);
     std::string record = readText(file);
     EXPECT_EQ(record.find_first_of(" \n"), std::string::npos) << record;
     auto holder = ArchiveLock::readHolder(file);

@@ -176,17 +176,21 @@ TEST_F(CatalogMembershipTest, ReconciliationMarksDepartedAndReturnedMemberships)
   EXPECT_EQ(link(ids[2], inbox).date("removed_at"), Date{100});  // first removal time kept
 }
 
-TEST_F(CatalogMembershipTest, ReconciliationIsAllOrNothingAndNestsInACallersTransaction) {
+TEST_F(CatalogMembershipTest, ReconciliationIsOneUnitOnlyInItsCallersTransaction) {
   std::int64_t big = catalog->upsertFolder(account, "Big", "/");
   std::vector<std::int64_t> ids = fill(big, 1, 1001);
 
-  // The third chunk of departures fails: nothing at all may stay marked.
+  // The third chunk of departures fails. In the caller's transaction nothing stays marked;
+  // alone, the two chunks before it do.
   db().execute(
       "CREATE TEMP TRIGGER refuse BEFORE UPDATE OF removed_at ON message_folder "
       "WHEN NEW.message_id = " + std::to_string(ids[1000]) + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  EXPECT_THROW(catalog->reconcileMembership(big, {}, Date{1}), SQLiteError);
+  EXPECT_THROW(db().transaction([&] { catalog->reconcileMembership(big, {}, Date{1}); }), SQLiteError);
   EXPECT_EQ(removedCount(big), 0);
+  EXPECT_THROW(catalog->reconcileMembership(big, {}, Date{1}), SQLiteError);
+  EXPECT_EQ(removedCount(big), 1000);
   db().execute("DROP TRIGGER refuse");
+  db().run("UPDATE message_folder SET removed_at = NULL WHERE folder_id = ?", {big});
 
   // Inside a caller's transaction and inside a batch the operation joins it.
   db().transaction([&] { EXPECT_EQ(catalog->reconcileMembership(big, {1}, Date{2}).departed, 1000); });

@@ -210,12 +210,24 @@ TEST_F(CatalogOrganisationTest, AnUnreadableHoldIsLeftOutOfTheListButNeverLost) 
   EXPECT_EQ(set.unreadable()[0].id, "bad");
 }
 
-TEST_F(CatalogOrganisationTest, HoldLinksAreAllOrNothing) {
+// The operations open no transaction: what ran before a failure stays until the caller's
+// transaction undoes it.
+TEST_F(CatalogOrganisationTest, AFailurePartWayLeavesWhatRanForTheCallersTransaction) {
   catalog->saveHold(hold("h", 1));
   std::int64_t m = addMessage("m");
-  // The second id names no message: the foreign key refuses it and the first link goes too.
-  EXPECT_THROW(catalog->applyHold("h", {m, 987654}), SQLiteError);
+  // The second id names no message: the foreign key refuses it.
+  EXPECT_THROW(db().transaction([&] { catalog->applyHold("h", {m, 987654}); }), SQLiteError);
   EXPECT_TRUE(catalog->holdIDs(m).empty());
+  EXPECT_THROW(catalog->applyHold("h", {m, 987654}), SQLiteError);
+  EXPECT_EQ(catalog->holdIDs(m), std::vector<std::string>{"h"});
+
+  // A tag whose own row cannot be deleted keeps it, without its links.
+  std::int64_t tag = catalog->upsertTag("kept", "grey", Date{1});
+  catalog->applyTag(tag, m, "anna", Date{1});
+  db().execute("CREATE TEMP TRIGGER refuse BEFORE DELETE ON tag BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  EXPECT_THROW(catalog->deleteTag(tag), SQLiteError);
+  EXPECT_EQ(catalog->tags().size(), 1u);
+  EXPECT_TRUE(catalog->tags(m).empty());
 }
 
 }  // namespace

@@ -373,11 +373,4 @@ TEST(CatalogSchema, ImportLog) {
   EXPECT_EQ(row.integer("bytes_out"), 2000);
   EXPECT_TRUE(row["note"].isNull());
   EXPECT_TRUE(row.date("finished_at"));
-  try {
-    catalog.finishIngest(id, -1, 0, 0, 0, 0, "n");
-    ADD_FAILURE();
-  } catch (const CatalogError& e) {
-    EXPECT_EQ(e.kind, CatalogError::Kind::invalidValue);
-  }
-  EXPECT_EQ(catalog.db().scalar("SELECT added FROM ingest_log WHERE id = ?", {id}).intValue(), 10);
 }

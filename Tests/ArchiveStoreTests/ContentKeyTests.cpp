@@ -409,8 +409,10 @@ TEST(ContentKeyErrors, Texts) {
             "This message was erased; its content key no longer exists");
   EXPECT_EQ(std::string(ContentKeyStore::KeyError::masterKeyMismatch().what()).substr(0, 26),
             "The archive\xE2\x80\x99s master key");
-  EXPECT_NE(std::string(ContentKeyStore::KeyError::masterKeyMissing("/x").what()).find("Archive \xE2\x96\xB8 Import"),
-            std::string::npos);
+  // Only the remedy that can work here: no keyring holds an earlier version's keys.
+  EXPECT_EQ(std::string(ContentKeyStore::KeyError::masterKeyMissing("/x").what()),
+            "The archive\xE2\x80\x99s master key is missing (/x) but its messages are encrypted with it. Restore "
+            "keys/master.key from your backup. Without that key the message bodies cannot be read.");
 }
 
 }  // namespace vb

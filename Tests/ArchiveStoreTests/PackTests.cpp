@@ -318,7 +318,7 @@ TEST_F(PackStoreTest, SealHashesAndProtects) {
   EXPECT_EQ(store.digest(2), sealed.sha256);
   struct stat st {};
   ASSERT_EQ(::stat(store.packPath(2).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0400u);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
   EXPECT_TRUE(PackStore::isWriteProtected(store.packPath(2)));
   try {
     store.openForWriting(2);
@@ -328,6 +328,8 @@ TEST_F(PackStoreTest, SealHashesAndProtects) {
   }
   store.unlockForAppend(2);
   EXPECT_FALSE(hasImmutableFlag(store.packPath(2)));
+  ASSERT_EQ(::stat(store.packPath(2).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
   EXPECT_EQ(store.openForWriting(2), 2);
   PackLocation more = store.append("later", 5, RecordFlags{}, 0, 2);
   EXPECT_EQ(more.offset, sealed.bytes);

@@ -258,7 +258,7 @@ TEST(RetentionPolicy, YearsClassificationAndChanges) {
   EXPECT_EQ(ch.years(RetentionClass{"memo", "Memo", 3, true}), 10);
   EXPECT_EQ(ch.years(RetentionClass{"legal", "Legal", 30, true}), 30);
   EXPECT_EQ(ch.years(RetentionClass{"transient", "T", 0, true}), 0);
-  EXPECT_EQ(ch.years(RetentionClass{"transient", "T", -4, false}), 0);
+  EXPECT_EQ(ch.years(RetentionClass{"transient", "T", -4, false}), -4);  // its own, as written
 
   ch.rules = {{"a", "missing class", "nowhere", true, {}, {"INBOX"}, {}, false},
               {"b", "contracts", "contract", true, {}, {"INBOX"}, {}, false}};
@@ -368,10 +368,11 @@ TEST(RetentionPeriods, CountingDateAndAbsurdValues) {
             utc("2021-03-15T10:00:00Z").secondsSince1970 + 0.25);
   EXPECT_EQ(text(p.expiryDate(Date{std::nan("")}, ingest, transient)), "2021-03-15T10:00:00Z");
 
-  // Negative years never put the expiry before the message.
+  // Negative years are raised to the policy's minimum, except a transient class's own.
   RetentionPolicy none({}, RetentionClass{"neg", "N", -5, false}, {});
   Date d = utc("2020-03-15T10:00:00Z");
   EXPECT_EQ(none.expiryDate(d, d), d);
+  EXPECT_EQ(text(none.expiryDate(d, d, RetentionClass{"transient", "T", -2, false})), "2018-03-15T10:00:00Z");
 
   // Absurd years are held at the end of year 9999 instead of wrapping.
   for (std::int64_t years : {std::int64_t{100000}, INT64_MAX}) {

@@ -219,7 +219,9 @@ TEST_F(TimestampAuthorityTests, FailingAuthorities) {
       {url("/slow"), 1, TimestampError::Kind::transport,
        "Could not reach the time-stamping authority: no reply within 1 seconds"},
       {url("/created"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 201"},
-      {url("/redirect"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 302"},
+      // A moved authority is followed to https only.
+      {url("/redirect"), 10, TimestampError::Kind::transport,
+       "Could not reach the time-stamping authority: redirected to " + url("/tsr") + ", which is not https"},
       {url("/auth"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 401"},
       {url("/missing"), 10, TimestampError::Kind::transport, "Could not reach the time-stamping authority: HTTP 404"},
       {url("/huge"), 10, TimestampError::Kind::transport,
@@ -237,6 +239,18 @@ TEST_F(TimestampAuthorityTests, FailingAuthorities) {
       EXPECT_EQ(e.kind(), c.kind) << c.url << ": " << e.what();
       EXPECT_EQ(e.message().text().rfind(c.message, 0), 0u) << c.url << ": " << e.what();
     }
+  }
+
+  // This server's https:// address meets a TLS handshake it cannot answer: failing there
+  // shows that the redirect to https was taken.
+  TimestampAuthority moved(url("/redirect-https"));
+  moved.timeout = 10;
+  try {
+    moved.stampSynchronously(digest);
+    ADD_FAILURE() << "answered";
+  } catch (const TimestampError& e) {
+    EXPECT_EQ(e.kind(), TimestampError::Kind::transport) << e.what();
+    EXPECT_NE(e.message().text().find("SSL"), std::string::npos) << e.what();
   }
 }
 

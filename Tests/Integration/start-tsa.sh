@@ -5,7 +5,8 @@
 # `openssl ts -reply`. The server's port is written to <services-dir>/tsa/port.
 # Paths: /tsr (a good reply), /refuse (status 2 with a status text), /garbage (bytes
 # that are not DER), /slow (a good reply after 8 seconds), /created (a good reply with
-# HTTP 201), /redirect (302 to /tsr), /huge (2 MiB of zero bytes), /auth (as /tsr for the
+# HTTP 201), /redirect (302 to /tsr), /redirect-https (307 to https:// on this same plain
+# port), /huge (2 MiB of zero bytes), /auth (as /tsr for the
 # basic-auth user "stamper" with password "s3cret pw" or "Se,C/r@t:%zz", else 401).
 # Prints the server's PID and nothing else on stdout.
 set -euo pipefail

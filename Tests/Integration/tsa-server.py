@@ -89,6 +89,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200, b"\x00" * (2 * 1024 * 1024))
         elif path == "/redirect":
             self.send(302, b"", "text/plain", {"Location": "/tsr"})
+        elif path == "/redirect-https":
+            # This server speaks no TLS: a client that follows fails in the handshake.
+            port = self.server.server_address[1]
+            self.send(307, b"moved", "text/plain", {"Location": "https://127.0.0.1:%d/tsr" % port})
         elif path in ("/tsr", "/slow", "/created"):
             try:
                 reply = openssl_reply(query)

@@ -192,7 +192,8 @@ class CatalogMailboxes : public virtual CatalogConnection {
   std::int64_t markMembershipsGone(std::int64_t folderID, Date at);
   // Marks memberships none of whose UIDs the server still lists as removed, and removed
   // ones it lists again as current; a membership's UID becomes the highest one still
-  // listed. Departed and returned count messages, not UIDs. Runs atomically.
+  // listed. Departed and returned count messages, not UIDs. The caller's transaction makes
+  // it one unit: alone, a failure part-way leaves the chunks already marked.
   MembershipReconciliation reconcileMembership(std::int64_t folderID, const std::set<std::int64_t>& liveUIDs,
                                                Date at);
 

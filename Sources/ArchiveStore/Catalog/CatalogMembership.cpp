@@ -5,7 +5,6 @@
 #include <map>
 
 #include "ArchiveStore/Catalog/CatalogMailboxes.h"
-#include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
 
 namespace vb {
@@ -136,18 +135,16 @@ void CatalogMailboxes::recordMissedUIDs(const std::set<std::int64_t>& uids, std:
                                std::optional<std::int64_t> uidValidity, Date at,
                                const std::optional<std::string>& reason) {
   if (uids.empty()) return;
-  catalogdetail::atomically(*db_, [&] {
-    for (std::int64_t uid : uids)  // ascending: a std::set is ordered
-      db_->run(
-          "INSERT INTO pending_fetch(folder_id, uid, uid_validity, missed_at, attempts, reason)\n"
-          "VALUES(?, ?, ?, ?, 1, ?)\n"
-          "ON CONFLICT(folder_id, uid) DO UPDATE SET\n"
-          "attempts = pending_fetch.attempts + 1,\n"
-          "missed_at = excluded.missed_at,\n"
-          "uid_validity = excluded.uid_validity,\n"
-          "reason = excluded.reason",
-          {folderID, uid, uidValidity, at, reason});
-  });
+  for (std::int64_t uid : uids)  // ascending: a std::set is ordered
+    db_->run(
+        "INSERT INTO pending_fetch(folder_id, uid, uid_validity, missed_at, attempts, reason)\n"
+        "VALUES(?, ?, ?, ?, 1, ?)\n"
+        "ON CONFLICT(folder_id, uid) DO UPDATE SET\n"
+        "attempts = pending_fetch.attempts + 1,\n"
+        "missed_at = excluded.missed_at,\n"
+        "uid_validity = excluded.uid_validity,\n"
+        "reason = excluded.reason",
+        {folderID, uid, uidValidity, at, reason});
 }
 
 std::vector<CatalogMailboxes::PendingFetch> CatalogMailboxes::pendingFetches(
@@ -213,9 +210,7 @@ std::int64_t CatalogMailboxes::askAgainForGivenUpUIDs(std::int64_t accountID) {
 void CatalogMailboxes::clearPendingUIDs(const std::set<std::int64_t>& uids, std::int64_t folderID) {
   if (uids.empty()) return;
   std::vector<std::int64_t> list(uids.begin(), uids.end());
-  catalogdetail::atomically(*db_, [&] {
-    runInChunks(*db_, "DELETE FROM pending_fetch WHERE folder_id = ? AND uid IN (", ")", {folderID}, list);
-  });
+  runInChunks(*db_, "DELETE FROM pending_fetch WHERE folder_id = ? AND uid IN (", ")", {folderID}, list);
 }
 
 void CatalogMailboxes::clearAllPendingUIDs(std::int64_t folderID) {
@@ -223,11 +218,9 @@ void CatalogMailboxes::clearAllPendingUIDs(std::int64_t folderID) {
 }
 
 void CatalogMailboxes::forgetUIDs(std::int64_t folderID) {
-  catalogdetail::atomically(*db_, [&] {
-    db_->run("UPDATE message_folder SET uid = NULL WHERE folder_id = ?", {folderID});
-    db_->run("DELETE FROM message_folder_uid WHERE folder_id = ?", {folderID});
-    db_->run("DELETE FROM pending_fetch WHERE folder_id = ?", {folderID});
-  });
+  db_->run("UPDATE message_folder SET uid = NULL WHERE folder_id = ?", {folderID});
+  db_->run("DELETE FROM message_folder_uid WHERE folder_id = ?", {folderID});
+  db_->run("DELETE FROM pending_fetch WHERE folder_id = ?", {folderID});
 }
 
 std::int64_t CatalogMailboxes::markMembershipsGone(std::int64_t folderID, Date at) {
@@ -238,70 +231,66 @@ std::int64_t CatalogMailboxes::markMembershipsGone(std::int64_t folderID, Date a
 
 CatalogMailboxes::MembershipReconciliation CatalogMailboxes::reconcileMembership(std::int64_t folderID,
                                                                const std::set<std::int64_t>& liveUIDs, Date at) {
-  // Read and write as one unit, so that a failure part-way marks nothing and the counts
-  // returned describe exactly what was written.
-  return catalogdetail::atomically(*db_, [&] {
-    // A message is present while any UID it was seen under is listed: two copies of one
-    // message in a mailbox, one of them expunged, leave it there.
-    struct Listing {
-      std::set<std::int64_t> uids;
-      std::optional<std::int64_t> recordedUID;
-      bool removed = false;
-    };
-    std::map<std::int64_t, Listing> listings;
-    for (const Row& row :
-         db_->query("SELECT message_id, uid, removed_at FROM message_folder WHERE folder_id = ?", {folderID})) {
-      std::optional<std::int64_t> messageID = row.integer("message_id");
-      if (!messageID) continue;
-      Listing& listing = listings[*messageID];
-      listing.recordedUID = row.integer("uid");
-      if (listing.recordedUID) listing.uids.insert(*listing.recordedUID);
-      listing.removed = !row["removed_at"].isNull();
-    }
-    for (const Row& row : db_->query("SELECT message_id, uid FROM message_folder_uid WHERE folder_id = ?", {folderID})) {
-      std::optional<std::int64_t> messageID = row.integer("message_id");
-      std::optional<std::int64_t> uid = row.integer("uid");
-      if (!messageID || !uid) continue;
-      auto found = listings.find(*messageID);
-      if (found != listings.end()) found->second.uids.insert(*uid);
-    }
+  // A message is present while any UID it was seen under is listed: two copies of one
+  // message in a mailbox, one of them expunged, leave it there.
+  struct Listing {
+    std::set<std::int64_t> uids;
+    std::optional<std::int64_t> recordedUID;
+    bool removed = false;
+  };
+  std::map<std::int64_t, Listing> listings;
+  for (const Row& row :
+       db_->query("SELECT message_id, uid, removed_at FROM message_folder WHERE folder_id = ?", {folderID})) {
+    std::optional<std::int64_t> messageID = row.integer("message_id");
+    if (!messageID) continue;
+    Listing& listing = listings[*messageID];
+    listing.recordedUID = row.integer("uid");
+    if (listing.recordedUID) listing.uids.insert(*listing.recordedUID);
+    listing.removed = !row["removed_at"].isNull();
+  }
+  for (const Row& row : db_->query("SELECT message_id, uid FROM message_folder_uid WHERE folder_id = ?", {folderID})) {
+    std::optional<std::int64_t> messageID = row.integer("message_id");
+    std::optional<std::int64_t> uid = row.integer("uid");
+    if (!messageID || !uid) continue;
+    auto found = listings.find(*messageID);
+    if (found != listings.end()) found->second.uids.insert(*uid);
+  }
 
-    MembershipReconciliation outcome;
-    std::vector<std::int64_t> departed;
-    std::vector<std::int64_t> returned;
-    for (const auto& [messageID, listing] : listings) {
-      if (listing.uids.empty()) continue;  // without a UID there is nothing to compare
-      std::optional<std::int64_t> liveUID;
-      for (std::int64_t uid : listing.uids)
-        if (liveUIDs.contains(uid)) liveUID = uid;  // the highest one listed
-      if (!liveUID && !listing.removed)
-        departed.push_back(messageID);
-      else if (liveUID && !listing.removed)
-        outcome.confirmed += 1;
-      else if (liveUID && listing.removed)
-        returned.push_back(messageID);
-      // The membership names a UID the message is still listed under.
-      if (liveUID && listing.recordedUID != liveUID)
-        db_->run("UPDATE message_folder SET uid = ? WHERE folder_id = ? AND message_id = ?",
-                 {*liveUID, folderID, messageID});
-    }
-    runInChunks(*db_,
-                "UPDATE message_folder SET removed_at = ?\n"
-                "WHERE folder_id = ? AND message_id IN (",
-                ") AND removed_at IS NULL", {at, folderID}, departed);
-    runInChunks(*db_,
-                "UPDATE message_folder SET removed_at = NULL, last_seen_at = ?\n"
-                "WHERE folder_id = ? AND message_id IN (",
-                ")", {at, folderID}, returned);
-    if (!liveUIDs.empty())
-      db_->run(
-          "UPDATE message_folder SET last_seen_at = ?\n"
-          "WHERE folder_id = ? AND removed_at IS NULL",
-          {at, folderID});
-    outcome.departed = static_cast<std::int64_t>(departed.size());
-    outcome.returned = static_cast<std::int64_t>(returned.size());
-    return outcome;
-  });
+  MembershipReconciliation outcome;
+  std::vector<std::int64_t> departed;
+  std::vector<std::int64_t> returned;
+  for (const auto& [messageID, listing] : listings) {
+    if (listing.uids.empty()) continue;  // without a UID there is nothing to compare
+    std::optional<std::int64_t> liveUID;
+    for (std::int64_t uid : listing.uids)
+      if (liveUIDs.contains(uid)) liveUID = uid;  // the highest one listed
+    if (!liveUID && !listing.removed)
+      departed.push_back(messageID);
+    else if (liveUID && !listing.removed)
+      outcome.confirmed += 1;
+    else if (liveUID && listing.removed)
+      returned.push_back(messageID);
+    // The membership names a UID the message is still listed under.
+    if (liveUID && listing.recordedUID != liveUID)
+      db_->run("UPDATE message_folder SET uid = ? WHERE folder_id = ? AND message_id = ?",
+               {*liveUID, folderID, messageID});
+  }
+  runInChunks(*db_,
+              "UPDATE message_folder SET removed_at = ?\n"
+              "WHERE folder_id = ? AND message_id IN (",
+              ") AND removed_at IS NULL", {at, folderID}, departed);
+  runInChunks(*db_,
+              "UPDATE message_folder SET removed_at = NULL, last_seen_at = ?\n"
+              "WHERE folder_id = ? AND message_id IN (",
+              ")", {at, folderID}, returned);
+  if (!liveUIDs.empty())
+    db_->run(
+        "UPDATE message_folder SET last_seen_at = ?\n"
+        "WHERE folder_id = ? AND removed_at IS NULL",
+        {at, folderID});
+  outcome.departed = static_cast<std::int64_t>(departed.size());
+  outcome.returned = static_cast<std::int64_t>(returned.size());
+  return outcome;
 }
 
 }  // namespace vb

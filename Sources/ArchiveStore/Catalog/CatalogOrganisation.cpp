@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ArchiveStore/Catalog/CatalogOrganisation.h"
-#include "ArchiveStore/Catalog/CatalogSavepoint.h"
 #include "ArchiveStore/Catalog/SQLCondition.h"
 #include "Compliance/LegalHoldText.h"
 #include "Foundation/Log.h"
@@ -72,10 +71,8 @@ void CatalogOrganisation::removeTag(std::int64_t tagID, std::int64_t messageID) 
 }
 
 void CatalogOrganisation::deleteTag(std::int64_t tagID) {
-  catalogdetail::atomically(*db_, [&] {
-    db_->run("DELETE FROM message_tag WHERE tag_id = ?", {tagID});
-    db_->run("DELETE FROM tag WHERE id = ?", {tagID});
-  });
+  db_->run("DELETE FROM message_tag WHERE tag_id = ?", {tagID});
+  db_->run("DELETE FROM tag WHERE id = ?", {tagID});
 }
 
 void CatalogOrganisation::renameTag(std::int64_t tagID, const std::string& name, const std::string& colour) {
@@ -171,10 +168,8 @@ void CatalogOrganisation::saveSmartFolder(const SmartFolder& folder) {
 }
 
 void CatalogOrganisation::deleteSmartFolder(const std::string& id) {
-  catalogdetail::atomically(*db_, [&] {
-    db_->run("DELETE FROM smart_folder WHERE id = ?", {id});
-    db_->run("DELETE FROM smart_folder_count WHERE folder_id = ?", {id});
-  });
+  db_->run("DELETE FROM smart_folder WHERE id = ?", {id});
+  db_->run("DELETE FROM smart_folder_count WHERE folder_id = ?", {id});
 }
 
 std::vector<SmartFolder> CatalogOrganisation::smartFolders() const {
@@ -263,10 +258,8 @@ std::vector<HoldSet::StoredHold> CatalogOrganisation::storedHolds() const {
 
 void CatalogOrganisation::applyHold(const std::string& holdID, const std::vector<std::int64_t>& messageIDs) {
   if (messageIDs.empty()) return;
-  catalogdetail::atomically(*db_, [&] {
-    for (std::int64_t messageID : messageIDs)
-      db_->run("INSERT OR IGNORE INTO message_hold(message_id, hold_id) VALUES(?, ?)", {messageID, holdID});
-  });
+  for (std::int64_t messageID : messageIDs)
+    db_->run("INSERT OR IGNORE INTO message_hold(message_id, hold_id) VALUES(?, ?)", {messageID, holdID});
 }
 
 std::vector<std::string> CatalogOrganisation::holdIDs(std::int64_t messageID) const {

@@ -1,8 +1,9 @@
 #pragma once
-// Runs a catalog operation that writes several rows as one unit: all of it or none of it.
-// A savepoint works both alone (it then opens and commits a transaction of its own) and
-// inside a transaction or batch the caller already holds (it then only nests, and the
-// caller's commit or rollback decides). Used by the catalog's .cpp files only.
+// Runs a change of several catalog rows as one unit: all of it or none of it. A savepoint
+// works both alone (it then opens and commits a transaction of its own) and inside a
+// transaction or batch the caller already holds (it then only nests, and the caller's
+// commit or rollback decides). The catalog's own operations open none: a failure leaves
+// what already ran, for the caller's transaction to undo.
 #include <type_traits>
 #include <utility>
 

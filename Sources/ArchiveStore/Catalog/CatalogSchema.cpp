@@ -628,10 +628,6 @@ std::int64_t Catalog::beginIngest(const std::string& source) {
 
 void Catalog::finishIngest(std::int64_t id, std::int64_t added, std::int64_t duplicates, std::int64_t failed,
                            std::int64_t bytesIn, std::int64_t bytesOut, const std::optional<std::string>& note) {
-  const std::pair<const char*, std::int64_t> counts[] = {
-      {"added", added}, {"duplicates", duplicates}, {"failed", failed}, {"bytes_in", bytesIn}, {"bytes_out", bytesOut}};
-  for (const auto& [name, value] : counts)
-    if (value < 0) throw CatalogError::invalidValue(name, value);
   db_->run(
       "    UPDATE ingest_log SET finished_at = ?, added = ?, duplicates = ?, failed = ?,\n"
       "                          bytes_in = ?, bytes_out = ?, note = ? WHERE id = ?",

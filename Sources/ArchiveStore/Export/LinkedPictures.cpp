@@ -191,11 +191,11 @@ std::variant<Picture, std::string> fetch(const std::string& address, std::chrono
                               .write = &collect,
                               .writeData = &reply,
                               .errorBuffer = errorBuffer,
-                              .maximumReply = static_cast<curl_off_t>(limits.pictureBytes)});
-  // Pictures move between hosts and from http to https; never to another scheme.
-  http->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  http->easy_setopt(h, CURLOPT_MAXREDIRS, redirectsFollowed);
-  http->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+                              .maximumReply = static_cast<curl_off_t>(limits.pictureBytes),
+                              // Pictures move between hosts and from http to https; never
+                              // to another scheme.
+                              .redirects = redirectsFollowed,
+                              .redirectProtocols = "http,https"});
   if (!limits.authorityFile.empty()) http->easy_setopt(h, CURLOPT_CAINFO, limits.authorityFile.c_str());
 
   const CURLcode result = http->performCancellably(h, cancel);

@@ -56,7 +56,7 @@ std::string ArchiveLock::Holder::description() const {
 
 ArchiveLock::ArchiveLock(const std::filesystem::path& archiveFolder) : path_(archiveFolder / "lock") {
   // O_CLOEXEC: a child process must never inherit, and so keep, the archive's lock.
-  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, fileio::privateFileMode);
+  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, fileio::openFileMode);
   if (fd < 0) throw ArchiveError::lockUnavailable(std::strerror(errno));
 
   int result;

@@ -130,9 +130,7 @@ void restrictDatabaseFiles(const fs::path& path) {
 ContentKeyStore::KeyError ContentKeyStore::KeyError::masterKeyMissing(std::string path) {
   KeyError e(Kind::masterKeyMissing,
              LocalizedMessage("The archive\u2019s master key is missing (%@) but its messages are "
-                              "encrypted with it. Restore keys/master.key from your backup, or use "
-                              "Archive \u25B8 Import Keys from the Keyring\u2026 if an earlier version "
-                              "kept this archive\u2019s keys in this computer\u2019s keyring. Without "
+                              "encrypted with it. Restore keys/master.key from your backup. Without "
                               "that key the message bodies cannot be read.",
                               path));
   e.path = std::move(path);

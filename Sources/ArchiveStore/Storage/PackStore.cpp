@@ -244,7 +244,7 @@ std::int64_t PackStore::openLocked(std::int64_t packID) {
   const fs::path path = packPath(packID);
   Bytes header(fileMagic);
   header.append(8, '\0');
-  if (!fs::exists(path)) fileio::createFileExclusively(path, header, fileio::privateFileMode);
+  if (!fs::exists(path)) fileio::createFileExclusively(path, header, fileio::openFileMode);
   if (isWriteProtected(path)) throw PackError::sealed(packName(packID));
   fileio::FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
   if (!fd) throwErrno("cannot open", path);
@@ -393,7 +393,7 @@ PackStore::SealResult PackStore::seal(std::int64_t packID, bool enforceWORM) {
   result.sha256 = hashFile(path, result.bytes, packName(packID));
   if (enforceWORM) {
     if (fileio::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)); fd)
-      fileio::removeWritePermission(fd.get());
+      ::fchmod(fd.get(), sealedPackMode);  // a failure leaves the pack as it was
     setImmutableFlag(path, true);
   }
   return result;
@@ -407,8 +407,7 @@ std::string PackStore::digest(std::int64_t packID) const {
 void PackStore::unlockForAppend(std::int64_t packID) {
   const fs::path path = packPath(packID);
   setImmutableFlag(path, false);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
+  ::chmod(path.c_str(), fileio::openFileMode);  // a failure shows at the next open
 }
 
 void PackStore::invalidateCache() {

@@ -88,6 +88,7 @@ class PackStore {
   static constexpr std::size_t readCacheLimit = 6;
   static constexpr std::string_view recordMagic{"VBR1", 4};
   static constexpr std::string_view fileMagic{"VBPACK\x01\x00", 8};
+  static constexpr mode_t sealedPackMode = 0444;
 
   struct RawRecord {
     Bytes payload;
@@ -134,10 +135,10 @@ class PackStore {
   // True when the current pack holds a record and adding n bytes would pass the limit.
   bool needsRollover(std::int64_t adding);
   // Closes the pack when current, hashes it, and with enforceWORM makes it read-only
-  // (write bits cleared and the immutable flag where the file system and privileges allow).
+  // (sealedPackMode, and the immutable flag where the file system and privileges allow).
   SealResult seal(std::int64_t packID, bool enforceWORM);
   std::string digest(std::int64_t packID) const;
-  // Clears the immutable flag and gives the owner write permission back; never fails.
+  // Clears the immutable flag and sets the mode a new pack has (openFileMode); never fails.
   void unlockForAppend(std::int64_t packID);
   void invalidateCache();
   // The whole pack, shared with the cache.

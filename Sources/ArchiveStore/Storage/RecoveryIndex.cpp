@@ -60,7 +60,7 @@ fs::path RecoveryIndex::indexPath(const fs::path& packPath) {
 }
 
 RecoveryIndex::RecoveryIndex(const fs::path& packPath) : path_(indexPath(packPath)) {
-  fileio::FileDescriptor fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, fileio::privateFileMode));
+  fileio::FileDescriptor fd(::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, fileio::openFileMode));
   if (!fd) throwErrno("cannot open", path_);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throwErrno("cannot stat", path_);

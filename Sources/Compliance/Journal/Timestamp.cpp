@@ -223,13 +223,23 @@ TimestampToken TimestampAuthority::stampSynchronously(ByteView digest) const {
                               .write = &collect,
                               .writeData = &reply,
                               .errorBuffer = errorBuffer,
-                              .maximumReply = static_cast<curl_off_t>(maximumReplySize)});
+                              .maximumReply = static_cast<curl_off_t>(maximumReplySize),
+                              .redirects = maximumRedirects,
+                              .redirectProtocols = "https"});
 
   CURLcode result = http->easy_perform(h);
   if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
     throw TimestampError::transport("reply larger than " + std::to_string(maximumReplySize) + " bytes");
   if (result == CURLE_OPERATION_TIMEDOUT)
     throw TimestampError::transport("no reply within " + wholeSeconds(timeout) + " seconds");
+  if (result == CURLE_UNSUPPORTED_PROTOCOL) {
+    long redirects = 0;
+    char* next = nullptr;
+    http->easy_getinfo(h, CURLINFO_REDIRECT_COUNT, &redirects);
+    http->easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &next);
+    if (redirects > 0 && next)
+      throw TimestampError::transport("redirected to " + splittingUserInfo(next).address + ", which is not https");
+  }
   if (result != CURLE_OK)
     throw TimestampError::transport(errorBuffer[0] ? std::string(errorBuffer) : http->easy_strerror(result));
   long code = 0;

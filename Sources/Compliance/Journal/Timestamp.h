@@ -64,6 +64,10 @@ struct TimestampAuthority {
   // Largest reply read from an authority; a token with its certificate chain is a few
   // kilobytes.
   static constexpr std::size_t maximumReplySize = 1 << 20;
+  // An authority that has moved is followed this many times, and only to https: a request
+  // that started out encrypted never goes on in the clear. The timeout and the reply's
+  // size limit hold for the whole chain.
+  static constexpr long maximumRedirects = 5;
 
   // A user and password written into the URL become `userInfo`, whatever characters the
   // password holds.

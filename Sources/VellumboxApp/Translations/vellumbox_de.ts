@@ -7559,5 +7559,9 @@ Und davor: %2$@</translation>
             <numerusform>%1$@ Nachrichten gesichert, %2$@ fehlgeschlagen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
+        <translation>Der Hauptschlüssel des Archivs fehlt (%@), aber seine Nachrichten sind damit verschlüsselt. Stellen Sie keys/master.key aus Ihrer Sicherung wieder her. Ohne diesen Schlüssel können die Nachrichtentexte nicht gelesen werden.</translation>
+    </message>
 </context>
 </TS>

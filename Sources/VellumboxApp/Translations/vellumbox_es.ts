@@ -7559,5 +7559,9 @@ Y antes: %2$@</translation>
             <numerusform>%1$@ mensajes guardados, fallidos: %2$@</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
+        <translation>Falta la clave maestra del archivo (%@), pero sus mensajes están cifrados con ella. Restaura keys/master.key desde tu copia de seguridad. Sin esa clave no se puede leer el cuerpo de los mensajes.</translation>
+    </message>
 </context>
 </TS>

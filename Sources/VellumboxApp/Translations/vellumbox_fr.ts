@@ -7559,5 +7559,9 @@ Et avant cela : %2$@</translation>
             <numerusform>%1$@ messages enregistrés, échecs : %2$@</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
+        <translation>La clé maîtresse de l’archive est manquante (%@), mais ses messages sont chiffrés avec elle. Restaurez keys/master.key depuis votre sauvegarde. Sans cette clé, le corps des messages ne peut pas être lu.</translation>
+    </message>
 </context>
 </TS>

@@ -7559,5 +7559,9 @@ E prima ancora: %2$@</translation>
             <numerusform>%1$@ messaggi salvati, non riusciti: %2$@</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
+        <translation>La chiave principale dell’archivio manca (%@), ma i suoi messaggi sono cifrati con essa. Ripristina keys/master.key dal tuo backup. Senza questa chiave il testo dei messaggi non può essere letto.</translation>
+    </message>
 </context>
 </TS>

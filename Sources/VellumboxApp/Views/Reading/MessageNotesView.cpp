@@ -2,12 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +33,30 @@ QLabel* label(const QString& text, qreal points, QFont::Weight weight, QPalette:
   shown->setForegroundRole(role);
   return shown;
 }
+
+// Return in a note's field presses the field's default button, as in a dialog, and does
+// nothing while that button is disabled; Shift+Return writes a new line into the note.
+class ReturnPressesDefault final : public QObject {
+ public:
+  ReturnPressesDefault(QPushButton* button, QPlainTextEdit* field) : QObject(field), button_(button) {
+    field->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & Qt::ShiftModifier)
+      static_cast<QPlainTextEdit*>(watched)->textCursor().insertText(QStringLiteral("\n"));
+    else if (button_->isEnabled())
+      button_->click();
+    return true;
+  }
+
+ private:
+  QPushButton* button_;
+};
 
 // The round badge with an author's initials.
 class InitialsBadge final : public QWidget {
@@ -308,10 +332,7 @@ QWidget* MessageNotesView::composer() {
     rebuild();
   });
   connect(add, &QPushButton::clicked, this, [this] { this->add(); });
-  // Return writes a new line in the note; Ctrl+Return adds it.
-  auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), composerField_);
-  submit->setContext(Qt::WidgetShortcut);
-  connect(submit, &QShortcut::activated, this, [this] { this->add(); });
+  new ReturnPressesDefault(add, composerField_);
   return box;
 }
 
@@ -343,9 +364,7 @@ QWidget* MessageNotesView::editor(const MessageNote&) {
     rebuild();
   });
   connect(save, &QPushButton::clicked, this, [this] { commitEdit(); });
-  auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), editorField_);
-  submit->setContext(Qt::WidgetShortcut);
-  connect(submit, &QShortcut::activated, this, [this] { commitEdit(); });
+  new ReturnPressesDefault(save, editorField_);
   return box;
 }
 

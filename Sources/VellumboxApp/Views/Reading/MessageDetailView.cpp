@@ -66,6 +66,10 @@ class AddressToken final : public QToolButton {
 
   AddressToken(const QColor& chevron, QWidget* parent) : QToolButton(parent), chevron_(chevron) {}
 
+  // A label of several pieces is laid out inside the chip; the chip takes the room they need.
+  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QToolButton::sizeHint(); }
+  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QToolButton::minimumSizeHint(); }
+
  protected:
   void enterEvent(QEnterEvent* event) override {
     hovering_ = true;
@@ -728,7 +732,11 @@ QWidget* MessageDetailView::senderLine(const MessageDetail& detail) {
     shownAddress->setObjectName(QStringLiteral("senderAddress"));
     pieces->addWidget(shownAddress, 0, Qt::AlignBottom);
   }
-  for (QLabel* piece : chip->findChildren<QLabel*>()) piece->setAttribute(Qt::WA_TransparentForMouseEvents);
+  for (QLabel* piece : chip->findChildren<QLabel*>()) {
+    piece->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Inside the chip's style sheet a palette is not drawn: the colour goes by style sheet too.
+    piece->setStyleSheet(QStringLiteral("color: %1;").arg(colourName(piece->palette().color(QPalette::WindowText))));
+  }
   row->addWidget(chip);
   row->addStretch(1);
   row->addSpacing(12);

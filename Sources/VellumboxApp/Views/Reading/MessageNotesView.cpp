@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "VellumboxApp/Views/Reading/MessageTagsView.h"
 #include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -230,10 +230,12 @@ QWidget* MessageNotesView::header() {
     QLabel* count = label(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(notes_.size()))), 7.5,
                           QFont::Normal, QPalette::PlaceholderText, row);
     count->setObjectName(QStringLiteral("noteCount"));
+    count->setFont(withMonospacedDigits(count->font()));
     line->addWidget(count);
   }
   QLabel* info = label(QString(), 7, QFont::Normal, QPalette::PlaceholderText, row);
-  info->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(11, 11));
+  info->setPixmap(tintedSymbol("info.circle", info->palette().color(QPalette::PlaceholderText), info->fontInfo().pixelSize(),
+                               info));
   info->setToolTip(tr("Tags and notes are stored beside the message, never in it — the archived bytes and their "
                       "digest stay exactly as received. Adding, changing or removing one is recorded in the audit "
                       "chain with who did it and when."));
@@ -242,9 +244,11 @@ QWidget* MessageNotesView::header() {
   if (!notes_.empty() && !writing_) {
     auto* plus = new QToolButton(row);
     plus->setObjectName(QStringLiteral("addNotePlus"));
-    plus->setText(QStringLiteral("+"));
     plus->setAutoRaise(true);
-    plus->setFont(sizedFont(this, 8, QFont::Bold));
+    plus->setFont(sizedFont(this, 7, QFont::Bold));
+    const int plusSize = plus->fontInfo().pixelSize();
+    plus->setIcon(tintedSymbol("plus", plus->palette().color(QPalette::PlaceholderText), plusSize, plus));
+    plus->setIconSize(QSize(plusSize, plusSize));
     plus->setToolTip(tr("Add a note"));
     plus->setAccessibleName(tr("Add a note"));
     connect(plus, &QToolButton::clicked, this, [this] { openComposer(); });

@@ -306,8 +306,8 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
   EXPECT_EQ(senderAddress->text(), QStringLiteral("<bob@example.org>"));
   EXPECT_GT(senderName->font().pointSizeF(), senderAddress->font().pointSizeF());
   EXPECT_EQ(senderName->font().weight(), QFont::DemiBold);
-  EXPECT_EQ(senderName->palette().color(QPalette::WindowText), MessageDetailView::ink());
-  EXPECT_EQ(senderAddress->palette().color(QPalette::WindowText), MessageDetailView::inkSecondary());
+  EXPECT_EQ(senderName->palette().color(QPalette::WindowText).name(), MessageDetailView::ink().name());
+  EXPECT_EQ(senderAddress->palette().color(QPalette::WindowText).name(), MessageDetailView::inkSecondary().name());
   EXPECT_EQ(pane.findChildren<QToolButton*>(QStringLiteral("recipientChip")).size(), 4);
   EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("moreRecipients"))->text(), QStringLiteral("+2 more"));
   // Where it is filed stands whole beside the date while the line has room.

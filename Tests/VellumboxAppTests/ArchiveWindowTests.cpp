@@ -179,8 +179,9 @@ TEST_F(ArchiveWindowTest, AnOpenArchiveEnablesEveryArchiveCommand) {
   EXPECT_FALSE(enabling(window)[QStringLiteral("export")]);
 }
 
-// A window that cannot write to its archive does not offer to rebuild its search index.
-TEST_F(ArchiveWindowTest, AReadOnlyArchiveDoesNotOfferTheSearchIndexRebuild) {
+// A window that cannot write to its archive offers every command a writable one does; the
+// search-index rebuild then refuses with the read-only alert and runs nothing.
+TEST_F(ArchiveWindowTest, AReadOnlyArchiveOffersEveryCommandAndTheRebuildRefuses) {
   const QString path = makeArchive("Newer");
   const std::filesystem::path manifestFile = std::filesystem::path(utf8(path)) / "archive.json";
   ArchiveManifest manifest = ArchiveManifest::decode(fileio::readFile(manifestFile));
@@ -189,9 +190,17 @@ TEST_F(ArchiveWindowTest, AReadOnlyArchiveDoesNotOfferTheSearchIndexRebuild) {
   ArchiveWindow* window = openWindow();
   testing::openAndWait(window->model(), path);
   ASSERT_TRUE(window->model().openedReadOnly());
-  const auto states = enabling(window);
-  EXPECT_FALSE(states.at(QStringLiteral("rebuildIndex")));
-  EXPECT_TRUE(states.at(QStringLiteral("export")));
+  for (const auto& [name, enabled] : enabling(window))
+    EXPECT_EQ(enabled, name != QStringLiteral("editSmartFolder")) << utf8(name);
+  QAction* rebuild = nullptr;
+  for (QAction* action : window->commands()->commands())
+    if (action->objectName() == QStringLiteral("rebuildIndex")) rebuild = action;
+  ASSERT_TRUE(rebuild);
+  rebuild->trigger();
+  EXPECT_EQ(window->model().errorTitle(), std::optional<QString>(QStringLiteral("Archive is open read-only")));
+  EXPECT_EQ(window->model().errorMessage(), std::optional<QString>(window->model().readOnlyExplanation()));
+  EXPECT_FALSE(window->model().activity());
+  window->model().dismissError();
 }
 
 TEST_F(ArchiveWindowTest, ColumnsFollowTheSelectionAndKeepTheirViewWithinOneAlternative) {

@@ -110,6 +110,55 @@ TEST_F(MessageAnnotationTest, NotesAreAddedEditedAndRemovedWithJournalEntries) {
   EXPECT_EQ(removals[0].details.at("message_id"), std::to_string(firstID));
 }
 
+// Return in the composer or the editor presses Add or Save, and nothing while the text is
+// blank; Shift+Return writes a new line into the note.
+TEST_F(MessageAnnotationTest, ReturnAddsOrSavesTheNoteAndShiftReturnWritesANewLine) {
+  openWithMessages();
+  MessageNotesView notes(model->reading(), model->organisation(), model->search(), firstID, nullptr);
+  notes.show();
+  drain();
+  notes.openComposer();
+  QPlainTextEdit* composer = notes.composerField();
+  ASSERT_NE(composer, nullptr);
+  QTest::keyClicks(composer, QStringLiteral("  "));
+  QTest::keyClick(composer, Qt::Key_Return);
+  drain();
+  EXPECT_TRUE(notes.notes().empty());
+  EXPECT_TRUE(notes.isWriting());
+  EXPECT_EQ(composer->toPlainText(), QStringLiteral("  "));
+  composer->clear();
+  QTest::keyClicks(composer, QStringLiteral("Call Anna"));
+  QTest::keyClick(composer, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(composer, QStringLiteral("about the minutes"));
+  drain();
+  EXPECT_TRUE(notes.notes().empty());
+  EXPECT_EQ(composer->toPlainText(), QStringLiteral("Call Anna\nabout the minutes"));
+  QTest::keyClick(composer, Qt::Key_Enter, Qt::KeypadModifier);
+  drain();
+  ASSERT_EQ(notes.notes().size(), 1u);
+  EXPECT_EQ(notes.notes()[0].body, "Call Anna\nabout the minutes");
+  EXPECT_FALSE(notes.isWriting());
+
+  notes.beginEdit(notes.notes()[0]);
+  QPlainTextEdit* editor = notes.editorField();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_Delete);
+  QTest::keyClick(editor, Qt::Key_Return);
+  drain();
+  EXPECT_TRUE(notes.editing());
+  QTest::keyClicks(editor, QStringLiteral("Called"));
+  QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(editor, QStringLiteral("filed"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  drain();
+  EXPECT_FALSE(notes.editing());
+  ASSERT_EQ(notes.notes().size(), 1u);
+  EXPECT_EQ(notes.notes()[0].body, "Called\nfiled");
+  EXPECT_EQ(journalled(AuditAction::noteAdded), 1);
+  EXPECT_EQ(journalled(AuditAction::noteEdited), 1);
+}
+
 // A note added elsewhere (in another window of the archive; here through the model) shows
 // at once beside the message, and the note being written here stays.
 TEST_F(MessageAnnotationTest, ANoteAddedElsewhereShowsAndTheNoteBeingWrittenStays) {

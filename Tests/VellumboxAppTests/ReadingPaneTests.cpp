@@ -249,11 +249,12 @@ TEST_F(ReadingPane, ProvenanceExplainsStorageRetentionAndMailboxes) {
   EXPECT_TRUE(rows[0].monospaced);
   EXPECT_EQ(rows[4].label, "Mailboxes");
   EXPECT_EQ(rows[4].value, "work \u203A INBOX");
-  // The class by its name, not by the identifier rules use.
+  // The class by the identifier stored with the message, even where the policy gives it a label.
   const std::optional<RetentionClass> shownClass = policy.retentionClass(detail->row.retentionClass);
   ASSERT_TRUE(shownClass);
   EXPECT_NE(shownClass->label, detail->row.retentionClass);
-  EXPECT_EQ(rows[3].value.rfind(shownClass->label + " \u2014 ", 0), 0u) << rows[3].value;
+  EXPECT_EQ(rows[3].value.rfind(detail->row.retentionClass + " \u2014 ", 0), 0u) << rows[3].value;
+  EXPECT_EQ(rows[3].value.find(shownClass->label), std::string::npos) << rows[3].value;
   // Without an archive's policy the class and its stored date stand alone.
   EXPECT_EQ(readingpane::retentionExplanation(*detail, nullptr),
             detail->row.retentionClass + " \u2014 keep until " + Format::retentionDate(detail->row.expiresAt));
@@ -307,8 +308,17 @@ TEST_F(ReadingPane, PaneShowsHeaderRecipientsBannersAndBody) {
   const auto* subject = pane.findChild<WrappedTextView*>(QStringLiteral("subject"));
   ASSERT_TRUE(subject);
   EXPECT_EQ(subject->text(), QStringLiteral("Pictures"));
-  EXPECT_EQ(pane.findChild<QToolButton*>(QStringLiteral("senderChip"))->text(),
-            QStringLiteral("Bob Baker  <bob@example.org>"));
+  // The sender's name in the chip's larger, heavier ink, the address beside it smaller and lighter.
+  const auto* senderChip = pane.findChild<QToolButton*>(QStringLiteral("senderChip"));
+  const auto* senderName = senderChip->findChild<QLabel*>(QStringLiteral("senderName"));
+  const auto* senderAddress = senderChip->findChild<QLabel*>(QStringLiteral("senderAddress"));
+  ASSERT_TRUE(senderName && senderAddress);
+  EXPECT_EQ(senderName->text(), QStringLiteral("Bob Baker"));
+  EXPECT_EQ(senderAddress->text(), QStringLiteral("<bob@example.org>"));
+  EXPECT_GT(senderName->font().pointSizeF(), senderAddress->font().pointSizeF());
+  EXPECT_EQ(senderName->font().weight(), QFont::DemiBold);
+  EXPECT_EQ(senderName->palette().color(QPalette::WindowText).name(), MessageDetailView::ink().name());
+  EXPECT_EQ(senderAddress->palette().color(QPalette::WindowText).name(), MessageDetailView::inkSecondary().name());
   EXPECT_EQ(pane.findChildren<QToolButton*>(QStringLiteral("recipientChip")).size(), 4);
   EXPECT_EQ(pane.findChild<QLabel*>(QStringLiteral("moreRecipients"))->text(), QStringLiteral("+2 more"));
   // Where it is filed stands whole beside the date while the line has room.

@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AccountDraft.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -639,22 +640,39 @@ TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
   // The list the opening loads finishes first: its status line is not a refusal's.
   drain(*model);
   const QString status = model->statusLine();
-  const std::vector<std::function<void()>> writes = {
-      [&] { model->compliance().sealNow(); },
-      [&] { model->compliance().placeHold(LegalHold{"h", "Hold", "r", "c", Date::now(), std::nullopt, {}}); },
-      [&] {
-        model->setSelectedMessageID(ids[0]);
-        model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob"));
-      },
-      [&] { model->compliance().updatePolicy(model->archive()->manifest().policy, QStringLiteral("Again")); },
+  const std::size_t entries = journalActions(*model->archive()).size();
+  // Erasing is offered as in a writable archive; the archive itself refuses it.
+  model->setSelectedMessageIDs({ids[0]});
+  ASSERT_TRUE(processEventsUntil([&] {
+    const auto detail = model->reading().detail();
+    return detail && detail->row.id == ids[0];
+  }));
+  EXPECT_TRUE(model->reading().shownMessageErasable());
+  struct Write {
+    const char* name;
+    std::function<void()> run;
+    // What the alert says, where the test pins it.
+    QString says;
   };
-  for (const auto& write : writes) {
-    write();
-    EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); }));
-    EXPECT_EQ(model->statusLine(), status);
+  const std::vector<Write> writes = {
+      {"seal", [&] { model->compliance().sealNow(); }, {}},
+      {"hold", [&] { model->compliance().placeHold(LegalHold{"h", "Hold", "r", "c", Date::now(), std::nullopt, {}}); }, {}},
+      {"erase",
+       [&] { model->reading().eraseSelectedMessage(QStringLiteral("Request"), QStringLiteral("Bob")); },
+       QStringLiteral("The archive is open read-only")},
+      {"policy", [&] { model->compliance().updatePolicy(model->archive()->manifest().policy, QStringLiteral("Again")); }, {}},
+      {"search index", [&] { model->compliance().rebuildSearchIndex(); }, model->readOnlyExplanation()},
+  };
+  for (const Write& write : writes) {
+    write.run();
+    EXPECT_TRUE(processEventsUntil([&] { return model->errorMessage().has_value(); })) << write.name;
+    if (!write.says.isEmpty()) EXPECT_EQ(model->errorMessage().value_or(QString()), write.says) << write.name;
+    EXPECT_FALSE(model->activity()) << write.name;
+    EXPECT_EQ(model->statusLine(), status) << write.name;
     model->dismissError();
   }
   EXPECT_FALSE(model->archive()->catalog().message(ids[0])->erased);
+  EXPECT_EQ(journalActions(*model->archive()).size(), entries);
 }
 
 TEST_F(AppModelCompliance, TheAuditLogFollowsItsFilter) {

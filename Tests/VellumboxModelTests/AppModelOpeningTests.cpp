@@ -332,7 +332,7 @@ TEST_F(AppModelOpening, TellsOfAnInterruptedMergeTheOpeningRecorded) {
 }
 
 // A search index in an older layout, or one whose rebuild did not finish, is named on
-// every opening, read-only too; only a window that can write offers to rebuild it.
+// every opening, read-only too; a read-only window refuses the rebuild with its alert.
 TEST_F(AppModelOpening, SaysWhenTheSearchIndexNeedsARebuild) {
   struct Case {
     const char* name;
@@ -373,13 +373,14 @@ TEST_F(AppModelOpening, SaysWhenTheSearchIndexNeedsARebuild) {
     const QString notice = model->openingNotices().front();
     EXPECT_TRUE(notice.contains(c.says)) << notice.toStdString();
     EXPECT_EQ(notice.contains(QStringLiteral("Choose Archive ▸ Rebuild Search Index")), !c.readOnly) << c.name;
-    EXPECT_EQ(model->compliance().canRebuildSearchIndex(), !c.readOnly) << c.name;
     if (c.readOnly) {
-      // Nothing is run, and nothing claims a rebuild.
+      // Nothing is run, and nothing claims a rebuild: the alert says why.
       const QString before = model->statusLine();
       model->compliance().rebuildSearchIndex();
       EXPECT_FALSE(model->activity()) << c.name;
       EXPECT_EQ(model->statusLine(), before) << c.name;
+      EXPECT_EQ(model->errorMessage(), std::optional<QString>(model->readOnlyExplanation())) << c.name;
+      model->dismissError();
     }
     model->close();
   }

@@ -134,9 +134,6 @@ class AccountsModel final : public QObject {
   // The name of the mail service the account's address belongs to, when it is a known one.
   static std::optional<LocalizedMessage> serviceName(const AccountRow& account);
   // ---- Collecting now (AccountsModelCollection.cpp).
-  // True when mail may be added to the open archive; otherwise sets the read-only error
-  // ("Archive is open read-only" with the window's readOnlyExplanation()).
-  bool allowAddingMail();
   // Collects a saved account with its saved sign-in; opens the account sheet when it has
   // no usable settings or sign-in.
   void collect(const AccountRow& account);

@@ -92,15 +92,8 @@ std::string collectionProgressText(const SyncProgress& progress) {
   return progress.folder + " \u2014 " + parts;
 }
 
-bool AccountsModel::allowAddingMail() {
-  if (!window_.openedReadOnly()) return true;
-  window_.setErrorTitle(filledText(VB_TRANSLATE("Vellumbox", "Archive is open read-only")));
-  window_.setErrorMessage(window_.readOnlyExplanation());
-  return false;
-}
-
 void AccountsModel::collect(const AccountRow& account) {
-  if (!allowAddingMail()) return;
+  if (!window_.allowsWriting()) return;
   const std::optional<SyncSettings> settings =
       account.settings ? SyncSettings::decoded(*account.settings) : std::nullopt;
   if (!settings || settings->host.empty()) {
@@ -135,7 +128,7 @@ void AccountsModel::collect(const AccountRow& account) {
 
 void AccountsModel::syncIMAP(const IMAPServer& server, const IMAPCredentials& credentials, const QString& accountName,
                              const SyncScope& saved, const std::optional<SyncSettings>&) {
-  if (!window_.archive() || !allowAddingMail()) return;
+  if (!window_.archive() || !window_.allowsWriting()) return;
   const SyncScope scope = CollectionChoices::of(window_.preferences()).applied(saved);
   window_.beginActivity(filledText(VB_TRANSLATE("Vellumbox", "Syncing %@"), {utf8(accountName)}), true,
                         filledText(VB_TRANSLATE("Vellumbox", "%@ could not be collected"), {utf8(accountName)}));
@@ -227,7 +220,7 @@ void AccountsModel::loadGivenUpMessages() {
 }
 
 void AccountsModel::askAgainForGivenUp(const AccountRow& account) {
-  if (!window_.archive() || !allowAddingMail()) return;
+  if (!window_.archive() || !window_.allowsWriting()) return;
   writeToArchive(
       window_, filledText(VB_TRANSLATE("Vellumbox", "Asking again for the messages given up…")),
       [id = account.id](MailArchive& archive, const ArchiveReader&) {

@@ -158,12 +158,7 @@ std::optional<ImportReport> importReport(const IngestSummary& summary) {
 void ArchiveSetupModel::importSource(const QString& path, MailSourceKind kind, const QString& accountName,
                                      const std::optional<RetentionClass>& retentionClass) {
   const std::shared_ptr<MailArchive> archive = window_.archive();
-  if (!archive) return;
-  if (window_.openedReadOnly()) {
-    window_.setErrorTitle(qtext(translated(VB_TRANSLATE("Vellumbox", "Archive is open read-only"))));
-    window_.setErrorMessage(window_.readOnlyExplanation());
-    return;
-  }
+  if (!archive || !window_.allowsWriting()) return;
   const std::filesystem::path source(utf8(path));
   window_.beginActivity(qtext(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "Importing %@")),
                                                      {utf8(importSourceLabel(kind))})),

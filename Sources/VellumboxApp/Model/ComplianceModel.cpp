@@ -225,11 +225,10 @@ void ComplianceModel::runVerification(bool deep) {
       });
 }
 
-bool ComplianceModel::canRebuildSearchIndex() const { return window_.hasArchive() && !window_.openedReadOnly(); }
-
 void ComplianceModel::rebuildSearchIndex() {
-  // A window that cannot write cannot rebuild: the archive would change nothing.
-  if (!canRebuildSearchIndex()) return;
+  // Refused here: the archive's own rebuild would change nothing on a read-only archive
+  // and report an index rebuilt over no message.
+  if (!window_.hasArchive() || !window_.allowsWriting()) return;
   runComplianceJob(
       window_, qtext(translated(VB_TRANSLATE("Vellumbox", "Rebuilding the search index"))),
       filledText(VB_TRANSLATE("Vellumbox", "The search index could not be rebuilt")), false,

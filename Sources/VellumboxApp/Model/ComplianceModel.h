@@ -117,9 +117,7 @@ class ComplianceModel final : public QObject {
   // compliance screen.
   void runVerification(bool deep);
   void sealNow();
-  // Only a window that can write to its archive rebuilds the search index (it offers the
-  // command, and its notices name it, only then); the rebuild does nothing elsewhere.
-  bool canRebuildSearchIndex() const;
+  // A window that cannot write to its archive refuses the rebuild with the read-only alert.
   void rebuildSearchIndex();
   // The window's running job is a search index rebuild: closing the window would stop it
   // and leave an index that lacks messages.

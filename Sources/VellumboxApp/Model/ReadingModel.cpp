@@ -168,10 +168,10 @@ void ReadingModel::notesChangedOn(const std::set<std::int64_t>& ids) {
 
 bool ReadingModel::shownMessageHasHTML() const { return detail_ && detail_->html && !detail_->html->empty(); }
 
-// Only a crypto-shredding archive can erase, and neither a held nor an erased message.
+// Only a crypto-shredding archive can erase, and neither a held nor an erased message. A
+// read-only archive is offered the erasure too and refuses it itself, with its own error.
 bool ReadingModel::shownMessageErasable() const {
-  return detail_ && window_.session() && !window_.openedReadOnly() && window_.archiveShredsContent() && !detail_->onHold &&
-         !detail_->row.erased;
+  return detail_ && window_.session() && window_.archiveShredsContent() && !detail_->onHold && !detail_->row.erased;
 }
 
 void ReadingModel::eraseSelectedMessage(const QString& typedReason, const QString& typedRequester) {

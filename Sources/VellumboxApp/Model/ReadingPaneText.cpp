@@ -184,9 +184,8 @@ std::string retentionExplanation(const MessageDetail& detail, const RetentionPol
                              {years, keepUntil});
       break;
   }
-  // The class by its name in the interface language; its identifier is for rules and files.
-  const std::string name = retentionClass->label.empty() ? row.retentionClass : translated(retentionClass->label);
-  return name + " \u2014 " + sentence;
+  // The identifier as stored with the message, so it can be matched against the policy and the journal.
+  return row.retentionClass + " \u2014 " + sentence;
 }
 
 std::vector<ProvenanceRow> provenanceRows(const MessageDetail& detail, const RetentionPolicy* policy) {

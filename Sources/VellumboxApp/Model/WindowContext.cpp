@@ -1,7 +1,9 @@
 #include "VellumboxApp/Model/WindowContext.h"
 
 #include "VellumboxApp/Model/ArchiveSession.h"
+#include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Support/Localisation.h"
 
 namespace vb {
 
@@ -21,6 +23,13 @@ std::shared_ptr<const ArchiveReader> WindowContext::figuresReader() const {
 std::optional<ArchiveManifest> WindowContext::manifest() const {
   if (!session()) return std::nullopt;
   return session()->settings().manifest;
+}
+
+bool WindowContext::allowsWriting() {
+  if (!openedReadOnly()) return true;
+  setErrorTitle(filledText(VB_TRANSLATE("Vellumbox", "Archive is open read-only")));
+  setErrorMessage(readOnlyExplanation());
+  return false;
 }
 
 bool WindowContext::archiveShredsContent() const {

@@ -63,6 +63,9 @@ class WindowContext : public QObject {
   virtual bool openedReadOnly() const = 0;
   // Why the open archive is read-only, in the interface language.
   virtual QString readOnlyExplanation() const = 0;
+  // True when the window may change its archive; otherwise false, and the error alert
+  // says so ("Archive is open read-only" with readOnlyExplanation()).
+  bool allowsWriting();
   // Whether the open archive's policy erases content by destroying its key.
   bool archiveShredsContent() const;
 

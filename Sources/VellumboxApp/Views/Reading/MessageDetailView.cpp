@@ -66,6 +66,10 @@ class AddressToken final : public QToolButton {
 
   AddressToken(const QColor& chevron, QWidget* parent) : QToolButton(parent), chevron_(chevron) {}
 
+  // A label of several pieces is laid out inside the chip; the chip takes the room they need.
+  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QToolButton::sizeHint(); }
+  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QToolButton::minimumSizeHint(); }
+
  protected:
   void enterEvent(QEnterEvent* event) override {
     hovering_ = true;
@@ -663,20 +667,17 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   return block;
 }
 
-QWidget* MessageDetailView::contactChip(const QString& label, const std::string& name, const std::string& address,
-                                        bool sender) {
+QToolButton* MessageDetailView::contactChip(const std::string& name, const std::string& address, bool sender) {
   auto* chip = new AddressToken(inkSecondary(), this);
   chip->setObjectName(sender ? QStringLiteral("senderChip") : QStringLiteral("recipientChip"));
-  chip->setText(label);
   chip->setAutoRaise(true);
   chip->setPopupMode(QToolButton::InstantPopup);
   chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
   const QColor accent = palette().color(QPalette::Highlight);
-  chip->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: 6px; padding: 2px %6px 2px 6px; %2 }"
-                                     "QToolButton:hover { background: rgba(%3, %4, %5, 0.16); }"
+  chip->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: 6px; padding: 2px %5px 2px 6px; }"
+                                     "QToolButton:hover { background: rgba(%2, %3, %4, 0.16); }"
                                      "QToolButton::menu-indicator { image: none; width: 0; }")
-                          .arg(colourName(sender ? ink() : inkSecondary()),
-                               sender ? QStringLiteral("font-weight: 600;") : QString())
+                          .arg(colourName(inkSecondary()))
                           .arg(accent.red())
                           .arg(accent.green())
                           .arg(accent.blue())
@@ -717,9 +718,26 @@ QWidget* MessageDetailView::senderLine(const MessageDetail& detail) {
   row->setSpacing(6);
   const std::string name = readingpane::senderName(detail);
   const std::string address = readingpane::senderAddress(detail).value_or("");
-  QString label = qtext(name);
-  if (!address.empty()) label += QStringLiteral("  <") + qtext(address) + QLatin1Char('>');
-  row->addWidget(contactChip(label, name, address, true));
+  // The chip's label is two texts of their own sizes and colours, standing on one baseline;
+  // clicks pass through them to the chip.
+  QToolButton* chip = contactChip(name, address, true);
+  auto* pieces = new QHBoxLayout(chip);
+  pieces->setContentsMargins(6, 2, 6 + AddressToken::chevronGap + AddressToken::chevronSize, 2);
+  pieces->setSpacing(6);
+  QLabel* shownName = text(qtext(name), 13, ink(), chip, QFont::DemiBold);
+  shownName->setObjectName(QStringLiteral("senderName"));
+  pieces->addWidget(shownName, 0, Qt::AlignBottom);
+  if (!address.empty()) {
+    QLabel* shownAddress = text(QLatin1Char('<') + qtext(address) + QLatin1Char('>'), 12, inkSecondary(), chip);
+    shownAddress->setObjectName(QStringLiteral("senderAddress"));
+    pieces->addWidget(shownAddress, 0, Qt::AlignBottom);
+  }
+  for (QLabel* piece : chip->findChildren<QLabel*>()) {
+    piece->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Inside the chip's style sheet a palette is not drawn: the colour goes by style sheet too.
+    piece->setStyleSheet(QStringLiteral("color: %1;").arg(colourName(piece->palette().color(QPalette::WindowText))));
+  }
+  row->addWidget(chip);
   row->addStretch(1);
   row->addSpacing(12);
   if (const auto filed = readingpane::filedIn(detail)) {
@@ -760,9 +778,11 @@ QWidget* MessageDetailView::recipientLine(const QString& label, const MessageDet
   auto* row = new FlowLayout(4, line);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(text(label, 12, inkSecondary(), line));
-  for (const MailAddress& address : addresses.first)
-    row->addWidget(contactChip(qtext(address.formatted()), address.displayName.value_or(address.address),
-                               address.address, false));
+  for (const MailAddress& address : addresses.first) {
+    QToolButton* chip = contactChip(address.displayName.value_or(address.address), address.address, false);
+    chip->setText(qtext(address.formatted()));
+    row->addWidget(chip);
+  }
   if (addresses.total > addresses.first.size()) {
     QLabel* more = text(tr("+%1 more").arg(qtext(FormatterCache::shared().count(
                                                   static_cast<std::int64_t>(addresses.total - addresses.first.size())))),

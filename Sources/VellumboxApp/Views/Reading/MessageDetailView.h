@@ -22,6 +22,7 @@
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
+class QToolButton;
 class QVBoxLayout;
 class QMessageBox;
 
@@ -77,7 +78,8 @@ class MessageDetailView : public QWidget {
   QWidget* remoteNotice(const MessageDetail& detail);
   QWidget* emptyState();
   QWidget* loadingState();
-  QWidget* contactChip(const QString& label, const std::string& name, const std::string& address, bool sender);
+  // A person's chip and its menu, without its label.
+  QToolButton* contactChip(const std::string& name, const std::string& address, bool sender);
 
   MessageActionModels models_;
   ReadingModel& model_;

@@ -2,13 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "VellumboxApp/Views/Reading/MessageTagsView.h"
 #include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -33,6 +33,30 @@ QLabel* label(const QString& text, qreal points, QFont::Weight weight, QPalette:
   shown->setForegroundRole(role);
   return shown;
 }
+
+// Return in a note's field presses the field's default button, as in a dialog, and does
+// nothing while that button is disabled; Shift+Return writes a new line into the note.
+class ReturnPressesDefault final : public QObject {
+ public:
+  ReturnPressesDefault(QPushButton* button, QPlainTextEdit* field) : QObject(field), button_(button) {
+    field->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & Qt::ShiftModifier)
+      static_cast<QPlainTextEdit*>(watched)->textCursor().insertText(QStringLiteral("\n"));
+    else if (button_->isEnabled())
+      button_->click();
+    return true;
+  }
+
+ private:
+  QPushButton* button_;
+};
 
 // The round badge with an author's initials.
 class InitialsBadge final : public QWidget {
@@ -206,10 +230,12 @@ QWidget* MessageNotesView::header() {
     QLabel* count = label(qtext(FormatterCache::shared().count(static_cast<std::int64_t>(notes_.size()))), 7.5,
                           QFont::Normal, QPalette::PlaceholderText, row);
     count->setObjectName(QStringLiteral("noteCount"));
+    count->setFont(withMonospacedDigits(count->font()));
     line->addWidget(count);
   }
   QLabel* info = label(QString(), 7, QFont::Normal, QPalette::PlaceholderText, row);
-  info->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(11, 11));
+  info->setPixmap(tintedSymbol("info.circle", info->palette().color(QPalette::PlaceholderText), info->fontInfo().pixelSize(),
+                               info));
   info->setToolTip(tr("Tags and notes are stored beside the message, never in it — the archived bytes and their "
                       "digest stay exactly as received. Adding, changing or removing one is recorded in the audit "
                       "chain with who did it and when."));
@@ -218,9 +244,11 @@ QWidget* MessageNotesView::header() {
   if (!notes_.empty() && !writing_) {
     auto* plus = new QToolButton(row);
     plus->setObjectName(QStringLiteral("addNotePlus"));
-    plus->setText(QStringLiteral("+"));
     plus->setAutoRaise(true);
-    plus->setFont(sizedFont(this, 8, QFont::Bold));
+    plus->setFont(sizedFont(this, 7, QFont::Bold));
+    const int plusSize = plus->fontInfo().pixelSize();
+    plus->setIcon(tintedSymbol("plus", plus->palette().color(QPalette::PlaceholderText), plusSize, plus));
+    plus->setIconSize(QSize(plusSize, plusSize));
     plus->setToolTip(tr("Add a note"));
     plus->setAccessibleName(tr("Add a note"));
     connect(plus, &QToolButton::clicked, this, [this] { openComposer(); });
@@ -308,10 +336,7 @@ QWidget* MessageNotesView::composer() {
     rebuild();
   });
   connect(add, &QPushButton::clicked, this, [this] { this->add(); });
-  // Return writes a new line in the note; Ctrl+Return adds it.
-  auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), composerField_);
-  submit->setContext(Qt::WidgetShortcut);
-  connect(submit, &QShortcut::activated, this, [this] { this->add(); });
+  new ReturnPressesDefault(add, composerField_);
   return box;
 }
 
@@ -343,9 +368,7 @@ QWidget* MessageNotesView::editor(const MessageNote&) {
     rebuild();
   });
   connect(save, &QPushButton::clicked, this, [this] { commitEdit(); });
-  auto* submit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), editorField_);
-  submit->setContext(Qt::WidgetShortcut);
-  connect(submit, &QShortcut::activated, this, [this] { commitEdit(); });
+  new ReturnPressesDefault(save, editorField_);
   return box;
 }
 

@@ -88,7 +88,7 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   archive->addSeparator();
   add(archive, "findGaps", tr("Find Gaps…"), Rule::needsArchive, sheet(AppSheet::gaps))
       ->setToolTip(tr("Looks for mail the archive should hold and does not"));
-  add(archive, "rebuildIndex", tr("Rebuild Search Index"), Rule::canRebuildSearchIndex,
+  add(archive, "rebuildIndex", tr("Rebuild Search Index"), Rule::needsArchive,
       [this] { model_.compliance().rebuildSearchIndex(); });
   add(archive, "importKeys", tr("Import Keys from the Keyring…"), Rule::needsArchive, [this] { model_.compliance().adoptKeychainKeys(); })
       ->setToolTip(tr("Only needed for archives created before keys moved into the archive bundle"));
@@ -130,7 +130,7 @@ ArchiveCommands::ArchiveCommands(AppModel& model, WindowActions actions, QMenuBa
   add(help, "about", tr("About %1").arg(qtext(Branding::productName)), Rule::always, actions_.showAbout)
       ->setMenuRole(QAction::AboutRole);
 
-  for (auto signal : {&AppModel::archiveChanged, &AppModel::selectionChanged, &AppModel::openedReadOnlyChanged})
+  for (auto signal : {&AppModel::archiveChanged, &AppModel::selectionChanged})
     connect(&model_, signal, this, &ArchiveCommands::updateEnabling);
   connect(&model_.organisation(), &OrganisationModel::smartFoldersChanged, this, &ArchiveCommands::updateEnabling);
   // The recent archives are read again whenever the File menu opens.
@@ -178,7 +178,6 @@ void ArchiveCommands::updateEnabling() {
       case Rule::always: action->setEnabled(true); break;
       case Rule::needsArchive: action->setEnabled(open); break;
       case Rule::hasRecentArchives: action->setEnabled(!AppModel::recentArchives(model_.preferences()).empty()); break;
-      case Rule::canRebuildSearchIndex: action->setEnabled(model_.compliance().canRebuildSearchIndex()); break;
       case Rule::smartFolderSelected:
         action->setEnabled(model_.organisation().selectedSmartFolder().has_value());
         break;

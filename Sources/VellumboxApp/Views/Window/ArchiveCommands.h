@@ -39,7 +39,7 @@ class ArchiveCommands final : public QObject {
   QMenu* openRecentMenu() const { return openRecent_; }
 
  private:
-  enum class Rule { always, needsArchive, canRebuildSearchIndex, hasRecentArchives, smartFolderSelected };
+  enum class Rule { always, needsArchive, hasRecentArchives, smartFolderSelected };
   QAction* add(QMenu* menu, const char* name, const QString& title, Rule rule, std::function<void()> action,
                const QKeySequence& shortcut = {});
   void fillOpenRecent();

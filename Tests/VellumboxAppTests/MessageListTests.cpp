@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -29,7 +28,6 @@
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
-#include "VellumboxApp/Views/Compliance/NewHoldSheet.h"
 #include "VellumboxApp/Views/List/MessageContextMenu.h"
 #include "VellumboxApp/Views/List/MessageListModel.h"
 #include "VellumboxApp/Views/List/MessageListView.h"
@@ -577,13 +575,9 @@ TEST_F(MessageListTest, AMenuActsOnTheModelsOfItsOwnWindowAlone) {
   std::unique_ptr<QMenu> menu(otherList->list()->contextMenuFor(0));
   item(*menu, "legalHold")->trigger();
   EXPECT_EQ(other.sheet(), AppSheet::newHold);
+  EXPECT_EQ(other.compliance().takeHoldStart().pinnedMessageHashes, std::vector<std::string>{bob.sha256});
   EXPECT_EQ(model->sheet(), std::nullopt);
-  {
-    // The hold sheet starts empty: the menu's messages are not handed to it.
-    NewHoldSheet sheet(other.compliance(), nullptr);
-    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("pinnedMessages")), nullptr);
-    EXPECT_TRUE(sheet.findChild<QLineEdit*>(QStringLiteral("participants"))->text().isEmpty());
-  }
+  EXPECT_TRUE(model->compliance().takeHoldStart().pinnedMessageHashes.empty());
   item(*menu, "erase")->trigger();
   EXPECT_EQ(other.reading().pendingErasure(), bob.id);
   EXPECT_EQ(model->reading().pendingErasure(), std::nullopt);

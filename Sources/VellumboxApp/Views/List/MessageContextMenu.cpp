@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "VellumboxApp/Model/AccountsModel.h"
+#include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
 #include "VellumboxApp/Model/QtText.h"
@@ -94,7 +95,14 @@ void MessageContextMenu::build() {
           "copySender");
   }
   addSeparator();
-  named(addAction(tr("Place a Legal Hold…"), this, [this] { model_.window().setSheet(AppSheet::newHold); }),
+  named(addAction(tr("Place a Legal Hold…"), this,
+                  [this] {
+                    HoldCriteria start;
+                    for (const MessageRow& row : model_.contextTargets(message_))
+                      start.pinnedMessageHashes.push_back(row.sha256);
+                    models_.compliance.setHoldStart(std::move(start));
+                    model_.window().setSheet(AppSheet::newHold);
+                  }),
         "legalHold");
   // Erasing acts on the clicked message alone, also inside a larger selection: the reading
   // pane's confirmation names one message, and erasing more than it names must not happen.

@@ -173,13 +173,10 @@ void ContactHeaderView::fillActions() {
     search_.setSearchText(term);
     model_.window().setSheet(AppSheet::exportMessages);
   });
+  // The sheet opens with its own defaults: which of the correspondence a hold should keep is
+  // the user's to say there.
   connect(actions_->addAction(tr("Place a Legal Hold on This Correspondence…")), &QAction::triggered, this,
-          [this, address] {
-            HoldCriteria start;
-            start.participants.push_back(address);
-            compliance_.setHoldStart(std::move(start));
-            model_.window().setSheet(AppSheet::newHold);
-          });
+          [this] { model_.window().setSheet(AppSheet::newHold); });
   if (model_.window().archiveShredsContent()) {
     actions_->addSeparator();
     connect(actions_->addAction(tr("Data Subject Request…")), &QAction::triggered, this,

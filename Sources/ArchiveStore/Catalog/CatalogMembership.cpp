@@ -120,13 +120,10 @@ std::int64_t CatalogMailboxes::currentUIDCount(std::int64_t folderID) const {
 }
 
 void CatalogMailboxes::stampUnchangedFolders(const std::vector<std::int64_t>& folderIDs, Date at, bool listed) {
-  if (folderIDs.empty()) return;
-  catalogdetail::atomically(*db_, [&] {
-    runInChunks(*db_, "UPDATE folder SET last_sync_at = ? WHERE id IN (", ")", {at}, folderIDs);
-    if (listed)
-      runInChunks(*db_, "UPDATE message_folder SET last_seen_at = ? WHERE folder_id IN (", ") AND removed_at IS NULL",
-                  {at}, folderIDs);
-  });
+  runInChunks(*db_, "UPDATE folder SET last_sync_at = ? WHERE id IN (", ")", {at}, folderIDs);
+  if (listed)
+    runInChunks(*db_, "UPDATE message_folder SET last_seen_at = ? WHERE folder_id IN (", ") AND removed_at IS NULL",
+                {at}, folderIDs);
 }
 
 // Pending fetches

@@ -817,7 +817,7 @@ TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage
     const EvidenceExport::Summary summary = EvidenceExport(*archive_).exportMessages(SearchQuery(), intact, options);
     ASSERT_EQ(summary.written, 4) << kind;
     // How to hash a message inside an mbox file is told only where there is one.
-    EXPECT_EQ(readText(intact / "README.txt").find("An .mbox file holds many messages") != std::string::npos,
+    EXPECT_EQ(readText(intact / "README.txt").find("\n   An .mbox file holds many messages") != std::string::npos,
               format == ExportFormat::mboxrd)
         << kind;
     const std::string output = runReadmeCommands(intact);

@@ -500,12 +500,27 @@ namespace {
 // waits for the other to read.
 constexpr std::size_t statusesInFlight = 32;
 
-IMAPMailboxStatus statusFrom(const std::vector<IMAPResponse>& responses) {
-  IMAPMailboxStatus status;
+// Whether a STATUS answer's mailbox is the one the command named: the same bytes, except that
+// INBOX is the same mailbox in any case.
+bool namesMailbox(const IMAPResponse& response, const std::string& sentName) {
+  if (response.tokens.size() < 3) return false;
+  const std::optional<std::string> named = response.tokens[1].dataValue();
+  if (!named) return false;
+  if (*named == sentName) return true;
+  return unicode::asciiLowercased(*named) == "inbox" && unicode::asciiLowercased(sentName) == "inbox";
+}
+
+// Only answers naming the mailbox asked about count: an answer the server sends on its own
+// for another mailbox must not stand in for the one that was not given. None when no answer
+// named it.
+std::optional<IMAPMailboxStatus> statusFrom(const std::vector<IMAPResponse>& responses, const IMAPFolder& mailbox) {
+  const std::string sentName = mailbox.commandName();
+  std::optional<IMAPMailboxStatus> found;
   for (const auto& response : responses) {
-    if (response.status() != "STATUS" || response.tokens.empty()) continue;
+    if (response.status() != "STATUS" || !namesMailbox(response, sentName)) continue;
     const auto* items = response.tokens.back().listValue();
     if (!items) continue;
+    IMAPMailboxStatus& status = found ? *found : found.emplace();
     for (std::size_t i = 0; i + 1 < items->size(); i += 2) {
       auto name = (*items)[i].keyword();
       if (!name) continue;
@@ -517,7 +532,7 @@ IMAPMailboxStatus statusFrom(const std::vector<IMAPResponse>& responses) {
       else if (*name == "HIGHESTMODSEQ") status.highestModSeq = value;
     }
   }
-  return status;
+  return found;
 }
 
 }  // namespace
@@ -528,7 +543,9 @@ std::string IMAPClient::statusCommand(const IMAPFolder& mailbox) const {
                                               : " (MESSAGES UIDNEXT UIDVALIDITY UNSEEN)");
 }
 
-IMAPMailboxStatus IMAPClient::status(const IMAPFolder& mailbox) { return statusFrom(execute(statusCommand(mailbox))); }
+IMAPMailboxStatus IMAPClient::status(const IMAPFolder& mailbox) {
+  return statusFrom(execute(statusCommand(mailbox)), mailbox).value_or(IMAPMailboxStatus{});
+}
 
 std::vector<std::optional<IMAPMailboxStatus>> IMAPClient::statuses(const std::vector<IMAPFolder>& mailboxes) {
   std::vector<std::optional<IMAPMailboxStatus>> found(mailboxes.size());
@@ -554,7 +571,7 @@ std::vector<std::optional<IMAPMailboxStatus>> IMAPClient::statuses(const std::ve
     for (Sent& sent : window) sent.tag = sendCommand(sent.command);
     for (const Sent& sent : window) {
       try {
-        found[sent.index] = statusFrom(awaitCompletion(sent.tag, sent.command));
+        found[sent.index] = statusFrom(awaitCompletion(sent.tag, sent.command), mailboxes[sent.index]);
       } catch (const IMAPError& e) {
         if (e.kind() != IMAPError::Kind::commandFailed) throw;
       }

@@ -136,8 +136,8 @@ class IMAPClient {
   virtual IMAPMailboxStatus status(const IMAPFolder& mailbox);
   IMAPMailboxStatus status(const std::string& mailbox) { return status(IMAPFolder::named(mailbox)); }
   // STATUS of many mailboxes, sent a few dozen at a time without waiting for each answer.
-  // A mailbox the server refuses to describe, or whose name has to wait for the server's
-  // go-ahead to be sent, has none.
+  // A mailbox the server refuses to describe, whose name has to wait for the server's
+  // go-ahead to be sent, or whose answer names another mailbox, has none.
   std::vector<std::optional<IMAPMailboxStatus>> statuses(const std::vector<IMAPFolder>& mailboxes);
   // Refusals of the server are dropped; only the read-only guard and a name that cannot be
   // sent throw.

@@ -550,10 +550,11 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   result.path = path;
   result.uidValidity = status.uidValidity;
   // Only a run that compares the whole mailbox leaves a HIGHESTMODSEQ the next run may take
-  // for "nothing changed since"; any other stores 0, which no server reports.
+  // for "nothing changed since"; any other stores 0, which no server reports. A server that
+  // reports none leaves the stored value as it was.
   result.syncState = MailArchive::CollectedFolder::SyncState{
       status.uidValidity, status.uidNext,
-      run.scope.reconcilesMembership() ? status.highestModSeq.value_or(0) : std::int64_t{0}};
+      run.scope.reconcilesMembership() ? status.highestModSeq : std::optional<std::int64_t>{0}};
   // Nothing new still reconciles which messages left the mailbox.
   if (uids.empty()) {
     finishFolder(folder, folderID, client, status, stored, uids, {}, result, run);

@@ -816,6 +816,10 @@ TEST_F(EvidenceExportTest, ReadmeChecksPassOnEachIntactFormatAndFailOnEachDamage
     if (format == ExportFormat::eml) intactEML = intact;
     const EvidenceExport::Summary summary = EvidenceExport(*archive_).exportMessages(SearchQuery(), intact, options);
     ASSERT_EQ(summary.written, 4) << kind;
+    // How to hash a message inside an mbox file is told only where there is one.
+    EXPECT_EQ(readText(intact / "README.txt").find("\n   An .mbox file holds many messages") != std::string::npos,
+              format == ExportFormat::mboxrd)
+        << kind;
     const std::string output = runReadmeCommands(intact);
     EXPECT_NE(output.find("messages: 4 in the index, 4 found: OK"), std::string::npos) << kind << "\n" << output;
     EXPECT_NE(output.find("index and journal: 4 in the index, 4 recorded, 0 left out: OK"), std::string::npos)

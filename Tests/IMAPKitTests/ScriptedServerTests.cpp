@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "IMAPKit/IMAPClient.h"
@@ -545,6 +546,42 @@ TEST(ScriptedServer, ListedMailboxesAreNamedWithTheServersOwnBytes) {
     EXPECT_TRUE(s.received.ends_with(" EXAMINE \"Entw&APw-rfe\"\r\n")) << s.received;
     EXPECT_EQ(s.received.find("nul"), std::string::npos);
     client.disconnect();
+  }
+}
+
+// Pipelined STATUS answers count only for the mailbox they name: a swapped or foreign name
+// leaves the mailbox asked about without a status, to be opened instead.
+TEST(ScriptedServer, AStatusAnswerCountsOnlyForTheMailboxItNames) {
+  const struct {
+    std::string asked;
+    std::string answers;  // the untagged lines before the command's completion
+    std::optional<std::int64_t> messages;
+  } cases[] = {
+      {"Sent", "* STATUS Drafts (MESSAGES 2 UIDNEXT 3 UIDVALIDITY 7 UNSEEN 0)\r\n", std::nullopt},
+      {"Drafts", "* STATUS Sent (MESSAGES 1 UIDNEXT 2 UIDVALIDITY 7 UNSEEN 0)\r\n", std::nullopt},
+      {"Archiv", "* STATUS \"Archive\" (MESSAGES 9 UIDNEXT 10 UIDVALIDITY 7 UNSEEN 0)\r\n", std::nullopt},
+      {"Lists", "* STATUS Other (MESSAGES 8)\r\n* STATUS {5}\r\nLists (MESSAGES 5 UIDNEXT 6 UIDVALIDITY 7 UNSEEN 0)\r\n",
+       5},
+      {"INBOX", "* STATUS inbox (MESSAGES 4 UIDNEXT 5 UIDVALIDITY 7 UNSEEN 0)\r\n", 4},
+      {"inbox.sub", "* STATUS INBOX.SUB (MESSAGES 6)\r\n", std::nullopt},
+  };
+  ScriptedServer s([&](ScriptedServer& s) {
+    s.say(greeting);
+    std::vector<std::string> tags;
+    for (std::size_t i = 0; i < std::size(cases); ++i) tags.push_back(tagOf(s.readLine()));
+    for (std::size_t i = 0; i < std::size(cases); ++i) s.say(cases[i].answers + tags[i] + " OK done\r\n");
+    s.waitForClose();
+  });
+  IMAPClient client(s.server(), IMAPAccessMode::readOnly);
+  client.connect();
+  std::vector<IMAPFolder> asked;
+  for (const auto& c : cases) asked.push_back(IMAPFolder::named(c.asked));
+  const auto found = client.statuses(asked);
+  ASSERT_EQ(found.size(), std::size(cases));
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SCOPED_TRACE(cases[i].asked);
+    EXPECT_EQ(found[i].has_value(), cases[i].messages.has_value());
+    if (found[i] && cases[i].messages) EXPECT_EQ(found[i]->messages, *cases[i].messages);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <fstream>
+#include <map>
 
 #include "ArchiveStoreTests/MailArchiveTestSupport.h"
 #include "ModelDrain.h"
@@ -139,10 +140,24 @@ TEST_F(ComplianceSheets, ErasureSheetReviewsAndErasesWithTheConfirmationWord) {
     QPushButton* erase = button(&sheet, "erase");
     EXPECT_FALSE(review->isEnabled());
     QLineEdit* participant = child<QLineEdit>(&sheet, "participant");
+    // A review that matched nothing shows its zeros and the approval fields, with nothing to
+    // erase; a blank one, run by Return, leaves no review: "Nothing found".
     participant->setText(QStringLiteral("nobody@example.org"));
     review->click();
     testing::drain(*model);
+    ASSERT_TRUE(model->compliance().erasureReview());
+    EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("summary")), nullptr);
+    EXPECT_EQ(sheet.findChild<QWidget*>(QStringLiteral("nothingFound")), nullptr);
+    EXPECT_EQ(sheet.findChild<QListWidget*>(QStringLiteral("erasable")), nullptr);
+    child<QLineEdit>(&sheet, "confirmation")->setText(QStringLiteral("DISPOSE"));
+    EXPECT_FALSE(erase->isEnabled());
+    participant->setText(QStringLiteral(" "));
+    EXPECT_FALSE(review->isEnabled());
+    emit participant->returnPressed();
+    testing::drain(*model);
+    EXPECT_FALSE(model->compliance().erasureReview());
     EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("nothingFound")), nullptr);
+    EXPECT_EQ(sheet.findChild<QWidget*>(QStringLiteral("summary")), nullptr);
 
     participant->setText(QStringLiteral("anna@example.org"));
     review->click();
@@ -340,8 +355,30 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
   EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
+// Points HOME and the data folder, which holds the Trash, into the scratch folder while it lives.
+// The data folder must exist: where Qt cannot make the Trash, it moves into the working folder.
+class ScratchHome {
+ public:
+  explicit ScratchHome(const fs::path& home) {
+    fs::create_directories(home / "data");
+    for (const char* name : {"HOME", "XDG_DATA_HOME"})
+      if (qEnvironmentVariableIsSet(name)) kept_[name] = qgetenv(name);
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home / "data").string()));
+  }
+  ~ScratchHome() {
+    for (const char* name : {"HOME", "XDG_DATA_HOME"})
+      if (kept_.contains(name)) qputenv(name, kept_[name]);
+      else qunsetenv(name);
+  }
+
+ private:
+  std::map<std::string, QByteArray> kept_;
+};
+
 TEST_F(ComplianceSheets, PolicySheetSavesTheProcedureTemplateIntoAnEmptyLocationOnly) {
   openArchive({}, false);
+  const ScratchHome home(scratch.path());
   PolicySheet sheet(model->compliance(), nullptr);
   const fs::path written = scratch.path() / "Verfahrensdokumentation.md";
   std::ofstream(written) << "old";
@@ -362,6 +399,16 @@ TEST_F(ComplianceSheets, PolicySheetSavesTheProcedureTemplateIntoAnEmptyLocation
   sheet.saveTemplate();
   EXPECT_EQ(sheet.draft().procedure, QStringLiteral("Finance folder"));
   EXPECT_TRUE(fs::exists(written));
+
+  // A Trash that cannot take the earlier file: it stays as it was, and the person reads why.
+  fs::remove_all(scratch.path() / "data" / "Trash");
+  fs::create_directories(scratch.path() / "data" / "Trash");
+  std::ofstream(scratch.path() / "data" / "Trash" / "files") << "not a folder";
+  std::ofstream(written, std::ios::trunc) << "old";
+  sheet.saveTemplate();
+  EXPECT_EQ(model->errorMessage(),
+            qtext(written.string()) + QStringLiteral(" could not be moved to the Trash: Not a directory"));
+  EXPECT_EQ(testing::readText(written), "old");
 }
 
 }  // namespace

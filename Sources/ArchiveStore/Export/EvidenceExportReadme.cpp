@@ -509,11 +509,12 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
       "     seal=<n>, ts=<unix.0f>, head=<chainHead>, entries=<n>, messages=<n>, alg=Ed25519",
       facts.pdf ? "3. Recompute SHA-256 over each .eml file in messages/ and compare with index.csv;"
                 : "3. Recompute SHA-256 over each message in messages/ and compare with index.csv.",
-      facts.pdf ? "   each PDF shows that digest on its pages: it is a rendering of the .eml beside it."
-                : "   An .mbox file holds many messages, each after a \"From \" line, \">From \" quoted.",
   });
+  if (facts.pdf)
+    lines.push_back("   each PDF shows that digest on its pages: it is a rendering of the .eml beside it.");
   if (facts.mbox)
     lines.insert(lines.end(), {
+        "   An .mbox file holds many messages, each after a \"From \" line, \">From \" quoted.",
         "   The blank line after each message belongs to the separator, not to the",
         "   message: drop that last line feed before hashing, and after a \"From \" line",
         "   that ends in \" unterminated\" the line break before it as well. Some mbox",

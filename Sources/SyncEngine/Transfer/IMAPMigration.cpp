@@ -269,7 +269,7 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
               } catch (const IMAPError& error) {
                 if (IMAPError::isCancellation(error)) throw;
                 if (!target.lost()) {
-                  fail(message.uid, error.plainDescription());
+                  fail(message.uid, IMAPError::lineFor(error));
                   return true;
                 }
                 copied = ledger.landed(print, destinationAgain());

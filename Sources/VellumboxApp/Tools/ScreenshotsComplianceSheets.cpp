@@ -1,7 +1,7 @@
 // The compliance and policy sheets over the sample archive: the control report, an
-// erasure request under review, the completeness check, the retention review, a new legal
-// hold, the policy sheet's five tabs (one with its warning about disposal without
-// encryption) and the class and rule editors.
+// erasure request under review and one that matched nothing, the completeness check, the
+// retention review, a new legal hold, the policy sheet's five tabs (one with its warning
+// about disposal without encryption) and the class and rule editors.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -66,6 +66,10 @@ bool shootComplianceSheets(vb::ScreenshotSession& session) {
     if (auto* confirmation = sheet->findChild<QLineEdit*>(QStringLiteral("confirmation")))
       confirmation->setText(QStringLiteral("dispose"));
     shot &= drawn(session, sheet, QStringLiteral("ErasureRequestSheet"));
+    participant->setText(QStringLiteral("nobody@example.invalid"));
+    sheet->findChild<QPushButton*>(QStringLiteral("review"))->click();
+    vb::ScreenshotSession::settle([&] { return !model.compliance().reviewingErasure(); });
+    shot &= drawn(session, sheet, QStringLiteral("ErasureRequestSheet-noMatches"));
     return shot;
   });
 

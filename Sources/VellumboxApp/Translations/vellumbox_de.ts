@@ -3715,6 +3715,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>%1 konnte nicht in den Papierkorb verschoben werden.</translation>
     </message>
     <message>
+        <source>%1 could not be moved to the Trash: %2</source>
+        <translation>%1 konnte nicht in den Papierkorb verschoben werden: %2</translation>
+    </message>
+    <message>
         <source>contract</source>
         <translation>vertrag</translation>
     </message>

@@ -3715,6 +3715,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>No se pudo mover %1 a la papelera.</translation>
     </message>
     <message>
+        <source>%1 could not be moved to the Trash: %2</source>
+        <translation>No se pudo mover %1 a la papelera: %2</translation>
+    </message>
+    <message>
         <source>contract</source>
         <translation>contrato</translation>
     </message>

@@ -3715,6 +3715,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>%1 n&apos;a pas pu être placé dans la corbeille.</translation>
     </message>
     <message>
+        <source>%1 could not be moved to the Trash: %2</source>
+        <translation>%1 n&apos;a pas pu être placé dans la corbeille : %2</translation>
+    </message>
+    <message>
         <source>contract</source>
         <translation>contrat</translation>
     </message>

@@ -3715,6 +3715,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Non è stato possibile spostare %1 nel cestino.</translation>
     </message>
     <message>
+        <source>%1 could not be moved to the Trash: %2</source>
+        <translation>Non è stato possibile spostare %1 nel cestino: %2</translation>
+    </message>
+    <message>
         <source>contract</source>
         <translation>contratto</translation>
     </message>

@@ -158,9 +158,9 @@ void ErasureRequestSheet::showReview() {
   reviewScroller_ = verticalScroller(reviewArea_, this);
   reviewSlot_->addWidget(reviewScroller_);
   const std::optional<ErasureReview>& review = model_.erasureReview();
-  // A review that matched nothing at all has nothing to decide on either.
-  if (!review ||
-      review->erasableCount + review->heldBackCount + review->alreadyErasedCount + review->unencryptedCount == 0) {
+  // A review that matched nothing is still shown, with its zeros: only a failed or blank one is
+  // "Nothing found".
+  if (!review) {
     if (model_.reviewingErasure()) {
       QLabel* reviewing = styledLabel(tr("Reviewing…"), TextStyle::callout, true, reviewArea_);
       reviewing->setObjectName(QStringLiteral("reviewing"));

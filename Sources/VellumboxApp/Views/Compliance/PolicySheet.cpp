@@ -524,8 +524,11 @@ void PolicySheet::closeEditor() {
 void PolicySheet::saveTemplate() {
   const std::optional<QString> chosen = chooseTemplateDestination(procedureTemplateFileName());
   if (!chosen) return;
-  if (QFile::exists(*chosen) && !QFile::moveToTrash(*chosen)) {
-    model_.window().setErrorMessage(tr("%1 could not be moved to the Trash.").arg(*chosen));
+  if (QFile earlier(*chosen); earlier.exists() && !earlier.moveToTrash()) {
+    const QString reason = earlier.errorString();
+    model_.window().setErrorMessage(reason.isEmpty()
+                                        ? tr("%1 could not be moved to the Trash.").arg(*chosen)
+                                        : tr("%1 could not be moved to the Trash: %2").arg(*chosen, reason));
     return;
   }
   if (const std::optional<QString> failure = writeProcedureTemplate(*chosen)) {

@@ -355,12 +355,11 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
   EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
-// Points HOME and the data folder, which holds the Trash, into the scratch folder while it lives.
-// The data folder must exist: where Qt cannot make the Trash, it moves into the working folder.
+// Points HOME and the data folder, which holds the Trash, into the scratch folder while it
+// lives. The data folder is not made: the program makes it before it moves a file to the Trash.
 class ScratchHome {
  public:
   explicit ScratchHome(const fs::path& home) {
-    fs::create_directories(home / "data");
     for (const char* name : {"HOME", "XDG_DATA_HOME"})
       if (qEnvironmentVariableIsSet(name)) kept_[name] = qgetenv(name);
     qputenv("HOME", QByteArray::fromStdString(home.string()));
@@ -393,6 +392,7 @@ TEST_F(ComplianceSheets, PolicySheetSavesTheProcedureTemplateIntoAnEmptyLocation
   EXPECT_EQ(child<QLineEdit>(&sheet, "procedure")->text(), qtext(written.string()));
   EXPECT_EQ(revealed, qtext(written.string()));
   EXPECT_NE(testing::readText(written), "old");
+  EXPECT_EQ(testing::readText(scratch.path() / "data" / "Trash" / "files" / "Verfahrensdokumentation.md"), "old");
 
   child<QLineEdit>(&sheet, "procedure")->setText(QStringLiteral("Finance folder"));
   fs::remove(written);

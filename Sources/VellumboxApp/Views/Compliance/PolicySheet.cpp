@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -524,7 +526,10 @@ void PolicySheet::closeEditor() {
 void PolicySheet::saveTemplate() {
   const std::optional<QString> chosen = chooseTemplateDestination(procedureTemplateFileName());
   if (!chosen) return;
-  if (QFile earlier(*chosen); earlier.exists() && !earlier.moveToTrash()) {
+  // Qt's trash, finding no data folder to keep the Trash in, moves the file under the working
+  // folder and calls that success: the folder is made first.
+  const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (QFile earlier(*chosen); earlier.exists() && (!QDir().mkpath(dataFolder) || !earlier.moveToTrash())) {
     const QString reason = earlier.errorString();
     model_.window().setErrorMessage(reason.isEmpty()
                                         ? tr("%1 could not be moved to the Trash.").arg(*chosen)

@@ -5,7 +5,7 @@
 # build folder may sit where only its owner can enter (a home folder of mode 0700): all of
 # it lives in a folder of its own under /tmp, which <services-dir>/dovecot/ names.
 #  - a test CA and a certificate for "localhost" made with openssl (ca.crt);
-#  - passwd-file users alice/secret, bob/p"w\d and collect1…collect28/secret, Maildir
+#  - passwd-file users alice/secret, bob/p"w\d and collect1…collect29/secret, Maildir
 #    storage, special-use mailboxes; user dotted/secret has "." as its hierarchy separator
 #    instead of "/";
 #  - instance "tls": implicit TLS on 127.0.0.1:<imaps> and plain IMAP with STARTTLS
@@ -58,9 +58,9 @@ PY
 read -r imaps_port starttls_port plain_port < <(free_ports 3)
 
 printf 'alice:{PLAIN}secret::::::\nbob:{PLAIN}p"w\\d::::::\n' > "$dir/users"
-# Collection tests: one user each (collect1 … collect28, password "secret"), so that tests
+# Collection tests: one user each (collect1 … collect29, password "secret"), so that tests
 # running in parallel never see or change each other's mailboxes.
-for n in $(seq 1 28); do printf 'collect%d:{PLAIN}secret::::::\n' "$n"; done >> "$dir/users"
+for n in $(seq 1 29); do printf 'collect%d:{PLAIN}secret::::::\n' "$n"; done >> "$dir/users"
 # Transfers to a server that separates levels with ".": the user's own namespace setting.
 printf 'dotted:{PLAIN}secret::::::userdb_namespace/inbox/separator=.\n' >> "$dir/users"
 printf 'good-token alice\n' > "$dir/tokens"

@@ -9,6 +9,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <set>
 
 #include "CollectionFixture.h"
 #include "FakeIMAPServer.h"
@@ -1009,6 +1013,100 @@ TEST(CollectionOfLargeMessages, AreCollectedUpToTheArchivesLimit) {
                 archive->catalog().selectValue("SELECT f.id FROM folder f JOIN account a ON a.id = f.account_id "
                                                "WHERE a.name = 'Other'").intValue().value_or(-1), 1),
             1);
+}
+
+}  // namespace
+}  // namespace vb::collectiontest
+
+namespace vb::collectiontest {
+namespace {
+
+// Collections killed at random points while other sessions add and expunge mail, many of the
+// mailboxes unchanged from one run to the next: after the next whole run every message the
+// server holds is in the archive under its UID, and no membership stays current for a UID the
+// server no longer lists (a mailbox the server lists empty is left as it was, by design).
+class KilledAtRandom : public CollectionTest {
+ protected:
+  KilledAtRandom() : CollectionTest("collect29") {}
+
+  std::set<std::int64_t> serverUIDs(const std::string& mailbox) const {
+    std::set<std::int64_t> uids;
+    const std::string command = dovecot_.endpoints.at("doveadm") + " -c " + dovecot_.endpoints.at("config") +
+                                " search -u " + user_ + " mailbox '" + mailbox + "' all 2>/dev/null";
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, out))  // "<guid> <uid>"
+        if (const char* blank = std::strchr(line, ' ')) uids.insert(std::atoll(blank + 1));
+      ::pclose(out);
+    }
+    return uids;
+  }
+  std::set<std::int64_t> currentUIDs(const std::string& mailbox) const {
+    std::set<std::int64_t> uids;
+    for (const std::string& row : listing(mailbox)) uids.insert(std::atoll(row.c_str()));
+    return uids;
+  }
+  std::set<std::int64_t> everyUIDHeld(const std::string& mailbox) const {
+    std::set<std::int64_t> uids = currentUIDs(mailbox);
+    for (const Row& row : archive_->catalog().select("SELECT mfu.uid AS uid FROM message_folder_uid mfu "
+                                                     "JOIN folder f ON f.id = mfu.folder_id WHERE f.path = ?",
+                                                     {mailbox}))
+      uids.insert(row.integer("uid").value_or(0));
+    return uids;
+  }
+};
+
+TEST_F(KilledAtRandom, TheNextRunLeavesNoHole) {
+  std::mt19937 random(3);
+  std::vector<std::string> mailboxes;
+  for (int n = 0; n < 12; ++n) {
+    mailboxes.push_back("Box" + std::to_string(n));
+    createMailbox(mailboxes.back());
+    deliver(mailboxes.back(), "First " + mailboxes.back(), 2);
+  }
+  collect();
+  int kills = 0;
+  for (int round = 1; round <= 30; ++round) {
+    for (int change = 0; change < 3; ++change) {
+      const std::string& mailbox = mailboxes[random() % mailboxes.size()];
+      const std::set<std::int64_t> held = serverUIDs(mailbox);
+      if (random() % 3 == 0 && !held.empty())
+        expunge(mailbox, "uid " + std::to_string(*std::next(held.begin(), random() % held.size())));
+      else
+        deliver(mailbox, "Round " + std::to_string(round) + " " + mailbox, 1 + static_cast<int>(random() % 3));
+    }
+    const int killAt = 1 + static_cast<int>(random() % 90);
+    archive_.reset();  // the child opens its own; no SQLite connection crosses the fork
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        archive_ = std::make_unique<MailArchive>(archiveURL_);
+        int reports = 0;
+        collect(SyncScope({}, {}, std::nullopt, std::nullopt, true, 1), [&](const SyncProgress&) {
+          if (++reports == killAt) ::raise(SIGKILL);
+        });
+      } catch (...) {
+      }
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
+    archive_ = std::make_unique<MailArchive>(archiveURL_);
+    if (round % 2 != 0) continue;  // every other run is killed on top of the one before
+    EXPECT_EQ(collect().failed, 0) << "round " << round;
+    for (const std::string& mailbox : mailboxes) {
+      const std::set<std::int64_t> server = serverUIDs(mailbox), held = everyUIDHeld(mailbox),
+                                   current = currentUIDs(mailbox);
+      EXPECT_TRUE(std::includes(held.begin(), held.end(), server.begin(), server.end()))
+          << mailbox << ", round " << round;
+      if (!server.empty())
+        EXPECT_TRUE(std::includes(server.begin(), server.end(), current.begin(), current.end()))
+            << mailbox << ", round " << round;
+    }
+  }
+  EXPECT_GE(kills, 10) << "too few runs were killed to show anything";
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
        generations = sharedStateGenerations(window_)](MailArchive& archive, const ArchiveReader& reader,
                                                       PatientWrite& patient) {
         return DraftSaveOrder::shared().inTurn(turn, [&] {
-          // Both writes are tried, one after the other, and the first failure is told.
+          // Both writes are tried, one after the other; when both fail, the later failure is told.
           DraftSaved saved;
           if (newName) {
             try {
@@ -326,7 +326,7 @@ void AccountsModel::saveAccountDraft(const AccountRow& account, const AccountDra
             if (!saved.renamedTo) throw;  // nothing was changed
             saved.failure = failureText(OperationCancelled(OperationCancelled::Kind::cancelled));
           } catch (const std::exception& error) {
-            if (!saved.failure) saved.failure = failureText(error);
+            saved.failure = failureText(error);
           }
           saved.accounts = accountsOrNone(reader, *generations);
           return saved;

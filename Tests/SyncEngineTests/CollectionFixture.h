@@ -1,6 +1,10 @@
 #pragma once
-// A scratch archive and one Dovecot user of its own per test (collect1 … collect20, see
+// A scratch archive and one Dovecot user of its own per test (collect1 … collect29, see
 // Tests/Integration/start-dovecot.sh), with doveadm to change that user's mail between runs.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -92,6 +96,25 @@ class CollectionTest : public ::testing::Test {
     sync.setReconnectPolicy(reconnectPolicy_);
     sync.setProgressInterval(std::chrono::milliseconds(0));  // the tests act on given counts
     return sync.run(scope, cancel, progress);
+  }
+
+  // Collects in a child process, which `progress` may kill, and opens the archive here again
+  // afterwards. True when the child was killed.
+  bool collectInAChildKilled(const SyncScope& scope, const IMAPArchiveSync::ProgressHandler& progress) {
+    archive_.reset();  // the child opens its own; no SQLite connection crosses the fork
+    const pid_t child = ::fork();
+    if (child == 0) {
+      try {
+        archive_ = std::make_unique<MailArchive>(archiveURL_);
+        collect(scope, progress);
+      } catch (...) {
+      }
+      ::_exit(3);
+    }
+    int status = 0;
+    const bool waited = child > 0 && ::waitpid(child, &status, 0) == child;
+    archive_ = std::make_unique<MailArchive>(archiveURL_);
+    return waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
 
   std::int64_t folderID(const std::string& path) const {

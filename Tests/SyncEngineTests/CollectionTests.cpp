@@ -385,25 +385,10 @@ class KilledProcess : public CollectionTest {
 
 TEST_F(KilledProcess, LosesNothingCommittedAndResumesWithoutDuplicates) {
   deliver("INBOX", "Mail", 7);
-  archive_.reset();  // the child opens its own; no SQLite connection crosses the fork
+  ASSERT_TRUE(collectInAChildKilled(inboxOnly(2), [](const SyncProgress& p) {
+    if (p.stored == 4) ::raise(SIGKILL);  // two batches committed, mid-mailbox
+  }));
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    try {
-      archive_ = std::make_unique<MailArchive>(archiveURL_);
-      collect(inboxOnly(2), [](const SyncProgress& p) {
-        if (p.stored == 4) ::raise(SIGKILL);  // two batches committed, mid-mailbox
-      });
-    } catch (...) {
-    }
-    ::_exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-
-  archive_ = std::make_unique<MailArchive>(archiveURL_);
   EXPECT_EQ(messageCount(), 4);
   // The first collection never finished, but its UIDVALIDITY was recorded when it started.
   EXPECT_TRUE(archive_->catalog().folderSyncState(folderID("INBOX")).uidValidity);
@@ -1076,24 +1061,11 @@ TEST_F(KilledAtRandom, TheNextRunLeavesNoHole) {
         deliver(mailbox, "Round " + std::to_string(round) + " " + mailbox, 1 + static_cast<int>(random() % 3));
     }
     const int killAt = 1 + static_cast<int>(random() % 90);
-    archive_.reset();  // the child opens its own; no SQLite connection crosses the fork
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      try {
-        archive_ = std::make_unique<MailArchive>(archiveURL_);
-        int reports = 0;
-        collect(SyncScope({}, {}, std::nullopt, std::nullopt, true, 1), [&](const SyncProgress&) {
+    int reports = 0;
+    if (collectInAChildKilled(SyncScope({}, {}, std::nullopt, std::nullopt, true, 1), [&](const SyncProgress&) {
           if (++reports == killAt) ::raise(SIGKILL);
-        });
-      } catch (...) {
-      }
-      ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
-    archive_ = std::make_unique<MailArchive>(archiveURL_);
+        }))
+      ++kills;
     if (round % 2 != 0) continue;  // every other run is killed on top of the one before
     EXPECT_EQ(collect().failed, 0) << "round " << round;
     for (const std::string& mailbox : mailboxes) {

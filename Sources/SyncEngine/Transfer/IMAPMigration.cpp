@@ -93,9 +93,9 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
     }
   };
   std::optional<LogoutOnExit> logout;
+  // A cancel ends the run quietly: the caller reads "cancelled" from the result.
   const auto cancelled = [&] {
     state.note = "cancelled";
-    report();
     return state;
   };
 

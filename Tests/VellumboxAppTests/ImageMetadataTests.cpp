@@ -204,9 +204,10 @@ TEST_F(ImageMetadataFiles, TransparentPNGAndFilesThatAreNoPictures) {
 }
 
 // A one-pixel TIFF whose resolution, orientation and resolution unit are stored as
-// doubles: values no cast to an integer may take are left out, whole ones are read.
-TEST_F(ImageMetadataFiles, FloatingValuesBeyondAnyIntegerAreLeftOut) {
-  const auto tiff = [&](const char* name, double value) {
+// doubles: values no cast to an integer may take are left out, whole ones are read, and
+// centimetres become dots per inch. Then the same for the density of a JPEG's JFIF header.
+TEST_F(ImageMetadataFiles, ResolutionInDotsPerInch) {
+  const auto tiff = [&](const char* name, double value, double unit) {
     std::string bytes("II*\0\x08\0\0\0", 8);
     const auto put = [&bytes](std::uint64_t v, int size) {
       for (int i = 0; i < size; ++i) bytes += static_cast<char>(v >> (8 * i));
@@ -224,27 +225,47 @@ TEST_F(ImageMetadataFiles, FloatingValuesBeyondAnyIntegerAreLeftOut) {
     }
     put(0, 4);
     for (int i = 0; i < 2; ++i) put(raw, 8);
-    const double inches = 2;
-    std::memcpy(&raw, &inches, sizeof raw);
+    std::memcpy(&raw, &unit, sizeof raw);
     put(raw, 8);
     bytes += std::string(3, '\0');  // the pixel
     return scratch.write(name, bytes);
   };
+  constexpr double noUnit = 1, inches = 2, centimetres = 3;
   struct Case {
     double value;
+    double unit;
     std::optional<std::int64_t> dpi;
   };
-  const Case cases[] = {{300, 300},
-                        {std::numeric_limits<double>::infinity(), std::nullopt},
-                        {-std::numeric_limits<double>::infinity(), std::nullopt},
-                        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
-                        {1e300, std::nullopt},
-                        {72.5, std::nullopt}};
+  const Case cases[] = {{300, inches, 300},
+                        {118, centimetres, 300},
+                        {1, centimetres, 3},
+                        {300, noUnit, std::nullopt},
+                        {std::numeric_limits<double>::infinity(), inches, std::nullopt},
+                        {-std::numeric_limits<double>::infinity(), inches, std::nullopt},
+                        {std::numeric_limits<double>::quiet_NaN(), inches, std::nullopt},
+                        {1e300, inches, std::nullopt},
+                        {4e18, centimetres, std::nullopt},
+                        {72.5, inches, std::nullopt}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    const ImageMetadata metadata = ImageMetadata::read(tiff("values.tif", c.value));
+    SCOPED_TRACE(::testing::Message() << c.value << " unit " << c.unit);
+    const ImageMetadata metadata = ImageMetadata::read(tiff("values.tif", c.value, c.unit));
     EXPECT_EQ(metadata.dpi, c.dpi);
-    if (!c.dpi) EXPECT_FALSE(metadata.orientation);
+    if (!c.dpi && c.unit == inches) EXPECT_FALSE(metadata.orientation);
+  }
+
+  struct Density {
+    const char* unit;
+    int value;
+    std::optional<std::int64_t> dpi;
+  };
+  for (const Density& d : {Density{"1", 300, 300}, Density{"2", 118, 300}, Density{"0", 300, std::nullopt}}) {
+    SCOPED_TRACE(d.unit);
+    const std::filesystem::path file =
+        photo("density.jpg", {QStringLiteral("-JFIF:ResolutionUnit#=%1").arg(QLatin1String(d.unit)),
+                              QStringLiteral("-JFIF:XResolution=%1").arg(d.value),
+                              QStringLiteral("-JFIF:YResolution=%1").arg(d.value)});
+    EXPECT_EQ(tagText(exiftoolTags(file), "ResolutionUnit"), d.unit);
+    EXPECT_EQ(ImageMetadata::read(file).dpi, d.dpi);
   }
 }
 

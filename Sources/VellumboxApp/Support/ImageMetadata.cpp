@@ -46,6 +46,14 @@ bool readAt(std::ifstream& in, std::streamoff offset, unsigned char* into, std::
   return static_cast<bool>(in.read(reinterpret_cast<char*>(into), count));
 }
 
+// A density per centimetre or per metre in dots per inch, rounded to the nearest dot; none
+// below one or beyond 64 bits.
+std::optional<std::int64_t> dotsPerInch(double perUnit, double unitsPerInch) {
+  const std::optional<std::int64_t> perInch = truncatedInteger<std::int64_t>(std::round(perUnit * unitsPerInch));
+  if (!perInch || *perInch < 1) return std::nullopt;
+  return perInch;
+}
+
 void readJPEGHeader(std::ifstream& in, HeaderFacts& facts) {
   std::streamoff at = 2;
   unsigned char segment[16];
@@ -60,8 +68,10 @@ void readJPEGHeader(std::ifstream& in, HeaderFacts& facts) {
     const std::uint32_t length = bigEndian(segment + 2, 2);
     if (length < 2) return;
     if (marker == 0xE0 && readAt(in, at + 4, segment, 12) && std::memcmp(segment, "JFIF", 5) == 0) {
-      // units 1 = dots per inch
-      if (segment[7] == 1 && bigEndian(segment + 8, 2) >= 1) facts.dpi = bigEndian(segment + 8, 2);
+      // units 1 = dots per inch, 2 = dots per centimetre, 0 = an aspect ratio only
+      const std::uint32_t density = bigEndian(segment + 8, 2);
+      if (segment[7] == 1 && density >= 1) facts.dpi = density;
+      if (segment[7] == 2) facts.dpi = dotsPerInch(density, 2.54);
     }
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
@@ -97,10 +107,8 @@ void readPNGHeader(std::ifstream& in, HeaderFacts& facts) {
     if (type == "IDAT" || type == "IEND") return;
     if (type == "tRNS") facts.hasAlpha = true;
     unsigned char density[9];
-    if (type == "pHYs" && length == 9 && readAt(in, at + 8, density, 9) && density[8] == 1) {
-      const auto perInch = std::lround(bigEndian(density, 4) * 0.0254);
-      if (perInch >= 1) facts.dpi = perInch;
-    }
+    if (type == "pHYs" && length == 9 && readAt(in, at + 8, density, 9) && density[8] == 1)
+      facts.dpi = dotsPerInch(bigEndian(density, 4), 0.0254);
     at += 12 + static_cast<std::streamoff>(length);
   }
 }
@@ -252,10 +260,12 @@ void fillFromExif(const Exiv2::ExifData& exif, ImageMetadata& metadata) {
   if (const std::optional<std::int64_t> value = integer(datum("Exif.Image.Orientation")))
     metadata.orientation = ImageMetadata::orientationName(*value);
   if (!metadata.dpi) {
-    // Inches unless the unit says centimetres (3); EXIF's own default is inches.
+    // Inches (2, EXIF's own default) or centimetres (3); 1 says the resolution has no unit.
     const std::optional<std::int64_t> unit = integer(datum("Exif.Image.ResolutionUnit"));
-    if (const std::optional<std::int64_t> resolution = integer(datum("Exif.Image.XResolution")))
+    if (const std::optional<std::int64_t> resolution = integer(datum("Exif.Image.XResolution"))) {
       if ((!unit || *unit == 2) && *resolution >= 1) metadata.dpi = *resolution;
+      if (unit == 3) metadata.dpi = dotsPerInch(static_cast<double>(*resolution), 2.54);
+    }
   }
 
   const std::optional<std::string> make = text(datum("Exif.Image.Make"));

@@ -427,6 +427,8 @@ TEST(PreviewText, DecodesEveryEncodingAndCutsAtHalfAMegabyte) {
       {"caf\xE9 \x80", false, "café €"},
       // A character cut at the limit is dropped, not shown as Windows-1252.
       {"ab\xC3", true, "ab"},
+      // Control characters do not stop a Windows-1252 reading; the text view shows them.
+      {std::string("a\x00\x1B\x07" "b\xE9", 6), false, std::string("a\x00\x1B\x07" "b\u00E9", 7)},
       // 0x81 is no Windows-1252 character: the bytes are shown as hexadecimal.
       {std::string("\x81\x00\xFF", 3), false, "81 00 ff"},
       {"", false, ""},

@@ -50,13 +50,11 @@ QMimeType contentType(const std::string& mimeType, const QString& fileName) {
   return type.isDefault() ? QMimeType() : type;
 }
 
-bool holdsControlCharacters(std::string_view text) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x20 && std::string_view("\t\n\r\f").find(static_cast<char>(byte)) == std::string_view::npos) return true;
-    // U+0080…U+009F, written C2 80…C2 9F.
-    if (byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0) return true;
-  }
+// U+0080…U+009F, written C2 80…C2 9F: the decoder's stand-ins for the bytes Windows-1252
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+bool holdsUndefinedBytes(std::string_view text) {
+  for (std::size_t at = 0; at + 1 < text.size(); ++at)
+    if (static_cast<unsigned char>(text[at]) == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) return true;
   return false;
 }
 
@@ -276,9 +274,8 @@ std::string PreviewText::decode(ByteView bytes, bool cutShort) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return MarkdownHTML::text(bytes, cutShort);
   const ByteView whole = cutShort ? bytes.substr(0, MarkdownHTML::completeUTF8End(bytes)) : bytes;
   if (unicode::isValidUTF8(whole)) return std::string(whole);
-  // Control characters other than line and page breaks mean the bytes are no text at all.
   if (const auto windows = Charset::encoding("windows-1252"))
-    if (auto text = Charset::decodeStrictly(bytes, *windows); text && !holdsControlCharacters(*text)) return *text;
+    if (auto text = Charset::decodeStrictly(bytes, *windows); text && !holdsUndefinedBytes(*text)) return *text;
   std::string hex;
   for (const std::string& byte : hexByteTexts(bytes)) hex += (hex.empty() ? "" : " ") + byte;
   return hex;

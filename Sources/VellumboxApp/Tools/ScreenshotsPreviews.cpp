@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTime>
 
 #include "ArchiveStore/Core/ArchiveReader.h"
 #include "VellumboxApp/Model/AppModel.h"
@@ -84,9 +85,15 @@ void makeFiles(const QDir& folder) {
             "# Board minutes\n\nPresent: **Anna Muster**, Tom Berger, *Ines Kovač*.\n\n## Decisions\n\n"
             "1. The Zurich office stays open.\n2. Budget review every **Tuesday**.\n\n| Item | Owner |\n|---|---|\n"
             "| Budget | Anna |\n| Hiring | Tom |\n\n> Next meeting: 12 March.\n\nSee [the agenda](#decisions).\n");
-  writeFile(folder, QStringLiteral("server.log"),
-            "2024-03-05 09:00:01 INFO  collector started\n2024-03-05 09:00:02 INFO  INBOX: 312 new messages\n"
-            "2024-03-05 09:00:09 WARN  Sent: server asked to slow down\n2024-03-05 09:01:15 INFO  sealed the journal\n");
+  // Longer than the half megabyte a text preview shows, so that its note is in the picture.
+  QByteArray log("2024-03-05 09:00:01 INFO  collector started\n2024-03-05 09:00:02 INFO  INBOX: 312 new messages\n"
+                 "2024-03-05 09:00:09 WARN  Sent: server asked to slow down\n2024-03-05 09:01:15 INFO  sealed the journal\n");
+  for (int stored = 1; log.size() <= 524288; ++stored)
+    log += QStringLiteral("2024-03-05 %1 INFO  INBOX: stored message %2\n")
+               .arg(QTime(9, 2).addSecs(stored).toString(QStringLiteral("HH:mm:ss")))
+               .arg(stored)
+               .toLatin1();
+  writeFile(folder, QStringLiteral("server.log"), log);
   writeFile(folder, QStringLiteral("Offices.csv"),
             "Office;City;Staff;Opened\nHead office;Zurich;120;1998\n\"Lake office\";Geneva;45;2004\n"
             "\"Sales; East\";Vienna;18;2019\nWarehouse;Basel;9;2021\n");

@@ -38,6 +38,7 @@
 #include "VellumboxApp/Model/PreviewKind.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
+#include "VellumboxApp/Views/Common/Capsule.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
 
@@ -385,6 +386,34 @@ bool ImagePreview::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// Keeps a note over the bottom centre of a scrolling view, `gap` points above the edge of
+// what it shows, wherever a resize or a scroll bar coming and going moves that edge.
+class BottomNote final : public QObject {
+ public:
+  BottomNote(QWidget* note, QAbstractScrollArea* view, int gap) : QObject(note), note_(note), view_(view), gap_(gap) {
+    view->viewport()->installEventFilter(this);
+    place();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) place();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void place() {
+    note_->adjustSize();
+    const QRect shown = view_->viewport()->geometry();
+    note_->move(shown.center().x() - note_->width() / 2, shown.bottom() + 1 - gap_ - note_->height());
+    note_->raise();
+  }
+
+  QWidget* note_;
+  QAbstractScrollArea* view_;
+  int gap_;
+};
+
 QWidget* makeTextPreview(const PreviewText& loaded, QWidget* parent) {
   auto* page = new QWidget(parent);
   page->setObjectName(QStringLiteral("TextPreview"));
@@ -402,11 +431,17 @@ QWidget* makeTextPreview(const PreviewText& loaded, QWidget* parent) {
   text->setPlainText(qtext(loaded.text));
   layout->addWidget(text);
   if (loaded.truncated) {
-    auto* note = captionLabel(Texts::tr("Showing the first 512 KB"), page);
+    // On a translucent capsule floating over the text; the last lines can scroll up clear of it.
+    QColor material = text->palette().color(QPalette::Window);
+    material.setAlphaF(0.85f);
+    auto* capsule = new Capsule(material, text);
+    auto* inside = new QHBoxLayout(capsule);
+    inside->setContentsMargins(4, 4, 4, 4);
+    auto* note = captionLabel(Texts::tr("Showing the first 512 KB"), capsule);
     note->setObjectName(QStringLiteral("truncationNote"));
-    note->setAlignment(Qt::AlignCenter);
-    note->setContentsMargins(4, 4, 4, 6);
-    layout->addWidget(note);
+    inside->addWidget(note);
+    new BottomNote(capsule, text, 6);
+    text->setCenterOnScroll(true);
   }
   return page;
 }

@@ -39,6 +39,7 @@
 #include "VellumboxApp/Support/FilterTexts.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/Preferences.h"
+#include "VellumboxApp/Views/Common/Capsule.h"
 #include "VellumboxApp/Views/Common/FlowLayout.h"
 #include "VellumboxApp/Views/Common/SizedFont.h"
 #include "VellumboxApp/Views/Common/WrappedTextView.h"
@@ -92,24 +93,6 @@ class AddressToken final : public QToolButton {
  private:
   QColor chevron_;
   bool hovering_ = false;
-};
-
-// A flag badge's ground: a capsule, its ends as round as the badge is high.
-class Capsule final : public QFrame {
- public:
-  Capsule(const QColor& fill, QWidget* parent) : QFrame(parent), fill_(fill) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill_);
-    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-  }
-
- private:
-  QColor fill_;
 };
 
 constexpr int sidePadding = 22;

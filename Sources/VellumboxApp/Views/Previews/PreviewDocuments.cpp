@@ -386,8 +386,9 @@ bool ImagePreview::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// Keeps a note over the bottom centre of a scrolling view, `gap` points above the edge of
-// what it shows, wherever a resize or a scroll bar coming and going moves that edge.
+// Keeps a note (a sibling of the view, so that it keeps the window's font) over the bottom
+// centre of a scrolling view, `gap` points above the edge of what it shows, wherever a resize
+// or a scroll bar coming and going moves that edge.
 class BottomNote final : public QObject {
  public:
   BottomNote(QWidget* note, QAbstractScrollArea* view, int gap) : QObject(note), note_(note), view_(view), gap_(gap) {
@@ -404,7 +405,8 @@ class BottomNote final : public QObject {
  private:
   void place() {
     note_->adjustSize();
-    const QRect shown = view_->viewport()->geometry();
+    const QWidget* viewport = view_->viewport();
+    const QRect shown(viewport->mapTo(note_->parentWidget(), QPoint(0, 0)), viewport->size());
     note_->move(shown.center().x() - note_->width() / 2, shown.bottom() + 1 - gap_ - note_->height());
     note_->raise();
   }
@@ -433,8 +435,8 @@ QWidget* makeTextPreview(const PreviewText& loaded, QWidget* parent) {
   if (loaded.truncated) {
     // On a translucent capsule floating over the text; the last lines can scroll up clear of it.
     QColor material = text->palette().color(QPalette::Window);
-    material.setAlphaF(0.85f);
-    auto* capsule = new Capsule(material, text);
+    material.setAlphaF(0.92f);
+    auto* capsule = new Capsule(material, page);
     auto* inside = new QHBoxLayout(capsule);
     inside->setContentsMargins(4, 4, 4, 4);
     auto* note = captionLabel(Texts::tr("Showing the first 512 KB"), capsule);

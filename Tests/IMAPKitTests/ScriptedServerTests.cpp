@@ -601,35 +601,26 @@ TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {
     EXPECT_EQ(e.text(), "127.0.0.1 accepted the connection but sent nothing for 0 seconds");
   }
   {
-    ScriptedServer s([](ScriptedServer& s) { s.waitForClose(); });
-    CancellationToken cancel;
-    IMAPClient client(s.server(60), IMAPAccessMode::readOnly, cancel);
-    std::thread canceller([cancel] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      cancel.cancel();
-    });
-    auto started = std::chrono::steady_clock::now();
-    auto e = testing::imapErrorOf([&] { client.connect(); });
-    canceller.join();
-    EXPECT_EQ(e.kind(), IMAPError::Kind::cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-  }
-  // A cancel before the connect, or while it waits on an address that drops what it is sent,
-  // ends it at once with the cancellation.
-  for (const auto& [host, cancelAfterMs] : {std::pair{"127.0.0.1", 0}, {"10.255.255.1", 200}}) {
-    SCOPED_TRACE(host);
-    CancellationToken cancel;
-    if (cancelAfterMs == 0) cancel.cancel();
-    IMAPClient client(IMAPServer{host, 993, false, false, 60}, IMAPAccessMode::readOnly, cancel);
-    std::thread canceller([cancel, delay = std::chrono::milliseconds(cancelAfterMs)] {
-      std::this_thread::sleep_for(delay);
-      cancel.cancel();
-    });
-    auto started = std::chrono::steady_clock::now();
-    auto e = testing::imapErrorOf([&] { client.connect(); });
-    canceller.join();
-    EXPECT_EQ(e.kind(), IMAPError::Kind::cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    // A cancel before the connect, while it waits for the greeting, or while it waits on an
+    // address that drops what it is sent, ends it at once with the cancellation.
+    ScriptedServer silent([](ScriptedServer& s) { s.waitForClose(); });
+    const std::pair<IMAPServer, int> cases[] = {
+        {silent.server(60), 0}, {silent.server(60), 200}, {IMAPServer{"10.255.255.1", 993, false, false, 60}, 200}};
+    for (const auto& [server, cancelAfterMs] : cases) {
+      SCOPED_TRACE(server.host + " " + std::to_string(cancelAfterMs));
+      CancellationToken cancel;
+      if (cancelAfterMs == 0) cancel.cancel();
+      IMAPClient client(server, IMAPAccessMode::readOnly, cancel);
+      std::thread canceller([cancel, delay = std::chrono::milliseconds(cancelAfterMs)] {
+        std::this_thread::sleep_for(delay);
+        cancel.cancel();
+      });
+      auto started = std::chrono::steady_clock::now();
+      auto e = testing::imapErrorOf([&] { client.connect(); });
+      canceller.join();
+      EXPECT_EQ(e.kind(), IMAPError::Kind::cancelled);
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
   }
   {
     ScriptedServer s([](ScriptedServer& s) { s.say("* OK [CAPABILITY IMAP4rev1] hi\r\n* 1 FETCH (BODY[] {10}\r\nshort"); });

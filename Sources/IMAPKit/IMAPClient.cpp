@@ -510,14 +510,15 @@ bool namesMailbox(const IMAPResponse& response, const std::string& sentName) {
   return unicode::asciiLowercased(*named) == "inbox" && unicode::asciiLowercased(sentName) == "inbox";
 }
 
-// Only answers naming the mailbox asked about count: an answer the server sends on its own
-// for another mailbox must not stand in for the one that was not given. None when no answer
-// named it.
-std::optional<IMAPMailboxStatus> statusFrom(const std::vector<IMAPResponse>& responses, const IMAPFolder& mailbox) {
-  const std::string sentName = mailbox.commandName();
+// The counts of the STATUS answers among `responses`, later ones over earlier ones; none when
+// no answer counted. With `onlyFor`, only answers naming that mailbox count: among pipelined
+// commands an answer for another mailbox must not stand in for the one that was not given.
+std::optional<IMAPMailboxStatus> statusFrom(const std::vector<IMAPResponse>& responses,
+                                            const IMAPFolder* onlyFor = nullptr) {
+  const std::string sentName = onlyFor ? onlyFor->commandName() : std::string();
   std::optional<IMAPMailboxStatus> found;
   for (const auto& response : responses) {
-    if (response.status() != "STATUS" || !namesMailbox(response, sentName)) continue;
+    if (response.status() != "STATUS" || (onlyFor && !namesMailbox(response, sentName))) continue;
     const auto* items = response.tokens.back().listValue();
     if (!items) continue;
     IMAPMailboxStatus& status = found ? *found : found.emplace();
@@ -544,7 +545,7 @@ std::string IMAPClient::statusCommand(const IMAPFolder& mailbox) const {
 }
 
 IMAPMailboxStatus IMAPClient::status(const IMAPFolder& mailbox) {
-  return statusFrom(execute(statusCommand(mailbox)), mailbox).value_or(IMAPMailboxStatus{});
+  return statusFrom(execute(statusCommand(mailbox))).value_or(IMAPMailboxStatus{});
 }
 
 std::vector<std::optional<IMAPMailboxStatus>> IMAPClient::statuses(const std::vector<IMAPFolder>& mailboxes) {
@@ -571,7 +572,7 @@ std::vector<std::optional<IMAPMailboxStatus>> IMAPClient::statuses(const std::ve
     for (Sent& sent : window) sent.tag = sendCommand(sent.command);
     for (const Sent& sent : window) {
       try {
-        found[sent.index] = statusFrom(awaitCompletion(sent.tag, sent.command), mailboxes[sent.index]);
+        found[sent.index] = statusFrom(awaitCompletion(sent.tag, sent.command), &mailboxes[sent.index]);
       } catch (const IMAPError& e) {
         if (e.kind() != IMAPError::Kind::commandFailed) throw;
       }

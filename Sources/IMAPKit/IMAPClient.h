@@ -133,6 +133,8 @@ class IMAPClient {
   IMAPMailboxStatus select(const std::string& mailbox, bool readOnly) {
     return select(IMAPFolder::named(mailbox), readOnly);
   }
+  // Counts from every STATUS answer to the one command, whatever mailbox it names (the
+  // server may name it in another form); all 0 when there was none.
   virtual IMAPMailboxStatus status(const IMAPFolder& mailbox);
   IMAPMailboxStatus status(const std::string& mailbox) { return status(IMAPFolder::named(mailbox)); }
   // STATUS of many mailboxes, sent a few dozen at a time without waiting for each answer.

@@ -17,8 +17,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "Foundation/Unicode.h"
 #include "IMAPKit/IMAPDiagnostics.h"
@@ -151,22 +155,65 @@ IMAPDiagnostic connectTimeoutDiagnosis(const IMAPServer& server) {
       std::nullopt};
 }
 
+// One name lookup, shared by the thread that runs it and the connect that waits for it.
+// getaddrinfo cannot be interrupted, so a connect that gives up (cancelled, or past its
+// deadline) walks away and the lookup finishes on its own; whichever side lets go last
+// frees the addresses.
+struct NameLookup {
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool done = false;
+  int status = 0;
+  int systemError = 0;  // errno, for EAI_SYSTEM
+  addrinfo* found = nullptr;
+
+  ~NameLookup() {
+    if (found) ::freeaddrinfo(found);
+  }
+};
+
 }  // namespace
 
-int IMAPTransport::connectSocket(std::int64_t deadlineMs) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  std::string port = std::to_string(server_.port);
-  int status = ::getaddrinfo(server_.host.c_str(), port.c_str(), &hints, &found);
-  if (status != 0) {
-    auto failure = status == EAI_SYSTEM ? NetworkFailure::posix(errno) : NetworkFailure::nameLookup(status);
+std::shared_ptr<const addrinfo> IMAPTransport::lookUpAddresses(std::int64_t deadlineMs) {
+  auto lookup = std::make_shared<NameLookup>();
+  try {
+    std::thread([lookup, host = server_.host, port = std::to_string(server_.port)] {
+      addrinfo hints{};
+      hints.ai_family = AF_UNSPEC;
+      hints.ai_socktype = SOCK_STREAM;
+      addrinfo* found = nullptr;
+      const int status = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+      const int systemError = errno;
+      std::lock_guard lock(lookup->mutex);
+      lookup->status = status;
+      lookup->systemError = systemError;
+      lookup->found = status == 0 ? found : nullptr;
+      lookup->done = true;
+      lookup->answered.notify_all();
+    }).detach();
+  } catch (const std::system_error& e) {
+    throw IMAPError::diagnosed(IMAPDiagnostics::describe(NetworkFailure::posix(e.code().value()), server_));
+  }
+  std::unique_lock lock(lookup->mutex);
+  while (!lookup->done) {
+    throwIfCancelled();
+    const std::int64_t left = deadlineMs - nowMs();
+    if (left <= 0) throw IMAPError::diagnosed(connectTimeoutDiagnosis(server_));
+    lookup->answered.wait_for(lock, std::chrono::milliseconds(std::min<std::int64_t>(left, pollSliceMs)));
+  }
+  if (lookup->status != 0) {
+    auto failure = lookup->status == EAI_SYSTEM ? NetworkFailure::posix(lookup->systemError)
+                                                : NetworkFailure::nameLookup(lookup->status);
     throw IMAPError::diagnosed(IMAPDiagnostics::describe(failure, server_));
   }
-  std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, ::freeaddrinfo);
+  // The list lives as long as the lookup that holds it.
+  return {lookup, lookup->found};
+}
+
+int IMAPTransport::connectSocket(std::int64_t deadlineMs) {
+  const std::shared_ptr<const addrinfo> addresses = lookUpAddresses(deadlineMs);
   int lastError = ECONNREFUSED;
-  for (addrinfo* a = found; a; a = a->ai_next) {
+  for (const addrinfo* a = addresses.get(); a; a = a->ai_next) {
     int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) {
       lastError = errno;

@@ -22,6 +22,8 @@
 #include "IMAPKit/IMAPResponse.h"
 #include "IMAPKit/IMAPValues.h"
 
+struct addrinfo;
+
 namespace vb {
 
 class IMAPTransport : public IMAPByteSource {
@@ -78,6 +80,9 @@ class IMAPTransport : public IMAPByteSource {
   void sendAll(ByteView bytes, std::size_t offset, std::int64_t deadlineMs, const char* purpose);
   void waitFor(Wait what, std::int64_t deadlineMs, const char* purpose);
   void throwIfCancelled() const;
+  // The server's addresses, looked up within the deadline and the token's reach. Throws as
+  // connect().
+  std::shared_ptr<const addrinfo> lookUpAddresses(std::int64_t deadlineMs);
   int connectSocket(std::int64_t deadlineMs);
   void startTLS(std::int64_t deadlineMs);
   std::int64_t deadline() const;

@@ -176,6 +176,7 @@ TEST_F(JobSchedulerTest, InstallWritesBothFilesAndStartsTheTimer) {
   const std::string unit = "ch.vellumbox.Vellumbox.sync.0F6A3C2E-1B7D-4E8A-9C3F-5D2B1A0E9F47";
   const std::vector<std::string> expected{
       "/usr/bin/systemctl --user disable --now " + unit + ".timer",
+      "/usr/bin/systemctl --user stop " + unit + ".service",
       "/usr/bin/systemctl --user daemon-reload",
       "/usr/bin/systemctl --user enable --now " + unit + ".timer",
       "/usr/bin/systemctl --user is-active --quiet " + unit + ".timer",
@@ -189,6 +190,7 @@ TEST_F(JobSchedulerTest, InstallWritesBothFilesAndStartsTheTimer) {
   EXPECT_FALSE(fs::exists(timer));
   EXPECT_FALSE(fs::exists(scheduler.serviceURL(archiveID)));
   EXPECT_EQ(systemctl.count("disable"), 1u);
+  EXPECT_EQ(systemctl.count("stop"), 1u);  // a collection under way ends with its job
 }
 
 TEST_F(JobSchedulerTest, AFailedStartIsRetriedOnceAndThenReportedWithSystemctlsWords) {

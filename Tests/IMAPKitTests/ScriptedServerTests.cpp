@@ -550,8 +550,9 @@ TEST(ScriptedServer, ListedMailboxesAreNamedWithTheServersOwnBytes) {
 }
 
 // Pipelined STATUS answers count only for the mailbox they name: a swapped or foreign name
-// leaves the mailbox asked about without a status, to be opened instead.
-TEST(ScriptedServer, AStatusAnswerCountsOnlyForTheMailboxItNames) {
+// leaves the mailbox asked about without a status, to be opened instead. The answer to a
+// single STATUS counts whatever form of the name it gives.
+TEST(ScriptedServer, AStatusAnswerCountsOnlyForTheMailboxItNamesWhenPipelined) {
   const struct {
     std::string asked;
     std::string answers;  // the untagged lines before the command's completion
@@ -570,6 +571,10 @@ TEST(ScriptedServer, AStatusAnswerCountsOnlyForTheMailboxItNames) {
     std::vector<std::string> tags;
     for (std::size_t i = 0; i < std::size(cases); ++i) tags.push_back(tagOf(s.readLine()));
     for (std::size_t i = 0; i < std::size(cases); ++i) s.say(cases[i].answers + tags[i] + " OK done\r\n");
+    s.say("* STATUS \"inbox.sent\" (MESSAGES 7 UIDNEXT 8 UIDVALIDITY 9 UNSEEN 1)\r\n" + tagOf(s.readLine()) +
+          " OK done\r\n");
+    s.say("* STATUS \"Entw\u00fcrfe\" (MESSAGES 3 UIDNEXT 4 UIDVALIDITY 9 UNSEEN 0)\r\n" + tagOf(s.readLine()) +
+          " OK done\r\n");
     s.waitForClose();
   });
   IMAPClient client(s.server(), IMAPAccessMode::readOnly);
@@ -583,6 +588,8 @@ TEST(ScriptedServer, AStatusAnswerCountsOnlyForTheMailboxItNames) {
     EXPECT_EQ(found[i].has_value(), cases[i].messages.has_value());
     if (found[i] && cases[i].messages) EXPECT_EQ(found[i]->messages, *cases[i].messages);
   }
+  EXPECT_EQ(client.status("INBOX.Sent").messages, 7);
+  EXPECT_EQ(client.status("Entw\u00fcrfe").messages, 3);
 }
 
 TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {
@@ -594,18 +601,26 @@ TEST(ScriptedServer, SilenceTimesOutAndCancellationEndsTheWait) {
     EXPECT_EQ(e.text(), "127.0.0.1 accepted the connection but sent nothing for 0 seconds");
   }
   {
-    ScriptedServer s([](ScriptedServer& s) { s.waitForClose(); });
-    CancellationToken cancel;
-    IMAPClient client(s.server(60), IMAPAccessMode::readOnly, cancel);
-    std::thread canceller([cancel] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      cancel.cancel();
-    });
-    auto started = std::chrono::steady_clock::now();
-    auto e = testing::imapErrorOf([&] { client.connect(); });
-    canceller.join();
-    EXPECT_EQ(e.kind(), IMAPError::Kind::cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    // A cancel before the connect, while it waits for the greeting, or while it waits on an
+    // address that drops what it is sent, ends it at once with the cancellation.
+    ScriptedServer silent([](ScriptedServer& s) { s.waitForClose(); });
+    const std::pair<IMAPServer, int> cases[] = {
+        {silent.server(60), 0}, {silent.server(60), 200}, {IMAPServer{"10.255.255.1", 993, false, false, 60}, 200}};
+    for (const auto& [server, cancelAfterMs] : cases) {
+      SCOPED_TRACE(server.host + " " + std::to_string(cancelAfterMs));
+      CancellationToken cancel;
+      if (cancelAfterMs == 0) cancel.cancel();
+      IMAPClient client(server, IMAPAccessMode::readOnly, cancel);
+      std::thread canceller([cancel, delay = std::chrono::milliseconds(cancelAfterMs)] {
+        std::this_thread::sleep_for(delay);
+        cancel.cancel();
+      });
+      auto started = std::chrono::steady_clock::now();
+      auto e = testing::imapErrorOf([&] { client.connect(); });
+      canceller.join();
+      EXPECT_EQ(e.kind(), IMAPError::Kind::cancelled);
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
   }
   {
     ScriptedServer s([](ScriptedServer& s) { s.say("* OK [CAPABILITY IMAP4rev1] hi\r\n* 1 FETCH (BODY[] {10}\r\nshort"); });

@@ -247,7 +247,11 @@ bool JobScheduler::kickstart(const std::string& archiveID) {
 
 void JobScheduler::remove(const std::string& archiveID, bool deleteFiles) noexcept {
   try {
-    systemctl({"disable", "--now", unitName(archiveID) + ".timer"});
+    const std::string name = unitName(archiveID);
+    systemctl({"disable", "--now", name + ".timer"});
+    // A collection already under way ends too (it records itself as stopped), so that no run
+    // of the old job goes on once the job is gone or replaced.
+    systemctl({"stop", name + ".service"});
     if (!deleteFiles) return;
     std::error_code ignored;
     fs::remove(timerURL(archiveID), ignored);

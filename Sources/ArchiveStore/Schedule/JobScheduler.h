@@ -112,7 +112,8 @@ class JobScheduler {
   Status status(const std::string& archiveID);
   // Starts the job now, stopping a running instance first; true when systemctl exits with 0.
   bool kickstart(const std::string& archiveID);
-  // Stops and disables the timer and, when asked, deletes both files. Never fails.
+  // Stops and disables the timer, stops a collection the job is running and, when asked,
+  // deletes both files. Never fails.
   void remove(const std::string& archiveID, bool deleteFiles) noexcept;
   // With the schedule on, repairs an out-of-date job; true when it rewrote the job. Never throws.
   bool repairIfStale(const std::string& archiveID, const std::filesystem::path& archiveURL,

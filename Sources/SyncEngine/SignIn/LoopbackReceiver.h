@@ -108,6 +108,8 @@ class LoopbackReceiver {
   void cancel();
   // Stops listening this many seconds from now (a page still polling after a sign-in).
   void cancelAfter(double seconds);
+  // Whether listening has stopped, for whatever reason.
+  bool stopped();
 
  private:
   struct Request;
@@ -118,7 +120,6 @@ class LoopbackReceiver {
   void handle(int connection, std::atomic<Progress>& progress);
   bool finish(const Received& result);
   void stopListening();
-  bool stopped();
   void send(int connection, std::string_view status, std::string_view body, std::string_view type);
 
   Options options_;

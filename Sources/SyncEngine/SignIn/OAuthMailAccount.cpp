@@ -112,7 +112,8 @@ Tokens OAuthMailAccount::signIn(Provider provider, const std::optional<std::stri
     receiver->report(verify(tokens));
     receiver->cancelAfter(environment_.pageLifetime);
     std::lock_guard lock(receiversMutex_);
-    lingering_ = receiver;
+    std::erase_if(lingering_, [](const auto& kept) { return kept->stopped(); });
+    lingering_.push_back(receiver);
   } else {
     receiver->cancel();
   }

@@ -103,9 +103,11 @@ class OAuthMailAccount {
   SecretStore& store_;
   Environment environment_;
 
-  // Guards the receiver below.
+  // Guards the receivers below.
   std::mutex receiversMutex_;
-  std::shared_ptr<LoopbackReceiver> lingering_;  // the last page still polling its check
+  // Each verified sign-in's receiver, kept until its page's time is up: a later sign-in must
+  // not take the earlier page's check away.
+  std::vector<std::shared_ptr<LoopbackReceiver>> lingering_;
 };
 
 }  // namespace vb

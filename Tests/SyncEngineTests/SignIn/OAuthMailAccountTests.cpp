@@ -97,6 +97,16 @@ TEST_F(OAuthMailAccountTest, SignInFilesTheTokensAndShowsTheCheckOnThePage) {
   EXPECT_EQ(credentials.method().secret, tokens.accessToken) << "fresh tokens are used as they are";
   EXPECT_EQ(credentials.accountKind, IMAPCredentials::AccountKind::personalMicrosoft);
   EXPECT_EQ(credentials.alternateUsernames, std::vector<std::string>{me});
+
+  // A second sign-in meanwhile leaves the first page its check.
+  const std::string firstPage = browser.redirectURI;
+  accounts.signIn(Provider::microsoft, me, [](const Tokens&) { return LoopbackReceiver::Verdict::connected("1 mailbox"); });
+  browser.thread.join();
+  ASSERT_NE(browser.redirectURI, firstPage);
+  for (const auto& [page, detail] : {std::pair{firstPage, "3 mailboxes"}, {browser.redirectURI, "1 mailbox"}}) {
+    status = testing::httpGet(page + "/status");
+    EXPECT_NE(status.body.find(std::string(R"("detail":")") + detail + "\""), std::string::npos) << status.body;
+  }
 }
 
 TEST_F(OAuthMailAccountTest, RefusalsEndTheSignInAsTheProviderAsks) {

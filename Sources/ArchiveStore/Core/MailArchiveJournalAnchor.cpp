@@ -293,9 +293,13 @@ std::optional<std::string> MailArchive::journalInterruptedSealsLocked(const std:
 
 std::optional<std::string> MailArchive::noteMessagesTheCatalogLacksLocked(const JournalReading& reading) {
   // Counted first: only a catalog with fewer stored messages than the journal names is
-  // held against it digest by digest.
+  // held against it digest by digest. Counted as all rows less the unfinished ones, which
+  // an index lists, so that the count reads no message row.
   const std::int64_t stored =
-      catalog_->db().scalar("SELECT COUNT(*) FROM message WHERE pack_id IS NOT NULL").intValue().value_or(0);
+      catalog_->db()
+          .scalar("SELECT (SELECT COUNT(*) FROM message) - (SELECT COUNT(*) FROM message WHERE pack_id IS NULL)")
+          .intValue()
+          .value_or(0);
   if (stored >= static_cast<std::int64_t>(reading.ingested.size())) return std::nullopt;
   std::vector<std::uint64_t> inCatalog;
   catalog_->forEachSelected("SELECT sha256 FROM message WHERE pack_id IS NOT NULL", {}, [&](const Row& row) {

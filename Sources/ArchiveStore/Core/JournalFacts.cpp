@@ -1,6 +1,5 @@
 #include "ArchiveStore/Core/JournalFacts.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>

@@ -7,10 +7,10 @@
 // folder. An opening reads the journal once, verifying its chain, from its start or from
 // where the record of an earlier reading ends (JournalFacts.h: the same answer): a journal
 // without the marker's entry, whose chain breaks after it, or without an entry a seal
-// signs, is named, and nothing is erased, released, disposed of or sealed over it. The catalog's
-// erasures and holds are held against the whole journal, never against the marker alone,
-// which anyone can set; only a journal whose whole chain verifies is ground for erasing or
-// releasing.
+// signs, is named, and nothing is erased, released, disposed of or sealed over it. The
+// catalog's erasures and holds are held against the whole journal, never against the
+// marker alone, which anyone can set; only a journal whose whole chain verifies is ground
+// for erasing or releasing.
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -161,7 +161,9 @@ MailArchive::JournalReading MailArchive::readJournal(const std::optional<Journal
   std::erase_if(reading.hashes, [&](const auto& hash) {
     return !asked.count(hash.first) && !(reading.verified && hash.first == reading.verified->end.seq);
   });
-  std::sort(reading.ingested.begin(), reading.ingested.end());
+  // The record's list is sorted already, and stays so unless the entries after it add to it.
+  if (!std::is_sorted(reading.ingested.begin(), reading.ingested.end()))
+    std::sort(reading.ingested.begin(), reading.ingested.end());
   reading.ingested.erase(std::unique(reading.ingested.begin(), reading.ingested.end()), reading.ingested.end());
   return reading;
 }

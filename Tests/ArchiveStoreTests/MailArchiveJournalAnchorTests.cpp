@@ -12,6 +12,7 @@
 #include "ArchiveStore/Compliance/ControlRecords.h"
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
+#include "ArchiveStore/Core/JournalFacts.h"
 #include "Foundation/SHA256.h"
 #include "Compliance/CheckNames.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -61,6 +62,12 @@ class JournalHeldAgainst : public RecordsManagementTest {
   static Date asOf() { return Date{4102444800}; }
   fs::path folder() const { return scratch_.archive(); }
   fs::path journalFile() const { return folder() / "chain" / "journal.jsonl"; }
+  fs::path recordFile() const { return folder() / "chain" / "journal.checkpoint"; }
+  // No record of the journal for any opening to read or write: a folder takes its place.
+  void withoutRecord() const {
+    fs::remove(recordFile());
+    fs::create_directory(recordFile());
+  }
 
   void close() {
     archive_->close();
@@ -100,6 +107,35 @@ class JournalHeldAgainst : public RecordsManagementTest {
   std::vector<std::int64_t> legal_, other_;
 };
 
+// Each case runs twice: with the record of the journal that the archive's earlier openings
+// left beside it, and with none. The outcome is the same.
+template <class Row>
+class EitherWay : public JournalHeldAgainst, public ::testing::WithParamInterface<std::tuple<Row, bool>> {
+ protected:
+  void SetUp() override {
+    JournalHeldAgainst::SetUp();
+    if (!std::get<1>(this->GetParam())) withoutRecord();
+  }
+  const Row& param() const { return std::get<0>(this->GetParam()); }
+};
+
+template <class Row>
+auto eitherWay(const std::vector<Row>& rows) {
+  return ::testing::Combine(::testing::ValuesIn(rows), ::testing::Bool());
+}
+
+template <class Row>
+std::string named(const ::testing::TestParamInfo<std::tuple<Row, bool>>& info, const std::string& name) {
+  return name + (std::get<1>(info.param) ? "" : "WithoutRecord");
+}
+
+class Recorded : public EitherWay<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Record, Recorded, eitherWay(std::vector<bool>{true}),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                           return std::get<1>(info.param) ? "WithRecord" : "WithoutRecord";
+                         });
+
 // --- A catalog put back from before a fact the journal records
 
 struct PutBack {
@@ -111,10 +147,10 @@ struct PutBack {
   std::function<void(JournalHeldAgainst&, MailArchive&)> kept;
 };
 
-class CatalogPutBack : public JournalHeldAgainst, public ::testing::WithParamInterface<PutBack> {};
+class CatalogPutBack : public EitherWay<PutBack> {};
 
 TEST_P(CatalogPutBack, KeepsWhatTheJournalRecords) {
-  const PutBack& row = GetParam();
+  const PutBack& row = param();
   if (row.before) row.before(*this, *archive_);
   const fs::path backup = scratch_.path() / "catalog-before.sqlite";
   reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
@@ -179,9 +215,10 @@ std::vector<PutBack> putBacks() {
   return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Facts, CatalogPutBack, ::testing::ValuesIn(putBacks()),
-                         [](const ::testing::TestParamInfo<PutBack>& info) {
-                           return std::string(info.param.fact) + (info.param.markerSetByHand ? "MarkerByHand" : "");
+INSTANTIATE_TEST_SUITE_P(Facts, CatalogPutBack, eitherWay(putBacks()),
+                         [](const ::testing::TestParamInfo<std::tuple<PutBack, bool>>& info) {
+                           const PutBack& row = std::get<0>(info.param);
+                           return named(info, std::string(row.fact) + (row.markerSetByHand ? "MarkerByHand" : ""));
                          });
 
 // --- Classes and periods the archive gave after storing, with the catalog or archive.json put back or lost
@@ -221,7 +258,7 @@ struct Retained {
   std::int64_t erased;
 };
 
-class RetainedThroughRebuild : public JournalHeldAgainst, public ::testing::WithParamInterface<Retained> {
+class RetainedThroughRebuild : public EitherWay<Retained> {
  protected:
   void expectLegalKept(const Retained& row) {
     for (std::int64_t id : legal_) {
@@ -234,7 +271,7 @@ class RetainedThroughRebuild : public JournalHeldAgainst, public ::testing::With
 };
 
 TEST_P(RetainedThroughRebuild, KeepsWhatTheArchiveLastGave) {
-  const Retained& row = GetParam();
+  const Retained& row = param();
   const fs::path saved = scratch_.path() / "saved";
   fs::create_directories(saved);
   reopenAfter(archive_, [&](const fs::path& f) {
@@ -309,16 +346,18 @@ std::vector<Retained> retainedRows() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RetainedThroughRebuild, ::testing::ValuesIn(retainedRows()),
-                         [](const ::testing::TestParamInfo<Retained>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, RetainedThroughRebuild, eitherWay(retainedRows()),
+                         [](const ::testing::TestParamInfo<std::tuple<Retained, bool>>& info) {
+                           return named(info, std::get<0>(info.param).name);
+                         });
 
 // A journal written before its entries listed reclassified messages and carried the policy
 // is still read: the replaced catalog's classes stand, nothing is held against archive.json,
 // and without the catalog a message keeps the class it was stored in.
-class EarlierJournal : public JournalHeldAgainst, public ::testing::WithParamInterface<bool> {};
+class EarlierJournal : public EitherWay<bool> {};
 
 TEST_P(EarlierJournal, IsReadAsFarAsItGoes) {
-  const bool catalogLost = GetParam();
+  const bool catalogLost = param();
   archive_->updatePolicy(withLegalClass(archive_->manifest().policy, "legal30"), "legal mail for 30 years");
   archive_->reclassify();
   close();
@@ -341,11 +380,13 @@ TEST_P(EarlierJournal, IsReadAsFarAsItGoes) {
   for (std::int64_t id : other_) EXPECT_EQ(row(id).retentionClass, "business") << id;
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalog, EarlierJournal, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Lost" : "Replaced"; });
+INSTANTIATE_TEST_SUITE_P(Catalog, EarlierJournal, eitherWay(std::vector<bool>{false, true}),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                           return named(info, std::get<0>(info.param) ? "Lost" : "Replaced");
+                         });
 
 // A read-only opening cannot change the catalog, and honours the journal's holds all the same.
-TEST_F(JournalHeldAgainst, AReadOnlyOpeningHonoursAHoldTheCatalogLacks) {
+TEST_P(Recorded, AReadOnlyOpeningHonoursAHoldTheCatalogLacks) {
   const fs::path backup = scratch_.path() / "catalog-before.sqlite";
   reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
   archive_->placeHold(hold("L", legalMailbox()));
@@ -382,7 +423,7 @@ void keepFirst(const fs::path& journal, std::size_t lines) {
   fileio::writeFileAtomically(journal, text);
 }
 
-class CutJournal : public JournalHeldAgainst, public ::testing::WithParamInterface<Cut> {};
+class CutJournal : public EitherWay<Cut> {};
 
 TEST_P(CutJournal, IsFoundEverywhereAndNothingIsErasedDisposedOfOrSealedOverIt) {
   // Activity after a seal, then a last seal, as an archive in use has.
@@ -390,7 +431,7 @@ TEST_P(CutJournal, IsFoundEverywhereAndNothingIsErasedDisposedOfOrSealedOverIt) 
   archive_->sealNow();
   close();
   ASSERT_NE(journalLines(journalFile()).back().find("\"chain.sealed\""), std::string::npos);
-  GetParam().cut(journalFile());
+  param().cut(journalFile());
 
   for (int opening = 0; opening < 2; ++opening) {
     SCOPED_TRACE(opening == 0 ? "first opening" : "the next one: the cut is not forgotten");
@@ -435,11 +476,13 @@ std::vector<Cut> cuts() {
   return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cuts, CutJournal, ::testing::ValuesIn(cuts()),
-                         [](const ::testing::TestParamInfo<Cut>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cuts, CutJournal, eitherWay(cuts()),
+                         [](const ::testing::TestParamInfo<std::tuple<Cut, bool>>& info) {
+                           return named(info, std::get<0>(info.param).name);
+                         });
 
 // A seal file whose "chain.sealed" line was cut off is named as such, not as a bad signature.
-TEST_F(JournalHeldAgainst, ASealWithoutItsJournalLineIsNamed) {
+TEST_P(Recorded, ASealWithoutItsJournalLineIsNamed) {
   archive_->sealNow();
   close();
   keepFirst(journalFile(), journalLines(journalFile()).size() - 1);
@@ -461,10 +504,10 @@ struct FolderPutBack {
   bool keyStoreLive;  // the key store is not put back: it still records the erasure
 };
 
-class OlderFolder : public JournalHeldAgainst, public ::testing::WithParamInterface<FolderPutBack> {};
+class OlderFolder : public EitherWay<FolderPutBack> {};
 
 TEST_P(OlderFolder, IsSeenAtTheOpeningAndNothingIsErasedReleasedOrSealedUntilRebuilt) {
-  const FolderPutBack& form = GetParam();
+  const FolderPutBack& form = param();
   archive_->placeHold(hold("Old", pinning(row(other_[5]).sha256)));
   const fs::path backup = scratch_.path() / "backup";
   reopenAfter(archive_, [&](const fs::path& f) {
@@ -517,14 +560,16 @@ TEST_P(OlderFolder, IsSeenAtTheOpeningAndNothingIsErasedReleasedOrSealedUntilReb
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, OlderFolder,
-    ::testing::Values(
+    eitherWay(std::vector<FolderPutBack>{
         FolderPutBack{"WholeFolder",
                       {"archive.json", "catalog.sqlite", "chain/journal.jsonl", "keys/content-keys.sqlite"},
                       false},
         FolderPutBack{"CatalogJournalKeyStore", {"catalog.sqlite", "chain/journal.jsonl", "keys/content-keys.sqlite"}, false},
         FolderPutBack{"CatalogJournal", {"catalog.sqlite", "chain/journal.jsonl"}, true},
-        FolderPutBack{"JournalOnly", {"chain/journal.jsonl"}, true}),
-    [](const ::testing::TestParamInfo<FolderPutBack>& info) { return std::string(info.param.form); });
+        FolderPutBack{"JournalOnly", {"chain/journal.jsonl"}, true}}),
+    [](const ::testing::TestParamInfo<std::tuple<FolderPutBack, bool>>& info) {
+      return named(info, std::get<0>(info.param).form);
+    });
 
 // --- Another journal in place of this one, or its entries added: nothing is erased on them
 
@@ -534,7 +579,7 @@ struct OtherJournal {
   const char* notice;   // what the opening says was found
 };
 
-class ForeignJournal : public JournalHeldAgainst, public ::testing::WithParamInterface<OtherJournal> {};
+class ForeignJournal : public EitherWay<OtherJournal> {};
 
 TEST_P(ForeignJournal, IsNamedAndNothingIsErasedOrReleasedOnItsEntries) {
   archive_->placeHold(hold("L", legalMailbox()));
@@ -557,12 +602,12 @@ TEST_P(ForeignJournal, IsNamedAndNothingIsErasedOrReleasedOnItsEntries) {
     other->close();
   }
   const std::vector<std::string> theirs = journalLines(elsewhere / "chain" / "journal.jsonl");
-  std::string text = GetParam().appended ? fileio::readFile(journalFile()) : std::string();
-  for (std::size_t i = GetParam().appended ? stored : 0; i < theirs.size(); ++i) text += theirs[i];
+  std::string text = param().appended ? fileio::readFile(journalFile()) : std::string();
+  for (std::size_t i = param().appended ? stored : 0; i < theirs.size(); ++i) text += theirs[i];
   fileio::writeFileAtomically(journalFile(), text);
 
   archive_ = std::make_unique<MailArchive>(folder());
-  EXPECT_NE(notices().find(GetParam().notice), std::string::npos) << notices();
+  EXPECT_NE(notices().find(param().notice), std::string::npos) << notices();
   EXPECT_EQ(notices().find("were erased again"), std::string::npos) << notices();
   EXPECT_FALSE(row(other_[2]).erased);
   EXPECT_NO_THROW(archive_->rawMessage(other_[2]));
@@ -572,13 +617,16 @@ TEST_P(ForeignJournal, IsNamedAndNothingIsErasedOrReleasedOnItsEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, ForeignJournal,
-                         ::testing::Values(OtherJournal{"Replaced", false, "not the one the catalog has seen"},
-                                           OtherJournal{"Spliced", true, "entries from elsewhere were added"}),
-                         [](const ::testing::TestParamInfo<OtherJournal>& info) { return std::string(info.param.name); });
+                         eitherWay(std::vector<OtherJournal>{
+                             {"Replaced", false, "not the one the catalog has seen"},
+                             {"Spliced", true, "entries from elsewhere were added"}}),
+                         [](const ::testing::TestParamInfo<std::tuple<OtherJournal, bool>>& info) {
+                           return named(info, std::get<0>(info.param).name);
+                         });
 
 // A marker set by hand with the digest of the put-back catalog's own state skips nothing:
 // the opening holds the catalog to the journal itself.
-TEST_F(JournalHeldAgainst, AForgedMarkerDoesNotSkipAHoldOrAnErasure) {
+TEST_P(Recorded, AForgedMarkerDoesNotSkipAHoldOrAnErasure) {
   const fs::path backup = scratch_.path() / "catalog-before.sqlite";
   reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
   archive_->placeHold(hold("L", legalMailbox()));
@@ -601,7 +649,7 @@ TEST_F(JournalHeldAgainst, AForgedMarkerDoesNotSkipAHoldOrAnErasure) {
 
 // A seal killed after its file and before its journal entry: said as such, its entry
 // written by the next writable opening, and nothing refused for it.
-TEST_F(JournalHeldAgainst, ASealKilledBeforeItsEntryIsCompletedByTheNextOpening) {
+TEST_P(Recorded, ASealKilledBeforeItsEntryIsCompletedByTheNextOpening) {
   archive_->sealNow();
   close();
   std::vector<std::string> lines = journalLines(journalFile());
@@ -641,7 +689,7 @@ TEST_F(JournalHeldAgainst, ASealKilledBeforeItsEntryIsCompletedByTheNextOpening)
 }
 
 // A catalog put back that lacks stored messages says so at the opening, with its remedy.
-TEST_F(JournalHeldAgainst, ACatalogLackingStoredMessagesIsNamedAtTheOpening) {
+TEST_P(Recorded, ACatalogLackingStoredMessagesIsNamedAtTheOpening) {
   const fs::path backup = scratch_.path() / "catalog-before.sqlite";
   reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
   for (int i = 0; i < 3; ++i) store(plainMessage("Later" + std::to_string(i)));
@@ -661,7 +709,7 @@ TEST_F(JournalHeldAgainst, ACatalogLackingStoredMessagesIsNamedAtTheOpening) {
 // --- A source whose catalog lacks a hold its journal records, opened read-only, merged
 // and converted: the hold comes along, an erasure does not undo itself.
 
-TEST_F(JournalHeldAgainst, AReadOnlySourceCarriesTheHoldsItsJournalRecords) {
+TEST_P(Recorded, AReadOnlySourceCarriesTheHoldsItsJournalRecords) {
   const fs::path backup = scratch_.path() / "catalog-before.sqlite";
   archive_->eraseMessage(other_[0], "GDPR Art. 17", "dpo");
   reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
@@ -690,7 +738,7 @@ TEST_F(JournalHeldAgainst, AReadOnlySourceCarriesTheHoldsItsJournalRecords) {
 }
 
 // A source whose journal the opening found cut is merged, and both records say so.
-TEST_F(JournalHeldAgainst, ASourceWithACutJournalIsConvertedAndTheEntriesSaySo) {
+TEST_P(Recorded, ASourceWithACutJournalIsConvertedAndTheEntriesSaySo) {
   for (int i = 0; i < 4; ++i) archive_->reviewRetention(asOf(), true);
   close();
   keepFirst(journalFile(), journalLines(journalFile()).size() - 3);
@@ -713,7 +761,7 @@ TEST_F(JournalHeldAgainst, ASourceWithACutJournalIsConvertedAndTheEntriesSaySo) 
 
 // The archive's own key made anew is a change of key, which Verify accepts; a seal signed
 // with an outsider's key, and chained into the journal, is named.
-TEST_F(JournalHeldAgainst, ASealOfAnOutsidersKeyIsNamedAndTheArchivesChangedKeyIsNot) {
+TEST_P(Recorded, ASealOfAnOutsidersKeyIsNamedAndTheArchivesChangedKeyIsNot) {
   const std::string archiveID = archive_->manifest().archiveID;
   close();
   fs::remove(folder() / "keys" / "seal.key");
@@ -740,6 +788,151 @@ TEST_F(JournalHeldAgainst, ASealOfAnOutsidersKeyIsNamedAndTheArchivesChangedKeyI
   EXPECT_NE(seals.detail().find("neither the archive's key"), std::string::npos) << seals.detail();
   EXPECT_EQ(verified(std::string(checkName::signingKeyContinuity)).outcome(),
             ComplianceReport::Check::Outcome::failed);
+}
+
+// --- The record of the journal: a shortcut to the answer the whole journal gives
+
+// The catalog put back from `backup`, its marker set to the journal's end as the current
+// catalog's reads: the opening then asks the record about no entry it lacks.
+void catalogPutBackMarkedAtTheEnd(const fs::path& folder, const fs::path& backup) {
+  std::optional<std::string> currentMarker;
+  changeCatalogFile(folder, [&](Catalog& c) { currentMarker = c.metaValue(markerKey); });
+  ASSERT_TRUE(currentMarker);
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder / (std::string("catalog.sqlite") + suffix));
+  fs::copy_file(backup, folder / "catalog.sqlite");
+  changeCatalogFile(folder, [&](Catalog& c) { c.setMeta(markerKey, *currentMarker); });
+}
+
+// The record without its "hold.placed" entry, the count of entries it states lowered to
+// match; its checksum recomputed or left as it was, under the form number given.
+void dropHoldFromRecord(const fs::path& record, int form, bool checksumRecomputed) {
+  const std::string text = fileio::readFile(record);
+  const std::size_t titleEnd = text.find('\n');
+  const std::size_t headEnd = text.find('\n', titleEnd + 1);
+  nlohmann::json head = nlohmann::json::parse(text.substr(titleEnd + 1, headEnd - titleEnd - 1));
+  std::string body = head.dump();
+  std::string rest = text.substr(headEnd + 1);
+  const std::size_t hold = rest.find("\"hold.placed\"");
+  ASSERT_NE(hold, std::string::npos);
+  const std::size_t lineStart = rest.rfind('\n', hold) == std::string::npos ? 0 : rest.rfind('\n', hold) + 1;
+  rest.erase(lineStart, rest.find('\n', hold) + 1 - lineStart);
+  head["entries"] = head["entries"].get<int>() - 1;
+  body = head.dump() + "\n" + rest;
+  std::string title = text.substr(0, titleEnd);
+  title = "vellumbox journal checkpoint " + std::to_string(form) + " " +
+          (checksumRecomputed ? sha256Hex(body) : title.substr(title.rfind(' ') + 1));
+  fileio::writeFileAtomically(record, title + "\n" + body);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path& record)> damage;
+};
+
+class DamagedRecord : public JournalHeldAgainst, public ::testing::WithParamInterface<Damage> {};
+
+// A record that is damaged, cut short, of an unknown form or not tied to this journal is
+// passed over: the journal is read from its start, the hold the record would hide is
+// placed again, and a new record is written.
+TEST_P(DamagedRecord, IsPassedOverAndTheJournalReadFromItsStart) {
+  const fs::path backup = scratch_.path() / "catalog-before.sqlite";
+  reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
+  archive_->placeHold(hold("L", legalMailbox()));
+  close();
+  catalogPutBackMarkedAtTheEnd(folder(), backup);
+  GetParam().damage(recordFile());
+
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_NE(notices().find("placed again and cover 6 messages"), std::string::npos) << notices();
+  holdIsKept(*this, *archive_);
+  close();
+  const std::optional<JournalFacts> rewritten = JournalFacts::load(recordFile());
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->verified->length, static_cast<std::int64_t>(fs::file_size(journalFile())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedRecord,
+    ::testing::Values(
+        Damage{"ChecksumNoLongerMatches", [](const fs::path& r) { dropHoldFromRecord(r, 1, false); }},
+        Damage{"UnknownForm", [](const fs::path& r) { dropHoldFromRecord(r, 2, true); }},
+        Damage{"CutShort",
+               [](const fs::path& r) {
+                 dropHoldFromRecord(r, 1, true);
+                 fs::resize_file(r, fs::file_size(r) - 3);
+               }},
+        Damage{"Empty", [](const fs::path& r) { fileio::writeFileAtomically(r, ""); }},
+        Damage{"EndsWithinAnotherLine",
+               [](const fs::path& r) {
+                 dropHoldFromRecord(r, 1, true);
+                 std::string text = fileio::readFile(r);
+                 const std::size_t titleEnd = text.find('\n');
+                 const std::size_t headEnd = text.find('\n', titleEnd + 1);
+                 nlohmann::json head = nlohmann::json::parse(text.substr(titleEnd + 1, headEnd - titleEnd - 1));
+                 head["length"] = head["length"].get<std::int64_t>() - 1;
+                 const std::string body = head.dump() + text.substr(headEnd);
+                 fileio::writeFileAtomically(r, "vellumbox journal checkpoint 1 " + sha256Hex(body) + "\n" + body);
+               }}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// A record from before a hold, an erasure and a seal: the opening reads those entries after
+// it and applies them to a catalog put back from then, as a reading from the start does.
+TEST_P(Recorded, EntriesAfterTheRecordAreAppliedAsTheWholeJournalWouldApplyThem) {
+  const bool withRecord = std::get<1>(GetParam());
+  const fs::path backup = scratch_.path() / "catalog-before.sqlite";
+  const fs::path earlierRecord = scratch_.path() / "record-before";
+  reopenAfter(archive_, [&](const fs::path& f) {
+    fs::copy_file(f / "catalog.sqlite", backup);
+    if (withRecord) fs::copy_file(recordFile(), earlierRecord);
+  });
+  archive_->placeHold(hold("L", legalMailbox()));
+  archive_->eraseMessage(other_[0], "GDPR Art. 17", "dpo");
+  archive_->sealNow();
+  close();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  fs::copy_file(backup, folder() / "catalog.sqlite");
+  if (withRecord) fs::copy_file(earlierRecord, recordFile(), fs::copy_options::overwrite_existing);
+
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_NE(notices().find("placed again and cover 6 messages"), std::string::npos) << notices();
+  EXPECT_NE(notices().find("they were erased again"), std::string::npos) << notices();
+  EXPECT_EQ(notices().find("seal"), std::string::npos) << notices();
+  holdIsKept(*this, *archive_);
+  expectRefusal<ArchiveError>([&] { archive_->rawMessage(other_[0]); }, ArchiveError::Kind::erased);
+  EXPECT_EQ(verified(std::string(checkName::chainSeals)).outcome(), ComplianceReport::Check::Outcome::passed);
+  archive_->sealNow();
+}
+
+// A read-only opening takes the record and reads only the entries after it: an entry
+// altered inside what the record covers is left to Verify, which names it. It writes
+// nothing, the record included.
+TEST_F(JournalHeldAgainst, AReadOnlyOpeningReadsOnlyWhatFollowsTheRecordAndWritesNothing) {
+  const fs::path backup = scratch_.path() / "catalog-before.sqlite";
+  const fs::path earlierRecord = scratch_.path() / "record-before";
+  reopenAfter(archive_, [&](const fs::path& f) {
+    fs::copy_file(f / "catalog.sqlite", backup);
+    fs::copy_file(recordFile(), earlierRecord);
+  });
+  archive_->placeHold(hold("L", legalMailbox()));
+  close();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  fs::copy_file(backup, folder() / "catalog.sqlite");
+  fs::copy_file(earlierRecord, recordFile(), fs::copy_options::overwrite_existing);
+  std::string journal = fileio::readFile(journalFile());
+  const std::size_t actor = journal.find("\"actor\":\"") + 9;
+  journal[actor] = journal[actor] == 'x' ? 'y' : 'x';
+  fileio::writeFileAtomically(journalFile(), journal);
+  const std::string recordBefore = fileio::readFile(recordFile());
+
+  archive_ = std::make_unique<MailArchive>(folder(), true);
+  EXPECT_EQ(notices().find("does not verify"), std::string::npos) << notices();
+  EXPECT_TRUE(archive_->isUnderActiveHold(legal_[0]));
+  EXPECT_FALSE(archive_->isUnderActiveHold(other_[0]));
+  const ComplianceReport::Check chain = verified(std::string(checkName::auditChain));
+  EXPECT_EQ(chain.outcome(), ComplianceReport::Check::Outcome::failed) << chain.detail();
+  close();
+  EXPECT_EQ(fileio::readFile(recordFile()), recordBefore);
+  EXPECT_EQ(fileio::readFile(journalFile()), journal);
 }
 
 }  // namespace

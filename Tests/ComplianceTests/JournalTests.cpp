@@ -512,6 +512,71 @@ TEST(AuditJournalTests, EntriesAfterAPlaceAreReadBackToItOrNotAtAll) {
   EXPECT_EQ(after(JournalPosition{9, place.hash}), std::vector<std::string>{"(not found)"});
 }
 
+// The entries after a verified place in the file, their chain continuing from it; nothing
+// where the file no longer holds that place: the entry ending there is re-hashed from the
+// line, so an altered line keeping its stored hash does not pass.
+TEST(AuditJournalTests, EntriesAfterAVerifiedPrefixAreReadOnlyWhereTheFileStillHoldsIt) {
+  ScratchFolder scratch("journal");
+  const auto journalFile = scratch.path() / "journal.jsonl";
+  AuditJournal journal(journalFile, fixedActor("clerk"));
+  journal.append(AuditAction::tagApplied, std::string("a1"));
+  journal.append(AuditAction::tagApplied, std::string("b2"));
+  const AuditJournal::Prefix prefix{static_cast<std::int64_t>(std::filesystem::file_size(journalFile)),
+                                    journal.position()};
+  journal.append(AuditAction::tagApplied, std::string("c3"));
+  journal.append(AuditAction::tagApplied, std::string("d4"));
+  const std::string whole = readText(journalFile);
+  const std::vector<std::string> lines = linesOf(whole);
+
+  std::vector<std::string> subjects;
+  const auto readAfter = [&](const AuditJournal::Prefix& from) {
+    subjects.clear();
+    return journal.forEachEntryVerifyingAfter(
+        from, [&](const AuditEntry& entry, bool chainHolds) { subjects.push_back(*entry.subject + (chainHolds ? "" : "!")); });
+  };
+  std::optional<AuditJournal::VerifyingRead> read = readAfter(prefix);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"c3", "d4"}));
+  EXPECT_FALSE(read->brokenAt);
+  EXPECT_EQ(read->verified, (AuditJournal::Prefix{static_cast<std::int64_t>(whole.size()), journal.position()}));
+
+  std::string altered = lines[1];
+  altered.replace(altered.find("b2"), 2, "x2");
+  const struct {
+    const char* change;
+    std::string text;
+    AuditJournal::Prefix from;
+  } notHeld[] = {
+      {"cut before its end", lines[0] + "\n", prefix},
+      {"its entry altered, the stored hash kept", joinLines({lines[0], altered, lines[2], lines[3]}), prefix},
+      {"a length inside a line", whole, {prefix.length - 1, prefix.end}},
+      {"another entry's hash", whole, {prefix.length, {2, std::string(64, 'f')}}},
+  };
+  for (const auto& row : notHeld) {
+    SCOPED_TRACE(row.change);
+    writeText(journalFile, row.text);
+    EXPECT_FALSE(readAfter(row.from));
+    EXPECT_TRUE(subjects.empty());
+  }
+
+  // Lines from elsewhere after the place break the chain there; a torn last line leaves no
+  // verified end.
+  ScratchFolder otherScratch("other");
+  AuditJournal other(otherScratch.path() / "journal.jsonl", fixedActor("clerk"));
+  for (const char* subject : {"o1", "o2", "o3"}) other.append(AuditAction::tagApplied, std::string(subject));
+  writeText(journalFile, lines[0] + "\n" + lines[1] + "\n" + linesOf(readText(otherScratch.path() / "journal.jsonl"))[2] + "\n");
+  read = readAfter(prefix);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(subjects, std::vector<std::string>{"o3!"});
+  EXPECT_EQ(read->brokenAt, 3);
+  EXPECT_FALSE(read->verified);
+  writeText(journalFile, whole + lines[3].substr(0, 20));
+  read = readAfter(prefix);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->brokenAt, 5);
+  EXPECT_FALSE(read->verified);
+}
+
 TEST(AuditJournalTests, TextThatCannotBeStoredAsItWasHashedIsRefused) {
   ScratchFolder scratch("journal");
   auto journalFile = scratch.path() / "journal.jsonl";

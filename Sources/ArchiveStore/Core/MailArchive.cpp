@@ -525,6 +525,7 @@ void MailArchive::reconcileNeverCommittedIngestsLocked() {
 void MailArchive::removeLeftoverTemporaryFiles() noexcept {
   // Only the lock holder may clear them: another writer's file could be half-written.
   std::size_t removed = fileio::removeLeftoverTemporaryFiles(folder_, false) +
+                        fileio::removeLeftoverTemporaryFiles(folder_ / "chain", false) +
                         fileio::removeLeftoverTemporaryFiles(folder_ / "chain" / "seals", false) +
                         fileio::removeLeftoverTemporaryFiles(folder_ / "dict", false) +
                         fileio::removeLeftoverTemporaryFiles(folder_ / "keys", true) +
@@ -771,6 +772,15 @@ void MailArchive::close() noexcept {
       log::info("archive", std::string("a pending erasure stays pending: ") + e.what());
     }
     noteJournalSeenLocked();
+    if (journalAtOpening_ && journalAtOpening_->verified) {
+      try {
+        const std::optional<JournalMarker> marker = journalMarker(*catalog_);
+        recordJournalFacts(readJournal(marker && marker->position.seq > 0 ? marker : std::nullopt,
+                                       sealer_->allSeals(), &*journalAtOpening_));
+      } catch (const std::exception& e) {
+        log::warning("archive", std::string("the journal's checkpoint was not brought up to date: ") + e.what());
+      }
+    }
     catalog_->db().checkpoint();
   }
 }

@@ -97,6 +97,7 @@
 #include "ArchiveStore/Compliance/DiskUsage.h"
 #include "ArchiveStore/Compliance/GapReport.h"
 #include "ArchiveStore/Core/IngestSummary.h"
+#include "ArchiveStore/Core/JournalFacts.h"
 #include "ArchiveStore/Core/JournalledHolds.h"
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
@@ -1387,20 +1388,24 @@ class MailArchive {
     std::string summary() const;
   };
   std::optional<JournalShortfall> journalShortfall(const Catalog& catalog) const;
-  // What one reading of the whole journal at an opening finds, against the catalog's marker
-  // and the seal files.
-  struct JournalReading {
-    std::optional<std::int64_t> brokenAt;  // the entry from which the chain does not verify
-    bool markerFound = false;              // the marker's entry is there, with its hash
-    bool markerChained = false;            // and the chain verifies up to it
-    std::int64_t lastSeq = 0;
-    // Seals the journal records ("chain.sealed"), and those a rebuild took the journal without.
-    std::set<std::int64_t> sealsJournalled, sealsLeftBehind;
-    std::map<std::int64_t, std::string> hashes;  // of the entries the seal files sign
-    std::vector<std::uint64_t> ingested;         // fingerprints of the stored messages' digests
-    JournalledHolds holds;
+  // What one reading of the journal at an opening finds, against the catalog's marker and
+  // the seal files.
+  struct JournalReading : JournalFacts {
+    bool markerFound = false;    // the marker's entry is there, with its hash
+    bool markerChained = false;  // and the chain verifies up to it
+    // Where the record beside the journal ends, when the reading started from it.
+    std::optional<AuditJournal::Prefix> recordEnd;
   };
-  JournalReading readJournal(const std::optional<JournalMarker>& marker, const std::vector<ChainSeal>& seals) const;
+  // Reads the journal from `from`, or else from its record beside it, where the journal
+  // still holds that place and the record answers for every entry asked about before it;
+  // otherwise from its start. The same answer either way.
+  JournalReading readJournal(const std::optional<JournalMarker>& marker, const std::vector<ChainSeal>& seals,
+                             const JournalFacts* from = nullptr) const;
+  // The journal's facts as it is now: those the opening read, and what was added since.
+  JournalFacts journalFactsNow() const;
+  // At a writable opening and closing: records a verified reading beside the journal, unless
+  // the record already ends there. A failure is only logged: the next opening reads more.
+  void recordJournalFacts(const JournalFacts& facts) noexcept;
   // The seal files that sign entries this journal does not hold (past its end, or other
   // entries), except those a rebuild took it without; and, in `interrupted`, those whose
   // signed entry is here but whose own "chain.sealed" entry is not.
@@ -1595,8 +1600,9 @@ class MailArchive {
   // Whether the journal's whole chain verified at the opening: only then are its erasures
   // and releases carried out in the catalog.
   bool journalChainVerified_ = false;
-  // The holds the journal records, as the opening read them.
-  JournalledHolds journalledHoldsAtOpening_;
+  // The journal's facts as the opening read them, and where its record ends.
+  std::optional<JournalFacts> journalAtOpening_;
+  std::optional<AuditJournal::Prefix> journalRecordedTo_;
   std::optional<JournalPosition> trustedMarkerAtOpening_;
   bool journalHoldsApplied_ = false;
   struct UnsettledRetention {

@@ -406,18 +406,17 @@ void MailArchive::reachCopiesMovedOutLocked(std::vector<std::pair<fs::path, std:
   // may have moved since (to another parent, not only renamed): the copy stayed where it
   // was put, and is reached there.
   std::set<fs::path> recorded;
-  journal_->forEachEntry([&](const AuditEntry& entry) {
-    if (entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) return true;
+  for (const AuditEntry& entry : journalFactsNow().entries) {
+    if (entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) continue;
     const auto listed = entry.details.find("copies_moved_out_of_the_archive");
-    if (listed == entry.details.end()) return true;
+    if (listed == entry.details.end()) continue;
     for (std::size_t start = 0; start < listed->second.size();) {
       std::size_t comma = listed->second.find(", ", start);
       if (comma == std::string::npos) comma = listed->second.size();
       if (comma > start) recorded.insert(fs::path(listed->second.substr(start, comma - start)));
       start = comma + 2;
     }
-    return true;
-  });
+  }
   for (const fs::path& copy : recorded) {
     std::error_code ec;
     if (fs::is_regular_file(fs::symlink_status(copy, ec))) {
@@ -470,8 +469,8 @@ std::vector<std::string> MailArchive::blobKeysNoLongerNeeded(const Catalog& cata
                                                              DestroyedContent& destroyed) {
   // What earlier erasures held back is looked at again: it goes once it can be told.
   std::set<std::string> candidates(unreferenced.begin(), unreferenced.end());
-  journal_->forEachEntry([&](const AuditEntry& entry) {
-    if (entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) return true;
+  for (const AuditEntry& entry : journalFactsNow().entries) {
+    if (entry.action != AuditAction::messageErased && entry.action != AuditAction::retentionApplied) continue;
     const std::string listed = detailOf(entry, heldBackDetail);
     for (std::size_t start = 0; start < listed.size();) {
       std::size_t comma = listed.find(',', start);
@@ -482,8 +481,7 @@ std::vector<std::string> MailArchive::blobKeysNoLongerNeeded(const Catalog& cata
         candidates.insert(hash);
       start = comma + 1;
     }
-    return true;
-  });
+  }
   if (candidates.empty()) return {};
   const TextlessCitations textless = citationsOfMessagesWithoutText(catalog);
   std::vector<std::string> destroyable;
@@ -818,10 +816,7 @@ MailArchive::JournalledErasures MailArchive::journalConfirmedErasures(const std:
   ErasureEntries entries;
   if (!after || !journal_->forEachEntryAfter(*after, actions, [&](const AuditEntry& entry) { entries.read(entry); })) {
     entries = {};
-    journal_->forEachEntry([&](const AuditEntry& entry) {
-      entries.read(entry);
-      return true;
-    });
+    for (const AuditEntry& entry : journalFactsNow().entries) entries.read(entry);
   }
   JournalledErasures confirmed;
   for (auto& [id, erasure] : entries.confirmed)
@@ -941,11 +936,9 @@ std::optional<std::string> MailArchive::clearKeyStoreCopiesAtOpenLocked() {
   // Clearing a copy that holds no erased key any more changes nothing: only copies that
   // earlier erasures could not reach are said.
   std::string recorded;
-  journal_->forEachEntry([&](const AuditEntry& entry) {
+  for (const AuditEntry& entry : journalFactsNow().entries)
     if (entry.action == AuditAction::messageErased || entry.action == AuditAction::retentionApplied)
       recorded += detailOf(entry, "key_store_copies_cleared") + ", ";
-    return true;
-  });
   std::string fresh;
   for (std::size_t start = 0; start < cleared->second.size();) {
     std::size_t comma = cleared->second.find(", ", start);

@@ -4,12 +4,13 @@
 // the journal's end can be cut off or other entries added. The marker holds the journal's
 // position the catalog last saw (its last seq and that entry's hash); each seal file holds
 // the seq and hash of the entry it signs, and stays when older files are copied over the
-// folder. An opening reads the whole journal once, verifying its chain: a journal without
-// the marker's entry, whose chain breaks after it, or without an entry a seal signs, is
-// named, and nothing is erased, released, disposed of or sealed over it. The catalog's
-// erasures and holds are held against the whole journal, never against the marker alone,
-// which anyone can set; only a journal whose whole chain verifies is ground for erasing or
-// releasing.
+// folder. An opening reads the journal once, verifying its chain, from its start or from
+// where the record of an earlier reading ends (JournalFacts.h: the same answer): a journal
+// without the marker's entry, whose chain breaks after it, or without an entry a seal
+// signs, is named, and nothing is erased, released, disposed of or sealed over it. The
+// catalog's erasures and holds are held against the whole journal, never against the
+// marker alone, which anyone can set; only a journal whose whole chain verifies is ground
+// for erasing or releasing.
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -111,38 +112,75 @@ std::optional<std::string> MailArchive::journalFoundCut() const {
   return journalCut_->summary();
 }
 
-// The key a rebuild records the seals under that sign a journal it took as it was.
-constexpr const char* sealsLeftBehindKey = "seals_past_the_journal";
-
 MailArchive::JournalReading MailArchive::readJournal(const std::optional<JournalMarker>& marker,
-                                                     const std::vector<ChainSeal>& seals) const {
+                                                     const std::vector<ChainSeal>& seals,
+                                                     const JournalFacts* from) const {
+  // The entries whose hashes the checks ask for.
+  std::set<std::int64_t> asked;
+  for (const ChainSeal& seal : seals) asked.insert(seal.entryCount);
+  if (marker) asked.insert(marker->position.seq);
+  std::optional<JournalFacts> recorded;
+  if (!from && (recorded = JournalFacts::load(JournalFacts::recordPath(journal_->path())))) from = &*recorded;
+  // A start answers for the entries before it only where its chain verified and it holds
+  // the hash of every entry asked about there.
+  const auto answers = [&](const JournalFacts& facts) {
+    return facts.verified && std::all_of(asked.begin(), asked.end(), [&](std::int64_t seq) {
+             return seq < 1 || seq > facts.verified->end.seq || facts.hashes.count(seq);
+           });
+  };
+
   JournalReading reading;
-  std::set<std::int64_t> signedEntries;
-  for (const ChainSeal& seal : seals) signedEntries.insert(seal.entryCount);
-  const auto fingerprint = [](const std::string& digest) { return std::hash<std::string>{}(digest); };
-  reading.brokenAt = journal_->forEachEntryVerifying([&](const AuditEntry& entry, bool chainHolds) {
+  const auto body = [&](const AuditEntry& entry, bool chainHolds) {
     reading.lastSeq = entry.seq;
     if (marker && entry.seq == marker->position.seq && entry.entryHash == marker->position.hash) {
       reading.markerFound = true;
       reading.markerChained = chainHolds;
     }
-    if (signedEntries.count(entry.seq)) reading.hashes.emplace(entry.seq, entry.entryHash);
-    reading.holds.read(entry);
-    if (entry.action == AuditAction::chainSealed && entry.subject) {
-      if (const auto number = parseInteger<std::int64_t>(*entry.subject)) reading.sealsJournalled.insert(*number);
-    } else if (entry.action == AuditAction::messageIngested && entry.subject) {
-      reading.ingested.push_back(fingerprint(*entry.subject));
-    } else if (entry.action == AuditAction::integrityVerified &&
-               entry.details.count("never_committed_ingest_entries")) {
-      // An interrupted import of an earlier build journalled messages it never stored.
-      reading.ingested.clear();
-    } else if (const auto left = entry.details.find(sealsLeftBehindKey); left != entry.details.end()) {
-      for (std::int64_t number : listedIDs(left->second)) reading.sealsLeftBehind.insert(number);
+    if (asked.count(entry.seq)) reading.hashes.emplace(entry.seq, entry.entryHash);
+    reading.read(entry);
+  };
+  std::optional<AuditJournal::VerifyingRead> read;
+  if (from && answers(*from)) {
+    static_cast<JournalFacts&>(reading) = *from;
+    if (marker && marker->position.seq <= from->verified->end.seq) {
+      const auto found = from->hashes.find(marker->position.seq);
+      reading.markerFound = reading.markerChained = found != from->hashes.end() && found->second == marker->position.hash;
     }
+    read = journal_->forEachEntryVerifyingAfter(*from->verified, body);
+    if (read && recorded) reading.recordEnd = recorded->verified;
+  }
+  if (!read) {
+    reading = {};
+    read = journal_->forEachEntryVerifyingAfter({}, body);
+  }
+  reading.brokenAt = read->brokenAt;
+  reading.verified = read->verified;
+  // What a later reading from here needs: the hashes asked about, and its last entry's.
+  if (reading.verified && reading.verified->end.seq > 0)
+    reading.hashes.emplace(reading.verified->end.seq, reading.verified->end.hash);
+  std::erase_if(reading.hashes, [&](const auto& hash) {
+    return !asked.count(hash.first) && !(reading.verified && hash.first == reading.verified->end.seq);
   });
-  std::sort(reading.ingested.begin(), reading.ingested.end());
+  // The record's list is sorted already, and stays so unless the entries after it add to it.
+  if (!std::is_sorted(reading.ingested.begin(), reading.ingested.end()))
+    std::sort(reading.ingested.begin(), reading.ingested.end());
   reading.ingested.erase(std::unique(reading.ingested.begin(), reading.ingested.end()), reading.ingested.end());
   return reading;
+}
+
+JournalFacts MailArchive::journalFactsNow() const {
+  return readJournal(std::nullopt, {}, journalAtOpening_ ? &*journalAtOpening_ : nullptr);
+}
+
+void MailArchive::recordJournalFacts(const JournalFacts& facts) noexcept {
+  if (readOnly_ || !journal_->isWritable() || !facts.verified || facts.brokenAt || facts.verified == journalRecordedTo_)
+    return;
+  try {
+    facts.save(JournalFacts::recordPath(journal_->path()));
+    journalRecordedTo_ = facts.verified;
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("the journal's checkpoint could not be written: ") + e.what());
+  }
 }
 
 std::vector<ChainSeal> MailArchive::sealsTheJournalLacks(const JournalReading& reading,
@@ -165,7 +203,7 @@ void MailArchive::noteSealsLeftBehind(AuditEntry::Details& details) const {
   std::vector<std::int64_t> numbers;
   for (const ChainSeal& seal : sealsTheJournalLacks(readJournal(std::nullopt, seals), seals))
     numbers.push_back(seal.sealNumber);
-  if (!numbers.empty()) details[sealsLeftBehindKey] = joinedIDs(numbers);
+  if (!numbers.empty()) details[JournalFacts::sealsLeftBehindKey] = joinedIDs(numbers);
 }
 
 std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
@@ -180,7 +218,9 @@ std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
   const std::vector<ChainSeal> seals = sealer_->allSeals();
   JournalReading reading = readJournal(anchored, seals);
   journalChainVerified_ = !reading.brokenAt;
-  journalledHoldsAtOpening_ = reading.holds;
+  journalRecordedTo_ = reading.recordEnd;
+  recordJournalFacts(reading);
+  journalAtOpening_ = reading;
   noteInterruptedOperation(noteMessagesTheCatalogLacksLocked(reading));
 
   std::optional<JournalShortfall> shortfall;
@@ -255,13 +295,17 @@ std::optional<std::string> MailArchive::journalInterruptedSealsLocked(const std:
 
 std::optional<std::string> MailArchive::noteMessagesTheCatalogLacksLocked(const JournalReading& reading) {
   // Counted first: only a catalog with fewer stored messages than the journal names is
-  // held against it digest by digest.
+  // held against it digest by digest. Counted as all rows less the unfinished ones, which
+  // an index lists, so that the count reads no message row.
   const std::int64_t stored =
-      catalog_->db().scalar("SELECT COUNT(*) FROM message WHERE pack_id IS NOT NULL").intValue().value_or(0);
+      catalog_->db()
+          .scalar("SELECT (SELECT COUNT(*) FROM message) - (SELECT COUNT(*) FROM message WHERE pack_id IS NULL)")
+          .intValue()
+          .value_or(0);
   if (stored >= static_cast<std::int64_t>(reading.ingested.size())) return std::nullopt;
   std::vector<std::uint64_t> inCatalog;
   catalog_->forEachSelected("SELECT sha256 FROM message WHERE pack_id IS NOT NULL", {}, [&](const Row& row) {
-    inCatalog.push_back(std::hash<std::string>{}(row.string("sha256").value_or("")));
+    inCatalog.push_back(JournalFacts::fingerprint(row.string("sha256").value_or("")));
     return true;
   });
   std::sort(inCatalog.begin(), inCatalog.end());
@@ -290,7 +334,7 @@ std::optional<std::string> MailArchive::applyJournalledHoldsLocked() {
   }
   // A journal whose chain does not verify is no ground for releasing anything: only the
   // holds it places are taken, which keep mail.
-  const JournalledHolds& journalled = journalledHoldsAtOpening_;
+  const JournalledHolds& journalled = journalAtOpening_ ? journalAtOpening_->holds : JournalledHolds();
   const bool releases = journalChainVerified_ && !journalCut_;
   std::map<std::string, LegalHold> inCatalog;
   for (LegalHold& hold : catalog_->holds(false)) inCatalog.emplace(hold.id, std::move(hold));
@@ -349,10 +393,7 @@ std::optional<std::string> MailArchive::noteUnsettledRetentionLocked() {
   const std::optional<JournalPosition>& seen = trustedMarkerAtOpening_;
   if (!seen || !journal_->forEachEntryAfter(*seen, {AuditAction::retentionApplied}, read)) {
     retentionUnsettled_ = {};
-    journal_->forEachEntry([&](const AuditEntry& entry) {
-      read(entry);
-      return true;
-    });
+    for (const AuditEntry& entry : journalFactsNow().entries) read(entry);
   }
   if (!retentionUnsettled_.any()) return std::nullopt;
   return ArchiveError::journalledRetentionNotApplied().what();
@@ -362,7 +403,7 @@ std::vector<LegalHold> MailArchive::holdsOnlyTheJournalShows() {
   std::set<std::string> active;
   for (const LegalHold& hold : catalog().holds(true)) active.insert(hold.id);
   std::vector<LegalHold> only;
-  for (LegalHold& hold : JournalledHolds::of(*journal_).inOrder())
+  for (LegalHold& hold : journalFactsNow().holds.inOrder())
     if (hold.isActive() && !active.count(hold.id)) only.push_back(std::move(hold));
   return only;
 }

@@ -298,10 +298,7 @@ std::optional<std::string> MailArchive::checkJournalledPolicyLocked() {
   };
   if (!readTo || !journal_->forEachEntryAfter(*readTo, {AuditAction::archiveCreated, AuditAction::policyChanged}, take)) {
     last.reset();
-    journal_->forEachEntry([&](const AuditEntry& entry) {
-      take(entry);
-      return true;
-    });
+    for (const AuditEntry& entry : journalFactsNow().entries) take(entry);
   }
   const JournalPosition reached = journal_->position();
   if (!readOnly_ && !(readTo && readTo->seq == reached.seq && readTo->hash == reached.hash)) {

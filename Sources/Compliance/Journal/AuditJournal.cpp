@@ -412,24 +412,88 @@ ChainFault chainFault(const AuditEntry& entry, std::int64_t expectedSeq, const s
 
 std::optional<std::int64_t> AuditJournal::forEachEntryVerifying(
     const std::function<void(const AuditEntry&, bool chainHolds)>& body) const {
-  std::optional<std::int64_t> brokenAt;
-  std::int64_t expectedSeq = 1;
-  std::string expectedPrevious = genesisHash;
-  forEachLine([&](std::string_view line) {
+  return forEachEntryVerifyingAfter(Prefix{}, body)->brokenAt;
+}
+
+namespace {
+
+// The line that ends with the line feed at `length - 1`, without it; nullopt when there is
+// no line feed there or the file cannot be read. Read backwards a chunk at a time.
+std::optional<std::string> lineEndingAt(int fd, std::int64_t length, const std::string& what) {
+  constexpr std::int64_t largestChunkSize = 1024 * 1024;
+  if (length <= 0 || fileio::readAt(fd, length - 1, 1, what) != "\n") return std::nullopt;
+  std::string line;
+  std::int64_t start = length - 1;
+  std::int64_t chunkSize = 4 * 1024;
+  while (start > 0) {
+    const std::int64_t chunk = std::min(start, chunkSize);
+    chunkSize = std::min(chunkSize * 2, largestChunkSize);
+    Bytes bytes = fileio::readAt(fd, start - chunk, static_cast<std::size_t>(chunk), what);
+    if (static_cast<std::int64_t>(bytes.size()) != chunk) return std::nullopt;
+    start -= chunk;
+    if (const std::size_t newline = bytes.rfind('\n'); newline != Bytes::npos) {
+      line.insert(0, bytes, newline + 1);
+      break;
+    }
+    line.insert(0, bytes);
+  }
+  return line;
+}
+
+}  // namespace
+
+std::optional<AuditJournal::VerifyingRead> AuditJournal::forEachEntryVerifyingAfter(
+    const Prefix& from, const std::function<void(const AuditEntry&, bool chainHolds)>& body) const {
+  VerifyingRead read;
+  Bytes data;
+  try {
+    fileio::FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    // A journal that cannot be read holds no entries, as the whole reading finds it.
+    if (!fd) return from.length == 0 ? std::optional(read) : std::nullopt;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return from.length == 0 ? std::optional(read) : std::nullopt;
+    const auto size = static_cast<std::int64_t>(st.st_size);
+    if (size < from.length) return std::nullopt;
+    if (from.length > 0) {
+      const std::optional<std::string> line = lineEndingAt(fd.get(), from.length, path_.string());
+      const std::optional<AuditEntry> entry = line ? AuditEntry::fromJSONLine(*line) : std::nullopt;
+      if (!entry || entry->seq != from.end.seq || entry->entryHash != from.end.hash ||
+          entry->computedHash() != from.end.hash)
+        return std::nullopt;
+    }
+    data = fileio::readAt(fd.get(), from.length, static_cast<std::size_t>(size - from.length), path_.string());
+    if (static_cast<std::int64_t>(data.size()) != size - from.length)
+      return from.length == 0 ? std::optional(read) : std::nullopt;
+  } catch (const std::exception&) {
+    return from.length == 0 ? std::optional(read) : std::nullopt;
+  }
+
+  std::int64_t expectedSeq = from.end.seq + 1;
+  std::string expectedPrevious = from.length == 0 ? genesisHash : from.end.hash;
+  std::string_view rest(data);
+  while (!rest.empty()) {
+    const std::size_t newline = rest.find('\n');
+    const std::string_view line = rest.substr(0, newline);
+    rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
+    if (line.empty()) continue;
     const std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line);
     if (!entry) {
-      if (!brokenAt) brokenAt = expectedSeq;
-      return true;
+      if (!read.brokenAt) read.brokenAt = expectedSeq;
+      continue;
     }
-    if (!brokenAt && chainFault(*entry, expectedSeq, expectedPrevious) != ChainFault::none) brokenAt = expectedSeq;
-    if (!brokenAt) {
+    if (!read.brokenAt && chainFault(*entry, expectedSeq, expectedPrevious) != ChainFault::none)
+      read.brokenAt = expectedSeq;
+    if (!read.brokenAt) {
       expectedPrevious = entry->entryHash;
       ++expectedSeq;
     }
-    body(*entry, !brokenAt);
-    return true;
-  });
-  return brokenAt;
+    body(*entry, !read.brokenAt);
+  }
+  if (!read.brokenAt && (data.empty() || data.back() == '\n'))
+    read.verified = data.empty() ? from
+                                 : Prefix{from.length + static_cast<std::int64_t>(data.size()),
+                                          {expectedSeq - 1, expectedPrevious}};
+  return read;
 }
 
 AuditJournal::VerificationResult AuditJournal::verify() const {

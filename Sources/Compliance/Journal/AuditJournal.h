@@ -122,6 +122,24 @@ class AuditJournal {
   // expected where it first fails (whatever seq the line there carries).
   std::optional<std::int64_t> forEachEntryVerifying(
       const std::function<void(const AuditEntry&, bool chainHolds)>& body) const;
+  // The first bytes of the file up to and including the line feed of one entry's line, and
+  // that entry; length 0 and the empty position before the first entry.
+  struct Prefix {
+    std::int64_t length = 0;
+    JournalPosition end;
+    friend bool operator==(const Prefix&, const Prefix&) = default;
+  };
+  struct VerifyingRead {
+    std::optional<std::int64_t> brokenAt;  // as forEachEntryVerifying returns it
+    // All that was read, when its chain verifies and its last line is complete.
+    std::optional<Prefix> verified;
+  };
+  // As forEachEntryVerifying, for the entries after `from` only, their chain continuing
+  // from its entry (`from` taken as verified). Nullopt, having called nothing, when this
+  // journal does not hold `from`: shorter than it, or the line that ends at its length is
+  // not its entry, the entry's hash recomputed from the line's content.
+  std::optional<VerifyingRead> forEachEntryVerifyingAfter(
+      const Prefix& from, const std::function<void(const AuditEntry&, bool chainHolds)>& body) const;
   // Up to `limit` entries, newest first (examining at most 200,000 lines from the end).
   std::vector<AuditEntry> recent(std::int64_t limit, std::optional<AuditAction> matching = std::nullopt) const;
   // Up to `limit` entries that `admits` takes, newest first, looking as far back as recent().

@@ -1,0 +1,137 @@
+#include "ArchiveStore/Core/JournalFacts.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "ArchiveStore/Core/MailArchiveInternals.h"
+#include "Foundation/FileIO.h"
+#include "Foundation/Log.h"
+#include "Foundation/SHA256.h"
+#include "Foundation/StrictNumber.h"
+
+namespace vb {
+
+namespace {
+
+// The record's first line: this text, the form's number, and the SHA-256 of all after
+// that line. Then one JSON line of the facts, one line per kept entry, and the ingested
+// fingerprints as 8 bytes each, least significant first.
+constexpr std::string_view recordTitle = "vellumbox journal checkpoint ";
+constexpr int recordForm = 1;
+
+bool keptEntry(const AuditEntry& entry) {
+  switch (entry.action) {
+    case AuditAction::legalHoldPlaced:
+    case AuditAction::legalHoldReleased:
+    case AuditAction::messageErased:
+    case AuditAction::retentionApplied:
+      return true;
+    case AuditAction::archiveCreated:
+    case AuditAction::policyChanged:
+      return entry.details.count(journalledretention::policyKey) > 0;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void JournalFacts::read(const AuditEntry& entry) {
+  holds.read(entry);
+  if (keptEntry(entry)) entries.push_back(entry);
+  if (entry.action == AuditAction::chainSealed && entry.subject) {
+    if (const auto number = parseInteger<std::int64_t>(*entry.subject)) sealsJournalled.insert(*number);
+  } else if (entry.action == AuditAction::messageIngested && entry.subject) {
+    ingested.push_back(fingerprint(*entry.subject));
+  } else if (entry.action == AuditAction::integrityVerified && entry.details.count("never_committed_ingest_entries")) {
+    // An interrupted import of an earlier build journalled messages it never stored.
+    ingested.clear();
+  } else if (const auto left = entry.details.find(sealsLeftBehindKey); left != entry.details.end()) {
+    for (std::int64_t number : listedIDs(left->second)) sealsLeftBehind.insert(number);
+  }
+}
+
+std::uint64_t JournalFacts::fingerprint(std::string_view digest) {
+  // FNV-1a: a record written by one build is read by the next.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : digest) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+std::filesystem::path JournalFacts::recordPath(const std::filesystem::path& journal) {
+  return journal.parent_path() / "journal.checkpoint";
+}
+
+std::optional<JournalFacts> JournalFacts::load(const std::filesystem::path& record) {
+  try {
+    const std::optional<Bytes> bytes = fileio::readFileIfExists(record);
+    if (!bytes) return std::nullopt;
+    const std::string_view text(*bytes);
+    const std::size_t titleEnd = text.find('\n');
+    const std::string expectedTitle = std::string(recordTitle) + std::to_string(recordForm) + " ";
+    if (titleEnd == std::string_view::npos || !text.starts_with(expectedTitle)) return std::nullopt;
+    std::string_view rest = text.substr(titleEnd + 1);
+    if (text.substr(expectedTitle.size(), titleEnd - expectedTitle.size()) != sha256Hex(rest)) return std::nullopt;
+    const auto nextLine = [&]() -> std::string_view {
+      const std::size_t newline = rest.find('\n');
+      if (newline == std::string_view::npos) throw std::runtime_error("cut short");
+      const std::string_view line = rest.substr(0, newline);
+      rest = rest.substr(newline + 1);
+      return line;
+    };
+    const nlohmann::json head = nlohmann::json::parse(nextLine());
+    JournalFacts facts;
+    facts.verified = AuditJournal::Prefix{head.at("length").get<std::int64_t>(),
+                                          {head.at("seq").get<std::int64_t>(), head.at("hash").get<std::string>()}};
+    facts.lastSeq = facts.verified->end.seq;
+    for (const auto& [seq, hash] : head.at("hashes").items())
+      facts.hashes.emplace(parseInteger<std::int64_t>(seq).value(), hash.get<std::string>());
+    facts.sealsJournalled = head.at("seals_journalled").get<std::set<std::int64_t>>();
+    facts.sealsLeftBehind = head.at("seals_left_behind").get<std::set<std::int64_t>>();
+    for (auto count = head.at("entries").get<std::size_t>(); count > 0; --count) {
+      std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(nextLine());
+      if (!entry) return std::nullopt;
+      facts.holds.read(*entry);
+      facts.entries.push_back(std::move(*entry));
+    }
+    const auto ingested = head.at("ingested").get<std::size_t>();
+    if (rest.size() != ingested * 8) return std::nullopt;
+    facts.ingested.reserve(ingested);
+    for (std::size_t i = 0; i < ingested; ++i) {
+      std::uint64_t value = 0;
+      for (int b = 7; b >= 0; --b) value = (value << 8) | static_cast<unsigned char>(rest[i * 8 + b]);
+      facts.ingested.push_back(value);
+    }
+    return facts;
+  } catch (const std::exception& e) {
+    log::warning("journal", "the journal's checkpoint " + record.string() + " cannot be read (" + e.what() +
+                                "); the journal is read from its start");
+    return std::nullopt;
+  }
+}
+
+void JournalFacts::save(const std::filesystem::path& record) const {
+  if (!verified || brokenAt) throw std::logic_error("only a verified reading of the journal is recorded");
+  nlohmann::json hashesByEntry = nlohmann::json::object();
+  for (const auto& [seq, hash] : hashes)
+    if (seq <= verified->end.seq) hashesByEntry[std::to_string(seq)] = hash;
+  Bytes body = nlohmann::json{{"length", verified->length},
+                              {"seq", verified->end.seq},
+                              {"hash", verified->end.hash},
+                              {"hashes", hashesByEntry},
+                              {"seals_journalled", sealsJournalled},
+                              {"seals_left_behind", sealsLeftBehind},
+                              {"entries", entries.size()},
+                              {"ingested", ingested.size()}}
+                   .dump();
+  body.push_back('\n');
+  for (const AuditEntry& entry : entries) body += entry.jsonLine() + "\n";
+  body.reserve(body.size() + ingested.size() * 8);
+  for (std::uint64_t value : ingested)
+    for (int b = 0; b < 8; ++b) body.push_back(static_cast<char>((value >> (8 * b)) & 0xff));
+  const Bytes title = std::string(recordTitle) + std::to_string(recordForm) + " " + sha256Hex(body) + "\n";
+  fileio::writeFileAtomically(record, title + body, fileio::privateFileMode);
+}
+
+}  // namespace vb

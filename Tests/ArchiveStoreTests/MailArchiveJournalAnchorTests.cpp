@@ -13,6 +13,7 @@
 #include "ArchiveStore/Compliance/IntegrityVerifier.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
 #include "ArchiveStore/Core/JournalFacts.h"
+#include "CZlibShim/vbz.h"
 #include "Foundation/SHA256.h"
 #include "Compliance/CheckNames.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -803,6 +804,14 @@ void catalogPutBackMarkedAtTheEnd(const fs::path& folder, const fs::path& backup
   changeCatalogFile(folder, [&](Catalog& c) { c.setMeta(markerKey, *currentMarker); });
 }
 
+// The record's checksum: the CRC-32 of its body in hex.
+std::string recordChecksum(const std::string& body) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x",
+                vbz_crc32(0, reinterpret_cast<const std::uint8_t*>(body.data()), static_cast<std::uint32_t>(body.size())));
+  return hex;
+}
+
 // The record without its "hold.placed" entry, the count of entries it states lowered to
 // match; its checksum recomputed or left as it was, under the form number given.
 void dropHoldFromRecord(const fs::path& record, int form, bool checksumRecomputed) {
@@ -820,7 +829,7 @@ void dropHoldFromRecord(const fs::path& record, int form, bool checksumRecompute
   body = head.dump() + "\n" + rest;
   std::string title = text.substr(0, titleEnd);
   title = "vellumbox journal checkpoint " + std::to_string(form) + " " +
-          (checksumRecomputed ? sha256Hex(body) : title.substr(title.rfind(' ') + 1));
+          (checksumRecomputed ? recordChecksum(body) : title.substr(title.rfind(' ') + 1));
   fileio::writeFileAtomically(record, title + "\n" + body);
 }
 
@@ -854,24 +863,24 @@ TEST_P(DamagedRecord, IsPassedOverAndTheJournalReadFromItsStart) {
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedRecord,
     ::testing::Values(
-        Damage{"ChecksumNoLongerMatches", [](const fs::path& r) { dropHoldFromRecord(r, 1, false); }},
-        Damage{"UnknownForm", [](const fs::path& r) { dropHoldFromRecord(r, 2, true); }},
+        Damage{"ChecksumNoLongerMatches", [](const fs::path& r) { dropHoldFromRecord(r, 2, false); }},
+        Damage{"UnknownForm", [](const fs::path& r) { dropHoldFromRecord(r, 3, true); }},
         Damage{"CutShort",
                [](const fs::path& r) {
-                 dropHoldFromRecord(r, 1, true);
+                 dropHoldFromRecord(r, 2, true);
                  fs::resize_file(r, fs::file_size(r) - 3);
                }},
         Damage{"Empty", [](const fs::path& r) { fileio::writeFileAtomically(r, ""); }},
         Damage{"EndsWithinAnotherLine",
                [](const fs::path& r) {
-                 dropHoldFromRecord(r, 1, true);
+                 dropHoldFromRecord(r, 2, true);
                  std::string text = fileio::readFile(r);
                  const std::size_t titleEnd = text.find('\n');
                  const std::size_t headEnd = text.find('\n', titleEnd + 1);
                  nlohmann::json head = nlohmann::json::parse(text.substr(titleEnd + 1, headEnd - titleEnd - 1));
                  head["length"] = head["length"].get<std::int64_t>() - 1;
                  const std::string body = head.dump() + text.substr(headEnd);
-                 fileio::writeFileAtomically(r, "vellumbox journal checkpoint 1 " + sha256Hex(body) + "\n" + body);
+                 fileio::writeFileAtomically(r, "vellumbox journal checkpoint 2 " + recordChecksum(body) + "\n" + body);
                }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 

@@ -513,20 +513,23 @@ TEST(AuditJournalTests, EntriesAfterAPlaceAreReadBackToItOrNotAtAll) {
 }
 
 // The entries after a verified place in the file, their chain continuing from it; nothing
-// where the file no longer holds that place: the entry ending there is re-hashed from the
-// line, so an altered line keeping its stored hash does not pass.
+// where the file no longer holds that place: the line ending there must be the one the
+// place recorded, byte for byte, or, recorded without it, must hash to its entry's hash,
+// so an altered line keeping its stored hash does not pass either way.
 TEST(AuditJournalTests, EntriesAfterAVerifiedPrefixAreReadOnlyWhereTheFileStillHoldsIt) {
   ScratchFolder scratch("journal");
   const auto journalFile = scratch.path() / "journal.jsonl";
   AuditJournal journal(journalFile, fixedActor("clerk"));
   journal.append(AuditAction::tagApplied, std::string("a1"));
   journal.append(AuditAction::tagApplied, std::string("b2"));
-  const AuditJournal::Prefix prefix{static_cast<std::int64_t>(std::filesystem::file_size(journalFile)),
-                                    journal.position()};
+  AuditJournal::Prefix prefix{static_cast<std::int64_t>(std::filesystem::file_size(journalFile)),
+                              journal.position()};
+  const AuditJournal::Prefix prefixWithoutItsLine = prefix;
   journal.append(AuditAction::tagApplied, std::string("c3"));
   journal.append(AuditAction::tagApplied, std::string("d4"));
   const std::string whole = readText(journalFile);
   const std::vector<std::string> lines = linesOf(whole);
+  prefix.endLine = lines[1];
 
   std::vector<std::string> subjects;
   const auto readAfter = [&](const AuditJournal::Prefix& from) {
@@ -534,11 +537,15 @@ TEST(AuditJournalTests, EntriesAfterAVerifiedPrefixAreReadOnlyWhereTheFileStillH
     return journal.forEachEntryVerifyingAfter(
         from, [&](const AuditEntry& entry, bool chainHolds) { subjects.push_back(*entry.subject + (chainHolds ? "" : "!")); });
   };
-  std::optional<AuditJournal::VerifyingRead> read = readAfter(prefix);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(subjects, (std::vector<std::string>{"c3", "d4"}));
-  EXPECT_FALSE(read->brokenAt);
-  EXPECT_EQ(read->verified, (AuditJournal::Prefix{static_cast<std::int64_t>(whole.size()), journal.position()}));
+  std::optional<AuditJournal::VerifyingRead> read;
+  for (const AuditJournal::Prefix& from : {prefix, prefixWithoutItsLine}) {
+    read = readAfter(from);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(subjects, (std::vector<std::string>{"c3", "d4"}));
+    EXPECT_FALSE(read->brokenAt);
+    EXPECT_EQ(read->verified,
+              (AuditJournal::Prefix{static_cast<std::int64_t>(whole.size()), journal.position(), lines[3]}));
+  }
 
   std::string altered = lines[1];
   altered.replace(altered.find("b2"), 2, "x2");
@@ -549,8 +556,10 @@ TEST(AuditJournalTests, EntriesAfterAVerifiedPrefixAreReadOnlyWhereTheFileStillH
   } notHeld[] = {
       {"cut before its end", lines[0] + "\n", prefix},
       {"its entry altered, the stored hash kept", joinLines({lines[0], altered, lines[2], lines[3]}), prefix},
-      {"a length inside a line", whole, {prefix.length - 1, prefix.end}},
-      {"another entry's hash", whole, {prefix.length, {2, std::string(64, 'f')}}},
+      {"its entry altered, the stored hash kept, against a place recorded without its line",
+       joinLines({lines[0], altered, lines[2], lines[3]}), prefixWithoutItsLine},
+      {"a length inside a line", whole, {prefix.length - 1, prefix.end, prefix.endLine}},
+      {"another entry's hash", whole, {prefix.length, {2, std::string(64, 'f')}, prefix.endLine}},
   };
   for (const auto& row : notHeld) {
     SCOPED_TRACE(row.change);

@@ -1,5 +1,7 @@
 #include "ArchiveStore/Core/JournalFacts.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -7,18 +9,32 @@
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
-#include "Foundation/SHA256.h"
+#include "CZlibShim/vbz.h"
 #include "Foundation/StrictNumber.h"
 
 namespace vb {
 
 namespace {
 
-// The record's first line: this text, the form's number, and the SHA-256 of all after
-// that line. Then one JSON line of the facts, one line per kept entry, and the ingested
-// fingerprints as 8 bytes each, least significant first.
+// The record's first line: this text, the form's number, and the CRC-32 of all after that
+// line in hex. Then one JSON line of the facts, one line per kept entry, and the ingested
+// fingerprints as 8 bytes each, least significant first. The checksum guards against
+// damage only (see the header for why the record needs no key); a CRC spares a fresh
+// process loading the crypto library for it.
 constexpr std::string_view recordTitle = "vellumbox journal checkpoint ";
-constexpr int recordForm = 1;
+constexpr int recordForm = 2;
+
+std::string checksum(std::string_view body) {
+  std::uint32_t crc = 0;
+  while (!body.empty()) {
+    const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(body.size(), 1u << 30));
+    crc = vbz_crc32(crc, reinterpret_cast<const std::uint8_t*>(body.data()), piece);
+    body.remove_prefix(piece);
+  }
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", crc);
+  return hex;
+}
 
 bool keptEntry(const AuditEntry& entry) {
   switch (entry.action) {
@@ -72,7 +88,7 @@ std::optional<JournalFacts> JournalFacts::load(const std::filesystem::path& reco
     const std::string expectedTitle = std::string(recordTitle) + std::to_string(recordForm) + " ";
     if (titleEnd == std::string_view::npos || !text.starts_with(expectedTitle)) return std::nullopt;
     std::string_view rest = text.substr(titleEnd + 1);
-    if (text.substr(expectedTitle.size(), titleEnd - expectedTitle.size()) != sha256Hex(rest)) return std::nullopt;
+    if (text.substr(expectedTitle.size(), titleEnd - expectedTitle.size()) != checksum(rest)) return std::nullopt;
     const auto nextLine = [&]() -> std::string_view {
       const std::size_t newline = rest.find('\n');
       if (newline == std::string_view::npos) throw std::runtime_error("cut short");
@@ -83,7 +99,8 @@ std::optional<JournalFacts> JournalFacts::load(const std::filesystem::path& reco
     const nlohmann::json head = nlohmann::json::parse(nextLine());
     JournalFacts facts;
     facts.verified = AuditJournal::Prefix{head.at("length").get<std::int64_t>(),
-                                          {head.at("seq").get<std::int64_t>(), head.at("hash").get<std::string>()}};
+                                          {head.at("seq").get<std::int64_t>(), head.at("hash").get<std::string>()},
+                                          head.at("end_line").get<std::string>()};
     facts.lastSeq = facts.verified->end.seq;
     for (const auto& [seq, hash] : head.at("hashes").items())
       facts.hashes.emplace(parseInteger<std::int64_t>(seq).value(), hash.get<std::string>());
@@ -119,6 +136,7 @@ void JournalFacts::save(const std::filesystem::path& record) const {
   Bytes body = nlohmann::json{{"length", verified->length},
                               {"seq", verified->end.seq},
                               {"hash", verified->end.hash},
+                              {"end_line", verified->endLine},
                               {"hashes", hashesByEntry},
                               {"seals_journalled", sealsJournalled},
                               {"seals_left_behind", sealsLeftBehind},
@@ -130,7 +148,7 @@ void JournalFacts::save(const std::filesystem::path& record) const {
   body.reserve(body.size() + ingested.size() * 8);
   for (std::uint64_t value : ingested)
     for (int b = 0; b < 8; ++b) body.push_back(static_cast<char>((value >> (8 * b)) & 0xff));
-  const Bytes title = std::string(recordTitle) + std::to_string(recordForm) + " " + sha256Hex(body) + "\n";
+  const Bytes title = std::string(recordTitle) + std::to_string(recordForm) + " " + checksum(body) + "\n";
   fileio::writeFileAtomically(record, title + body, fileio::privateFileMode);
 }
 

@@ -457,8 +457,10 @@ std::optional<AuditJournal::VerifyingRead> AuditJournal::forEachEntryVerifyingAf
     if (from.length > 0) {
       const std::optional<std::string> line = lineEndingAt(fd.get(), from.length, path_.string());
       const std::optional<AuditEntry> entry = line ? AuditEntry::fromJSONLine(*line) : std::nullopt;
-      if (!entry || entry->seq != from.end.seq || entry->entryHash != from.end.hash ||
-          entry->computedHash() != from.end.hash)
+      if (!entry || entry->seq != from.end.seq || entry->entryHash != from.end.hash) return std::nullopt;
+      // The bytes a verified reading hashed are as good as hashing them again, and spare a
+      // fresh process loading the crypto library when nothing was added since.
+      if (from.endLine.empty() ? entry->computedHash() != from.end.hash : *line != from.endLine)
         return std::nullopt;
     }
     data = fileio::readAt(fd.get(), from.length, static_cast<std::size_t>(size - from.length), path_.string());
@@ -470,12 +472,14 @@ std::optional<AuditJournal::VerifyingRead> AuditJournal::forEachEntryVerifyingAf
 
   std::int64_t expectedSeq = from.end.seq + 1;
   std::string expectedPrevious = from.length == 0 ? genesisHash : from.end.hash;
+  std::string_view lastLine;
   std::string_view rest(data);
   while (!rest.empty()) {
     const std::size_t newline = rest.find('\n');
     const std::string_view line = rest.substr(0, newline);
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     if (line.empty()) continue;
+    lastLine = line;
     const std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line);
     if (!entry) {
       if (!read.brokenAt) read.brokenAt = expectedSeq;
@@ -492,7 +496,8 @@ std::optional<AuditJournal::VerifyingRead> AuditJournal::forEachEntryVerifyingAf
   if (!read.brokenAt && (data.empty() || data.back() == '\n'))
     read.verified = data.empty() ? from
                                  : Prefix{from.length + static_cast<std::int64_t>(data.size()),
-                                          {expectedSeq - 1, expectedPrevious}};
+                                          {expectedSeq - 1, expectedPrevious},
+                                          std::string(lastLine)};
   return read;
 }
 

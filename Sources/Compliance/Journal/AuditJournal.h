@@ -127,6 +127,9 @@ class AuditJournal {
   struct Prefix {
     std::int64_t length = 0;
     JournalPosition end;
+    // The end entry's line as read, without its line feed, when the reading verified it:
+    // a later reading that finds the same bytes there need not hash it again.
+    std::string endLine;
     friend bool operator==(const Prefix&, const Prefix&) = default;
   };
   struct VerifyingRead {
@@ -137,7 +140,8 @@ class AuditJournal {
   // As forEachEntryVerifying, for the entries after `from` only, their chain continuing
   // from its entry (`from` taken as verified). Nullopt, having called nothing, when this
   // journal does not hold `from`: shorter than it, or the line that ends at its length is
-  // not its entry, the entry's hash recomputed from the line's content.
+  // not its entry — not the line `from` recorded, byte for byte, or, when it recorded
+  // none, not hashing to its entry's hash from the line's content.
   std::optional<VerifyingRead> forEachEntryVerifyingAfter(
       const Prefix& from, const std::function<void(const AuditEntry&, bool chainHolds)>& body) const;
   // Up to `limit` entries, newest first (examining at most 200,000 lines from the end).

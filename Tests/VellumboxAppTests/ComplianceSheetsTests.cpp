@@ -409,6 +409,13 @@ TEST_F(ComplianceSheets, PolicySheetSavesTheProcedureTemplateIntoAnEmptyLocation
   EXPECT_EQ(model->errorMessage(),
             qtext(written.string()) + QStringLiteral(" could not be moved to the Trash: Not a directory"));
   EXPECT_EQ(testing::readText(written), "old");
+
+  // A data folder that cannot be made gives the file no error of its own: the plain sentence.
+  fs::remove_all(scratch.path() / "data");
+  std::ofstream(scratch.path() / "data") << "not a folder";
+  sheet.saveTemplate();
+  EXPECT_EQ(model->errorMessage(), qtext(written.string()) + QStringLiteral(" could not be moved to the Trash."));
+  EXPECT_EQ(testing::readText(written), "old");
 }
 
 }  // namespace

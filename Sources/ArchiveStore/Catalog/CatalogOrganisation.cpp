@@ -128,15 +128,11 @@ std::unordered_map<std::int64_t, std::vector<ArchiveTag>> CatalogOrganisation::t
 // Notes
 
 std::int64_t CatalogOrganisation::addNote(std::int64_t messageID, const std::string& body, const std::string& author, Date at) {
-  // The id comes back from the insert itself: the connection is shared, and another
-  // thread's insert between this one and a separate last_insert_rowid() would give its id.
-  return db_
-      ->scalar(
-          "    INSERT INTO message_note(message_id, body, author, created_at, updated_at)\n"
-          "    VALUES(?, ?, ?, ?, ?) RETURNING id",
-          {messageID, body, author, at, at})
-      .intValue()
-      .value_or(0);
+  db_->run(
+      "    INSERT INTO message_note(message_id, body, author, created_at, updated_at)\n"
+      "    VALUES(?, ?, ?, ?, ?)",
+      {messageID, body, author, at, at});
+  return db_->lastInsertRowID();
 }
 
 void CatalogOrganisation::updateNote(std::int64_t id, const std::string& body, Date at) {

@@ -530,10 +530,11 @@ void PolicySheet::saveTemplate() {
   // folder and calls that success: the folder is made first.
   const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (QFile earlier(*chosen); earlier.exists() && (!QDir().mkpath(dataFolder) || !earlier.moveToTrash())) {
-    const QString reason = earlier.errorString();
-    model_.window().setErrorMessage(reason.isEmpty()
+    // A folder that could not be made leaves the file without an error of its own, and Qt's
+    // text for that is "Unknown error": the plain sentence then.
+    model_.window().setErrorMessage(earlier.error() == QFileDevice::NoError
                                         ? tr("%1 could not be moved to the Trash.").arg(*chosen)
-                                        : tr("%1 could not be moved to the Trash: %2").arg(*chosen, reason));
+                                        : tr("%1 could not be moved to the Trash: %2").arg(*chosen, earlier.errorString()));
     return;
   }
   if (const std::optional<QString> failure = writeProcedureTemplate(*chosen)) {

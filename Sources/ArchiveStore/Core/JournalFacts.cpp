@@ -18,11 +18,12 @@ namespace {
 
 // The record's first line: this text, the form's number, and the CRC-32 of all after that
 // line in hex. Then one JSON line of the facts, one line per kept entry, and the ingested
-// fingerprints as 8 bytes each, least significant first. The checksum guards against
-// damage only (see the header for why the record needs no key); a CRC spares a fresh
-// process loading the crypto library for it.
+// fingerprints as 8 bytes each, least significant first. The facts list each seal file as
+// [file's number, seal's number, entries, messages, head, key]: arrays, which parse faster
+// than objects. The checksum guards against damage only (see the header for why the record
+// needs no key); a CRC spares a fresh process loading the crypto library for it.
 constexpr std::string_view recordTitle = "vellumbox journal checkpoint ";
-constexpr int recordForm = 2;
+constexpr int recordForm = 3;
 
 std::string checksum(std::string_view body) {
   std::uint32_t crc = 0;
@@ -106,6 +107,15 @@ std::optional<JournalFacts> JournalFacts::load(const std::filesystem::path& reco
       facts.hashes.emplace(parseInteger<std::int64_t>(seq).value(), hash.get<std::string>());
     facts.sealsJournalled = head.at("seals_journalled").get<std::set<std::int64_t>>();
     facts.sealsLeftBehind = head.at("seals_left_behind").get<std::set<std::int64_t>>();
+    for (const nlohmann::json& file : head.at("seal_files")) {
+      ChainSeal seal;
+      seal.sealNumber = file.at(1).get<std::int64_t>();
+      seal.entryCount = file.at(2).get<std::int64_t>();
+      seal.messageCount = file.at(3).get<std::int64_t>();
+      seal.chainHead = file.at(4).get<std::string>();
+      seal.publicKey = file.at(5).get<std::string>();
+      facts.sealFiles.emplace(file.at(0).get<std::int64_t>(), std::move(seal));
+    }
     for (auto count = head.at("entries").get<std::size_t>(); count > 0; --count) {
       std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(nextLine());
       if (!entry) return std::nullopt;
@@ -133,6 +143,9 @@ void JournalFacts::save(const std::filesystem::path& record) const {
   nlohmann::json hashesByEntry = nlohmann::json::object();
   for (const auto& [seq, hash] : hashes)
     if (seq <= verified->end.seq) hashesByEntry[std::to_string(seq)] = hash;
+  nlohmann::json seals = nlohmann::json::array();
+  for (const auto& [file, seal] : sealFiles)
+    seals.push_back({file, seal.sealNumber, seal.entryCount, seal.messageCount, seal.chainHead, seal.publicKey});
   Bytes body = nlohmann::json{{"length", verified->length},
                               {"seq", verified->end.seq},
                               {"hash", verified->end.hash},
@@ -140,6 +153,7 @@ void JournalFacts::save(const std::filesystem::path& record) const {
                               {"hashes", hashesByEntry},
                               {"seals_journalled", sealsJournalled},
                               {"seals_left_behind", sealsLeftBehind},
+                              {"seal_files", seals},
                               {"entries", entries.size()},
                               {"ingested", ingested.size()}}
                    .dump();

@@ -65,6 +65,14 @@ std::string sealFileName(std::int64_t number) {
   return (negative ? "-" : "") + digits + sealSuffix;
 }
 
+// The number a seal file is named with, when its name is the one sealFileName gives it.
+std::optional<std::int64_t> sealFileNumber(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  const auto number = parseInteger<std::int64_t>(name.substr(0, name.size() - sealSuffix.size()));
+  if (!number || sealFileName(*number) != name) return std::nullopt;
+  return number;
+}
+
 // Best effort: the file system's immutable flag, else read-only mode bits.
 void markImmutable(const std::filesystem::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -346,16 +354,35 @@ std::vector<std::filesystem::path> Sealer::sealFiles() const {
   return files;
 }
 
-std::vector<ChainSeal> Sealer::allSeals() const {
-  std::vector<ChainSeal> seals;
-  for (const auto& file : sealFiles()) {
-    try {
-      seals.push_back(ChainSeal::fromFileText(fileio::readFile(file)));
-    } catch (const std::exception&) {
-      // An unreadable seal file is left out here; checkSealFiles reports it.
-    }
+std::vector<ChainSeal> Sealer::allSeals() const { return readSeals().seals; }
+
+Sealer::SealReading Sealer::readSeals(const SealsByFile& known) const {
+  const std::vector<std::filesystem::path> files = sealFiles();
+  std::vector<std::optional<std::int64_t>> numbers;
+  std::size_t knownThere = 0;
+  for (const auto& file : files) {
+    numbers.push_back(sealFileNumber(file));
+    if (numbers.back() && known.count(*numbers.back())) ++knownThere;
   }
-  return seals;
+  const bool takeKnown = knownThere == known.size();
+  SealReading reading;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::optional<std::int64_t>& number = numbers[i];
+    std::optional<ChainSeal> seal;
+    if (const auto found = takeKnown && number ? known.find(*number) : known.end(); found != known.end()) {
+      seal = found->second;
+    } else {
+      try {
+        seal = ChainSeal::fromFileText(fileio::readFile(files[i]));
+      } catch (const std::exception&) {
+        // An unreadable seal file is left out here; checkSealFiles reports it.
+        continue;
+      }
+    }
+    if (number) reading.byFile.emplace(*number, *seal);
+    reading.seals.push_back(std::move(*seal));
+  }
+  return reading;
 }
 
 Sealer::SealFileCheck Sealer::checkSealFiles() const {

@@ -854,7 +854,6 @@ void dropHoldFromRecord(const fs::path& record, int form, bool checksumRecompute
   const std::size_t titleEnd = text.find('\n');
   const std::size_t headEnd = text.find('\n', titleEnd + 1);
   nlohmann::json head = nlohmann::json::parse(text.substr(titleEnd + 1, headEnd - titleEnd - 1));
-  if (form == 2) head.erase("seal_files");
   std::string body = head.dump();
   std::string rest = text.substr(headEnd + 1);
   const std::size_t hold = rest.find("\"hold.placed\"");
@@ -862,6 +861,14 @@ void dropHoldFromRecord(const fs::path& record, int form, bool checksumRecompute
   const std::size_t lineStart = rest.rfind('\n', hold) == std::string::npos ? 0 : rest.rfind('\n', hold) + 1;
   rest.erase(lineStart, rest.find('\n', hold) + 1 - lineStart);
   head["entries"] = head["entries"].get<int>() - 1;
+  if (form == 2) {
+    std::size_t sealLines = 0;
+    for (int line = 0; line < head["entries"].get<int>(); ++line) sealLines = rest.find('\n', sealLines) + 1;
+    std::size_t end = sealLines;
+    for (int line = 0; line < head["seal_files"].get<int>(); ++line) end = rest.find('\n', end) + 1;
+    rest.erase(sealLines, end - sealLines);
+    head.erase("seal_files");
+  }
   body = head.dump() + "\n" + rest;
   std::string title = text.substr(0, titleEnd);
   title = "vellumbox journal checkpoint " + std::to_string(form) + " " +

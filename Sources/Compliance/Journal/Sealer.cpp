@@ -65,14 +65,6 @@ std::string sealFileName(std::int64_t number) {
   return (negative ? "-" : "") + digits + sealSuffix;
 }
 
-// The number a seal file is named with, when its name is the one sealFileName gives it.
-std::optional<std::int64_t> sealFileNumber(const std::filesystem::path& file) {
-  const std::string name = file.filename().string();
-  const auto number = parseInteger<std::int64_t>(name.substr(0, name.size() - sealSuffix.size()));
-  if (!number || sealFileName(*number) != name) return std::nullopt;
-  return number;
-}
-
 // Best effort: the file system's immutable flag, else read-only mode bits.
 void markImmutable(const std::filesystem::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -96,6 +88,14 @@ std::optional<std::int64_t> sealNumberOfName(std::string name) {
     if (!text.empty() && text[0] == '-') return std::nullopt;
   }
   return parseInteger<std::int64_t>(text);
+}
+
+// The number a seal file is named with, when its name is the one sealFileName gives it.
+std::optional<std::int64_t> sealFileNumber(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  const std::optional<std::int64_t> number = sealNumberOfName(name);
+  if (!number || sealFileName(*number) != name) return std::nullopt;
+  return number;
 }
 
 std::vector<std::filesystem::path> directoryEntries(const std::filesystem::path& directory) {
@@ -343,14 +343,16 @@ ChainSeal Sealer::seal(const std::string& chainHead, std::int64_t entryCount, st
 // ---- reading and verifying -------------------------------------------------------
 
 std::vector<std::filesystem::path> Sealer::sealFiles() const {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : directoryEntries(sealsDirectory_)) {
+  // Sorted by names taken once: a folder holds thousands of seals.
+  std::vector<std::pair<std::string, std::filesystem::path>> named;
+  for (auto& entry : directoryEntries(sealsDirectory_)) {
     std::string name = entry.filename().string();
-    if (name.size() >= sealSuffix.size() && name.compare(name.size() - sealSuffix.size(), sealSuffix.size(), sealSuffix) == 0)
-      files.push_back(entry);
+    if (name.ends_with(sealSuffix)) named.emplace_back(std::move(name), std::move(entry));
   }
-  std::stable_sort(files.begin(), files.end(),
-                   [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+  std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::filesystem::path> files;
+  files.reserve(named.size());
+  for (auto& file : named) files.push_back(std::move(file.second));
   return files;
 }
 

@@ -5,7 +5,8 @@
 // position the catalog last saw (its last seq and that entry's hash); each seal file holds
 // the seq and hash of the entry it signs, and stays when older files are copied over the
 // folder. An opening reads the journal once, verifying its chain, from its start or from
-// where the record of an earlier reading ends (JournalFacts.h: the same answer): a journal
+// where the record of an earlier reading ends, and reads the seal files that record does
+// not hold (JournalFacts.h: the same answer either way): a journal
 // without the marker's entry, whose chain breaks after it, or without an entry a seal
 // signs, is named, and nothing is erased, released, disposed of or sealed over it. The
 // catalog's erasures and holds are held against the whole journal, never against the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -510,11 +511,12 @@ class OlderFolder : public EitherWay<FolderPutBack> {};
 TEST_P(OlderFolder, IsSeenAtTheOpeningAndNothingIsErasedReleasedOrSealedUntilRebuilt) {
   const FolderPutBack& form = param();
   archive_->placeHold(hold("Old", pinning(row(other_[5]).sha256)));
+  archive_->sealNow();
   const fs::path backup = scratch_.path() / "backup";
   reopenAfter(archive_, [&](const fs::path& f) {
     for (const char* file : form.files)
       for (const char* suffix : {"", "-wal"})
-        if (fs::exists(f / (std::string(file) + suffix))) {
+        if (fs::is_regular_file(f / (std::string(file) + suffix))) {
           fs::create_directories((backup / file).parent_path());
           fs::copy_file(f / (std::string(file) + suffix), backup / (std::string(file) + suffix));
         }
@@ -567,10 +569,42 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         FolderPutBack{"CatalogJournalKeyStore", {"catalog.sqlite", "chain/journal.jsonl", "keys/content-keys.sqlite"}, false},
         FolderPutBack{"CatalogJournal", {"catalog.sqlite", "chain/journal.jsonl"}, true},
+        // The journal's record of then: the seal made since is not in it, and is read.
+        FolderPutBack{"CatalogJournalRecord", {"catalog.sqlite", "chain/journal.jsonl", "chain/journal.checkpoint"}, true},
         FolderPutBack{"JournalOnly", {"chain/journal.jsonl"}, true}}),
     [](const ::testing::TestParamInfo<std::tuple<FolderPutBack, bool>>& info) {
       return named(info, std::get<0>(info.param).form);
     });
+
+// The folder put back and the seals made since removed with it: nothing witnesses the later
+// journal, and the seals the record still lists are not held against the journal.
+TEST_P(Recorded, RemovedSealFilesAreNotTakenFromTheRecord) {
+  const fs::path backup = scratch_.path() / "backup";
+  const fs::path seals = folder() / "chain" / "seals";
+  std::set<fs::path> sealsThen;
+  reopenAfter(archive_, [&](const fs::path& f) {
+    fs::create_directories(backup / "chain");
+    for (const char* file : {"catalog.sqlite", "chain/journal.jsonl"}) fs::copy_file(f / file, backup / file);
+    for (const fs::directory_entry& seal : fs::directory_iterator(seals)) sealsThen.insert(seal.path());
+  });
+  archive_->placeHold(hold("L", legalMailbox()));
+  archive_->sealNow();
+  close();
+  for (const char* file : {"catalog.sqlite", "chain/journal.jsonl"})
+    fs::copy_file(backup / file, folder() / file, fs::copy_options::overwrite_existing);
+  for (const char* suffix : {"-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  vb::testing::clearImmutableFlags(seals);
+  std::vector<fs::path> since;
+  for (const fs::directory_entry& seal : fs::directory_iterator(seals))
+    if (!sealsThen.count(seal.path())) since.push_back(seal.path());
+  ASSERT_FALSE(since.empty());
+  for (const fs::path& seal : since) fs::remove(seal);
+
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_EQ(notices().find("sign the audit journal"), std::string::npos) << notices();
+  EXPECT_FALSE(archive_->journalFoundCut()) << *archive_->journalFoundCut();
+  archive_->eraseMessage(other_[0], "GDPR Art. 17", "dpo");
+}
 
 // --- Another journal in place of this one, or its entries added: nothing is erased on them
 
@@ -813,7 +847,8 @@ std::string recordChecksum(const std::string& body) {
 }
 
 // The record without its "hold.placed" entry, the count of entries it states lowered to
-// match; its checksum recomputed or left as it was, under the form number given.
+// match; its checksum recomputed or left as it was, under the form number given. Form 2
+// had no seal files.
 void dropHoldFromRecord(const fs::path& record, int form, bool checksumRecomputed) {
   const std::string text = fileio::readFile(record);
   const std::size_t titleEnd = text.find('\n');
@@ -826,6 +861,14 @@ void dropHoldFromRecord(const fs::path& record, int form, bool checksumRecompute
   const std::size_t lineStart = rest.rfind('\n', hold) == std::string::npos ? 0 : rest.rfind('\n', hold) + 1;
   rest.erase(lineStart, rest.find('\n', hold) + 1 - lineStart);
   head["entries"] = head["entries"].get<int>() - 1;
+  if (form == 2) {
+    std::size_t sealLines = 0;
+    for (int line = 0; line < head["entries"].get<int>(); ++line) sealLines = rest.find('\n', sealLines) + 1;
+    std::size_t end = sealLines;
+    for (int line = 0; line < head["seal_files"].get<int>(); ++line) end = rest.find('\n', end) + 1;
+    rest.erase(sealLines, end - sealLines);
+    head.erase("seal_files");
+  }
   body = head.dump() + "\n" + rest;
   std::string title = text.substr(0, titleEnd);
   title = "vellumbox journal checkpoint " + std::to_string(form) + " " +
@@ -863,24 +906,25 @@ TEST_P(DamagedRecord, IsPassedOverAndTheJournalReadFromItsStart) {
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedRecord,
     ::testing::Values(
-        Damage{"ChecksumNoLongerMatches", [](const fs::path& r) { dropHoldFromRecord(r, 2, false); }},
-        Damage{"UnknownForm", [](const fs::path& r) { dropHoldFromRecord(r, 3, true); }},
+        Damage{"ChecksumNoLongerMatches", [](const fs::path& r) { dropHoldFromRecord(r, 3, false); }},
+        Damage{"UnknownForm", [](const fs::path& r) { dropHoldFromRecord(r, 4, true); }},
+        Damage{"OlderFormWithoutSealFiles", [](const fs::path& r) { dropHoldFromRecord(r, 2, true); }},
         Damage{"CutShort",
                [](const fs::path& r) {
-                 dropHoldFromRecord(r, 2, true);
+                 dropHoldFromRecord(r, 3, true);
                  fs::resize_file(r, fs::file_size(r) - 3);
                }},
         Damage{"Empty", [](const fs::path& r) { fileio::writeFileAtomically(r, ""); }},
         Damage{"EndsWithinAnotherLine",
                [](const fs::path& r) {
-                 dropHoldFromRecord(r, 2, true);
+                 dropHoldFromRecord(r, 3, true);
                  std::string text = fileio::readFile(r);
                  const std::size_t titleEnd = text.find('\n');
                  const std::size_t headEnd = text.find('\n', titleEnd + 1);
                  nlohmann::json head = nlohmann::json::parse(text.substr(titleEnd + 1, headEnd - titleEnd - 1));
                  head["length"] = head["length"].get<std::int64_t>() - 1;
                  const std::string body = head.dump() + text.substr(headEnd);
-                 fileio::writeFileAtomically(r, "vellumbox journal checkpoint 2 " + recordChecksum(body) + "\n" + body);
+                 fileio::writeFileAtomically(r, "vellumbox journal checkpoint 3 " + recordChecksum(body) + "\n" + body);
                }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 

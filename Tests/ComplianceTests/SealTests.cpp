@@ -216,6 +216,36 @@ TEST(SealerTests, NumberingReadingAndBrokenFiles) {
   EXPECT_FALSE(check.clean());
 }
 
+// An earlier reading's seals stand in for their files while every one of those files is
+// there; the files added since are read, and one gone has all of them read again.
+TEST(SealerTests, ReadingThroughAnEarlierReading) {
+  Archive archive;
+  auto sealer = archive.open();
+  sealer->seal("h1", 1, 0);
+  sealer->seal("h2", 2, 0);
+  writeText(archive.seals / "00000003.seal.json", "{not json");
+  const Sealer::SealReading first = sealer->readSeals();
+  EXPECT_EQ(first.byFile.size(), 2u);  // the unreadable file is read again each time
+  sealer->seal("h4", 4, 0);
+  Sealer::SealsByFile known = first.byFile;
+  known.at(1).chainHead = "as recorded";
+  const auto heads = [](const Sealer::SealReading& reading) {
+    std::vector<std::string> heads;
+    for (const ChainSeal& seal : reading.seals) heads.push_back(seal.chainHead);
+    return heads;
+  };
+
+  const Sealer::SealReading again = sealer->readSeals(known);
+  EXPECT_EQ(heads(again), (std::vector<std::string>{"as recorded", "h2", "h4"}));
+  EXPECT_EQ(again.byFile.at(4).sealNumber, 4);
+
+  vb::testing::clearImmutableFlags(archive.seals);
+  std::filesystem::remove(archive.seals / "00000002.seal.json");
+  const Sealer::SealReading afterRemoval = sealer->readSeals(known);
+  EXPECT_EQ(heads(afterRemoval), (std::vector<std::string>{"h1", "h4"}));
+  EXPECT_EQ(afterRemoval.byFile.size(), 2u);
+}
+
 TEST(SealerTests, ADamagedNewestSealIsReportedNotSkipped) {
   Archive archive;
   auto sealer = archive.open();

@@ -17,12 +17,14 @@ namespace vb {
 namespace {
 
 // The record's first line: this text, the form's number, and the CRC-32 of all after that
-// line in hex. Then one JSON line of the facts, one line per kept entry, and the ingested
-// fingerprints as 8 bytes each, least significant first. The checksum guards against
-// damage only (see the header for why the record needs no key); a CRC spares a fresh
-// process loading the crypto library for it.
+// line in hex. Then one JSON line of the facts, one line per kept entry, one per seal file
+// (its file's number, the seal's number, entries, messages, head and key, apart by spaces:
+// thousands of them are read without a JSON parser), and the ingested fingerprints as 8
+// bytes each, least significant first. The checksum guards against damage only (see the
+// header for why the record needs no key); a CRC spares a fresh process loading the crypto
+// library for it.
 constexpr std::string_view recordTitle = "vellumbox journal checkpoint ";
-constexpr int recordForm = 2;
+constexpr int recordForm = 3;
 
 std::string checksum(std::string_view body) {
   std::uint32_t crc = 0;
@@ -34,6 +36,27 @@ std::string checksum(std::string_view body) {
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08x", crc);
   return hex;
+}
+
+std::string sealFileLine(std::int64_t file, const ChainSeal& seal) {
+  return std::to_string(file) + " " + std::to_string(seal.sealNumber) + " " + std::to_string(seal.entryCount) + " " +
+         std::to_string(seal.messageCount) + " " + seal.chainHead + " " + seal.publicKey;
+}
+
+// Throws on a line sealFileLine did not write.
+std::pair<std::int64_t, ChainSeal> sealFileOfLine(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t space; (space = line.find(' ')) != std::string_view::npos; line.remove_prefix(space + 1))
+    fields.push_back(line.substr(0, space));
+  fields.push_back(line);
+  if (fields.size() != 6) throw std::runtime_error("a seal file's line has " + std::to_string(fields.size()) + " fields");
+  ChainSeal seal;
+  seal.sealNumber = parseInteger<std::int64_t>(fields[1]).value();
+  seal.entryCount = parseInteger<std::int64_t>(fields[2]).value();
+  seal.messageCount = parseInteger<std::int64_t>(fields[3]).value();
+  seal.chainHead = fields[4];
+  seal.publicKey = fields[5];
+  return {parseInteger<std::int64_t>(fields[0]).value(), std::move(seal)};
 }
 
 bool keptEntry(const AuditEntry& entry) {
@@ -112,6 +135,8 @@ std::optional<JournalFacts> JournalFacts::load(const std::filesystem::path& reco
       facts.holds.read(*entry);
       facts.entries.push_back(std::move(*entry));
     }
+    for (auto count = head.at("seal_files").get<std::size_t>(); count > 0; --count)
+      facts.sealFiles.insert(sealFileOfLine(nextLine()));
     const auto ingested = head.at("ingested").get<std::size_t>();
     if (rest.size() != ingested * 8) return std::nullopt;
     facts.ingested.reserve(ingested);
@@ -133,6 +158,16 @@ void JournalFacts::save(const std::filesystem::path& record) const {
   nlohmann::json hashesByEntry = nlohmann::json::object();
   for (const auto& [seq, hash] : hashes)
     if (seq <= verified->end.seq) hashesByEntry[std::to_string(seq)] = hash;
+  std::string sealLines;
+  std::size_t sealCount = 0;
+  for (const auto& [file, seal] : sealFiles) {
+    // A head or key that would break its line is not kept: that file is read at each opening.
+    if (seal.chainHead.find_first_of(" \r\n") != std::string::npos ||
+        seal.publicKey.find_first_of(" \r\n") != std::string::npos)
+      continue;
+    sealLines += sealFileLine(file, seal) + "\n";
+    ++sealCount;
+  }
   Bytes body = nlohmann::json{{"length", verified->length},
                               {"seq", verified->end.seq},
                               {"hash", verified->end.hash},
@@ -140,11 +175,13 @@ void JournalFacts::save(const std::filesystem::path& record) const {
                               {"hashes", hashesByEntry},
                               {"seals_journalled", sealsJournalled},
                               {"seals_left_behind", sealsLeftBehind},
+                              {"seal_files", sealCount},
                               {"entries", entries.size()},
                               {"ingested", ingested.size()}}
                    .dump();
   body.push_back('\n');
   for (const AuditEntry& entry : entries) body += entry.jsonLine() + "\n";
+  body += sealLines;
   body.reserve(body.size() + ingested.size() * 8);
   for (std::uint64_t value : ingested)
     for (int b = 0; b < 8; ++b) body.push_back(static_cast<char>((value >> (8 * b)) & 0xff));

@@ -14,6 +14,16 @@
 // files, which are signed, are still held to the hashes of the entries they sign: a seal
 // that signs an entry within the record whose hash the record does not hold has the
 // journal read whole.
+//
+// The record also keeps what the opening reads of each seal file it was taken with (by the
+// number in the file's name: the seal's number, the entry it signs and its hash, the count
+// of messages and the key), not its signature, which Verify checks. While the seals folder
+// still has a file of every number recorded, those are taken from the record and only the
+// other files are read, so a seal file added since, such as one left in place when the
+// folder was put back from an older backup, is always read and held against the journal. A
+// recorded file gone has them all read. A seal file is created and never replaced; one
+// rewritten in place under its name is, like a journal line altered within the record, not
+// read again by the opening: Verify reads every file and names either.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,6 +36,7 @@
 #include "ArchiveStore/Core/JournalledHolds.h"
 #include "Compliance/Journal/AuditEntry.h"
 #include "Compliance/Journal/AuditJournal.h"
+#include "Compliance/Journal/Sealer.h"
 
 namespace vb {
 
@@ -45,6 +56,8 @@ struct JournalFacts {
   // The entries the opening's checks read again, in journal order: holds placed and
   // released, erasures and retention runs, and those recording the retention policy.
   std::vector<AuditEntry> entries;
+  // The seal files the reading was taken with, as the opening reads them.
+  Sealer::SealsByFile sealFiles;
 
   // The detail of a rebuild's entry that names the seals it took the journal without.
   static constexpr const char* sealsLeftBehindKey = "seals_past_the_journal";

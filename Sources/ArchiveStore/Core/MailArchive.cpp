@@ -775,8 +775,8 @@ void MailArchive::close() noexcept {
     if (journalAtOpening_ && journalAtOpening_->verified) {
       try {
         const std::optional<JournalMarker> marker = journalMarker(*catalog_);
-        recordJournalFacts(readJournal(marker && marker->position.seq > 0 ? marker : std::nullopt,
-                                       sealer_->allSeals(), &*journalAtOpening_));
+        recordJournalFacts(
+            readJournalAndSeals(marker && marker->position.seq > 0 ? marker : std::nullopt, &*journalAtOpening_));
       } catch (const std::exception& e) {
         log::warning("archive", std::string("the journal's checkpoint was not brought up to date: ") + e.what());
       }

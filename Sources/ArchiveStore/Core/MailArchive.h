@@ -1388,23 +1388,38 @@ class MailArchive {
     std::string summary() const;
   };
   std::optional<JournalShortfall> journalShortfall(const Catalog& catalog) const;
+  // Where a record of the journal ends, and the seal files it holds.
+  struct JournalRecordEnd {
+    AuditJournal::Prefix journal;
+    std::vector<std::int64_t> sealFiles;
+    static JournalRecordEnd of(const JournalFacts& verified);
+    friend bool operator==(const JournalRecordEnd&, const JournalRecordEnd&) = default;
+  };
   // What one reading of the journal at an opening finds, against the catalog's marker and
   // the seal files.
   struct JournalReading : JournalFacts {
     bool markerFound = false;    // the marker's entry is there, with its hash
     bool markerChained = false;  // and the chain verifies up to it
-    // Where the record beside the journal ends, when the reading started from it.
-    std::optional<AuditJournal::Prefix> recordEnd;
+    bool tookUp = false;         // it read on from the facts it was given, not from the start
+    // The seals of the seal files, as Sealer::allSeals gives them, when they were read.
+    std::vector<ChainSeal> seals;
+    // Where the record beside the journal ends, when the reading took up from it.
+    std::optional<JournalRecordEnd> recordEnd;
   };
-  // Reads the journal from `from`, or else from its record beside it, where the journal
-  // still holds that place and the record answers for every entry asked about before it;
+  // Reads the journal from `from` (its record, or an earlier reading), where the journal
+  // still holds that place and `from` answers for every entry asked about before it;
   // otherwise from its start. The same answer either way.
   JournalReading readJournal(const std::optional<JournalMarker>& marker, const std::vector<ChainSeal>& seals,
-                             const JournalFacts* from = nullptr) const;
+                             const JournalFacts* from) const;
+  // The seal files, and the journal read against them, each from `from` or else from the
+  // record beside the journal, where that answers as reading them all would.
+  JournalReading readJournalAndSeals(const std::optional<JournalMarker>& marker,
+                                     const JournalFacts* from = nullptr) const;
   // The journal's facts as it is now: those the opening read, and what was added since.
   JournalFacts journalFactsNow() const;
   // At a writable opening and closing: records a verified reading beside the journal, unless
-  // the record already ends there. A failure is only logged: the next opening reads more.
+  // the record already ends there with the same seal files. A failure is only logged: the
+  // next opening reads more.
   void recordJournalFacts(const JournalFacts& facts) noexcept;
   // The seal files that sign entries this journal does not hold (past its end, or other
   // entries), except those a rebuild took it without; and, in `interrupted`, those whose
@@ -1602,7 +1617,7 @@ class MailArchive {
   bool journalChainVerified_ = false;
   // The journal's facts as the opening read them, and where its record ends.
   std::optional<JournalFacts> journalAtOpening_;
-  std::optional<AuditJournal::Prefix> journalRecordedTo_;
+  std::optional<JournalRecordEnd> journalRecordedTo_;
   std::optional<JournalPosition> trustedMarkerAtOpening_;
   bool journalHoldsApplied_ = false;
   struct UnsettledRetention {

@@ -5,7 +5,8 @@
 // position the catalog last saw (its last seq and that entry's hash); each seal file holds
 // the seq and hash of the entry it signs, and stays when older files are copied over the
 // folder. An opening reads the journal once, verifying its chain, from its start or from
-// where the record of an earlier reading ends (JournalFacts.h: the same answer): a journal
+// where the record of an earlier reading ends, and reads the seal files that record does
+// not hold (JournalFacts.h: the same answer either way): a journal
 // without the marker's entry, whose chain breaks after it, or without an entry a seal
 // signs, is named, and nothing is erased, released, disposed of or sealed over it. The
 // catalog's erasures and holds are held against the whole journal, never against the
@@ -119,8 +120,6 @@ MailArchive::JournalReading MailArchive::readJournal(const std::optional<Journal
   std::set<std::int64_t> asked;
   for (const ChainSeal& seal : seals) asked.insert(seal.entryCount);
   if (marker) asked.insert(marker->position.seq);
-  std::optional<JournalFacts> recorded;
-  if (!from && (recorded = JournalFacts::load(JournalFacts::recordPath(journal_->path())))) from = &*recorded;
   // A start answers for the entries before it only where its chain verified and it holds
   // the hash of every entry asked about there.
   const auto answers = [&](const JournalFacts& facts) {
@@ -147,7 +146,7 @@ MailArchive::JournalReading MailArchive::readJournal(const std::optional<Journal
       reading.markerFound = reading.markerChained = found != from->hashes.end() && found->second == marker->position.hash;
     }
     read = journal_->forEachEntryVerifyingAfter(*from->verified, body);
-    if (read && recorded) reading.recordEnd = recorded->verified;
+    reading.tookUp = read.has_value();
   }
   if (!read) {
     reading = {};
@@ -168,16 +167,35 @@ MailArchive::JournalReading MailArchive::readJournal(const std::optional<Journal
   return reading;
 }
 
+MailArchive::JournalReading MailArchive::readJournalAndSeals(const std::optional<JournalMarker>& marker,
+                                                             const JournalFacts* from) const {
+  std::optional<JournalFacts> recorded;
+  if (!from && (recorded = JournalFacts::load(JournalFacts::recordPath(journal_->path())))) from = &*recorded;
+  Sealer::SealReading seals = sealer_->readSeals(from ? from->sealFiles : Sealer::SealsByFile());
+  JournalReading reading = readJournal(marker, seals.seals, from);
+  if (recorded && reading.tookUp) reading.recordEnd = JournalRecordEnd::of(*recorded);
+  reading.seals = std::move(seals.seals);
+  reading.sealFiles = std::move(seals.byFile);
+  return reading;
+}
+
+MailArchive::JournalRecordEnd MailArchive::JournalRecordEnd::of(const JournalFacts& verified) {
+  JournalRecordEnd end{*verified.verified, {}};
+  for (const auto& file : verified.sealFiles) end.sealFiles.push_back(file.first);
+  return end;
+}
+
 JournalFacts MailArchive::journalFactsNow() const {
   return readJournal(std::nullopt, {}, journalAtOpening_ ? &*journalAtOpening_ : nullptr);
 }
 
 void MailArchive::recordJournalFacts(const JournalFacts& facts) noexcept {
-  if (readOnly_ || !journal_->isWritable() || !facts.verified || facts.brokenAt || facts.verified == journalRecordedTo_)
-    return;
+  if (readOnly_ || !journal_->isWritable() || !facts.verified || facts.brokenAt) return;
+  JournalRecordEnd end = JournalRecordEnd::of(facts);
+  if (end == journalRecordedTo_) return;
   try {
     facts.save(JournalFacts::recordPath(journal_->path()));
-    journalRecordedTo_ = facts.verified;
+    journalRecordedTo_ = std::move(end);
   } catch (const std::exception& e) {
     log::warning("archive", std::string("the journal's checkpoint could not be written: ") + e.what());
   }
@@ -199,10 +217,9 @@ std::vector<ChainSeal> MailArchive::sealsTheJournalLacks(const JournalReading& r
 }
 
 void MailArchive::noteSealsLeftBehind(AuditEntry::Details& details) const {
-  const std::vector<ChainSeal> seals = sealer_->allSeals();
+  const JournalReading reading = readJournalAndSeals(std::nullopt);
   std::vector<std::int64_t> numbers;
-  for (const ChainSeal& seal : sealsTheJournalLacks(readJournal(std::nullopt, seals), seals))
-    numbers.push_back(seal.sealNumber);
+  for (const ChainSeal& seal : sealsTheJournalLacks(reading, reading.seals)) numbers.push_back(seal.sealNumber);
   if (!numbers.empty()) details[JournalFacts::sealsLeftBehindKey] = joinedIDs(numbers);
 }
 
@@ -215,8 +232,8 @@ std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
   const std::optional<JournalMarker> anchored =
       marker && marker->position.seq > 0 ? marker : std::optional<JournalMarker>();
   // Only the seal files' names and signed entries: their signatures are Verify's to check.
-  const std::vector<ChainSeal> seals = sealer_->allSeals();
-  JournalReading reading = readJournal(anchored, seals);
+  JournalReading reading = readJournalAndSeals(anchored);
+  const std::vector<ChainSeal>& seals = reading.seals;
   journalChainVerified_ = !reading.brokenAt;
   journalRecordedTo_ = reading.recordEnd;
   recordJournalFacts(reading);

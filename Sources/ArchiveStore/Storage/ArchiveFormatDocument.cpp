@@ -28,7 +28,7 @@ hexadecimal SHA-256 digests (64 characters).
 | `keys/seal.key` | the 32-byte Ed25519 seed that signs journal seals (mode 0600) |
 | `keys/content-keys.sqlite` | wrapped content keys and the erasure register (mode 0600) |
 | `chain/journal.jsonl` | the hash-chained audit journal, one JSON object per line |
-| `chain/journal.checkpoint` | what the journal's entries up to a verified one record, so that an opening reads only the entries after it; rewritten freely, and ignored unless the journal still holds that entry |
+| `chain/journal.checkpoint` | what the journal's entries up to a verified one record, and what the seal files then there sign, so that an opening reads only the entries and seal files added since; rewritten freely; its entries are ignored unless the journal still holds the last of them, its seal files unless every one of them is still there |
 | `chain/seals/%08d.seal.json` | Ed25519 seals over the journal head, with RFC 3161 time stamps where available |
 | `chain/imported/` | evidence of archives merged into this one |
 | `export/` | an empty folder for the user's exports |

@@ -90,6 +90,14 @@ std::optional<std::int64_t> sealNumberOfName(std::string name) {
   return parseInteger<std::int64_t>(text);
 }
 
+// The number a seal file is named with, when its name is the one sealFileName gives it.
+std::optional<std::int64_t> sealFileNumber(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  const std::optional<std::int64_t> number = sealNumberOfName(name);
+  if (!number || sealFileName(*number) != name) return std::nullopt;
+  return number;
+}
+
 std::vector<std::filesystem::path> directoryEntries(const std::filesystem::path& directory) {
   std::vector<std::filesystem::path> entries;
   std::error_code ec;
@@ -335,27 +343,48 @@ ChainSeal Sealer::seal(const std::string& chainHead, std::int64_t entryCount, st
 // ---- reading and verifying -------------------------------------------------------
 
 std::vector<std::filesystem::path> Sealer::sealFiles() const {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : directoryEntries(sealsDirectory_)) {
+  // Sorted by names taken once: a folder holds thousands of seals.
+  std::vector<std::pair<std::string, std::filesystem::path>> named;
+  for (auto& entry : directoryEntries(sealsDirectory_)) {
     std::string name = entry.filename().string();
-    if (name.size() >= sealSuffix.size() && name.compare(name.size() - sealSuffix.size(), sealSuffix.size(), sealSuffix) == 0)
-      files.push_back(entry);
+    if (name.ends_with(sealSuffix)) named.emplace_back(std::move(name), std::move(entry));
   }
-  std::stable_sort(files.begin(), files.end(),
-                   [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+  std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::filesystem::path> files;
+  files.reserve(named.size());
+  for (auto& file : named) files.push_back(std::move(file.second));
   return files;
 }
 
-std::vector<ChainSeal> Sealer::allSeals() const {
-  std::vector<ChainSeal> seals;
-  for (const auto& file : sealFiles()) {
-    try {
-      seals.push_back(ChainSeal::fromFileText(fileio::readFile(file)));
-    } catch (const std::exception&) {
-      // An unreadable seal file is left out here; checkSealFiles reports it.
-    }
+std::vector<ChainSeal> Sealer::allSeals() const { return readSeals().seals; }
+
+Sealer::SealReading Sealer::readSeals(const SealsByFile& known) const {
+  const std::vector<std::filesystem::path> files = sealFiles();
+  std::vector<std::optional<std::int64_t>> numbers;
+  std::size_t knownThere = 0;
+  for (const auto& file : files) {
+    numbers.push_back(sealFileNumber(file));
+    if (numbers.back() && known.count(*numbers.back())) ++knownThere;
   }
-  return seals;
+  const bool takeKnown = knownThere == known.size();
+  SealReading reading;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::optional<std::int64_t>& number = numbers[i];
+    std::optional<ChainSeal> seal;
+    if (const auto found = takeKnown && number ? known.find(*number) : known.end(); found != known.end()) {
+      seal = found->second;
+    } else {
+      try {
+        seal = ChainSeal::fromFileText(fileio::readFile(files[i]));
+      } catch (const std::exception&) {
+        // An unreadable seal file is left out here; checkSealFiles reports it.
+        continue;
+      }
+    }
+    if (number) reading.byFile.emplace(*number, *seal);
+    reading.seals.push_back(std::move(*seal));
+  }
+  return reading;
 }
 
 Sealer::SealFileCheck Sealer::checkSealFiles() const {

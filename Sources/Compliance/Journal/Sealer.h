@@ -4,6 +4,7 @@
 // stamp each signature, reads seals back and verifies them.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,6 +69,19 @@ class Sealer {
   // The seals that can be read, oldest first; an unreadable file is left out (use
   // checkSealFiles to learn of it).
   std::vector<ChainSeal> allSeals() const;
+
+  // Readable seals by the number their file is named with, for files named as this sealer
+  // names them.
+  using SealsByFile = std::map<std::int64_t, ChainSeal>;
+  struct SealReading {
+    std::vector<ChainSeal> seals;  // as allSeals() gives them
+    SealsByFile byFile;
+  };
+  // allSeals(), taking the seals of an earlier reading's `known` instead of reading their
+  // files again when the folder still has a file of every number there: only the other
+  // files are read. A number of `known` without its file has every file read. A seal file
+  // is created and never replaced, so one that is still there is the one that was read.
+  SealReading readSeals(const SealsByFile& known = {}) const;
 
   // Every seal file examined: what a seal check must report besides the seals themselves.
   struct SealFileCheck {

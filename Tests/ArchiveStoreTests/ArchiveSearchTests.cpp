@@ -134,6 +134,13 @@ class ArchiveSearchTest : public ::testing::Test {
   std::map<std::string, std::int64_t> ids;
 };
 
+// The ids of a page's rows, in order.
+std::vector<std::int64_t> idsOf(const std::vector<Row>& rows) {
+  std::vector<std::int64_t> ids;
+  for (const Row& row : rows) ids.push_back(row.integer("id").value_or(0));
+  return ids;
+}
+
 SearchQuery with(const std::function<void(SearchQuery&)>& set) {
   SearchQuery q;
   set(q);
@@ -253,11 +260,6 @@ TEST_F(ArchiveSearchTest, FieldsIndexedWithALigatureAsItStandsAreIndexedAgain) {
 // for a page in the middle too, and none at all without walking.
 TEST_F(ArchiveSearchTest, FieldFilterPagesSortFewCandidatesInTheWalksOrder) {
   const Catalog& catalog = archive->catalog();
-  const auto idsOf = [](const std::vector<Row>& rows) {
-    std::vector<std::int64_t> out;
-    for (const Row& row : rows) out.push_back(row.integer("id").value_or(0));
-    return out;
-  };
   for (const std::string text : {"to:bob@example.com", "subject:VOICE", "from:example.org", "subject:zzyzx"}) {
     const SearchStatement statement = ArchiveSearch::statementFor(catalog, SearchQueryParser::parse(text));
     ASSERT_TRUE(statement.offersSortingFieldCandidates()) << text;
@@ -278,11 +280,6 @@ TEST_F(ArchiveSearchTest, FieldFilterPagesSortFewCandidatesInTheWalksOrder) {
 // names more than the whole value), beside a field the boolean language narrows.
 TEST_F(ArchiveSearchTest, FieldFilterPagesAndCountsOverGivenCandidatesAreTheWalks) {
   const Catalog& catalog = archive->catalog();
-  const auto idsOf = [](const std::vector<Row>& rows) {
-    std::vector<std::int64_t> out;
-    for (const Row& row : rows) out.push_back(row.integer("id").value_or(0));
-    return out;
-  };
   SearchQuery twoFields = SearchQueryParser::parse("from:example.org to:bob@example.com");
   SearchQuery narrowedToo = twoFields;
   narrowedToo.filter = FilterNode::allOf(
@@ -305,6 +302,13 @@ TEST_F(ArchiveSearchTest, FieldFilterPagesAndCountsOverGivenCandidatesAreTheWalk
       std::stringstream listed(catalog.selectValue(list, listValues).bytesPayload());
       for (std::string id; std::getline(listed, id, ',');) candidates.push_back(std::stoll(id));
       ASSERT_FALSE(candidates.empty());
+      // The given ids lead: each message is looked up by its id, none read in a scan.
+      for (const Row& step :
+           catalog.select("EXPLAIN QUERY PLAN " + statement.givenCandidatesPageSQL(field),
+                          statement.givenCandidatesParameters(statement.pageParameters(50, 0), field, candidates))) {
+        const std::string detail = step.string("detail").value_or("");
+        EXPECT_TRUE(detail != "SCAN m" && !detail.starts_with("SCAN m ")) << detail;
+      }
       for (const std::vector<std::int64_t>& given : {candidates, everyMessage}) {
         EXPECT_EQ(*catalog
                        .selectValue(statement.givenCandidatesCountSQL(field),
@@ -1194,11 +1198,6 @@ TEST(FieldFilterPaths, EveryWayFindsWhatReadingEveryMessageFinds) {
       "from:example.com", "from:anna",          "subject:R\xC3\xBC" "ckfrage", "subject:rueckfrage",
       "to:firma.example", "to:office@firma.example", "an:example.org",  "to:bob@example.org",
       "subject:zzyzx",    "participant:example.com"};
-  const auto idsOf = [](const std::vector<Row>& rows) {
-    std::vector<std::int64_t> ids;
-    for (const Row& row : rows) ids.push_back(row.integer("id").value_or(0));
-    return ids;
-  };
   const auto expectEveryWay = [&](const Catalog& catalog, const std::string& label) {
     for (const std::string& text : queries) {
       SearchQuery query = SearchQueryParser::parse(text);

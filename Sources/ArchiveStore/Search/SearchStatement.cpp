@@ -347,6 +347,11 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
     // The text is this program's own: the one narrowed field's candidates stand there once.
     const std::string_view hits = FilterCompiler::fieldHits.view();
     sql.replace(sql.find(hits), hits.size(), everyMessageAsked.view());
+    // The field's index is ordered by the date and the id, as the page is: the message at
+    // the offset is found there directly, where the date index alone sorts the messages of
+    // each date by id on the way.
+    constexpr std::string_view byDate = "FROM message INDEXED BY idx_message_sent";
+    sql.replace(sql.find(byDate), byDate.size(), "FROM message INDEXED BY " + fieldIndex_);
   }
   // The boolean language's matches are probed too.
   return probeNewest ? FilterCompiler::probingEachMessage(std::move(sql)) : sql;

@@ -127,7 +127,8 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
     // newest messages without them.
     if (!statement.offersSortingFieldCandidates()) return catalog.select(statement.pageSQL(), values);
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
-    const FieldCandidates candidates = fieldCandidatesListed(catalog, statement, sortingBoundOf(limit + offset, messages));
+    const FieldCandidates candidates =
+        fieldCandidatesListed(catalog, statement, sortingBoundOf(limit + offset, messages), /*newest=*/true);
     if (candidates.fewOf)
       return catalog.select(statement.givenCandidatesPageSQL(*candidates.fewOf),
                             statement.givenCandidatesParameters(values, *candidates.fewOf, candidates.ids));
@@ -241,29 +242,31 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestFields(const Catal
 
 ArchiveSearch::FieldCandidates ArchiveSearch::fieldCandidatesListed(const Catalog& catalog,
                                                                   const SearchStatement& statement,
-                                                                  std::int64_t bound) {
+                                                                  std::int64_t bound, bool newest) {
   // Listing at most bound + 1 candidates costs little however many there are, and names
   // them for the statement that follows: the index is asked once. A run of the value rare in
   // its fields is asked first, alone: the question of all its runs together reads each run's
-  // list of messages, and every address holds the common ones.
+  // list of messages, and every address holds the common ones. Listing a common run costs
+  // as many entries as are listed, so a run is taken only when it names very few messages.
+  constexpr std::int64_t mostOfARareRun = 32;
   FieldCandidates candidates;
-  const auto listed = [&](const std::string& match, bool newest) {
-    const auto [list, listValues] = SearchStatement::fieldCandidatesList(match, bound + 1, newest);
+  const auto listed = [&](const std::string& match, std::int64_t most, bool newestListed) {
+    const auto [list, listValues] = SearchStatement::fieldCandidatesList(match, most + 1, newestListed);
     candidates.ids.clear();
     forEachListedID(catalog.selectValue(list, listValues).bytesPayload(),
                     [&](std::int64_t id) { candidates.ids.push_back(id); });
-    return static_cast<std::int64_t>(candidates.ids.size()) <= bound;
+    return static_cast<std::int64_t>(candidates.ids.size()) <= most;
   };
   const std::vector<std::string>& matches = statement.fieldCandidates();
   for (std::size_t field = 0; field < matches.size() && !candidates.fewOf; ++field)
     for (const std::string& run : FilterCompiler::fieldCandidatesOfOneRun(matches[field]))
-      if (listed(run, false)) {
+      if (listed(run, std::min(bound, mostOfARareRun), false)) {
         candidates.fewOf = field;
         break;
       }
   // Backwards, so that the first field's candidates are the ones left when none are few.
   for (std::size_t field = matches.size(); field-- > 0 && !candidates.fewOf;)
-    if (listed(matches[field], true)) candidates.fewOf = field;
+    if (listed(matches[field], bound, newest)) candidates.fewOf = field;
   return candidates;
 }
 
@@ -405,7 +408,7 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   if (!statement.fieldIndex().empty()) {
     const std::string& match = statement.fieldCandidates().front();
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
-    const FieldCandidates candidates = fieldCandidatesListed(catalog, statement, messages / 64);
+    const FieldCandidates candidates = fieldCandidatesListed(catalog, statement, messages / 64, /*newest=*/false);
     if (candidates.fewOf)
       return catalog
           .selectValue(statement.givenCandidatesCountSQL(*candidates.fewOf),

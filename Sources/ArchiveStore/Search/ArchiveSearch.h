@@ -151,14 +151,14 @@ class ArchiveSearch {
   // The candidates the index of fields names for the statement's fields (fieldCandidates),
   // listed up to one beyond a bound. fewOf: a field for which the index names at most that
   // many, for its value or for one run of three of it; ids are those, which hold every
-  // message the field's value is in. Without such a field, ids are the newest bound + 1
-  // candidates of the first field.
+  // message the field's value is in. Without such a field, ids are bound + 1 candidates of
+  // the first field, the newest where `newest` is asked (which costs a little more).
   struct FieldCandidates {
     std::optional<std::size_t> fewOf;
     std::vector<std::int64_t> ids;
   };
   static FieldCandidates fieldCandidatesListed(const Catalog& catalog, const SearchStatement& statement,
-                                               std::int64_t bound);
+                                               std::int64_t bound, bool newest);
   // Whether the catalog has the index `name`.
   static bool hasIndex(const Catalog& catalog, const std::string& name);
   // Whether the MATCH `expression` asks for two or more parts all at once (joined by AND),

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -133,6 +134,13 @@ class ArchiveSearchTest : public ::testing::Test {
   std::map<std::string, std::int64_t> ids;
 };
 
+// The ids of a page's rows, in order.
+std::vector<std::int64_t> idsOf(const std::vector<Row>& rows) {
+  std::vector<std::int64_t> ids;
+  for (const Row& row : rows) ids.push_back(row.integer("id").value_or(0));
+  return ids;
+}
+
 SearchQuery with(const std::function<void(SearchQuery&)>& set) {
   SearchQuery q;
   set(q);
@@ -252,11 +260,6 @@ TEST_F(ArchiveSearchTest, FieldsIndexedWithALigatureAsItStandsAreIndexedAgain) {
 // for a page in the middle too, and none at all without walking.
 TEST_F(ArchiveSearchTest, FieldFilterPagesSortFewCandidatesInTheWalksOrder) {
   const Catalog& catalog = archive->catalog();
-  const auto idsOf = [](const std::vector<Row>& rows) {
-    std::vector<std::int64_t> out;
-    for (const Row& row : rows) out.push_back(row.integer("id").value_or(0));
-    return out;
-  };
   for (const std::string text : {"to:bob@example.com", "subject:VOICE", "from:example.org", "subject:zzyzx"}) {
     const SearchStatement statement = ArchiveSearch::statementFor(catalog, SearchQueryParser::parse(text));
     ASSERT_TRUE(statement.offersSortingFieldCandidates()) << text;
@@ -267,6 +270,58 @@ TEST_F(ArchiveSearchTest, FieldFilterPagesSortFewCandidatesInTheWalksOrder) {
       const auto walked = idsOf(catalog.select(statement.pageSQL(), statement.pageParameters(limit, offset)));
       EXPECT_EQ(idsOf(catalog.select(sorted, statement.pageParameters(limit, offset))), walked) << text;
       EXPECT_EQ(idsOf(ArchiveSearch::pageRows(catalog, statement, limit, offset)), walked) << text;
+    }
+  }
+}
+
+// Candidates listed once and given by id stand in for the question of any one of the
+// statement's fields: the page and the count are the walk's, whichever field is given and
+// whether the ids are exactly its candidates or every message (as a rare run of three
+// names more than the whole value), beside a field the boolean language narrows.
+TEST_F(ArchiveSearchTest, FieldFilterPagesAndCountsOverGivenCandidatesAreTheWalks) {
+  const Catalog& catalog = archive->catalog();
+  SearchQuery twoFields = SearchQueryParser::parse("from:example.org to:bob@example.com");
+  SearchQuery narrowedToo = twoFields;
+  narrowedToo.filter = FilterNode::allOf(
+      {FilterCondition{UUID::random(), FilterField::subject, FilterOperator::notContains, "invoice"}});
+  narrowedToo.includeErased = true;
+  std::vector<std::int64_t> everyMessage;
+  for (const auto& [name, id] : ids) everyMessage.push_back(id);
+  for (const SearchQuery& query : {twoFields, narrowedToo}) {
+    const SearchStatement statement = ArchiveSearch::statementFor(catalog, query);
+    ASSERT_EQ(statement.fieldCandidates().size(), 2u);
+    std::size_t questions = 0;
+    for (std::size_t at = 0; (at = statement.pageSQL().find("message_field_fts MATCH", at)) != std::string::npos; ++at)
+      ++questions;
+    ASSERT_EQ(questions, query.filter ? 3u : 2u);
+    const std::int64_t count = *catalog.selectValue(statement.countSQL(), statement.parameters()).intValue();
+    EXPECT_EQ(count, query.filter ? 1 : 2);
+    for (std::size_t field = 0; field < 2; ++field) {
+      const auto [list, listValues] = SearchStatement::fieldCandidatesList(statement.fieldCandidates()[field], 100, true);
+      std::vector<std::int64_t> candidates;
+      std::stringstream listed(catalog.selectValue(list, listValues).bytesPayload());
+      for (std::string id; std::getline(listed, id, ',');) candidates.push_back(std::stoll(id));
+      ASSERT_FALSE(candidates.empty());
+      // The given ids lead: each message is looked up by its id, none read in a scan.
+      for (const Row& step :
+           catalog.select("EXPLAIN QUERY PLAN " + statement.givenCandidatesPageSQL(field),
+                          statement.givenCandidatesParameters(statement.pageParameters(50, 0), field, candidates))) {
+        const std::string detail = step.string("detail").value_or("");
+        EXPECT_TRUE(detail != "SCAN m" && !detail.starts_with("SCAN m ")) << detail;
+      }
+      for (const std::vector<std::int64_t>& given : {candidates, everyMessage}) {
+        EXPECT_EQ(*catalog
+                       .selectValue(statement.givenCandidatesCountSQL(field),
+                                    statement.givenCandidatesParameters(statement.parameters(), field, given))
+                       .intValue(),
+                  count);
+        for (const auto& [limit, offset] : {std::pair<std::int64_t, std::int64_t>{50, 0}, {1, 1}})
+          EXPECT_EQ(idsOf(catalog.select(
+                        statement.givenCandidatesPageSQL(field),
+                        statement.givenCandidatesParameters(statement.pageParameters(limit, offset), field, given))),
+                    idsOf(catalog.select(statement.pageSQL(), statement.pageParameters(limit, offset))))
+              << field << " " << limit << "/" << offset;
+      }
     }
   }
 }
@@ -1143,11 +1198,6 @@ TEST(FieldFilterPaths, EveryWayFindsWhatReadingEveryMessageFinds) {
       "from:example.com", "from:anna",          "subject:R\xC3\xBC" "ckfrage", "subject:rueckfrage",
       "to:firma.example", "to:office@firma.example", "an:example.org",  "to:bob@example.org",
       "subject:zzyzx",    "participant:example.com"};
-  const auto idsOf = [](const std::vector<Row>& rows) {
-    std::vector<std::int64_t> ids;
-    for (const Row& row : rows) ids.push_back(row.integer("id").value_or(0));
-    return ids;
-  };
   const auto expectEveryWay = [&](const Catalog& catalog, const std::string& label) {
     for (const std::string& text : queries) {
       SearchQuery query = SearchQueryParser::parse(text);

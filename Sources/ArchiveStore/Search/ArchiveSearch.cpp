@@ -87,13 +87,19 @@ SearchResult ArchiveSearch::search(const SearchQuery& query, const CancellationT
       result.hits.push_back(hitFrom(row));
   }
   result.totalMatches = static_cast<std::int64_t>(result.hits.size());
-  if (counting == Counting::withPage) {
+  // A short page from the first match holds every match: its length is the count.
+  const bool pageHoldsAll = query.offset == 0 && result.totalMatches < query.limit &&
+                            result.totalMatches < SearchResult::countCap;
+  if (counting == Counting::withPage && pageHoldsAll) {
+    result.countIsExact = true;
+    journal(query, result.totalMatches);
+  } else if (counting == Counting::withPage) {
     const Count counted = countMatches(statement, cancel, timeLimit);
     result.totalMatches = counted.total;
     result.countIsExact = counted.isExact;
     journal(query, counted.total);
   } else {
-    result.countIsExact = query.offset == 0 && result.totalMatches < query.limit;
+    result.countIsExact = pageHoldsAll;
   }
   result.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
@@ -115,20 +121,19 @@ std::vector<Row> ArchiveSearch::pageRows(const Catalog& catalog, const SearchSta
   if (!statement.offersPageOrders() && !statement.offersProbingNewest()) {
     // A field typed as key:value walks the date index until it has a page: past every
     // message when nothing matches. When the index of fields names few candidates for it,
-    // sorting those costs less, by the same measure as a text's few hits. Many candidates
-    // cost as much to gather as a common word's hits: the field's own index, newest first,
-    // finds a page of a common value among the newest messages without them.
+    // sorting those costs less, by the same measure as a text's few hits; they are sorted
+    // as listed, by their ids. Many candidates cost as much to gather as a common word's
+    // hits: the field's own index, newest first, finds a page of a common value among the
+    // newest messages without them.
     if (!statement.offersSortingFieldCandidates()) return catalog.select(statement.pageSQL(), values);
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
-    const std::int64_t sortingBound = sortingBoundOf(limit + offset, messages);
-    const bool few = std::any_of(
-        statement.fieldCandidates().begin(), statement.fieldCandidates().end(), [&](const std::string& match) {
-          const auto [probe, probeValues] = SearchStatement::fieldCandidatesProbe(match, sortingBound + 1);
-          return catalog.selectValue(probe, probeValues).intValue().value_or(0) <= sortingBound;
-        });
-    if (few) return catalog.select(statement.pageSQL(SearchStatement::PageOrder::sortMatches), values);
+    const FieldCandidates candidates =
+        fieldCandidatesListed(catalog, statement, sortingBoundOf(limit + offset, messages), /*newest=*/true);
+    if (candidates.fewOf)
+      return catalog.select(statement.givenCandidatesPageSQL(*candidates.fewOf),
+                            statement.givenCandidatesParameters(values, *candidates.fewOf, candidates.ids));
     if (std::optional<std::vector<Row>> rows =
-            pageAmongNewestFields(catalog, statement, values, messages, limit, offset))
+            pageAmongNewestFields(catalog, statement, values, candidates.ids, messages, limit, offset))
       return std::move(*rows);
     return catalog.select(statement.pageSQL(), values);
   }
@@ -198,40 +203,12 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewest(const Catalog& ca
   return rows;
 }
 
-namespace {
-
-// The parts of an FTS5 expression joined by AND outside quotes and brackets; nothing when
-// another operator stands there.
-std::vector<std::string_view> partsAskedAllOf(std::string_view expression) {
-  std::vector<std::string_view> parts;
-  int depth = 0;
-  bool quoted = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < expression.size(); ++i) {
-    const char c = expression[i];
-    if (c == '"') quoted = !quoted;  // a doubled quote inside closes and opens again
-    if (quoted) continue;
-    if (c == '(') ++depth;
-    if (c == ')') --depth;
-    if (depth != 0 || c != ' ') continue;
-    const std::string_view rest = expression.substr(i + 1);
-    if (rest.starts_with("OR ") || rest.starts_with("NOT ")) return {};
-    if (!rest.starts_with("AND ")) continue;
-    parts.push_back(expression.substr(start, i - start));
-    start = i + 5;
-    i += 4;
-  }
-  if (quoted || depth != 0) return {};
-  parts.push_back(expression.substr(start));
-  return parts;
-}
-
-}  // namespace
-
 std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestFields(const Catalog& catalog,
                                                                      const SearchStatement& statement,
-                                                                     const SQLParameters& values, std::int64_t messages,
-                                                                     std::int64_t limit, std::int64_t offset) {
+                                                                     const SQLParameters& values,
+                                                                     const std::vector<std::int64_t>& newestCandidates,
+                                                                     std::int64_t messages, std::int64_t limit,
+                                                                     std::int64_t offset) {
   // The field is tested in its index for each message walked, a microsecond or so each
   // (more for a text that is not plain ASCII), and only the page's rows are read. Gathering
   // the candidates costs as much as the lists of their runs of three are long, which grows
@@ -246,13 +223,51 @@ std::optional<std::vector<Row>> ArchiveSearch::pageAmongNewestFields(const Catal
   if (!statement.offersWalkingFieldIndex() || limit <= 0 || walked > messages ||
       !hasIndex(catalog, statement.fieldIndex()))
     return std::nullopt;
-  const auto [probe, probeValues] =
-      SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), passing, messages - walked);
-  if (catalog.selectValue(probe, probeValues).intValue().value_or(0) < passing) return std::nullopt;
+  // The newest candidates listed already answer when they are a page or more.
+  std::int64_t walkedCandidates = 0;
+  if (static_cast<std::int64_t>(newestCandidates.size()) >= passing) {
+    walkedCandidates = std::count_if(newestCandidates.begin(), newestCandidates.end(),
+                                     [&](std::int64_t id) { return id > messages - walked; });
+  } else {
+    const auto [probe, probeValues] =
+        SearchStatement::fieldCandidatesProbe(statement.fieldCandidates().front(), passing, messages - walked);
+    walkedCandidates = catalog.selectValue(probe, probeValues).intValue().value_or(0);
+  }
+  if (walkedCandidates < passing) return std::nullopt;
   std::vector<Row> rows = catalog.select(statement.pageSQL(SearchStatement::PageOrder::walkFieldIndex),
                                          SearchStatement::amongNewestParameters(values, walked));
   if (static_cast<std::int64_t>(rows.size()) < limit) return std::nullopt;
   return rows;
+}
+
+ArchiveSearch::FieldCandidates ArchiveSearch::fieldCandidatesListed(const Catalog& catalog,
+                                                                  const SearchStatement& statement,
+                                                                  std::int64_t bound, bool newest) {
+  // Listing at most bound + 1 candidates costs little however many there are, and names
+  // them for the statement that follows: the index is asked once. A run of the value rare in
+  // its fields is asked first, alone: the question of all its runs together reads each run's
+  // list of messages, and every address holds the common ones. Listing a common run costs
+  // as many entries as are listed, so a run is taken only when it names very few messages.
+  constexpr std::int64_t mostOfARareRun = 32;
+  FieldCandidates candidates;
+  const auto listed = [&](const std::string& match, std::int64_t most, bool newestListed) {
+    const auto [list, listValues] = SearchStatement::fieldCandidatesList(match, most + 1, newestListed);
+    candidates.ids.clear();
+    forEachListedID(catalog.selectValue(list, listValues).bytesPayload(),
+                    [&](std::int64_t id) { candidates.ids.push_back(id); });
+    return static_cast<std::int64_t>(candidates.ids.size()) <= most;
+  };
+  const std::vector<std::string>& matches = statement.fieldCandidates();
+  for (std::size_t field = 0; field < matches.size() && !candidates.fewOf; ++field)
+    for (const std::string& run : FilterCompiler::fieldCandidatesOfOneRun(matches[field]))
+      if (listed(run, std::min(bound, mostOfARareRun), false)) {
+        candidates.fewOf = field;
+        break;
+      }
+  // Backwards, so that the first field's candidates are the ones left when none are few.
+  for (std::size_t field = matches.size(); field-- > 0 && !candidates.fewOf;)
+    if (listed(matches[field], bound, newest)) candidates.fewOf = field;
+  return candidates;
 }
 
 bool ArchiveSearch::hasIndex(const Catalog& catalog, const std::string& name) {
@@ -263,7 +278,7 @@ bool ArchiveSearch::hasIndex(const Catalog& catalog, const std::string& name) {
 }
 
 bool ArchiveSearch::eachPartCommon(const Catalog& catalog, const std::string& expression, std::int64_t bound) {
-  const std::vector<std::string_view> parts = partsAskedAllOf(expression);
+  const std::vector<std::string_view> parts = SearchQueryParser::partsAskedAllOf(expression);
   if (parts.size() < 2) return false;
   return std::all_of(parts.begin(), parts.end(), [&](std::string_view part) {
     const auto [probe, probeValues] = SearchStatement::fullTextHitsProbe(std::string(part), bound + 1);
@@ -389,13 +404,18 @@ std::int64_t ArchiveSearch::countRows(const Catalog& catalog, const SearchStatem
   // fields on a page: from about one candidate in 64 messages on, reading it whole and
   // meeting the candidates by id costs less. Where most messages are candidates (more than
   // half of the newest), gathering them costs more than testing every entry's field.
+  // Few candidates are counted by their ids, the index of fields asked once.
   if (!statement.fieldIndex().empty()) {
     const std::string& match = statement.fieldCandidates().front();
     const std::int64_t messages = catalog.selectValue("SELECT MAX(id) FROM message").intValue().value_or(0);
-    const std::int64_t bound = messages / 64;
-    const auto [probe, probeValues] = SearchStatement::fieldCandidatesProbe(match, bound + 1);
-    if (catalog.selectValue(probe, probeValues).intValue().value_or(0) > bound &&
-        hasIndex(catalog, statement.fieldIndex())) {
+    const FieldCandidates candidates = fieldCandidatesListed(catalog, statement, messages / 64, /*newest=*/false);
+    if (candidates.fewOf)
+      return catalog
+          .selectValue(statement.givenCandidatesCountSQL(*candidates.fewOf),
+                       statement.givenCandidatesParameters(values, *candidates.fewOf, candidates.ids))
+          .intValue()
+          .value_or(0);
+    if (hasIndex(catalog, statement.fieldIndex())) {
       const std::int64_t newest = std::min<std::int64_t>(messages, 1024);
       const auto [sample, sampleValues] = SearchStatement::fieldCandidatesProbe(match, newest, messages - newest);
       const bool most = catalog.selectValue(sample, sampleValues).intValue().value_or(0) * 2 > newest;

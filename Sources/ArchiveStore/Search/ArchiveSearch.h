@@ -139,11 +139,26 @@ class ArchiveSearch {
                                                              std::int64_t offset, TextHits& textHits);
   // The page of a statement with a fieldIndex found among the newest messages only, walking
   // that index (SearchStatement::PageOrder::walkFieldIndex), when the catalog has it and the
-  // newest messages hold a full page.
+  // newest messages hold a full page; `newestCandidates` are the newest of its field's
+  // candidates (FieldCandidates::ids), which tell that without asking the index again when
+  // they are a page or more.
   static std::optional<std::vector<Row>> pageAmongNewestFields(const Catalog& catalog,
                                                                const SearchStatement& statement,
-                                                               const SQLParameters& values, std::int64_t messages,
-                                                               std::int64_t limit, std::int64_t offset);
+                                                               const SQLParameters& values,
+                                                               const std::vector<std::int64_t>& newestCandidates,
+                                                               std::int64_t messages, std::int64_t limit,
+                                                               std::int64_t offset);
+  // The candidates the index of fields names for the statement's fields (fieldCandidates),
+  // listed up to one beyond a bound. fewOf: a field for which the index names at most that
+  // many, for its value or for one run of three of it; ids are those, which hold every
+  // message the field's value is in. Without such a field, ids are bound + 1 candidates of
+  // the first field, the newest where `newest` is asked (which costs a little more).
+  struct FieldCandidates {
+    std::optional<std::size_t> fewOf;
+    std::vector<std::int64_t> ids;
+  };
+  static FieldCandidates fieldCandidatesListed(const Catalog& catalog, const SearchStatement& statement,
+                                               std::int64_t bound, bool newest);
   // Whether the catalog has the index `name`.
   static bool hasIndex(const Catalog& catalog, const std::string& name);
   // Whether the MATCH `expression` asks for two or more parts all at once (joined by AND),

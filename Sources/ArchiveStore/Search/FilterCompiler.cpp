@@ -499,6 +499,41 @@ std::optional<std::string> FilterCompiler::fieldCandidates(std::string_view type
   return "{" + std::string(columns) + "} : (" + question + ")";
 }
 
+namespace {
+
+// A part of a question that is one quoted run, its quotes doubled inside.
+bool isOneQuotedRun(std::string_view part) {
+  if (part.size() < 2 || part.front() != '"' || part.back() != '"') return false;
+  for (std::size_t i = 1; i + 1 < part.size(); ++i)
+    if (part[i] == '"' && part[++i] != '"') return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> FilterCompiler::fieldCandidatesOfOneRun(std::string_view question) {
+  // The text is fieldCandidates' own: "{columns} : (" and the runs asked, then ")". Runs
+  // every reading holds stand outside any OR, in brackets joined by AND at most.
+  constexpr std::string_view opening = " : (";
+  const std::size_t columnsEnd = question.find(opening);
+  if (columnsEnd == std::string_view::npos || !question.ends_with(')')) return {};
+  const std::string head(question.substr(0, columnsEnd + opening.size()));
+  std::vector<std::string> questions;
+  const auto collect = [&](const auto& self, std::string_view asked) -> void {
+    for (const std::string_view part : SearchQueryParser::partsAskedAllOf(asked)) {
+      if (isOneQuotedRun(part)) {
+        std::string alone = head + std::string(part) + ")";
+        if (std::find(questions.begin(), questions.end(), alone) == questions.end())
+          questions.push_back(std::move(alone));
+      } else if (part.size() >= 2 && part.front() == '(' && part.back() == ')') {
+        self(self, part.substr(1, part.size() - 2));
+      }
+    }
+  };
+  collect(collect, question.substr(head.size(), question.size() - head.size() - 1));
+  return questions;
+}
+
 SQLFragment FilterCompiler::spellingMatch(SQLText column, GermanFolding::SpellingPattern::Anchor anchor) {
   SQLFragment fragment(SQLText("spelling_match("));
   fragment += column;

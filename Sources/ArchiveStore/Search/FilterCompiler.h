@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Search/FilterNode.h"
@@ -40,6 +41,11 @@ inline constexpr SQLText fieldHits = "m.id IN (SELECT rowid FROM message_field_f
 // spaces); nothing where the index cannot narrow the search: a reading of the text shorter
 // than three characters, or too many readings.
 std::optional<std::string> fieldCandidates(std::string_view typed, std::string_view columns);
+// For a `question` fieldCandidates made: each run of three it asks of every reading of the
+// typed text, asked alone in the same columns. Each names every message the question names
+// and maybe more; a rare one names few without reading the long lists of the common runs
+// asked beside it (every address holds "exa" of example.com, few hold "org").
+std::vector<std::string> fieldCandidatesOfOneRun(std::string_view question);
 
 // How a full-text value is matched: the message is among the value's hits in the index. A
 // statement may find these matches by their text and ask the index about each message instead.

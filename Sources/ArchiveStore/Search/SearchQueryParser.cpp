@@ -350,4 +350,28 @@ std::optional<std::string> ftsExpression(std::string_view input, const std::vect
   return "{" + columnList + "} : (" + *expression + ")";
 }
 
+std::vector<std::string_view> partsAskedAllOf(std::string_view expression) {
+  std::vector<std::string_view> parts;
+  int depth = 0;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < expression.size(); ++i) {
+    const char c = expression[i];
+    if (c == '"') quoted = !quoted;  // a doubled quote inside closes and opens again
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (depth != 0 || c != ' ') continue;
+    const std::string_view rest = expression.substr(i + 1);
+    if (rest.starts_with("OR ") || rest.starts_with("NOT ")) return {};
+    if (!rest.starts_with("AND ")) continue;
+    parts.push_back(expression.substr(start, i - start));
+    start = i + 5;
+    i += 4;
+  }
+  if (quoted || depth != 0) return {};
+  parts.push_back(expression.substr(start));
+  return parts;
+}
+
 }  // namespace vb::SearchQueryParser

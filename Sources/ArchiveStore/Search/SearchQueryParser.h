@@ -28,4 +28,9 @@ SearchQuery parse(std::string_view text);
 // text holds no term. Throws SearchError like parse.
 std::optional<std::string> ftsExpression(std::string_view text, const std::vector<std::string>& columns = {});
 
+// The parts of an FTS5 expression joined by AND outside quotes and brackets, each a view
+// into `expression`; nothing when another operator stands there or a quote or bracket is
+// left open.
+std::vector<std::string_view> partsAskedAllOf(std::string_view expression);
+
 }  // namespace vb::SearchQueryParser

@@ -33,6 +33,43 @@ constexpr SQLText everyMessageAsked = "(? IS NOT NULL)";
 
 using Anchor = GermanFolding::SpellingPattern::Anchor;
 
+// Where in the values of `sql` the placeholders that follow `preceding` stand. Every value
+// binds to a "?" of the text, in order; the text is this program's own, whose quoted
+// literals are skipped all the same.
+std::vector<std::size_t> placeholdersAfter(std::string_view sql, std::string_view preceding) {
+  std::vector<std::size_t> positions;
+  std::size_t placeholder = 0;
+  bool inLiteral = false;
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    if (sql[i] == '\'') inLiteral = !inLiteral;
+    if (inLiteral || sql[i] != '?') continue;
+    if (i >= preceding.size() && sql.substr(i - preceding.size(), preceding.size()) == preceding)
+      positions.push_back(placeholder);
+    ++placeholder;
+  }
+  return positions;
+}
+
+// The ids as a JSON array (a list of givenHits).
+std::string idArray(const std::vector<std::int64_t>& ids) {
+  std::string array = "[";
+  for (const std::int64_t id : ids) (array += array.size() > 1 ? "," : "") += std::to_string(id);
+  return array + "]";
+}
+
+// `sql` with the `field`th of the statement's own narrowed fields asked of given ids
+// (givenHits) in place of the index of fields; they ask that index before any rule of the
+// filter does.
+std::string withGivenCandidates(std::string sql, std::size_t field) {
+  const std::string_view hits = FilterCompiler::fieldHits.view();
+  std::size_t at = sql.find(hits);
+  for (std::size_t f = 0; f < field && at != std::string::npos; ++f) at = sql.find(hits, at + hits.size());
+  if (at != std::string::npos) sql.replace(at, hits.size(), givenHits.view());
+  return sql;
+}
+
+constexpr std::string_view fieldMatch = "message_field_fts MATCH ";
+
 // The column holds the typed text by the spelling rule, case and marks folded.
 SQLFragment holds(SQLText column) { return FilterCompiler::spellingMatch(column, Anchor::anywhere); }
 
@@ -310,6 +347,11 @@ std::string SearchStatement::body(bool ordered, PageOrder order) const {
     // The text is this program's own: the one narrowed field's candidates stand there once.
     const std::string_view hits = FilterCompiler::fieldHits.view();
     sql.replace(sql.find(hits), hits.size(), everyMessageAsked.view());
+    // The field's index is ordered by the date and the id, as the page is: the message at
+    // the offset is found there directly, where the date index alone sorts the messages of
+    // each date by id on the way.
+    constexpr std::string_view byDate = "FROM message INDEXED BY idx_message_sent";
+    sql.replace(sql.find(byDate), byDate.size(), "FROM message INDEXED BY " + fieldIndex_);
   }
   // The boolean language's matches are probed too.
   return probeNewest ? FilterCompiler::probingEachMessage(std::move(sql)) : sql;
@@ -334,22 +376,33 @@ std::pair<std::string, SQLParameters> SearchStatement::fieldCandidatesProbe(cons
 }
 
 std::vector<std::size_t> SearchStatement::fullTextValuePositions() const {
-  std::vector<std::size_t> positions;
-  if (ranked_) return positions;
-  // Every value binds to a "?" of the text, in order; the text is this program's own, whose
-  // quoted literals are skipped all the same.
-  constexpr std::string_view match = "message_fts MATCH ";
-  const std::string sql = pageSQL();
-  std::size_t placeholder = 0;
-  bool inLiteral = false;
-  for (std::size_t i = 0; i < sql.size(); ++i) {
-    if (sql[i] == '\'') inLiteral = !inLiteral;
-    if (inLiteral || sql[i] != '?') continue;
-    if (i >= match.size() && std::string_view(sql).substr(i - match.size(), match.size()) == match)
-      positions.push_back(placeholder);
-    ++placeholder;
-  }
-  return positions;
+  if (ranked_) return {};
+  return placeholdersAfter(pageSQL(), "message_fts MATCH ");
+}
+
+std::pair<std::string, SQLParameters> SearchStatement::fieldCandidatesList(const std::string& match, std::int64_t bound,
+                                                                          bool newest) {
+  // The index reads its lists backwards at some cost: only when the newest are asked for.
+  return {newest ? "SELECT group_concat(rowid) AS ids FROM (SELECT rowid FROM message_field_fts WHERE "
+                   "message_field_fts MATCH ? ORDER BY rowid DESC LIMIT ?)"
+                 : "SELECT group_concat(rowid) AS ids FROM (SELECT rowid FROM message_field_fts WHERE "
+                   "message_field_fts MATCH ? LIMIT ?)",
+          SQLParameters{match, bound}};
+}
+
+std::string SearchStatement::givenCandidatesPageSQL(std::size_t field) const {
+  return withGivenCandidates(pageSQL(PageOrder::sortMatches), field);
+}
+
+std::string SearchStatement::givenCandidatesCountSQL(std::size_t field) const {
+  return withGivenCandidates(countSQL(), field);
+}
+
+SQLParameters SearchStatement::givenCandidatesParameters(SQLParameters values, std::size_t field,
+                                                         const std::vector<std::int64_t>& ids) const {
+  // As in withGivenCandidates, the statement's own fields come before the filter's.
+  values.at(placeholdersAfter(pageSQL(), fieldMatch).at(field)) = SQLBindable(idArray(ids));
+  return values;
 }
 
 SQLParameters SearchStatement::amongNewestParameters(SQLParameters values, std::int64_t newest) {
@@ -358,9 +411,7 @@ SQLParameters SearchStatement::amongNewestParameters(SQLParameters values, std::
 }
 
 SQLParameters SearchStatement::givenHitsParameters(SQLParameters values, const std::vector<std::int64_t>& hits) {
-  std::string ids = "[";
-  for (const std::int64_t id : hits) (ids += ids.size() > 1 ? "," : "") += std::to_string(id);
-  values.at(0) = SQLBindable(ids + "]");
+  values.at(0) = SQLBindable(idArray(hits));
   return values;
 }
 

@@ -87,6 +87,22 @@ class SearchStatement {
   // `bound` (column "n"), with its values; only those with an id above `afterID`.
   static std::pair<std::string, SQLParameters> fieldCandidatesProbe(const std::string& match, std::int64_t bound,
                                                                     std::int64_t afterID = 0);
+  // A statement listing the ids of `bound` messages the index of fields names for `match`,
+  // the newest or the oldest, separated by commas in one text (column "ids", NULL for
+  // none), with its values.
+  static std::pair<std::string, SQLParameters> fieldCandidatesList(const std::string& match, std::int64_t bound,
+                                                                   bool newest);
+  // The page sorting its matches (as PageOrder::sortMatches) and the count, where the
+  // candidates of fieldCandidates()[field] are given as their ids (givenCandidatesParameters)
+  // in place of that field's question to the index of fields, which was asked already. Any
+  // ids that include every message holding the field's value give the same rows: each is
+  // still tested by the spelling rule.
+  std::string givenCandidatesPageSQL(std::size_t field) const;
+  std::string givenCandidatesCountSQL(std::size_t field) const;
+  // The page's or the count's `values` with the question of fieldCandidates()[field]
+  // replaced by the ids of its candidates.
+  SQLParameters givenCandidatesParameters(SQLParameters values, std::size_t field,
+                                          const std::vector<std::int64_t>& ids) const;
   SQLParameters pageParameters(std::int64_t limit, std::int64_t offset) const;
   // Where in pageParameters the MATCH expressions of the page's full-text matches stand (the
   // free text's and the boolean language's terms'), the same in every order: the page may

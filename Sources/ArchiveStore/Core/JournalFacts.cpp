@@ -1,6 +1,8 @@
 #include "ArchiveStore/Core/JournalFacts.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <stdexcept>
 
@@ -139,11 +141,14 @@ std::optional<JournalFacts> JournalFacts::load(const std::filesystem::path& reco
       facts.sealFiles.insert(sealFileOfLine(nextLine()));
     const auto ingested = head.at("ingested").get<std::size_t>();
     if (rest.size() != ingested * 8) return std::nullopt;
-    facts.ingested.reserve(ingested);
-    for (std::size_t i = 0; i < ingested; ++i) {
-      std::uint64_t value = 0;
-      for (int b = 7; b >= 0; --b) value = (value << 8) | static_cast<unsigned char>(rest[i * 8 + b]);
-      facts.ingested.push_back(value);
+    facts.ingested.resize(ingested);
+    if constexpr (std::endian::native == std::endian::little) {
+      // Stored least significant first: on this machine the bytes are the values already.
+      if (!rest.empty()) std::memcpy(facts.ingested.data(), rest.data(), rest.size());
+    } else {
+      for (std::size_t i = 0; i < ingested; ++i)
+        for (int b = 7; b >= 0; --b)
+          facts.ingested[i] = (facts.ingested[i] << 8) | static_cast<unsigned char>(rest[i * 8 + b]);
     }
     return facts;
   } catch (const std::exception& e) {

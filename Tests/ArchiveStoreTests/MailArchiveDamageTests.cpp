@@ -235,6 +235,55 @@ TEST(DamagedArchive, AChangedDigestNamesTheMessageAndTheMismatchNotTheMasterKey)
   EXPECT_EQ(archive.rawMessage(ids[1]), plainMessage("m1"));
 }
 
+// A blob whose recipe cannot be read (a key missing or of the wrong type) fails every read
+// with the recipe's fault, even where the attachment row expects no length to check against:
+// the decoded bytes are never handed out as the encoded text.
+TEST(DamagedArchive, AnUnreadableRecipeFailsTheReadNamingTheBlob) {
+  struct Damage {
+    const char* recipe;
+    const char* fault;
+  };
+  for (const Damage& damage : {Damage{R"({"usesCRLF":true})", "recipe lacks lineLength"},
+                               Damage{R"({"lineLength":"76","usesCRLF":true,"trailingNewline":true,)"
+                                      R"("leadingWhitespace":""})",
+                                      "lineLength is not a number"}}) {
+    SCOPED_TRACE(damage.recipe);
+    ScratchFolder scratch;
+    const std::string raw = multipartMessage("recipe", base64Body(6000, 7));
+    std::int64_t id = 0;
+    {
+      auto archive = createArchive(scratch.archive());
+      id = archive->ingest(source(raw), makeFolder(*archive)).id;
+      archive->close();
+    }
+    std::string hash;
+    {
+      SQLiteDatabase db((scratch.archive() / "catalog.sqlite").string(), false, false, "test");
+      hash = db.scalar("SELECT hash FROM blob WHERE recipe IS NOT NULL").stringValue().value_or("");
+      db.run("UPDATE blob SET recipe = ?", {std::string(damage.recipe)});
+    }
+    ASSERT_EQ(hash.size(), 64u) << "the attachment was stored with a recipe";
+    MailArchive archive(scratch.archive(), true);
+    const auto expectFault = [&](const std::function<Bytes()>& read, const std::string& what) {
+      SCOPED_TRACE(what);
+      try {
+        read();
+        FAIL() << "the blob was handed out without its recipe";
+      } catch (const PackError& e) {
+        EXPECT_EQ(e.kind, PackError::Kind::corruptRecord);
+        const std::string text = e.what();
+        EXPECT_NE(text.find("blob " + hash.substr(0, 12)), std::string::npos) << text;
+        EXPECT_NE(text.find(damage.fault), std::string::npos) << text;
+      }
+    };
+    AttachmentRow row = archive.catalog().attachments(id).at(0);
+    expectFault([&] { return archive.rawMessage(id); }, "message");
+    expectFault([&] { return archive.attachmentData(row); }, "attachment");
+    row.sizeEncoded = 0;
+    expectFault([&] { return archive.attachmentData(row); }, "attachment without an expected length");
+  }
+}
+
 // A key row that is gone, or the page that holds it damaged: neither is called an
 // erasure, and neither shows SQLite's words.
 TEST(DamagedArchive, AMissingContentKeyIsNotCalledAnErasure) {

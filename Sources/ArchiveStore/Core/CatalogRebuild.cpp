@@ -1087,14 +1087,7 @@ Bytes CatalogRebuild::rebuildBlobBytes(const Catalog::BlobEntry& row, const std:
     if (!decompressed) throw PackError::corruptRecord("blob decompression failed");
     bytes = std::move(*decompressed);
   }
-  if (row.recipe) {
-    try {
-      bytes = Base64Recipe::fromJSON(*row.recipe).encode(bytes);
-    } catch (const std::exception&) {
-      // The bytes stay as they are; the message's digest check then refuses them.
-    }
-  }
-  return bytes;
+  return MailArchive::blobText(hash, row.recipe, std::move(bytes));
 }
 
 Bytes CatalogRebuild::splicedMessage(const Bytes& plainRecord, Catalog& catalog,

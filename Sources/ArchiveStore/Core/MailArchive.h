@@ -1259,6 +1259,10 @@ class MailArchive {
   static bool isKeyStoreDamage(const std::exception& error);
   // A blob record's payload, opened with the blob's own key where the record is encrypted.
   Bytes decryptedBlobPayload(const std::string& hash, const RecordFlags& flags, Bytes payload);
+  // A blob's stored bytes as the message carries them: re-encoded with the blob's recipe
+  // where it has one. A recipe that cannot be read fails the read as a corrupt record
+  // naming the blob, never handing out the decoded bytes in place of the encoded text.
+  static Bytes blobText(const std::string& hash, const std::optional<std::string>& recipe, Bytes stored);
   // Whether the erasure register holds every message the catalog lists as citing the blob
   // (and there is one): only then is a missing blob key an erasure, else damage.
   bool isErasedBlob(const std::string& hash);

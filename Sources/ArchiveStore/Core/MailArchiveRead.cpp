@@ -219,17 +219,22 @@ Bytes MailArchive::blobBytes(const std::string& hash, std::int64_t expectedEncod
     if (!decompressed) throw PackError::corruptRecord("decompression failed for blob " + shortHash(hash));
     bytes = std::move(*decompressed);
   }
-  if (entry->recipe) {
-    try {
-      bytes = Base64Recipe::fromJSON(*entry->recipe).encode(bytes);
-    } catch (const std::exception&) {
-      // An unreadable recipe leaves the bytes as they are; the length check decides.
-    }
-  }
+  bytes = blobText(hash, entry->recipe, std::move(bytes));
   if (expectedEncodedLength != 0 && static_cast<std::int64_t>(bytes.size()) != expectedEncodedLength)
     throw PackError::corruptRecord("blob " + shortHash(hash) + " is " + std::to_string(bytes.size()) +
                                    " bytes, expected " + std::to_string(expectedEncodedLength));
   return bytes;
+}
+
+Bytes MailArchive::blobText(const std::string& hash, const std::optional<std::string>& recipe, Bytes stored) {
+  if (!recipe) return stored;
+  Base64Recipe parsed;
+  try {
+    parsed = Base64Recipe::fromJSON(*recipe);
+  } catch (const std::exception& e) {
+    throw PackError::corruptRecord("blob " + shortHash(hash) + " has an unreadable recipe: " + e.what());
+  }
+  return parsed.encode(stored);
 }
 
 Bytes MailArchive::attachmentData(const AttachmentRow& row) {

@@ -31,6 +31,7 @@ TEST(GermanFolding, Expansion) {
       {"\xC3\x84\xC3\x96\xC3\x9C", "AeOeUe"},
       {"a\xCC\x88\xCC\x81", "a\xCC\x88\xCC\x81"},  // ä with an acute is another character
       {"caf\xC3\xA9", "caf\xC3\xA9"},              // é is not folded
+      {"\xD8\x80\xC3\xA4", "\xD8\x80\xC3\xA4"},    // ä after a prepended mark is part of another character
   };
   for (const Case& c : cases) {
     EXPECT_EQ(gf::expand(c.text), c.expanded) << c.text;

@@ -63,9 +63,11 @@ const std::string* expansionOf(const std::string& character) {
 }
 
 // One user-perceived character: a code point with the combining marks, joiners and spacing
-// marks that follow it (CR LF together). This is grapheme segmentation for everything a
-// word of human text is made of, without building a string per character; an ill-formed
-// byte counts as a character of its own. `first` is the first code point (-1 when ill-formed).
+// marks that follow it (CR LF together), and a prepended mark (U+0600 ARABIC NUMBER SIGN
+// and its kind) with the code point it stands before. This is grapheme segmentation for
+// everything a word of human text is made of, without building a string per character; an
+// ill-formed byte counts as a character of its own. `first` is the first code point (-1
+// when ill-formed).
 template <typename Body>
 void forEachCharacter(std::string_view text, Body&& body) {
   auto decode = [&](std::size_t at, std::size_t& next) -> char32_t {
@@ -84,10 +86,24 @@ void forEachCharacter(std::string_view text, Body&& body) {
     for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
     return c;
   };
+  auto breakKind = [](char32_t c) {
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+  };
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t start = i;
     char32_t first = decode(i, i);
+    // A prepended mark joins whatever follows it, line ends and controls aside.
+    for (char32_t last = first; last != static_cast<char32_t>(-1) && breakKind(last) == U_GCB_PREPEND &&
+                                i < text.size();) {
+      std::size_t next;
+      const char32_t following = decode(i, next);
+      if (following == static_cast<char32_t>(-1)) break;
+      const int kind = breakKind(following);
+      if (kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF) break;
+      i = next;
+      last = following;
+    }
     if (first == U'\r' && i < text.size() && text[i] == '\n') {
       ++i;
     } else if (first != static_cast<char32_t>(-1)) {
@@ -95,7 +111,7 @@ void forEachCharacter(std::string_view text, Body&& body) {
         std::size_t next;
         char32_t mark = decode(i, next);
         if (mark == static_cast<char32_t>(-1)) break;
-        int kind = u_getIntPropertyValue(static_cast<UChar32>(mark), UCHAR_GRAPHEME_CLUSTER_BREAK);
+        int kind = breakKind(mark);
         if (kind != U_GCB_EXTEND && kind != U_GCB_ZWJ && kind != U_GCB_SPACING_MARK) break;
         i = next;
       }

@@ -257,9 +257,17 @@ HeldBackLinks::HeldBackLinks(std::string_view html) {
 
 std::optional<std::string> HeldBackLinks::destination(std::string_view url,
                                                       const std::vector<std::string>& destinations) {
-  // The scheme is a protocol token: compared ASCII-case-insensitively.
-  if (!unicode::asciiMatchesAt(url, 0, heldBackPrefix)) return std::nullopt;
-  std::string_view rest = url.substr(heldBackPrefix.size());
+  // The prefix is compared a character at a time after Unicode lower-casing (a "k" written
+  // as U+212A KELVIN SIGN is a "k"), reading no further than the prefix can reach.
+  unicode::CharacterReader characters(url);
+  std::string prefix;
+  while (prefix.size() < heldBackPrefix.size()) {
+    const std::string_view character = characters.next();
+    if (character.empty()) return std::nullopt;
+    prefix += unicode::lowercased(character);
+    if (!heldBackPrefix.starts_with(prefix)) return std::nullopt;
+  }
+  std::string_view rest = url.substr(characters.offset());
   if (!rest.empty() && rest[0] == '+') {
     rest.remove_prefix(1);
     if (!rest.empty() && rest[0] == '-') return std::nullopt;

@@ -138,6 +138,8 @@ TEST(HeldBackLinks, DestinationOfAHeldBackAddress) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"vellumbox-link:1", "https://b.example/"},
       {"VELLUMBOX-LINK:1", "https://b.example/"},
+      {"vellumbox-lin\xE2\x84\xAA:1", "https://b.example/"},  // KELVIN SIGN lower-cases to k
+      {"vellumbox-link:\xCC\x81" "1", std::nullopt},            // the colon carries an accent
       {"vellumbox-link:+2", "#c"},
       {"vellumbox-link:0", "a"},
       {"vellumbox-link:3", std::nullopt},

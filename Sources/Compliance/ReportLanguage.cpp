@@ -27,8 +27,11 @@ std::optional<ReportLanguage> fromRaw<ReportLanguage>(std::string_view text) {
 namespace reportLanguage {
 
 ReportLanguage matching(std::string_view code) {
-  // The first two characters; codes are ASCII, and a non-ASCII byte simply matches nothing.
-  std::string prefix = unicode::asciiLowercased(code.substr(0, 2));
+  // Two characters, not bytes: "d" with a combining mark is not "d".
+  unicode::CharacterReader characters(code);
+  std::string prefix(characters.next());
+  prefix += characters.next();
+  prefix = unicode::lowercased(prefix);
   if (prefix == "de") return ReportLanguage::german;
   if (prefix == "fr") return ReportLanguage::french;
   if (prefix == "it") return ReportLanguage::italian;
@@ -37,28 +40,23 @@ ReportLanguage matching(std::string_view code) {
 }
 
 ReportLanguage fromEnvironment(const char* language, const char* lcAll, const char* lcMessages, const char* lang) {
-  // The user's ordered preferences restricted to the five languages: the first entry that is
-  // one of them decides. LANGUAGE is an ordered list ("pt:de_CH:en"), which gettext honours
-  // only when a locale is set at all; "C" and "POSIX" mean no preference.
+  // The user's first preferred language decides, also when it is none of the five: a
+  // Portuguese user gets English, not the second language on the list. LANGUAGE is an
+  // ordered list ("pt:de_CH:en"), which gettext honours only when a locale is set at all;
+  // "C" and "POSIX" mean no preference.
   auto usable = [](const char* v) {
     return v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX";
-  };
-  auto supported = [](std::string_view code) {
-    std::string prefix = unicode::asciiLowercased(code.substr(0, 2));
-    return prefix == "en" || prefix == "de" || prefix == "fr" || prefix == "it" || prefix == "es";
   };
   const char* locale = usable(lcAll) ? lcAll : usable(lcMessages) ? lcMessages : usable(lang) ? lang : nullptr;
   if (usable(language) && locale) {
     std::string_view list(language);
-    while (!list.empty()) {
-      std::string_view entry = list.substr(0, list.find(':'));
-      if (supported(entry)) return matching(entry);
-      if (entry.size() >= list.size()) break;
-      list.remove_prefix(entry.size() + 1);
+    const std::size_t first = list.find_first_not_of(':');
+    if (first != std::string_view::npos) {
+      list.remove_prefix(first);
+      return matching(list.substr(0, list.find(':')));
     }
   }
-  if (locale && supported(locale)) return matching(locale);
-  return ReportLanguage::english;
+  return matching(locale ? locale : "en");
 }
 
 ReportLanguage current() {

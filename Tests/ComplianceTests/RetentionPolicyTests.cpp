@@ -35,7 +35,8 @@ TEST(ReportLanguage, MatchingPickAndRawValues) {
   const std::pair<const char*, ReportLanguage> codes[] = {
       {"de-CH", ReportLanguage::german}, {"FR", ReportLanguage::french},  {"es_419", ReportLanguage::spanish},
       {"it", ReportLanguage::italian},   {"en-GB", ReportLanguage::english}, {"d", ReportLanguage::english},
-      {"", ReportLanguage::english},     {"pt-BR", ReportLanguage::english}, {"deu", ReportLanguage::german}};
+      {"", ReportLanguage::english},     {"pt-BR", ReportLanguage::english}, {"deu", ReportLanguage::german},
+      {"de\xCC\x81", ReportLanguage::english}};  // a combining mark makes the second character another one
   for (auto [code, expected] : codes) EXPECT_EQ(reportLanguage::matching(code), expected) << code;
 
   EXPECT_EQ(reportLanguage::pick(ReportLanguage::spanish, {"a", "b", "c"}), "a");
@@ -54,14 +55,27 @@ TEST(ReportLanguage, MatchingPickAndRawValues) {
     EXPECT_THROW(reportLanguage::fromJSON(json::parse(bad)), DecodingError) << bad;
 }
 
-TEST(ReportLanguage, CurrentFollowsTheUsersFirstSupportedLanguage) {
-  using reportLanguage::fromEnvironment;
-  EXPECT_EQ(fromEnvironment(nullptr, nullptr, nullptr, nullptr), ReportLanguage::english);
-  EXPECT_EQ(fromEnvironment(nullptr, nullptr, nullptr, "C"), ReportLanguage::english);
-  EXPECT_EQ(fromEnvironment(nullptr, nullptr, nullptr, "de_CH.UTF-8"), ReportLanguage::german);
-  EXPECT_EQ(fromEnvironment("pt:fr_CH:de", nullptr, nullptr, "de_CH.UTF-8"), ReportLanguage::french);
-  EXPECT_EQ(fromEnvironment(nullptr, "it_IT.UTF-8", nullptr, "de_CH.UTF-8"), ReportLanguage::italian);
-  EXPECT_EQ(fromEnvironment(nullptr, nullptr, nullptr, "pt_BR.UTF-8"), ReportLanguage::english);
+TEST(ReportLanguage, CurrentFollowsTheUsersFirstPreferredLanguage) {
+  struct Case {
+    const char* language;
+    const char* lcAll;
+    const char* lang;
+    ReportLanguage expected;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, ReportLanguage::english},
+      {nullptr, nullptr, "C", ReportLanguage::english},
+      {nullptr, nullptr, "de_CH.UTF-8", ReportLanguage::german},
+      {"fr_CH:de", nullptr, "de_CH.UTF-8", ReportLanguage::french},
+      {":it:de", nullptr, "de_CH.UTF-8", ReportLanguage::italian},  // empty entries are no preference
+      {"pt:fr_CH:de", nullptr, "de_CH.UTF-8", ReportLanguage::english},  // the first language, though unsupported
+      {"fr", nullptr, "C", ReportLanguage::english},                 // LANGUAGE counts only under a locale
+      {nullptr, "it_IT.UTF-8", "de_CH.UTF-8", ReportLanguage::italian},
+      {nullptr, nullptr, "pt_BR.UTF-8", ReportLanguage::english},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(reportLanguage::fromEnvironment(c.language, c.lcAll, nullptr, c.lang), c.expected)
+        << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
 }
 
 TEST(ComplianceRegime, FactsLabelsAndRawValues) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +45,10 @@ Widget* child(const QWidget& parent, const QString& name) {
   return found;
 }
 
+// A shortened label's whole text.
 QString textOf(const QWidget& parent, const char* name) {
   const auto* label = child<QLabel>(parent, QString::fromLatin1(name));
+  if (const auto* elided = dynamic_cast<const ElidedLabel*>(label)) return elided->fullText();
   return label ? label->text() : QString();
 }
 
@@ -203,6 +206,46 @@ TEST_F(AccountPages, TheBarAndMenusActOnTheSelectedAccountOnly) {
   menu->actions()[1]->trigger();
   EXPECT_EQ(model->sheet(), AppSheet::sync);
   EXPECT_EQ(model->accounts().editingAccountName(), QStringLiteral("Old mbox"));
+}
+
+// A right click opens the clicked row's menu and selects nothing; a state line too long for
+// the list shows two whole lines from the top, the second cut with "…".
+TEST_F(AccountPages, ARowsMenuLeavesTheSelectionAndItsStateLineKeepsToTwoLines) {
+  open([](MailArchive& archive) {
+    AccountPages::imap(archive, "Work", "imap.work.example", "anna@work.example", true);
+    AccountPages::imap(archive, "Far", "imap.a-very-long-host-name.of-a-department.of-a-firm.example", "anna@far.example",
+                       true);
+  });
+  AccountsView view(model->accounts(), model->organisation(), nullptr);
+  view.resize(260, 400);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  model->accounts().setSelectedAccountID(account("Work").id);
+  QFrame* far = child<QFrame>(view, QStringLiteral("account-%1").arg(account("Far").id));
+  // The press and the menu request a right click makes.
+  QTest::mouseClick(far, Qt::RightButton, {}, QPoint(20, 8));
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 8), far->mapToGlobal(QPoint(20, 8)));
+  QApplication::sendEvent(far, &request);
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    for (QMenu* shown : view.findChildren<QMenu*>(QStringLiteral("accountMenu")))
+      if (shown->isVisible()) menu = shown;
+    return menu != nullptr;
+  }));
+  EXPECT_EQ(model->accounts().selectedAccountID(), account("Work").id);
+  EXPECT_FALSE(far->property("selected").toBool());
+  menu->actions()[2]->trigger();
+  ASSERT_TRUE(model->accounts().renamingAccount());
+  EXPECT_EQ(model->accounts().renamingAccount()->name, "Far");
+  menu->close();
+
+  const auto* detail = child<ElidedLabel>(*far, QStringLiteral("detail"));
+  const QStringList lines = detail->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << detail->text().toStdString();
+  EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << detail->text().toStdString();
+  EXPECT_TRUE(detail->fullText().startsWith(lines[0])) << detail->text().toStdString();
+  EXPECT_TRUE(detail->alignment() & Qt::AlignTop);
+  EXPECT_GE(detail->height(), 2 * detail->fontMetrics().lineSpacing());
 }
 
 TEST_F(AccountPages, AnArchiveWithoutAccountsInvitesTheFirst) {

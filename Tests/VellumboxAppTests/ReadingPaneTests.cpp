@@ -240,6 +240,36 @@ TEST(ReadingPaneText, FiledInFlagsInitialsDomainsAndRemoteSummary) {
   EXPECT_EQ(summary.hosts(), (std::vector<std::string>{"a.example", "b.example"}));
 }
 
+TEST_F(ReadingPane, FiledInNamesTheLastPieceOfTheFirstCurrentMailbox) {
+  MessageDetail detail = *show(plain);
+  const auto in = [](const char* path) {
+    return Catalog::Membership{path, "work", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  };
+  Catalog::Membership left = in("Old");
+  left.removedAt = Date::fromSecondsSince1970(1.7e9);
+  const struct {
+    std::vector<Catalog::Membership> folders;
+    std::string shown, full;
+  } cases[] = {
+      {{in("INBOX")}, "INBOX", "INBOX"},
+      {{in("Archive/2024"), in("INBOX")}, "2024 +1", "Archive/2024\nINBOX"},
+      {{in("Archive/")}, "Archive", "Archive/"},
+      {{in("Archive//2024//")}, "2024", "Archive//2024//"},
+      {{in("/")}, "/", "/"},
+      {{in("Work.Clients")}, "Work.Clients", "Work.Clients"},
+      {{left, in("Sent")}, "Sent", "Sent"},
+  };
+  for (const auto& c : cases) {
+    detail.folders = c.folders;
+    const std::optional<readingpane::FiledIn> filed = readingpane::filedIn(detail);
+    ASSERT_TRUE(filed) << c.full;
+    EXPECT_EQ(filed->shown, c.shown) << c.full;
+    EXPECT_EQ(filed->full, c.full);
+  }
+  detail.folders = {left};
+  EXPECT_FALSE(readingpane::filedIn(detail));
+}
+
 TEST_F(ReadingPane, ProvenanceExplainsStorageRetentionAndMailboxes) {
   const auto detail = show(plain);
   const RetentionPolicy policy = model->archive()->manifest().policy;

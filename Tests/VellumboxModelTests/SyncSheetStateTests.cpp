@@ -227,14 +227,22 @@ TEST_F(SyncSheetTest, StepsMoveOnOnlyWhenWhatIsThereCanWork) {
   EXPECT_EQ(sheet.currentStep, Step::address);
 }
 
+// Only the name is replaced: a provider picked by hand for the typed address stays.
 TEST_F(SyncSheetTest, TheUserNameTheServerAcceptedReplacesTheTypedOne) {
   SyncSheetState sheet(model->accounts(), quiet());
   sheet.addressChanged(QStringLiteral("anna@firm.example"));
+  const MailService picked(*MailService::detected("x@gmail.com")->profile());
+  sheet.chooseService(picked);
+  int changes = 0;
+  QObject::connect(&sheet, &SyncSheetState::changed, [&changes] { ++changes; });
   IMAPConnectionReport accepted = report(true, {folder("INBOX")});
   accepted.acceptedUsername = "anna";
   model->accounts().setConnectionReport(accepted);
   EXPECT_EQ(sheet.username, QStringLiteral("anna"));
+  EXPECT_GE(changes, 1);
   EXPECT_TRUE(model->accounts().connectionReport()) << "the report stays for the name it accepted";
+  EXPECT_EQ(sheet.service().id(), picked.id());
+  EXPECT_EQ(sheet.host, QStringLiteral("imap.gmail.com"));
   sheet.addressChanged(QStringLiteral("bob@firm.example"));
   EXPECT_FALSE(model->accounts().connectionReport());
 }

@@ -119,7 +119,6 @@ class HtmlMessageViewTest : public ::testing::Test {
     body.reset(HtmlMessageView::make(nullptr));
     body->resize(700, 480);
     body->onHeight = [this](int height) { heights.push_back(height); };
-    body->onLinkHeldBack = [this](const std::string& destination) { heldBack.push_back(destination); };
     page = body->findChild<QWebEngineView*>()->page();
     // The probe's own certificate, and only for the probe.
     QObject::connect(page, &QWebEnginePage::certificateError, page, [this](const QWebEngineCertificateError& error) {
@@ -202,6 +201,16 @@ class HtmlMessageViewTest : public ::testing::Test {
     return shown;
   }
 
+  // The clipboard once `copy` has put something on it, or none within a few seconds.
+  static const QMimeData* copiedBy(QAction* copy) {
+    if (!copy) return nullptr;
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    spinUntil([] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 5000);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    return copied && copied->hasText() ? copied : nullptr;
+  }
+
   // Requests reach the server in order per connection only; a picture loaded with remote
   // content on, after everything else was tried, is the sign that anything earlier had its
   // chance to arrive.
@@ -229,7 +238,6 @@ class HtmlMessageViewTest : public ::testing::Test {
   QWebEnginePage* page = nullptr;
   std::vector<int> heights;
   std::vector<std::string> opened;
-  std::vector<std::string> heldBack;
 };
 
 TEST_F(HtmlMessageViewTest, RemoteContentOffReachesNothing) {
@@ -247,13 +255,12 @@ TEST_F(HtmlMessageViewTest, RemoteContentOnLoadsPicturesAndStylesOnly) {
   show(hostileAndRemote(), true, false);
   ASSERT_TRUE(spinUntil([&] { return server.saw("/picture.png") && server.saw("/link.css"); }));
   evaluate(QStringLiteral("document.getElementById('form').submit(); 1"));
+  // Links may not open: the click is refused without a word, and nothing is followed.
   click("link");
-  ASSERT_TRUE(spinUntil([&] { return !heldBack.empty(); }));
+  EXPECT_FALSE(spinUntil([&] { return !opened.empty(); }, 1500));
   waitForSentinel();
   for (const char* never : {"/prefetch", "/refresh", "/frame", "/post", "/click"}) EXPECT_FALSE(server.saw(never)) << never;
-  // Links may not open: the click is shown, not followed.
   EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(heldBack, std::vector<std::string>{server.origin().toStdString() + "/click"});
 }
 
 TEST_F(HtmlMessageViewTest, InlinePicturesComeFromTheMessage) {
@@ -304,7 +311,7 @@ TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {
   // A script address is no web link: it stays as written, and with scripts off a click on
   // it runs nothing, opens nothing and asks the pane for nothing.
   click("js");
-  EXPECT_FALSE(spinUntil([&] { return !heldBack.empty() || !opened.empty(); }, 1500));
+  EXPECT_FALSE(spinUntil([&] { return !opened.empty(); }, 1500));
   EXPECT_TRUE(evaluate(QStringLiteral("document.body.getAttribute('data-ran')")).isNull());
   // The page stayed where it was; a jump inside it goes to the pane, which scrolls.
   EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('end') !== null")).toBool(), true);
@@ -313,6 +320,23 @@ TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {
   click("anchor");
   ASSERT_TRUE(spinUntil([&] { return !anchors.empty(); }, 10000));
   EXPECT_GT(anchors.front(), 0);
+}
+
+// A place named with a tab or a line feed is found all the same.
+TEST_F(HtmlMessageViewTest, AnAnchorWithControlCharactersIsFound) {
+  body->setFixedHeight(1600);  // the page does not scroll itself: the distance comes back
+  std::vector<int> anchors;
+  body->onAnchor = [&](int top) { anchors.push_back(top); };
+  show("<a id=\"tab\" href=\"#a%09b\">tab</a> <a id=\"feed\" href=\"#c%0Ad\">feed</a>"
+       "<div style=\"height:900px\"></div><p id=\"a&#9;b\">tab</p><p id=\"c&#10;d\">line feed</p>",
+       false, true);
+  for (const char* link : {"tab", "feed"}) {
+    anchors.clear();
+    click(link);
+    ASSERT_TRUE(spinUntil([&] { return !anchors.empty(); }, 10000)) << link;
+    EXPECT_GT(anchors.front(), 900) << link;
+  }
+  body->onAnchor = {};
 }
 
 TEST_F(HtmlMessageViewTest, VerticalWheelScrollsThePaneAroundThePage) {
@@ -414,9 +438,7 @@ TEST_F(HtmlMessageViewTest, ContextMenuOfALinkKeepsToTheLinkPolicy) {
     auto* copy = menu->findChild<QAction*>(QStringLiteral("copyLink"));
     ASSERT_TRUE(copy && items.contains(copy)) << titles(menu).toStdString();
     EXPECT_EQ(copy->text(), QStringLiteral("Copy Link"));
-    QGuiApplication::clipboard()->clear();
-    copy->trigger();
-    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* copied = copiedBy(copy);
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->text().toStdString(), written);
     ASSERT_EQ(copied->urls().size(), 1);
@@ -428,7 +450,6 @@ TEST_F(HtmlMessageViewTest, ContextMenuOfALinkKeepsToTheLinkPolicy) {
     }
     menu->close();
   }
-  EXPECT_TRUE(heldBack.empty());
   EXPECT_EQ(paneMenus, 0);
 
   evaluate(QStringLiteral("window.getSelection().selectAllChildren(document.getElementById('words'))"));
@@ -444,6 +465,17 @@ TEST_F(HtmlMessageViewTest, ContextMenuOfALinkKeepsToTheLinkPolicy) {
   click("other", Qt::RightButton);
   EXPECT_TRUE(spinUntil([&] { return paneMenus == 1; }, 5000));
   for (QMenu* menu : body->findChildren<QMenu*>(QStringLiteral("bodyMenu"))) EXPECT_FALSE(menu->isVisible());
+
+  // A link the page keeps as written is copied as written, escapes and all.
+  for (const std::string kept : {"mailto:a@b.example?subject=Hello%20there", "tel:+41%2044%20000"}) {
+    show("<p><a id=\"kept\" href=\"" + kept + "\">write</a></p>", false, false);
+    QMenu* menu = menuOn("kept");
+    ASSERT_TRUE(menu) << kept;
+    const QMimeData* copied = copiedBy(menu->findChild<QAction*>(QStringLiteral("copyLink")));
+    ASSERT_TRUE(copied) << kept;
+    EXPECT_EQ(copied->text().toStdString(), kept);
+    menu->close();
+  }
 }
 
 TEST(HtmlMessageDocument, WrapsTheMessageUnderThePolicyInForce) {

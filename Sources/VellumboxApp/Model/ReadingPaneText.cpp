@@ -107,9 +107,13 @@ std::optional<FiledIn> filedIn(const MessageDetail& detail) {
     if (membership.isCurrent()) current.push_back(&membership);
   if (current.empty()) return std::nullopt;
   FiledIn filed;
+  // The last named piece of the path: "Archive/" is Archive; slashes alone stay whole.
   const std::string& first = current.front()->folder;
-  const std::size_t slash = first.rfind('/');
-  filed.shown = slash == std::string::npos ? first : first.substr(slash + 1);
+  std::string_view named = first;
+  while (named.ends_with('/')) named.remove_suffix(1);
+  if (named.empty()) named = first;
+  else if (const std::size_t slash = named.rfind('/'); slash != std::string_view::npos) named.remove_prefix(slash + 1);
+  filed.shown = named;
   if (current.size() >= 2) filed.shown += " +" + std::to_string(current.size() - 1);
   for (const Catalog::Membership* membership : current) {
     if (!filed.full.empty()) filed.full += '\n';

@@ -43,7 +43,7 @@ inline constexpr std::size_t allHeaderLineBytes = 4096;
 HeaderLines allHeaderLines(const ParsedMessage& parsed);
 
 struct FiledIn {
-  std::string shown;  // last path component of the first current mailbox, " +n" for more
+  std::string shown;  // last named piece of the first current mailbox's path, " +n" for more
   std::string full;   // every current mailbox path, one per line
 };
 std::optional<FiledIn> filedIn(const MessageDetail& detail);

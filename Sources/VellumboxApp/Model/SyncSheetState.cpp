@@ -630,7 +630,9 @@ void SyncSheetState::connectionReportChanged() {
   const std::optional<std::string> accepted = report ? report->acceptedUsername : std::nullopt;
   if (accepted != lastAcceptedUsername_) {
     lastAcceptedUsername_ = accepted;
-    if (accepted && !accepted->empty() && qtext(*accepted) != username) addressChanged(qtext(*accepted));
+    // Only the name changes: the server took another form of the same address, so the
+    // provider, the servers and the report the user has stay as they are.
+    if (accepted && !accepted->empty() && qtext(*accepted) != username) username = qtext(*accepted);
   }
   const std::size_t listed = report ? report->folders.size() : 0;
   if (listed != 0 && listed != listedFolders_ && selectedFolders.empty())

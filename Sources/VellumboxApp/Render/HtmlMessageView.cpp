@@ -1,6 +1,7 @@
 #include "VellumboxApp/Render/HtmlMessageView.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QBuffer>
 #include <QChildEvent>
 #include <QClipboard>
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "MailCore/HeldBackLinks.h"
 #include "MailCore/RemoteContent.h"
@@ -181,14 +183,29 @@ class MessagePage final : public QWebEnginePage {
   bool opensLinks = false;
   std::vector<std::string> linkDestinations;
   std::function<void(const std::string& name)> revealAnchor;
-  std::function<void(const std::string& destination)> heldBack;
 
-  // A link as the message wrote it, not its held-back form; a place in the page as "#name".
-  std::string writtenDestination(const QUrl& link) const {
-    if (link.hasFragment() && link.adjusted(QUrl::RemoveFragment) == address)
-      return "#" + link.fragment(QUrl::FullyEncoded).toStdString();
-    const std::string read = link.toString().toStdString();
-    return HeldBackLinks::destination(link.toEncoded().toStdString(), linkDestinations).value_or(read);
+  // Hands `done` the link at `point` of the view as the message wrote it: its attribute as
+  // the page holds it, or for a held-back link the destination behind it. The address the
+  // engine reports for a link will not do: it is read back as a URL, its escapes decoded
+  // ("Hello%20there") and its scheme lower-cased. None when no link is there or another
+  // page came in meanwhile.
+  void writtenLinkAt(QPoint point, std::function<void(const std::optional<std::string>&)> done) {
+    const double zoom = zoomFactor() > 0 ? zoomFactor() : 1;
+    runJavaScript(QStringLiteral("(function (x, y) {"
+                                 " var e = document.elementFromPoint(x, y);"
+                                 " e = e && e.closest ? e.closest('a, area') : null;"
+                                 " if (!e) return null;"
+                                 " return e.getAttribute('href') || e.getAttributeNS('http://www.w3.org/1999/xlink', 'href');"
+                                 " })(%1, %2)")
+                      .arg(point.x() / zoom)
+                      .arg(point.y() / zoom),
+                  QWebEngineScript::ApplicationWorld,
+                  [self = QPointer(this), shown = address, done = std::move(done)](const QVariant& answer) {
+                    const QString read = answer.typeId() == QMetaType::QString ? answer.toString() : QString();
+                    if (!self || self->address != shown || read.isEmpty()) return done(std::nullopt);
+                    const std::string written = read.toStdString();
+                    done(HeldBackLinks::destination(written, self->linkDestinations).value_or(written));
+                  });
   }
 
   // A link opened from its menu goes the way of a click on it.
@@ -214,10 +231,6 @@ class MessagePage final : public QWebEnginePage {
         linkOpener()(QUrl::fromEncoded(QByteArray::fromStdString(decision.target)));
         return false;
       case PaneNavigation::Kind::refused:
-        if (type == NavigationTypeLinkClicked && heldBack) {
-          const std::optional<std::string> destination = HeldBackLinks::destination(*asked, linkDestinations);
-          heldBack(destination.value_or(url.toString().toStdString()));
-        }
         return false;
     }
     return false;
@@ -279,7 +292,13 @@ class MessageWebView final : public QWebEngineView {
       }
       QAction* copy = new QAction(QCoreApplication::translate("Vellumbox", copyLinkTitle), menu);
       copy->setObjectName(QStringLiteral("copyLink"));
-      connect(copy, &QAction::triggered, this, [written = shown->writtenDestination(link)] { copyLink(written); });
+      connect(copy, &QAction::triggered, this, [page = QPointer(shown), at = request->position()] {
+        if (!page) return QApplication::beep();
+        page->writtenLinkAt(at, [](const std::optional<std::string>& written) {
+          if (written) copyLink(*written);
+          else QApplication::beep();
+        });
+      });
       menu->insertAction(first, copy);
       if (first) menu->insertSeparator(first);
     }
@@ -353,9 +372,6 @@ class WebMessageBodyView final : public MessageBodyView {
     for (QWidget* child : view_->findChildren<QWidget*>()) child->installEventFilter(this);
 
     page_->revealAnchor = [this](const std::string& name) { reveal(name); };
-    page_->heldBack = [this](const std::string& destination) {
-      if (onLinkHeldBack) onLinkHeldBack(destination);
-    };
     // A link to a place in the page moves within it without asking: the pane scrolls there.
     connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
       if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == page_->address)
@@ -502,16 +518,16 @@ class WebMessageBodyView final : public MessageBodyView {
   }
 
   void reveal(const std::string& name) {
+    // A JSON string is a script's string literal: quotes, backslashes and control
+    // characters (an id may hold a tab or a line feed) escaped. A name that is no UTF-8 text
+    // names nothing in the page.
+    std::string quoted;
+    try {
+      quoted = nlohmann::json(name).dump();
+    } catch (const nlohmann::json::exception&) {
+      return;
+    }
     // The page is as tall as its content: the pane scrolls, not the page.
-    const std::string quoted = "\"" + [&] {
-      std::string escaped;
-      for (char c : name) {
-        if (c == '"' || c == '\\') escaped += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) continue;
-        escaped += c;
-      }
-      return escaped;
-    }() + "\"";
     page_->runJavaScript(
         qText("(function (n) { var e = document.getElementById(n) || document.getElementsByName(n)[0];"
               " if (!e) return null;"

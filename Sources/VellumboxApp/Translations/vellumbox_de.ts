@@ -1703,10 +1703,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>%1$@ in %2$@</translation>
     </message>
     <message>
-        <source>Link not opened: %1</source>
-        <translation>Link nicht geöffnet: %1</translation>
-    </message>
-    <message>
         <source>No subject</source>
         <translation>Kein Betreff</translation>
     </message>

@@ -1703,10 +1703,6 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>%1$@ en %2$@</translation>
     </message>
     <message>
-        <source>Link not opened: %1</source>
-        <translation>Enlace no abierto: %1</translation>
-    </message>
-    <message>
         <source>No subject</source>
         <translation>Sin asunto</translation>
     </message>

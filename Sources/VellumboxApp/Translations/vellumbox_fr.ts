@@ -1703,10 +1703,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>%1$@ dans %2$@</translation>
     </message>
     <message>
-        <source>Link not opened: %1</source>
-        <translation>Lien non ouvert : %1</translation>
-    </message>
-    <message>
         <source>No subject</source>
         <translation>Sans objet</translation>
     </message>

@@ -1703,10 +1703,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>%1$@ in %2$@</translation>
     </message>
     <message>
-        <source>Link not opened: %1</source>
-        <translation>Collegamento non aperto: %1</translation>
-    </message>
-    <message>
         <source>No subject</source>
         <translation>Nessun oggetto</translation>
     </message>

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -36,7 +37,8 @@ QLabel* heading(const QString& text, const char* name, QWidget* parent) {
   return label;
 }
 
-// One account's row: dot, name, state line and message count; a click selects it.
+// One account's row: dot, name, state line and message count; a click selects it, a right
+// click opens its menu and leaves the selection as it is.
 class AccountRowView final : public QFrame {
  public:
   AccountRowView(const AccountRow& account, const AccountsView::AccountState& state, std::optional<std::int64_t> count,
@@ -58,11 +60,15 @@ class AccountRowView final : public QFrame {
     name->setFont(styledFont(font(), TextStyle::callout, QFont::Medium));
     name->setObjectName(QStringLiteral("name"));
     lines->addWidget(name);
-    auto* detail = styledLabel(qtext(localised(state.detail)), TextStyle::caption, true, this, true);
+    // Two lines at most, whole lines from the top, the second cut with "…" when the text goes on.
+    auto* detail = new ElidedLabel(this, 2, Qt::ElideRight);
     detail->setObjectName(QStringLiteral("detail"));
-    // Two lines at most.
-    detail->setMaximumHeight(detail->fontMetrics().lineSpacing() * 2 + 2);
+    detail->setFont(styledFont(font(), TextStyle::caption));
+    detail->setForegroundRole(QPalette::PlaceholderText);
+    detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    detail->setFullText(qtext(localised(state.detail)));
     lines->addWidget(detail);
+    lines->addStretch(1);
     row->addLayout(lines, 1);
     if (count && *count >= 1) {
       auto* number = styledLabel(qtext(FormatterCache::shared().count(*count)), TextStyle::caption, true, this);
@@ -85,13 +91,10 @@ class AccountRowView final : public QFrame {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
-    onSelect_();
+    if (event->button() == Qt::LeftButton) onSelect_();
     QFrame::mousePressEvent(event);
   }
-  void contextMenuEvent(QContextMenuEvent* event) override {
-    onSelect_();
-    onMenu_(event->globalPos());
-  }
+  void contextMenuEvent(QContextMenuEvent* event) override { onMenu_(event->globalPos()); }
 
  private:
   std::function<void()> onSelect_;

@@ -143,7 +143,6 @@ MailboxPicker::MailboxPicker(std::vector<IMAPFolder> folders, std::map<std::stri
   filter_->setObjectName(QStringLiteral("filter"));
   filter_->setPlaceholderText(tr("Filter mailboxes"));
   filter_->setAccessibleName(tr("Filter"));
-  filter_->setClearButtonEnabled(true);
   filter_->setMaximumWidth(200);
   filter_->setFont(styledFont(font(), TextStyle::caption));
   header->addWidget(filter_);

@@ -270,8 +270,6 @@ SyncSheet::SyncSheet(AccountsModel& model, QWidget* parent, SyncSheetState::Opti
   testButton_ = new QPushButton(sidebarSymbol("checkmark.shield", style()), tr("Test Connection"), panel_);
   testButton_->setObjectName(QStringLiteral("testConnection"));
   testButton_->setAutoDefault(false);
-  testButton_->setToolTip(tr("Test Connection") + QStringLiteral(" (") +
-                          QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText) + QStringLiteral(")"));
   connect(testButton_, &QPushButton::clicked, this, [this] {
     if (state_->canConnect() && !state_->accounts().isTestingConnection()) state_->runConnectionCheck();
   });

@@ -45,8 +45,6 @@ class MessageBodyView : public QWidget {
   std::function<void(int height)> onHeight;
   // A jump to an anchor of the page: its distance from the top of the page.
   std::function<void(int top)> onAnchor;
-  // A clicked link that was not opened, as the message wrote it.
-  std::function<void(const std::string& destination)> onLinkHeldBack;
 };
 
 using MessageBodyFactory = std::function<MessageBodyView*(QWidget* parent)>;

@@ -305,9 +305,6 @@ MessageDetailView::MessageDetailView(const MessageActionModels& models, QWidget*
       htmlBody_->setFixedHeight(std::max(smallestHTMLHeight, height));
     };
     htmlBody_->onAnchor = [this](int top) { scroll_->verticalScrollBar()->setValue(htmlBody_->y() + top); };
-    htmlBody_->onLinkHeldBack = [this](const std::string& destination) {
-      model_.window().setStatusLine(tr("Link not opened: %1").arg(qtext(destination)));
-    };
     htmlBody_->hide();
     pageLayout_->addWidget(htmlBody_);
   }

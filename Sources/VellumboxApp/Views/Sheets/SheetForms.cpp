@@ -98,7 +98,8 @@ void makeProminent(QPushButton* button) {
   button->setPalette(accented);
 }
 
-ElidedLabel::ElidedLabel(QWidget* parent, int lines) : QLabel(parent), lines_(std::max(1, lines)) {
+ElidedLabel::ElidedLabel(QWidget* parent, int lines, Qt::TextElideMode cut)
+    : QLabel(parent), lines_(std::max(1, lines)), cut_(cut) {
   setTextFormat(Qt::PlainText);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
@@ -130,7 +131,7 @@ void ElidedLabel::refit() {
     setText(full_);
     return;
   }
-  // The first lines filled as far as they go; the last holds the rest, shortened in the middle.
+  // The first lines filled as far as they go; the last holds the rest, shortened.
   QStringList shown;
   QString rest = full_;
   QTextLayout layout(full_, font());
@@ -145,7 +146,7 @@ void ElidedLabel::refit() {
     rest = full_.mid(line.textStart() + line.textLength());
   }
   layout.endLayout();
-  shown << (metrics.horizontalAdvance(rest) <= room ? rest : metrics.elidedText(rest, Qt::ElideMiddle, qMax(20, room)));
+  shown << (metrics.horizontalAdvance(rest) <= room ? rest : metrics.elidedText(rest, cut_, qMax(20, room)));
   setText(shown.join(QLatin1Char('\n')));
 }
 

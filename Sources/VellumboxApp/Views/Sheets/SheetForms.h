@@ -41,11 +41,12 @@ QWidget* smallSpinner(QWidget* parent);
 // A button in the accent colour, for the step a panel leads to. It never becomes the
 // sheet's default button: Return still does what the sheet's confirm button does.
 void makeProminent(QPushButton* button);
-// A label of at most `lines` lines that shortens its text in the middle to the width it is
-// given; a text longer than one line wraps, inside a word where it must (an address).
+// A label of at most `lines` lines that shortens its text to the width it is given, in the
+// middle (a path, an address) or at its end (a sentence); a text longer than one line wraps,
+// inside a word where it must. The whole text is its tooltip.
 class ElidedLabel : public QLabel {
  public:
-  explicit ElidedLabel(QWidget* parent, int lines = 1);
+  explicit ElidedLabel(QWidget* parent, int lines = 1, Qt::TextElideMode cut = Qt::ElideMiddle);
   void setFullText(const QString& text);
   const QString& fullText() const { return full_; }
   // As wide as the whole text; it shortens down to the minimum where a layout allows it.
@@ -59,6 +60,7 @@ class ElidedLabel : public QLabel {
   void refit();
   QString full_;
   int lines_;
+  Qt::TextElideMode cut_;
 };
 // A chosen file or folder on one line (the absent text, dimmed, while none is chosen)
 // with the "Choose…" button at its trailing edge.

@@ -479,6 +479,26 @@ TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
 }
 
+// With live search on, a new search text reads the list again after the delay; the text it
+// already has, assigned again (opening the archive, showing a contact do), reads nothing.
+TEST_F(ArchiveWindowTest, TheSearchTextItAlreadyHasStartsNoSearch) {
+  ArchiveWindow* window = openWindow();
+  testing::openAndWait(window->model(), makeArchive("Search"));
+  ASSERT_TRUE(testing::drain(window->model()));
+  SearchModel& search = window->model().search();
+  search.setLiveSearch(true);
+  int reloads = 0;
+  QObject::connect(&search, &SearchModel::messagesChanged, window, [&] { ++reloads; });
+  search.setSearchText(QStringLiteral("from:anna"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reloads == 1; }));
+  ASSERT_TRUE(testing::drain(window->model()));
+  search.setSearchText(QStringLiteral("from:anna"));
+  // Well beyond the live search's delay.
+  QTest::qWait(1000);
+  ASSERT_TRUE(testing::drain(window->model()));
+  EXPECT_EQ(reloads, 1);
+}
+
 TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
   Catalog::Stats stats;
   stats.messages = 1200;

@@ -35,6 +35,7 @@
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Model/SettingsStore.h"
@@ -803,6 +804,23 @@ TEST_F(ArchiveWindowTest, HandedOverArchivesOpenAWindowEach) {
   EXPECT_EQ(blank->windowTitle(), QStringLiteral("No archive"));
   EXPECT_FALSE(application_.consumeBlankWindowRequest());  // used once, by that window
   EXPECT_NE(window, blank);
+}
+
+// A second request for an open archive brings its window forward as it was: a maximised one
+// stays maximised, a minimised one comes back to its size.
+TEST_F(ArchiveWindowTest, ASecondRequestForItsArchiveRaisesTheWindowAsItWas) {
+  ArchiveWindow* window = openWindow();
+  const QString archive = makeArchive("Office");
+  testing::openAndWait(window->model(), archive);
+  window->showMaximized();
+  // The blank window asked for it hands it over and closes.
+  ArchiveWindow* other = openWindow();
+  other->model().open(archive);
+  EXPECT_TRUE(window->isMaximized());
+  window->showMinimized();
+  ASSERT_TRUE(OpenArchives::shared().raiseWindow(archive));
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_TRUE(window->isMaximized());
 }
 
 TEST_F(ArchiveWindowTest, FocusLinkBringsAShownWindowForwardAndOpensNothing) {

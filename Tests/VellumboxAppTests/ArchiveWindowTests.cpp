@@ -35,6 +35,7 @@
 #include "VellumboxApp/App/Application.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/AppModel.h"
+#include "VellumboxApp/Model/OpenArchives.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Model/SettingsStore.h"
@@ -479,6 +480,26 @@ TEST_F(ArchiveWindowTest, SearchFieldFollowsTheModelAndRemembersReturn) {
   EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
 }
 
+// With live search on, a new search text reads the list again after the delay; the text it
+// already has, assigned again (opening the archive, showing a contact do), reads nothing.
+TEST_F(ArchiveWindowTest, TheSearchTextItAlreadyHasStartsNoSearch) {
+  ArchiveWindow* window = openWindow();
+  testing::openAndWait(window->model(), makeArchive("Search"));
+  ASSERT_TRUE(testing::drain(window->model()));
+  SearchModel& search = window->model().search();
+  search.setLiveSearch(true);
+  int reloads = 0;
+  QObject::connect(&search, &SearchModel::messagesChanged, window, [&] { ++reloads; });
+  search.setSearchText(QStringLiteral("from:anna"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reloads == 1; }));
+  ASSERT_TRUE(testing::drain(window->model()));
+  search.setSearchText(QStringLiteral("from:anna"));
+  // Well beyond the live search's delay.
+  QTest::qWait(1000);
+  ASSERT_TRUE(testing::drain(window->model()));
+  EXPECT_EQ(reloads, 1);
+}
+
 TEST_F(ArchiveWindowTest, StatusBarSumsUpTheStorage) {
   Catalog::Stats stats;
   stats.messages = 1200;
@@ -783,6 +804,23 @@ TEST_F(ArchiveWindowTest, HandedOverArchivesOpenAWindowEach) {
   EXPECT_EQ(blank->windowTitle(), QStringLiteral("No archive"));
   EXPECT_FALSE(application_.consumeBlankWindowRequest());  // used once, by that window
   EXPECT_NE(window, blank);
+}
+
+// A second request for an open archive brings its window forward as it was: a maximised one
+// stays maximised, a minimised one comes back to its size.
+TEST_F(ArchiveWindowTest, ASecondRequestForItsArchiveRaisesTheWindowAsItWas) {
+  ArchiveWindow* window = openWindow();
+  const QString archive = makeArchive("Office");
+  testing::openAndWait(window->model(), archive);
+  window->showMaximized();
+  // The blank window asked for it hands it over and closes.
+  ArchiveWindow* other = openWindow();
+  other->model().open(archive);
+  EXPECT_TRUE(window->isMaximized());
+  window->showMinimized();
+  ASSERT_TRUE(OpenArchives::shared().raiseWindow(archive));
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_TRUE(window->isMaximized());
 }
 
 TEST_F(ArchiveWindowTest, FocusLinkBringsAShownWindowForwardAndOpensNothing) {

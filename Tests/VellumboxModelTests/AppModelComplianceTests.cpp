@@ -12,6 +12,7 @@
 #include "VellumboxApp/Model/AccountDraft.h"
 #include "VellumboxApp/Model/AccountsModel.h"
 #include "VellumboxApp/Model/ExportModel.h"
+#include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/MessageDetail.h"
 #include "VellumboxApp/Model/ComplianceModel.h"
 #include "VellumboxApp/Model/OrganisationModel.h"
@@ -27,6 +28,7 @@
 #include "Support/PopplerTools.h"
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
+#include "VellumboxApp/Support/AppLanguage.h"
 #include "VellumboxApp/Support/DragFileNames.h"
 #include "VellumboxAppTests/ModelDrain.h"
 #include "VellumboxModelTests/ModelTestSupport.h"
@@ -876,6 +878,59 @@ TEST_F(AppModelCompliance, PrintsAndSavesReportsOfChosenMessages) {
   EXPECT_EQ(footers, (std::vector<std::string>{footer, footer}));
   EXPECT_TRUE(revealed.startsWith(qpath(exported))) << revealed.toStdString();
   model->revealWrittenFile = nullptr;
+}
+
+// A message export writes its report words in the language stored when it starts, one
+// chosen after the program started included; the system's choice takes the first of the
+// preferred languages, whether the interface offers it or not.
+TEST_F(AppModelCompliance, AMessageExportSpeaksTheLanguageStoredWhenItStarts) {
+  // Keeps the pages it is given and draws none.
+  static std::mutex lock;
+  static std::vector<std::string> pages;
+  struct Keeping final : HtmlPdfRenderer {
+    void render(const std::string& html, Completion done) override {
+      {
+        const std::lock_guard guard(lock);
+        pages.push_back(html);
+      }
+      done(std::nullopt);
+    }
+    bool drawsOnCurrentThread() const override { return false; }
+  };
+  ExportModel::pdfRenderer = [](const std::string&) { return std::unique_ptr<HtmlPdfRenderer>(new Keeping); };
+  const auto exportedPages = [&] {
+    pages.clear();
+    runToEnd([&] {
+      model->exports().exportMessages(qpath(scratch.path()), ExportFormat::pdf, ExportScope::everything, false,
+                                      ExportNaming{"{seq}"}, MessageReport::ImageHandling::included, false);
+    });
+    const std::lock_guard guard(lock);
+    return pages;
+  };
+  for (const auto& [chosen, language] : {std::pair{AppLanguage::german, ReportLanguage::german},
+                                         std::pair{AppLanguage::english, ReportLanguage::english}}) {
+    chooseAppLanguage(preferences, chosen);
+    const std::vector<std::string> written = exportedPages();
+    ASSERT_EQ(written.size(), ids.size());
+    const std::string mailbox = MessageReport::words(language).mailbox;
+    for (const std::string& page : written) EXPECT_NE(page.find(">" + mailbox + "<"), std::string::npos) << mailbox;
+  }
+  ExportModel::pdfRenderer = nullptr;
+
+  struct Case {
+    AppLanguage chosen;
+    QStringList preferred;
+    ReportLanguage language;
+  };
+  const QString portuguese = QStringLiteral("pt_BR"), swissFrench = QStringLiteral("fr-CH"),
+                german = QStringLiteral("de");
+  for (const Case& c : {Case{AppLanguage::system, {portuguese, german}, ReportLanguage::english},
+                        Case{AppLanguage::system, {swissFrench, german}, ReportLanguage::french},
+                        Case{AppLanguage::system, {}, ReportLanguage::english},
+                        Case{AppLanguage::italian, {german}, ReportLanguage::italian}}) {
+    chooseAppLanguage(preferences, c.chosen);
+    EXPECT_EQ(messageExportLanguage(preferences, c.preferred), c.language) << c.preferred.join(u',').toStdString();
+  }
 }
 
 // A print stops at Cancel while its pages are drawn; one whose window closed meanwhile still

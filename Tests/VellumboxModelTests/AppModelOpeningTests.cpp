@@ -460,9 +460,24 @@ TEST_F(AppModelOpening, OpensReadOnlyWhatAnotherProcessWritesOrANewerVersionWrot
   EXPECT_TRUE(model->lockNotice()->contains(QStringLiteral("process %1").arg(holder.processId())));
   EXPECT_EQ(model->statusLine(), QStringLiteral("Opened Office read-only — it is open for writing elsewhere"));
   EXPECT_TRUE(model->readOnlyExplanation().startsWith(QStringLiteral("Open for writing in ")));
+  // That copy stays the window's own: a further view opens one of its own, and once the
+  // process and the window have let go, the next window opens the archive for writing
+  // though the further view is still open.
+  auto view = makeModel();
+  view->setWantsAdditionalView(true);
+  testing::openAndWait(*view, qpath(office));
+  EXPECT_TRUE(view->openedReadOnly());
+  EXPECT_NE(view->archive(), model->archive());
+  EXPECT_EQ(OpenArchives::shared().windowCount(qpath(office)), 0);
   model->close();
   holder.closeWriteChannel();
   ASSERT_TRUE(holder.waitForFinished(60000));
+  auto next = makeModel();
+  testing::openAndWait(*next, qpath(office));
+  EXPECT_FALSE(next->openedReadOnly());
+  EXPECT_EQ(next->statusLine(), QStringLiteral("Opened Office"));
+  next->close();
+  view->close();
 
   const auto newer = makeArchive("Newer");
   markWrittenByNewerVersion(newer);

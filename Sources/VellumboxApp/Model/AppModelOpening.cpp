@@ -158,7 +158,9 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
   };
   // Another window may have opened it meanwhile: its session is shared, and this opening's
   // copy, which then could only read, is closed. One opened read-only beside another
-  // process is this window's own.
+  // process is this window's own: shared, it would live on in this window's further views
+  // after this window closed, and the next window to open the archive would get it and
+  // stay read-only though the other process had let go.
   std::shared_ptr<ArchiveSession> session = lockedElsewhere ? ownSession() : registry.acquire(target, ownSession);
   // Switching archives closes the one shown before: its lock and registry entries go.
   close();
@@ -258,8 +260,8 @@ void AppModel::openChosen(const QString& path) {
 
 void AppModel::letGoOfArchive() {
   if (!archive_) return;
-  OpenArchives::shared().release(archivePath_, this);
   if (archiveFromRegistry_) OpenArchives::shared().relinquish(archivePath_);
+  OpenArchives::shared().release(archivePath_, this);
   archiveFromRegistry_ = false;
 }
 

@@ -22,6 +22,7 @@
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/DragExport.h"
+#include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Support/ExportReport.h"
@@ -192,7 +193,7 @@ void ExportModel::exportMessages(const QString& folder, ExportFormat format, Exp
   if (format == ExportFormat::eml || format == ExportFormat::pdf) options.naming = naming;
   options.images = images;
   options.attachFiles = format == ExportFormat::pdf && attachFiles;
-  options.language = WindowContext::interfaceReportLanguage();
+  options.language = messageExportLanguage(window_.preferences());
   // The renderer lives as long as the export that draws with it.
   std::shared_ptr<HtmlPdfRenderer> renderer;
   if (format == ExportFormat::pdf && pdfRenderer) renderer = pdfRenderer(pageFooter());

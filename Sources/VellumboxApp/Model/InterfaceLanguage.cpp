@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ArchiveStore/Core/MessageTranslations.h"
@@ -27,6 +28,12 @@ void install(std::unique_ptr<QTranslator> translator) {
   installed().push_back(std::move(translator));
 }
 
+std::vector<std::string> languageTags(const QStringList& languages) {
+  std::vector<std::string> tags;
+  for (const QString& language : languages) tags.push_back(utf8(language));
+  return tags;
+}
+
 }  // namespace
 
 QString installInterfaceLanguage(const PreferenceStore& store) {
@@ -35,9 +42,7 @@ QString installInterfaceLanguage(const PreferenceStore& store) {
 
 QString installInterfaceLanguage(const PreferenceStore& store, const QStringList& preferredLanguages) {
   removeInterfaceLanguage();
-  std::vector<std::string> preferred;
-  for (const QString& language : preferredLanguages) preferred.push_back(utf8(language));
-  const QString code = qtext(interfaceLanguageCode(currentAppLanguage(store), preferred));
+  const QString code = qtext(interfaceLanguageCode(currentAppLanguage(store), languageTags(preferredLanguages)));
 
   if (code != QStringLiteral("en")) {
     auto ours = std::make_unique<QTranslator>();
@@ -73,6 +78,14 @@ QString installInterfaceLanguage(const PreferenceStore& store, const QStringList
 QLocale interfaceLocale(const QString& languageCode, const QLocale& system) {
   const QLocale language(languageCode);
   return system.language() == language.language() ? system : language;
+}
+
+ReportLanguage messageExportLanguage(const PreferenceStore& store) {
+  return messageExportLanguage(store, QLocale::system().uiLanguages());
+}
+
+ReportLanguage messageExportLanguage(const PreferenceStore& store, const QStringList& preferredLanguages) {
+  return reportLanguage::matching(languageCode(currentAppLanguage(store), languageTags(preferredLanguages)));
 }
 
 void removeInterfaceLanguage() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Compliance/ReportLanguage.h"
 #include "VellumboxApp/Support/Preferences.h"
 
 namespace vb {
@@ -19,6 +20,11 @@ QString installInterfaceLanguage(const PreferenceStore& store, const QStringList
 // that a number reads the way the interface language writes it (Spanish on a US system
 // writes "34,2 %", not "34.2 %").
 QLocale interfaceLocale(const QString& languageCode, const QLocale& system);
+// The language of a message export's report words: the choice stored now, so that a
+// language picked since the start already counts; for the system's choice the first of
+// the preferred languages, whether the interface offers it or not ("pt" gives English).
+ReportLanguage messageExportLanguage(const PreferenceStore& store);
+ReportLanguage messageExportLanguage(const PreferenceStore& store, const QStringList& preferredLanguages);
 // Removes what installInterfaceLanguage installed: English texts again.
 void removeInterfaceLanguage();
 

@@ -133,6 +133,8 @@ SearchModel::SearchModel(WindowContext& window) : app_(window) {
 
 void SearchModel::setSearchText(QString value) {
   expectMainThread(*this);
+  // The same text again is no edit: the live search is not started over.
+  if (value == searchText_) return;
   searchText_ = std::move(value);
   emit searchTextChanged();
 }

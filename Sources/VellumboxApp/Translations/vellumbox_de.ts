@@ -1318,38 +1318,6 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Letzter Lauf %1 – fehlgeschlagen</translation>
     </message>
     <message>
-        <source>grey</source>
-        <translation>Grau</translation>
-    </message>
-    <message>
-        <source>red</source>
-        <translation>Rot</translation>
-    </message>
-    <message>
-        <source>orange</source>
-        <translation>Orange</translation>
-    </message>
-    <message>
-        <source>yellow</source>
-        <translation>Gelb</translation>
-    </message>
-    <message>
-        <source>green</source>
-        <translation>Grün</translation>
-    </message>
-    <message>
-        <source>blue</source>
-        <translation>Blau</translation>
-    </message>
-    <message>
-        <source>purple</source>
-        <translation>Violett</translation>
-    </message>
-    <message>
-        <source>pink</source>
-        <translation>Rosa</translation>
-    </message>
-    <message>
         <source> Messages</source>
         <translation> Nachrichten</translation>
     </message>

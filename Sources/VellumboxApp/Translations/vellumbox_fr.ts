@@ -1318,38 +1318,6 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Dernière exécution %1 — échouée</translation>
     </message>
     <message>
-        <source>grey</source>
-        <translation>gris</translation>
-    </message>
-    <message>
-        <source>red</source>
-        <translation>rouge</translation>
-    </message>
-    <message>
-        <source>orange</source>
-        <translation>orange</translation>
-    </message>
-    <message>
-        <source>yellow</source>
-        <translation>jaune</translation>
-    </message>
-    <message>
-        <source>green</source>
-        <translation>vert</translation>
-    </message>
-    <message>
-        <source>blue</source>
-        <translation>bleu</translation>
-    </message>
-    <message>
-        <source>purple</source>
-        <translation>violet</translation>
-    </message>
-    <message>
-        <source>pink</source>
-        <translation>rose</translation>
-    </message>
-    <message>
         <source> Messages</source>
         <translation> messages</translation>
     </message>

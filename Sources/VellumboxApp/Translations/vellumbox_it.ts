@@ -1318,38 +1318,6 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Ultima esecuzione %1 — non riuscita</translation>
     </message>
     <message>
-        <source>grey</source>
-        <translation>grigio</translation>
-    </message>
-    <message>
-        <source>red</source>
-        <translation>rosso</translation>
-    </message>
-    <message>
-        <source>orange</source>
-        <translation>arancione</translation>
-    </message>
-    <message>
-        <source>yellow</source>
-        <translation>giallo</translation>
-    </message>
-    <message>
-        <source>green</source>
-        <translation>verde</translation>
-    </message>
-    <message>
-        <source>blue</source>
-        <translation>blu</translation>
-    </message>
-    <message>
-        <source>purple</source>
-        <translation>viola</translation>
-    </message>
-    <message>
-        <source>pink</source>
-        <translation>rosa</translation>
-    </message>
-    <message>
         <source> Messages</source>
         <translation> messaggi</translation>
     </message>

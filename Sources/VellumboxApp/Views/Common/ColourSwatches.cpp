@@ -1,7 +1,6 @@
 #include "VellumboxApp/Views/Common/ColourSwatches.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -13,47 +12,34 @@ namespace vb {
 
 namespace {
 
-// The colour names as the user reads them, in the interface language.
-const char* const colourNames[] = {
-    QT_TRANSLATE_NOOP("Vellumbox", "grey"),  QT_TRANSLATE_NOOP("Vellumbox", "red"),
-    QT_TRANSLATE_NOOP("Vellumbox", "orange"), QT_TRANSLATE_NOOP("Vellumbox", "yellow"),
-    QT_TRANSLATE_NOOP("Vellumbox", "green"), QT_TRANSLATE_NOOP("Vellumbox", "blue"),
-    QT_TRANSLATE_NOOP("Vellumbox", "purple"), QT_TRANSLATE_NOOP("Vellumbox", "pink"),
-};
-
-QString colourLabel(const QString& name) {
-  for (const char* known : colourNames)
-    if (name == QLatin1String(known)) return QCoreApplication::translate("Vellumbox", known);
-  return name;
-}
+// The ring is stroked on the circle's edge, half of its 2-point line outside the circle: each
+// swatch keeps that point of room around its circle.
+constexpr int ringRoom = 1;
 
 class Swatch final : public QAbstractButton {
  public:
   Swatch(const QString& name, int diameter, const ColourSwatches& owner, QWidget* parent)
       : QAbstractButton(parent), name_(name), diameter_(diameter), owner_(owner) {
     setObjectName(QStringLiteral("swatch-") + name);
-    setAccessibleName(colourLabel(name));
-    setToolTip(colourLabel(name));
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
   }
-  QSize sizeHint() const override { return {diameter_ + 4, diameter_ + 4}; }
+  QSize sizeHint() const override { return {diameter_ + 2 * ringRoom, diameter_ + 2 * ringRoom}; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(2, 2, diameter_, diameter_);
+    const QRectF circle(ringRoom, ringRoom, diameter_, diameter_);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tagColour(utf8(name_), palette()));
     painter.drawEllipse(circle);
-    if (owner_.chosen() == name_ || hasFocus()) {
-      QColor ring = palette().color(QPalette::WindowText);
-      ring.setAlphaF(owner_.chosen() == name_ ? 0.7f : 0.3f);
-      painter.setPen(QPen(ring, 2));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
-    }
+    if (owner_.chosen() != name_) return;
+    QColor ring = palette().color(QPalette::WindowText);
+    ring.setAlphaF(0.7f);
+    painter.setPen(QPen(ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle);
   }
 
  private:
@@ -68,7 +54,8 @@ ColourSwatches::ColourSwatches(int diameter, int spacing, std::function<void(con
     : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(spacing);
+  // `spacing` apart from circle to circle: the ring's room around each is taken from it.
+  row->setSpacing(spacing - 2 * ringRoom);
   for (std::string_view colour : ArchiveTag::colours) {
     const QString name = qtext(colour);
     auto* swatch = new Swatch(name, diameter, *this, this);

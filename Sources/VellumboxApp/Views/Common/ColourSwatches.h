@@ -1,6 +1,6 @@
 #pragma once
-// A row of round swatches, one per tag colour in the palette's order; the chosen one wears a
-// ring. A click (or Space on the focused swatch) chooses a colour.
+// A row of round swatches, one per tag colour in the palette's order; only the chosen one
+// wears a ring. A click chooses a colour.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -12,7 +12,7 @@ namespace vb {
 
 class ColourSwatches final : public QWidget {
  public:
-  // `diameter` of a swatch, `spacing` between swatches; `onChoose` gets the colour name.
+  // `diameter` of a swatch, `spacing` between two swatches' circles; `onChoose` gets the colour name.
   ColourSwatches(int diameter, int spacing, std::function<void(const QString&)> onChoose, QWidget* parent);
   void setChosen(const QString& name);
   const QString& chosen() const { return chosen_; }

@@ -25,6 +25,36 @@
 
 namespace vb {
 
+namespace {
+
+// A capsule over the whole of `bounds`: rounded by half its height, the outline inside them.
+void drawCapsule(QPainter& painter, const QRect& bounds, const QBrush& fill, const QColor& outline) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF capsule = QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5);
+  const qreal radius = capsule.height() / 2;
+  painter.setPen(QPen(outline, 1));
+  painter.setBrush(fill);
+  painter.drawRoundedRect(capsule, radius, radius);
+}
+
+// The add button: a plain button over the outline of a capsule, as round as a chip at any
+// height.
+class CapsuleButton final : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter painter(this);
+      drawCapsule(painter, rect(), Qt::NoBrush, palette().color(QPalette::Midlight));
+    }
+    QToolButton::paintEvent(event);
+  }
+};
+
+}  // namespace
+
 QString trimmedOfBlanks(const QString& text) {
   qsizetype first = 0, last = text.size();
   const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
@@ -68,16 +98,11 @@ QSize TagChip::sizeHint() const {
 
 void TagChip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   const QColor hue = tagColour(tag_.colour, palette());
-  const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  const qreal radius = capsule.height() / 2;
   QColor fill = hue, outline = hue;
   fill.setAlphaF(0.12f);
   outline.setAlphaF(0.35f);
-  painter.setPen(QPen(outline, 1));
-  painter.setBrush(fill);
-  painter.drawRoundedRect(capsule, radius, radius);
+  drawCapsule(painter, rect(), fill, outline);
   painter.setPen(Qt::NoPen);
   painter.setBrush(hue);
   painter.drawEllipse(QRectF(7, height() / 2.0 - 3, 6, 6));
@@ -116,15 +141,22 @@ MessageTagsView::MessageTagsView(OrganisationModel& model, SearchModel& search, 
   // The tag row reports the width it is offered as its own, and with none offered, its one
   // line with a spacing after the add button.
   flow_ = new FlowLayout(5, this, WrappingRow::Measure::proposal);
-  add_ = new QToolButton(this);
+  add_ = new CapsuleButton(this);
   add_->setObjectName(QStringLiteral("addTag"));
   add_->setPopupMode(QToolButton::InstantPopup);
   add_->setAutoRaise(true);
-  add_->setIcon(tintedSymbol("plus", palette().color(QPalette::PlaceholderText), 8, this));
+  // The plus and "Tag" in the secondary colour.
+  const QColor secondary = palette().color(QPalette::PlaceholderText);
+  add_->setIcon(tintedSymbol("plus", secondary, 8, this));
   add_->setIconSize(QSize(8, 8));
   add_->setFont(sizedFont(this, 8.5));
-  add_->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(midlight); border-radius: 9px; "
-                                     "padding: 3px 7px; } QToolButton::menu-indicator { image: none; width: 0; }"));
+  // The outline is the button's own painting, over the edge of its padding as a chip's.
+  add_->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 3px 7px; color: rgba(%1, %2, %3, %4); } "
+                                     "QToolButton::menu-indicator { image: none; width: 0; }")
+                          .arg(secondary.red())
+                          .arg(secondary.green())
+                          .arg(secondary.blue())
+                          .arg(secondary.alpha()));
   add_->setToolTip(tr("Tags are the archive's own words about a message, kept apart from the flags the mail server "
                       "gave it. Applying and removing one is recorded in the audit chain."));
   auto* menu = new QMenu(add_);

@@ -234,7 +234,9 @@ void ArchiveWindow::configure() {
     });
   };
   model.setHostWindow([this] {
-    showNormal();
+    // Only a minimised window is restored, to the size it had: a maximised or full-screen
+    // one stays so.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
   });

@@ -1,18 +1,27 @@
 #include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPalette>
 #include <QStyle>
 #include <algorithm>
 #include <array>
+#include <variant>
 
 namespace vb {
 
 namespace {
 
+// Pictures no widget style has (a plus, a minus, a cross): drawn here rather than stood in
+// for by another picture.
+enum class Drawn { plus, plusCircle, plusOnRectangles, minus, minusCircle, xmark };
+
 struct Symbol {
   std::string_view name;
   const char* themeName;  // freedesktop icon naming
-  QStyle::StandardPixmap fallback;
+  std::variant<QStyle::StandardPixmap, Drawn> fallback;
 };
 
 constexpr std::array symbols{
@@ -36,12 +45,12 @@ constexpr std::array symbols{
     Symbol{"hand.raised", "emblem-readonly", QStyle::SP_MessageBoxWarning},
     Symbol{"calendar.badge.clock", "appointment-soon", QStyle::SP_BrowserReload},
     Symbol{"at", "mail-message-new", QStyle::SP_DriveNetIcon},
-    Symbol{"plus", "list-add", QStyle::SP_FileDialogNewFolder},
-    Symbol{"xmark", "window-close", QStyle::SP_TitleBarCloseButton},
-    Symbol{"plus.circle", "list-add", QStyle::SP_FileDialogNewFolder},
-    Symbol{"plus.rectangle.on.rectangle", "list-add", QStyle::SP_FileDialogNewFolder},
-    Symbol{"minus", "list-remove", QStyle::SP_DialogCloseButton},
-    Symbol{"minus.circle", "list-remove", QStyle::SP_DialogCloseButton},
+    Symbol{"plus", "list-add", Drawn::plus},
+    Symbol{"xmark", "window-close", Drawn::xmark},
+    Symbol{"plus.circle", "list-add", Drawn::plusCircle},
+    Symbol{"plus.rectangle.on.rectangle", "list-add", Drawn::plusOnRectangles},
+    Symbol{"minus", "list-remove", Drawn::minus},
+    Symbol{"minus.circle", "list-remove", Drawn::minusCircle},
     Symbol{"pencil", "document-edit", QStyle::SP_FileDialogContentsView},
     Symbol{"gearshape.2", "preferences-system", QStyle::SP_ComputerIcon},
     Symbol{"star", "starred", QStyle::SP_DialogYesButton},
@@ -151,13 +160,90 @@ QIcon standIn(const QStyle* style, QStyle::StandardPixmap which) {
   return *made.insert(key, style->standardIcon(which));
 }
 
+// Strokes in the text colour at any size, bold as the symbols are at the small sizes they
+// are shown at.
+class DrawnSymbol final : public QIconEngine {
+ public:
+  explicit DrawnSymbol(Drawn shape) : shape_(shape) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    const qreal side = std::min(rect.width(), rect.height());
+    const qreal width = std::max(1.5, side / 7);
+    const qreal inset = width / 2;
+    const QRectF area = QRectF(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side)
+                            .adjusted(inset, inset, -inset, -inset);
+    const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(QGuiApplication::palette().color(group, QPalette::WindowText), width, Qt::SolidLine,
+                         Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    const auto bar = [&](const QRectF& within) {
+      painter->drawLine(QPointF(within.left(), within.center().y()), QPointF(within.right(), within.center().y()));
+    };
+    const auto cross = [&](const QRectF& within) {
+      bar(within);
+      painter->drawLine(QPointF(within.center().x(), within.top()), QPointF(within.center().x(), within.bottom()));
+    };
+    const auto inner = [&](const QRectF& within, qreal share) {
+      const qreal margin = within.width() * (1 - share) / 2;
+      return within.adjusted(margin, margin, -margin, -margin);
+    };
+    switch (shape_) {
+      case Drawn::plus: cross(area); break;
+      case Drawn::minus: bar(area); break;
+      case Drawn::xmark: {
+        const QRectF x = inner(area, 0.85);
+        painter->drawLine(x.topLeft(), x.bottomRight());
+        painter->drawLine(x.topRight(), x.bottomLeft());
+        break;
+      }
+      case Drawn::plusCircle:
+        painter->drawEllipse(area);
+        cross(inner(area, 0.5));
+        break;
+      case Drawn::minusCircle:
+        painter->drawEllipse(area);
+        bar(inner(area, 0.5));
+        break;
+      case Drawn::plusOnRectangles: {
+        // A rectangle with a plus, over the corner of another behind it.
+        const qreal offset = area.width() / 4;
+        const QRectF front = area.adjusted(0, offset, -offset, 0);
+        const QRectF back = area.adjusted(offset, 0, 0, -offset);
+        const qreal corner = area.width() / 8;
+        painter->drawPolyline(QPolygonF{QPointF(back.left(), front.top()), back.topLeft(), back.topRight(),
+                                        back.bottomRight(), QPointF(front.right(), back.bottom())});
+        painter->drawRoundedRect(front, corner, corner);
+        cross(inner(front, 0.5));
+        break;
+      }
+    }
+    painter->restore();
+  }
+  // On a clear ground: the engine's own pixmap starts with whatever its memory held.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(&painter, pixmap.rect(), mode, state);
+    return pixmap;
+  }
+  QIconEngine* clone() const override { return new DrawnSymbol(shape_); }
+
+ private:
+  Drawn shape_;
+};
+
 }  // namespace
 
 QIcon sidebarSymbol(std::string_view name, const QStyle* style) {
   const auto symbol = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& s) { return s.name == name; });
   const QString themeName = QString::fromLatin1(symbol != symbols.end() ? symbol->themeName : "folder");
   if (QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
-  return standIn(style, symbol != symbols.end() ? symbol->fallback : QStyle::SP_DirIcon);
+  if (symbol == symbols.end()) return standIn(style, QStyle::SP_DirIcon);
+  if (const Drawn* shape = std::get_if<Drawn>(&symbol->fallback)) return QIcon(new DrawnSymbol(*shape));
+  return standIn(style, std::get<QStyle::StandardPixmap>(symbol->fallback));
 }
 
 }  // namespace vb

@@ -1,7 +1,8 @@
 #pragma once
 // The symbols the sidebar and the smart-folder editor name (the names smart folders store,
-// "tray.full", "paperclip", …) drawn with the desktop's icon theme, or with the widget
-// style's own pictures where the theme has none.
+// "tray.full", "paperclip", …) drawn with the desktop's icon theme, or where the theme has
+// none with the widget style's own pictures, and the simple strokes no style has (plus,
+// minus, cross) drawn in code.
 #include <QIcon>
 #include <string_view>
 

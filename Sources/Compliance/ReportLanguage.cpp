@@ -26,12 +26,21 @@ std::optional<ReportLanguage> fromRaw<ReportLanguage>(std::string_view text) {
 
 namespace reportLanguage {
 
-ReportLanguage matching(std::string_view code) {
-  // Two characters, not bytes: "d" with a combining mark is not "d".
+namespace {
+
+// The first two characters of a language code, lower-cased. Characters, not bytes: "d"
+// with a combining mark is not "d".
+std::string languagePrefix(std::string_view code) {
   unicode::CharacterReader characters(code);
   std::string prefix(characters.next());
   prefix += characters.next();
-  prefix = unicode::lowercased(prefix);
+  return unicode::lowercased(prefix);
+}
+
+}  // namespace
+
+ReportLanguage matching(std::string_view code) {
+  const std::string prefix = languagePrefix(code);
   if (prefix == "de") return ReportLanguage::german;
   if (prefix == "fr") return ReportLanguage::french;
   if (prefix == "it") return ReportLanguage::italian;
@@ -40,23 +49,28 @@ ReportLanguage matching(std::string_view code) {
 }
 
 ReportLanguage fromEnvironment(const char* language, const char* lcAll, const char* lcMessages, const char* lang) {
-  // The user's first preferred language decides, also when it is none of the five: a
-  // Portuguese user gets English, not the second language on the list. LANGUAGE is an
-  // ordered list ("pt:de_CH:en"), which gettext honours only when a locale is set at all;
-  // "C" and "POSIX" mean no preference.
+  // The user's ordered preferences restricted to the five languages the program speaks: the
+  // first entry that is one of them decides. LANGUAGE is an ordered list ("pt:de_CH:en"),
+  // which gettext honours only when a locale is set at all; "C" and "POSIX" mean no
+  // preference.
   auto usable = [](const char* v) {
     return v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX";
+  };
+  auto supported = [](std::string_view code) {
+    return languagePrefix(code) == "en" || matching(code) != ReportLanguage::english;
   };
   const char* locale = usable(lcAll) ? lcAll : usable(lcMessages) ? lcMessages : usable(lang) ? lang : nullptr;
   if (usable(language) && locale) {
     std::string_view list(language);
-    const std::size_t first = list.find_first_not_of(':');
-    if (first != std::string_view::npos) {
-      list.remove_prefix(first);
-      return matching(list.substr(0, list.find(':')));
+    while (!list.empty()) {
+      std::string_view entry = list.substr(0, list.find(':'));
+      if (supported(entry)) return matching(entry);
+      if (entry.size() >= list.size()) break;
+      list.remove_prefix(entry.size() + 1);
     }
   }
-  return matching(locale ? locale : "en");
+  if (locale && supported(locale)) return matching(locale);
+  return ReportLanguage::english;
 }
 
 ReportLanguage current() {

@@ -29,9 +29,8 @@ namespace reportLanguage {
 // characters decide; everything outside the five is English. Never fails.
 ReportLanguage matching(std::string_view code);
 
-// The language of reports written for the user: `matching` of the user's first preferred
-// language (the first entry of LANGUAGE, else the locale of LC_ALL, LC_MESSAGES or LANG),
-// "en" when none is set.
+// The language of the running program, from the user's ordered language preferences
+// (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG) restricted to the five, "en" when none is set.
 ReportLanguage current();
 
 // The same rule as current(), over explicitly given environment values (for tests and

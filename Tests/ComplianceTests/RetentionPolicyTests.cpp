@@ -55,7 +55,7 @@ TEST(ReportLanguage, MatchingPickAndRawValues) {
     EXPECT_THROW(reportLanguage::fromJSON(json::parse(bad)), DecodingError) << bad;
 }
 
-TEST(ReportLanguage, CurrentFollowsTheUsersFirstPreferredLanguage) {
+TEST(ReportLanguage, CurrentFollowsTheUsersFirstSupportedLanguage) {
   struct Case {
     const char* language;
     const char* lcAll;
@@ -68,7 +68,8 @@ TEST(ReportLanguage, CurrentFollowsTheUsersFirstPreferredLanguage) {
       {nullptr, nullptr, "de_CH.UTF-8", ReportLanguage::german},
       {"fr_CH:de", nullptr, "de_CH.UTF-8", ReportLanguage::french},
       {":it:de", nullptr, "de_CH.UTF-8", ReportLanguage::italian},  // empty entries are no preference
-      {"pt:fr_CH:de", nullptr, "de_CH.UTF-8", ReportLanguage::english},  // the first language, though unsupported
+      {"pt:fr_CH:de", nullptr, "de_CH.UTF-8", ReportLanguage::french},  // the first language the program speaks
+      {"pt:en:de", nullptr, "de_CH.UTF-8", ReportLanguage::english},
       {"fr", nullptr, "C", ReportLanguage::english},                 // LANGUAGE counts only under a locale
       {nullptr, "it_IT.UTF-8", "de_CH.UTF-8", ReportLanguage::italian},
       {nullptr, nullptr, "pt_BR.UTF-8", ReportLanguage::english},

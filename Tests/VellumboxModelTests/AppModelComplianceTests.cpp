@@ -930,6 +930,8 @@ TEST_F(AppModelCompliance, AMessageExportSpeaksTheLanguageStoredWhenItStarts) {
                         Case{AppLanguage::italian, {german}, ReportLanguage::italian}}) {
     chooseAppLanguage(preferences, c.chosen);
     EXPECT_EQ(messageExportLanguage(preferences, c.preferred), c.language) << c.preferred.join(u',').toStdString();
+    // The control report and printed messages follow the system whatever the interface speaks.
+    if (c.chosen == AppLanguage::system) EXPECT_EQ(systemReportLanguage(c.preferred), c.language);
   }
 }
 
@@ -1022,7 +1024,7 @@ TEST_F(AppModelCompliance, APrintDrawsAnHtmlBodyAsFarAsAPlainOneAndPrintsToAFile
   };
   runToEnd([&] { model->exports().printMessages({id, ids[2]}, true, true); });
   ExportModel::pdfRenderer = nullptr;
-  const std::string rest = MessageReport::words(reportLanguage::current()).rest;
+  const std::string rest = MessageReport::words(systemReportLanguage()).rest;
   EXPECT_NE(drawn.find("word word"), std::string::npos);
   EXPECT_LT(drawn.size(), html.size() / 2);
   EXPECT_NE(drawn.find("</td></tr></table><p>" + rest + "</p>"), std::string::npos);

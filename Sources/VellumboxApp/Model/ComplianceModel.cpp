@@ -17,6 +17,7 @@
 #include "VellumboxApp/Model/SessionCompliance.h"
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/Formatting.h"
 #include "VellumboxApp/Support/ProgressPhrase.h"
@@ -174,7 +175,7 @@ void ComplianceModel::writeControlReport(const QString& path, const QString& by,
       [to = utf8(path), by = utf8(by), role = optionalText(role), note = optionalText(note), title](
           MailArchive& archive, const ActivityProgress& progress, const CancellationToken& cancel) {
         return ControlRecords(archive).writeControlReport(
-            to, by, role, note, reportLanguage::current(), [&](const IntegrityProgress& report) {
+            to, by, role, note, systemReportLanguage(), [&](const IntegrityProgress& report) {
               progress.post([report, title](ActivityState& state) {
                 state.title = phaseTitle(report.phase, title);
                 state.fraction = report.total < 1 ? 0 : static_cast<double>(report.checked) / report.total;

@@ -18,6 +18,7 @@
 #include "VellumboxApp/Model/ArchiveWork.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Model/ComplianceJob.h"
+#include "VellumboxApp/Model/InterfaceLanguage.h"
 #include "VellumboxApp/Model/MessageFiles.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Model/SearchModel.h"
@@ -174,7 +175,7 @@ void ExportModel::printMessages(const std::vector<std::int64_t>& ids, bool inclu
        toPrinter, destination] {
         try {
           PrintableReport::Collected report = PrintableReport(*archive).printableReport(
-              query, chosen, title, includeBodies, reportLanguage::current(), PrintableReport::queryLimit,
+              query, chosen, title, includeBodies, systemReportLanguage(), PrintableReport::queryLimit,
               [&](std::int64_t done, std::int64_t total) { progress.counts(done, total); }, cancel);
           // An HTML body is drawn as far as a plain one is printed, and says so where it is cut.
           const std::string rest = MessageReport::words(report.options.language).rest;

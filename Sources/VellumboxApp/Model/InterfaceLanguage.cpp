@@ -88,6 +88,12 @@ ReportLanguage messageExportLanguage(const PreferenceStore& store, const QString
   return reportLanguage::matching(languageCode(currentAppLanguage(store), languageTags(preferredLanguages)));
 }
 
+ReportLanguage systemReportLanguage() { return systemReportLanguage(QLocale::system().uiLanguages()); }
+
+ReportLanguage systemReportLanguage(const QStringList& preferredLanguages) {
+  return reportLanguage::matching(languageCode(AppLanguage::system, languageTags(preferredLanguages)));
+}
+
 void removeInterfaceLanguage() {
   for (const auto& translator : installed()) QCoreApplication::removeTranslator(translator.get());
   installed().clear();

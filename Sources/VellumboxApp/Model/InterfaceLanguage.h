@@ -25,6 +25,11 @@ QLocale interfaceLocale(const QString& languageCode, const QLocale& system);
 // the preferred languages, whether the interface offers it or not ("pt" gives English).
 ReportLanguage messageExportLanguage(const PreferenceStore& store);
 ReportLanguage messageExportLanguage(const PreferenceStore& store, const QStringList& preferredLanguages);
+// The language of the control report and of printed messages: the first of the system's
+// preferred languages whatever the interface speaks ("pt" gives English), English when
+// there is none.
+ReportLanguage systemReportLanguage();
+ReportLanguage systemReportLanguage(const QStringList& preferredLanguages);
 // Removes what installInterfaceLanguage installed: English texts again.
 void removeInterfaceLanguage();
 

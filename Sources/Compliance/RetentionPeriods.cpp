@@ -13,16 +13,18 @@
 #include <unordered_map>
 
 #include "Compliance/RetentionPolicy.h"
+#include "Foundation/ISO8601.h"
 
 namespace vb {
 
 namespace {
 
-// Instants handed to the calendar are held inside years 1…9999, where the calendar and
-// every stored form of a date are exact.
-constexpr double earliestSeconds = -62135596800.0;  // 0001-01-01T00:00:00Z
-constexpr double latestSeconds = 253402300799.0;    // 9999-12-31T23:59:59Z
-constexpr std::int64_t earliestYear = 1;
+// Instants handed to the calendar are held inside the years a message date can name
+// (±1,000,000, where the date reader stops), far inside the calendar's own span; no keep-until
+// date lies beyond 9999.
+constexpr std::int64_t earliestYear = -1000000;
+const double earliestSeconds = static_cast<double>(*iso8601::secondsFromCivil(earliestYear, 1, 1, 0, 0, 0));
+constexpr double latestSeconds = 253402300799.0;  // 9999-12-31T23:59:59Z
 
 // The two calendars are made once and then only copied: ICU calendars change state when
 // asked for fields, so every operation works on its own clone.

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Foundation/ISO8601.h"
 #include "Compliance/ReportLanguage.h"
 #include "Compliance/RetentionPolicy.h"
+#include "Foundation/ISO8601.h"
 
 using namespace vb;
 using json = nlohmann::ordered_json;
@@ -388,6 +388,11 @@ TEST(RetentionPeriods, CountingDateAndAbsurdValues) {
   Date d = utc("2020-03-15T10:00:00Z");
   EXPECT_EQ(none.expiryDate(d, d), d);
   EXPECT_EQ(text(none.expiryDate(d, d, RetentionClass{"transient", "T", -2, false})), "2018-03-15T10:00:00Z");
+
+  // A date long before the common era is counted from as it stands.
+  const Date ancient = Date::fromSecondsSince1970(static_cast<double>(*iso8601::secondsFromCivil(-3000, 6, 15, 10, 0, 0)));
+  EXPECT_EQ(none.expiryDate(ancient, d, RetentionClass{"transient", "T", 2, false}).secondsSince1970,
+            static_cast<double>(*iso8601::secondsFromCivil(-2998, 6, 15, 10, 0, 0)));
 
   // Absurd years are held at the end of year 9999 instead of wrapping.
   for (std::int64_t years : {std::int64_t{100000}, INT64_MAX}) {

@@ -1,0 +1,62 @@
+#include "VellumboxApp/Render/MarkdownWebView.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+#include <memory>
+#include <optional>
+
+#include "MailCore/HeldBackLinks.h"
+#include "VellumboxApp/Render/ArchivedContentView.h"
+
+namespace vb::MarkdownWebView {
+
+namespace {
+
+using namespace archivedcontent;
+
+class WebMarkdownPageView final : public MarkdownPageView {
+ public:
+  explicit WebMarkdownPageView(QWidget* parent) : MarkdownPageView(parent) {
+    setObjectName(QStringLiteral("markdownPage"));
+    const LockedDownProfile made = makeLockedDownProfile(this);
+    profile_ = made.profile;
+    pages_ = made.pages;
+    view_ = new ArchivedContentWebView(/*forwardsPlainMenu=*/false, this);
+    page_ = new ArchivedContentPage(profile_, view_);
+    page_->setBackgroundColor(Qt::transparent);
+    page_->movesToOwnAnchors = true;
+    // The page scrolls itself: a jump to one of its places moves the page there.
+    page_->revealAnchor = [page = page_](const std::string& name) {
+      page->findAnchor(name, /*scrollItself=*/true, [](std::optional<double>) {});
+    };
+    view_->setPage(page_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+  }
+
+  ~WebMarkdownPageView() override {
+    delete view_;  // the page goes before its profile
+  }
+
+  void showPage(const std::string& page, bool opensLinks) override {
+    page_->opensLinks = opensLinks;
+    if (loaded_ && *loaded_ == page) return;
+    loaded_ = page;
+    HeldBackLinks links(page);
+    page_->show(*pages_, std::make_shared<const std::string>(links.html()), links.destinations());
+  }
+
+ private:
+  QWebEngineProfile* profile_ = nullptr;
+  PageHandler* pages_ = nullptr;
+  QWebEngineView* view_ = nullptr;
+  ArchivedContentPage* page_ = nullptr;
+  std::optional<std::string> loaded_;
+};
+
+}  // namespace
+
+MarkdownPageView* make(QWidget* parent) { return new WebMarkdownPageView(parent); }
+
+}  // namespace vb::MarkdownWebView

@@ -159,8 +159,8 @@ void ArchivedContentPage::findAnchor(const std::string& name, bool scrollItself,
 bool ArchivedContentPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
   // The page's own address plays the part of the blank document the policy expects.
   std::optional<std::string> asked = url.toEncoded().toStdString();
-  const bool ownPage = url.adjusted(QUrl::RemoveFragment) == address;
-  if (ownPage) asked = url.hasFragment() ? "about:blank#" + url.fragment(QUrl::FullyEncoded).toStdString() : "about:blank";
+  if (url.adjusted(QUrl::RemoveFragment) == address)
+    asked = url.hasFragment() ? "about:blank#" + url.fragment(QUrl::FullyEncoded).toStdString() : "about:blank";
   if (!isMainFrame && asked == "about:blank") asked = url.toEncoded().toStdString();
   const PaneNavigation decision = PaneNavigation::decide(asked, type == NavigationTypeLinkClicked && isMainFrame,
                                                          awaitingLoad && isMainFrame, opensLinks, linkDestinations);
@@ -169,9 +169,6 @@ bool ArchivedContentPage::acceptNavigationRequest(const QUrl& url, NavigationTyp
       awaitingLoad = false;
       return true;
     case PaneNavigation::Kind::anchor:
-      // Only a move within the shown page stays in it; a literal "about:blank#name" would
-      // load a blank page in place of this one, so it is revealed here instead.
-      if (movesToOwnAnchors && ownPage) return true;
       if (revealAnchor) revealAnchor(decision.target);
       return false;
     case PaneNavigation::Kind::browser:

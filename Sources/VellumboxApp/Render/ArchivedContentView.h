@@ -80,9 +80,6 @@ class ArchivedContentPage final : public QWebEnginePage {
   QUrl address;  // of the page handed over last
   bool awaitingLoad = false;
   bool opensLinks = false;
-  // A jump to a place in the shown page itself is left to the engine, which moves there
-  // without reloading; otherwise it goes to `revealAnchor` like every other anchor.
-  bool movesToOwnAnchors = false;
   std::vector<std::string> linkDestinations;
   std::function<void(const std::string& name)> revealAnchor;
 

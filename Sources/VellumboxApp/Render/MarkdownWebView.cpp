@@ -24,8 +24,9 @@ class WebMarkdownPageView final : public MarkdownPageView {
     view_ = new ArchivedContentWebView(/*forwardsPlainMenu=*/false, this);
     page_ = new ArchivedContentPage(profile_, view_);
     page_->setBackgroundColor(Qt::transparent);
-    page_->movesToOwnAnchors = true;
-    // The page scrolls itself: a jump to one of its places moves the page there.
+    // A link to one of the page's places ("#name") moves the page there without asking the
+    // policy. A jump the policy is asked about (a held-back link to "#name") moves the page
+    // here, as it scrolls itself.
     page_->revealAnchor = [page = page_](const std::string& name) {
       page->findAnchor(name, /*scrollItself=*/true, [](std::optional<double>) {});
     };

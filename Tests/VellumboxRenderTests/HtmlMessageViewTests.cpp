@@ -36,16 +36,13 @@
 #include "Support/ScratchFolder.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
 #include "VellumboxApp/Render/HtmlMessageView.h"
+#include "VellumboxRenderTests/WebViewTesting.h"
 
 namespace vb {
 namespace {
 
-bool spinUntil(const std::function<bool()>& done, int milliseconds = 30000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using webtesting::copiedBy;
+using webtesting::spinUntil;
 
 QByteArray pngOfSize(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -143,12 +140,7 @@ class HtmlMessageViewTest : public ::testing::Test {
     ASSERT_TRUE(spinUntil([&] { return heights.size() > before; })) << "the page was not laid out";
   }
 
-  QVariant evaluate(const QString& script) {
-    std::optional<QVariant> answer;
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) { answer = value; });
-    EXPECT_TRUE(spinUntil([&] { return answer.has_value(); }));
-    return answer.value_or(QVariant());
-  }
+  QVariant evaluate(const QString& script) { return webtesting::evaluate(page, script); }
 
   // The body in a scrolling pane, as the reading pane holds it. The fixture owns the body:
   // it leaves the pane before the pane goes.
@@ -173,42 +165,14 @@ class HtmlMessageViewTest : public ::testing::Test {
 
   // A click of the mouse in the middle of the element, as a reader makes it.
   void click(const char* id, Qt::MouseButton button = Qt::LeftButton) {
-    const QVariantList rect =
-        evaluate(QStringLiteral("(function (e) { var r = e.getBoundingClientRect(); return [r.left + r.width / 2,"
-                                " r.top + r.height / 2]; })(document.getElementById('%1'))")
-                     .arg(QLatin1String(id)))
-            .toList();
-    ASSERT_EQ(rect.size(), 2) << id;
-    QWidget* surface = body->findChild<QWebEngineView*>()->focusProxy();
-    ASSERT_TRUE(surface);
-    const QPoint at(static_cast<int>(rect[0].toDouble()), static_cast<int>(rect[1].toDouble()));
-    QTest::mouseMove(surface, at);
-    QCoreApplication::processEvents();
-    QTest::mouseClick(surface, button, {}, at);
+    webtesting::clickOn(body->findChild<QWebEngineView*>(),
+                        QStringLiteral("document.getElementById('%1')").arg(QLatin1String(id)), button);
   }
 
   // The body's own menu after a right click on the element, or none within a few seconds.
   QMenu* menuOn(const char* id) {
     click(id, Qt::RightButton);
-    QMenu* shown = nullptr;
-    spinUntil(
-        [&] {
-          for (QMenu* menu : body->findChildren<QMenu*>(QStringLiteral("bodyMenu")))
-            if (menu->isVisible()) shown = menu;
-          return shown != nullptr;
-        },
-        5000);
-    return shown;
-  }
-
-  // The clipboard once `copy` has put something on it, or none within a few seconds.
-  static const QMimeData* copiedBy(QAction* copy) {
-    if (!copy) return nullptr;
-    QGuiApplication::clipboard()->clear();
-    copy->trigger();
-    spinUntil([] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 5000);
-    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-    return copied && copied->hasText() ? copied : nullptr;
+    return webtesting::shownMenu(body.get());
   }
 
   // Requests reach the server in order per connection only; a picture loaded with remote

@@ -15,6 +15,7 @@
 #include "VellumboxApp/Model/RunningInstance.h"
 #include "VellumboxApp/Model/SettingsStore.h"
 #include "VellumboxApp/Render/HtmlMessageView.h"
+#include "VellumboxApp/Render/MarkdownWebView.h"
 #include "VellumboxApp/Render/WebEngineOutput.h"
 #include "VellumboxApp/Render/WebEngineSandbox.h"
 #include "VellumboxApp/Render/WebPagePool.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   vb::WebPagePool::registerScheme();
   vb::HtmlMessageView::registerSchemes();
   vb::setMessageBodyFactory(&vb::HtmlMessageView::make);
+  vb::setMarkdownPageFactory(&vb::MarkdownWebView::make);
   vb::keepWebEngineOutputOffStderr();
   std::optional<vb::UnreachableDisplayRefusal> refusal(std::in_place);
   QApplication app(argc, argv);

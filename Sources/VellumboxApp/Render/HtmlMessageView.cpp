@@ -1,48 +1,37 @@
 #include "VellumboxApp/Render/HtmlMessageView.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
-#include <QBuffer>
 #include <QChildEvent>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineContextMenuRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <QWheelEvent>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <mutex>
-#include <nlohmann/json.hpp>
 
 #include "MailCore/HeldBackLinks.h"
 #include "MailCore/RemoteContent.h"
 #include "MailCore/URLParts.h"
 #include "VellumboxApp/Model/BackgroundWork.h"
+#include "VellumboxApp/Render/ArchivedContentView.h"
 #include "VellumboxApp/Render/PageScripts.h"
 #include "VellumboxApp/Support/BootTiming.h"
-#include "VellumboxApp/Support/PaneNavigation.h"
 
 namespace vb::HtmlMessageView {
 
 namespace {
+
+using namespace archivedcontent;
 
 // Added to the measured page, and the change that counts.
 constexpr double heightSlack = 12;
@@ -53,13 +42,6 @@ constexpr double heightTolerance = 2;
 constexpr double tallestDrawnPixels = 8192;
 // The second measurement catches pictures and fonts that arrived after the load.
 constexpr int secondMeasurementMs = 250;
-
-QString qText(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::function<void(const QUrl&)>& linkOpener() {
-  static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-  return opener;
-}
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return;
@@ -77,19 +59,6 @@ blockquote { border-left: 3px solid #c7c7cc; margin: 6px 0 6px 6px !important; p
 blockquote blockquote blockquote blockquote { margin-left: 0 !important; padding-left: 8px !important; }
 a { text-decoration: underline; color: #0b62c4; }
 pre { white-space: pre-wrap; })";
-
-// Hands the engine bytes held elsewhere without copying them; they stay alive while the
-// engine reads them (on a thread of its own).
-class SharedBytes final : public QBuffer {
- public:
-  SharedBytes(std::shared_ptr<const void> owner, const char* data, std::size_t size, QObject* parent)
-      : QBuffer(parent), owner_(std::move(owner)) {
-    setData(QByteArray::fromRawData(data, static_cast<qsizetype>(size)));
-  }
-
- private:
-  std::shared_ptr<const void> owner_;
-};
 
 // The inline pictures of the page being shown, by row id, "/" and Content-ID; replaced
 // whole for every page, so a late request for the previous message finds nothing.
@@ -132,236 +101,21 @@ class InlineImageHandler final : public QWebEngineUrlSchemeHandler {
   std::shared_ptr<const std::map<std::string, InlineImage>> images_;
 };
 
-// Serves the one page the view shows, under the address it was handed.
-class PageHandler final : public QWebEngineUrlSchemeHandler {
- public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-  QUrl address;
-  std::shared_ptr<const std::string> page;
-
-  void requestStarted(QWebEngineUrlRequestJob* job) override {
-    if (!page || job->requestUrl().adjusted(QUrl::RemoveFragment) != address)
-      return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-    job->reply(QByteArrayLiteral("text/html;charset=utf-8"), new SharedBytes(page, page->data(), page->size(), job));
-  }
-};
-
-// Held-back links are decided before they load; should one get this far, it finds nothing.
-class NothingHandler final : public QWebEngineUrlSchemeHandler {
- public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
-};
-
-// The second guard behind the page's content policy: a request the policy would refuse
-// never leaves, whatever the page is made of (<link>, CSS url(), srcset, forms, prefetch,
-// refresh, frames).
-class ContentPolicyFilter final : public QWebEngineUrlRequestInterceptor {
- public:
-  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-  std::atomic<bool> remoteContentEnabled = false;
-
-  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    const QString scheme = info.requestUrl().scheme();
-    if (scheme == QLatin1String("data") || scheme == QLatin1String(inlineScheme) || scheme == QLatin1String(pageScheme))
-      return;
-    const auto type = info.resourceType();
-    const bool picturesStylesOrFonts = type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
-                                       type == QWebEngineUrlRequestInfo::ResourceTypeStylesheet ||
-                                       type == QWebEngineUrlRequestInfo::ResourceTypeFontResource;
-    const bool allowed = remoteContentEnabled && scheme == QLatin1String("https") && picturesStylesOrFonts &&
-                         info.navigationType() != QWebEngineUrlRequestInfo::NavigationTypeFormSubmitted;
-    if (!allowed) info.block(true);
-  }
-};
-
-class MessagePage final : public QWebEnginePage {
- public:
-  using QWebEnginePage::QWebEnginePage;
-  QUrl address;  // of the page handed over last
-  bool awaitingLoad = false;
-  bool opensLinks = false;
-  std::vector<std::string> linkDestinations;
-  std::function<void(const std::string& name)> revealAnchor;
-
-  // Hands `done` the link at `point` of the view as the message wrote it: its attribute as
-  // the page holds it, or for a held-back link the destination behind it. The address the
-  // engine reports for a link will not do: it is read back as a URL, its escapes decoded
-  // ("Hello%20there") and its scheme lower-cased. None when no link is there or another
-  // page came in meanwhile.
-  void writtenLinkAt(QPoint point, std::function<void(const std::optional<std::string>&)> done) {
-    const double zoom = zoomFactor() > 0 ? zoomFactor() : 1;
-    runJavaScript(QStringLiteral("(function (x, y) {"
-                                 " var e = document.elementFromPoint(x, y);"
-                                 " e = e && e.closest ? e.closest('a, area') : null;"
-                                 " if (!e) return null;"
-                                 " return e.getAttribute('href') || e.getAttributeNS('http://www.w3.org/1999/xlink', 'href');"
-                                 " })(%1, %2)")
-                      .arg(point.x() / zoom)
-                      .arg(point.y() / zoom),
-                  QWebEngineScript::ApplicationWorld,
-                  [self = QPointer(this), shown = address, done = std::move(done)](const QVariant& answer) {
-                    const QString read = answer.typeId() == QMetaType::QString ? answer.toString() : QString();
-                    if (!self || self->address != shown || read.isEmpty()) return done(std::nullopt);
-                    const std::string written = read.toStdString();
-                    done(HeldBackLinks::destination(written, self->linkDestinations).value_or(written));
-                  });
-  }
-
-  // A link opened from its menu goes the way of a click on it.
-  void openLink(const QUrl& link) { acceptNavigationRequest(link, NavigationTypeLinkClicked, true); }
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    // The page's own address plays the part of the blank document the policy expects.
-    std::optional<std::string> asked = url.toEncoded().toStdString();
-    if (url.adjusted(QUrl::RemoveFragment) == address)
-      asked = url.hasFragment() ? "about:blank#" + url.fragment(QUrl::FullyEncoded).toStdString() : "about:blank";
-    if (!isMainFrame && asked == "about:blank") asked = url.toEncoded().toStdString();
-    const PaneNavigation decision = PaneNavigation::decide(asked, type == NavigationTypeLinkClicked && isMainFrame,
-                                                           awaitingLoad && isMainFrame, opensLinks, linkDestinations);
-    switch (decision.kind) {
-      case PaneNavigation::Kind::document:
-        awaitingLoad = false;
-        return true;
-      case PaneNavigation::Kind::anchor:
-        if (revealAnchor) revealAnchor(decision.target);
-        return false;
-      case PaneNavigation::Kind::browser:
-        linkOpener()(QUrl::fromEncoded(QByteArray::fromStdString(decision.target)));
-        return false;
-      case PaneNavigation::Kind::refused:
-        return false;
-    }
-    return false;
-  }
-};
-
-// The body's own menu. On a link: "Open Link" only while links may open, and "Copy Link"
-// with the destination the message wrote; on a selection or a picture: the engine's items.
-// Items that would open another window, download, save or navigate the page are left out:
-// the pane refuses all of that anyway. Anywhere else the pane's message menu opens, as on
-// the rest of the page.
-class MessageWebView final : public QWebEngineView {
- public:
-  using QWebEngineView::QWebEngineView;
-
- protected:
-  void contextMenuEvent(QContextMenuEvent* event) override {
-    const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
-    if (!request) return;
-    const QUrl link = request->linkUrl();
-    if (link.isEmpty() && request->selectedText().isEmpty() &&
-        request->mediaType() == QWebEngineContextMenuRequest::MediaTypeNone) {
-      if (QWidget* above = parentWidget()) {
-        QContextMenuEvent forwarded(QContextMenuEvent::Mouse, above->mapFromGlobal(event->globalPos()),
-                                    event->globalPos());
-        QCoreApplication::sendEvent(above, &forwarded);
-      }
-      return;
-    }
-    auto* shown = static_cast<MessagePage*>(page());
-    QMenu* menu = createStandardContextMenu();
-    menu->setObjectName(QStringLiteral("bodyMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QWebEnginePage::WebAction left :
-         {QWebEnginePage::OpenLinkInThisWindow, QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::OpenLinkInNewTab,
-          QWebEnginePage::OpenLinkInNewBackgroundTab, QWebEnginePage::CopyLinkToClipboard,
-          QWebEnginePage::DownloadLinkToDisk, QWebEnginePage::DownloadImageToDisk, QWebEnginePage::DownloadMediaToDisk,
-          QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::Stop, QWebEnginePage::Reload,
-          QWebEnginePage::ReloadAndBypassCache, QWebEnginePage::SavePage, QWebEnginePage::ViewSource,
-          QWebEnginePage::InspectElement})
-      menu->removeAction(shown->action(left));
-    // The engine's own words for these come from its translation files, which the system
-    // carries for some languages only: our words, in every language.
-    for (const auto& [kept, words] :
-         {std::pair{QWebEnginePage::Copy, QT_TRANSLATE_NOOP("Vellumbox", "Copy")},
-          std::pair{QWebEnginePage::SelectAll, QT_TRANSLATE_NOOP("Vellumbox", "Select All")},
-          std::pair{QWebEnginePage::CopyImageToClipboard, QT_TRANSLATE_NOOP("Vellumbox", "Copy Image")},
-          std::pair{QWebEnginePage::CopyImageUrlToClipboard, QT_TRANSLATE_NOOP("Vellumbox", "Copy Image Address")}})
-      shown->action(kept)->setText(QCoreApplication::translate("Vellumbox", words));
-    if (!link.isEmpty()) {
-      QAction* first = menu->actions().value(0);
-      if (shown->opensLinks) {
-        QAction* open = new QAction(QCoreApplication::translate("Vellumbox", openLinkTitle), menu);
-        open->setObjectName(QStringLiteral("openLink"));
-        connect(open, &QAction::triggered, this, [page = QPointer(shown), link] {
-          if (page) page->openLink(link);
-        });
-        menu->insertAction(first, open);
-      }
-      QAction* copy = new QAction(QCoreApplication::translate("Vellumbox", copyLinkTitle), menu);
-      copy->setObjectName(QStringLiteral("copyLink"));
-      connect(copy, &QAction::triggered, this, [page = QPointer(shown), at = request->position()] {
-        if (!page) return QApplication::beep();
-        page->writtenLinkAt(at, [](const std::optional<std::string>& written) {
-          if (written) copyLink(*written);
-          else QApplication::beep();
-        });
-      });
-      menu->insertAction(first, copy);
-      if (first) menu->insertSeparator(first);
-    }
-    tidySeparators(menu);
-    menu->popup(event->globalPos());
-  }
-
- private:
-  static void copyLink(const std::string& written) {
-    auto* data = new QMimeData;
-    data->setText(qText(written));
-    if (const std::optional<URLParts> parsed = HeldBackLinks::url(written); parsed && parsed->scheme)
-      data->setUrls({QUrl::fromEncoded(QByteArray::fromStdString(parsed->text))});
-    QGuiApplication::clipboard()->setMimeData(data);
-  }
-
-  // No separator first, last or beside another.
-  static void tidySeparators(QMenu* menu) {
-    QAction* previous = nullptr;
-    for (QAction* item : menu->actions()) {
-      if (item->isSeparator() && (!previous || previous->isSeparator())) {
-        menu->removeAction(item);
-        continue;
-      }
-      previous = item;
-    }
-    if (previous && previous->isSeparator()) menu->removeAction(previous);
-  }
-};
-
 class WebMessageBodyView final : public MessageBodyView {
  public:
   explicit WebMessageBodyView(QWidget* parent) : MessageBodyView(parent) {
     static bool firstMade = false;
     if (!std::exchange(firstMade, true)) BootTiming::mark("reading pane web view created");
     setObjectName(QStringLiteral("HTMLMessageView"));
-    // Off the record (no storage name): no cookie, cache or storage outlives the view.
-    profile_ = new QWebEngineProfile(this);
-    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    const LockedDownProfile made = makeLockedDownProfile(this);
+    profile_ = made.profile;
+    pages_ = made.pages;
+    filter_ = made.filter;
     images_ = new InlineImageHandler(profile_);
-    pages_ = new PageHandler(profile_);
     profile_->installUrlSchemeHandler(QByteArray(inlineScheme), images_);
-    profile_->installUrlSchemeHandler(QByteArray(pageScheme), pages_);
-    profile_->installUrlSchemeHandler(QByteArray(HeldBackLinks::scheme.data()), new NothingHandler(profile_));
-    filter_ = new ContentPolicyFilter(profile_);
-    profile_->setUrlRequestInterceptor(filter_);
-    QWebEngineSettings* s = profile_->settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
 
-    view_ = new MessageWebView(this);
-    page_ = new MessagePage(profile_, view_);
+    view_ = new ArchivedContentWebView(/*forwardsPlainMenu=*/true, this);
+    page_ = new ArchivedContentPage(profile_, view_);
     page_->setBackgroundColor(Qt::white);
     view_->setPage(page_);
     auto* layout = new QVBoxLayout(this);
@@ -473,14 +227,9 @@ class WebMessageBodyView final : public MessageBodyView {
     remoteContentEnabled_ = content.remoteContentEnabled;
     filter_->remoteContentEnabled = content.remoteContentEnabled;
     settledHeight_.reset();
-    page_->linkDestinations = std::move(linkDestinations);
     BootTiming::handoff(static_cast<std::int64_t>(loadedPage_->size()),
                         static_cast<std::int64_t>(content.inlineImages ? content.inlineImages->size() : 0));
-    page_->address = QUrl(QStringLiteral("%1:%2").arg(QLatin1String(pageScheme)).arg(++serial_));
-    pages_->address = page_->address;
-    pages_->page = loadedPage_;
-    page_->awaitingLoad = true;
-    page_->load(page_->address);
+    page_->show(*pages_, loadedPage_, std::move(linkDestinations));
   }
 
   double tallestHeight() const { return std::floor(tallestDrawnPixels / std::max(1.0, devicePixelRatioF())); }
@@ -517,27 +266,11 @@ class WebMessageBodyView final : public MessageBodyView {
         });
   }
 
+  // The page is as tall as its content: the pane scrolls, not the page.
   void reveal(const std::string& name) {
-    // A JSON string is a script's string literal: quotes, backslashes and control
-    // characters (an id may hold a tab or a line feed) escaped. A name that is no UTF-8 text
-    // names nothing in the page.
-    std::string quoted;
-    try {
-      quoted = nlohmann::json(name).dump();
-    } catch (const nlohmann::json::exception&) {
-      return;
-    }
-    // The page is as tall as its content: the pane scrolls, not the page.
-    page_->runJavaScript(
-        qText("(function (n) { var e = document.getElementById(n) || document.getElementsByName(n)[0];"
-              " if (!e) return null;"
-              " if (" + std::string(scrollsItself() ? "true" : "false") + ") { e.scrollIntoView(); return 0; }"
-              " return e.getBoundingClientRect().top + window.scrollY; })(" + quoted + ")"),
-        QWebEngineScript::ApplicationWorld, [self = QPointer(this)](const QVariant& answer) {
-          bool ok = false;
-          const double top = answer.toDouble(&ok);
-          if (self && ok && self->onAnchor) self->onAnchor(static_cast<int>(top));
-        });
+    page_->findAnchor(name, scrollsItself(), [self = QPointer(this)](std::optional<double> top) {
+      if (self && top && self->onAnchor) self->onAnchor(static_cast<int>(*top));
+    });
   }
 
   QWebEngineProfile* profile_ = nullptr;
@@ -545,13 +278,12 @@ class WebMessageBodyView final : public MessageBodyView {
   PageHandler* pages_ = nullptr;
   ContentPolicyFilter* filter_ = nullptr;
   QWebEngineView* view_ = nullptr;
-  MessagePage* page_ = nullptr;
+  ArchivedContentPage* page_ = nullptr;
   Asked asked_;
   RequestGeneration requests_;
   std::shared_ptr<const std::string> loadedPage_;
   bool remoteContentEnabled_ = false;
   std::optional<double> settledHeight_;
-  std::uint64_t serial_ = 0;
   bool sideways_ = false;
 };
 
@@ -609,6 +341,6 @@ Document document(const MessageBodyContent& content) {
   return {std::move(page), links.destinations()};
 }
 
-void setLinkOpener(std::function<void(const QUrl&)> opener) { linkOpener() = std::move(opener); }
+void setLinkOpener(std::function<void(const QUrl&)> opener) { archivedcontent::linkOpener() = std::move(opener); }
 
 }  // namespace vb::HtmlMessageView

@@ -23,7 +23,8 @@ inline constexpr const char* inlineScheme = "vb-inline";
 // The page itself is served from this scheme, so that a message of any size loads.
 inline constexpr const char* pageScheme = "vellumbox-message";
 
-// Must run before the QApplication is made (the engine fixes its schemes then).
+// Must run before the QApplication is made (the engine fixes its schemes then). The
+// Markdown page view serves its page and holds back its links under the same schemes.
 void registerSchemes();
 // The body widget for the reading pane (the MessageBodyFactory of the program).
 MessageBodyView* make(QWidget* parent);
@@ -40,7 +41,8 @@ struct Document {
 // at the inline scheme and its links held back, inside the fixed wrapper.
 Document document(const MessageBodyContent& content);
 
-// Where a link the policy lets out goes; the desktop's handler unless replaced (tests).
+// Where a link the policy lets out of this body or a Markdown page goes; the desktop's
+// handler unless replaced (tests).
 void setLinkOpener(std::function<void(const QUrl&)> opener);
 
 }  // namespace vb::HtmlMessageView

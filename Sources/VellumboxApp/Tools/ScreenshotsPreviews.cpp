@@ -149,8 +149,10 @@ bool shootPreviews(vb::ScreenshotSession& session) {
     view.show();
     vb::ScreenshotSession::settle([&] { return view.kind().has_value(); });
     vb::ScreenshotSession::settle();
-    // Qt PDF draws its pages on a thread of its own.
-    if (*view.kind() == vb::PreviewKind::Kind::pdf) vb::ScreenshotSession::settle([] { return false; });
+    // Qt PDF draws its pages on a thread of its own, the web engine a Markdown page in a
+    // process of its own.
+    if (*view.kind() == vb::PreviewKind::Kind::pdf || *view.kind() == vb::PreviewKind::Kind::markdown)
+      vb::ScreenshotSession::settle([] { return false; });
     if (auto* container = dynamic_cast<vb::ContainerPreviewView*>(view.preview())) {
       vb::ScreenshotSession::settle([&] { return !container->isLoading(); });
       container->select(std::string("reports/summary.txt"));

@@ -19,6 +19,7 @@
 #include "VellumboxApp/Model/ReadingModel.h"
 #include "VellumboxApp/Model/SearchModel.h"
 #include "VellumboxApp/Render/HtmlMessageView.h"
+#include "VellumboxApp/Render/MarkdownWebView.h"
 #include "VellumboxApp/Render/WebPagePool.h"
 #include "VellumboxApp/Tools/ScreenshotScenes.h"
 #include "VellumboxApp/Views/Window/ArchiveWindow.h"
@@ -26,13 +27,14 @@
 
 namespace {
 
-// The HTML body needs the engine's schemes before the application starts: installed when
-// the program loads, drawn in software without a display.
+// The HTML body and the Markdown page need the engine's schemes before the application
+// starts: installed when the program loads, drawn in software without a display.
 bool installWebEngine() {
   setenv("QT_QUICK_BACKEND", "software", 1);
   vb::WebPagePool::prepareForHeadlessUse();
   vb::HtmlMessageView::registerSchemes();
   vb::setMessageBodyFactory(&vb::HtmlMessageView::make);
+  vb::setMarkdownPageFactory(&vb::MarkdownWebView::make);
   return true;
 }
 const bool webEngineInstalled = installWebEngine();

@@ -41,6 +41,7 @@
 #include "VellumboxApp/Views/Common/Capsule.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
+#include "VellumboxApp/Views/Previews/MarkdownPageView.h"
 
 namespace vb {
 
@@ -73,7 +74,8 @@ struct PageColours {
   }
 };
 
-// Draws Markdown pages: never loads anything — no network, no local file, no image.
+// Draws Markdown pages where the program installed no web engine for them (the shell's
+// tests): never loads anything — no network, no local file, no image.
 // The page is written for a web engine; this widget reads a subset of HTML and CSS, so
 // what the page's style sheet draws is said again in that subset: task boxes as the
 // list's own check boxes, table borders and padding as table attributes, code and header
@@ -101,7 +103,7 @@ class MarkdownPage : public QTextBrowser {
     // The writer's task boxes open the first paragraph of their item.
     for (const auto& [box, marker] : {std::pair{"<input type=\"checkbox\" class=\"task\" disabled checked>", "checked"},
                                       std::pair{"<input type=\"checkbox\" class=\"task\" disabled>", "unchecked"}})
-      for (const QString paragraph : {QStringLiteral("<p>"), QString()})
+      for (const QString& paragraph : {QStringLiteral("<p>"), QString()})
         html.replace(QStringLiteral("<li>") + paragraph + QLatin1String(box),
                      QStringLiteral("<li class=\"%1\">%2").arg(QLatin1String(marker), paragraph));
     static const QRegularExpression table(QStringLiteral("<table(?=[\\s>])"));
@@ -484,14 +486,23 @@ QWidget* makeMarkdownPreview(const MarkdownPreview& converted, const PreviewText
   layout->addWidget(rule);
 
   auto* stack = new QStackedWidget(page);
-  auto* browser = new MarkdownPage(opensLinks, stack);
-  browser->setObjectName(QStringLiteral("markdownPage"));
-  browser->setFrameShape(QFrame::NoFrame);
-  browser->document()->setDocumentMargin(14);
-  stack->addWidget(browser);
+  // The page draws no background of its own: this one shows through.
+  stack->setBackgroundRole(QPalette::Base);
+  stack->setAutoFillBackground(true);
+  if (const MarkdownPageFactory& factory = markdownPageFactory()) {
+    MarkdownPageView* view = factory(stack);
+    stack->addWidget(view);
+    if (converted.page) view->showPage(*converted.page, opensLinks);
+  } else {
+    auto* browser = new MarkdownPage(opensLinks, stack);
+    browser->setObjectName(QStringLiteral("markdownPage"));
+    browser->setFrameShape(QFrame::NoFrame);
+    browser->document()->setDocumentMargin(14);
+    stack->addWidget(browser);
+    if (converted.page) browser->showPage(*converted.page);
+  }
   stack->addWidget(makeTextPreview(written, stack));
   layout->addWidget(stack, 1);
-  if (converted.page) browser->showPage(*converted.page);
 
   const bool hasPage = converted.page.has_value(), truncated = converted.truncated;
   const auto showWhatIsChosen = [stack, asWritten, note, hasPage, truncated] {

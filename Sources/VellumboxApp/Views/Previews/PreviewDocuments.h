@@ -51,7 +51,8 @@ class ImagePreview : public QWidget {
 QWidget* makeTextPreview(const PreviewText& text, QWidget* parent);
 
 // A Markdown file as a formatted page (drawn without network, scripts or local files) or as
-// written.
+// written. The page is drawn by the installed Markdown page view (the web engine's), or
+// with Qt's own rich text where the program installed none.
 QWidget* makeMarkdownPreview(const MarkdownPreview& page, const PreviewText& written, bool opensLinks, QWidget* parent);
 
 // The file's name, kind and size, and "Open With Default Application".

@@ -13,7 +13,6 @@
 #include <unordered_map>
 
 #include "Compliance/RetentionPolicy.h"
-#include "Foundation/ISO8601.h"
 
 namespace vb {
 
@@ -23,8 +22,8 @@ namespace {
 // (±1,000,000, where the date reader stops), far inside the calendar's own span; no keep-until
 // date lies beyond 9999.
 constexpr std::int64_t earliestYear = -1000000;
-const double earliestSeconds = static_cast<double>(*iso8601::secondsFromCivil(earliestYear, 1, 1, 0, 0, 0));
-constexpr double latestSeconds = 253402300799.0;  // 9999-12-31T23:59:59Z
+constexpr double earliestSeconds = -31619119219200.0;  // -1000000-01-01T00:00:00Z, proleptic Gregorian
+constexpr double latestSeconds = 253402300799.0;       // 9999-12-31T23:59:59Z
 
 // The two calendars are made once and then only copied: ICU calendars change state when
 // asked for fields, so every operation works on its own clone.
@@ -52,6 +51,9 @@ class Calendars {
       throw std::runtime_error(std::string("The time zone ") + zoneID + " is missing from ICU's data");
     UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::make_unique<icu::GregorianCalendar>(zone.release(), icu::Locale::getRoot(), status);
+    // Gregorian all the way back: ICU's default turns Julian before October 1582, which put the
+    // end of a medieval year days into the next one.
+    if (U_SUCCESS(status)) calendar->setGregorianChange(U_DATE_MIN, status);
     if (U_FAILURE(status)) throw std::runtime_error(std::string("Cannot create a calendar for ") + zoneID);
     return calendar;
   }

@@ -308,6 +308,11 @@ TEST(RetentionPeriods, EndOfMonth) {
   EXPECT_EQ(text(RetentionPolicy::endOfMonth(12, 2020)), "2020-12-31T23:59:59Z");
   EXPECT_EQ(text(RetentionPolicy::endOfMonth(2, 2100)), "2100-02-28T23:59:59Z");
   EXPECT_EQ(text(RetentionPolicy::endOfMonth(13, 2020)), "2021-01-31T23:59:59Z");
+  // The Gregorian calendar before its introduction too, far into the past.
+  EXPECT_EQ(text(RetentionPolicy::endOfMonth(12, 1000)), "1000-12-31T23:59:59Z");
+  EXPECT_EQ(text(RetentionPolicy::endOfMonth(2, 1500)), "1500-02-28T23:59:59Z");
+  EXPECT_EQ(RetentionPolicy::endOfMonth(12, -500000).secondsSince1970,
+            static_cast<double>(*iso8601::secondsFromCivil(-500000, 12, 31, 23, 59, 59)));
 }
 
 TEST(RetentionPeriods, ExpiryTable) {

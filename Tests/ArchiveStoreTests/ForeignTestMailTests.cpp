@@ -1,6 +1,7 @@
 // The test mail other mail software ships in Debian packages (Python's own email tests,
-// the Go library enmime's), none of it written here: every message file imported alone
-// and as a folder of .eml files, and each stored message compared with what Python's
+// the Go library enmime's), none of it written here: every message
+// file imported alone, as a folder of .eml files and dealt into a tree that nests every
+// kind of folder source in another, and each stored message compared with what Python's
 // email package reads of it: subject, addresses, date, named attachments and their
 // bytes, words of the body found by a search, and the exported bytes. A difference is a
 // fault unless the table below names the file, the field and why the archive reads it
@@ -268,6 +269,8 @@ TEST(ForeignTestMail, ReadsThePackagesTestMailAsPythonDoes) {
     fileio::writeFileAtomically(nested / relative, bytes);
     ++placed;
   };
+  const std::string emptyPlist =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n</dict>\n</plist>\n";
   std::size_t index = 0;
   for (const auto& [name, path] : files) {
     const Bytes raw = fileio::readFile(path);
@@ -278,7 +281,7 @@ TEST(ForeignTestMail, ReadsThePackagesTestMailAsPythonDoes) {
     switch (raw.starts_with("From ") ? index % 2 * 2 : index % 7) {
       case 0: place(fs::path("eml") / (flat + ".eml"), raw); break;
       case 1: place(fs::path("apple/Inbox.mbox/Messages") / (number + ".emlx"),
-                    std::to_string(raw.size()) + "\n" + raw + "<plist version=\"1.0\"><dict></dict></plist>\n");
+                    std::to_string(raw.size()) + "\n" + raw + emptyPlist);
         break;
       case 2: place(fs::path("mh") / number, raw); break;
       case 3: place(fs::path("maildir/cur") / (number + ":2,S"), raw); break;
@@ -288,7 +291,7 @@ TEST(ForeignTestMail, ReadsThePackagesTestMailAsPythonDoes) {
     }
   }
   for (const char* folder : {"maildir/new", "eml/inner/new"}) fs::create_directories(nested / folder);
-  place("apple/Inbox.mbox/Info.plist", "<plist version=\"1.0\"><dict></dict></plist>\n");
+  place("apple/Inbox.mbox/Info.plist", emptyPlist);
   place("notes.pdf", "%PDF-1.4 not mail");
   place(".hidden/copy.eml", fileio::readFile(files.begin()->second));
   hiddenOrLinked.insert((nested / ".hidden/copy.eml").string());

@@ -46,6 +46,11 @@ TEST(SourceImport, AThunderbirdProfileArrivesWithItsMailboxes) {
   EXPECT_EQ(summary.duplicates, 1);
   EXPECT_EQ(summary.failed, 0);
   EXPECT_EQ(summary.notMail, 0);
+  // The index and the log beside a mailbox are named as Thunderbird's own, not taken for mail.
+  const std::string own = ": an index, log or settings file Thunderbird keeps beside its mailboxes, not mail";
+  EXPECT_EQ(texts(summary.leftOutFiles),
+            (std::vector<std::string>{(scratch / "profile/Mail/Local Folders/Inbox.msf").string() + own,
+                                      (scratch / "profile/Mail/Local Folders/filterlog.html").string() + own}));
   EXPECT_EQ(folderPaths(*archive, "Thunderbird"),
             (std::vector<std::string>{"Local Folders/Inbox", "Local Folders/Inbox/Projects"}));
 }
@@ -198,6 +203,37 @@ TEST(SourceImport, AFolderHoldingPortableExportsIsRefusedNamingEach) {
                                      ": a file of the portable export beside its messages (its viewer or a copy of "
                                      "an attachment), not read"});
   EXPECT_EQ(folderPaths(*archive, "One"), std::vector<std::string>{"Work"});
+}
+
+// The notes of a message too large for the archive and of a message of an mbox file that is
+// no mail are texts to translate, reading in English as they always did.
+TEST(SourceImport, NotesOfRefusedAndSetAsideMessagesAreTranslatable) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive());
+  const auto big = scratch.write("mail/big.eml", plainMessage("Scan"));
+  std::filesystem::resize_file(big, SourceMessage::largestArchived + 1);  // sparse: nothing is written
+  scratch.write("mail/a.eml", plainMessage("a"));
+  const auto mbox = scratch.write("mail/box/lists.mbox", "From - Thu Jan  1 00:00:00 2020\n" + plainMessage("l") +
+                                                            "\nFrom - Thu Jan  1 00:00:00 2020\njunk line\n\n");
+  const IngestSummary summary = importDetected(*archive, scratch / "mail", "Mail");
+  ASSERT_EQ(summary.failures.size(), 1u);
+  EXPECT_EQ(summary.failures[0].message.format(),
+            "%1$@: the message \"%2$@\" of %3$@ is %4$@ bytes, more than the 500 MB a message of the archive can "
+            "hold; it was not read");
+  EXPECT_EQ(summary.failures[0].text(),
+            big.string() + ": the message \"Scan\" of Tue, 14 Nov 2023 10:00:00 +0100 is " +
+                std::to_string(SourceMessage::largestArchived + 1) +
+                " bytes, more than the 500 MB a message of the archive can hold; it was not read");
+  // The mbox file lies in a folder of mbox files beside the message files: named, to be
+  // imported on its own; imported so, its second message is set aside with its place.
+  EXPECT_EQ(texts(summary.leftOutFiles),
+            std::vector<std::string>{mbox.string() + ": part of " + (scratch / "mail/box").string() +
+                                     ", a folder of mbox files; import that folder on its own"});
+  const IngestSummary box = importDetected(*archive, scratch / "mail/box", "Box");
+  ASSERT_EQ(box.setAside.size(), 1u);
+  EXPECT_EQ(box.setAside[0].message.format(),
+            "%1$@, message %2$@ (at byte %3$@), beginning \"%4$@\": not a mail message");
+  EXPECT_EQ(box.setAside[0].text().substr(0, mbox.string().size() + 11), mbox.string() + ", message 2");
 }
 
 TEST(SourceImport, TheSyntheticCorpusRepeatsItsCopiesAsDuplicates) {

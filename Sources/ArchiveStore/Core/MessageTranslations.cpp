@@ -751,6 +751,12 @@ constexpr Five translations[]{
      "%1$@, message %2$@ (\u00e0 l'octet %3$@) : pas un message \u00e9lectronique",
      "%1$@, messaggio %2$@ (al byte %3$@): non \u00e8 un messaggio e-mail",
      "%1$@, mensaje %2$@ (en el byte %3$@): no es un mensaje de correo"},
+    // FolderAccount, a Thunderbird file
+    {"%@: an index, log or settings file Thunderbird keeps beside its mailboxes, not mail",
+     "%@: eine Index-, Protokoll- oder Einstellungsdatei, die Thunderbird neben seinen Postf\u00e4chern f\u00fchrt, keine E-Mail",
+     "%@ : un fichier d'index, de journal ou de r\u00e9glages que Thunderbird conserve \u00e0 c\u00f4t\u00e9 de ses bo\u00eetes aux lettres, pas du courrier",
+     "%@: un file di indice, di log o di impostazioni che Thunderbird tiene accanto alle sue caselle, non posta",
+     "%@: un archivo de \u00edndice, de registro o de ajustes que Thunderbird guarda junto a sus buzones, no es correo"},
 };
 
 }  // namespace

@@ -214,6 +214,12 @@ void FolderAccount::forEachMessage(const Body& body, const Unreadable& unreadabl
         leftOut(LocalizedMessage("%@: in a hidden folder, not read", path));
     } else if (!file.foreignFolder.empty()) {
       leftOut(partOfAnotherSource(path, file.foreignFolder.string(), file.foreignKind));
+    } else if (kind_ == MailSourceKind::thunderbirdProfile &&
+               !EMLReader::hasMessageFileExtension(file.path.filename().string())) {
+      // What the profile's reader passes over beside the mailboxes: indexes, logs, filter
+      // rules, session state. A message file put there is handed on all the same.
+      leftOut(LocalizedMessage("%@: an index, log or settings file Thunderbird keeps beside its mailboxes, not mail",
+                               path));
     } else if (kind_ == MailSourceKind::portableExport) {
       leftOut(LocalizedMessage("%@: a file of the portable export beside its messages (its viewer or a copy of an "
                                "attachment), not read",

@@ -76,7 +76,7 @@ QString summaryLine(const IngestSummary& summary) {
                                    {format.count(summary.notMail)});
   if (summary.leftOut >= 1)
     line += LocalizedMessage::fill(
-        translated(VB_TRANSLATE("Vellumbox", ", %@ files left out (each named in the import's report)")),
+        translated(VB_TRANSLATE("Vellumbox", ", %@ left out (each file named in the import's report)")),
         {format.count(summary.leftOut)});
   if (summary.partlyListed >= 1)
     line += LocalizedMessage::fill(

@@ -7536,8 +7536,8 @@ Und davor: %2$@</translation>
         <translation>%@ ausgelassen</translation>
     </message>
     <message>
-        <source>, %@ files left out (each named in the import&apos;s report)</source>
-        <translation>, %@ Dateien ausgelassen (jede im Bericht des Imports genannt)</translation>
+        <source>, %@ left out (each file named in the import&apos;s report)</source>
+        <translation>, %@ ausgelassen (jede Datei im Bericht des Imports genannt)</translation>
     </message>
     <message>
         <source>Files left out, not read: %@. Each is named with why; mail among them belongs to a source of another kind, to be imported on its own.</source>

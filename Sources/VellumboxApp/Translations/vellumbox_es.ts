@@ -7536,8 +7536,8 @@ Y antes: %2$@</translation>
         <translation>%@ omitidos</translation>
     </message>
     <message>
-        <source>, %@ files left out (each named in the import&apos;s report)</source>
-        <translation>, %@ ficheros omitidos (cada uno nombrado en el informe de la importación)</translation>
+        <source>, %@ left out (each file named in the import&apos;s report)</source>
+        <translation>, %@ omitidos (cada fichero nombrado en el informe de la importación)</translation>
     </message>
     <message>
         <source>Files left out, not read: %@. Each is named with why; mail among them belongs to a source of another kind, to be imported on its own.</source>

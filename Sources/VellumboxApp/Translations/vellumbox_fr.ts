@@ -7536,8 +7536,8 @@ Et avant cela : %2$@</translation>
         <translation>%@ laissés de côté</translation>
     </message>
     <message>
-        <source>, %@ files left out (each named in the import&apos;s report)</source>
-        <translation>, %@ fichiers laissés de côté (chacun nommé dans le rapport de l&apos;importation)</translation>
+        <source>, %@ left out (each file named in the import&apos;s report)</source>
+        <translation>, %@ laissés de côté (chaque fichier nommé dans le rapport de l&apos;importation)</translation>
     </message>
     <message>
         <source>Files left out, not read: %@. Each is named with why; mail among them belongs to a source of another kind, to be imported on its own.</source>

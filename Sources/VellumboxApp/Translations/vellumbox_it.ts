@@ -7536,8 +7536,8 @@ E prima ancora: %2$@</translation>
         <translation>%@ tralasciati</translation>
     </message>
     <message>
-        <source>, %@ files left out (each named in the import&apos;s report)</source>
-        <translation>, %@ file tralasciati (ciascuno indicato nel rapporto dell&apos;importazione)</translation>
+        <source>, %@ left out (each file named in the import&apos;s report)</source>
+        <translation>, %@ tralasciati (ogni file indicato nel rapporto dell&apos;importazione)</translation>
     </message>
     <message>
         <source>Files left out, not read: %@. Each is named with why; mail among them belongs to a source of another kind, to be imported on its own.</source>

@@ -1,6 +1,7 @@
 // The test mail other mail software ships in Debian packages (Python's own email tests,
-// the Go library enmime's), none of it written here: every message file imported alone
-// and as a folder of .eml files, and each stored message compared with what Python's
+// the Go library enmime's), none of it written here: every message
+// file imported alone, as a folder of .eml files and dealt into a tree that nests every
+// kind of folder source in another, and each stored message compared with what Python's
 // email package reads of it: subject, addresses, date, named attachments and their
 // bytes, words of the body found by a search, and the exported bytes. A difference is a
 // fault unless the table below names the file, the field and why the archive reads it
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -253,6 +255,81 @@ TEST(ForeignTestMail, ReadsThePackagesTestMailAsPythonDoes) {
 
   for (const auto& [key, reason] : known)
     if (!seen.contains(key)) ADD_FAILURE() << key.first << ": " << key.second << " no longer differs (" << reason << ")";
+
+  // The same files dealt into a tree that nests every kind of folder source in another:
+  // imported from its top, then each subfolder named as a source of its own from there,
+  // every file ends stored (as the file alone was), set aside or named; none is passed over.
+  const fs::path nested = scratch.path() / "nested";
+  const fs::path outside = scratch.path() / "outside.eml";
+  fileio::writeFileAtomically(outside, fileio::readFile(files.begin()->second));
+  std::int64_t placed = 0;
+  std::set<std::string> hiddenOrLinked;
+  auto place = [&](const fs::path& relative, const Bytes& bytes) {
+    fs::create_directories((nested / relative).parent_path());
+    fileio::writeFileAtomically(nested / relative, bytes);
+    ++placed;
+  };
+  const std::string emptyPlist =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n</dict>\n</plist>\n";
+  std::size_t index = 0;
+  for (const auto& [name, path] : files) {
+    const Bytes raw = fileio::readFile(path);
+    const std::string number = std::to_string(++index);
+    std::string flat = name;
+    std::replace(flat.begin(), flat.end(), '/', '-');
+    // A file that is an mbox of one message is read as one only where a message file is.
+    switch (raw.starts_with("From ") ? index % 2 * 2 : index % 7) {
+      case 0: place(fs::path("eml") / (flat + ".eml"), raw); break;
+      case 1: place(fs::path("apple/Inbox.mbox/Messages") / (number + ".emlx"),
+                    std::to_string(raw.size()) + "\n" + raw + emptyPlist);
+        break;
+      case 2: place(fs::path("mh") / number, raw); break;
+      case 3: place(fs::path("maildir/cur") / (number + ":2,S"), raw); break;
+      case 4: place(fs::path("maildir/saved") / (flat + ".eml"), raw); break;
+      case 5: place(fs::path("eml/inner/cur") / (number + ":2,"), raw); break;
+      default: place(fs::path("noext") / fs::path(flat).stem(), raw); break;
+    }
+  }
+  for (const char* folder : {"maildir/new", "eml/inner/new"}) fs::create_directories(nested / folder);
+  place("apple/Inbox.mbox/Info.plist", emptyPlist);
+  place("notes.pdf", "%PDF-1.4 not mail");
+  place(".hidden/copy.eml", fileio::readFile(files.begin()->second));
+  hiddenOrLinked.insert((nested / ".hidden/copy.eml").string());
+  fs::create_symlink(outside, nested / "eml/out.eml");
+  ++placed;
+  auto account = createArchive(scratch.path() / "nested.vellumbox");
+  std::int64_t readOrSetAside = 0;
+  std::set<std::string> named;
+  // Imports one folder and checks that its counts add up to the files below it, then
+  // imports each subfolder it names as a source of another kind.
+  std::function<void(const fs::path&, MailSourceKind)> importTree = [&](const fs::path& source, MailSourceKind kind) {
+    SCOPED_TRACE(source.string());
+    std::int64_t below = 0;
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it)
+      if (it->is_symlink() || it->is_regular_file()) ++below;
+    const IngestSummary summary = importSource(*account, source, source.filename().string(), kind);
+    EXPECT_EQ(summary.processed(), below);
+    EXPECT_EQ(summary.failed, 0) << ::testing::PrintToString(texts(summary.failures));
+    readOrSetAside += summary.added + summary.duplicates + summary.notMail;
+    std::map<std::string, MailSourceKind> subsources;
+    for (const std::string& text : texts(summary.leftOutFiles)) {
+      const std::string file = text.substr(0, text.find(": "));
+      EXPECT_TRUE(file.starts_with(source.string() + "/")) << text;
+      named.insert(file);
+      if (const auto part = text.find(": part of "); part != std::string::npos) {
+        const std::string folder = text.substr(part + 10, text.find(", ", part + 10) - part - 10);
+        subsources.emplace(folder, SourceDetector::detect(folder));
+      }
+    }
+    for (const auto& [folder, subkind] : subsources) importTree(folder, subkind);
+  };
+  importTree(nested, MailSourceKind::appleMail);
+  // Each file was read (stored or set aside) exactly once, or is hidden or a link.
+  EXPECT_EQ(readOrSetAside + static_cast<std::int64_t>(hiddenOrLinked.size()) + 1, placed);
+  std::set<std::string> storedNested;
+  for (const Row& row : account->catalog().select("SELECT sha256 FROM message")) storedNested.insert(*row.string("sha256"));
+  for (const std::string& hash : storedNested) EXPECT_TRUE(distinctAlone.contains(hash)) << hash;
+  EXPECT_EQ(storedNested, distinctAlone);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ArchiveStore/Core/MessageTranslations.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/ZonedCalendar.h"
+#include "MailFormats/Import/FolderAccount.h"
 #include "MailFormats/Import/SourceMessage.h"
 
 namespace vb {
@@ -56,6 +57,40 @@ TEST(MessageTranslations, ImportNotesOfEveryKindAndAnUnknownZoneReadInEveryLangu
   const ImportNote own = importnote::notStored("a.eml", "4f2a: record too large", Kind::other);
   EXPECT_EQ(own.kind, ImportNoteKind::notStored);
   EXPECT_EQ(messagetranslations::localised(own.message, ReportLanguage::italian), "4f2a: record too large");
+}
+
+// What a folder import says of each file it leaves out, of a folder holding portable exports,
+// of a message too large and of a message of an mbox file set aside.
+TEST(MessageTranslations, TheAccountOfAFolderImportReadsInEveryLanguage) {
+  std::vector<LocalizedMessage> messages;
+  for (MailSourceKind kind : {MailSourceKind::maildir, MailSourceKind::appleMail, MailSourceKind::appleMailPackage,
+                              MailSourceKind::mhFolder, MailSourceKind::thunderbirdProfile, MailSourceKind::mboxFolder,
+                              MailSourceKind::outlookMessageFolder, MailSourceKind::emlDirectory})
+    messages.push_back(FolderAccount::partOfAnotherSource("/m/saved/a.eml", "/m/saved", kind));
+  for (const char* format :
+       {"%@: an mbox file, which is not read with the folder's other mail; import it on its own",
+        "%@: a symbolic link that leads outside the folder being read",
+        "%@: a symbolic link within the folder, which is not followed; what it leads to is read where it lies",
+        "%@: a hidden file, not read", "%@: in a hidden folder, not read",
+        "%@: an index, log or settings file Thunderbird keeps beside its mailboxes, not mail",
+        "%@: a file of the portable export beside its messages (its viewer or a copy of an attachment), not read"})
+    messages.push_back(LocalizedMessage(format, "/m/x"));
+  messages.push_back(ImportError::holdsPortableExports("/m", {"/m/one", "/m/two"}).message());
+  messages.push_back(ImportError::damagedManifest("/x/reimport-manifest.json",
+                                                  "it is 100663297 bytes, more than the 96 MiB a manifest may hold")
+                         .message());
+  const std::string tail = " bytes, more than the 500 MB a message of the archive can hold; it was not read";
+  messages.push_back(LocalizedMessage("%1$@: the message \"%2$@\" of %3$@ is %4$@" + tail, "/m/big.eml", "Scan",
+                                      "Tue, 14 Nov 2023", "524288001"));
+  messages.push_back(LocalizedMessage("%1$@: the message \"%2$@\" is %3$@" + tail, "/m/big.eml", "Scan", "524288001"));
+  messages.push_back(
+      LocalizedMessage("%1$@: a message without subject of %2$@ is %3$@" + tail, "/m/big.eml", "Tue", "524288001"));
+  messages.push_back(LocalizedMessage("%1$@: %2$@" + tail, "/m/big.eml", "524288001"));
+  messages.push_back(LocalizedMessage("%1$@, message %2$@ (at byte %3$@), beginning \"%4$@\": not a mail message",
+                                      "/m/a.mbox", "2", "171", "junk"));
+  messages.push_back(
+      LocalizedMessage("%1$@, message %2$@ (at byte %3$@): not a mail message", "/m/a.mbox", "2", "171"));
+  for (const LocalizedMessage& message : messages) expectTranslatedEverywhere(message);
 }
 
 TEST(MessageTranslations, FileFailuresAreToldApartByErrno) {

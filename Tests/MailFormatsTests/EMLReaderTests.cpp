@@ -152,7 +152,7 @@ TEST(EMLReader, AFolderImportHandsOnEveryFile) {
   dir.write("scan.eml", "Subject: the scan\r\nDate: Tue, 14 Nov 2023 10:00:00 +0100\r\n\r\n" + std::string(limit, 'x'));
   const auto importer = SourceDetector::importer(dir.path());
   importer->setLargestMessage(limit);
-  EXPECT_EQ(importer->estimatedCount(), 7);
+  EXPECT_EQ(importer->estimatedCount(), 8);
   auto result = walk(*importer);
   std::vector<std::string> read;
   for (const auto& m : result.messages)
@@ -163,11 +163,12 @@ TEST(EMLReader, AFolderImportHandsOnEveryFile) {
   const std::string refused = " bytes, more than the 1048576 bytes a message of the archive can hold; it was not read";
   EXPECT_EQ(result.unreadable,
             (std::vector<std::string>{(dir / "Inbox").string() +
-                                          ": an mbox file, which is not read from a folder of message files; import it "
+                                          ": an mbox file, which is not read with the folder's other mail; import it "
                                           "on its own",
                                       (dir / "scan.eml").string() +
                                           ": the message \"the scan\" of Tue, 14 Nov 2023 10:00:00 +0100 is 1048636" + refused,
-                                      (dir / "video.mp4").string() + ": 1048577" + refused}));
+                                      (dir / "video.mp4").string() + ": 1048577" + refused,
+                                      (dir / ".DS_Store").string() + ": a hidden file, not read"}));
 }
 
 TEST(EMLReader, NothingToReadIsUnsupported) {
@@ -192,14 +193,15 @@ TEST(EMLReader, BadFilesAreReportedAndLinksNotFollowed) {
   outside.write("secret.eml", "Subject: outside\n\nx\n");
   ScratchFolder dir;
   dir.write("a.eml", "Subject: a\n\na\n");
-  dir.write("b.eml", "");  // empty: skipped silently
+  dir.write("b.eml", "");  // empty: handed on, for the import to name it
   dir.write("c.eml", "Subject: c\n\nc\n");
   fs::create_symlink(outside / "secret.eml", dir / "link.eml");
   fs::create_directory_symlink(dir.path(), dir / "loop");
   auto result = walk(EMLReader(dir.path(), true, EMLReader::messageFileExtensions()));
-  ASSERT_EQ(result.messages.size(), 2u);
+  ASSERT_EQ(result.messages.size(), 3u);
   EXPECT_EQ(result.messages[0].sourceIdentifier, "a.eml");
-  EXPECT_EQ(result.messages[1].sourceIdentifier, "c.eml");
+  EXPECT_EQ(result.messages[1].raw, "");
+  EXPECT_EQ(result.messages[2].sourceIdentifier, "c.eml");
   EXPECT_TRUE(result.unreadable.empty());
 
   // A chosen file that cannot be read is named, and the walk ends normally.

@@ -113,21 +113,22 @@ TEST(MaildirReader, BadItemsAreReportedAndTheWalkGoesOn) {
   dir.write("cur/1.a:2,S", "Subject: a\n\na\n");
   fs::create_directories(dir / "cur/2.folder");            // a folder where a file belongs
   ASSERT_EQ(::mkfifo((dir / "cur/3.fifo").c_str(), 0600), 0);  // never blocks the walk
-  dir.write("cur/4.empty", "");                             // skipped silently
+  dir.write("cur/4.empty", "");                             // handed on, for the import to name it
   dir.write("cur/.DS_Store", "junk");                       // hidden: skipped, still counted
   dir.write("new/5.b", "Subject: b\n\nb\n");
   MaildirReader reader(dir.path(), true);
   EXPECT_EQ(reader.estimatedCount(), 6);
   auto result = walk(reader);
-  ASSERT_EQ(result.messages.size(), 2u);
+  ASSERT_EQ(result.messages.size(), 3u);
   EXPECT_EQ(result.messages[0].sourceIdentifier, "1.a:2,S");
-  EXPECT_EQ(result.messages[1].sourceIdentifier, "5.b");
+  EXPECT_EQ(result.messages[1].sourceIdentifier, "4.empty");
+  EXPECT_EQ(result.messages[2].sourceIdentifier, "5.b");
   EXPECT_EQ(result.unreadable, (std::vector<std::string>{(dir / "cur/2.folder").string() + ": Is a directory",
                                                          (dir / "cur/3.fifo").string() + ": not a regular file"}));
   // The form without reports delivers the same messages.
   int count = 0;
   reader.forEachMessage([&](SourceMessage&&) { return ++count > 0; });
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(count, 3);
 }
 
 TEST(MaildirReader, SymbolicLinksAreNotFollowedOutOrAround) {

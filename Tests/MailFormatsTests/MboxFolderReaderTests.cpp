@@ -59,12 +59,9 @@ TEST(MboxFolderReader, ListsMboxFilesByMailboxPath) {
             (std::vector<std::string>{"ARCHIVE: AR", "Sent: se", "a/z: z1", "b: b1", "x/y: x/", "x/y: xy"}));
   // Stopping inside the second file reads no further file.
   EXPECT_EQ(walk(reader, 2).messages.size(), 2u);
-  // The message files among them are not read, and each is named, not passed over.
-  const std::string notRead = ": a message file, which is not read from a folder of mbox files; import it on its own";
-  EXPECT_EQ(walk(reader).unreadable,
-            (std::vector<std::string>{(folder / "a/letter.EML").string() + notRead,
-                                      (folder / "notes.txt").string() + notRead,
-                                      (folder / "x/old.emlx").string() + notRead}));
+  // It claims the mbox files alone; a folder import accounts for the others.
+  EXPECT_EQ(reader.claimedFiles()->size(), 6u);
+  EXPECT_EQ(walk(reader).unreadable, std::vector<std::string>{});
 }
 
 TEST(MboxFolderReader, NothingToReadOrAnUnreadableFileEndsTheWalk) {

@@ -8,6 +8,7 @@
 #include "MailFormats/Import/AppleMailReader.h"
 #include "MailFormats/Import/MboxReader.h"
 #include "MailFormats/Import/PortableExportReader.h"
+#include "MailFormats/Import/FolderAccount.h"
 #include "MailFormats/Import/SourceDetector.h"
 #include "UnprivilegedRun.h"
 
@@ -126,7 +127,10 @@ TEST(SourceDetector, BuildsTheReaderOfEachKind) {
                  {"empty/", ""}});
   auto folderOf = [&](const std::string& source, std::optional<MailSourceKind> kind = std::nullopt) {
     auto reader = SourceDetector::importer(folder / source, kind);
-    auto* mbox = dynamic_cast<MboxReader*>(reader.get());
+    // A folder's reader works inside the folder's account.
+    const MessageImporter* inner = reader.get();
+    if (auto* account = dynamic_cast<const FolderAccount*>(inner)) inner = &account->reader();
+    auto* mbox = dynamic_cast<const MboxReader*>(inner);
     return mbox ? mbox->folderPath() + " " + fs::relative(mbox->path(), folder.path()).string() : reader->displayName();
   };
   EXPECT_EQ(folderOf("Archive.mbox"), "Archive Archive.mbox");
@@ -135,9 +139,11 @@ TEST(SourceDetector, BuildsTheReaderOfEachKind) {
   EXPECT_EQ(folderOf("Inbox.mbox"), "Inbox Inbox.mbox/mbox");
   EXPECT_EQ(folderOf("store"), "Apple Mail: store");
 
+  // The evidence export's messages, then its index, handed on for the import to set aside.
   auto evidence = walk(*SourceDetector::importer(folder / "evidence"));
-  ASSERT_EQ(evidence.messages.size(), 1u);
+  ASSERT_EQ(evidence.messages.size(), 2u);
   EXPECT_EQ(evidence.messages[0].originPath, (folder / "evidence/messages/1.eml").string());
+  EXPECT_EQ(evidence.messages[1].originPath, (folder / "evidence/index.json").string());
 
   for (auto [source, kind] : {std::pair<std::string, std::optional<MailSourceKind>>{"empty", std::nullopt},
                               {"Archive.mbox", K::unknown}}) {

@@ -59,6 +59,27 @@ std::string setAsideName(const SourceMessage& message) {
   return named.empty() ? name : name + ", " + named;
 }
 
+// The note of an item set aside as no mail: a message cut from a file by its number there,
+// the byte it begins at and its first line, as a text to translate; any other by its name.
+ImportNote setAsideNote(const SourceMessage& message) {
+  const std::string name = setAsideName(message);
+  if (message.ordinal && message.sourceIdentifier && message.originPath &&
+      SourceMessage::described(message.raw).empty()) {
+    const std::string file = *message.originPath, number = std::to_string(*message.ordinal),
+                      byte = *message.sourceIdentifier;
+    const std::string beginning = SourceMessage::beginning(message.raw);
+    constexpr std::string_view opening = "beginning \"";
+    LocalizedMessage said =
+        beginning.starts_with(opening) && beginning.ends_with('"')
+            ? LocalizedMessage("%1$@, message %2$@ (at byte %3$@), beginning \"%4$@\": not a mail message", file,
+                               number, byte, beginning.substr(opening.size(), beginning.size() - opening.size() - 1))
+            : LocalizedMessage("%1$@, message %2$@ (at byte %3$@): not a mail message", file, number, byte);
+    // Only when the words are the same as the name says them.
+    if (said.text() == name + ": not a mail message") return ImportNote{ImportNoteKind::notMail, std::move(said)};
+  }
+  return importnote::notMail(name);
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -124,10 +145,15 @@ IngestSummary BatchImport::run(const MessageImporter& source, const Cancellation
     while (!cancelled() && !preparation_->empty()) commitOldest();
     // A file refused by its size is still told apart by its start: one that is no mail is
     // set aside like any other, not counted as a message that failed.
-    if (!item.file.empty() && isRefusedAsNotMail(item.head))
+    if (item.leftOut) {
+      ++summary_.leftOut;
+      if (summary_.leftOutFiles.size() < IngestSummary::maximumSetAsideNotes)
+        summary_.leftOutFiles.push_back(importnote::leftOut(item));
+    } else if (!item.file.empty() && isRefusedAsNotMail(item.head)) {
       setAside(item.file);
-    else
-      noteFailure(importnote::unreadable(item.report));
+    } else {
+      noteFailure(importnote::unreadable(item));
+    }
     report(std::string());
   };
 
@@ -209,15 +235,16 @@ bool BatchImport::isRefusedAsNotMail(ByteView start) const {
   return !options_.archivesFilesThatAreNotMail && !start.empty() && !MailArchive::looksLikeMail(start);
 }
 
-void BatchImport::setAside(const std::string& name) {
+void BatchImport::setAside(const std::string& name) { setAside(importnote::notMail(name)); }
+
+void BatchImport::setAside(ImportNote note) {
   ++summary_.notMail;
-  if (summary_.setAside.size() < IngestSummary::maximumSetAsideNotes)
-    summary_.setAside.push_back(importnote::notMail(name));
+  if (summary_.setAside.size() < IngestSummary::maximumSetAsideNotes) summary_.setAside.push_back(std::move(note));
 }
 
 void BatchImport::commit(PreparationPipeline::Item& item) {
   if (!item.prepared && isRefusedAsNotMail(item.source.raw)) {
-    setAside(setAsideName(item.source));
+    setAside(setAsideNote(item.source));
     report(item.source.folderPath);
     return;
   }

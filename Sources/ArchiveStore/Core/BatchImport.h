@@ -67,6 +67,7 @@ class BatchImport {
   bool isRefusedAsNotMail(ByteView start) const;
   // Counts an item left out for not being mail and names it.
   void setAside(const std::string& name);
+  void setAside(ImportNote note);
   bool batchIsFull() const;
   void endBatch();
   std::int64_t folderID(const std::string& path);

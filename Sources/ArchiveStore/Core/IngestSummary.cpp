@@ -17,6 +17,14 @@ ImportNote unreadable(const std::string& readersText) {
   return note(ImportNoteKind::unreadable, LocalizedMessage("%@", readersText));
 }
 
+ImportNote unreadable(const MessageImporter::Unread& item) {
+  return item.said ? note(ImportNoteKind::unreadable, *item.said) : unreadable(item.report);
+}
+
+ImportNote leftOut(const MessageImporter::Unread& item) {
+  return note(ImportNoteKind::leftOut, item.said ? *item.said : LocalizedMessage("%@", item.report));
+}
+
 ImportNote emptyMessage(const std::string& item) {
   return note(ImportNoteKind::emptyMessage, LocalizedMessage("%@: empty or unreadable message", item));
 }

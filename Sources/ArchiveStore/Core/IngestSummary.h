@@ -7,6 +7,7 @@
 #include "ArchiveStore/Core/ThroughputMeter.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Notice.h"
+#include "MailFormats/Import/MessageImporter.h"
 
 namespace vb {
 
@@ -24,12 +25,17 @@ enum class ImportNoteKind {
   batchNotCommitted,   // stored messages rolled back with their batch
   partlyListed,        // stored whole; some of its parts, addresses or header fields are not in the catalog
   attachmentLeftOut,   // stored, rebuilt without an attachment its source names; the reader's own text
+  leftOut,             // a file of the source left unread on purpose, with why; the reader's own text
 };
 using ImportNote = Notice<ImportNoteKind>;
 
 namespace importnote {
 ImportNote notMail(const std::string& item);
 ImportNote unreadable(const std::string& readersText);
+// The reader's text when it says why in words of its own (translatable), else its report.
+ImportNote unreadable(const MessageImporter::Unread& item);
+// A file the reader left unread on purpose, in its words.
+ImportNote leftOut(const MessageImporter::Unread& item);
 ImportNote emptyMessage(const std::string& item);
 // A message the archive did not store: by the file failure's kind when a file or disk
 // failure stopped it (`why` then goes to the log only), else the archive's own text.
@@ -59,6 +65,9 @@ struct IngestSummary {
   std::int64_t restored = 0;
   std::int64_t failed = 0;      // unreadable items, messages preparation rejected, failed commits
   std::int64_t notMail = 0;     // items refused by the mail test, each named in `setAside`
+  // Files of a folder left unread on purpose (mail of another kind to import on its own,
+  // hidden files, links), each named in `leftOutFiles` with why.
+  std::int64_t leftOut = 0;
   // Among the added: stored whole, but with their parts or some addresses left out of the
   // catalog (each named in `errors`).
   std::int64_t partlyListed = 0;
@@ -79,6 +88,7 @@ struct IngestSummary {
   // its report and its log whatever their number (up to maximumSetAsideNotes, far more
   // than a folder of mail holds beside it; the count goes on beyond).
   std::vector<ImportNote> setAside;
+  std::vector<ImportNote> leftOutFiles;  // up to maximumSetAsideNotes; the count goes on beyond
   bool cancelled = false;            // stopped before the source's end; what was committed stays
   ThroughputMeter throughput;
   // Seconds spent in each phase. Preparation runs on the workers beside the commits, so
@@ -97,7 +107,7 @@ struct IngestSummary {
   static constexpr std::size_t maximumErrors = 10'000;
   static constexpr std::size_t maximumSetAsideNotes = 10'000;
 
-  std::int64_t processed() const { return added + duplicates + failed + notMail; }
+  std::int64_t processed() const { return added + duplicates + failed + notMail + leftOut; }
   double ratio() const {
     return bytesIn >= 1 ? static_cast<double>(bytesOut) / static_cast<double>(bytesIn) : 1.0;
   }
@@ -113,6 +123,7 @@ struct ImportActivity {
   std::int64_t duplicates = 0;
   std::int64_t failed = 0;
   std::int64_t notMail = 0;
+  std::int64_t leftOut = 0;
   std::int64_t awaitingCommit = 0;  // stored or linked in the batch not yet committed
   std::int64_t bytesIn = 0;   // raw bytes of the committed new messages
   std::int64_t bytesOut = 0;  // pack bytes written up to the last committed batch
@@ -120,11 +131,11 @@ struct ImportActivity {
   std::string folder;          // the mailbox of the item just handled; empty after an unreadable one
 
   static ImportActivity of(const IngestSummary& summary, std::int64_t awaitingCommit, std::string folder) {
-    return ImportActivity{summary.added,    summary.duplicates, summary.failed,
-                          summary.notMail,  awaitingCommit,     summary.bytesIn,
-                          summary.bytesOut, summary.throughput, std::move(folder)};
+    return ImportActivity{summary.added,   summary.duplicates, summary.failed,   summary.notMail,
+                          summary.leftOut, awaitingCommit,     summary.bytesIn,  summary.bytesOut,
+                          summary.throughput, std::move(folder)};
   }
-  std::int64_t processed() const { return added + duplicates + failed + notMail + awaitingCommit; }
+  std::int64_t processed() const { return added + duplicates + failed + notMail + leftOut + awaitingCommit; }
 };
 
 }  // namespace vb

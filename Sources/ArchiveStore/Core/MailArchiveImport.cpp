@@ -153,7 +153,7 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
   // as no mail, what was stored without all of it listed or carried.
   std::string lines;
   if (summary.cancelled) lines = "cancelled after " + std::to_string(summary.processed()) + " items of the source";
-  for (const std::vector<ImportNote>* notes : {&summary.errors, &summary.setAside})
+  for (const std::vector<ImportNote>* notes : {&summary.errors, &summary.setAside, &summary.leftOutFiles})
     for (const ImportNote& each : *notes) {
       if (!lines.empty()) lines += '\n';
       lines += each.text();
@@ -168,6 +168,9 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
   rest(summary.notMail - static_cast<std::int64_t>(summary.setAside.size()),
        summary.notMail - static_cast<std::int64_t>(summary.setAside.size()) == 1 ? "file set aside as not mail"
                                                                                 : "files set aside as not mail");
+  rest(summary.leftOut - static_cast<std::int64_t>(summary.leftOutFiles.size()),
+       summary.leftOut - static_cast<std::int64_t>(summary.leftOutFiles.size()) == 1 ? "file left out"
+                                                                                   : "files left out");
   const std::optional<std::string> note = lines.empty() ? std::nullopt : std::optional<std::string>(std::move(lines));
   catalog_->finishIngest(start.logID, summary.added, summary.duplicates, summary.failed, summary.bytesIn,
                          summary.bytesOut, note);
@@ -177,6 +180,7 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
                               {"bytes_in", std::to_string(summary.bytesIn)},
                               {"bytes_out", std::to_string(summary.bytesOut)}};
   if (summary.notMail > 0) details.emplace("not_mail", std::to_string(summary.notMail));
+  if (summary.leftOut > 0) details.emplace("left_out", std::to_string(summary.leftOut));
   if (summary.partlyListed > 0) details.emplace("partly_listed", std::to_string(summary.partlyListed));
   if (summary.restored > 0) details.emplace("restored", std::to_string(summary.restored));
   if (summary.attachmentsLeftOut > 0) details.emplace("attachments_left_out", std::to_string(summary.attachmentsLeftOut));

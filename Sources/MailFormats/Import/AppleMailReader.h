@@ -45,6 +45,7 @@ class AppleMailReader final : public MessageImporter {
   // Every file below the root whose name ends with ".emlx" (".partial.emlx" only with
   // includePartial), hidden entries left out, sorted by full path text.
   std::vector<std::filesystem::path> emlxFiles() const;
+  std::optional<std::vector<std::filesystem::path>> claimedFiles() const override { return emlxFiles(); }
   // The mailbox path of one message file: its ".mbox" folders below the root without that
   // ending, joined with "/"; the name of its parent folder when there are none.
   static std::string folderPath(const std::filesystem::path& file, const std::filesystem::path& root);

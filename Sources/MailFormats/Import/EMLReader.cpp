@@ -44,7 +44,8 @@ using Visited = std::set<std::pair<dev_t, ino_t>>;
 // files are left out; no folder is entered twice. A folder that cannot be listed is left
 // out and, when `problems` is given, named there.
 void collect(const fs::path& folder, bool recursive, const std::set<std::string>& extensions, bool otherFiles,
-             Visited& visited, std::vector<fs::path>& out, std::vector<std::string>* problems) {
+             const std::set<std::string>& foldersLeftOut, Visited& visited, std::vector<fs::path>& out,
+             std::vector<std::string>* problems) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !visited.insert({st.st_dev, st.st_ino}).second) return;
   DIR* dir = ::opendir(folder.c_str());
@@ -64,23 +65,25 @@ void collect(const fs::path& folder, bool recursive, const std::set<std::string>
       type = S_ISDIR(cst.st_mode) ? DT_DIR : S_ISREG(cst.st_mode) ? DT_REG : DT_UNKNOWN;
     }
     if (type == DT_DIR) {
-      if (recursive) subfolders.push_back(std::move(child));
+      if (recursive && !foldersLeftOut.count(child.lexically_normal().native())) subfolders.push_back(std::move(child));
     } else if (type == DT_REG && (otherFiles || accepted(name, extensions))) {
       out.push_back(std::move(child));
     }
   }
   ::closedir(dir);
-  for (const auto& sub : subfolders) collect(sub, recursive, extensions, otherFiles, visited, out, problems);
+  for (const auto& sub : subfolders)
+    collect(sub, recursive, extensions, otherFiles, foldersLeftOut, visited, out, problems);
 }
 
 std::vector<fs::path> listMessageFiles(const fs::path& root, bool recursive, const std::set<std::string>& extensions,
-                                       bool otherFiles, std::vector<std::string>* problems) {
+                                       bool otherFiles, const std::set<std::string>& foldersLeftOut,
+                                       std::vector<std::string>* problems) {
   struct stat st {};
   if (::stat(root.c_str(), &st) != 0) return {};
   if (!S_ISDIR(st.st_mode)) return {root};
   std::vector<fs::path> out;
   Visited visited;
-  collect(root, recursive, extensions, otherFiles, visited, out, problems);
+  collect(root, recursive, extensions, otherFiles, foldersLeftOut, visited, out, problems);
   std::stable_sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
   return out;
 }
@@ -126,8 +129,24 @@ std::optional<EMLReader::OutlookMessage> EMLReader::rebuildOutlookMessage(ByteVi
   }
 }
 
+EMLReader::EMLReader(fs::path root, std::vector<fs::path> listed)
+    : EMLReader(std::move(root), true, messageFileExtensions(), OtherFiles::handedOn) {
+  listed_ = std::move(listed);
+}
+
+void EMLReader::leaveOutFolders(const std::vector<fs::path>& folders) {
+  for (const fs::path& folder : folders) foldersLeftOut_.insert(folder.lexically_normal().native());
+}
+
 std::vector<fs::path> EMLReader::files() const {
-  return listMessageFiles(root_, recursive_, extensions_, otherFiles_ == OtherFiles::handedOn, nullptr);
+  if (listed_) return *listed_;
+  return listMessageFiles(root_, recursive_, extensions_, otherFiles_ == OtherFiles::handedOn, foldersLeftOut_, nullptr);
+}
+
+std::optional<std::vector<fs::path>> EMLReader::claimedFiles() const {
+  struct stat st {};
+  if (::stat(root_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return files();
 }
 
 std::string EMLReader::folder(const fs::path& file) const {
@@ -152,8 +171,13 @@ void EMLReader::forEachMessage(const Body& body) const {
 
 void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
   std::vector<std::string> problems;
-  auto list = listMessageFiles(root_, recursive_, extensions_, otherFiles_ == OtherFiles::handedOn, &problems);
-  if (list.empty()) throw ImportError::unsupported(root_.string());
+  auto list = listed_ ? *listed_
+                      : listMessageFiles(root_, recursive_, extensions_, otherFiles_ == OtherFiles::handedOn,
+                                         foldersLeftOut_, &problems);
+  if (list.empty()) {
+    if (listed_) return;
+    throw ImportError::unsupported(root_.string());
+  }
   auto report = [&](const fs::path& path, const std::string& reason) {
     if (unreadable) unreadable(path.string() + ": " + reason);
   };
@@ -179,9 +203,7 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       report(file, *failure);
       continue;
     }
-    // An empty file is no message; a folder import hands it on all the same, for the
-    // import to name it.
-    if (raw.empty() && otherFiles_ == OtherFiles::leftOut) continue;
+    // An empty file is no message; it is handed on all the same, for the import to name it.
     const std::string folderPath = folder(file);
     const std::string fileName = file.filename().string();
     // A file of another kind (a picture, a document) is handed on as it is, for the
@@ -192,7 +214,9 @@ void EMLReader::forEachMessage(const Body& body, const Unreadable& unreadable) c
       // A folder of message files names its message files; an mbox file among them
       // (old.mbox) is a mailbox of its own, imported as such, not from here.
       if (!messageFile) {
-        report(file, "an mbox file, which is not read from a folder of message files; import it on its own");
+        if (unreadable)
+          unreadable(Unread::leftOutFile(LocalizedMessage(
+              "%@: an mbox file, which is not read with the folder's other mail; import it on its own", file.string())));
         continue;
       }
       fd.reset();

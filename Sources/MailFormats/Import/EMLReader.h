@@ -47,6 +47,14 @@ class EMLReader final : public MessageImporter {
   EMLReader(std::filesystem::path root, bool recursive, std::set<std::string> extensions,
             OtherFiles otherFiles = OtherFiles::leftOut, OutlookRebuilder outlookRebuilder = rebuildOutlookMessage);
 
+  // Reads exactly the listed files below `root` (mailboxes named by their folders below it),
+  // handing on every one that is no message file by name, for the import to keep or name.
+  EMLReader(std::filesystem::path root, std::vector<std::filesystem::path> listed);
+
+  // Folders below the root whose files are not read here (sources of another kind, which
+  // a folder import names).
+  void leaveOutFolders(const std::vector<std::filesystem::path>& folders);
+
   const std::filesystem::path& root() const { return root_; }
   bool recursive() const { return recursive_; }
   const std::set<std::string>& extensions() const { return extensions_; }
@@ -61,6 +69,8 @@ class EMLReader final : public MessageImporter {
 
   // The files to read, sorted by their full path text.
   std::vector<std::filesystem::path> files() const;
+  // The files of a folder source; nothing for a single file.
+  std::optional<std::vector<std::filesystem::path>> claimedFiles() const override;
   // The mailbox path of one listed file.
   std::string folder(const std::filesystem::path& file) const;
   // At least 512 bytes beginning with the OLE2 compound-file signature.
@@ -72,6 +82,8 @@ class EMLReader final : public MessageImporter {
   std::set<std::string> extensions_;
   OtherFiles otherFiles_;
   OutlookRebuilder outlookRebuilder_;
+  std::optional<std::vector<std::filesystem::path>> listed_;
+  std::set<std::string> foldersLeftOut_;  // normalised paths
 };
 
 }  // namespace vb

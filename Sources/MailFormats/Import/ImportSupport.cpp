@@ -16,6 +16,8 @@
 #include "Foundation/FileIO.h"
 #include "Foundation/StrictNumber.h"
 #include "Foundation/Unicode.h"
+#include "MailCore/ByteScanner.h"
+#include "MailCore/Header.h"
 #include "MailFormats/Import/SourceMessage.h"
 
 namespace vb::importsupport {
@@ -250,6 +252,46 @@ std::optional<std::string> openRegularFile(const std::filesystem::path& path, bo
   return std::nullopt;
 }
 
+namespace {
+
+// What a report quotes of a header value: one line, at most so many characters.
+std::string quotedValue(std::string_view value, std::size_t characters) {
+  std::string line = unicode::trimmed(value);
+  for (char& c : line)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  return line.size() > characters ? unicode::prefixCharacters(line, characters) + "\u2026" : line;
+}
+
+// The refusal of a message larger than the archive holds as a text to translate, by the
+// subject and date its header gives; nothing for a bound other than the archive's own.
+std::optional<LocalizedMessage> tooLargeToArchiveSaid(const std::string& place, ByteView head, off_t size,
+                                                      std::int64_t largest) {
+  if (largest != SourceMessage::largestArchived) return std::nullopt;
+  ByteView header = head.substr(0, std::size_t{64} << 10);
+  if (auto split = splitHeaderAndBody(header)) header = split->header;
+  const HeaderSet fields = HeaderSet::parse(header);
+  const std::string subject = quotedValue(fields.decoded("subject").value_or(""), 120);
+  const std::string date = quotedValue(fields["date"].value_or(""), 60);
+  const std::string bytes = std::to_string(size);
+  if (!subject.empty() && !date.empty())
+    return LocalizedMessage("%1$@: the message \"%2$@\" of %3$@ is %4$@ bytes, more than the 500 MB a message of "
+                            "the archive can hold; it was not read",
+                            place, subject, date, bytes);
+  if (!subject.empty())
+    return LocalizedMessage(
+        "%1$@: the message \"%2$@\" is %3$@ bytes, more than the 500 MB a message of the archive can hold; it was "
+        "not read",
+        place, subject, bytes);
+  if (!date.empty())
+    return LocalizedMessage("%1$@: a message without subject of %2$@ is %3$@ bytes, more than the 500 MB a message "
+                            "of the archive can hold; it was not read",
+                            place, date, bytes);
+  return LocalizedMessage("%1$@: %2$@ bytes, more than the 500 MB a message of the archive can hold; it was not read",
+                          place, bytes);
+}
+
+}  // namespace
+
 std::optional<MessageImporter::Unread> readMessageFile(int fd, const struct stat& status, std::int64_t largest,
                                                        const std::string& place, Bytes& out) {
   if (status.st_size > largest) {
@@ -257,7 +299,11 @@ std::optional<MessageImporter::Unread> readMessageFile(int fd, const struct stat
     if (out.size() < head) readUpTo(fd, head - out.size(), out);  // a failure only shortens the head
     std::string refusal =
         SourceMessage::tooLargeToArchive(place, out, static_cast<std::uint64_t>(status.st_size), false, largest);
-    return MessageImporter::Unread(std::move(refusal), place, std::exchange(out, Bytes()));
+    std::optional<LocalizedMessage> said = tooLargeToArchiveSaid(place, out, status.st_size, largest);
+    MessageImporter::Unread item(std::move(refusal), place, std::exchange(out, Bytes()));
+    // Only when the words are the same: a format that reads otherwise would say another thing.
+    if (said && said->text() == item.report) item.said = std::move(said);
+    return item;
   }
   if (auto failure = readRest(fd, out, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0))))
     return place + ": " + *failure;

@@ -160,6 +160,18 @@ MessageFlagSet MaildirReader::flags(std::string_view fileName, bool isNew) {
   return result;
 }
 
+std::optional<std::vector<fs::path>> MaildirReader::claimedFiles() const {
+  std::vector<fs::path> files;
+  for (const auto& entry : maildirs())
+    for (const char* sub : {"cur", "new"}) {
+      int error = 0;
+      if (auto items = listFolder(entry.path / sub, error))
+        for (const auto& item : *items)
+          if (item.name.front() != '.' && item.type != DT_DIR) files.push_back(entry.path / sub / item.name);
+    }
+  return files;
+}
+
 std::int64_t MaildirReader::estimatedCount() const {
   std::int64_t count = 0;
   for (const auto& entry : maildirs()) {
@@ -233,7 +245,7 @@ void MaildirReader::forEachMessage(const Body& body, const Unreadable& unreadabl
           if (unreadable) unreadable(*problem);
           continue;
         }
-        if (raw.empty()) continue;
+        // An empty file is handed on all the same, for the import to name it.
         std::optional<Date> date = importsupport::modificationDate(fileStatus);
         SourceMessage message(std::move(raw), entry.folder, flags(item.name, isNew), date, item.name, file.string(),
                               MessageOrigin::received, std::nullopt);

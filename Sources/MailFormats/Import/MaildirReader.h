@@ -36,6 +36,9 @@ class MaildirReader final : public MessageImporter {
   // ImportError::unsupported when there is no Maildir under the root.
   void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
 
+  // The files of "cur" and "new" of every Maildir read, hidden ones but left out.
+  std::optional<std::vector<std::filesystem::path>> claimedFiles() const override;
+
   // Holds both "cur" and "new" folders.
   static bool isMaildir(const std::filesystem::path& folder);
   // The Maildirs to read, in order: the root as "INBOX", then (when recursive) what lies below.

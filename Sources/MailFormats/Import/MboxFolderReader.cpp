@@ -95,15 +95,17 @@ void MboxFolderReader::readFiles(const std::vector<MboxFile>& listing, const Bod
   }
 }
 
+std::optional<std::vector<fs::path>> MboxFolderReader::claimedFiles() const {
+  std::vector<fs::path> claimed;
+  for (const MboxFile& file : files(root_)) claimed.push_back(file.path);
+  return claimed;
+}
+
 void MboxFolderReader::forEachMessage(const Body& body) const { forEachMessage(body, [](const std::string&) {}); }
 
 void MboxFolderReader::forEachMessage(const Body& body, const Unreadable& unreadable) const {
-  std::vector<fs::path> messageFiles;
-  auto listing = files(root_, &messageFiles);
+  auto listing = files(root_);
   if (listing.empty()) throw ImportError::unsupported(root_.string());
-  // Not read here, never passed over unsaid: each is named, for the user to import it.
-  for (const fs::path& file : messageFiles)
-    unreadable(file.string() + ": a message file, which is not read from a folder of mbox files; import it on its own");
   readFiles(listing, body, nullptr, unreadable, largestMessage());
 }
 

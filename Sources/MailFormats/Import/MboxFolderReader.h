@@ -2,8 +2,8 @@
 // Reads every mbox file whose name ends with ".mbox" (any case) below a folder, as one
 // stream: the files in order of the mailbox path each stands for (Work/Projects.mbox and
 // Work.Projects.mbox both give Work/Projects). Apple Mail's ".mbox" folders are not files
-// and are never taken; hidden files and folders are left out. Message files among them
-// (.eml and the other names a folder of messages is read by) are not read, but named.
+// and are never taken; hidden files and folders are left out. The other files below the
+// folder are not read here: a folder import names or hands on each of them.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,11 +32,9 @@ class MboxFolderReader final : public MessageImporter {
   // the mbox reader's ImportError::unreadable for the first file that cannot be read
   // (the messages of earlier files have been delivered by then).
   void forEachMessage(const Body& body) const override;
-  // The same walk; messages too large to hand on are reported through `unreadable`, and
-  // before the first message every message file below the root, which this reader does
-  // not read, as "<path>: a message file, which is not read from a folder of mbox files;
-  // import it on its own".
+  // The same walk; messages too large to hand on are reported through `unreadable`.
   void forEachMessage(const Body& body, const Unreadable& unreadable) const override;
+  std::optional<std::vector<std::filesystem::path>> claimedFiles() const override;
 
   // The mbox files below `folder`, sorted by mailbox path (NFC, code point order; equal
   // paths keep their walk order). Never fails: what cannot be listed contributes nothing.

@@ -51,6 +51,10 @@ class MboxReader final : public MessageImporter {
              Variant variant = Variant::automatic);
 
   const std::filesystem::path& path() const { return path_; }
+  // The file, for a folder import that reads it (an Apple Mail .mbox package's "mbox").
+  std::optional<std::vector<std::filesystem::path>> claimedFiles() const override {
+    return std::vector<std::filesystem::path>{path_};
+  }
   const std::string& folderPath() const { return folderPath_; }
   Variant variant() const { return variant_; }
 

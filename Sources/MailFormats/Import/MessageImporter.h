@@ -6,8 +6,13 @@
 // archive stores is reported through `unreadable`, named, as soon as its size is known,
 // never read whole.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "Foundation/LocalizedMessage.h"
 
 #include "MailFormats/Import/SourceMessage.h"
 
@@ -27,6 +32,19 @@ class MessageImporter {
     std::string report;
     std::string file;  // empty but for a file refused by its size
     Bytes head;
+    // The report as a text to translate, when the reader says why in its own words.
+    std::optional<LocalizedMessage> said;
+    // A file the walk met and left unread on purpose (mail of another kind, to be imported
+    // on its own; hidden; a link leading out), not one it failed to read.
+    bool leftOut = false;
+
+    // A file left unread on purpose, with why.
+    static Unread leftOutFile(LocalizedMessage why) {
+      Unread item(why.text());
+      item.said = std::move(why);
+      item.leftOut = true;
+      return item;
+    }
 
     Unread(std::string report) : report(std::move(report)) {}
     Unread(const char* report) : report(report) {}
@@ -50,6 +68,11 @@ class MessageImporter {
     (void)unreadable;
     forEachMessage(body);
   }
+
+  // The files below its folder that a folder reader's walk reads or names itself, each
+  // once; nothing for a reader of anything but a folder. A folder import names every
+  // other file it meets (see FolderAccount).
+  virtual std::optional<std::vector<std::filesystem::path>> claimedFiles() const { return std::nullopt; }
 
   // The largest message a walk hands on: the archive's limit, unless set smaller (a test
   // of the refusal need not write half a gigabyte).

@@ -37,6 +37,18 @@ std::string PortableExportReader::displayName() const {
   return "Portable export: " + (parts.empty() ? root_.string() : parts.back());
 }
 
+std::optional<std::vector<fs::path>> PortableExportReader::claimedFiles() const {
+  const fs::path standardRoot = root_.lexically_normal();
+  std::vector<fs::path> claimed{standardRoot / manifestName};
+  try {
+    for (const Manifest::Entry& entry : readManifest(root_).messages)
+      if (isRelative(entry.file)) claimed.push_back((standardRoot / entry.file).lexically_normal());
+  } catch (const ImportError&) {
+    // The walk refuses the export with the manifest's fault.
+  }
+  return claimed;
+}
+
 PortableExportReader::Manifest PortableExportReader::readManifest(const fs::path& root) {
   const fs::path path = root / manifestName;
   const auto refuse = [&](std::string fault) { return ImportError::damagedManifest(path.string(), std::move(fault)); };

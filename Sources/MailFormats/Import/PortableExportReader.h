@@ -71,6 +71,8 @@ class PortableExportReader final : public MessageImporter {
   // Whether anything named like a manifest lies in the folder: the folder is then a
   // portable export, read as one or refused, never taken for another kind of source.
   static bool holdsManifest(const std::filesystem::path& root);
+  // The manifest and the message files it lists; nothing more when it cannot be read.
+  std::optional<std::vector<std::filesystem::path>> claimedFiles() const override;
 
  private:
   void walk(const Body& body, const Unreadable& unreadable, bool reporting) const;

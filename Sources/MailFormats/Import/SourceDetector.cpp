@@ -13,6 +13,7 @@
 #include "Foundation/Unicode.h"
 #include "MailFormats/Import/AppleMailReader.h"
 #include "MailFormats/Import/EMLReader.h"
+#include "MailFormats/Import/FolderAccount.h"
 #include "MailFormats/Import/FolderWalk.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/MaildirReader.h"
@@ -227,9 +228,36 @@ fs::path SourceDetector::mailFolder(const fs::path& location) {
 
 MailSourceKind SourceDetector::detect(const fs::path& location) { return detectSource(mailFolder(location)); }
 
-std::unique_ptr<MessageImporter> SourceDetector::importer(const fs::path& location, std::optional<MailSourceKind> kind) {
-  const fs::path source = mailFolder(location);
-  switch (kind ? *kind : detectSource(source)) {
+MailSourceKind SourceDetector::kindOfSubfolder(const fs::path& folder) {
+  if (isMaildir(folder)) return MailSourceKind::maildir;
+  if (PortableExportReader::holdsManifest(folder)) return MailSourceKind::portableExport;
+  const std::string name = nameOf(folder);
+  if (endsWith(name, ".mbox")) return somethingAt(folder / "mbox") ? MailSourceKind::appleMailPackage : MailSourceKind::appleMail;
+  if (mailStoreVersion(name) && nameOf(folder, 2) == "Mail") return MailSourceKind::appleMail;
+  if (somethingAt(folder / "prefs.js") && somethingAt(folder / "Mail")) return MailSourceKind::thunderbirdProfile;
+  const std::vector<std::string> names = entryNames(folder);
+  if (names.empty()) return MailSourceKind::unknown;
+  auto any = [&](auto test) { return std::any_of(names.begin(), names.end(), test); };
+  if (any([](const std::string& n) { return endsWith(n, ".emlx"); })) return MailSourceKind::appleMail;
+  if (isMHFolder(folder, names)) return MailSourceKind::mhFolder;
+  if (any([](const std::string& n) { return endsWith(unicode::asciiLowercased(n), ".eml"); }))
+    return MailSourceKind::emlDirectory;
+  if (any([](const std::string& n) { return endsWith(unicode::asciiLowercased(n), ".msg"); }))
+    return MailSourceKind::outlookMessageFolder;
+  if (holdsMaildir(folder)) return MailSourceKind::maildir;
+  if (any([&](const std::string& n) {
+        struct stat status {};
+        return n.front() != '.' && endsWith(unicode::asciiLowercased(n), ".mbox") &&
+               ::stat((folder / n).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+      }))
+    return MailSourceKind::mboxFolder;
+  return MailSourceKind::unknown;
+}
+
+namespace {
+
+std::unique_ptr<MessageImporter> readerFor(const fs::path& source, MailSourceKind kind) {
+  switch (kind) {
     case MailSourceKind::mbox:
       return std::make_unique<MboxReader>(source, mboxFolderPath(source), MboxReader::Variant::automatic);
     case MailSourceKind::appleMailPackage: {
@@ -265,6 +293,20 @@ std::unique_ptr<MessageImporter> SourceDetector::importer(const fs::path& locati
       break;
   }
   throw ImportError::unsupported(source.string());
+}
+
+}  // namespace
+
+std::unique_ptr<MessageImporter> SourceDetector::importer(const fs::path& location, std::optional<MailSourceKind> kind) {
+  const fs::path source = mailFolder(location);
+  const MailSourceKind chosen = kind ? *kind : detectSource(source);
+  std::unique_ptr<MessageImporter> reader = readerFor(source, chosen);
+  const bool readsFile = chosen == MailSourceKind::mbox || chosen == MailSourceKind::olm || chosen == MailSourceKind::pst;
+  if (readsFile || !isDirectory(location) || !isDirectory(source)) return reader;
+  // A Thunderbird profile keeps its mail in two folders; the rest is the program's own.
+  std::vector<fs::path> walked{location};
+  if (chosen == MailSourceKind::thunderbirdProfile) walked = {source / "Mail", source / "ImapMail"};
+  return std::make_unique<FolderAccount>(location, std::move(walked), chosen, std::move(reader));
 }
 
 }  // namespace vb

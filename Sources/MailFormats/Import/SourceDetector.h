@@ -62,12 +62,21 @@ std::filesystem::path mailFolder(const std::filesystem::path& location);
 MailSourceKind detect(const std::filesystem::path& location);
 
 // The reader for the source at `mailFolder(location)`, of the given kind or, without one, of
-// the detected kind. Reads nothing but for the Outlook for Mac and personal-store kinds,
-// and the manifest of a portable export. Throws ImportError::unsupported naming the source
+// the detected kind. For a folder, the reader keeps the account of every file below
+// `location` (see FolderAccount), which it walks once here; it throws
+// ImportError::holdsPortableExports when portable exports lie below a folder of another
+// kind. Reads nothing else but for the Outlook for Mac and personal-store kinds, and the
+// manifest of a portable export. Throws ImportError::unsupported naming the source
 // for the kind unknown, ImportError::damagedManifest for a portable export whose manifest
 // cannot be read, and what the OLM and PST readers throw when they cannot open their file.
 std::unique_ptr<MessageImporter> importer(const std::filesystem::path& location,
                                           std::optional<MailSourceKind> kind = std::nullopt);
+
+// The kind of mail source a folder met below the chosen one plainly is, by its own names
+// and those of its entries (a Maildir, a portable export, an Apple Mail mailbox, a
+// Thunderbird profile, a folder of .emlx, numbered, .eml, .msg or .mbox files, a folder of
+// Maildirs); unknown when none of them fits. Never throws; reads one level.
+MailSourceKind kindOfSubfolder(const std::filesystem::path& folder);
 
 // Whether file permissions stop this program from reading the source: the source itself,
 // any folder below it that cannot be listed, and the first three files it holds (one byte

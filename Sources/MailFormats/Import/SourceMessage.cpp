@@ -125,12 +125,34 @@ ImportError ImportError::unsupported(std::string path) {
 }
 
 ImportError ImportError::damagedManifest(std::string path, std::string fault) {
-  LocalizedMessage message(
-      "%1$@ cannot be read as the manifest of a portable export (%2$@). Nothing was imported; export the messages "
-      "again, or move the manifest aside to import the folder's files as a folder of messages.",
-      path, fault);
+  // The size bound is said in words of this program, translated with the sentence; the
+  // decoder's own descriptions stay as it gives them.
+  constexpr std::string_view sizePrefix = "it is ", sizeSuffix = " bytes, more than the 96 MiB a manifest may hold";
+  LocalizedMessage message =
+      fault.starts_with(sizePrefix) && fault.ends_with(sizeSuffix) && fault.size() > sizePrefix.size() + sizeSuffix.size()
+          ? LocalizedMessage("%1$@ cannot be read as the manifest of a portable export (it is %2$@ bytes, more than "
+                             "the 96 MiB a manifest may hold). Nothing was imported; export the messages again, or "
+                             "move the manifest aside to import the folder's files as a folder of messages.",
+                             path,
+                             fault.substr(sizePrefix.size(), fault.size() - sizePrefix.size() - sizeSuffix.size()))
+          : LocalizedMessage(
+                "%1$@ cannot be read as the manifest of a portable export (%2$@). Nothing was imported; export the "
+                "messages again, or move the manifest aside to import the folder's files as a folder of messages.",
+                path, fault);
   ImportError error(Kind::damagedManifest, std::move(path), std::move(message));
   error.fault = std::move(fault);
+  return error;
+}
+
+ImportError ImportError::holdsPortableExports(std::string path, std::vector<std::string> exports) {
+  std::string listed;
+  for (const std::string& folder : exports) listed += (listed.empty() ? "" : ", ") + folder;
+  LocalizedMessage message(
+      "%1$@ holds portable exports, which are imported one at a time so that they keep their mailboxes and flags: "
+      "%2$@. Nothing was imported; import each export on its own.",
+      path, listed);
+  ImportError error(Kind::holdsPortableExports, std::move(path), std::move(message));
+  error.exports = std::move(exports);
   return error;
 }
 

@@ -109,7 +109,7 @@ struct SourceMessage {
 // Failures of the import readers.
 class ImportError : public TranslatableError {
  public:
-  enum class Kind { unreadable, unsupported, damagedManifest, cancelled };
+  enum class Kind { unreadable, unsupported, damagedManifest, holdsPortableExports, cancelled };
 
   // "Cannot read %@": a file the reader cannot read at all.
   static ImportError unreadable(std::string path);
@@ -120,12 +120,17 @@ class ImportError : public TranslatableError {
   // refused with the manifest's fault, never read as another kind of source. `path` is
   // the manifest's.
   static ImportError damagedManifest(std::string path, std::string fault);
+  // A folder chosen to import that holds portable exports below it: each is imported on
+  // its own, with its mailboxes and flags, never as plain files of the folder. `exports`
+  // names their folders.
+  static ImportError holdsPortableExports(std::string path, std::vector<std::string> exports);
   // "Import cancelled".
   static ImportError cancelled();
 
   Kind kind;
   std::string path;  // the payload; empty for cancelled
   std::string fault;  // what is wrong, for damagedManifest
+  std::vector<std::string> exports;  // for holdsPortableExports
 
  private:
   ImportError(Kind kind, std::string path, LocalizedMessage message)

@@ -31,6 +31,11 @@ class ThunderbirdReader final : public MessageImporter {
   // depth-first name order (a mailbox before its ".sbd" folder). The mailbox path is the
   // file's path below the mail root with every ".sbd" removed ("Local Folders/Inbox").
   std::vector<MboxFolderReader::MboxFile> mboxFiles() const;
+  std::optional<std::vector<std::filesystem::path>> claimedFiles() const override {
+    std::vector<std::filesystem::path> files;
+    for (const auto& file : mboxFiles()) files.push_back(file.path);
+    return files;
+  }
 
  private:
   std::filesystem::path profile_;

@@ -40,6 +40,8 @@ QString progressDetail(const ImportActivity& activity) {
   if (activity.failed >= 1) parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ failed"), std::to_string(activity.failed)));
   if (activity.notMail >= 1)
     parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ not mail"), std::to_string(activity.notMail)));
+  if (activity.leftOut >= 1)
+    parts.push_back(part(VB_TRANSLATE("Vellumbox", "%@ left out"), std::to_string(activity.leftOut)));
   if (activity.bytesIn >= 1)
     parts.push_back(LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", "%1$@ read \u2192 %2$@ stored")),
                                            {format.bytes(activity.bytesIn), format.bytes(activity.bytesOut)}));
@@ -60,7 +62,8 @@ QString summaryLine(const IngestSummary& summary) {
                              summary.processed(),
                              {format.count(summary.processed()), format.count(summary.added), format.count(summary.duplicates)});
   // Imported again: nothing was read into the archive, so sizes and rates would say nothing.
-  if (summary.added == 0 && summary.duplicates >= 1 && summary.failed == 0 && summary.notMail == 0)
+  if (summary.added == 0 && summary.duplicates >= 1 && summary.failed == 0 && summary.notMail == 0 &&
+      summary.leftOut == 0)
     return countedFilledText("Its one message is already in the archive; nothing new was stored.",
                              VB_TRANSLATE_N("Vellumbox",
                                             "All %@ of its messages are already in the archive; nothing new was stored."),
@@ -71,6 +74,10 @@ QString summaryLine(const IngestSummary& summary) {
   if (summary.notMail >= 1)
     line += LocalizedMessage::fill(translated(VB_TRANSLATE("Vellumbox", ", %@ not mail (see Settings ▸ General)")),
                                    {format.count(summary.notMail)});
+  if (summary.leftOut >= 1)
+    line += LocalizedMessage::fill(
+        translated(VB_TRANSLATE("Vellumbox", ", %@ left out (each file named in the import's report)")),
+        {format.count(summary.leftOut)});
   if (summary.partlyListed >= 1)
     line += LocalizedMessage::fill(
         translated(VB_TRANSLATE("Vellumbox", ", %@ stored without all their parts or addresses listed")),
@@ -141,6 +148,11 @@ std::optional<ImportReport> importReport(const IngestSummary& summary) {
                                            "Settings \u25b8 General and import the source again."),
                  summary.notMail),
           summary.setAside);
+  section(summary.leftOut,
+          filled(VB_TRANSLATE("Vellumbox", "Files left out, not read: %@. Each is named with why; mail among them "
+                                           "belongs to a source of another kind, to be imported on its own."),
+                 summary.leftOut),
+          summary.leftOutFiles);
   section(summary.attachmentsLeftOut,
           filled(VB_TRANSLATE("Vellumbox", "Attachments left out of stored messages: %@. Each message names the ones "
                                            "it lacks in an X-Vellumbox-Missing-Attachment header field."),
@@ -149,6 +161,7 @@ std::optional<ImportReport> importReport(const IngestSummary& summary) {
   if (message.empty()) return std::nullopt;
   const char* title = summary.failed >= 1    ? VB_TRANSLATE("Vellumbox", "Some messages were not imported")
                       : summary.notMail >= 1 ? VB_TRANSLATE("Vellumbox", "Some files were set aside")
+                      : summary.leftOut >= 1 ? VB_TRANSLATE("Vellumbox", "Some files were left out")
                                              : VB_TRANSLATE("Vellumbox", "Some attachments were left out");
   return ImportReport{qtext(translated(title)), qtext(message), qtext(details)};
 }

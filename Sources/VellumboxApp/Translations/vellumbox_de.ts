@@ -7531,5 +7531,21 @@ Und davor: %2$@</translation>
         <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
         <translation>Der Hauptschlüssel des Archivs fehlt (%@), aber seine Nachrichten sind damit verschlüsselt. Stellen Sie keys/master.key aus Ihrer Sicherung wieder her. Ohne diesen Schlüssel können die Nachrichtentexte nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>%@ left out</source>
+        <translation>%@ ausgelassen</translation>
+    </message>
+    <message>
+        <source>, %@ left out (each file named in the import&apos;s report)</source>
+        <translation>, %@ ausgelassen (jede Datei im Bericht des Imports genannt)</translation>
+    </message>
+    <message>
+        <source>Files left out, not read: %@. Each is named with why; mail among them belongs to a source of another kind, to be imported on its own.</source>
+        <translation>Ausgelassene, nicht gelesene Dateien: %@. Jede ist mit dem Grund genannt; E-Mails darunter gehören zu einer Quelle anderer Art, die für sich zu importieren ist.</translation>
+    </message>
+    <message>
+        <source>Some files were left out</source>
+        <translation>Einige Dateien wurden ausgelassen</translation>
+    </message>
 </context>
 </TS>

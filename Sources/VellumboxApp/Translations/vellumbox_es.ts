@@ -7531,5 +7531,21 @@ Y antes: %2$@</translation>
         <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
         <translation>Falta la clave maestra del archivo (%@), pero sus mensajes están cifrados con ella. Restaura keys/master.key desde tu copia de seguridad. Sin esa clave no se puede leer el cuerpo de los mensajes.</translation>
     </message>
+    <message>
+        <source>%@ left out</source>
+        <translation>%@ omitidos</translation>
+    </message>
+    <message>
+        <source>, %@ left out (each file named in the import&apos;s report)</source>
+        <translation>, %@ omitidos (cada fichero nombrado en el informe de la importación)</translation>
+    </message>
+    <message>
+        <source>Files left out, not read: %@. Each is named with why; mail among them belongs to a source of another kind, to be imported on its own.</source>
+        <translation>Ficheros omitidos, no leídos: %@. Cada uno se nombra con el motivo; el correo que haya entre ellos pertenece a un origen de otro tipo, que se importa por separado.</translation>
+    </message>
+    <message>
+        <source>Some files were left out</source>
+        <translation>Algunos ficheros se omitieron</translation>
+    </message>
 </context>
 </TS>

@@ -7531,5 +7531,21 @@ Et avant cela : %2$@</translation>
         <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
         <translation>La clé maîtresse de l’archive est manquante (%@), mais ses messages sont chiffrés avec elle. Restaurez keys/master.key depuis votre sauvegarde. Sans cette clé, le corps des messages ne peut pas être lu.</translation>
     </message>
+    <message>
+        <source>%@ left out</source>
+        <translation>%@ laissés de côté</translation>
+    </message>
+    <message>
+        <source>, %@ left out (each file named in the import&apos;s report)</source>
+        <translation>, %@ laissés de côté (chaque fichier nommé dans le rapport de l&apos;importation)</translation>
+    </message>
+    <message>
+        <source>Files left out, not read: %@. Each is named with why; mail among them belongs to a source of another kind, to be imported on its own.</source>
+        <translation>Fichiers laissés de côté, non lus : %@. Chacun est nommé avec la raison ; le courrier parmi eux appartient à une source d&apos;un autre type, à importer séparément.</translation>
+    </message>
+    <message>
+        <source>Some files were left out</source>
+        <translation>Certains fichiers ont été laissés de côté</translation>
+    </message>
 </context>
 </TS>

@@ -7531,5 +7531,21 @@ E prima ancora: %2$@</translation>
         <source>The archive’s master key is missing (%@) but its messages are encrypted with it. Restore keys/master.key from your backup. Without that key the message bodies cannot be read.</source>
         <translation>La chiave principale dell’archivio manca (%@), ma i suoi messaggi sono cifrati con essa. Ripristina keys/master.key dal tuo backup. Senza questa chiave il testo dei messaggi non può essere letto.</translation>
     </message>
+    <message>
+        <source>%@ left out</source>
+        <translation>%@ tralasciati</translation>
+    </message>
+    <message>
+        <source>, %@ left out (each file named in the import&apos;s report)</source>
+        <translation>, %@ tralasciati (ogni file indicato nel rapporto dell&apos;importazione)</translation>
+    </message>
+    <message>
+        <source>Files left out, not read: %@. Each is named with why; mail among them belongs to a source of another kind, to be imported on its own.</source>
+        <translation>File tralasciati, non letti: %@. Ciascuno è indicato con il motivo; la posta tra questi appartiene a una sorgente di altro tipo, da importare a parte.</translation>
+    </message>
+    <message>
+        <source>Some files were left out</source>
+        <translation>Alcuni file sono stati tralasciati</translation>
+    </message>
 </context>
 </TS>

@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Foundation/FileIO.h"
@@ -348,6 +350,47 @@ TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
   EXPECT_EQ(both.failed, 0) << both.note;
   EXPECT_EQ(both.foldersDone, 2);
   EXPECT_EQ(contents(to, stem + "/B")->size(), 1u);
+
+  // The source renumbers the mailbox between the cut and the new session (another order,
+  // another UIDVALIDITY): the mailbox starts again from what the destination holds, and
+  // every message is there once.
+  const std::string renumbered = testing::uniqueMailbox("renumbered");
+  {
+    auto source = session(from);
+    source->createFolder(renumbered);
+    for (int n = 1; n <= 6; ++n)
+      source->append(mail("<renumbered" + std::to_string(n) + "@x>", "renumbered"), renumbered, {}, std::nullopt);
+    source->logout();
+  }
+  plan.includeFolders = {renumbered};
+  IMAPMigration again(plan);
+  again.setReconnectPolicy({2, 0.01, 0.05});
+  bool renumberedOnce = false;
+  const MigrationProgress afterRenumbering = again.run({}, [&](const MigrationProgress& p) {
+    if (p.copied != 3 || std::exchange(renumberedOnce, true)) return;
+    const std::string user = " -u collect25 ", old = renumbered + "-old";
+    ASSERT_EQ(dovecot.doveadm("mailbox rename" + user + "'" + renumbered + "' '" + old + "'"), 0);
+    ASSERT_EQ(dovecot.doveadm("mailbox create" + user + "'" + renumbered + "'"), 0);
+    ASSERT_EQ(dovecot.doveadm("move" + user + "'" + renumbered + "' mailbox '" + old + "' uid 4:6"), 0);
+    ASSERT_EQ(dovecot.doveadm("move" + user + "'" + renumbered + "' mailbox '" + old + "' uid 1:3"), 0);
+    ASSERT_EQ(dovecot.doveadm("mailbox delete" + user + "'" + old + "'"), 0);
+    ASSERT_TRUE(dovecot.kick("collect25"));
+  });
+  ASSERT_TRUE(renumberedOnce);
+  EXPECT_EQ(afterRenumbering.copied, 6);
+  EXPECT_EQ(afterRenumbering.skipped, 0);
+  EXPECT_EQ(afterRenumbering.failed, 0) << afterRenumbering.note;
+  std::multiset<std::string> there;
+  {
+    auto client = session(to, IMAPAccessMode::readOnly);
+    client->select(renumbered, true);
+    for (const auto& [uid, id] :
+         client->fetchMessageIDs(client->searchUIDs(std::nullopt, std::nullopt, std::nullopt), 200))
+      there.insert(id);
+    client->logout();
+  }
+  EXPECT_EQ(there, (std::multiset<std::string>{"renumbered1@x", "renumbered2@x", "renumbered3@x", "renumbered4@x",
+                                               "renumbered5@x", "renumbered6@x"}));
 
   const std::string later = testing::uniqueMailbox("stopped");
   {

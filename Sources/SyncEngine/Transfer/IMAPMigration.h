@@ -57,6 +57,10 @@ struct MigrationProgress {
   std::int64_t messagesTotalInFolder = 0;
   std::string note;
   std::vector<std::string> log;
+  // After a stop: the messages of the mailboxes not begun (asked of the source when its
+  // session still answers), and how many of those mailboxes could not be counted.
+  std::int64_t notBegun = 0;
+  std::int64_t notBegunUncounted = 0;
 
   // Finished mailboxes plus the share of the current one, over all chosen; 0 to 1.
   double fraction() const;
@@ -101,12 +105,22 @@ class IMAPMigration {
   // The selectable mailboxes whose path contains an include text (when any is given) and
   // no exclude text, in listing order.
   std::vector<IMAPFolder> chooseFolders(const std::vector<IMAPFolder>& listing) const;
+  // For each include text that chose no mailbox and holds "/" where the source separates
+  // levels with another character: the words that say how to write it.
+  std::vector<std::string> includeAdvice(const std::vector<IMAPFolder>& chosen, char sourceDelimiter) const;
 
  private:
   // What the copy of one mailbox found and did, across the sessions it takes.
   struct FolderWork {
     std::optional<std::vector<std::int64_t>> uids;  // found by the search
     std::set<std::int64_t> handled;                 // copied, already there or failed
+    std::optional<std::int64_t> uidValidity;        // of the numbering `uids` and `handled` are in
+    std::int64_t failures = 0;                      // of `handled`, those that failed
+    // The fingerprints of the messages of `handled` that were copied or already there.
+    transfer::Fingerprints handledPrints;
+    // Those of a numbering the source gave up: as many messages of each fingerprint are
+    // taken for ones handled then.
+    transfer::Fingerprints earlierPrints;
     // Messages found and not handled: not copied.
     std::int64_t left() const {
       return uids ? static_cast<std::int64_t>(uids->size() - handled.size()) : 0;

@@ -409,6 +409,27 @@ TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
   ASSERT_EQ(stopped.log.size(), 1u);
   EXPECT_EQ(stopped.log[0], "STOPPED at " + later + ": The connection to localhost was lost; 3 messages of it were not copied; run the "
                             "migration again to copy what is left");
+  EXPECT_EQ(stopped.notBegun, 0);
+
+  // Stopped in the first of two mailboxes: what the one not begun holds is counted too.
+  const std::string pair = testing::uniqueMailbox("pair");
+  {
+    auto source = session(from);
+    for (const std::string& mailbox : {pair + "-a", pair + "-b"}) {
+      source->createFolder(mailbox);
+      for (int n = 1; n <= 3; ++n)
+        source->append(mail("<" + mailbox + std::to_string(n) + "@x>", "pair"), mailbox, {}, std::nullopt);
+    }
+    source->logout();
+  }
+  plan.includeFolders = {pair};
+  IMAPMigration stoppingFirst(plan);
+  stoppingFirst.setReconnectPolicy({0, 0.01, 0.05});
+  const MigrationProgress first = stoppingFirst.run({}, kickAt({{1, "collect26"}}));
+  EXPECT_EQ(first.copied, 1);
+  EXPECT_EQ(first.failed, 2);
+  EXPECT_EQ(first.notBegun, 3);
+  EXPECT_EQ(first.notBegunUncounted, 0);
   ::unsetenv("SSL_CERT_FILE");
 }
 

@@ -412,6 +412,21 @@ TEST_F(ToolTransferTest, TransfersCountEveryMessageWhateverShapeTheServersAreIn)
     run({upload, 1, {"FAILED 2.eml: " + ends, "Uploaded 2, already there 0, failed 1 of 3."}, {"STOPPED"}});
     EXPECT_EQ(uploadProxy.drops(), 2);
     EXPECT_EQ(idsIn("alice", "secret", uploaded), (std::vector<std::string>{"up1@x", "up3@x"}));
+
+    SCOPED_TRACE("with --archive, the archive's line says what was not archived for not being copied");
+    const fs::path archive = folder.path() / "Ended.vellumbox";
+    clitest::createArchive(archive);
+    auto archived = migrate;
+    archived.insert(archived.end(), {"--archive", archive.string()});
+    run({archived, 1, {"Copied 0 messages", "Archived 2 new messages in Mail, 0 already held, 0 failed, 1 not "
+                       "archived because they were not copied.", "Not copied in all: 1 messages."}, {}});
+  }
+  {
+    SCOPED_TRACE("an --include written with \"/\" for a source that separates levels with \".\"");
+    auto fromDotted = migrateFromAliceToBob({"migrate", "--include", "Old/2025"});
+    *(std::find(fromDotted.begin(), fromDotted.end(), "--from-user") + 1) = "dotted";
+    run({fromDotted, 1, {"--include \"Old/2025\": this server separates levels with '.': write Old.2025",
+                         "no mailbox of the source was chosen by --include \"Old/2025\""}, {}});
   }
   {
     SCOPED_TRACE("an --include that matches no mailbox");

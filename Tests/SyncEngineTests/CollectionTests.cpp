@@ -876,6 +876,26 @@ TEST(CollectionWithoutCondstore, AsksForAllUIDsOncePerMailbox) {
   EXPECT_EQ(searchesSince(asked), 1u) << server.received().substr(asked);
 }
 
+// A server that refuses to say which of the messages it listed and did not send it still
+// holds leaves none of them called missing: the run does not fail and journals nothing
+// incomplete. The next run's comparison below its floor asks for any still there.
+TEST(CollectionOfRefusedChecks, CallNoMessageMissing) {
+  testing::FakeIMAPServer server({{"INBOX", {plainMessage(1), plainMessage(2)}}});
+  server.answerSearchWith("* SEARCH 3\r\n");  // listed, and gone before its turn
+  server.refuseCommands("UID SEARCH UID ");
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  Notes notes;
+  const SyncProgress run = collectFrom(*archive, server.server(), notes);
+  EXPECT_EQ(run.stored, 2);
+  EXPECT_EQ(run.failed, 0);
+  EXPECT_THAT(run.failedFolders, ::testing::IsEmpty());
+  EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("did not send"))));
+  for (const AuditEntry& e : archivetest::journalEntries(*archive))
+    EXPECT_NE(e.action, AuditAction::syncIncomplete);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM pending_fetch").intValue(), 0);
+}
+
 // A message the server sent and the run refused (here its answer) is named with its
 // mailbox, UID and reason, in the run's figures and in "sync.finished", never as one the
 // server did not send. The run that uses up its last attempt says it gives up; later runs

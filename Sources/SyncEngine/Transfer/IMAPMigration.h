@@ -83,7 +83,13 @@ class IMAPMigration {
   // connection to <host> was lost" and a "STOPPED" line in the log. A message the source
   // cannot send (larger than the archive takes, seen from its size before the fetch, or
   // one the client refused, such as one a full temporary folder cannot hold) is counted as
-  // failed with its reason and the mailbox goes on. A failed mailbox counts the messages
+  // failed with its reason and the mailbox goes on. A message whose fetch or append ends
+  // the session is tried once more alone on the new session; when that one ends too, it
+  // fails ("the server ends the connection each time it is asked for it") and the mailbox
+  // goes on. A source mailbox found renumbered (another UIDVALIDITY) on a new session starts
+  // again: a message with the fingerprint of one copied or found there before is taken for
+  // it, and the failures are tried and counted again. After a stop, the messages of the
+  // mailboxes not begun are counted (notBegun) when the source still answers. A failed mailbox counts the messages
   // it did not copy (at least 1). What a destination mailbox held before the run is all
   // that counts as already there, also when several source mailboxes go to one.
   // Once both sessions are signed in, the run ends by handing them to a logout on a thread

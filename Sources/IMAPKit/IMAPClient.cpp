@@ -74,6 +74,41 @@ bool holdsAny(std::string_view text, std::string_view characters) {
 
 std::optional<std::int64_t> integer(std::string_view text) { return IMAPToken::atom(std::string(text)).intValue(); }
 
+std::size_t digitsOf(std::int64_t n) { return std::to_string(n).size(); }
+
+// Batches of at most batchSize UIDs, each also cut where its sequence set would pass
+// maximumSequenceSetBytes. The length is counted over the runs as they come, which the
+// sorted set written for the command can only shorten.
+std::vector<std::vector<std::int64_t>> batches(const std::vector<std::int64_t>& uids, std::size_t batchSize) {
+  std::vector<std::vector<std::int64_t>> out;
+  batchSize = std::max<std::size_t>(batchSize, 1);
+  std::vector<std::int64_t> current;
+  std::size_t length = 0;
+  bool inRun = false;  // the last UID continues a run of at least two
+  for (std::int64_t uid : uids) {
+    const bool continues = !current.empty() && current.back() != INT64_MAX && uid == current.back() + 1;
+    std::size_t adds = 0;
+    if (continues)
+      adds = inRun ? digitsOf(uid) - std::min(digitsOf(uid), digitsOf(current.back())) : 1 + digitsOf(uid);
+    else
+      adds = (current.empty() ? 0 : 1) + digitsOf(uid);
+    if (!current.empty() &&
+        (current.size() >= batchSize || length + adds > IMAPClient::maximumSequenceSetBytes)) {
+      out.push_back(std::move(current));
+      current.clear();
+      length = digitsOf(uid);
+      inRun = false;
+      current.push_back(uid);
+      continue;
+    }
+    length += adds;
+    inRun = continues;
+    current.push_back(uid);
+  }
+  if (!current.empty()) out.push_back(std::move(current));
+  return out;
+}
+
 }  // namespace
 
 const std::set<std::string>& IMAPClient::mutatingVerbs() {
@@ -733,7 +768,12 @@ std::vector<std::int64_t> IMAPClient::searchUIDs(std::optional<Date> since, std:
 
 std::vector<std::int64_t> IMAPClient::stillHeld(const std::vector<std::int64_t>& uids) {
   if (uids.empty()) return {};
-  std::vector<std::int64_t> held = searchAnswer("UID SEARCH UID " + compressSequenceSet(uids));
+  std::vector<std::int64_t> held;
+  for (const std::vector<std::int64_t>& asked : batches(uids, maximumExpandedUIDs)) {
+    std::vector<std::int64_t> answered = searchAnswer("UID SEARCH UID " + compressSequenceSet(asked));
+    held.insert(held.end(), answered.begin(), answered.end());
+  }
+  std::sort(held.begin(), held.end());
   // Only what was asked about, each once: a server that adds others says nothing of them.
   const std::set<std::int64_t> asked(uids.begin(), uids.end());
   std::erase_if(held, [&](std::int64_t uid) { return !asked.contains(uid); });
@@ -838,15 +878,6 @@ MessageFlagSet systemFlags(const std::vector<std::string>& rawFlags) {
   return flags;
 }
 
-std::vector<std::vector<std::int64_t>> batches(const std::vector<std::int64_t>& uids, std::size_t batchSize) {
-  std::vector<std::vector<std::int64_t>> out;
-  batchSize = std::max<std::size_t>(batchSize, 1);
-  for (std::size_t i = 0; i < uids.size(); i += batchSize)
-    out.emplace_back(uids.begin() + static_cast<std::ptrdiff_t>(i),
-                     uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), i + batchSize)));
-  return out;
-}
-
 // The message one FETCH answer carries, its body moved out of the answer; none for an
 // answer that is no FETCH answer or has no body.
 std::optional<IMAPMessage> messageOf(IMAPResponse& response) {
@@ -895,6 +926,7 @@ void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_
                                const RefusalSink& refused) {
   bool handing = true;
   std::exception_ptr sinkFailure;
+  lostFetchOf_.reset();
   for (const std::vector<std::int64_t>& asked : batches(uids, batchSize)) {
     if (!handing) break;
     const std::string tag =
@@ -920,16 +952,20 @@ void IMAPClient::fetchMessages(const std::vector<std::int64_t>& uids, std::size_
       // named, by the UID the answer began with when that is one asked for and not answered
       // yet, else as the first of the batch the server had not answered for. Silence ends a
       // message only when its answer had begun; before that it is the connection's.
-      if (!connectionLost() || !handing || !refused) throw;
+      if (!connectionLost() || !handing || IMAPError::isCancellation(e)) throw;
       std::optional<std::int64_t> uid = uidNamedIn(reader_.unfinishedText());
       if (uid && (answered.contains(*uid) || std::find(asked.begin(), asked.end(), *uid) == asked.end())) uid.reset();
       const bool late = IMAPError::isTimeout(e) && (connectionStalled() || uid);
-      const bool notKept = dynamic_cast<const fileio::IOError*>(&e) != nullptr;
-      if (!IMAPError::isRefusal(e) && !late && !notKept) throw;
       if (!uid)
         for (std::int64_t candidate : asked)
           if (!answered.contains(candidate) && (!uid || candidate < *uid)) uid = candidate;
-      if (uid) refused(*uid);
+      const bool notKept = dynamic_cast<const fileio::IOError*>(&e) != nullptr;
+      if (!IMAPError::isRefusal(e) && !late && !notKept) {
+        // The server (or the network) ended the session while this message was asked for.
+        if (!IMAPError::isTimeout(e)) lostFetchOf_ = uid;
+        throw;
+      }
+      if (uid && refused) refused(*uid);
       throw;
     }
   }

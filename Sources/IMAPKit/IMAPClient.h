@@ -64,6 +64,10 @@ class IMAPClient {
   // The verbs a read-only session refuses: STORE, APPEND, EXPUNGE, COPY, MOVE, CREATE,
   // DELETE, RENAME, SUBSCRIBE, UNSUBSCRIBE, SETACL, DELETEACL, SETQUOTA, SETMETADATA, SELECT.
   static const std::set<std::string>& mutatingVerbs();
+  // Most bytes of one sequence set a command sends: servers refuse longer lines (RFC 7162
+  // asks clients to keep them within 8192 bytes), so a long scattered set goes out as
+  // several commands.
+  static constexpr std::size_t maximumSequenceSetBytes = 4000;
   // Most UIDs one sequence set read from a server may expand to.
   static constexpr std::size_t maximumExpandedUIDs = 10'000'000;
   // What one command may receive and keep, beside the messages of a body fetch: room for
@@ -153,8 +157,9 @@ class IMAPClient {
   // cannot write, before anything is sent.
   virtual std::vector<std::int64_t> searchUIDs(std::optional<Date> since, std::optional<Date> before,
                                                std::optional<std::int64_t> minimumUID);
-  // Which of these UIDs the selected mailbox still holds (UID SEARCH UID <set>), ascending:
-  // one another session expunged is missing from the answer.
+  // Which of these UIDs the selected mailbox still holds (UID SEARCH UID <set>, in as many
+  // commands as the set's length takes), ascending: one another session expunged is
+  // missing from the answer.
   std::vector<std::int64_t> stillHeld(const std::vector<std::int64_t>& uids);
   // Batches of batchSize UIDs with BODY.PEEK[]; each message goes to the sink as soon as its
   // answer is whole, and the next batch is asked for only after the sink took the last one,
@@ -170,6 +175,10 @@ class IMAPClient {
   // reached the sink.
   virtual void fetchMessages(const std::vector<std::int64_t>& uids, std::size_t batchSize, const MessageSink& sink,
                              const RefusalSink& refused = {});
+  // After the last fetchMessages ended because the connection was lost (neither refused
+  // nor too slow): the message it was asking for when that happened, named as a refused
+  // one would be. None after any other ending.
+  std::optional<std::int64_t> lostFetchOf() const { return lostFetchOf_; }
   virtual std::vector<Envelope> fetchEnvelopes(const std::vector<std::int64_t>& uids, std::size_t batchSize);
   std::map<std::int64_t, std::string> fetchMessageIDs(const std::vector<std::int64_t>& uids, std::size_t batchSize);
   virtual AppendResult append(ByteView message, const IMAPFolder& mailbox, const MessageFlagSet& flags,
@@ -255,6 +264,7 @@ class IMAPClient {
   std::string greeting_;
   IMAPAccessMode accessMode_;
   std::optional<std::string> acceptedUsername_;
+  std::optional<std::int64_t> lostFetchOf_;
 };
 
 }  // namespace vb

@@ -38,11 +38,19 @@ struct IMAPArchiveSync::Run {
   // before the next run.
   std::map<std::string, std::set<std::int64_t>> refusedUIDs{};
   std::int64_t refusals = 0;
+  // The message of each mailbox that was being fetched when the server ended the session:
+  // the next session asks for it alone first, and when that session ends too the message
+  // is left out of this run like a refused one.
+  std::map<std::string, std::int64_t> endedSession{};
   // Messages of the current mailbox that came too slowly with none arriving in between.
   int stallsInARow = 0;
   // The current mailbox's UIDs below the floor that an interrupted run left out: named
   // once they arrive.
   std::set<std::int64_t> lateUIDs{};
+  // Every UID of the current mailbox, as the search for new mail answered it, when that
+  // search asked for all of them on a server without CONDSTORE: the reconciliation's list
+  // too, instead of the same question a second time.
+  std::optional<std::vector<std::int64_t>> allUIDs{};
   // What the server said of each mailbox a finished collection left with nothing waiting,
   // asked for all of them at the start; and those found as that collection left them,
   // stamped together at the run's end.
@@ -100,9 +108,16 @@ std::size_t preparationWorkers() {
 // message names its UID as its source identifier.
 class MailboxDownload final : public MessageImporter {
  public:
+  // `aloneFirst`: the first UID is asked for in a fetch of its own, before the rest.
   MailboxDownload(IMAPClient& client, const std::vector<std::int64_t>& uids, std::size_t retriesFrom,
-                  std::size_t batchSize, const std::string& folder, const std::string& host)
-      : client_(client), uids_(uids), retriesFrom_(retriesFrom), batchSize_(batchSize), folder_(folder), host_(host) {}
+                  std::size_t batchSize, const std::string& folder, const std::string& host, bool aloneFirst)
+      : client_(client),
+        uids_(uids),
+        retriesFrom_(retriesFrom),
+        batchSize_(batchSize),
+        folder_(folder),
+        host_(host),
+        aloneFirst_(aloneFirst && retriesFrom > 0) {}
 
   std::string displayName() const override { return "imap://" + host_ + "/" + folder_; }
   std::int64_t estimatedCount() const override { return static_cast<std::int64_t>(uids_.size()); }
@@ -113,9 +128,11 @@ class MailboxDownload final : public MessageImporter {
       return handing = body(SourceMessage(std::move(message.raw), folder_, message.flags, message.internalDate, uid,
                                           displayName() + ";UID=" + uid, MessageOrigin::received, std::nullopt));
     };
+    const auto first = uids_.begin() + (aloneFirst_ ? 1 : 0);
     const auto split = uids_.begin() + static_cast<std::ptrdiff_t>(retriesFrom_);
-    for (const std::vector<std::int64_t>& part : {std::vector<std::int64_t>(uids_.begin(), split),
-                                                  std::vector<std::int64_t>(split, uids_.end())})
+    for (const std::vector<std::int64_t>& part :
+         {std::vector<std::int64_t>(uids_.begin(), first), std::vector<std::int64_t>(first, split),
+          std::vector<std::int64_t>(split, uids_.end())})
       if (handing && !part.empty())
         client_.fetchMessages(part, batchSize_, take, [this](std::int64_t uid) { refusedUID_ = uid; });
   }
@@ -129,6 +146,7 @@ class MailboxDownload final : public MessageImporter {
   const std::size_t batchSize_;
   const std::string& folder_;
   const std::string& host_;
+  const bool aloneFirst_;
   mutable std::atomic<std::int64_t> refusedUID_{0};  // set on the downloading thread
 };
 
@@ -376,7 +394,7 @@ bool IMAPArchiveSync::reconnect(std::unique_ptr<IMAPClient>& client, const IMAPC
         session->login(credentials);
         return session;
       },
-      run.state.stored + run.state.duplicates, std::exchange(run.renewAtOnce, false),
+      run.state.stored + run.state.duplicates + run.refusals, std::exchange(run.renewAtOnce, false),
       [&](int attempt, int attempts) {
         run.state.note = syncnote::reconnecting(run.state.folder, server_.host, attempt, attempts);
         run.report();
@@ -447,19 +465,11 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   // written for it but the time it was seen, at the run's end.
   if (passOverUnchanged(folder, accountID, run)) return;
   // Opened first: a mailbox that cannot be opened leaves no empty folder in the archive.
-  IMAPMailboxStatus status;
-  try {
-    status = client.select(folder, true);
-  } catch (const IMAPError& e) {
-    // Listed, yet the server says it does not exist (Dovecot lists a mailbox deleted while
-    // it has sub-mailboxes as their parent, without \Noselect): it is no failure, and with
-    // move tracking on what the account collected from it is no longer there.
-    if (!IMAPError::isMissingMailbox(e)) throw;
-    if (run.scope.trackMailboxMoves)
-      for (const FolderRow& collected : archive_.catalog().folders(accountID))
-        if (collected.path == path && collected.uidValidity) markMailboxGone(collected.id, path, run);
-    return;
-  }
+  // A mailbox the server lists and then refuses to open (Dovecot lists one deleted while it
+  // has sub-mailboxes as their parent, without \Noselect, and says it does not exist) fails
+  // with the server's words for as long as it is listed: only a mailbox the listing lacks
+  // is one the server no longer lists.
+  const IMAPMailboxStatus status = client.select(folder, true);
   const std::int64_t folderID = archive_.collectionFolder(accountID, path, folder.delimiter);
   const Catalog& catalog = archive_.catalog();
   const Catalog::FolderSyncState stored = catalog.folderSyncState(folderID);
@@ -496,8 +506,10 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   // every later floor. What the archive neither holds nor waits for is fetched late.
   std::set<std::int64_t> wanted;
   run.lateUIDs.clear();
+  run.allUIDs.reset();
   {
     const std::vector<std::int64_t> found = client.searchUIDs(run.scope.since, run.scope.before, std::nullopt);
+    if (!run.scope.since && !run.scope.before && !client.capabilities().contains("CONDSTORE")) run.allUIDs = found;
     const auto above = floor ? std::lower_bound(found.begin(), found.end(), *floor) : found.begin();
     wanted.insert(above, found.end());
     if (above != found.begin()) {
@@ -524,12 +536,18 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   // the floor (a mailbox that never finished has none).
   for (const Catalog::GivenUpUID& givenUp : catalog.givenUpUIDs(accountID))
     if (givenUp.folder == path) wanted.erase(givenUp.uid);
+  // The message whose fetch the server ended comes first, alone: whether it ends this
+  // session too decides whether it is left out.
+  const auto ended = run.endedSession.find(path);
+  const std::int64_t aloneFirst =
+      ended != run.endedSession.end() && wanted.contains(ended->second) ? ended->second : 0;
   std::vector<std::int64_t> uids;
+  if (aloneFirst) uids.push_back(aloneFirst);
   std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(uids),
-               [&](std::int64_t uid) { return !retried.contains(uid); });
+               [&](std::int64_t uid) { return uid != aloneFirst && !retried.contains(uid); });
   const std::size_t retriesFrom = uids.size();
   std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(uids),
-               [&](std::int64_t uid) { return retried.contains(uid); });
+               [&](std::int64_t uid) { return uid != aloneFirst && retried.contains(uid); });
   if (notSent > 0) {
     state.note = syncnote::askingAgain(path, notSent);
     run.report();
@@ -566,8 +584,8 @@ void IMAPArchiveSync::syncFolder(const IMAPFolder& folder, IMAPClient& client, s
   std::set<std::int64_t> recordedMissing;
   bool cancelled = false;
   try {
-    fetchInto(folder, folderID, client, uids, retriesFrom, status.uidValidity, run, result.arrived, recordedMissing,
-              cancelled);
+    fetchInto(folder, folderID, client, uids, retriesFrom, aloneFirst != 0, status.uidValidity, run, result.arrived,
+              recordedMissing, cancelled);
     if (cancelled) {
       keepSkipped(folder, folderID, status.uidValidity, uids, result.arrived, recordedMissing);
       return;
@@ -599,19 +617,34 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
   std::set<std::int64_t> expunged;
   if (!result.missing.empty()) {
     const std::vector<std::int64_t> asked(result.missing.begin(), result.missing.end());
-    const std::vector<std::int64_t> held = client.stillHeld(asked);
-    std::set_difference(asked.begin(), asked.end(), held.begin(), held.end(),
-                        std::inserter(expunged, expunged.end()));
-    for (std::int64_t uid : expunged) result.missing.erase(uid);
-    // Dropped from the waiting UIDs like those that arrived.
-    result.arrived.insert(expunged.begin(), expunged.end());
+    std::optional<std::vector<std::int64_t>> held;
+    try {
+      held = client.stillHeld(asked);
+    } catch (const IMAPError& e) {
+      if (IMAPError::isCancellation(e) || client.connectionLost()) throw;
+      // A server that refuses the check leaves unknown which of them it deleted: none is
+      // called missing. Those still there lie below the next run's floor, which compares
+      // the server's UIDs there with the archive's and fetches them late.
+      log::warning("collection", path + ": the server refused to say which messages it still holds: " + e.what());
+      result.missing.clear();
+    }
+    if (held) {
+      std::set_difference(asked.begin(), asked.end(), held->begin(), held->end(),
+                          std::inserter(expunged, expunged.end()));
+      for (std::int64_t uid : expunged) result.missing.erase(uid);
+      // Dropped from the waiting UIDs like those that arrived.
+      result.arrived.insert(expunged.begin(), expunged.end());
+    }
   }
 
   // The reconciliation compares with the state of the previous collection: a mailbox whose
   // UIDVALIDITY changed is enumerated again first and reconciled next time.
   bool serverListedNothing = false;
   if (run.scope.reconcilesMembership() && (!stored.uidValidity || *stored.uidValidity == status.uidValidity)) {
-    const std::vector<std::int64_t> live = client.searchUIDs(std::nullopt, std::nullopt, std::nullopt);
+    std::vector<std::int64_t> live =
+        run.allUIDs ? std::move(*run.allUIDs) : client.searchUIDs(std::nullopt, std::nullopt, std::nullopt);
+    run.allUIDs.reset();
+    std::erase_if(live, [&](std::int64_t uid) { return expunged.contains(uid); });
     if (live.empty() && catalog.currentMembershipCount(folderID) > 0)
       serverListedNothing = true;
     else
@@ -641,7 +674,7 @@ void IMAPArchiveSync::finishFolder(const IMAPFolder& folder, std::int64_t folder
 }
 
 void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
-                                const std::vector<std::int64_t>& uids, std::size_t retriesFrom,
+                                const std::vector<std::int64_t>& uids, std::size_t retriesFrom, bool aloneFirst,
                                 std::int64_t uidValidity, Run& run,
                                 std::set<std::int64_t>& arrived, std::set<std::int64_t>& recordedMissing,
                                 bool& cancelled) {
@@ -756,7 +789,7 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
 
   // The next messages download on a thread of their own while these are prepared and
   // committed; the session is back in this thread's hands once the walk returned.
-  const MailboxDownload download(client, uids, retriesFrom, batchSize, folder.path, server_.host);
+  const MailboxDownload download(client, uids, retriesFrom, batchSize, folder.path, server_.host, aloneFirst);
   try {
     ReadAheadSource ahead(download, batchesDownloadedAhead * batchSize, bytesDownloadedAhead, slowServerPatience,
                           storeAll);
@@ -798,6 +831,17 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
       } catch (const std::exception& refusal) {
         refuseMessage(folder, folderID, uidValidity, uid, refusal, run, recordedMissing);
       }
+    } else if (const std::optional<std::int64_t> lost = client.lostFetchOf()) {
+      // The server ended the session while it sent this message. Asked for alone on the
+      // next session; when the server ends that one too, the message is left out of this
+      // run (one of its attempts) and the rest of the mailbox goes on without it.
+      if (aloneFirst && *lost == uids.front()) {
+        run.endedSession.erase(folder.path);
+        refuseMessage(folder, folderID, uidValidity, *lost, SessionRenewal::endsSessionReason(),
+                      syncnote::messageEndsSession(folder.path, *lost), run, recordedMissing);
+      } else {
+        run.endedSession[folder.path] = *lost;
+      }
     }
     throw;
   }
@@ -806,13 +850,21 @@ void IMAPArchiveSync::fetchInto(const IMAPFolder& folder, std::int64_t folderID,
 void IMAPArchiveSync::refuseMessage(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,
                                     std::int64_t uid, const std::exception& refusal, Run& run,
                                     std::set<std::int64_t>& recordedMissing) {
+  const std::string reason = IMAPError::lineFor(refusal);
+  const std::string named = folder.path + ", UID " + std::to_string(uid) + ": " + reason;
+  refuseMessage(folder, folderID, uidValidity, uid, reason,
+                IMAPError::isTimeout(refusal) ? syncnote::messageStalled(named) : syncnote::messageRefused(named), run,
+                recordedMissing);
+}
+
+void IMAPArchiveSync::refuseMessage(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity,
+                                    std::int64_t uid, const std::string& reason, SyncNote note, Run& run,
+                                    std::set<std::int64_t>& recordedMissing) {
   ++run.refusals;
   run.refusedUIDs[folder.path].insert(uid);
   ++run.state.failed;
   ++run.state.messagesInFolder;
-  const std::string reason = IMAPError::lineFor(refusal);
-  const std::string named = folder.path + ", UID " + std::to_string(uid) + ": " + reason;
-  run.state.note = IMAPError::isTimeout(refusal) ? syncnote::messageStalled(named) : syncnote::messageRefused(named);
+  run.state.note = std::move(note);
   run.notArchived(folder.path, uid, reason);
   run.report();
   MailArchive::CollectedFolder refused;

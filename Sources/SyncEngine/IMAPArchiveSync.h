@@ -49,14 +49,18 @@
 // fails the mailbox with the refusal's words, and the next mailbox starts on a new session.
 // A message that comes too slowly (IMAPTransport::isStalled, or silence once its answer
 // began) is one attempt in the same way; after stallsBeforeLeavingAMailbox of them in a row
-// the rest of the mailbox waits for the next run. A mailbox the server is too slow to open
+// the rest of the mailbox waits for the next run. A message whose fetch the server ends the
+// session over is asked for alone on the next session; when the server ends that one too,
+// it is one attempt in the same way ("the server ends the connection each time it is asked
+// for it") and the mailbox goes on at once without it. A mailbox the server is too slow to open
 // or search fails with the server's name and figures; the others go on.
 //
 // With move tracking on, a mailbox the account collected that the server no longer lists
 // (deleted, or renamed: the new name is a mailbox of its own) has its memberships marked
 // removed and "mailbox.membership" journalled, as for messages that left a mailbox. So has
-// one deleted while it had sub-mailboxes, which the server lists as not selectable, or
-// lists and then refuses to open as not existing: that mailbox is no failure of the run.
+// one deleted while it had sub-mailboxes, which the server lists as not selectable. One the
+// server lists and then refuses to open fails with the server's words, each run it is
+// listed.
 //
 // A mailbox whose name reads
 // the same as that of one collected before it in the run, though the server's bytes
@@ -143,9 +147,11 @@ class IMAPArchiveSync {
   // True when the mailbox was found as the last collection left it, and so is done.
   bool passOverUnchanged(const IMAPFolder& folder, std::int64_t accountID, Run& run);
   // Fetches `uids` in their order: from `retriesFrom` on, the messages asked for again
-  // after they came and were not archived, in batches of their own.
+  // after they came and were not archived, in batches of their own; with `aloneFirst`, the
+  // first UID in a fetch of its own before any other.
   void fetchInto(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
-                 const std::vector<std::int64_t>& uids, std::size_t retriesFrom, std::int64_t uidValidity, Run& run,
+                 const std::vector<std::int64_t>& uids, std::size_t retriesFrom, bool aloneFirst,
+                 std::int64_t uidValidity, Run& run,
                  std::set<std::int64_t>& arrived, std::set<std::int64_t>& recordedMissing, bool& cancelled);
   // Records what the fetch left behind, reconciles and stores the mailbox's sync state.
   void finishFolder(const IMAPFolder& folder, std::int64_t folderID, IMAPClient& client,
@@ -157,6 +163,9 @@ class IMAPArchiveSync {
   // run asks again, up to the attempt limit) and left out of this run.
   void refuseMessage(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity, std::int64_t uid,
                      const std::exception& refusal, Run& run, std::set<std::int64_t>& recordedMissing);
+  // The same with the reason recorded and the note set.
+  void refuseMessage(const IMAPFolder& folder, std::int64_t folderID, std::int64_t uidValidity, std::int64_t uid,
+                     const std::string& reason, SyncNote note, Run& run, std::set<std::int64_t>& recordedMissing);
   // Marks the run's messages of the current mailbox with these UIDs that were missed as
   // often as a UID is asked for: no later run asks for them.
   void markGivenUp(std::int64_t folderID, const std::set<std::int64_t>& uids, Run& run);

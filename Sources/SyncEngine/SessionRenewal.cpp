@@ -42,4 +42,8 @@ std::unique_ptr<IMAPClient> SessionRenewal::renew(const SignIn& signIn, std::int
 
 std::string SessionRenewal::lostReason(const std::string& host) { return "The connection to " + host + " was lost"; }
 
+std::string SessionRenewal::endsSessionReason() {
+  return "the server ends the connection each time it is asked for it";
+}
+
 }  // namespace vb

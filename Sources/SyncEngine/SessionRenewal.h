@@ -39,6 +39,9 @@ class SessionRenewal {
 
   // "The connection to <host> was lost": the reason of whatever a lost connection stopped.
   static std::string lostReason(const std::string& host);
+  // Why one message was left out: its fetch or its append ended the session, and so did
+  // the one attempt at it alone on a new session.
+  static std::string endsSessionReason();
 
  private:
   Policy policy_;

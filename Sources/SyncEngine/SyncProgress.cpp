@@ -132,6 +132,12 @@ SyncNote messageRefused(const std::string& why) { return note(SyncNoteKind::mess
 
 SyncNote messageStalled(const std::string& why) { return note(SyncNoteKind::messageStalled, LocalizedMessage("%@", why)); }
 
+SyncNote messageEndsSession(const std::string& folder, std::int64_t uid) {
+  return note(SyncNoteKind::messageRefused,
+              LocalizedMessage("%1$@, UID %2$@: the server ends the connection each time it is asked for it", folder,
+                               uid));
+}
+
 SyncNote partlyListed(const std::string& folder, std::int64_t uid, std::int64_t unlistedParts,
                       std::int64_t unlistedAddresses, std::int64_t unlistedHeaderFields) {
   // The import's words, the message named by its mailbox and UID.

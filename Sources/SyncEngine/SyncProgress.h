@@ -49,6 +49,8 @@ SyncNote membershipsChanged(const std::string& folder, std::int64_t departed, st
 SyncNote mailboxGone(const std::string& folder, std::int64_t departed);
 SyncNote messageRefused(const std::string& why);
 SyncNote messageStalled(const std::string& why);
+// A message whose fetch ended the session, also when it was asked for alone on a new one.
+SyncNote messageEndsSession(const std::string& folder, std::int64_t uid);
 SyncNote partlyListed(const std::string& folder, std::int64_t uid, std::int64_t unlistedParts,
                       std::int64_t unlistedAddresses, std::int64_t unlistedHeaderFields);
 }  // namespace syncnote

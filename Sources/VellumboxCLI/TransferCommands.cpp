@@ -115,8 +115,10 @@ class MigrationArchive {
   }
 
   // Stores what waits in memory, seals the journal over what was stored and closes. What
-  // was archived and what was not is said whatever fails here; the failure comes after it.
-  void finish() {
+  // was archived and what was not is said whatever fails here, also how many messages were
+  // not archived because the migration did not copy them (`notCopied`); the failure comes
+  // after it.
+  void finish(std::int64_t notCopied) {
     if (!archive_) return;  // never opened: no server answered
     std::exception_ptr failure;
     const auto waiting = static_cast<std::int64_t>(archive_->pendingSolidMemberCount());
@@ -138,10 +140,13 @@ class MigrationArchive {
       }
     }
     archive_->close();
-    std::printf("Archived %lld new messages in %s, %lld already held, %lld failed%s.\n",
+    std::printf("Archived %lld new messages in %s, %lld already held, %lld failed%s%s.\n",
                 static_cast<long long>(stored_), archive_->manifest().name.c_str(),
                 static_cast<long long>(duplicates_), static_cast<long long>(notArchived_),
-                partlyListed_ > 0 ? (", " + importnote::partlyListedCount(partlyListed_)).c_str() : "");
+                partlyListed_ > 0 ? (", " + importnote::partlyListedCount(partlyListed_)).c_str() : "",
+                notCopied > 0
+                    ? (", " + std::to_string(notCopied) + " not archived because they were not copied").c_str()
+                    : "");
     std::fflush(stdout);
     printLog(log_);
     if (failure) std::rethrow_exception(failure);
@@ -293,8 +298,19 @@ Command migrateCommand() {
                         static_cast<long long>(result.copied), static_cast<long long>(result.bytes),
                         alreadyThereCount(result.skipped, plan.dryRun).c_str(), static_cast<long long>(result.failed),
                         static_cast<long long>(result.foldersDone), static_cast<long long>(result.foldersTotal));
+            // Every message not copied, those of mailboxes a stop left unbegun included.
+            const std::int64_t notCopied = result.failed + result.notBegun;
+            if (notCopied > 0 || result.notBegunUncounted > 0) {
+              std::string words = "Not copied in all: " + std::to_string(notCopied) + " messages";
+              if (result.notBegun > 0)
+                words += ", " + std::to_string(result.notBegun) + " of them in mailboxes not begun";
+              if (result.notBegunUncounted > 0)
+                words += "; " + std::to_string(result.notBegunUncounted) +
+                         " mailboxes not begun could not be counted and come on top";
+              std::printf("%s.\n", words.c_str());
+            }
             if (plan.dryRun) std::printf("%s\n", notChecked);
-            if (archive) archive->finish();
+            if (archive) archive->finish(notCopied);
             if (cancelled) throw Cancelled();
             // Mailboxes asked for by name and not found are no success of copying nothing.
             if (!plan.includeFolders.empty() && result.foldersTotal == 0) {

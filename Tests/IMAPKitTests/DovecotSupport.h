@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,34 @@ struct Dovecot {
       }
       if (!signedIn) return true;
       ::usleep(50'000);
+    }
+    return false;
+  }
+
+  // Renames the message file of `user` that holds `text` so that its name gives half its
+  // size (",S=<n>"), as files copied or edited by hand end up: Dovecot then ends the session
+  // each time that message's body is fetched ("Cached message size smaller than expected").
+  // The file holds the message with bare LF line ends, so `text` is best one line. The
+  // server takes the renamed file for a new message, with a new UID, when it next looks at
+  // the folder. True when one file was renamed.
+  bool giveWrongSize(const std::string& user, const std::string& text) const {
+    namespace fs = std::filesystem;
+    const fs::path maildir = fs::path(endpoints.at("ca")).parent_path() / "mail" / user / "Maildir";
+    for (const auto& entry : fs::recursive_directory_iterator(maildir)) {
+      const std::string parent = entry.path().parent_path().filename().string();
+      if (!entry.is_regular_file() || (parent != "cur" && parent != "new")) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (content.find(text) == std::string::npos) continue;
+      const std::string name = entry.path().filename().string();
+      const std::size_t at = name.find(",S=");
+      if (at == std::string::npos) return false;
+      const std::size_t end = name.find_first_not_of("0123456789", at + 3);
+      const std::string digits = name.substr(at + 3, end == std::string::npos ? std::string::npos : end - at - 3);
+      const std::string renamed = name.substr(0, at + 3) + std::to_string(std::stoull(digits) / 2) +
+                                  (end == std::string::npos ? "" : name.substr(end));
+      fs::rename(entry.path(), entry.path().parent_path() / renamed);
+      return true;
     }
     return false;
   }

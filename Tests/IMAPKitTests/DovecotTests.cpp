@@ -241,6 +241,25 @@ TEST_F(DovecotTest, MailboxesAppendSearchAndFetch) {
   auto ids = reader->fetchMessageIDs({first, first + 1, first + 2}, 200);
   EXPECT_EQ(ids, (std::map<std::int64_t, std::string>{{first, "one@test"}, {first + 1, "two@test"}}));
 
+  // 12,000 scattered UIDs (a set of 66 KB, which Dovecot refuses as "Too long argument")
+  // go out in several commands of a length every server takes.
+  std::vector<std::int64_t> scattered{first, first + 2};
+  for (std::int64_t n = 0; n < 12000; ++n) scattered.push_back(first + 100000 + 2 * n);
+  std::vector<std::size_t> lengths;
+  reader->setTraceHandler([&](std::string_view line, bool out) {
+    if (out) lengths.push_back(line.size());
+  });
+  EXPECT_EQ(reader->stillHeld(scattered), (std::vector<std::int64_t>{first, first + 2}));
+  std::vector<std::int64_t> fetched;
+  reader->fetchMessages(scattered, 20000, [&](IMAPMessage m) {
+    fetched.push_back(m.uid);
+    return true;
+  });
+  EXPECT_EQ(fetched, (std::vector<std::int64_t>{first, first + 2}));
+  EXPECT_GT(lengths.size(), 4u);
+  for (std::size_t length : lengths) EXPECT_LE(length, 8192u);
+  reader->setTraceHandler({});
+
   // Changes behind the session's back: expunge, move, new UIDVALIDITY.
   reader->logout();
   std::string archive = mailbox + "-moved";

@@ -184,8 +184,10 @@ TEST_F(MessagesThatLeft, StayInTheArchiveAndOnlyTheirListingChanges) {
 
 // A mailbox the server no longer lists is left as a message that left one is: its
 // memberships are marked removed and journalled, and after a rename only the new name's
-// are current. So is one deleted while it has a sub-mailbox, which the server keeps
-// listing as the sub-mailbox's parent. The messages stay in the archive.
+// are current. One deleted while it has a sub-mailbox, which the server keeps listing as
+// the sub-mailbox's parent and refuses to open, fails with the server's words in each run
+// while it is listed; it is not said to be no longer listed. The messages stay in the
+// archive.
 TEST_F(MessagesThatLeft, AMailboxRenamedOrDeletedOnTheServerIsNoLongerCurrent) {
   createMailbox("Projects");
   createMailbox("Old");
@@ -201,14 +203,18 @@ TEST_F(MessagesThatLeft, AMailboxRenamedOrDeletedOnTheServerIsNoLongerCurrent) {
 
   Notes notes;
   SyncProgress run = collect(SyncScope({}, {}, std::nullopt, std::nullopt, true, 25), notes.handler());
-  EXPECT_EQ(run.departed, 6);
+  EXPECT_EQ(run.departed, 5);
   EXPECT_EQ(run.duplicates, 3);  // found again under the new name
-  EXPECT_EQ(run.failed, 0) << ::testing::PrintToString(run.failedFolders);
+  EXPECT_EQ(run.failed, 1);
+  ASSERT_EQ(run.failedFolders.size(), 1u);
+  EXPECT_THAT(run.failedFolders[0], StartsWith("Parent: "));
+  EXPECT_THAT(run.failedFolders[0], HasSubstr("Mailbox doesn't exist"));
   EXPECT_THAT(notes.seen, Contains("Old: the server no longer lists this mailbox \u2014 2 no longer here"));
   EXPECT_THAT(notes.seen, Contains("Projects: the server no longer lists this mailbox \u2014 3 no longer here"));
+  EXPECT_THAT(notes.seen, Not(Contains(StartsWith("Parent: the server no longer lists"))));
   EXPECT_TRUE(listing("Projects").empty());
   EXPECT_TRUE(listing("Old").empty());
-  EXPECT_TRUE(listing("Parent").empty());
+  EXPECT_THAT(listing("Parent"), ElementsAre("1 Parent 1"));
   EXPECT_THAT(listing("Renamed"), ElementsAre("1 Project 1", "2 Project 2", "3 Project 3"));
   EXPECT_EQ(messageCount(), 6);
   std::map<std::string, std::string> departed;
@@ -216,11 +222,11 @@ TEST_F(MessagesThatLeft, AMailboxRenamedOrDeletedOnTheServerIsNoLongerCurrent) {
     EXPECT_EQ(e.details.at("reason"), "the server no longer lists this mailbox");
     departed[e.subject.value_or("")] = e.details.at("departed");
   }
-  EXPECT_EQ(departed, (std::map<std::string, std::string>{{"Old", "2"}, {"Parent", "1"}, {"Projects", "3"}}));
+  EXPECT_EQ(departed, (std::map<std::string, std::string>{{"Old", "2"}, {"Projects", "3"}}));
 
   const SyncProgress later = collect();
   EXPECT_EQ(later.departed, 0);  // marked once
-  EXPECT_EQ(later.failed, 0) << ::testing::PrintToString(later.failedFolders);
+  EXPECT_EQ(later.failedFolders, run.failedFolders);
 }
 
 class ChangedUIDValidity : public CollectionTest {
@@ -593,6 +599,55 @@ TEST_F(UnsentMessage, IsAskedForAgainEvenWhenTheRunBreaksOffAfterHigherUIDsWereS
   }
 }
 
+// Dovecot ends the session each time it is asked for a message whose file name gives a
+// smaller size than the file has. That message is asked for alone once on a new session;
+// when that one ends too, it is named and left out of the run, and the rest of the mailbox,
+// the mail after it included, is collected in the same run. It waits like a refused message
+// and is given up, said so, after its attempts.
+TEST_F(UnsentMessage, ThatEndsTheSessionEachTimeIsNamedAndTheMailAfterItCollected) {
+  deliver("INBOX", "Mail", 2);
+  deliver("INBOX", "Broken", 1);
+  ASSERT_TRUE(dovecot_.giveWrongSize("collect9", "Subject: Broken 1"));
+  deliver("INBOX", "Later", 2);
+  const std::string reason = "the server ends the connection each time it is asked for it";
+
+  Notes notes;
+  const SyncProgress first = collect(inboxOnly(25), notes.handler());
+  EXPECT_EQ(first.stored, 4);
+  EXPECT_EQ(first.failed, 1);
+  EXPECT_EQ(first.foldersDone, 1);
+  EXPECT_THAT(first.failedFolders, ::testing::IsEmpty());
+  ASSERT_EQ(first.notArchived.size(), 1u);
+  const std::int64_t broken = first.notArchived[0].uid;
+  EXPECT_EQ(first.notArchived[0].line(), "NOT ARCHIVED INBOX/" + std::to_string(broken) + ": " + reason);
+  EXPECT_THAT(notes.seen, Contains("INBOX, UID " + std::to_string(broken) + ": " + reason));
+  EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("did not send"))));
+  EXPECT_EQ(messageCount(), 4);
+
+  // Later runs ask for it again, after any new mail, until its attempts are used up.
+  deliver("INBOX", "Newer", 1);
+  Notes again;
+  const SyncProgress second = collect(inboxOnly(25), again.handler());
+  EXPECT_EQ(second.stored, 1);
+  EXPECT_EQ(second.failed, 1);
+  EXPECT_THAT(again.seen, Contains(HasSubstr("asking again for 1 message(s) that came but were not archived")));
+  MailArchive::CollectedFolder missed;
+  missed.folderID = folderID("INBOX");
+  missed.path = "INBOX";
+  missed.uidValidity = archive_->catalog().folderSyncState(missed.folderID).uidValidity;
+  missed.refused = {{broken, reason}};
+  for (std::int64_t attempt = 3; attempt < Catalog::maximumFetchAttempts; ++attempt)
+    archive_->finishCollectedFolder(missed);
+  const SyncProgress tenth = collect(inboxOnly(25));
+  ASSERT_EQ(tenth.notArchived.size(), 1u);
+  EXPECT_TRUE(tenth.notArchived[0].givenUp);
+  EXPECT_THAT(tenth.failedFolders, ::testing::IsEmpty());
+  const SyncProgress later = collect(inboxOnly(25));
+  EXPECT_EQ(later.failed, 0);
+  EXPECT_TRUE(later.notArchived.empty());
+  EXPECT_EQ(messageCount(), 5);
+}
+
 class DuplicateCopies : public CollectionTest {
  protected:
   DuplicateCopies() : CollectionTest("collect19") {}
@@ -796,6 +851,49 @@ SyncProgress collectFrom(MailArchive& archive, const IMAPServer& server, Notes& 
 
 std::string plainMessage(int n) {
   return "Message-ID: <" + std::to_string(n) + "@example.org>\r\nSubject: Plain " + std::to_string(n) + "\r\n\r\nbody\r\n";
+}
+
+// A server without CONDSTORE is asked for all UIDs of a mailbox once per run: the one answer
+// serves the new mail and the reconciliation alike.
+TEST(CollectionWithoutCondstore, AsksForAllUIDsOncePerMailbox) {
+  testing::FakeIMAPServer server({{"INBOX", {plainMessage(1), plainMessage(2)}}});
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  const auto searchesSince = [&](std::size_t from) {
+    std::size_t count = 0;
+    for (std::size_t at = server.received().find("UID SEARCH ALL", from); at != std::string::npos;
+         at = server.received().find("UID SEARCH ALL", at + 1))
+      ++count;
+    return count;
+  };
+  Notes notes;
+  EXPECT_EQ(collectFrom(*archive, server.server(), notes).stored, 2);
+  EXPECT_EQ(searchesSince(0), 1u) << server.received();
+  const std::size_t asked = server.received().size();
+  const SyncProgress again = collectFrom(*archive, server.server(), notes);
+  EXPECT_EQ(again.stored, 0);
+  EXPECT_EQ(again.departed, 0);
+  EXPECT_EQ(searchesSince(asked), 1u) << server.received().substr(asked);
+}
+
+// A server that refuses to say which of the messages it listed and did not send it still
+// holds leaves none of them called missing: the run does not fail and journals nothing
+// incomplete. The next run's comparison below its floor asks for any still there.
+TEST(CollectionOfRefusedChecks, CallNoMessageMissing) {
+  testing::FakeIMAPServer server({{"INBOX", {plainMessage(1), plainMessage(2)}}});
+  server.answerSearchWith("* SEARCH 3\r\n");  // listed, and gone before its turn
+  server.refuseCommands("UID SEARCH UID ");
+  archivetest::ScratchFolder scratch;
+  std::unique_ptr<MailArchive> archive = archivetest::createArchive(scratch.archive());
+  Notes notes;
+  const SyncProgress run = collectFrom(*archive, server.server(), notes);
+  EXPECT_EQ(run.stored, 2);
+  EXPECT_EQ(run.failed, 0);
+  EXPECT_THAT(run.failedFolders, ::testing::IsEmpty());
+  EXPECT_THAT(notes.seen, Not(Contains(HasSubstr("did not send"))));
+  for (const AuditEntry& e : archivetest::journalEntries(*archive))
+    EXPECT_NE(e.action, AuditAction::syncIncomplete);
+  EXPECT_EQ(archive->catalog().selectValue("SELECT COUNT(*) FROM pending_fetch").intValue(), 0);
 }
 
 // A message the server sent and the run refused (here its answer) is named with its

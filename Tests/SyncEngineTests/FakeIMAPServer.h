@@ -7,6 +7,7 @@
 // listing, creating, selecting, asking the status of, searching, fetching and appending;
 // anything else is answered OK. It can also answer as a hostile server does: a message's
 // body, or a search, replaced by bytes of the test's choosing, or a body trickled.
+#include <algorithm>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -90,6 +91,12 @@ class FakeIMAPServer {
   void answerSearchWith(std::string bytes) {
     std::lock_guard lock(mutex_);
     searchAnswer_ = std::move(bytes);
+  }
+  // From now on every command that starts with `prefix` (after its tag) is refused with
+  // BAD, as a server refuses a line too long for it.
+  void refuseCommands(std::string prefix) {
+    std::lock_guard lock(mutex_);
+    refusedCommands_.push_back(std::move(prefix));
   }
   // From now on mailboxes are listed with this hierarchy delimiter and, as Dovecot does with
   // one other than "/", a name holding "/" is refused.
@@ -203,6 +210,11 @@ class FakeIMAPServer {
         say(tag + " NO [AUTHENTICATIONFAILED] refused\r\n");
         continue;
       }
+      if (std::any_of(refusedCommands_.begin(), refusedCommands_.end(),
+                      [&](const std::string& prefix) { return rest.starts_with(prefix); })) {
+        say(tag + " BAD Too long argument.\r\n");
+        continue;
+      }
       if (delimiter_ != '/' && words.size() > 1 && !rest.starts_with("LIST") &&
           words.at(1).find('/') != std::string::npos) {
         say(tag + " NO Name must not have '/' characters.\r\n");
@@ -282,6 +294,7 @@ class FakeIMAPServer {
   std::map<std::size_t, std::chrono::milliseconds> bodyTrickles_;
   std::string searchAnswer_;
   bool refuseSignIns_ = false;
+  std::vector<std::string> refusedCommands_;
   char delimiter_ = '/';
   int listener_ = -1;
   std::uint16_t port_ = 0;

@@ -10,6 +10,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "CollectionFixture.h"
 #include "FakeIMAPServer.h"
+#include "Support/DroppingProxy.h"
 #include "SyncEngine/BackgroundLogout.h"
 #include "SyncEngine/Transfer/MessageRestore.h"
 
@@ -194,6 +195,20 @@ TEST_F(MessageRestoreTest, FailuresAreCountedPerMessageAndASignInFailureRestores
 
   EXPECT_THROW(restorer("wrong").restore(rows, "INBOX", accountID), IMAPError);
   EXPECT_EQ(onServer("INBOX").size(), 3u);
+
+  // A server that ends the session each time one message is appended: that message is
+  // sent once more alone on a new session, then named, and the others are restored.
+  createMailbox("Dropped");
+  testing::DroppingProxy proxy(dovecot_.port("plain"), "Subject: Original 2");
+  MessageRestore dropping(*archive_, {"127.0.0.1", proxy.port(), false, false, 30},
+                          IMAPCredentials::password(user_, "secret"));
+  dropping.setReconnectPolicy({2, 0.01, 0.05});
+  outcome = dropping.restore(rows, "Dropped", accountID);
+  EXPECT_EQ(outcome.restored, 2);
+  EXPECT_EQ(outcome.failed, 1);
+  EXPECT_THAT(outcome.failures, ElementsAre("Original 2: the server ends the connection each time it is asked for it"));
+  EXPECT_EQ(proxy.drops(), 2);
+  EXPECT_EQ(onServer("Dropped").size(), 2u);
 
   // Cancelled before the first message: nothing is appended.
   CancellationToken cancelled;

@@ -25,7 +25,8 @@ TEST(SyncNote, EveryRemarkOfARunReadsInEveryLanguageWithItsValues) {
                                     syncnote::notSent("INBOX", 3),
                                     syncnote::nothingListed("INBOX"),
                                     syncnote::membershipsChanged("INBOX", 2, 0),
-                                    syncnote::membershipsChanged("INBOX", 2, 1)};
+                                    syncnote::membershipsChanged("INBOX", 2, 1),
+                                    syncnote::messageEndsSession("INBOX", 7)};
   for (const SyncNote& note : notes) {
     SCOPED_TRACE(note.text());
     std::set<std::string> texts;

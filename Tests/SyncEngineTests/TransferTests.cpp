@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Foundation/FileIO.h"
@@ -349,6 +351,47 @@ TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
   EXPECT_EQ(both.foldersDone, 2);
   EXPECT_EQ(contents(to, stem + "/B")->size(), 1u);
 
+  // The source renumbers the mailbox between the cut and the new session (another order,
+  // another UIDVALIDITY): the mailbox starts again from what the destination holds, and
+  // every message is there once.
+  const std::string renumbered = testing::uniqueMailbox("renumbered");
+  {
+    auto source = session(from);
+    source->createFolder(renumbered);
+    for (int n = 1; n <= 6; ++n)
+      source->append(mail("<renumbered" + std::to_string(n) + "@x>", "renumbered"), renumbered, {}, std::nullopt);
+    source->logout();
+  }
+  plan.includeFolders = {renumbered};
+  IMAPMigration again(plan);
+  again.setReconnectPolicy({2, 0.01, 0.05});
+  bool renumberedOnce = false;
+  const MigrationProgress afterRenumbering = again.run({}, [&](const MigrationProgress& p) {
+    if (p.copied != 3 || std::exchange(renumberedOnce, true)) return;
+    const std::string user = " -u collect25 ", old = renumbered + "-old";
+    ASSERT_EQ(dovecot.doveadm("mailbox rename" + user + "'" + renumbered + "' '" + old + "'"), 0);
+    ASSERT_EQ(dovecot.doveadm("mailbox create" + user + "'" + renumbered + "'"), 0);
+    ASSERT_EQ(dovecot.doveadm("move" + user + "'" + renumbered + "' mailbox '" + old + "' uid 4:6"), 0);
+    ASSERT_EQ(dovecot.doveadm("move" + user + "'" + renumbered + "' mailbox '" + old + "' uid 1:3"), 0);
+    ASSERT_EQ(dovecot.doveadm("mailbox delete" + user + "'" + old + "'"), 0);
+    ASSERT_TRUE(dovecot.kick("collect25"));
+  });
+  ASSERT_TRUE(renumberedOnce);
+  EXPECT_EQ(afterRenumbering.copied, 6);
+  EXPECT_EQ(afterRenumbering.skipped, 0);
+  EXPECT_EQ(afterRenumbering.failed, 0) << afterRenumbering.note;
+  std::multiset<std::string> there;
+  {
+    auto client = session(to, IMAPAccessMode::readOnly);
+    client->select(renumbered, true);
+    for (const auto& [uid, id] :
+         client->fetchMessageIDs(client->searchUIDs(std::nullopt, std::nullopt, std::nullopt), 200))
+      there.insert(id);
+    client->logout();
+  }
+  EXPECT_EQ(there, (std::multiset<std::string>{"renumbered1@x", "renumbered2@x", "renumbered3@x", "renumbered4@x",
+                                               "renumbered5@x", "renumbered6@x"}));
+
   const std::string later = testing::uniqueMailbox("stopped");
   {
     auto source = session(from);
@@ -366,6 +409,27 @@ TEST_F(TransferTest, AMigrationCutByAServerSignsInAgainOrStopsNamingIt) {
   ASSERT_EQ(stopped.log.size(), 1u);
   EXPECT_EQ(stopped.log[0], "STOPPED at " + later + ": The connection to localhost was lost; 3 messages of it were not copied; run the "
                             "migration again to copy what is left");
+  EXPECT_EQ(stopped.notBegun, 0);
+
+  // Stopped in the first of two mailboxes: what the one not begun holds is counted too.
+  const std::string pair = testing::uniqueMailbox("pair");
+  {
+    auto source = session(from);
+    for (const std::string& mailbox : {pair + "-a", pair + "-b"}) {
+      source->createFolder(mailbox);
+      for (int n = 1; n <= 3; ++n)
+        source->append(mail("<" + mailbox + std::to_string(n) + "@x>", "pair"), mailbox, {}, std::nullopt);
+    }
+    source->logout();
+  }
+  plan.includeFolders = {pair};
+  IMAPMigration stoppingFirst(plan);
+  stoppingFirst.setReconnectPolicy({0, 0.01, 0.05});
+  const MigrationProgress first = stoppingFirst.run({}, kickAt({{1, "collect26"}}));
+  EXPECT_EQ(first.copied, 1);
+  EXPECT_EQ(first.failed, 2);
+  EXPECT_EQ(first.notBegun, 3);
+  EXPECT_EQ(first.notBegunUncounted, 0);
   ::unsetenv("SSL_CERT_FILE");
 }
 

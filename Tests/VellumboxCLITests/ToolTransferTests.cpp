@@ -13,6 +13,7 @@
 #include "Foundation/FileIO.h"
 #include "IMAPKit/IMAPClient.h"
 #include "IMAPKitTests/DovecotSupport.h"
+#include "Support/DroppingProxy.h"
 #include "Support/ReorderingProxy.h"
 #include "Support/ScratchFolder.h"
 #include "Support/SmallDisk.h"
@@ -367,6 +368,65 @@ TEST_F(ToolTransferTest, TransfersCountEveryMessageWhateverShapeTheServersAreIn)
     std::vector<std::string> upload{"upload", manifest.string(), "--prefix", "Old/2025"};
     for (const std::string& word : server("", "dotted", alicePassword)) upload.push_back(word);
     run({upload, 1, {"FAILED 1.eml: this server separates levels with '.': write Old.2025", "Uploaded 0"}, {}});
+  }
+  const std::string ends = "the server ends the connection each time it is asked for it";
+  const auto save = [&](const std::string& mailbox, const std::string& id) {
+    fileio::writeFileAtomically(folder.path() / "m.eml", "Message-ID: <" + id + "@x>\r\nSubject: " + id + "\r\n\r\nbody\r\n");
+    ASSERT_EQ(dovecot.doveadm("save -u alice -m '" + mailbox + "' < '" + (folder.path() / "m.eml").string() + "'"), 0);
+  };
+  {
+    SCOPED_TRACE("the source ends the session each time it is asked for one message (its file gives a wrong size)");
+    const std::string mailbox = testing::uniqueMailbox("cli-ended-source");
+    ASSERT_NO_FATAL_FAILURE(fillMailbox(mailbox, "endsource", 2));
+    ASSERT_TRUE(dovecot.giveWrongSize("alice", "Message-ID: <endsource2@x>"));
+    ASSERT_NO_FATAL_FAILURE(save(mailbox, "endsource3"));  // after it, UID 4
+    const auto migrate = migrateFromAliceToBob({"migrate", "--include", mailbox, "--batch-size", "5"});
+    // Named by the UID the server gave the renamed file, whichever that is.
+    run({migrate, 1, {"FAILED " + mailbox + "/", ": " + ends, "Copied 2 messages", "failed 1; 1 of 1 mailboxes."},
+         {"STOPPED"}});
+    EXPECT_EQ(idsIn("bob", bobSecret, mailbox), (std::vector<std::string>{"endsource1@x", "endsource3@x"}));
+    run({migrate, 1, {": " + ends, "Copied 0 messages", "already there 2, failed 1;"}, {}});
+  }
+  {
+    SCOPED_TRACE("the destination ends the session each time one message is appended");
+    const std::string mailbox = testing::uniqueMailbox("cli-ended-destination");
+    ASSERT_NO_FATAL_FAILURE(fillMailbox(mailbox, "enddest", 3));
+    testing::DroppingProxy proxy(dovecot.port("plain"), "Message-ID: <enddest2@x>");
+    const auto migrate =
+        withPort(migrateFromAliceToBob({"migrate", "--include", mailbox}), "--to-port", proxy.port());
+    run({migrate, 1, {"FAILED " + mailbox + "/2: " + ends, "Copied 2 messages", "failed 1; 1 of 1 mailboxes."},
+         {"STOPPED"}});
+    EXPECT_EQ(proxy.drops(), 2);
+    EXPECT_EQ(idsIn("bob", bobSecret, mailbox), (std::vector<std::string>{"enddest1@x", "enddest3@x"}));
+    run({migrate, 1, {"FAILED " + mailbox + "/2: " + ends, "Copied 0 messages", "already there 2, failed 1;"}, {}});
+    EXPECT_EQ(proxy.drops(), 4) << "a rerun tries it once more";
+
+    const std::string uploaded = testing::uniqueMailbox("cli-ended-upload");
+    const fs::path manifest = exportOf("ended", uploaded,
+                                       {"Message-ID: <up1@x>\r\n\r\none\r\n", "Message-ID: <up2@x>\r\n\r\ntwo\r\n",
+                                        "Message-ID: <up3@x>\r\n\r\nthree\r\n"});
+    testing::DroppingProxy uploadProxy(dovecot.port("plain"), "Message-ID: <up2@x>");
+    std::vector<std::string> upload{"upload", manifest.string()};
+    for (const std::string& word : withPort(server("", "alice", alicePassword), "--port", uploadProxy.port()))
+      upload.push_back(word);
+    run({upload, 1, {"FAILED 2.eml: " + ends, "Uploaded 2, already there 0, failed 1 of 3."}, {"STOPPED"}});
+    EXPECT_EQ(uploadProxy.drops(), 2);
+    EXPECT_EQ(idsIn("alice", "secret", uploaded), (std::vector<std::string>{"up1@x", "up3@x"}));
+
+    SCOPED_TRACE("with --archive, the archive's line says what was not archived for not being copied");
+    const fs::path archive = folder.path() / "Ended.vellumbox";
+    clitest::createArchive(archive);
+    auto archived = migrate;
+    archived.insert(archived.end(), {"--archive", archive.string()});
+    run({archived, 1, {"Copied 0 messages", "Archived 2 new messages in Mail, 0 already held, 0 failed, 1 not "
+                       "archived because they were not copied.", "Not copied in all: 1 messages."}, {}});
+  }
+  {
+    SCOPED_TRACE("an --include written with \"/\" for a source that separates levels with \".\"");
+    auto fromDotted = migrateFromAliceToBob({"migrate", "--include", "Old/2025"});
+    *(std::find(fromDotted.begin(), fromDotted.end(), "--from-user") + 1) = "dotted";
+    run({fromDotted, 1, {"--include \"Old/2025\": this server separates levels with '.': write Old.2025",
+                         "no mailbox of the source was chosen by --include \"Old/2025\""}, {}});
   }
   {
     SCOPED_TRACE("an --include that matches no mailbox");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Foundation/Unicode.h"
 #include "IMAPKit/IMAPClient.h"
@@ -66,6 +67,20 @@ std::vector<IMAPFolder> IMAPMigration::chooseFolders(const std::vector<IMAPFolde
   return chosen;
 }
 
+std::vector<std::string> IMAPMigration::includeAdvice(const std::vector<IMAPFolder>& chosen,
+                                                      char sourceDelimiter) const {
+  std::vector<std::string> advice;
+  for (const std::string& text : plan_.includeFolders) {
+    const bool chose = std::any_of(chosen.begin(), chosen.end(), [&](const IMAPFolder& folder) {
+      return containsAny(unicode::lowercased(folder.path), {text});
+    });
+    if (chose) continue;
+    if (std::optional<std::string> words = transfer::separatorAdvice(text, sourceDelimiter))
+      advice.push_back("--include \"" + text + "\": " + *words);
+  }
+  return advice;
+}
+
 MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const ProgressHandler& progress) {
   MigrationProgress state;
   auto report = [&] {
@@ -106,6 +121,14 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
     logout.emplace(*this, source, target);
     destinationDelimiter_ = transfer::hierarchyDelimiter(target.client());
     folders = chooseFolders(source.client().listFolders("", "*"));
+    // An include text written with "/" for a source that separates levels otherwise
+    // chooses nothing: said as for a prefix or a mapping on such a destination.
+    if (std::any_of(plan_.includeFolders.begin(), plan_.includeFolders.end(),
+                    [](const std::string& text) { return text.find('/') != std::string::npos; })) {
+      const std::string sourceDelimiter = transfer::hierarchyDelimiter(source.client());
+      for (std::string& advice : includeAdvice(folders, sourceDelimiter.empty() ? '/' : sourceDelimiter[0]))
+        state.log.push_back(std::move(advice));
+    }
   } catch (const IMAPError& error) {
     if (!IMAPError::isCancellation(error)) throw;
     return cancelled();
@@ -133,6 +156,23 @@ MigrationProgress IMAPMigration::run(const CancellationToken& cancel, const Prog
       const std::int64_t left = std::max<std::int64_t>(1, work.left());
       const std::size_t notStarted = folders.size() - at - 1;
       state.failed += left;
+      // What the mailboxes not begun hold, when the source still answers: the summary
+      // counts every message not copied.
+      if (notStarted > 0) {
+        const std::vector<IMAPFolder> rest(folders.begin() + static_cast<std::ptrdiff_t>(at + 1), folders.end());
+        std::vector<std::optional<IMAPMailboxStatus>> counted(rest.size());
+        if (!source.lost()) {
+          try {
+            counted = source.client().statuses(rest);
+          } catch (const IMAPError&) {
+            counted.assign(rest.size(), std::nullopt);
+          }
+        }
+        for (const std::optional<IMAPMailboxStatus>& status : counted) {
+          if (status) state.notBegun += status->messages;
+          else state.notBegunUncounted += 1;
+        }
+      }
       state.note = stopped.what();
       state.log.push_back("STOPPED at " + folder.path + ": " + stopped.what() + "; " + std::to_string(left) +
                           " messages of it were not copied" +
@@ -176,6 +216,7 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
   };
   const auto fail = [&](std::int64_t uid, const std::string& why) {
     handled(uid);
+    work.failures += 1;
     state.failed += 1;
     state.note = why;
     state.log.push_back("FAILED " + folder.path + "/" + std::to_string(uid) + ": " + why);
@@ -200,10 +241,31 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
 
   const std::string ledgerKey = destination.commandName();
   bool cutShort = false;
+  // The message whose fetch the source ended the session over: asked for alone first on
+  // the new session, and failed when that one ends too.
+  std::optional<std::int64_t> endedSession;
   for (;;) {
+    bool aloneFirst = false;
     std::optional<std::int64_t> refused;  // the message whose answer the client refused
     try {
-      source.client().select(folder, true);
+      const IMAPMailboxStatus status = source.client().select(folder, true);
+      if (work.uidValidity && *work.uidValidity != status.uidValidity) {
+        // The source renumbered the mailbox while its session was renewed: the UIDs handled
+        // mean nothing now. The mailbox starts again from its fingerprints: a message with
+        // the fingerprint of one copied or found there before is taken for it (counted
+        // already), and the failures are tried and counted again.
+        state.failed -= work.failures;
+        const std::string failedHere = "FAILED " + folder.path + "/";
+        std::erase_if(state.log, [&](const std::string& line) { return line.starts_with(failedHere); });
+        state.messagesInFolder = 0;
+        work.uids.reset();
+        work.handled.clear();
+        work.failures = 0;
+        for (const auto& [print, count] : work.handledPrints) work.earlierPrints[print] += count;
+        work.handledPrints.clear();
+        endedSession.reset();
+      }
+      work.uidValidity = status.uidValidity;
       if (!work.uids) {
         std::vector<std::int64_t> found = transfer::messagesIn(source.client(), plan_.since, plan_.before);
         state.messagesTotalInFolder = static_cast<std::int64_t>(found.size());
@@ -230,59 +292,83 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
       transfer::DestinationLedger& ledger = ledgers_.at(ledgerKey);
       // The server may answer a batch in any order: what is left after a cut is what was
       // not handled, never what lies above the last message handled.
-      source.client().fetchMessages(
-          rest, std::max<std::size_t>(1, plan_.batchSize),
-          [&](IMAPMessage message) {
-            if (cancel.isCancelled()) {
-              cutShort = true;
-              return false;
-            }
-            if (work.handled.contains(message.uid)) return true;
-            const auto size = static_cast<std::int64_t>(message.raw.size());
-            // Only the Message-ID is read, and the bytes move on unchanged whatever their tree
-            // would take: the migration never drops a message for its reading.
-            WorkMeter reading("message " + std::to_string(message.uid), 0,
-                              WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
-            const std::string print = transfer::fingerprint(ParsedMessage(message.raw, reading).messageID(),
-                                                            ByteView(message.raw));
-            if (ledger.alreadyThere(print)) {
-              handled(message.uid);
-              state.skipped += 1;
-              report();
-              if (alreadyThereSink_) alreadyThereSink_(sourceMessage(message));
+      const auto copyMessage = [&](IMAPMessage message) {
+        if (cancel.isCancelled()) {
+          cutShort = true;
+          return false;
+        }
+        if (work.handled.contains(message.uid)) return true;
+        const auto size = static_cast<std::int64_t>(message.raw.size());
+        // Only the Message-ID is read, and the bytes move on unchanged whatever their tree
+        // would take: the migration never drops a message for its reading.
+        WorkMeter reading("message " + std::to_string(message.uid), 0,
+                          WorkMeter::Budget{.factor = 0, .allowance = UINT64_MAX});
+        const std::string print = transfer::fingerprint(ParsedMessage(message.raw, reading).messageID(),
+                                                        ByteView(message.raw));
+        // Handled under the numbering before a renumbering, and counted then.
+        if (auto before = work.earlierPrints.find(print); before != work.earlierPrints.end() && before->second > 0) {
+          --before->second;
+          handled(message.uid);
+          ++work.handledPrints[print];
+          report();
+          return true;
+        }
+        if (ledger.alreadyThere(print)) {
+          handled(message.uid);
+          ++work.handledPrints[print];
+          state.skipped += 1;
+          report();
+          if (alreadyThereSink_) alreadyThereSink_(sourceMessage(message));
+          return true;
+        }
+        if (plan_.dryRun) {
+          handled(message.uid);
+          ++work.handledPrints[print];
+          state.copied += 1;
+          state.bytes += size;
+          state.log.push_back("WOULD COPY " + folder.path + "/" + std::to_string(message.uid) + " \u2192 " +
+                              destination.path + " (" + std::to_string(size) + " bytes)");
+          report();
+          return true;
+        }
+        // An append the server ends the session over is sent once more, alone on a new
+        // session; when that one ends too, the message fails and the next one goes on.
+        for (bool copied = false, endedOnce = false; !copied;) {
+          try {
+            target.client().append(message.raw, destination, message.flags, message.internalDate);
+            ledger.appended(print);
+            copied = true;
+          } catch (const IMAPError& error) {
+            if (IMAPError::isCancellation(error)) throw;
+            if (!target.lost()) {
+              fail(message.uid, IMAPError::lineFor(error));
               return true;
             }
-            if (plan_.dryRun) {
-              handled(message.uid);
-              state.copied += 1;
-              state.bytes += size;
-              state.log.push_back("WOULD COPY " + folder.path + "/" + std::to_string(message.uid) + " \u2192 " +
-                                  destination.path + " (" + std::to_string(size) + " bytes)");
-              report();
+            copied = ledger.landed(print, destinationAgain());
+            if (!copied && std::exchange(endedOnce, true)) {
+              fail(message.uid, SessionRenewal::endsSessionReason());
               return true;
             }
-            for (bool copied = false; !copied;) {
-              try {
-                target.client().append(message.raw, destination, message.flags, message.internalDate);
-                ledger.appended(print);
-                copied = true;
-              } catch (const IMAPError& error) {
-                if (IMAPError::isCancellation(error)) throw;
-                if (!target.lost()) {
-                  fail(message.uid, IMAPError::lineFor(error));
-                  return true;
-                }
-                copied = ledger.landed(print, destinationAgain());
-              }
-            }
-            handled(message.uid);
-            state.copied += 1;
-            state.bytes += size;
-            report();
-            if (archiveSink_) archiveSink_(sourceMessage(message));
-            return true;
-          },
-          [&](std::int64_t uid) { refused = uid; });
+          }
+        }
+        handled(message.uid);
+        ++work.handledPrints[print];
+        state.copied += 1;
+        state.bytes += size;
+        report();
+        if (archiveSink_) archiveSink_(sourceMessage(message));
+        return true;
+      };
+      const auto refusal = [&](std::int64_t uid) { refused = uid; };
+      if (endedSession && std::find(rest.begin(), rest.end(), *endedSession) != rest.end()) {
+        aloneFirst = true;
+        source.client().fetchMessages({*endedSession}, 1, copyMessage, refusal);
+        aloneFirst = false;
+        std::erase(rest, *endedSession);
+        endedSession.reset();
+        if (cutShort) return false;
+      }
+      source.client().fetchMessages(rest, std::max<std::size_t>(1, plan_.batchSize), copyMessage, refusal);
       return !cutShort;
     } catch (const std::exception& error) {
       // Either server may have cut its session, the destination's also between two
@@ -291,6 +377,18 @@ bool IMAPMigration::copyFolder(const IMAPFolder& folder, const IMAPFolder& desti
       if (IMAPError::isCancellation(error)) throw;
       if (refused && source.lost()) {
         fail(*refused, IMAPError::lineFor(error));
+        source.renew(done());
+        continue;
+      }
+      // A session the source ended while it sent one message: that message alone on the
+      // next session, and when the source ends that one too, it fails and the rest goes on.
+      if (const std::optional<std::int64_t> lost = source.client().lostFetchOf(); lost && source.lost()) {
+        if (aloneFirst && lost == endedSession) {
+          endedSession.reset();
+          fail(*lost, SessionRenewal::endsSessionReason());
+        } else {
+          endedSession = lost;
+        }
         source.renew(done());
         continue;
       }

@@ -57,6 +57,10 @@ struct MigrationProgress {
   std::int64_t messagesTotalInFolder = 0;
   std::string note;
   std::vector<std::string> log;
+  // After a stop: the messages of the mailboxes not begun (asked of the source when its
+  // session still answers), and how many of those mailboxes could not be counted.
+  std::int64_t notBegun = 0;
+  std::int64_t notBegunUncounted = 0;
 
   // Finished mailboxes plus the share of the current one, over all chosen; 0 to 1.
   double fraction() const;
@@ -79,7 +83,13 @@ class IMAPMigration {
   // connection to <host> was lost" and a "STOPPED" line in the log. A message the source
   // cannot send (larger than the archive takes, seen from its size before the fetch, or
   // one the client refused, such as one a full temporary folder cannot hold) is counted as
-  // failed with its reason and the mailbox goes on. A failed mailbox counts the messages
+  // failed with its reason and the mailbox goes on. A message whose fetch or append ends
+  // the session is tried once more alone on the new session; when that one ends too, it
+  // fails ("the server ends the connection each time it is asked for it") and the mailbox
+  // goes on. A source mailbox found renumbered (another UIDVALIDITY) on a new session starts
+  // again: a message with the fingerprint of one copied or found there before is taken for
+  // it, and the failures are tried and counted again. After a stop, the messages of the
+  // mailboxes not begun are counted (notBegun) when the source still answers. A failed mailbox counts the messages
   // it did not copy (at least 1). What a destination mailbox held before the run is all
   // that counts as already there, also when several source mailboxes go to one.
   // Once both sessions are signed in, the run ends by handing them to a logout on a thread
@@ -101,12 +111,22 @@ class IMAPMigration {
   // The selectable mailboxes whose path contains an include text (when any is given) and
   // no exclude text, in listing order.
   std::vector<IMAPFolder> chooseFolders(const std::vector<IMAPFolder>& listing) const;
+  // For each include text that chose no mailbox and holds "/" where the source separates
+  // levels with another character: the words that say how to write it.
+  std::vector<std::string> includeAdvice(const std::vector<IMAPFolder>& chosen, char sourceDelimiter) const;
 
  private:
   // What the copy of one mailbox found and did, across the sessions it takes.
   struct FolderWork {
     std::optional<std::vector<std::int64_t>> uids;  // found by the search
     std::set<std::int64_t> handled;                 // copied, already there or failed
+    std::optional<std::int64_t> uidValidity;        // of the numbering `uids` and `handled` are in
+    std::int64_t failures = 0;                      // of `handled`, those that failed
+    // The fingerprints of the messages of `handled` that were copied or already there.
+    transfer::Fingerprints handledPrints;
+    // Those of a numbering the source gave up: as many messages of each fingerprint are
+    // taken for ones handled then.
+    transfer::Fingerprints earlierPrints;
     // Messages found and not handled: not copied.
     std::int64_t left() const {
       return uids ? static_cast<std::int64_t>(uids->size() - handled.size()) : 0;

@@ -125,6 +125,7 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
       // What the mailbox held before the run, and what the run put there.
       std::optional<transfer::DestinationLedger> ledger;
       bool cut = false;  // the entry in hand was being appended when the server cut the session
+      int cuts = 0;      // how often in a row the server cut the session over the entry in hand
       // What the mailbox holds, looked at again after the server cut the session: an append
       // it cut may have landed before it did.
       std::optional<transfer::Fingerprints> lookedAgain;
@@ -181,6 +182,17 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
           (landed ? state.uploaded : state.skipped) += 1;
           report();
           ++next;
+          cuts = 0;
+          continue;
+        }
+        // Sent once more alone on a new session after a cut; a second cut fails it, and
+        // the next entry goes on.
+        if (cuts >= 2) {
+          state.failed += 1;
+          state.log.push_back("FAILED " + entry->file + ": " + SessionRenewal::endsSessionReason());
+          report();
+          ++next;
+          cuts = 0;
           continue;
         }
         if (dryRun_) {
@@ -201,6 +213,7 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
           if (session.lost()) {
             session.renew(done());
             cut = true;
+            ++cuts;
             continue;  // the same entry again, unless its copy landed
           }
           state.failed += 1;
@@ -208,6 +221,7 @@ IMAPUploader::Progress IMAPUploader::run(const ProgressHandler& progress) {
         }
         report();
         ++next;
+        cuts = 0;
       }
     }
   } catch (const IMAPError& error) {

@@ -76,7 +76,9 @@ class IMAPUploader {
   // server separates levels with another character, with the words that say how to write
   // it. A session the server cuts
   // is signed in again and the upload goes on with the message it was at (left out when
-  // its copy landed before the cut); when that fails, the messages not uploaded are
+  // its copy landed before the cut); one whose append the server cuts again on the new
+  // session fails ("the server ends the connection each time it is asked for it") and the
+  // next goes on. When signing in again fails, the messages not uploaded are
   // counted as failed, with the note "The connection to <host> was lost" and a "STOPPED"
   // line in the log. Cancelling the token
   // stops the run between messages or ends a wait on the server (signing in included):

@@ -94,6 +94,7 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
   // What the mailbox held before the restore, and what the restore put there.
   std::optional<transfer::DestinationLedger> ledger;
   bool cut = false;  // the message in hand was being appended when the server cut the session
+  int cuts = 0;      // how often in a row the server cut the session over the message in hand
   // What the mailbox holds, looked at again after the server cut the session.
   std::optional<transfer::Fingerprints> lookedAgain;
   const auto total = static_cast<std::int64_t>(rows.size());
@@ -103,6 +104,7 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
       break;
     }
     const MessageRow& row = rows[static_cast<std::size_t>(i)];
+    bool appending = false;
     try {
       if (!ledger) ledger.emplace(transfer::fingerprintsInMailbox(session.client(), target));
       if (cut && !lookedAgain) lookedAgain = transfer::fingerprintsInMailbox(session.client(), target);
@@ -117,9 +119,16 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
         archive_.recordRestoredCopy(row.id, {accountID, server_.host, mailbox, std::nullopt});
       } else if (ledger->alreadyThere(print)) {
         ++outcome.skipped;
+      } else if (cuts >= 2) {
+        // Sent once more alone on a new session after a cut, and cut again: it fails, and
+        // the next message goes on.
+        ++outcome.failed;
+        outcome.failures.push_back(row.subject + ": " + SessionRenewal::endsSessionReason());
       } else {
         const std::optional<Date> date = row.internalAt ? row.internalAt : row.sentAt;
+        appending = true;
         const IMAPClient::AppendResult appended = session.client().append(raw, target, MessageFlagSet{}, date);
+        appending = false;
         ledger->appended(print);
         ++outcome.restored;
         if (!appended.uid) ++outcome.notRecorded;
@@ -146,6 +155,7 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
           break;
         }
         cut = true;
+        if (appending) ++cuts;
         continue;  // the same message again, unless its copy landed
       }
       ++outcome.failed;
@@ -153,6 +163,7 @@ MessageRestore::Outcome MessageRestore::restore(const std::vector<MessageRow>& r
     }
     if (progress) progress(i + 1, total);
     ++i;
+    cuts = 0;
   }
   return outcome;
 }

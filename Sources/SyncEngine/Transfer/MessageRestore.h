@@ -11,8 +11,10 @@
 // again, so that a restore run twice leaves one copy; two messages of one restore that share
 // a fingerprint are both appended (transfer::DestinationLedger). A session the server cuts is signed in again, as a
 // collection does, and the restore goes on with the message it was at (its copy is looked
-// for first: the cut append may have landed); when that fails, the messages left are
-// counted as failed under one entry naming the server.
+// for first: the cut append may have landed); a message whose append the server cuts again
+// on the new session fails ("the server ends the connection each time it is asked for it")
+// and the next one goes on. When signing in again fails, the messages left are counted as
+// failed under one entry naming the server.
 //
 // The only writer to a server in collection: restoring uses a read-write session, listing
 // a read-only one. Each call opens its own session and ends it before returning.

@@ -46,6 +46,18 @@ MailAddress::MailAddress(std::optional<std::string> displayName, std::string add
       group(std::move(group)) {}
 
 std::optional<std::string> MailAddress::domain() const {
+  // A quoted local part keeps the "@" it may hold to itself: the domain follows its
+  // closing quote, or there is none.
+  if (address.starts_with('"')) {
+    for (std::size_t i = 1; i < address.size(); ++i) {
+      if (address[i] == '\\') {
+        ++i;
+      } else if (address[i] == '"') {
+        if (i + 1 >= address.size() || address[i + 1] != '@') return std::nullopt;
+        return MailAddress(std::nullopt, "q" + address.substr(i + 1)).domain();  // any local part
+      }
+    }
+  }
   std::vector<std::string> pieces;
   std::string piece;
   unicode::forEachCharacterView(address, [&](std::string_view c) {
@@ -67,6 +79,17 @@ std::string MailAddress::normalizedAddress() const { return unicode::lowercased(
 std::string MailAddress::formatted() const {
   if (displayName && !displayName->empty()) return *displayName + " <" + address + ">";
   return address;
+}
+
+std::string MailAddress::quotedFormatted() const {
+  if (!displayName || displayName->empty()) return address;
+  if (displayName->find_first_of("()<>@,:;.\"[]") == std::string::npos) return formatted();
+  std::string quoted = "\"";
+  for (const char c : *displayName) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\" <" + address + ">";
 }
 
 namespace {
@@ -231,7 +254,20 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
     if (commentOpen && commentClose) displayName = RFC2047::decode(join(chars, *commentOpen + 1, *commentClose));
   }
 
+  const std::string encoded = addressText;
   addressText = RFC2047::decode(addressText);
+  // An encoded word that holds a whole «Name <address>» (or any angle bracket) is a
+  // sender's mistake: read as it stands, as other mail software reads it, one address whose
+  // local part is the whole decoded text, quoted, without a domain. Its brackets are kept:
+  // cutting them at the edges left «Name <address» behind.
+  if (addressText != encoded && addressText.find_first_of("<>") != std::string::npos) {
+    std::string quoted = "\"";
+    for (const char c : addressText) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    return MailAddress(std::move(displayName), quoted + "\"", group);
+  }
   if (addressText.empty()) {
     if (group) return MailAddress(std::nullopt, "", group);
     return std::nullopt;
@@ -408,6 +444,16 @@ AddressParser::Listed parsedList(ForEachPiece&& forEachPiece, WorkMeter& meter, 
   return result;
 }
 
+template <class ForEachPiece>
+void streamedList(ForEachPiece&& forEachPiece, WorkMeter& meter, const std::function<void(MailAddress&&)>& each) {
+  AddressItems items([&](MailAddress&& address) { each(std::move(address)); }, [] { return true; }, [] {});
+  forEachPiece([&](std::string_view value) {
+    meter.charge(value.size());
+    items.feed(value);
+  });
+  items.finish();
+}
+
 AddressParser::Listed listedWithin(std::uint64_t valueSize, WorkMeter& meter, std::size_t maxListed,
                                    const auto& forEachPiece) {
   // A meter without a limit (a stored message read back) sets none here either.
@@ -461,6 +507,17 @@ AddressParser::Listed AddressParser::parseListed(std::optional<std::string_view>
 
 AddressParser::Listed AddressParser::parseListedFolded(ByteView folded, WorkMeter& meter, std::size_t maxListed) {
   return listedWithin(folded.size(), meter, maxListed, [&](const auto& piece) { forEachValuePiece(folded, piece); });
+}
+
+void AddressParser::forEachIn(std::optional<std::string_view> value, WorkMeter& meter,
+                              const std::function<void(MailAddress&&)>& each) {
+  if (!value || unicode::trimmed(*value).empty()) return;
+  streamedList([&](const auto& piece) { piece(*value); }, meter, each);
+}
+
+void AddressParser::forEachInFolded(ByteView folded, WorkMeter& meter,
+                                    const std::function<void(MailAddress&&)>& each) {
+  streamedList([&](const auto& piece) { forEachValuePiece(folded, piece); }, meter, each);
 }
 
 }  // namespace vb

@@ -31,6 +31,10 @@ struct MailAddress {
   std::string normalizedAddress() const;
   // «Name <address>», or the address alone; the name is written as it stands, unquoted.
   std::string formatted() const;
+  // As formatted(), with a name that holds one of RFC 5322's specials ( ) < > @ , : ; . " [ ]
+  // in double quotes, its quotes and backslashes escaped, as Python's email package writes
+  // an address: a list of these reads back as the addresses it was made of.
+  std::string quotedFormatted() const;
 
   friend bool operator==(const MailAddress&, const MailAddress&) = default;
 };
@@ -68,11 +72,19 @@ struct AddressParser {
   // pieces, so that a list of millions of addresses costs the addresses kept, never a copy
   // of itself, and every address is listed or counted whatever the value's length.
   static Listed parseListedFolded(ByteView folded, WorkMeter& meter, std::size_t maxListed);
+  // Every address of a value, in order, handed to `each` as it is read and never kept here:
+  // a list of any length costs one pass over its text, charged to the meter, and what the
+  // caller keeps of each address. Throws WorkMeter::Exhausted only when the meter cannot
+  // take the value's length.
+  static void forEachIn(std::optional<std::string_view> value, WorkMeter& meter,
+                        const std::function<void(MailAddress&&)>& each);
+  // As forEachIn, for a field's whole value as it stands in the message (parseListedFolded).
+  static void forEachInFolded(ByteView folded, WorkMeter& meter, const std::function<void(MailAddress&&)>& each);
   static constexpr WorkMeter::Budget listBudget{.factor = 4, .allowance = std::uint64_t{1} << 20};
   static constexpr std::uint64_t addressAllowance = 512;
-  // The most addresses kept of one message over all its fields. A message to a whole
-  // organisation is stored whole whatever its lists hold; what is kept of them is
-  // bounded by this count (and the allowance above), and the rest is counted.
+  // The most addresses of one message over all its fields that bring addressAllowance to
+  // its budget. A message to a whole organisation is stored whole whatever its lists hold,
+  // and every address is searchable as long as the message's budget holds its text.
   static constexpr std::size_t maxListedPerMessage = 20'000;
 
   // The first `limit` addresses parseList(value) gives and how many it gives in all, without

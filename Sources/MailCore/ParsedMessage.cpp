@@ -117,6 +117,13 @@ AddressParser::Listed ParsedMessage::listedAddresses(std::string_view field, Wor
   return AddressParser::parseListed(value ? std::optional<std::string_view>(*value) : std::nullopt, meter, maxListed);
 }
 
+void ParsedMessage::forEachAddress(std::string_view field, WorkMeter& meter,
+                                   const std::function<void(MailAddress&&)>& each) const {
+  if (const auto whole = wholeValue(field)) return AddressParser::forEachInFolded(*whole, meter, each);
+  const auto value = headers()[field];
+  AddressParser::forEachIn(value ? std::optional<std::string_view>(*value) : std::nullopt, meter, each);
+}
+
 AddressParser::Head ParsedMessage::addressHead(std::string_view field, std::size_t limit) const {
   if (const auto whole = wholeValue(field)) return AddressParser::parseHeadFolded(*whole, limit);
   return AddressParser::parseHead(headers()[field], limit);

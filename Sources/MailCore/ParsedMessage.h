@@ -79,6 +79,9 @@ class ParsedMessage {
   // most `maxListed` kept, the rest counted (AddressParser::parseListed). A value the
   // header keeps cut is read whole where it stands in the message.
   AddressParser::Listed listedAddresses(std::string_view field, WorkMeter& meter, std::size_t maxListed) const;
+  // Every address of one field handed to `each` as it is read (AddressParser::forEachIn), a
+  // value the header keeps cut read whole as above.
+  void forEachAddress(std::string_view field, WorkMeter& meter, const std::function<void(MailAddress&&)>& each) const;
   // The first `limit` addresses of one field and how many it holds (AddressParser::parseHead),
   // a value the header keeps cut read whole as above: what a screen shows of a list.
   AddressParser::Head addressHead(std::string_view field, std::size_t limit) const;

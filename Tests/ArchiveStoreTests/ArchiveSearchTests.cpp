@@ -229,6 +229,35 @@ TEST_F(ArchiveSearchTest, FieldFiltersAskTheIndexOfFieldsAndFindWhatAScanFinds) 
   EXPECT_EQ(typedWithErased("subject:[erased]"), Names{"erased"});
 }
 
+// A message to a whole organisation: its last recipient is found by each road a search
+// takes to an address, as its first is.
+TEST_F(ArchiveSearchTest, EveryRecipientOfAVeryLongListIsFound) {
+  std::string raw = "From: Boss <boss@corp.example>\r\nTo: u0@list.example";
+  for (int i = 1; i < 20'005; ++i) raw += ",\r\n Person " + std::to_string(i) + " <u" + std::to_string(i) + "@list.example>";
+  raw += "\r\nSubject: all staff\r\nMessage-ID: <staff@test>\r\n\r\nHello all.\r\n";
+  const IngestOutcome outcome = archive->ingest(source(raw), inbox);
+  ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+  ids["staff"] = outcome.id;
+  EXPECT_EQ(archive->catalog().message(outcome.id)->unlistedAddresses, 0);
+  for (const std::string text : {"to:u0@list.example", "to:u20004@list.example",
+                                 "participant:u20004@list.example", "participant:u19999@list.example",
+                                 "u20004@list.example", "\"Person 20003\""})
+    EXPECT_EQ(typed(text), Names{"staff"}) << text;
+}
+
+// A sender whose whole «Name <address>» stands in one encoded word is found by the address
+// it holds.
+TEST_F(ArchiveSearchTest, ASenderWrittenWhollyInOneEncodedWordIsFoundByItsAddress) {
+  const IngestOutcome outcome = archive->ingest(
+      source("From: =?UTF-8?Q?J=C3=BCrgen_M=C3=BCller_=3Cj=40example.de=3E?=\r\nSubject: encoded sender\r\n"
+             "Message-ID: <juergen@test>\r\n\r\nHallo\r\n"),
+      inbox);
+  ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+  ids["juergen"] = outcome.id;
+  EXPECT_EQ(archive->catalog().message(outcome.id)->fromAddress, "\"j\u00FCrgen m\u00FCller <j@example.de>\"");
+  EXPECT_EQ(typed("from:j@example.de"), Names{"juergen"});
+}
+
 // The index of fields reads a ligature as its letters, where an earlier version wrote it as
 // it stands: a reader filters without that index until a writable open wrote such
 // messages again.

@@ -17,6 +17,7 @@
 #include "Foundation/SHA256.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/StrictBase64.h"
+#include "MailCore/ParsedMessage.h"
 #include "ComplianceTests/JournalTestSupport.h"
 #include "MailArchiveTestSupport.h"
 #include "Support/LoopbackHTTPS.h"
@@ -408,6 +409,28 @@ TEST_F(EvidenceExportTest, IndexesQuoteWhatNeedsQuotingAndListEveryWrittenMessag
   EXPECT_EQ(files.size(), 6u) << files.size();  // INBOX, Sent, Sent/2024 and three .eml files
 }
 
+// Names with a comma are quoted as a header quotes them: a mail parser reads back from the
+// index the recipients that were stored, not twice as many.
+TEST_F(EvidenceExportTest, IndexesQuoteDisplayNamesSoTheRecipientsReadBack) {
+  const std::string raw =
+      "From: a@example.org\r\nTo: \"Schmidt, Anna\" <a@example.de>, =?UTF-8?Q?Wei=C3=9F=2C_Peter?= <p@example.de>,"
+      " \"Dr. Who\" <who@example.de>, plain <plain@example.de>\r\nSubject: commas\r\n\r\nHello\r\n";
+  const IngestOutcome outcome = archive_->ingest(source(raw), makeFolder(*archive_, "Names"));
+  ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+  const fs::path out = exports_.path() / "names";
+  SearchQuery query;
+  query.messageIDs = std::vector<std::int64_t>{outcome.id};
+  exportTo(out, query, ExportFormat::eml, false);
+  const std::vector<std::string> json = linesOf(readText(out / "index.json"));
+  ASSERT_EQ(json.size(), 3u);
+  const std::string to = nlohmann::json::parse(json[1]).at("to").get<std::string>();
+  EXPECT_EQ(to, "\"Schmidt, Anna\" <a@example.de>, \"Wei\u00DF, Peter\" <p@example.de>, \"Dr. Who\" "
+                "<who@example.de>, plain <plain@example.de>");
+  EXPECT_EQ(AddressParser::parseList(to), ParsedMessage(raw).to());
+  EXPECT_NE(readText(out / "index.csv").find(";\"\"\"Schmidt, Anna\"\" <a@example.de>, \"\"Wei\u00DF, Peter\"\" <"),
+            std::string::npos);
+}
+
 TEST_F(EvidenceExportTest, SkippedErasedMessagesStillSelectTheirJournalEntries) {
   archive_->eraseMessage(beta_, "request", "anna");
   SearchQuery query;
@@ -450,6 +473,27 @@ TEST_F(EvidenceExportTest, CancellingStopsBeforeTheNextMessageAndStillFinishes) 
   }
   EXPECT_EQ(unreached, 2);
   EXPECT_EQ(readme.find("not selected"), std::string::npos) << readme;
+}
+
+// A cancel after the last message was written, before the export's closing files, cut
+// nothing short: the export is whole and says so.
+TEST_F(EvidenceExportTest, ACancelAfterTheLastMessageLeavesAWholeExport) {
+  for (const ExportFormat format : {ExportFormat::eml, ExportFormat::mboxrd, ExportFormat::maildir}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const fs::path out = exports_.path() / ("late-cancel-" + std::to_string(static_cast<int>(format)));
+    CancellationToken cancel;
+    EvidenceExport::Options options;
+    options.format = format;
+    EvidenceExport::Summary summary = EvidenceExport(*archive_).exportMessages(
+        SearchQuery(), out, options, cancel, [&](const EvidenceExport::Progress& p) {
+          if (p.written == p.total) cancel.cancel();
+        });
+    EXPECT_FALSE(summary.cancelled);
+    EXPECT_EQ(summary.written, 3);
+    EXPECT_FALSE(fs::exists(out / std::string(EvidenceExport::incompleteMarkerName)));
+    EXPECT_EQ(readText(out / "README.txt").find("CANCELLED"), std::string::npos);
+    EXPECT_EQ(journalEntries(*archive_).back().details.at("cancelled"), "no");
+  }
 }
 
 TEST_F(EvidenceExportTest, AnExportKilledHalfWayIsMarkedIncompleteAndAFinishedOneIsNot) {

@@ -127,7 +127,7 @@ std::string formatted(const nlohmann::json& addresses) {
   std::string out;
   for (const auto& a : addresses) {
     if (!out.empty()) out += ", ";
-    out += MailAddress(a[0].get<std::string>(), a[1].get<std::string>()).formatted();
+    out += MailAddress(a[0].get<std::string>(), a[1].get<std::string>()).quotedFormatted();
   }
   return out;
 }

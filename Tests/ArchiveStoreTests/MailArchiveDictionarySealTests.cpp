@@ -174,5 +174,37 @@ TEST(MailArchiveSealing, EffortAndPolicyChangesAreWrittenAndJournalled) {
   EXPECT_EQ(entry.subject, archive->manifest().archiveID);
 }
 
+// A read-only open reads the active dictionary's bytes as it opens: a catalog that cannot
+// give them fails the open, and one that lost the row leaves the dictionary's file, as a
+// writable open does; the messages compressed with it read back either way.
+TEST(MailArchiveDictionaries, AReadOnlyOpenReadsTheActiveDictionaryOrFails) {
+  ScratchFolder scratch;
+  const std::string raw = plainMessage("with a dictionary", std::string(4000, 'd'));
+  std::int64_t id = 0;
+  {
+    auto archive = createArchive(scratch.archive());
+    const IngestOutcome outcome = archive->ingest(source(raw), makeFolder(*archive));
+    ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored) << outcome.error;
+    id = outcome.id;
+    ASSERT_EQ(archive->catalog().message(id)->dictionaryID, 1);
+  }
+  const auto change = [&](const char* sql) {
+    SQLiteDatabase db((scratch.archive() / "catalog.sqlite").string(), false, false, "test");
+    db.execute(sql);
+  };
+  change("DELETE FROM dictionary WHERE id = 1");
+  for (const bool readOnly : {true, false}) {
+    MailArchive archive(scratch.archive(), readOnly);
+    EXPECT_EQ(archive.rawMessage(id), raw) << readOnly;
+  }
+  change("DROP TABLE dictionary");
+  try {
+    MailArchive archive(scratch.archive(), true);
+    ADD_FAILURE() << "the open went on without its dictionary";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("dictionary"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace vb

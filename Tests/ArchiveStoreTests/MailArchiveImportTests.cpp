@@ -216,9 +216,9 @@ TEST_F(ImportTest, ManyPartedMailAndLongRecipientListsAreStoredAndWhatIsLeftUnli
       {"last, first", withHeader("last, first", recipients("To", 8'000, true)), 0, 8'000, 0, 0, 0, 3},
       {"to and cc", withHeader("to and cc", recipients("To", 5'000, false) + recipients("Cc", 5'000, false, 5'000)),
        0, 5'000, 5'000, 0, 0, 4},
-      // The sender counts among the addresses kept.
-      {"whole organisation", withHeader("whole organisation", recipients("To", 25'000, false)), 0, 19'999, 0, 0,
-       5'001, 3},
+      // Every recipient of a list to a whole organisation is listed, however long.
+      {"whole organisation", withHeader("whole organisation", recipients("To", 25'000, false)), 0, 25'000, 0, 0, 0,
+       3},
       // Past the parts and the header rows the catalog lists of one message: the first ones
       // are listed, the rest counted and named.
       {"10,001 files",
@@ -248,11 +248,9 @@ TEST_F(ImportTest, ManyPartedMailAndLongRecipientListsAreStoredAndWhatIsLeftUnli
   EXPECT_EQ(summary.failed, 0) << joinedTexts(summary.failures);
   // A header field past the rows the catalog gives a message cannot be searched for: each
   // is counted, and the message named as partly listed.
-  EXPECT_EQ(summary.partlyListed, 4);
+  EXPECT_EQ(summary.partlyListed, 3);
   EXPECT_EQ(texts(summary.errors),
-            (std::vector<std::string>{"/mail/whole organisation.eml: stored without 5001 of its addresses listed, more "
-                                      "than the archive lists of one message",
-                                      "/mail/10,001 files.eml: stored without 1 of its parts listed, more than the "
+            (std::vector<std::string>{"/mail/10,001 files.eml: stored without 1 of its parts listed, more than the "
                                       "archive lists of one message; the text of those parts is not searched",
                                       "/mail/tiny parts.eml: stored without 55536 of its parts listed, more than the "
                                       "archive lists of one message; the text of those parts is not searched",
@@ -277,9 +275,10 @@ TEST_F(ImportTest, ManyPartedMailAndLongRecipientListsAreStoredAndWhatIsLeftUnli
     EXPECT_EQ(archive_->catalog().selectValue("SELECT COUNT(*) FROM message_header WHERE message_id = ?", {*id}).intValue(),
               c.headerRows);
   }
-  // A "Last, First" name stays one address with its comma.
+  // A "Last, First" name stays one address with its comma, quoted as a header quotes it:
+  // the list reads back as the addresses it holds.
   const auto named = archive_->catalog().message(*archive_->catalog().messageID(sha256Hex(cases[4].raw)));
-  EXPECT_TRUE(named->toAddresses->starts_with("Meier0, Anna <anna.meier0@example.com>, Meier1, Anna <"));
+  EXPECT_TRUE(named->toAddresses->starts_with("\"Meier0, Anna\" <anna.meier0@example.com>, \"Meier1, Anna\" <"));
 }
 
 // An archive on a small file system of its own that fills up during an import: the
@@ -915,8 +914,8 @@ TEST_F(ImportTest, ShapesAreStoredWithTheRestCountedAndOnlyAMessageTooLargeIsRef
   std::string received = "Subject: relayed\n";
   for (int i = 0; i < 51; ++i) received += "Received: from relay" + std::to_string(i) + ".example.org\n";
   received += "\nbody\n";
-  // Twenty-five thousand named recipients, over a megabyte in one field: the first ones
-  // the catalog keeps are listed whole, and the rest counted, none cut.
+  // Twenty-five thousand named recipients, over a megabyte in one field: every one is listed
+  // whole, none cut.
   std::string recipients = "Subject: all hands\nTo: ";
   for (int i = 0; i < 25'000; ++i)
     recipients += (i ? ",\n " : "") + std::string("Person ") + std::to_string(i) + " <p" + std::to_string(i) +
@@ -938,7 +937,7 @@ TEST_F(ImportTest, ShapesAreStoredWithTheRestCountedAndOnlyAMessageTooLargeIsRef
   reader.setLargestMessage(limit);
   IngestSummary summary = archive_->ingestAll(reader, options());
   EXPECT_EQ(summary.added, 7);
-  EXPECT_EQ(summary.partlyListed, 4);
+  EXPECT_EQ(summary.partlyListed, 3);
   EXPECT_EQ(summary.failed, 2);
   ASSERT_EQ(summary.failures.size(), 2u);
   for (const auto& [refusal, named] :
@@ -959,17 +958,14 @@ TEST_F(ImportTest, ShapesAreStoredWithTheRestCountedAndOnlyAMessageTooLargeIsRef
         path.string() + ", message 3: stored whole; beyond what the archive lists of one message, 0 parts, 0 "
                         "addresses and 199950 header fields are not listed",
         path.string() + ", message 6: stored whole; beyond what the archive lists of one message, 0 parts, 0 "
-                        "addresses and 1 header fields are not listed",
-        // A field kept cut has its row, as every long value has.
-        path.string() + ", message 7: stored without 5000 of its addresses listed, more than the archive lists of "
-                        "one message"})
+                        "addresses and 1 header fields are not listed"})
     EXPECT_NE(std::find(notes.begin(), notes.end(), note), notes.end()) << joinedTexts(summary.errors);
   const auto allHands = archive_->catalog().selectValue("SELECT id FROM message WHERE subject = 'all hands'").intValue();
   ASSERT_TRUE(allHands);
   const auto listed = archive_->catalog().message(*allHands);
   ASSERT_TRUE(listed);
-  EXPECT_EQ(listed->unlistedAddresses, 5'000);
-  EXPECT_TRUE(listed->toAddresses && listed->toAddresses->ends_with(", Person 19999 <p19999@example-company.com>"));
+  EXPECT_EQ(listed->unlistedAddresses, 0);
+  EXPECT_TRUE(listed->toAddresses && listed->toAddresses->ends_with(", Person 24999 <p24999@example-company.com>"));
   const auto id = archive_->catalog().selectValue("SELECT id FROM message WHERE subject = 'parts'").intValue();
   ASSERT_TRUE(id);
   const auto stored = archive_->catalog().message(*id);

@@ -337,6 +337,42 @@ TEST(MailArchiveIngest, AFailedFlushKeepsTheQueue) {
   EXPECT_EQ(archive->rawMessage(outcome.id), plainMessage("queued"));
 }
 
+// A commit that fills a block the archive then cannot write reports that failure for its
+// own message; the block's members stay queued with their rows, and the next flush that
+// can write them loses none, the one reported among them.
+TEST(MailArchiveIngest, ACommitWhoseBlockCannotBeWrittenReportsItsFailure) {
+  ScratchFolder scratch;
+  auto archive = createArchive(scratch.archive(), CompressionEffort::smallest);
+  const std::int64_t folder = makeFolder(*archive);
+  changeCatalogFile(scratch.archive(), [](Catalog& catalog) {
+    catalog.db().execute(
+        "CREATE TRIGGER block_update BEFORE UPDATE OF block_member ON message "
+        "BEGIN SELECT RAISE(ABORT, 'no block today'); END");
+  });
+  std::vector<std::string> raws;
+  std::optional<IngestOutcome> failed;
+  for (int i = 0; !failed && i < 400; ++i) {
+    raws.push_back(plainMessage("full-" + std::to_string(i), base64Body(60'000, static_cast<unsigned>(i))));
+    const IngestOutcome outcome = archive->ingest(source(raws.back()), folder);
+    if (outcome.kind == IngestOutcome::Kind::failed) failed = outcome;
+    else ASSERT_EQ(outcome.kind, IngestOutcome::Kind::stored);
+  }
+  ASSERT_TRUE(failed) << "no block was written";
+  EXPECT_NE(failed->error.find("no block today"), std::string::npos) << failed->error;
+  EXPECT_EQ(failed->error.substr(0, 12), sha256Hex(raws.back()).substr(0, 12));
+  EXPECT_GT(archive->pendingSolidMemberCount(), 0u);
+  changeCatalogFile(scratch.archive(), [](Catalog& catalog) { catalog.db().execute("DROP TRIGGER block_update"); });
+  archive->close();
+  EXPECT_EQ(archive->pendingSolidMemberCount(), 0u);
+  archive.reset();
+  MailArchive reopened(scratch.archive());
+  for (const std::string& raw : raws) {
+    const auto id = reopened.catalog().messageID(sha256Hex(raw));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(reopened.rawMessage(*id), raw);
+  }
+}
+
 TEST(MailArchiveIngest, SealsEveryConfiguredNumberOfStoredMessages) {
   ScratchFolder scratch;
   auto archive = createArchive(scratch.archive(), CompressionEffort::fast, false, 3);

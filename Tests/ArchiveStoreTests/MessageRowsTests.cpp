@@ -94,10 +94,10 @@ std::string manyParts() {
   return header("parts") + "Content-Type: multipart/mixed; boundary=\"p\"\r\n\r\n" + body + "--p--\r\n";
 }
 
-// One address more than the catalog lists.
+// More recipients than bring their allowance to a message's budget: every one is listed.
 std::string manyRecipients() {
   std::string cc = "Cc: r0@x.io";
-  for (int i = 1; i <= 20'000; ++i) cc += ", r" + std::to_string(i) + "@x.io";
+  for (int i = 1; i < 20'005; ++i) cc += ", r" + std::to_string(i) + "@x.io";
   return header("recipients", cc + "\r\n") + "Content-Type: text/plain\r\n\r\nTo everyone.\r\n";
 }
 
@@ -230,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"manyParts", [] { return std::vector{mail(manyParts())}; },
               [](const MessageRowsSeen& rows) { EXPECT_NE(rows.message.at("unlisted_parts"), "0"); }},
         Shape{"manyRecipients", [] { return std::vector{mail(manyRecipients())}; },
-              [](const MessageRowsSeen& rows) { EXPECT_NE(rows.message.at("unlisted_addresses"), "0"); }},
+              [](const MessageRowsSeen& rows) {
+                EXPECT_EQ(rows.message.at("unlisted_addresses"), "0");
+                EXPECT_TRUE(rows.message.at("cc_addrs").ends_with(", r20003@x.io, r20004@x.io"));
+                EXPECT_NE(rows.message.at("participants").find(" r20004@x.io "), std::string::npos);
+              }},
         // Every forward and the file at the end has its row, the outermost pointing at its blob.
         Shape{"forwardChain", [] { return std::vector{mail(forwardChain())}; },
               [](const MessageRowsSeen& rows) {

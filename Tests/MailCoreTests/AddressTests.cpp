@@ -53,6 +53,14 @@ TEST(AddressParser, ReadsTheFormsMailUses) {
       {"=?UTF-8?Q?T=C3=A9am?=: a@site;", {{none, "a@site", "T\u00E9am"}}},
       // A character split between two words of a sender name comes out whole.
       {"=?UTF-8?Q?J=C3?= =?UTF-8?B?vHJnZW4=?= <j@site>", {{"J\u00FCrgen", "j@site", none}}},
+      // A whole «Name <address>» inside one encoded word is one address, read as Python's
+      // email package reads it: the decoded text as a quoted local part, brackets kept.
+      {"=?UTF-8?Q?J=C3=BCrgen_M=C3=BCller_=3Cj=40example.de=3E?=",
+       {{none, "\"J\u00FCrgen M\u00FCller <j@example.de>\"", none}}},
+      {"=?UTF-8?B?SsO8cmdlbiBNw7xsbGVyIDxqQGV4YW1wbGUuZGU+?=, b@site",
+       {{none, "\"J\u00FCrgen M\u00FCller <j@example.de>\"", none}, {none, "b@site", none}}},
+      {"x =?UTF-8?Q?=3Cj=40example.de=3E?=", {{none, "\"x <j@example.de>\"", none}}},
+      {"=?UTF-8?Q?a=22b_=3Cj=40e.de=3E?=", {{none, "\"a\\\"b <j@e.de>\"", none}}},
       // A quote that opens a quoted local part stays; stray quotes go.
       {"<\"John Smith\"@example.com>", {{none, "\"John Smith\"@example.com", none}}},
       {"John <\"j.\\\"s\\\"\"@example.com>", {{"John", "\"j.\\\"s\\\"\"@example.com", none}}},
@@ -104,7 +112,10 @@ TEST(MailAddress, DerivedFormsAndEquality) {
   EXPECT_EQ(MailAddress(std::nullopt, "\u00C4rger@B\u00DCRO").normalizedAddress(), "\u00E4rger@b\u00FCro");
   struct Case { const char* address; std::optional<std::string> domain; };
   const Case domains[] = {{"desk@SiteA", "sitea"}, {"a@b@c", "b"}, {"desk", std::nullopt},
-                          {"desk@", std::nullopt}, {"@sitea", std::nullopt}, {"a@@b", "b"}};
+                          {"desk@", std::nullopt}, {"@sitea", std::nullopt}, {"a@@b", "b"},
+                          // A quoted local part keeps its "@" to itself.
+                          {"\"John Smith\"@Example.com", "example.com"}, {"\"a@b\"@c", "c"},
+                          {"\"J\u00FCrgen <j@example.de>\"", std::nullopt}};
   for (const auto& c : domains) EXPECT_EQ(MailAddress(std::nullopt, c.address).domain(), c.domain) << c.address;
 
   const MailAddress a("N", "x@site", "G"), b("N", "X@site", "G");

@@ -105,11 +105,18 @@ void DictionaryState::loadReadOnly(const Catalog& catalog) {
   // A value outside 1 … 65,535 names no dictionary: the archive reads without one.
   auto number = dictionaryNumber(catalog.metaValue("active_dictionary"));
   const std::int64_t trained = trainedCountOf(catalog);
+  // Its bytes are read now, as a writable open reads them: a catalog that cannot give them
+  // fails the open, rather than every message read after it. A catalog without the row
+  // leaves the file of that number, as it leaves it to a writable open.
+  std::optional<Bytes> bytes;
+  if (number) {
+    bytes = catalog.dictionary(*number);
+    if (!bytes) bytes = readDictionaryFile(path(*number));
+  }
   std::lock_guard guard(mutex_);
   activeID_ = number.value_or(0);
-  active_.reset();
-  // Its bytes are read when a record asks for them: a search never does.
-  pendingActive_ = number ? &catalog : nullptr;
+  active_ = std::move(bytes);
+  pendingActive_ = nullptr;
   trainedMessageCount_ = trained;
 }
 

@@ -54,8 +54,8 @@ class DictionaryState {
   // and digest are then returned. Throws the catalog's errors and those of writing the file.
   std::optional<Stored> prepare(Catalog& catalog, std::int64_t trainingSample);
   // Opening read-only: the dictionary the catalog names (none for a number outside
-  // 1 … 65,535) and the trained-message count. Never writes. The dictionary's bytes are
-  // read from `catalog` when first asked for, so it must outlive their first use.
+  // 1 … 65,535), its bytes and the trained-message count. Never writes. Throws when the
+  // catalog's lookup fails.
   void loadReadOnly(const Catalog& catalog);
 
   // Counts one new message towards training; true when the sample is now complete and a

@@ -409,13 +409,10 @@ IngestOutcome MailArchive::commitLocked(const PreparedMessage& prepared, std::in
                                 cls.identifier,
                                 std::move(ingested)};
       queued = true;
-      try {
-        enqueueSolidMemberLocked(std::move(member));
-      } catch (const std::exception& e) {
-        // The block could not be written; its members, this one included, stay queued
-        // and the next flush tries again.
-        log::warning("archive", std::string("solid block not written yet: ") + e.what());
-      }
+      // A block this commit filled and could not write is this commit's failure, reported
+      // for its message. The block's members, this one with them, stay queued with their
+      // rows, and the next flush writes them: nothing taken from the queue is lost.
+      enqueueSolidMemberLocked(std::move(member));
     }
 
   } catch (...) {

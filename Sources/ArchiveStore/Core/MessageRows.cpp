@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "ArchiveStore/Core/AttachmentTextSource.h"
@@ -30,60 +32,119 @@ std::string joined(const std::vector<std::string>& pieces, std::string_view sepa
   return out;
 }
 
-// The addresses written out, ", " between them. Nothing is charged: the text is bounded
-// by the addresses kept, which paid for their place as they were parsed.
-std::string formattedList(const std::vector<MailAddress>& addresses) {
-  std::string out;
-  for (std::size_t i = 0; i < addresses.size(); ++i) {
-    if (i) out += ", ";
-    out += addresses[i].formatted();
+// What the catalog keeps of a message's correspondents, read address by address and never
+// held as a list: the first sender, the To and Cc fields written out, and every
+// correspondent's lower-cased address and display name for the participants. Every
+// address of every field is searchable; the text each brings is charged to the message's
+// meter before it is kept, and one whose text the meter cannot take is counted instead.
+// What the addresses keep has a budget of its own under the message's, so that a list of
+// millions leaves the message's other readers their share: it costs its count, never the
+// message.
+class Correspondents {
+ public:
+  Correspondents(const ParsedMessage& parsed, WorkMeter& meter)
+      : meter_(meter.input(), parsed.raw().size(), keptBudget, meter) {
+    parsed.forEachAddress("from", meter, [&](MailAddress&& a) {
+      // Only the first sender is a correspondent, as the list shows it.
+      if (from_) return grant();
+      if (take(nullptr, a)) from_.emplace(std::move(a));
+    });
+    parsed.forEachAddress("reply-to", meter, [&](MailAddress&& a) { take(nullptr, a); });
+    parsed.forEachAddress("to", meter, [&](MailAddress&& a) { take(&to_, a); });
+    parsed.forEachAddress("cc", meter, [&](MailAddress&& a) { take(&cc_, a); });
+    parsed.forEachAddress("bcc", meter, [&](MailAddress&& a) { take(nullptr, a); });
+    if (unlisted_ > 0)
+      log::warning("import", meter.input() + ": " + std::to_string(unlisted_) +
+                                 " addresses are left out of the catalog: the message's budget does not hold their "
+                                 "text");
   }
-  return out;
-}
 
-// The address lists the catalog keeps of a message, each read once, and the addresses
-// counted beyond them: the count kept bounds what the lists, their text and the
-// participants take.
-struct Correspondents {
-  std::vector<MailAddress> from, replyTo, to, cc, bcc;
-  std::size_t unlisted = 0;
+  const std::optional<MailAddress>& from() const { return from_; }
+  const std::string& to() const { return to_; }
+  const std::string& cc() const { return cc_; }
+  std::size_t unlisted() const { return unlisted_; }
+
+  // Every correspondent's lower-cased address and display name, each once, sorted.
+  std::string participants() const {
+    std::vector<std::string_view> texts;
+    texts.reserve(spans_.size());
+    for (const auto& [offset, length] : spans_) texts.emplace_back(std::string_view(pool_).substr(offset, length));
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    std::string out;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i) out += ' ';
+      out += texts[i];
+    }
+    return out;
+  }
+
+ private:
+  // The first addresses of a message bring an allowance to its budget, for what an
+  // address costs beyond its bytes: ordinary lists never meet the budget.
+  void grant() {
+    if (seen_++ < AddressParser::maxListedPerMessage) meter_.allow(AddressParser::addressAllowance);
+  }
+
+  // What appending `length` bytes to `text` takes on the heap: the block it grows into.
+  static std::uint64_t growth(const std::string& text, std::size_t length) {
+    const std::size_t needed = text.size() + length;
+    return needed <= text.capacity() ? 0 : heapcost::block(std::max(needed, 2 * text.capacity()) + 1);
+  }
+  static void append(std::string& text, std::string_view piece) {
+    const std::size_t needed = text.size() + piece.size();
+    if (needed > text.capacity()) text.reserve(std::max(needed, 2 * text.capacity()));
+    text += piece;
+  }
+
+  // Keeps the address's text in `field` (To or Cc, when given) and its participants;
+  // false when the meter cannot take them, and the address is counted instead.
+  bool take(std::string* field, const MailAddress& a) {
+    grant();
+    // Written as a mail header writes them, so that the list reads back as the addresses
+    // it holds, a name with a comma included.
+    const std::string shown = field ? a.quotedFormatted() : std::string();
+    const std::string separator = field && !field->empty() ? ", " : "";
+    std::uint64_t cost = field ? growth(*field, separator.size() + shown.size()) : 0;
+    const std::string address = a.address.empty() ? std::string() : participant(a.address);
+    const std::string name = a.displayName && !a.displayName->empty() ? participant(*a.displayName) : std::string();
+    cost += growth(pool_, address.size() + name.size()) + 2 * heapcost::growth(spans_);
+    if (!meter_.fits(cost)) {
+      ++unlisted_;
+      return false;
+    }
+    meter_.charge(cost);
+    if (field) {
+      append(*field, separator);
+      append(*field, shown);
+    }
+    keep(address);
+    keep(name);
+    return true;
+  }
+
+  static std::string participant(const std::string& text) { return unicode::nfc(unicode::lowercased(text)); }
+
+  void keep(const std::string& text) {
+    if (text.empty()) return;
+    if (spans_.size() == spans_.capacity()) spans_.reserve(std::max<std::size_t>(1, 2 * spans_.capacity()));
+    spans_.emplace_back(pool_.size(), text.size());
+    append(pool_, text);
+  }
+
+  // The texts kept take at most about twice the addresses' bytes, and a place of 16 bytes
+  // for each participant, which even the shortest address ("a@b,") brings only one of.
+  static constexpr WorkMeter::Budget keptBudget{.factor = 6, .allowance = std::uint64_t{1} << 20};
+
+  WorkMeter meter_;
+  std::optional<MailAddress> from_;
+  std::string to_, cc_;
+  // The participants' texts one after another, and where each lies.
+  std::string pool_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
+  std::size_t seen_ = 0;
+  std::size_t unlisted_ = 0;
 };
-
-Correspondents correspondentsOf(const ParsedMessage& parsed, WorkMeter& meter) {
-  Correspondents people;
-  std::size_t room = AddressParser::maxListedPerMessage;
-  const auto read = [&](std::string_view field, std::vector<MailAddress>& into) {
-    AddressParser::Listed listed = parsed.listedAddresses(field, meter, room);
-    room -= listed.addresses.size();
-    people.unlisted += listed.unlisted;
-    into = std::move(listed.addresses);
-  };
-  read("from", people.from);
-  read("reply-to", people.replyTo);
-  read("to", people.to);
-  read("cc", people.cc);
-  read("bcc", people.bcc);
-  if (people.unlisted > 0)
-    log::warning("import", meter.input() + ": " + std::to_string(people.unlisted) +
-                               " addresses are left out of the catalog, beyond the " +
-                               std::to_string(AddressParser::maxListedPerMessage - room) + " it keeps");
-  return people;
-}
-
-// Every correspondent's lower-cased address and display name, each once, sorted. Bounded,
-// like formattedList, by the addresses kept.
-std::string participantsText(const Correspondents& people) {
-  std::set<std::string> set;
-  auto keep = [&](const std::string& text) { set.insert(unicode::nfc(unicode::lowercased(text))); };
-  auto add = [&](const MailAddress& a) {
-    if (!a.address.empty()) keep(a.address);
-    if (a.displayName && !a.displayName->empty()) keep(*a.displayName);
-  };
-  if (!people.from.empty()) add(people.from.front());
-  for (const auto* list : {&people.replyTo, &people.to, &people.cc, &people.bcc})
-    for (const MailAddress& a : *list) add(a);
-  return joined(std::vector<std::string>(set.begin(), set.end()), " ");
-}
 
 // The list's preview of a message: its first 400 characters, whitespace collapsed, taken
 // from the start of its text only. Cut by characters over the whole text, a body of tens
@@ -183,17 +244,16 @@ MessageRows MessageRows::read(const ParsedMessage& parsed, std::optional<Date> i
   e.threadKey = threadKey(parsed);
   e.subject = parsed.headers().decoded("subject").value_or("");
   e.subjectNormalized = unicode::lowercased(parsed.normalizedSubject());
-  const Correspondents people = correspondentsOf(parsed, meter);
-  if (!people.from.empty()) {
-    const MailAddress& first = people.from.front();
-    e.fromName = first.displayName;
-    e.fromAddress = unicode::lowercased(first.address);
-    e.fromDomain = first.domain();
+  const Correspondents people(parsed, meter);
+  if (const auto& first = people.from()) {
+    e.fromName = first->displayName;
+    e.fromAddress = unicode::lowercased(first->address);
+    e.fromDomain = first->domain();
   }
-  e.toAddresses = formattedList(people.to);
-  e.ccAddresses = formattedList(people.cc);
-  e.participants = participantsText(people);
-  rows.unlistedAddresses = people.unlisted;
+  e.toAddresses = people.to();
+  e.ccAddresses = people.cc();
+  e.participants = people.participants();
+  rows.unlistedAddresses = people.unlisted();
   rows.unlistedParts = parsed.unlistedParts();
   e.headerDate = parsed.date();
   e.sentAt = e.headerDate ? e.headerDate : internalDate;

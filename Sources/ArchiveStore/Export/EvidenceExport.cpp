@@ -269,8 +269,9 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
 
   writer->finish();
   if (pdfWriter) indexDonePages(true);
-  // A cancel that came while the last pages were drawn cut their fetches short.
-  if (cancel.isCancelled()) summary.cancelled = true;
+  // A cancel that came while the last pages were drawn cut their fetches short. The other
+  // formats wrote every message by now, and a cancel after the last of them cut nothing.
+  if (pdfWriter && cancel.isCancelled()) summary.cancelled = true;
   summary.pagesSetPlainly = writer->pagesSetPlainly();
   if (pdfWriter) {
     summary.attachmentsEmbedded = pdfWriter->attachmentsEmbedded();

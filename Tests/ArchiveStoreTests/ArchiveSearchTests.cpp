@@ -410,6 +410,55 @@ TEST_F(ArchiveSearchTest, PhrasesFindTheirWordsSideBySideInEitherSpelling) {
   for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
 }
 
+// A quoted field value finds the words the quoted phrase finds in the full text, standing
+// together in that field with punctuation between them, beside the value as it stands; an
+// unquoted value is still looked for as it stands. In the keyword language, the boolean
+// language and a rule of the filter tree alike.
+TEST_F(ArchiveSearchTest, QuotedFieldValuesFindTheirWordsSideBySideAsAQuotedPhraseDoes) {
+  add("budget", inbox, "\"Petrov, Fedor\" <fedor@example.ru>", "Re: Budget, final version",
+      "Sat, 02 Mar 2024 08:00:00 +0000", "see attached");
+  add("reversed", inbox, "Bob <bob@example.com>", "Final budget", "Sat, 02 Mar 2024 09:00:00 +0000", "ok");
+  add("apart", inbox, "Bob <bob@example.com>", "Budget is not final", "Sat, 02 Mar 2024 10:00:00 +0000", "ok");
+  add("thanks", inbox, "Ivan <ivan@example.ru>", "\xD0\x92\xD1\x81\xD1\x91 \xD1\x85\xD0\xBE\xD1\x80\xD0\xBE\xD1\x88\xD0\xBE, "
+      "\xD1\x81\xD0\xBF\xD0\xB0\xD1\x81\xD0\xB8\xD0\xB1\xD0\xBE", "Sat, 02 Mar 2024 11:00:00 +0000", "ok");
+  const std::string allGood = "\xD0\xB2\xD1\x81\xD0\xB5 \xD1\x85\xD0\xBE\xD1\x80\xD0\xBE\xD1\x88\xD0\xBE "
+                              "\xD1\x81\xD0\xBF\xD0\xB0\xD1\x81\xD0\xB8\xD0\xB1\xD0\xBE";  // все хорошо спасибо
+  struct Case {
+    std::string text;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"subject:\"budget final\"", {"budget"}},
+      {"subject:\"Budget Final\"", {"budget"}},
+      {"subject:\"" + allGood + "\"", {"thanks"}},
+      {"subject:\"final budget\"", {"reversed"}},
+      // As it stands, punctuation and all; a part of a word stays a part as it stood.
+      {"subject:\"budget, final\"", {"budget"}},
+      {"subject:\"et, fin\"", {"budget"}},
+      {"subject:\"get fin\"", {}},
+      // Unquoted, the value is a text to find as it stands.
+      {"subject:budget", {"budget", "reversed", "apart"}},
+      {"betreff:\"budget final\" from:fedor", {"budget"}},
+      {"from:\"petrov fedor\"", {"budget"}},
+      {"from:\"fedor petrov\"", {}},
+      {"subject:\"budget final\" or subject:\"final budget\"", {"budget", "reversed"}},
+      {"subject:\"budget\" not subject:\"budget final\"", {"reversed", "apart"}},
+      {"(cc:nobody or subject:\"" + allGood + "\" )", {"thanks"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typed(c.text), c.expected) << c.text;
+  // The quoted phrase of the full text finds the same messages for words only the subjects hold.
+  for (const std::string& phrase :
+       std::vector<std::string>{"\"budget final\"", "\"final budget\"", "\"" + allGood + "\""})
+    EXPECT_EQ(typed("subject:" + phrase), typed(phrase)) << phrase;
+  // A saved rule whose value is quoted, and one that is not quoted.
+  for (const auto& [value, expected] : std::vector<std::pair<std::string, Names>>{
+           {"\"budget final\"", {"budget"}}, {"budget final", {}}}) {
+    SearchQuery query;
+    query.filter = FilterNode(FilterCondition{UUID::random(), FilterField::subject, FilterOperator::contains, value});
+    EXPECT_EQ(hits(query), expected) << value;
+  }
+}
+
 // An index of the format before kept the marks of Greek and Cyrillic letters, so a word
 // typed with fewer of its marks missed it. Such an archive says its index is of an earlier
 // layout, on every open, until the index is rebuilt; the rebuild finds the word however its
@@ -528,20 +577,19 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
   }
 
   const Names greetings{"umlauts", "spelled", "mixed", "swiss", "nbsp", "hyphen", "decomposed"};
-  Names greetingsInOneText = greetings;
-  greetingsInOneText.erase("hyphen");
   struct Case {
     std::string text;
     Names expected;
-    // A filter reads its value as one text: where that finds other messages, which.
+    // A filter's value, always typed in quotes below, finds its words side by side, as the
+    // quoted phrase does, and the value as it stands: where that finds other messages, which.
     std::optional<Names> filtered = std::nullopt;
   };
   const Case cases[] = {
-      {"\"Gruesse Mueller\"", greetings, greetingsInOneText},
-      {"\"Gr\u00fc\u00dfe M\u00fcller\"", greetings, greetingsInOneText},
-      {"\"gr\u00fcsse MUELLER\"", greetings, greetingsInOneText},
-      {"\"Gr\u00fc\u00dfe\u00a0Mueller\"", greetings, greetingsInOneText},
-      {"\"Gruesse-M\u00fcller\"", greetings, Names{"hyphen"}},
+      {"\"Gruesse Mueller\"", greetings},
+      {"\"Gr\u00fc\u00dfe M\u00fcller\"", greetings},
+      {"\"gr\u00fcsse MUELLER\"", greetings},
+      {"\"Gr\u00fc\u00dfe\u00a0Mueller\"", greetings},
+      {"\"Gruesse-M\u00fcller\"", greetings},
       {"\"Soeren Joergensen\"", {"danish", "nordic-spelled"}},
       {"\"S\u00f8ren J\u00f8rgensen\"", {"danish", "nordic-spelled"}},
       {"\"Besuch in Aarhus\"", {"aarhus"}},
@@ -603,10 +651,10 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
       {"\"черный кот спит\"", {"cat-yo"}},
       {"\"καλημερα σας φιλε μου\"", {"greeting"}},
       {"\"ΚΑΛΗΜΈΡΑ ΣΑΣ ΦΊΛΕ ΜΟΥ\"", {"greeting"}},
-      // A hyphenated or slashed pair is two words side by side; a filter reads it as one text.
-      {"αθηνα-πειραιας", {"athens-hyphen", "athens-slash"}, Names{"athens-hyphen"}},
-      {"ΑΘΗΝΑ-ΠΕΙΡΑΙΑΣ", {"athens-hyphen", "athens-slash"}, Names{"athens-hyphen"}},
-      {"αθηνα/πειραιας", {"athens-hyphen", "athens-slash"}, Names{"athens-slash"}},
+      // A hyphenated or slashed pair is two words side by side, whatever stands between them.
+      {"αθηνα-πειραιας", {"athens-hyphen", "athens-slash"}},
+      {"ΑΘΗΝΑ-ΠΕΙΡΑΙΑΣ", {"athens-hyphen", "athens-slash"}},
+      {"αθηνα/πειραιας", {"athens-hyphen", "athens-slash"}},
       {"αθηνα", {"athens-hyphen", "athens-slash", "polytonic"}},
       {"αθηναι", {"polytonic"}},
       // A ligature reads as its letters.
@@ -617,7 +665,7 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
       // Words joined by a no-break space outside quotes are words of their own.
       {"Gr\u00fc\u00dfe\u00a0Mueller", {"umlauts", "spelled", "mixed", "swiss", "nbsp", "hyphen", "decomposed", "apart",
                                          "five", "five-mixed"},
-       greetingsInOneText},
+       greetings},
   };
 
   const auto names = [&](const Order& found) {

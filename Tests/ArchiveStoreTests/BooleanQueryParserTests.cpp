@@ -59,7 +59,7 @@ TEST(BooleanQueryParser, Trees) {
       {"am:2024-03-05 or neuer:7 or typ:pdf", "(Date sent is on 2024-03-05 or Date sent is in the last 7 or "
                                               "Attachment type contains pdf)"},
       {"header:\"X-Spam-Flag: YES\"", "Header contains X-Spam-Flag: YES"},
-      {"subject:\"(urgent)\" or x", "(Subject contains (urgent) or Any text contains x)"},
+      {"subject:\"(urgent)\" or x", "(Subject contains \"(urgent)\" or Any text contains x)"},
       {"(\"a or b\")", "Any text contains (\"a or b\")"},
       {"not ) x", "(not (Any text contains )) and Any text contains x)"},
       {"not or", "not (Any text contains or)"},

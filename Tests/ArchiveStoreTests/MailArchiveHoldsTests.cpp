@@ -1,6 +1,8 @@
 // Legal holds placed on stored messages and applied to new ones, released one at a time.
 #include <gtest/gtest.h>
 
+#include "ArchiveStore/Search/HoldCoverage.h"
+#include "Foundation/Unicode.h"
 #include "RecordsManagementFixture.h"
 
 namespace vb {
@@ -90,6 +92,41 @@ TEST_F(HoldsTest, StoredAndNewMessagesAreMatchedAlike) {
     EXPECT_FALSE(archive_->isUnderActiveHold(other));
     archive_->releaseHold(id, "next case");
   }
+}
+
+// A search term written as a field of the search box (from:, to:, subject:, any key of
+// either search language) would be looked for as a word and hold nothing, where the search
+// box finds the mail it names: placing or reapplying such a hold is refused, naming the term,
+// and nothing is stored or journalled. Words that only look like one stay words.
+TEST_F(HoldsTest, ASearchTermWrittenAsAFieldOfTheSearchIsRefused) {
+  const std::int64_t black = store(mailBetween("fedor@example.ru", "box@example.org", "\xD1\x87\xD0\xB5\xD1\x80\xD0\xBD\xD1\x8B\xD0\xB9 re:budget 10:30"));
+  const std::size_t placedBefore = entries(AuditAction::legalHoldPlaced).size();
+  for (const std::string term : {"from:\xD1\x84\xD0\xB5\xD0\xB4\xD0\xBE\xD1\x80", "subject:\xD1\x87\xD0\xB5\xD1\x80\xD0\xBD\xD1\x8B\xD0\xB9",
+                                 "to:box@example.org \xD1\x87\xD0\xB5\xD1\x80\xD0\xBD\xD1\x8B\xD0\xB9", " Betreff:\"x y\" ", "\xD1\x87\xD0\xB5\xD1\x80\xD0\xBD\xD1\x8B\xD0\xB9 -FROM:x",
+                                 "(cc:bob)", "header:x-mailer", "is:held", "text:budget"}) {
+    SCOPED_TRACE(term);
+    HoldCriteria criteria;
+    criteria.searchTerms = {"budget", term};
+    try {
+      archive_->placeHold(hold("F", criteria));
+      ADD_FAILURE() << "placed";
+    } catch (const holdcoverage::HoldTermError& refused) {
+      EXPECT_NE(std::string(refused.what()).find("\u201C" + std::string(unicode::trimmed(term)) + "\u201D"), std::string::npos)
+          << refused.what();
+      EXPECT_NE(std::string(refused.what()).find("Participants"), std::string::npos);
+      EXPECT_NE(std::string(refused.what()).find("Mailboxes"), std::string::npos);
+    }
+    EXPECT_THROW(archive_->reapplyHold(hold("F", criteria)), holdcoverage::HoldTermError);
+  }
+  EXPECT_TRUE(archive_->holds(false).empty());
+  EXPECT_EQ(entries(AuditAction::legalHoldPlaced).size(), placedBefore);
+  EXPECT_FALSE(archive_->isUnderActiveHold(black));
+
+  // A colon inside a word, a key no search language knows, and a quoted phrase are words.
+  HoldCriteria words;
+  words.searchTerms = {"re:budget", "10:30", "\"from:x\"", "http://example.org"};
+  EXPECT_EQ(archive_->placeHold(hold("W", words)), 1);
+  EXPECT_TRUE(archive_->isUnderActiveHold(black));
 }
 
 TEST_F(HoldsTest, AnUnreadableHoldKeepsEverythingAndReadOnlyArchivesRefuse) {

@@ -21,6 +21,7 @@
 #include "Compliance/Journal/Sealer.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/ISO8601.h"
+#include "MailFormats/Import/SyntheticCorpus.h"
 #include "RecordsManagementFixture.h"
 
 namespace vb {
@@ -986,6 +987,92 @@ TEST_F(JournalHeldAgainst, AReadOnlyOpeningReadsOnlyWhatFollowsTheRecordAndWrite
   close();
   EXPECT_EQ(fileio::readFile(recordFile()), recordBefore);
   EXPECT_EQ(fileio::readFile(journalFile()), journal);
+}
+
+// An opening reads only what the journal gained since some opening last read it: after an
+// import, while the session that imported is still open and after it closed, a read-only
+// opening takes up from the record. Whether it did shows in an entry altered within what
+// the record covers, which only a reading from the journal's start notices; Verify names it
+// either way.
+TEST_F(JournalHeldAgainst, AReadOnlyOpeningAfterAnImportReadsOnlyWhatTheJournalGained) {
+  const auto alterFirstActor = [&] {
+    std::string journal = fileio::readFile(journalFile());
+    const std::size_t actor = journal.find("\"actor\":\"") + 9;
+    journal[actor] = journal[actor] == 'x' ? 'y' : 'x';
+    fileio::writeFileAtomically(journalFile(), journal);
+  };
+  const auto readOnlyReadsFromTheRecord = [&](const char* when) {
+    SCOPED_TRACE(when);
+    MailArchive reader(folder(), true);
+    EXPECT_EQ(joinedLines(reader.interruptedOperationNotices()).find("does not verify"), std::string::npos)
+        << joinedLines(reader.interruptedOperationNotices());
+    EXPECT_TRUE(reader.isUnderActiveHold(legal_[0]));
+    reader.close();
+  };
+  archive_->placeHold(hold("L", legalMailbox()));
+  reopenAfter(archive_, [](const fs::path&) {});
+  MailArchive::IngestOptions options("Office", "synthetic", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  archive_->ingestAll(SyntheticCorpus::realisticMailbox(30, 3), options);
+  // The record is brought up to the import's end; nothing else is written on reading.
+  const std::optional<JournalFacts> record = JournalFacts::load(recordFile());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->verified->length, static_cast<std::int64_t>(fs::file_size(journalFile())));
+  alterFirstActor();
+  readOnlyReadsFromTheRecord("while the importing session is open");
+  close();
+  readOnlyReadsFromTheRecord("after it closed");
+  const ComplianceReport::Check chain = [&] {
+    archive_ = std::make_unique<MailArchive>(folder(), true);
+    return verified(std::string(checkName::auditChain));
+  }();
+  EXPECT_EQ(chain.outcome(), ComplianceReport::Check::Outcome::failed) << chain.detail();
+}
+
+// Read-only openings one after another, while the session that added entries stays open:
+// each reads only what followed the last one's reading, which it keeps in the reader's own
+// cache and never in the archive. An entry altered within what the first read is therefore
+// left to Verify by the second.
+TEST_F(JournalHeldAgainst, ReadOnlyOpeningsTakeUpFromTheLastOnesReading) {
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::optional<std::string> cacheBefore = before ? std::optional<std::string>(before) : std::nullopt;
+  const fs::path cache = scratch_.path() / "cache";
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  archive_->placeHold(hold("L", legalMailbox()));
+  const std::string recordBefore = fileio::readFile(recordFile());
+  {
+    MailArchive first(folder(), true);
+    EXPECT_EQ(joinedLines(first.interruptedOperationNotices()), "");
+  }
+  std::string journal = fileio::readFile(journalFile());
+  const std::size_t placed = journal.find("\"hold.placed\"");
+  ASSERT_NE(placed, std::string::npos);
+  const std::size_t lineStart = journal.rfind('\n', placed) + 1;
+  const std::size_t actor = journal.find("\"actor\":\"", lineStart) + 9;
+  ASSERT_LT(actor, journal.find('\n', placed));
+  journal[actor] = journal[actor] == 'x' ? 'y' : 'x';
+  fileio::writeFileAtomically(journalFile(), journal);
+  {
+    MailArchive second(folder(), true);
+    EXPECT_EQ(joinedLines(second.interruptedOperationNotices()).find("does not verify"), std::string::npos)
+        << joinedLines(second.interruptedOperationNotices());
+    EXPECT_TRUE(second.isUnderActiveHold(legal_[0]));
+    const ComplianceReport::Check chain =
+        checkIn(IntegrityVerifier(second).verifyIntegrity(false), checkName::auditChain);
+    EXPECT_EQ(chain.outcome(), ComplianceReport::Check::Outcome::failed) << chain.detail();
+  }
+  EXPECT_EQ(fileio::readFile(recordFile()), recordBefore);
+  std::size_t kept = 0;
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(cache / "ch.brackenfield.vellumbox" / "journal-records"))
+    if (entry.is_regular_file()) {
+      ++kept;
+      EXPECT_EQ(fs::status(entry.path()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+  EXPECT_EQ(kept, 1u);
+  if (cacheBefore)
+    setenv("XDG_CACHE_HOME", cacheBefore->c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

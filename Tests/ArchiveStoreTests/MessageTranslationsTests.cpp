@@ -10,6 +10,7 @@
 #include "ArchiveStore/Core/DisposalApproval.h"
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/MessageTranslations.h"
+#include "ArchiveStore/Search/HoldCoverage.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/ZonedCalendar.h"
 #include "MailFormats/Import/FolderAccount.h"
@@ -114,7 +115,8 @@ TEST(RefusalTranslations, EveryRefusalReadsInEveryLanguageWithItsValues) {
       DisposalRefusal::storedUnencrypted(4711, false),
       ArchiveError::readOnly(),          ArchiveError::onLegalHold(4711),         ArchiveError::messageMissing(4711),
       ArchiveError::erased(4711),        ArchiveError::busy(),
-      OperationCancelled(OperationCancelled::Kind::cancelled), OperationCancelled(OperationCancelled::Kind::timedOut)};
+      OperationCancelled(OperationCancelled::Kind::cancelled), OperationCancelled(OperationCancelled::Kind::timedOut),
+      holdcoverage::HoldTermError("from:anna")};
   for (const TranslatableError& refusal : refusals) {
     SCOPED_TRACE(refusal.what());
     EXPECT_EQ(messagetranslations::text(refusal.message(), ReportLanguage::english), refusal.what());

@@ -550,6 +550,50 @@ TEST(PortableViewerText, TheSearchFieldFindsWhatTheIndexHoldsInEveryScript) {
   }
 }
 
+// A quoted value of a field finds its words standing together in that field, punctuation
+// between them aside, as the archive's search does; unquoted, the value is found as it stands.
+TEST(PortableViewerText, QuotedFieldValuesFindTheirWordsSideBySide) {
+  if (!viewertest::nodeInstalled()) GTEST_SKIP() << "node is not installed";
+  const std::vector<std::pair<std::string, std::string>> subjectsAndSenders = {
+      {"Re: Budget, final version", "Petrov, Fedor"},
+      {"Final budget", "Fedor Petrov"},
+      {"\xD0\x92\xD1\x81\xD1\x91 \xD1\x85\xD0\xBE\xD1\x80\xD0\xBE\xD1\x88\xD0\xBE, "
+       "\xD1\x81\xD0\xBF\xD0\xB0\xD1\x81\xD0\xB8\xD0\xB1\xD0\xBE",
+       "Ivan"},
+  };
+  std::vector<PortableMessage> messages;
+  for (std::size_t i = 0; i < subjectsAndSenders.size(); ++i) {
+    PortableMessage message = syntheticMessage(static_cast<std::int64_t>(i) + 1);
+    message.subject = subjectsAndSenders[i].first;
+    message.fromName = subjectsAndSenders[i].second;
+    message.folder = i == 0 ? "Projects/Budget, Final" : "INBOX";
+    messages.push_back(std::move(message));
+  }
+  ScratchFolder scratch;
+  PortableExport::writeViewer(messages, PortableExport::Options(), "A", false, {}, scratch.path() / "viewer");
+  using Ids = std::vector<int>;
+  const std::vector<std::pair<std::string, Ids>> queries = {
+      {"subject:\"budget final\"", {1}},
+      {"subject:\"final budget\"", {2}},
+      {"subject:\"\xD0\xB2\xD1\x81\xD0\xB5 \xD1\x85\xD0\xBE\xD1\x80\xD0\xBE\xD1\x88\xD0\xBE "
+       "\xD1\x81\xD0\xBF\xD0\xB0\xD1\x81\xD0\xB8\xD0\xB1\xD0\xBE\"",
+       {3}},
+      {"subject:\"budget, final\"", {1}},
+      {"subject:budget", {1, 2}},
+      {"from:\"petrov fedor\"", {1}},
+      {"from:\"fedor petrov\"", {2}},
+      {"folder:\"budget final\"", {1}},
+  };
+  nlohmann::json requests = {{"search", nlohmann::json::array()}, {"parse", nlohmann::json::array()}};
+  for (const auto& query : queries) requests["search"].push_back(query.first);
+  std::string failure;
+  const std::optional<nlohmann::json> answer = viewertest::run(scratch.path() / "viewer", requests, failure);
+  ASSERT_TRUE(answer) << failure;
+  ASSERT_EQ((*answer)["search"].size(), queries.size());
+  for (std::size_t i = 0; i < queries.size(); ++i)
+    EXPECT_EQ((*answer)["search"][i]["ids"].get<Ids>(), queries[i].second) << queries[i].first;
+}
+
 TEST_F(PortableExportTest, TheViewerListsSearchesAndShowsAMessageInABrowserWithoutNetwork) {
   if (runCommand("chromium --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "chromium is not installed";
   const int port = freePort();

@@ -46,7 +46,8 @@ TEST(SearchQueryParser, KeywordLanguage) {
   const Case cases[] = {
       {"from:alice subject:\"quarterly report\" invoice", with([](SearchQuery& q) {
          q.from = "alice";
-         q.subject = "quarterly report";
+         // Kept in quotes: its words are also found side by side.
+         q.subject = "\"quarterly report\"";
          q.text = "invoice";
        })},
       {"von:sales nach:01.02.2024 " + Mueller + " Bericht", with([](SearchQuery& q) {

@@ -8,6 +8,7 @@
 #include "ArchiveStore/Catalog/AccentFolding.h"
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
+#include "ArchiveStore/Catalog/PhraseMatch.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 
@@ -317,6 +318,8 @@ void Catalog::teachSpelling(SQLiteDatabase& db) {
     }
     return it->second.foundIn(text, static_cast<GermanFolding::SpellingPattern::Anchor>(anchor));
   });
+  // And phrase_match(text, phrase, prefix), which quoted values of field filters ask.
+  phrasematch::teach(db);
 }
 
 Catalog::Catalog(std::unique_ptr<SQLiteDatabase> db) : CatalogConnection(std::move(db)) { teachSpelling(*db_); }

@@ -208,6 +208,7 @@ std::optional<std::string> MailArchive::completeInterruptedHoldLocked() {
 
 std::int64_t MailArchive::placeHold(const LegalHold& hold, const CancellationToken& cancel) {
   if (readOnly_) throw ArchiveError::readOnly();
+  holdcoverage::requireWordsOnly(hold.criteria);
   WriterMutex::Guard writer(writerMutex_);
   holdcoverage::requireWholeIndexFor(hold.criteria, *catalog_);
   // Selected before anything is written: criteria the search refuses store nothing. A
@@ -267,6 +268,7 @@ void MailArchive::releaseHold(const std::string& id, const std::string& reason) 
 std::int64_t MailArchive::reapplyHold(const LegalHold& hold, const CancellationToken& cancel) {
   if (hold.releasedAt) return 0;
   if (readOnly_) throw ArchiveError::readOnly();
+  holdcoverage::requireWordsOnly(hold.criteria);
   WriterMutex::Guard writer(writerMutex_);
   // Its links are replaced by the selection: from a short index they would shrink.
   holdcoverage::requireWholeIndexFor(hold.criteria, *catalog_);

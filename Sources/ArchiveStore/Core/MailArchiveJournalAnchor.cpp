@@ -13,6 +13,7 @@
 // marker alone, which anyone can set; only a journal whose whole chain verifies is ground
 // for erasing or releasing.
 #include <algorithm>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,7 @@
 #include "ArchiveStore/Search/SearchError.h"
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
+#include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
 #include "Foundation/SHA256.h"
 #include "Foundation/SQLiteDatabase.h"
@@ -167,10 +169,77 @@ MailArchive::JournalReading MailArchive::readJournal(const std::optional<Journal
   return reading;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// A read-only opening writes nothing into the archive, so the record of what it read is
+// kept in the reader's own cache ($XDG_CACHE_HOME, else ~/.cache), one file for each
+// journal by the digest of its path: the next opening, read-only or not, takes up from
+// whichever record reaches further. It is held to the journal's bytes like the archive's
+// own, so a stale or foreign one is passed over. Nothing when there is no cache folder.
+std::optional<fs::path> readerRecordPath(const fs::path& journal) {
+  fs::path base;
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') {
+    base = cache;
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    base = fs::path(home) / ".cache";
+  } else {
+    return std::nullopt;
+  }
+  std::error_code error;
+  const fs::path absolute = fs::absolute(journal, error).lexically_normal();
+  if (error) return std::nullopt;
+  return base / "ch.brackenfield.vellumbox" / "journal-records" / (sha256Hex(absolute.string()) + ".checkpoint");
+}
+
+// The records of journals read most recently are kept; a reader of many archives (or of
+// many copies) does not collect one for each forever.
+constexpr std::size_t mostReaderRecords = 32;
+
+void pruneReaderRecords(const fs::path& folder) {
+  std::vector<std::pair<fs::file_time_type, fs::path>> records;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    if (entry.path().extension() == ".checkpoint") {
+      const fs::file_time_type written = entry.last_write_time(error);
+      if (!error) records.emplace_back(written, entry.path());
+    }
+  if (records.size() <= mostReaderRecords) return;
+  std::sort(records.begin(), records.end());
+  for (std::size_t i = 0; i + mostReaderRecords < records.size(); ++i) fs::remove(records[i].second, error);
+}
+
+// Keeps a verified reading of the journal in the reader's cache. A failure is only logged:
+// the next opening reads more.
+void keepReaderRecord(const JournalFacts& reading, const fs::path& journal) noexcept {
+  try {
+    const std::optional<fs::path> record = readerRecordPath(journal);
+    if (!record) return;
+    fileio::createPrivateDirectories(record->parent_path());
+    reading.save(*record);
+    pruneReaderRecords(record->parent_path());
+  } catch (const std::exception& e) {
+    log::info("archive", std::string("what the journal holds was not noted for the next opening: ") + e.what());
+  }
+}
+
+}  // namespace
+
 MailArchive::JournalReading MailArchive::readJournalAndSeals(const std::optional<JournalMarker>& marker,
                                                              const JournalFacts* from) const {
   std::optional<JournalFacts> recorded;
-  if (!from && (recorded = JournalFacts::load(JournalFacts::recordPath(journal_->path())))) from = &*recorded;
+  if (!from) {
+    recorded = JournalFacts::load(JournalFacts::recordPath(journal_->path()));
+    if (readOnly_) {
+      const std::optional<fs::path> readerRecord = readerRecordPath(journal_->path());
+      std::optional<JournalFacts> read = readerRecord ? JournalFacts::load(*readerRecord) : std::nullopt;
+      if (read && read->verified &&
+          (!recorded || !recorded->verified || read->verified->length > recorded->verified->length))
+        recorded = std::move(read);
+    }
+    if (recorded) from = &*recorded;
+  }
   Sealer::SealReading seals = sealer_->readSeals(from ? from->sealFiles : Sealer::SealsByFile());
   JournalReading reading = readJournal(marker, seals.seals, from);
   if (recorded && reading.tookUp) reading.recordEnd = JournalRecordEnd::of(*recorded);
@@ -237,6 +306,11 @@ std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
   journalChainVerified_ = !reading.brokenAt;
   journalRecordedTo_ = reading.recordEnd;
   recordJournalFacts(reading);
+  // A read-only opening that read past the record it took up from (or read the journal
+  // whole) keeps what it read where the next opening finds it, outside the archive.
+  if (readOnly_ && reading.verified && !reading.brokenAt &&
+      !(reading.recordEnd && *reading.recordEnd == JournalRecordEnd::of(reading)))
+    keepReaderRecord(reading, journal_->path());
   journalAtOpening_ = reading;
   noteInterruptedOperation(noteMessagesTheCatalogLacksLocked(reading));
 

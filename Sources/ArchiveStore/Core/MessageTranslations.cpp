@@ -149,6 +149,29 @@ constexpr Five translations[]{
      "escribi\u00f3 una versi\u00f3n anterior o aqu\u00ed no puede usarse): cubrir\u00eda demasiado pocos. "
      "Reconstruya primero el \u00edndice de b\u00fasqueda (Archivo \u25B8 Reconstruir el \u00edndice de "
      "b\u00fasqueda) y despu\u00e9s establezca la retenci\u00f3n. No se ha cambiado nada."},
+    // holdcoverage::HoldTermError
+    {"The search term \u201C%@\u201D names a field of the search (as in from:, to: or subject:), but a hold\u2019s "
+     "search terms are words looked for in the whole text, so it would hold no message. Put addresses and names "
+     "under Participants and mailboxes under Mailboxes, and only the words themselves under Search terms. Nothing "
+     "was changed.",
+     "Der Suchbegriff \u201E%@\u201C nennt ein Feld der Suche (wie from:, to: oder subject:), aber die "
+     "Suchbegriffe einer rechtlichen Aufbewahrung sind W\u00f6rter, die im ganzen Text gesucht werden; sie "
+     "w\u00fcrde also keine Nachricht erfassen. Tragen Sie Adressen und Namen unter Beteiligte und Postf\u00e4cher "
+     "unter Postf\u00e4cher ein und unter Suchbegriffe nur die W\u00f6rter selbst. Es wurde nichts ge\u00e4ndert.",
+     "Le terme de recherche \u00AB\u00A0%@\u00A0\u00BB d\u00e9signe un champ de la recherche (comme from:, to: "
+     "ou subject:), mais les termes de recherche d'une conservation l\u00e9gale sont des mots cherch\u00e9s dans "
+     "tout le texte : elle ne retiendrait donc aucun message. Indiquez les adresses et les noms sous Participants et "
+     "les bo\u00eetes aux lettres sous Bo\u00eetes aux lettres, et seulement les mots eux-m\u00eames sous Termes "
+     "de recherche. Rien n'a \u00e9t\u00e9 modifi\u00e9.",
+     "Il termine di ricerca \u00AB%@\u00BB indica un campo della ricerca (come from:, to: o subject:), ma i termini "
+     "di ricerca di un blocco legale sono parole cercate in tutto il testo: non tratterrebbe quindi alcun messaggio. "
+     "Inserite indirizzi e nomi in Partecipanti e le caselle in Caselle, e in Termini di ricerca solo le parole "
+     "stesse. Non \u00e8 stato modificato nulla.",
+     "El t\u00e9rmino de b\u00fasqueda \u00AB%@\u00BB nombra un campo de la b\u00fasqueda (como from:, to: o "
+     "subject:), pero los t\u00e9rminos de b\u00fasqueda de una retenci\u00f3n legal son palabras que se buscan en "
+     "todo el texto, as\u00ed que no retendr\u00eda ning\u00fan mensaje. Ponga las direcciones y los nombres en "
+     "Participantes y los buzones en Buzones, y en T\u00e9rminos de b\u00fasqueda solo las palabras mismas. No se "
+     "ha cambiado nada."},
     // ArchiveError::messageMissing
     {"Message %@ is not in the catalog", "Nachricht %@ ist nicht im Katalog",
      "Le message %@ ne figure pas dans le catalogue", "Il messaggio %@ non \u00e8 nel catalogo",

@@ -256,6 +256,8 @@ function parseQuery(text) {
     if (m[1] !== undefined) {
       const name = m[1].toLowerCase(), key = KEYS[name];
       let v = m[2].toLowerCase();
+      // A quoted value also finds its words side by side, punctuation between them aside.
+      const quoted = v.length > 1 && v.startsWith('"') && v.endsWith('"') && v.slice(1, -1).trim() !== '';
       if (v.startsWith('"')) v = v.slice(1);
       if (v.endsWith('"')) v = v.slice(0, -1);
       if (key === undefined && ARCHIVE_ONLY_KEYS.indexOf(name) < 0) {
@@ -274,7 +276,7 @@ function parseQuery(text) {
         if (refused === null) refused = fmt(reason, m[0]);
         continue;
       }
-      filters.push({ key: key, value: v });
+      filters.push(quoted ? { key: key, value: v, quoted: true } : { key: key, value: v });
     } else {
       const t = (m[3] !== undefined ? m[3] : m[4]).trim();
       if (t) terms.push(t);
@@ -351,11 +353,19 @@ function textsOf(id) {
   return [row.s, row.f, row.a, body.to, body.cc, body.text].concat((body.attachments || []).map(function (a) { return a.name; }));
 }
 function setCount(text) { document.getElementById('count').textContent = text; }
-function rowPasses(row, f) {
+// Whether a filter's value stands in one of the texts: by the spelling rule anywhere, and a
+// quoted value also as words side by side, as a quoted phrase finds them.
+function valueIn(f, texts) {
   if (!f.pattern) f.pattern = spellingPattern(f.value);
+  if (spelledIn(f.pattern, texts.map(function (t) { return t || ''; }).join(' '), 0)) return true;
+  if (!f.quoted) return false;
+  if (!f.phrase) f.phrase = termOf('"' + f.value + '"');
+  return f.phrase.words.length > 0 && texts.some(function (t) { return standsIn(f.phrase, t); });
+}
+function rowPasses(row, f) {
   switch (f.key) {
-    case 'from': return spelledIn(f.pattern, (row.a || '') + ' ' + (row.f || ''), 0);
-    case 'subject': return spelledIn(f.pattern, row.s || '', 0);
+    case 'from': return valueIn(f, [row.a, row.f]);
+    case 'subject': return valueIn(f, [row.s]);
     case 'filename': return row.n > 0;
     default: return true;
   }
@@ -398,10 +408,8 @@ function findIds(text, progress, current) {
         if (f.key === 'has' && !(meta.files[p] > 0)) return false;
         if (f.key === 'after' && !(meta.date[p] && meta.date[p] >= f.value)) return false;
         if (f.key === 'before' && !(meta.date[p] && meta.date[p] < f.value)) return false;
-        if (f.key === 'folder') {
-          if (!f.pattern) f.pattern = spellingPattern(f.value);
-          if (!meta.folderOf[p].some(function (i) { return spelledIn(f.pattern, meta.folders[i], 0); })) return false;
-        }
+        if (f.key === 'folder' && !meta.folderOf[p].some(function (i) { return valueIn(f, [meta.folders[i]]); }))
+          return false;
         if (f.key === 'year') {
           const d = meta.date[p];
           if (!d || new Date(d * 1000).getFullYear() !== Number(f.value)) return false;

@@ -1,5 +1,6 @@
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -164,6 +165,27 @@ void requireReadable(const Atom& atom, const std::string& value, std::string_vie
   }
 }
 
+// The fields whose text the compiler compares by the spelling rule, which a quoted value
+// matches as words too.
+bool keepsPhrase(F field) {
+  switch (field) {
+    case F::subject:
+    case F::from:
+    case F::fromName:
+    case F::fromDomain:
+    case F::recipient:
+    case F::cc:
+    case F::participant:
+    case F::folder:
+    case F::account:
+    case F::attachmentName:
+    case F::tag:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A field:value word as a rule; nothing for any other word. Throws SearchError for a
 // value its key cannot take.
 std::optional<FilterCondition> atom(std::string_view token) {
@@ -178,6 +200,11 @@ std::optional<FilterCondition> atom(std::string_view token) {
       case Special::none:
         if (a.field == F::anyText) return freeText(token.substr(colon + 1));
         requireReadable(a, value, token);
+        // A quoted value of a field of human text keeps its quotes: its words are then also
+        // found side by side (FilterCompiler::quotedPhrase).
+        if (a.op == O::contains && !a.lowercaseValue && keepsPhrase(a.field) &&
+            FilterCompiler::quotedPhrase(token.substr(colon + 1)))
+          return condition(a.field, a.op, std::string(token.substr(colon + 1)));
         return condition(a.field, a.op, a.lowercaseValue ? unicode::lowercased(value) : value);
       case Special::year: {
         // Written back as the compiler reads a year, four digits: a year it cannot read
@@ -203,6 +230,15 @@ std::optional<FilterCondition> atom(std::string_view token) {
   }
   return std::nullopt;
 }
+
+}  // namespace
+
+bool isKey(std::string_view typed) {
+  const std::string key = searchtokens::normalisedKey(typed);
+  return std::any_of(std::begin(atoms), std::end(atoms), [&](const Atom& a) { return a.key == key; });
+}
+
+namespace {
 
 FilterNode group(FilterNode::Match match, std::vector<FilterNode> children) {
   return FilterNode::Group{UUID::random(), match, std::move(children)};

@@ -22,4 +22,8 @@ bool needsTree(std::string_view text);
 // or with a date, size, number of days, year, has: or is: value that is none.
 std::optional<FilterNode> parse(std::string_view text);
 
+// Whether `key` (as typed before the colon of a field:value word) is one of this
+// language's keys, those it shares with the keyword language included.
+bool isKey(std::string_view key);
+
 }  // namespace vb::BooleanQueryParser

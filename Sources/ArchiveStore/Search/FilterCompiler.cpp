@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Search/SQLFragment.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
@@ -47,8 +48,12 @@ class ParameterMark {
 
 using Anchor = GermanFolding::SpellingPattern::Anchor;
 
-// Human text compared with what was typed by the spelling rule, case and marks folded.
+// Human text compared with what was typed by the spelling rule, case and marks folded; a
+// quoted value that it contains also as words side by side.
 Fragment textComparison(SQLText column, const std::string& typed, O op, SQLParameters& params) {
+  if (op == O::contains || op == O::notContains)
+    if (const std::optional<std::string> phrase = FilterCompiler::quotedPhrase(typed))
+      return FilterCompiler::phraseOrSpelling(column, *phrase, params);
   Anchor anchor;
   switch (op) {
     case O::contains:
@@ -154,8 +159,11 @@ Fragment narrowedByFields(std::string_view indexed, const std::string& raw, O op
                           bool supportsFieldIndex, Comparison comparison) {
   const bool comparesText = op == O::contains || op == O::notContains || op == O::isEqual || op == O::isNot ||
                             op == O::beginsWith || op == O::endsWith;
+  // A quoted value's words may stand apart from each other in the field, where the runs of
+  // the text as typed are not.
+  const bool phrase = (op == O::contains || op == O::notContains) && FilterCompiler::quotedPhrase(raw);
   std::optional<std::string> candidates;
-  if (supportsFieldIndex && comparesText && !indexed.empty())
+  if (supportsFieldIndex && comparesText && !phrase && !indexed.empty())
     candidates = FilterCompiler::fieldCandidates(searchvalue::searchable(raw), indexed);
   if (!candidates) return comparison();
   ParameterMark mark(params);
@@ -532,6 +540,25 @@ std::vector<std::string> FilterCompiler::fieldCandidatesOfOneRun(std::string_vie
   };
   collect(collect, question.substr(head.size(), question.size() - head.size() - 1));
   return questions;
+}
+
+std::optional<std::string> FilterCompiler::quotedPhrase(std::string_view typed) {
+  std::string inner = searchtokens::unquote(typed);
+  if (inner.size() == typed.size() || searchvalue::trimmedBlanks(inner).empty()) return std::nullopt;
+  return inner;
+}
+
+SQLFragment FilterCompiler::phraseOrSpelling(SQLText column, const std::string& phrase, SQLParameters& params) {
+  SQLFragment fragment(SQLText("("));
+  fragment += spellingMatch(column, Anchor::anywhere);
+  fragment += " OR phrase_match(";
+  fragment += column;
+  fragment += ", ?, ?))";
+  params.emplace_back(searchvalue::searchable(phrase));
+  params.emplace_back(phrase);
+  // A phrase ending in Chinese, Japanese or Korean may go on in the text, as in the full text.
+  params.emplace_back(std::int64_t{CJKBigrams::endsInPairedRun(phrase) ? 1 : 0});
+  return fragment;
 }
 
 SQLFragment FilterCompiler::spellingMatch(SQLText column, GermanFolding::SpellingPattern::Anchor anchor) {

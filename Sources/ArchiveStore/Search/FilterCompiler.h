@@ -32,6 +32,16 @@ namespace FilterCompiler {
 // The test that `column` holds the typed text, which is the fragment's one "?".
 SQLFragment spellingMatch(SQLText column, GermanFolding::SpellingPattern::Anchor anchor);
 
+// A value typed in double quotes whose inner text is not blank: that inner text. Such a
+// value of a text field is found where the field holds it by the spelling rule, and also
+// where its words stand side by side in the field as a quoted phrase of the full text finds
+// them, punctuation between them aside: subject "budget final" finds "Re: Budget, final
+// version".
+std::optional<std::string> quotedPhrase(std::string_view typed);
+// The test that `column` holds the quoted value's inner text `phrase` in either way; its
+// values are appended to params.
+SQLFragment phraseOrSpelling(SQLText column, const std::string& phrase, SQLParameters& params);
+
 // The messages whose fields may hold a typed text by the spelling rule, as the index of
 // fields (Catalog's supportsFieldIndex) tells from the runs of three characters of the
 // text's readings: a few candidates, each then tested by spellingMatch, in place of every

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/ArchiveError.h"
 #include "ArchiveStore/Search/FilterCompiler.h"
+#include "ArchiveStore/Search/SearchQueryParser.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/Unicode.h"
 
@@ -164,6 +165,19 @@ bool selectsByWords(const HoldCriteria& criteria) { return !criteria.withoutBlan
 void requireWholeIndexFor(const HoldCriteria& criteria, const Catalog& catalog) {
   if (selectsByWords(criteria) && catalog.searchIndexGap() != SearchIndexGap::none)
     throw ArchiveError::holdNeedsWholeSearchIndex();
+}
+
+HoldTermError::HoldTermError(const std::string& term)
+    : TranslatableError(LocalizedMessage(
+          "The search term \u201C%@\u201D names a field of the search (as in from:, to: or subject:), but a "
+          "hold\u2019s search terms are words looked for in the whole text, so it would hold no message. Put "
+          "addresses and names under Participants and mailboxes under Mailboxes, and only the words themselves "
+          "under Search terms. Nothing was changed.",
+          term)) {}
+
+void requireWordsOnly(const HoldCriteria& criteria) {
+  for (const std::string& term : criteria.withoutBlankEntries().searchTerms)
+    if (SearchQueryParser::firstFieldWord(term)) throw HoldTermError(term);
 }
 
 bool selects(const HoldCriteria& criteria, std::int64_t messageID, const Catalog& catalog) {

@@ -23,6 +23,7 @@
 #include "ArchiveStore/Search/FilterNode.h"
 #include "Compliance/LegalHold.h"
 #include "Foundation/Date.h"
+#include "Foundation/LocalizedMessage.h"
 
 namespace vb {
 
@@ -66,6 +67,19 @@ bool selectsByWords(const HoldCriteria& criteria);
 // catalog's full-text index cannot find them in every message (Catalog::searchIndexGap):
 // a selection now would leave messages out of the hold.
 void requireWholeIndexFor(const HoldCriteria& criteria, const Catalog& catalog);
+
+// A search term of a legal hold written as a field:value word of the search field (`term`,
+// as typed): a hold looks for its terms as words in the whole text, where such a word
+// stands in no message, so placed it would cover none of the mail the search field finds.
+class HoldTermError : public TranslatableError {
+ public:
+  explicit HoldTermError(const std::string& term);
+};
+
+// Throws HoldTermError for the first search term that holds a word the search field reads
+// as a field:value word (from:anna, to:x@y.org report). Placing and reapplying refuse them;
+// holds already stored keep the terms they were placed with.
+void requireWordsOnly(const HoldCriteria& criteria);
 
 // Whether the criteria select this one message (the same test as messageIDs). Throws
 // like messageIDs.

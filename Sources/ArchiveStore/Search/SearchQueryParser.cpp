@@ -9,6 +9,7 @@
 
 #include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
+#include "ArchiveStore/Search/FilterCompiler.h"
 #include "ArchiveStore/Search/SearchError.h"
 #include "ArchiveStore/Search/SearchTokens.h"
 #include "ArchiveStore/Search/SearchValues.h"
@@ -299,7 +300,12 @@ SearchQuery parse(std::string_view input) {
       freeWords.push_back(token);
       continue;
     }
-    apply(*key, value, token, query);
+    // A text field keeps a quoted value's quotes: its words are then also found side by side
+    // (FilterCompiler::quotedPhrase).
+    const std::string_view typed = std::string_view(token).substr(colon + 1);
+    const bool textField = *key == Key::from || *key == Key::recipient || *key == Key::subject ||
+                           *key == Key::folder || *key == Key::filename || *key == Key::participant;
+    apply(*key, textField && FilterCompiler::quotedPhrase(typed) ? std::string(typed) : value, token, query);
   }
   std::string joined;
   for (std::size_t i = 0; i < freeWords.size(); ++i) {
@@ -348,6 +354,21 @@ std::optional<std::string> ftsExpression(std::string_view input, const std::vect
   }
   if (columnList.empty()) return expression;
   return "{" + columnList + "} : (" + *expression + ")";
+}
+
+std::optional<std::string> firstFieldWord(std::string_view input) {
+  const std::string text = unicode::repairUTF8(input);
+  for (const std::string& token : searchtokens::splitPreservingQuotes(text)) {
+    // A not-word's minus or a bracket before the key leaves it a key.
+    std::string_view word = token;
+    while (!word.empty() && (word.front() == '(' || word.front() == '-' || word.front() == '!')) word.remove_prefix(1);
+    const std::size_t colon = word.find(':');
+    if (colon == std::string_view::npos || colon == 0) continue;
+    if (searchtokens::unquote(word.substr(colon + 1)).empty()) continue;
+    const std::string_view key = word.substr(0, colon);
+    if (keyNamed(key) || BooleanQueryParser::isKey(key)) return token;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string_view> partsAskedAllOf(std::string_view expression) {

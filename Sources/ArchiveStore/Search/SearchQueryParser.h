@@ -33,4 +33,9 @@ std::optional<std::string> ftsExpression(std::string_view text, const std::vecto
 // left open.
 std::vector<std::string_view> partsAskedAllOf(std::string_view expression);
 
+// The first word of the text (words as the search field splits them) that the search field
+// reads as a field:value word of either language (from:anna, subject:report, to:x@y.org),
+// as typed; nothing when every word is plain text.
+std::optional<std::string> firstFieldWord(std::string_view text);
+
 }  // namespace vb::SearchQueryParser

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "ArchiveStore/Search/FilterCompiler.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
@@ -160,6 +161,20 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   // messages the index of fields names for it where it can tell. `covering`: the index
   // that holds the field's columns newest first.
   std::string onlyField, onlyFieldIndex;  // the last narrowed field's condition and its index
+  // A quoted value: each column holds it by the spelling rule or as words side by side,
+  // among every message (its words may stand apart where the runs of the typed text do not).
+  const auto phraseHolds = [&](std::initializer_list<SQLText> columns, const std::string& phrase) {
+    SQLFragment test(SQLText("("));
+    bool first = true;
+    for (SQLText column : columns) {
+      if (!std::exchange(first, false)) test += " OR ";
+      test += FilterCompiler::phraseOrSpelling(column, phrase, conditionParameters);
+    }
+    where.add(test += ")");
+  };
+  const auto phraseOf = [](const std::optional<std::string>& value) {
+    return value ? FilterCompiler::quotedPhrase(*value) : std::nullopt;
+  };
   const auto fieldHolds = [&](std::string_view indexed, const SQLFragment& test, const std::string& typed,
                               int columns, std::string_view covering) {
     std::optional<std::string> candidates;
@@ -232,26 +247,43 @@ SearchStatement SearchStatement::build(const SearchQuery& query, bool supportsFT
   } else if (query.folder || query.accountID) {
     s.joins_ += " JOIN message_folder mf ON mf.message_id = m.id JOIN folder fo ON fo.id = mf.folder_id";
     joinedFolders = true;
-    if (query.folder) where.add(holds("fo.path"), searchvalue::searchable(*query.folder));
+    if (const std::optional<std::string> phrase = phraseOf(query.folder))
+      phraseHolds({"fo.path"}, *phrase);
+    else if (query.folder)
+      where.add(holds("fo.path"), searchvalue::searchable(*query.folder));
   }
   if (query.accountID && joinedFolders) where.add("fo.account_id = ?", *query.accountID);
   // Fields typed as key:value hold the value by the spelling rule: from:mueller finds
   // "Müller", subject:grüße finds "GRUESSE".
-  if (query.subject)
+  // A quoted value also finds its words side by side: subject:"budget final" finds "Re:
+  // Budget, final version".
+  if (const std::optional<std::string> phrase = phraseOf(query.subject))
+    phraseHolds({"m.subject"}, *phrase);
+  else if (query.subject)
     fieldHolds("subject", holds("m.subject"), searchvalue::searchable(*query.subject), 1, "idx_message_subject_sent");
-  if (query.from)
+  if (const std::optional<std::string> phrase = phraseOf(query.from))
+    phraseHolds({"m.from_addr", "m.from_name"}, *phrase);
+  else if (query.from)
     fieldHolds("from_addr from_name", eitherHolds("m.from_addr", "m.from_name"), searchvalue::searchable(*query.from),
                2, "idx_message_from_sent");
-  if (query.recipient)
+  if (const std::optional<std::string> phrase = phraseOf(query.recipient))
+    phraseHolds({"m.to_addrs", "m.cc_addrs"}, *phrase);
+  else if (query.recipient)
     fieldHolds("to_addrs cc_addrs", eitherHolds("m.to_addrs", "m.cc_addrs"), searchvalue::searchable(*query.recipient),
                2, "idx_message_recipients_sent");
   // The participants are too long to be worth an index of their own.
-  if (query.participant)
+  if (const std::optional<std::string> phrase = phraseOf(query.participant))
+    phraseHolds({"m.participants"}, *phrase);
+  else if (query.participant)
     fieldHolds("participants", holds("m.participants"), searchvalue::searchable(*query.participant), 1, "");
   if (query.dateFrom) where.add("m.sent_at >= ?", *query.dateFrom);
   if (query.dateTo) where.add("m.sent_at < ?", *query.dateTo);
   if (query.hasAttachment) where.add(*query.hasAttachment ? SQLText("m.has_attachments = 1") : SQLText("m.has_attachments = 0"));
-  if (query.filename) {
+  if (const std::optional<std::string> phrase = phraseOf(query.filename)) {
+    SQLFragment named(SQLText("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND "));
+    named += FilterCompiler::phraseOrSpelling("a.filename", *phrase, conditionParameters);
+    where.add(named += ")");
+  } else if (query.filename) {
     SQLFragment named(SQLText("EXISTS (SELECT 1 FROM attachment a WHERE a.message_id = m.id AND "));
     named += holds("a.filename");
     where.add(named += ")", searchvalue::searchable(*query.filename));

@@ -282,9 +282,13 @@ TEST_F(HtmlMessageViewTest, ARendererThatEndsIsSaidAndTheSameBodyIsDrawnAgain) {
   ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); })) << "the pane said nothing";
   EXPECT_TRUE(notice->text().contains(QStringLiteral("Save Message"))) << notice->text().toStdString();
   EXPECT_FALSE(body->findChild<QWebEngineView*>()->isVisible());
+  // Asked of the new renderer only once the page has loaded: the ended one answers nothing.
+  bool loaded = false;
+  QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool ok) { loaded = ok; });
   body->showMessage(MessageBodyContent{html, images, 7, false, true});
-  EXPECT_TRUE(spinUntil([&] { return !notice->isVisible() && evaluate(QStringLiteral("document.body.innerText")) == "Drawn"; }))
-      << "the same body was not drawn again";
+  ASSERT_TRUE(spinUntil([&] { return loaded; })) << "the same body was not loaded again";
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_EQ(evaluate(QStringLiteral("document.body.innerText")), "Drawn");
 }
 
 TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {

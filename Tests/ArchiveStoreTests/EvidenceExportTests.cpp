@@ -760,7 +760,17 @@ TEST_F(EvidenceExportTest, ReadOnlyArchiveExportsWithoutJournalling) {
   EXPECT_EQ(summary.written, 3);
   EXPECT_FALSE(summary.recordedInJournal);
   EXPECT_EQ(archive_->journal().count(), before);
-  EXPECT_TRUE(fs::exists(exports_.path() / "read-only" / "README.txt"));
+  // Its papers claim no journal entry: the README says the export was not recorded, and its
+  // checks still pass without one.
+  const std::string readme = readText(exports_.path() / "read-only" / "README.txt");
+  EXPECT_TRUE(readme.starts_with("Vellumbox export\n================\n\nThis export was NOT recorded in the archive's journal"))
+      << readme.substr(0, 300);
+  EXPECT_EQ(readme.find("digest_list_sha256 of"), std::string::npos);
+  EXPECT_EQ(readme.find("is recorded in the archive's journal"), std::string::npos);
+  EXPECT_NE(readme.find("This export was not recorded in the archive's journal"), std::string::npos);
+  const std::string checked = runReadmeCommands(exports_.path() / "read-only");
+  EXPECT_NE(checked.find("this export was not recorded in the archive's journal"), std::string::npos) << checked;
+  EXPECT_TRUE(checked.ends_with("verdict: OK, every check passed\n")) << checked;
 }
 
 TEST_F(EvidenceExportTest, DuplicateCopyPathIsStoredClearedAndJournalled) {

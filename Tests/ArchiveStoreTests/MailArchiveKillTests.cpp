@@ -115,6 +115,30 @@ TEST(MailArchiveKill, ACatalogLostOrEmptiedIsAnErrorNamingTheRebuildNeverAnEmpty
   expectIntact(archive, stored);
 }
 
+// An archive that never stored a message has lost nothing with its catalog: a read-only open,
+// which cannot make a new one, says just that, whether the file is gone or empty; a writable
+// open makes it.
+TEST(MailArchiveKill, ACatalogGoneFromAnArchiveWithoutMessagesIsNoLossReadOnly) {
+  ScratchFolder scratch;
+  createArchive(scratch.archive(), CompressionEffort::balanced, true);
+  for (const bool emptyFile : {false, true}) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(scratch.archive() / (std::string("catalog.sqlite") + suffix));
+    if (emptyFile) std::ofstream(scratch.archive() / "catalog.sqlite").flush();
+    try {
+      MailArchive archive(scratch.archive(), true);
+      FAIL() << "opened read-only without a catalog";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.kind(), ArchiveError::Kind::readOnly) << emptyFile;
+      const std::string said = e.what();
+      EXPECT_NE(said.find("has no catalog"), std::string::npos) << said;
+      EXPECT_NE(said.find("records no stored message"), std::string::npos) << said;
+      EXPECT_EQ(said.find("pack files"), std::string::npos) << said;
+    }
+  }
+  MailArchive archive(scratch.archive());
+  EXPECT_FALSE(archive.catalog().message(std::int64_t{1}));
+}
+
 TEST(MailArchiveKill, ACreationKilledBeforeItsRenameLeavesNothingVisibleAndIsCleanedUpByTheNext) {
   ScratchFolder scratch;
   disableTimestamps();

@@ -207,10 +207,17 @@ TEST(ApplicationStart, ADisplayThatIsMissingOrCannotBeReachedIsRefusedInOneLine)
   const struct {
     const char* display;
     const char* says;
-  } cases[] = {{nullptr, "no display"}, {"", "no display"}, {"unused", "cannot be reached"}};
+    const char* platform = nullptr;
+    const char* never = nullptr;
+  } cases[] = {{nullptr, "no display"},
+               {"", "no display"},
+               {"unused", "cannot be reached"},
+               // A platform without its plugin is the cause, not the display the environment names.
+               {"unused", "the display platform \"wayland\" (QT_QPA_PLATFORM=wayland) cannot be used", "wayland", "DISPLAY="}};
   for (const auto& shape : cases) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) environment.remove(QString::fromLatin1(name));
+    if (shape.platform) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(shape.platform));
     if (shape.display)
       environment.insert(QStringLiteral("DISPLAY"), std::string_view(shape.display) == "unused"
                                                         ? QStringLiteral(":%1").arg(unused)
@@ -226,6 +233,7 @@ TEST(ApplicationStart, ADisplayThatIsMissingOrCannotBeReachedIsRefusedInOneLine)
     const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.front().contains(QString::fromLatin1(shape.says)));
+    if (shape.never) EXPECT_FALSE(lines.front().contains(QString::fromLatin1(shape.never)));
     EXPECT_TRUE(lines.front().contains(QStringLiteral("`vellumbox`")));
   }
 }

@@ -79,6 +79,12 @@ class MessageListTest : public listtest::ListFixture {
     return picked;
   }
 
+  std::vector<std::int64_t> idsInOrder(std::initializer_list<int> at) const {
+    std::vector<std::int64_t> picked;
+    for (const MessageRow& row : rows(at)) picked.push_back(row.id);
+    return picked;
+  }
+
   std::set<std::int64_t> ids(std::initializer_list<int> at) const {
     std::set<std::int64_t> picked;
     for (const MessageRow& row : rows(at)) picked.insert(row.id);
@@ -429,6 +435,62 @@ TEST_F(MessageListTest, SelectAllTakesEveryMessageOfTheListLoadedOrNot) {
   EXPECT_EQ(model->search().selectedInListOrder().size(), 1u);
 }
 
+// After Select All on a list that has loaded 200 of its 450 messages, every road that acts
+// on the selection takes all 450: a row's menu counts them, its commands (a legal hold, the
+// export, copying) take them, and a drag carries them under a badge of the same count. The
+// message being read stays in the reading pane and the list stays where it was scrolled.
+TEST_F(MessageListTest, SelectAllOnAPartlyLoadedListActsOnEveryMessageOnEveryRoad) {
+  openArchive([](MailArchive& archive) { storeMany(archive, 450); });
+  showList();
+  MessageList* list = view->list();
+  ASSERT_EQ(list->rows()->rowCount(), 200);
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 3);
+  drain();
+  const int row = list->indexAt(QPoint(1, list->viewport()->height() / 2)).row();
+  ASSERT_GT(row, 0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->rows()->index(row)).center());
+  drain();
+  const std::int64_t read = model->search().messages()[static_cast<std::size_t>(row)].id;
+  ASSERT_EQ(model->selectedMessageID(), read);
+  const int scrolled = list->verticalScrollBar()->value();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  drain();
+  ASSERT_EQ(model->selectedMessageIDs().size(), 450u);
+  ASSERT_EQ(list->rows()->rowCount(), 200) << "nothing more is loaded by selecting";
+  EXPECT_EQ(model->selectedMessageID(), read);
+  EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+
+  const MessageRow clicked = model->search().messages()[static_cast<std::size_t>(row)];
+  EXPECT_EQ(model->search().contextTargets(clicked), model->search().selectedInListOrder());
+  auto menu = menuFor(row);
+  EXPECT_EQ(titles(*menu).front(), "[450 messages selected]");
+  for (const char* name : {"print", "saveEML", "export", "restore"})
+    EXPECT_NE(utf8(item(*menu, name)->text()).find("450 Messages"), std::string::npos) << name;
+
+  // The hold pins the digest of every selected message, those not loaded too.
+  item(*menu, "legalHold")->trigger();
+  drain();
+  EXPECT_EQ(model->sheet(), AppSheet::newHold);
+  const HoldCriteria start = model->compliance().takeHoldStart();
+  EXPECT_EQ(std::set<std::string>(start.pinnedMessageHashes.begin(), start.pinnedMessageHashes.end()).size(), 450u);
+  model->setSheet(std::nullopt);
+  item(*menu, "copyDigests")->trigger();
+  drain();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().split(QLatin1Char('\n')).size(), 450);
+  EXPECT_EQ(model->statusLine(), QStringLiteral("Copied 450 digests"));
+  // The export takes the selection as it stands, every message of it.
+  item(*menu, "export")->trigger();
+  EXPECT_EQ(model->sheet(), AppSheet::exportMessages);
+  EXPECT_EQ(model->search().selectedInListOrder().size(), 450u);
+  model->setSheet(std::nullopt);
+
+  // A drag carries all of them, as its badge counts.
+  EXPECT_EQ(model->search().dragBadge(clicked), 450);
+  EXPECT_EQ(dragFiles(row).size(), 450);
+  EXPECT_EQ(model->selectedMessageID(), read);
+}
+
 TEST_F(MessageListTest, ContextMenuShowsTheItemsOfItsTargets) {
   openArchive(
       [](MailArchive& archive) {
@@ -460,8 +522,8 @@ TEST_F(MessageListTest, ContextMenuShowsTheItemsOfItsTargets) {
   auto outside = menuFor(1);
   EXPECT_EQ(titles(*outside).front(), "Tags");
   EXPECT_EQ(model->selectedMessageIDs(), ids({0, 2}));
-  EXPECT_EQ(model->search().contextTargets(model->search().messages()[1]), rows({1}));
-  EXPECT_EQ(model->search().contextTargets(model->search().messages()[2]), rows({0, 2}));
+  EXPECT_EQ(model->search().contextTargets(model->search().messages()[1]), idsInOrder({1}));
+  EXPECT_EQ(model->search().contextTargets(model->search().messages()[2]), idsInOrder({0, 2}));
 }
 
 TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
@@ -495,7 +557,7 @@ TEST_F(MessageListTest, ContextCommandsActOnTheTargets) {
   model->setSheet(std::nullopt);
   // The messages came from an IMAP account, so they can go back to its server.
   EXPECT_TRUE(item(*menu, "restore")->isEnabled());
-  model->accounts().beginRestore(model->search().contextTargets(all[0]));
+  item(*menu, "restore")->trigger();
   EXPECT_EQ(model->sheet(), AppSheet::restore);
   EXPECT_EQ(model->accounts().restoringMessages().size(), 3u);
   model->setSheet(std::nullopt);

@@ -6,17 +6,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "ArchiveStore/Export/WebPagePDF.h"
@@ -117,6 +121,47 @@ TEST(PrintMessages, PrintingToAFileWritesThePagesAndCopiesChosen) {
   const QString never = folder.filePath(QStringLiteral("never.pdf"));
   EXPECT_THROW(ExportModel::writeChosenPages(report, {}, never, {}, cancel), OperationCancelled);
   EXPECT_FALSE(QFile::exists(never));
+}
+
+// A print goes to the spooler (`lp`); when it refuses the job, its own words reach the user,
+// and a job it takes says nothing. A stand-in `lp` first on PATH plays the spooler.
+TEST(PrintMessages, ASpoolersRefusalIsReportedInItsWords) {
+  QTemporaryDir folder;
+  const QString report = threePageReport(folder);
+  const QString lp = folder.filePath(QStringLiteral("lp"));
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(folder.path()) + ":" + path);
+  struct Case {
+    const char* what;
+    const char* script;
+    QString said;
+  };
+  const Case cases[] = {
+      {"refused", "echo 'lp: The printer or class does not exist.' >&2; exit 1",
+       QStringLiteral("The printer did not take the pages: lp: The printer or class does not exist.")},
+      {"refused without a word", "exit 3", QStringLiteral("The printer did not take the pages: lp ended with status 3 and said nothing")},
+      {"taken", "echo 'request id is Office-12 (1 file(s))'; exit 0", QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream script(lp.toStdString());
+      script << "#!/bin/sh\n" << c.script << "\n";
+    }
+    QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    std::optional<QString> said;
+    bool ended = false;
+    PrintMessages::print(printer, report, {}, [&](const QString& why) { said = why; });
+    // The spooler's process is the application's child until it has answered.
+    auto* spooler = QCoreApplication::instance()->findChildren<QProcess*>().value(0);
+    ASSERT_TRUE(spooler);
+    QObject::connect(spooler, &QObject::destroyed, [&] { ended = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 30000));
+    EXPECT_EQ(said.value_or(QString()), c.said);
+  }
+  qputenv("PATH", path);
 }
 
 // The print dialog offers the report's pages and nothing it would not honour: no paper size,

@@ -232,7 +232,7 @@ TEST(ExportReport, TheStatusLineNamesEveryFigureTheExportReturned) {
   EXPECT_EQ(exportreport::evidenceLine(summary, "Out"),
             "Exported 3 messages to Out, 1 could not be exported \u00B7 2 messages could not be drawn and were set "
             "plainly \u00B7 "
-            "not recorded in the archive's journal: it is kept where nothing can be written \u00B7 4 attachments "
+            "not recorded in the archive's journal: the archive is open read-only \u00B7 4 attachments "
             "embedded \u00B7 1 PDF written without its attachments: it could not be embedded");
   summary = EvidenceExport::Summary();
   summary.written = 1;

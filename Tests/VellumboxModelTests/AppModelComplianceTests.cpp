@@ -677,6 +677,33 @@ TEST_F(AppModelCompliance, AReadOnlyArchiveRefusesWhatWouldWrite) {
   EXPECT_EQ(journalActions(*model->archive()).size(), entries);
 }
 
+// An export from an archive opened read-only journals nothing, and neither its status line
+// nor its README claims an entry: both say it was not recorded.
+TEST_F(AppModelCompliance, AReadOnlyExportsPapersSayItWasNotRecorded) {
+  model->close();
+  markWrittenByNewerVersion(folder);
+  testing::openAndWait(*model, qpath(folder));
+  ASSERT_TRUE(model->openedReadOnly());
+  drain(*model);
+  const std::size_t entries = journalActions(*model->archive()).size();
+  const std::filesystem::path exports = scratch / "read-only exports";
+  std::filesystem::create_directories(exports);
+  runToEnd([&] {
+    model->exports().exportMessages(qpath(exports), ExportFormat::eml, ExportScope::everything, true,
+                                    ExportNaming{"{seq}"}, MessageReport::ImageHandling::included, false);
+  });
+  EXPECT_EQ(journalActions(*model->archive()).size(), entries);
+  EXPECT_NE(model->statusLine().indexOf(QStringLiteral("not recorded in the archive's journal: the archive is open read-only")), -1)
+      << model->statusLine().toStdString();
+  std::vector<std::filesystem::path> made;
+  for (const auto& entry : std::filesystem::directory_iterator(exports)) made.push_back(entry.path());
+  ASSERT_EQ(made.size(), 1u);
+  const std::string readme = readText(made.front() / "README.txt");
+  EXPECT_NE(readme.find("This export was NOT recorded in the archive's journal"), std::string::npos) << readme;
+  EXPECT_EQ(readme.find("is recorded in the archive's journal"), std::string::npos) << readme;
+  EXPECT_EQ(readme.find("as digest_list_sha256"), std::string::npos) << readme;
+}
+
 TEST_F(AppModelCompliance, TheAuditLogFollowsItsFilter) {
   model->compliance().sealNow();
   drain(*model);

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <signal.h>
 
 #include "Foundation/FileIO.h"
 #include "Support/RunCommand.h"
@@ -261,6 +263,32 @@ TEST_F(HtmlMessageViewTest, TheSameBodyAgainIsNotLoadedAgain) {
   EXPECT_EQ(loads, 1) << "an equal body was loaded again";
   body->showMessage(MessageBodyContent{html, images, 7, true, true});
   EXPECT_TRUE(spinUntil([&] { return loads == 2; })) << "a changed policy did not load the page";
+}
+
+// A renderer that ends (here killed, as the system kills one for its memory) leaves no blank
+// pane: a sentence says what to do, and the same body asked for again is drawn anew.
+TEST_F(HtmlMessageViewTest, ARendererThatEndsIsSaidAndTheSameBodyIsDrawnAgain) {
+  const auto html = std::make_shared<const std::string>("<p id=\"text\">Drawn</p>");
+  const auto images = std::make_shared<const std::map<std::string, InlineImage>>();
+  show(*html, false);
+  body->showMessage(MessageBodyContent{html, images, 7, false, true});
+  ASSERT_TRUE(spinUntil([&] { return evaluate(QStringLiteral("document.body.innerText")) == "Drawn"; }));
+  auto* notice = body->findChild<QLabel*>(QStringLiteral("bodyNotDrawn"));
+  ASSERT_TRUE(notice);
+  EXPECT_FALSE(notice->isVisible());
+  const qint64 renderer = page->renderProcessPid();
+  ASSERT_GT(renderer, 0);
+  ::kill(static_cast<pid_t>(renderer), SIGKILL);
+  ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); })) << "the pane said nothing";
+  EXPECT_TRUE(notice->text().contains(QStringLiteral("Save Message"))) << notice->text().toStdString();
+  EXPECT_FALSE(body->findChild<QWebEngineView*>()->isVisible());
+  // Asked of the new renderer only once the page has loaded: the ended one answers nothing.
+  bool loaded = false;
+  QObject::connect(page, &QWebEnginePage::loadFinished, page, [&](bool ok) { loaded = ok; });
+  body->showMessage(MessageBodyContent{html, images, 7, false, true});
+  ASSERT_TRUE(spinUntil([&] { return loaded; })) << "the same body was not loaded again";
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_EQ(evaluate(QStringLiteral("document.body.innerText")), "Drawn");
 }
 
 TEST_F(HtmlMessageViewTest, HostileMessageRunsNothing) {

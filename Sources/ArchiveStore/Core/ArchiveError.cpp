@@ -295,6 +295,14 @@ ArchiveError ArchiveError::catalogLost(const std::string& path) {
                            path)};
 }
 
+ArchiveError ArchiveError::catalogMissingReadOnly(const std::string& path) {
+  return {Kind::readOnly,
+          LocalizedMessage("The archive %@ has no catalog, and opened read-only it cannot be given one. Its journal "
+                           "records no stored message, so nothing is lost: opened where it can be written, the "
+                           "archive gets a new, empty catalog.",
+                           path)};
+}
+
 ArchiveError ArchiveError::catalogDamaged(const std::string& path) {
   return {Kind::catalogDamaged,
           LocalizedMessage("The catalog of the archive %@ is damaged and cannot be read. The messages are still in "

@@ -107,6 +107,10 @@ class ArchiveError : public TranslatableError {
   // was lost, and the archive must not pass for an empty one. The repair is a rebuild of
   // the catalog from the pack files (MailArchive::rebuildCatalogOf).
   static ArchiveError catalogLost(const std::string& path);
+  // Kind readOnly: a read-only open found no catalog (no file, or one without tables) while
+  // the journal records no stored message: nothing is lost, and a writable open makes a new
+  // catalog.
+  static ArchiveError catalogMissingReadOnly(const std::string& path);
   // The catalog file is there but SQLite finds it damaged (no database any more, malformed
   // pages). The repair is a rebuild of the catalog, as for catalogLost.
   static ArchiveError catalogDamaged(const std::string& path);

@@ -50,6 +50,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the journal records a stored message: it stops at the first. A journal that
+// cannot be read is taken to record one, the weightier case.
+bool journalRecordsStoredMessages(const AuditJournal& journal) {
+  bool records = false;
+  try {
+    journal.forEachEntry([&](const AuditEntry& entry) {
+      records = entry.action == AuditAction::messageIngested;
+      return !records;
+    });
+  } catch (const std::exception&) {
+    return true;
+  }
+  return records;
+}
+
 // The file that marks a hidden creation folder as this program's, locked while its
 // creation runs: a folder whose marker nobody holds was left by a process that died.
 constexpr const char* creationMarker = ".vellumbox-creating";
@@ -261,7 +276,13 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, OpenPurpose purp
   const fs::path catalogPath = folder_ / "catalog.sqlite";
   const bool catalogExisted = fs::exists(catalogPath);
   // Without its catalog file an archive cannot even be read.
-  if (readOnly_ && !catalogExisted && !forCatalogRebuild) throw ArchiveError::catalogLost(folder_.string());
+  if (readOnly_ && !catalogExisted && !forCatalogRebuild) {
+    // Which it is depends on the journal: a catalog lost with messages in the packs, or an
+    // archive that never stored one and merely cannot be given a catalog read-only.
+    const AuditJournal journal(folder_ / "chain/journal.jsonl", {}, false);
+    if (!journalRecordsStoredMessages(journal)) throw ArchiveError::catalogMissingReadOnly(folder_.string());
+    throw ArchiveError::catalogLost(folder_.string());
+  }
   const bool catalogIdle = !hasWriteAheadLog(catalogPath) && catalogExisted;
   if (forCatalogRebuild)
     // The catalog in place is not opened: it stays as it is until the rebuilt one replaces it.
@@ -282,6 +303,10 @@ MailArchive::MailArchive(const fs::path& folder, bool readOnly, OpenPurpose purp
         std::error_code ignored;
         fs::remove(catalogPath.string() + suffix, ignored);
       }
+    // A read-only open finds an empty file without tables lost as well; with no message
+    // stored that is all it is.
+    if (readOnly_ && !journalRecordsStoredMessages(*journal_))
+      throw ArchiveError::catalogMissingReadOnly(folder_.string());
     throw ArchiveError::catalogLost(folder_.string());
   }
   if (!readOnly_ && !forCatalogRebuild) raiseFormatVersionWithSearchIndex();

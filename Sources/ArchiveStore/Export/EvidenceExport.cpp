@@ -314,6 +314,7 @@ EvidenceExport::Summary EvidenceExport::exportMessages(const SearchQuery& query,
     facts.partial = !selectsEverything;
     facts.cancelled = summary.cancelled;
     facts.exportName = folderName(destination);
+    facts.recorded = !archive_.isReadOnly() && archive_.journal().isWritable();
     facts.fingerprint = report.publicKeyFingerprint();
     facts.pdf = options.format == ExportFormat::pdf;
     facts.pdfsNotWritten = static_cast<std::int64_t>(summary.pdfsNotWritten.size());

@@ -156,6 +156,7 @@ class EvidenceExport {
     bool partial = false;             // the journal is the subset about the exported messages
     bool cancelled = false;           // the export stopped before every selected message
     std::string exportName;           // the subject of the export's journal entry
+    bool recorded = true;             // the export is recorded in the journal (not read-only)
     std::int64_t journalEntries = 0;  // the entries audit-journal.jsonl holds
     std::optional<std::string> fingerprint;  // the seal key's; none reads "unavailable"
     bool pdf = false;                        // messages/ holds PDFs with their .eml beside them

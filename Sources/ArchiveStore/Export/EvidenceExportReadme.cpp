@@ -26,7 +26,7 @@ const std::string indent(21, ' ');
 
 // The commands that make the README's checks: bash in the export folder, with nothing but
 // python3 and openssl. Comment lines explain; the rest runs as it stands. The markers
-// @PDF@, @COMPLETE@, @ENTRIES@ and @CANCELLED@ stand for what this export is. The Python
+// @PDF@, @COMPLETE@, @ENTRIES@, @CANCELLED@ and @RECORDED@ stand for what this export is. The Python
 // is written so that even an old interpreter reads it far enough to say it is too old.
 constexpr std::string_view verificationCommands = R"cmd(# One program makes every check. It tests the tools it needs first, prints each check's
 # findings, each problem on a line of its own that begins with BAD and names the file it
@@ -64,7 +64,7 @@ if sys.version_info < (3, 7):
     verdict(False)
 sys.stdout.reconfigure(errors='backslashreplace')
 import base64, calendar, glob, hashlib, json, os, re, subprocess, tempfile, time
-pdf, complete, expected, cancelled = @PDF@, @COMPLETE@, @ENTRIES@, @CANCELLED@
+pdf, complete, expected, cancelled, recorded = @PDF@, @COMPLETE@, @ENTRIES@, @CANCELLED@, @RECORDED@
 
 def openssl_version():
     try:
@@ -146,8 +146,8 @@ def complete_export():
 check('completeness', 'EXPORT-INCOMPLETE.txt', complete_export)
 
 # Files: every file of the export is listed in SHA256SUMS with its SHA-256, and nothing
-# else is in the folder. The SHA-256 of SHA256SUMS itself is recorded in the archive's
-# journal: compare it with the one this check prints.
+# else is in the folder. When this export was recorded in the archive's journal, the
+# SHA-256 of SHA256SUMS itself is recorded there: compare it with the one this check prints.
 def files():
     before, listed = len(problems), {}
     for number, line in enumerate(lines_of('SHA256SUMS'), 1):
@@ -172,8 +172,12 @@ def files():
         elif file_digest(name) != listed[name]:
             problem(name, 'its SHA-256 is not the one SHA256SUMS lists, so it was changed')
     print('files: %d listed in SHA256SUMS, %d present: %s' % (len(listed), len(present), outcome(before)))
-    print('files: SHA256SUMS has the SHA-256 %s; compare it with digest_list_sha256 of the "message.exported" '
-          'entry of this export in the archive\'s journal' % file_digest('SHA256SUMS'))
+    if recorded:
+        print('files: SHA256SUMS has the SHA-256 %s; compare it with digest_list_sha256 of the "message.exported" '
+              'entry of this export in the archive\'s journal' % file_digest('SHA256SUMS'))
+    else:
+        print('files: SHA256SUMS has the SHA-256 %s; this export was not recorded in the archive\'s journal, '
+              'which was open read-only, so no entry there holds it' % file_digest('SHA256SUMS'))
 check('files', 'SHA256SUMS', files)
 
 # Messages: every message of the index must be in messages/, and every message in
@@ -422,7 +426,8 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
       {"@PDF@", facts.pdf ? "True" : "False"},
       {"@COMPLETE@", facts.partial ? "False" : "True"},
       {"@ENTRIES@", std::to_string(facts.journalEntries)},
-      {"@CANCELLED@", facts.cancelled ? "True" : "False"}};
+      {"@CANCELLED@", facts.cancelled ? "True" : "False"},
+      {"@RECORDED@", facts.recorded ? "True" : "False"}};
   for (const auto& [marker, value] : markers)
     for (std::size_t at; (at = commands.find(marker)) != std::string::npos;) commands.replace(at, marker.size(), value);
   std::vector<std::string> lines = {
@@ -430,6 +435,9 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
       "================",
       "",
   };
+  if (!facts.recorded)
+    lines.insert(lines.end(), {"This export was NOT recorded in the archive's journal: the archive was open",
+                               "read-only, and nothing was written to it.", ""});
   if (facts.cancelled)
     lines.insert(lines.end(), {"This export was CANCELLED before it finished: messages the search selected may be",
                                "missing from it. Do not rely on it as evidence; export again into a new folder.", ""});
@@ -525,11 +533,24 @@ std::string EvidenceExport::readmeText(const ReadmeFacts& facts) const {
       "   the seal's signature bytes: check it with `openssl ts -verify` against the",
       "   root certificate of the authority named in timestampAuthority.",
       "5. SHA256SUMS lists the SHA-256 of every other file of this export, as",
-      "   `sha256sum -c SHA256SUMS` reads it. Its own SHA-256 is recorded in the",
-      "   archive's journal, as digest_list_sha256 of the \"message.exported\" entry",
-      "   whose subject is \"" + facts.exportName + "\". That entry and the entries after",
-      "   the newest seal are covered by no seal of this export: compare them with the",
-      "   archive's journal, or with the journal of a later export.",
+      "   `sha256sum -c SHA256SUMS` reads it.",
+  });
+  if (facts.recorded)
+    lines.insert(lines.end(), {
+        "   Its own SHA-256 is recorded in the archive's journal, as digest_list_sha256",
+        "   of the \"message.exported\" entry whose subject is \"" + facts.exportName + "\".",
+        "   That entry and the entries after the newest seal are covered by no seal of",
+        "   this export: compare them with the archive's journal, or with the journal of",
+        "   a later export.",
+    });
+  else
+    lines.insert(lines.end(), {
+        "   This export was not recorded in the archive's journal: the archive was open",
+        "   read-only, so no entry there holds the SHA-256 of SHA256SUMS. The entries",
+        "   after the newest seal are covered by no seal of this export: compare them",
+        "   with the archive's journal, or with the journal of a later export.",
+    });
+  lines.insert(lines.end(), {
       "",
       "These commands make the checks; run them with bash in this folder. They need",
       "Python 3.7 or newer and OpenSSL 3.0 or newer, and test both first. Set",

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,11 +63,33 @@ void refuseUnreachableDisplay(QtMsgType type, const QMessageLogContext& context,
     messagesOfStart.push_back({type, context.line, context.category, context.file, context.function, text});
     return;
   }
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* x11 = std::getenv("DISPLAY");
-  const std::string named = set("WAYLAND_DISPLAY") ? std::string("WAYLAND_DISPLAY=") + wayland
-                            : set("DISPLAY")       ? std::string("DISPLAY=") + x11
-                                                   : std::string("QT_QPA_PLATFORM=") + std::getenv("QT_QPA_PLATFORM");
+  const std::string platform = set("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+  const std::string chosen = platform.empty() ? std::string() : " (QT_QPA_PLATFORM=" + platform + ")";
+  // A platform Qt has no plugin for is the cause, whatever display the environment names.
+  for (const HeldMessage& held : messagesOfStart) {
+    // ("Could not load" is said of a plugin that is there but could not start: its display.)
+    for (const char* said : {"Could not find the Qt platform plugin \""}) {
+      const std::string text = held.text.toStdString();
+      const std::size_t at = text.find(said);
+      if (at == std::string::npos) continue;
+      const std::size_t begin = at + std::strlen(said);
+      const std::string name = text.substr(begin, text.find('"', begin) - begin);
+      std::fprintf(stderr,
+                   "vellumbox-app: the display platform \"%s\"%s cannot be used: Qt has no plugin for it here; the "
+                   "command-line tool `vellumbox` works without one.\n",
+                   name.c_str(), chosen.c_str());
+      std::_Exit(1);
+    }
+  }
+  // Otherwise the display of the platform tried could not be reached.
+  const auto display = [](const char* name) {
+    return set(name) ? std::string(name) + "=" + std::getenv(name) : std::string(name) + " (not set)";
+  };
+  const std::string named = platform.starts_with("wayland") ? display("WAYLAND_DISPLAY")
+                            : platform.starts_with("xcb")   ? display("DISPLAY")
+                            : !platform.empty()             ? "QT_QPA_PLATFORM=" + platform
+                            : set("WAYLAND_DISPLAY")        ? display("WAYLAND_DISPLAY")
+                                                            : display("DISPLAY");
   std::fprintf(stderr,
                "vellumbox-app: the display %s cannot be reached; the command-line tool `vellumbox` works "
                "without one.\n",

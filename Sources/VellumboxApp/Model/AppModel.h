@@ -420,7 +420,8 @@ class AppModel final : public WindowContext {
   std::uint64_t statusLineVersion_ = 0;
 
   // The window's lists (see the operations above).
-  // Writing selectedMessageIDs moves the shown message after the row last added.
+  // Writing selectedMessageIDs moves the shown message after the row last added; several
+  // rows added at once around a shown message that stays selected leave it shown.
   void followSelection(const std::set<std::int64_t>& previous);
 };
 

@@ -7,6 +7,13 @@ namespace vb {
 
 void AppModel::followSelection(const std::set<std::int64_t>& previous) {
   const std::set<std::int64_t>& current = selectedMessageIDs_;
+  // Rows added in bulk (Select All, its messages beyond the loaded rows arriving) around the
+  // message being read leave it in the reading pane: none of them is the one last chosen.
+  if (selectedMessageID_ && previous.count(*selectedMessageID_) && current.count(*selectedMessageID_)) {
+    std::size_t added = 0;
+    for (std::int64_t id : current)
+      if (!previous.count(id) && ++added > 1) return;
+  }
   std::optional<std::int64_t> candidate;
   for (std::int64_t id : current)
     if (!previous.count(id)) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchive.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
@@ -162,8 +163,7 @@ DragExport::Planned DragExport::plan(std::map<Key, QString>& written, Key key, c
   return Planned{std::move(key), path, false, {}};
 }
 
-DraggedFiles* DragExport::messages(const Source& source, const std::vector<MessageRow>& rows) {
-  if (!source.archive || !folder_.make()) return nullptr;
+std::vector<DragExport::Planned> DragExport::planMessages(const Source& source, const std::vector<MessageRow>& rows) {
   std::vector<Planned> files;
   for (const MessageRow& row : rows) {
     if (row.erased) continue;
@@ -174,8 +174,46 @@ DraggedFiles* DragExport::messages(const Source& source, const std::vector<Messa
     };
     files.push_back(std::move(file));
   }
-  if (files.empty()) return nullptr;
-  return start(source, written_, std::move(files));
+  return files;
+}
+
+DraggedFiles* DragExport::messages(const Source& source, const std::vector<MessageRow>& rows,
+                                   const std::vector<std::int64_t>& unloaded) {
+  if (!source.archive || !folder_.make()) return nullptr;
+  if (unloaded.empty()) {
+    std::vector<Planned> files = planMessages(source, rows);
+    if (files.empty()) return nullptr;
+    return start(source, written_, std::move(files));
+  }
+  // The rows of the messages the list has not loaded are read first, off the main thread;
+  // their files are named and written once they are known. A drop waits for them all.
+  auto* data = new DraggedFiles;
+  data->showProgress(std::make_shared<std::atomic<int>>(0), static_cast<int>(rows.size() + unloaded.size()),
+                     source.say);
+  runInBackground(
+      *source.pool, this,
+      [archive = source.archive, stop = source.stop, unloaded] {
+        std::vector<MessageRow> read;
+        read.reserve(unloaded.size());
+        for (std::int64_t id : unloaded) {
+          if (stop.isCancelled()) break;
+          if (std::optional<MessageRow> row = archive->catalog().message(id)) read.push_back(std::move(*row));
+        }
+        return read;
+      },
+      [this, source, rows, data = QPointer<DraggedFiles>(data)](BackgroundOutcome<std::vector<MessageRow>> outcome) {
+        if (!data) return;
+        std::vector<MessageRow> all = rows;
+        if (outcome.succeeded())
+          all.insert(all.end(), std::make_move_iterator(outcome.value->begin()),
+                     std::make_move_iterator(outcome.value->end()));
+        else
+          log::warning("app", "The rows of dragged messages not loaded in the list could not be read");
+        std::vector<Planned> files = planMessages(source, all);
+        if (files.empty()) return data->setReady({});
+        start(source, written_, std::move(files), data);
+      });
+  return data;
 }
 
 DraggedFiles* DragExport::attachment(const Source& source, const AttachmentRow& attachment) {
@@ -193,8 +231,9 @@ DraggedFiles* DragExport::attachment(const Source& source, const AttachmentRow& 
   return start(source, writtenAttachments_, {std::move(file)});
 }
 
-DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& written, std::vector<Planned> files) {
-  auto* data = new DraggedFiles;
+DraggedFiles* DragExport::start(const Source& source, std::map<Key, QString>& written, std::vector<Planned> files,
+                                DraggedFiles* data) {
+  if (!data) data = new DraggedFiles;
   QList<QUrl> inPlace;
   std::vector<Planned> missing;
   for (Planned& file : files) {

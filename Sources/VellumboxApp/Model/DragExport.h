@@ -94,9 +94,12 @@ class DragExport final : public QObject {
   // The exporter of the window `window`, made at first use and removed with it.
   static DragExport& of(QObject* window);
 
-  // The data of a drag of `rows`: the files with their archived bytes. None when no row can
-  // have a file (all of them erased) or the drag folder cannot be made.
-  DraggedFiles* messages(const Source& source, const std::vector<MessageRow>& rows);
+  // The data of a drag of `rows` and of the messages with the ids `unloaded` (selected but
+  // not loaded in the list; their rows are read on the pool): the files with their archived
+  // bytes. None when the drag folder cannot be made, or, without `unloaded`, when no row can
+  // have a file (all of them erased).
+  DraggedFiles* messages(const Source& source, const std::vector<MessageRow>& rows,
+                         const std::vector<std::int64_t>& unloaded = {});
   // The data of a drag of the attachment: a file of its decoded content, under its display
   // name (given the extension of its MIME type when it has none). None when the drag folder
   // cannot be made.
@@ -125,7 +128,11 @@ class DragExport final : public QObject {
   };
   // The path of the file of `key` in `written`, or a free one for `name`.
   Planned plan(std::map<Key, QString>& written, Key key, const std::string& name);
-  DraggedFiles* start(const Source& source, std::map<Key, QString>& written, std::vector<Planned> files);
+  // The files of the messages of `rows` that can have one.
+  std::vector<Planned> planMessages(const Source& source, const std::vector<MessageRow>& rows);
+  // Hands out the files, in `data` when given (a drag whose rows were read first).
+  DraggedFiles* start(const Source& source, std::map<Key, QString>& written, std::vector<Planned> files,
+                      DraggedFiles* data = nullptr);
 
   PrivateFolder folder_{QStringLiteral("Vellumbox-Drag")};
   // Files written, or being written, by archive folder and message id.

@@ -175,10 +175,10 @@ void ExportModel::exportPortable(const QString& folder, ExportScope scope, const
       });
 }
 
-void ExportModel::exportMessages(const std::vector<MessageRow>& rows) {
-  std::set<std::int64_t> ids;
-  for (const MessageRow& row : rows) ids.insert(row.id);
-  window_.setSelectedMessageIDs(std::move(ids));
+void ExportModel::exportMessages(const std::vector<std::int64_t>& ids) {
+  std::set<std::int64_t> chosen(ids.begin(), ids.end());
+  // The selection itself stays as it is, a Select All's messages beyond the loaded rows with it.
+  if (chosen != window_.selectedMessageIDs()) window_.setSelectedMessageIDs(std::move(chosen));
   window_.setSheet(AppSheet::exportMessages);
 }
 
@@ -230,8 +230,9 @@ std::string ExportModel::pageFooter() const {
   return "Vellumbox \u00B7 " + manifest->name + " \u00B7 " + manifest->archiveID;
 }
 
-DraggedFiles* ExportModel::dragData(DragExport& exporter, const std::vector<MessageRow>& messages) const {
-  return exporter.messages(DragExport::sourceOf(window_), messages);
+DraggedFiles* ExportModel::dragData(DragExport& exporter, const std::vector<MessageRow>& messages,
+                                    const std::vector<std::int64_t>& unloaded) const {
+  return exporter.messages(DragExport::sourceOf(window_), messages, unloaded);
 }
 
 }  // namespace vb

@@ -57,16 +57,17 @@ class ExportModel final : public QObject {
   // files when asked; the naming applies to .eml and PDF, pictures and attachments to PDF.
   void exportMessages(const QString& folder, ExportFormat format, ExportScope scope, bool includeEvidence,
                       const ExportNaming& naming, MessageReport::ImageHandling images, bool attachFiles);
-  // Selects the rows and presents the export sheet, which exports the selection.
-  void exportMessages(const std::vector<MessageRow>& rows);
+  // Selects the messages and presents the export sheet, which exports the selection.
+  void exportMessages(const std::vector<std::int64_t>& ids);
   // Installed once by the application for every window: what PDF pages of exports and
   // printed messages are drawn with (the footer on every page); without it the PDF format
   // fails with the engine's explanation.
   inline static std::function<std::unique_ptr<HtmlPdfRenderer>(const std::string& footer)> pdfRenderer;
   // The data of a drag of the messages out of the list: their .eml files in the window's
-  // drag folder, written on the pool (DragExport.h); none without an archive or when no
-  // message can have a file.
-  DraggedFiles* dragData(DragExport& exporter, const std::vector<MessageRow>& messages) const;
+  // drag folder, written on the pool (DragExport.h), with those of the messages `unloaded`
+  // the list has not loaded; none without an archive or when no message can have a file.
+  DraggedFiles* dragData(DragExport& exporter, const std::vector<MessageRow>& messages,
+                         const std::vector<std::int64_t>& unloaded = {}) const;
 
   // Printing (ExportModelPrinting.cpp): a report of the messages with `ids`, or of the
   // selected rows, or of every match of the list when none is selected; to the printer

@@ -178,7 +178,8 @@ class OrganisationModel final : public QObject {
   void commitNewTag();
   void applyTag(const std::string& name, const std::string& colour, const std::vector<std::int64_t>& ids);
   void removeTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids);
-  // Puts the tag on every row unless every row carries it already; then takes it off all.
+  // Puts the tag on every message unless every one carries it already; then takes it off all.
+  void toggleTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids);
   void toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows);
   void beginRenameTag(const ArchiveTag& tag);
   void commitRenameTag();
@@ -186,10 +187,10 @@ class OrganisationModel final : public QObject {
   void deleteTag(const ArchiveTag& tag);
   // The tags of the window's shown message.
   void refreshTagsForSelection();
-  // Reads the ids of the tags that every row carries off the main thread (a failed lookup
-  // counts as carrying none); `done` runs on `receiver`'s thread with them, and not at all
-  // without an archive or rows.
-  void tagsCarriedByAll(const std::vector<MessageRow>& rows, QObject* receiver,
+  // Reads the ids of the tags that every message of `ids` carries off the main thread (a
+  // failed lookup counts as carrying none); `done` runs on `receiver`'s thread with them,
+  // and not at all without an archive or messages.
+  void tagsCarriedByAll(const std::vector<std::int64_t>& ids, QObject* receiver,
                         std::function<void(std::set<std::int64_t>)> done) const;
 
   // Sidebar figures (OrganisationModelSidebar.cpp). One section per account with

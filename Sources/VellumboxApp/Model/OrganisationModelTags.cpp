@@ -100,13 +100,17 @@ void OrganisationModel::removeTag(const ArchiveTag& tag, const std::vector<std::
 }
 
 void OrganisationModel::toggleTag(const ArchiveTag& tag, const std::vector<MessageRow>& rows) {
-  if (!window_.archive() || rows.empty()) {
-    applyTag(tag.name, tag.colour, idsOf(rows));
+  toggleTag(tag, idsOf(rows));
+}
+
+void OrganisationModel::toggleTag(const ArchiveTag& tag, const std::vector<std::int64_t>& ids) {
+  if (!window_.archive() || ids.empty()) {
+    applyTag(tag.name, tag.colour, ids);
     return;
   }
   runOnArchive(
       window_,
-      [tagID = tag.id, ids = idsOf(rows)](MailArchive&, const ArchiveReader& reader) {
+      [tagID = tag.id, ids](MailArchive&, const ArchiveReader& reader) {
         for (std::int64_t id : ids) {
           std::vector<ArchiveTag> carried;
           try {
@@ -119,7 +123,7 @@ void OrganisationModel::toggleTag(const ArchiveTag& tag, const std::vector<Messa
         }
         return true;
       },
-      [this, tag, ids = idsOf(rows)](const BackgroundOutcome<bool>& everyRowCarriesIt) {
+      [this, tag, ids](const BackgroundOutcome<bool>& everyRowCarriesIt) {
         if (everyRowCarriesIt.succeeded() && *everyRowCarriesIt.value)
           removeTag(tag, ids);
         else
@@ -189,13 +193,13 @@ void OrganisationModel::refreshTagsForSelection() {
       });
 }
 
-void OrganisationModel::tagsCarriedByAll(const std::vector<MessageRow>& rows, QObject* receiver,
+void OrganisationModel::tagsCarriedByAll(const std::vector<std::int64_t>& ids, QObject* receiver,
                                          std::function<void(std::set<std::int64_t>)> done) const {
   std::shared_ptr<const ArchiveReader> reader = window_.reader();
-  if (!reader || rows.empty()) return;
+  if (!reader || ids.empty()) return;
   runInBackground(
       window_.threadPool(), receiver,
-      [reader, ids = idsOf(rows)] {
+      [reader, ids] {
         std::set<std::int64_t> common;
         bool first = true;
         for (std::int64_t id : ids) {

@@ -153,6 +153,7 @@ NestedMessagePreview NestedMessagePreview::read(Bytes data) {
       // A header too costly on its own leaves the fallbacks above.
     }
   }
+  preview.shownText = qtext(preview.text);
   return preview;
 }
 

@@ -55,6 +55,9 @@ struct NestedMessagePreview {
   std::size_t attachmentCount = 0;
   std::string attachmentNames;  // the first names joined with ", ", then ", … +n" for the n more
   std::string text;  // nestedMessageText(), whole
+  // `text` as the window shows it, converted where the message is read: a body of many
+  // megabytes would hold the window's thread up while it is converted.
+  QString shownText;
   // The start of the message as written, at most PreviewText's limit, decoded as UTF-8 (a
   // sequence that is not UTF-8, or is cut at the limit, reads as U+FFFD).
   TextLines source;

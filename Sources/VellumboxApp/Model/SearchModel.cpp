@@ -11,6 +11,8 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "ArchiveStore/Catalog/Catalog.h"
+#include "ArchiveStore/Core/ArchiveReader.h"
 #include "ArchiveStore/Search/ArchiveSearch.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "Foundation/StrictNumber.h"
@@ -528,14 +530,62 @@ std::vector<std::int64_t> SearchModel::selectedInListOrder() const {
     listed.insert(row.id);
   }
   for (std::int64_t id : everyMessage_)
-    if (selected.count(id) && !listed.count(id)) ordered.push_back(id);
+    if (selected.count(id) && listed.insert(id).second) ordered.push_back(id);
+  // A selected message neither loaded nor among a Select All's still belongs to the selection.
+  for (std::int64_t id : selected)
+    if (listed.insert(id).second) ordered.push_back(id);
   return ordered;
 }
 
-std::vector<MessageRow> SearchModel::contextTargets(const MessageRow& row) const {
+std::vector<std::int64_t> SearchModel::contextTargets(const MessageRow& row) const {
   const std::set<std::int64_t>& selected = app_.selectedMessageIDs();
-  if (selected.size() >= 2 && selected.count(row.id)) return selectedRows(messages_, selected);
-  return {row};
+  if (selected.size() >= 2 && selected.count(row.id)) return selectedInListOrder();
+  return {row.id};
+}
+
+SearchModel::LoadedRows SearchModel::loadedRows(const std::vector<std::int64_t>& ids) const {
+  std::unordered_map<std::int64_t, const MessageRow*> byID;
+  byID.reserve(messages_.size());
+  for (const MessageRow& row : messages_) byID.emplace(row.id, &row);
+  LoadedRows split;
+  for (std::int64_t id : ids) {
+    if (const auto found = byID.find(id); found != byID.end())
+      split.rows.push_back(*found->second);
+    else
+      split.unloaded.push_back(id);
+  }
+  return split;
+}
+
+void SearchModel::withContextTargetRows(const MessageRow& row, std::function<void(std::vector<MessageRow>)> done) {
+  expectMainThread(*this);
+  const std::vector<std::int64_t> ids = contextTargets(row);
+  LoadedRows split = loadedRows(ids);
+  if (split.unloaded.empty()) return done(std::move(split.rows));
+  runOnArchive(
+      app_,
+      [unloaded = std::move(split.unloaded)](MailArchive&, const ArchiveReader& reader) {
+        std::unordered_map<std::int64_t, MessageRow> read;
+        for (std::int64_t id : unloaded)
+          if (std::optional<MessageRow> found = reader.catalog().message(id)) read.emplace(id, std::move(*found));
+        return read;
+      },
+      [this, ids, loaded = std::move(split.rows), done = std::move(done)](
+          BackgroundOutcome<std::unordered_map<std::int64_t, MessageRow>> outcome) {
+        if (!outcome.succeeded()) return reportSearchFailure(outcome.error);
+        // In the list's order again: the loaded rows as they were when asked for, the others as read.
+        std::unordered_map<std::int64_t, const MessageRow*> byID;
+        for (const MessageRow& listed : loaded) byID.emplace(listed.id, &listed);
+        std::vector<MessageRow> rows;
+        rows.reserve(ids.size());
+        for (std::int64_t id : ids) {
+          if (const auto found = byID.find(id); found != byID.end())
+            rows.push_back(*found->second);
+          else if (const auto readRow = outcome.value->find(id); readRow != outcome.value->end())
+            rows.push_back(std::move(readRow->second));
+        }
+        done(std::move(rows));
+      });
 }
 
 bool SearchModel::dragRepresentative(const MessageRow& row) const {

@@ -130,13 +130,25 @@ class SearchModel final : public QObject {
   // Select All took beyond them.
   std::vector<std::int64_t> selectedInListOrder() const;
 
-  // What the list's selection means for one row. The rows a message's context menu acts on:
-  // the loaded selected rows, in list order, when `row` is one of two or more selected
-  // messages; otherwise `row` alone.
-  std::vector<MessageRow> contextTargets(const MessageRow& row) const;
+  // What the list's selection means for one row. The messages a command on the row acts
+  // on (its context menu, a drag of it): every selected message, loaded or not, in the
+  // list's order (selectedInListOrder), when `row` is one of two or more selected;
+  // otherwise `row` alone.
+  std::vector<std::int64_t> contextTargets(const MessageRow& row) const;
+  // Those of `ids` the list has loaded, as rows in the order of `ids`, and the others' ids.
+  struct LoadedRows {
+    std::vector<MessageRow> rows;
+    std::vector<std::int64_t> unloaded;
+  };
+  LoadedRows loadedRows(const std::vector<std::int64_t>& ids) const;
+  // The rows of contextTargets(row), for a command that needs more of them than their ids:
+  // handed to `done` at once when the list has them all loaded, otherwise once the others
+  // are read on the archive's pool (not when the window shows another archive by then; a
+  // failed read shows in the error alert). A message no longer in the catalog is left out.
+  void withContextTargetRows(const MessageRow& row, std::function<void(std::vector<MessageRow>)> done);
   // Whether this row carries the drag of the whole selection.
   bool dragRepresentative(const MessageRow& row) const;
-  // The count badge of a drag that starts at this row.
+  // The count badge of a drag that starts at this row: every message it carries.
   std::optional<std::int64_t> dragBadge(const MessageRow& row) const;
 
  signals:

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -121,6 +122,23 @@ class WebMessageBodyView final : public MessageBodyView {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    // In the page's place when the engine could not draw it.
+    failed_ = new QLabel(this);
+    failed_->setObjectName(QStringLiteral("bodyNotDrawn"));
+    failed_->setWordWrap(true);
+    failed_->setTextFormat(Qt::PlainText);
+    failed_->setContentsMargins(22, 16, 22, 16);
+    failed_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    failed_->hide();
+    layout->addWidget(failed_);
+    // A renderer that ends (killed for its memory, or stopped by a fatal error while laying
+    // out a huge page) leaves the page blank: the pane says so, and the body is loaded anew
+    // when it is asked for again.
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+              if (status == QWebEnginePage::NormalTerminationStatus) return;
+              notDrawn();
+            });
     // The engine draws into a child it makes itself: its wheel events are watched there.
     view_->installEventFilter(this);
     for (QWidget* child : view_->findChildren<QWidget*>()) child->installEventFilter(this);
@@ -183,6 +201,10 @@ class WebMessageBodyView final : public MessageBodyView {
     const Asked asked{content.html, content.inlineImages, content.messageID, content.remoteContentEnabled};
     if (asked == asked_) return;
     asked_ = asked;
+    if (failed_->isVisible()) {
+      failed_->hide();
+      view_->show();
+    }
     // Cleaning, rewriting and comparing a page of tens of megabytes takes the better part of
     // a second: done off this thread, and a page equal to the one shown is not loaded again.
     const unsigned long long request = requests_.next();
@@ -232,6 +254,19 @@ class WebMessageBodyView final : public MessageBodyView {
     page_->show(*pages_, loadedPage_, std::move(linkDestinations));
   }
 
+  // The page could not be drawn: a sentence with what to do in its place, and nothing kept
+  // that would skip the same body when it is shown again.
+  void notDrawn() {
+    asked_ = {};
+    loadedPage_.reset();
+    settledHeight_.reset();
+    requests_.next();
+    view_->hide();
+    failed_->setText(QCoreApplication::translate("Vellumbox", bodyNotDrawnText));
+    failed_->show();
+    if (onHeight) onHeight(failed_->heightForWidth(std::max(200, width())) + 8);
+  }
+
   double tallestHeight() const { return std::floor(tallestDrawnPixels / std::max(1.0, devicePixelRatioF())); }
   bool scrollsItself() const { return page_->contentsSize().height() > height() + heightTolerance; }
   // Whether the page has room to move for a wheel turned by `delta` (positive: upwards).
@@ -250,6 +285,9 @@ class WebMessageBodyView final : public MessageBodyView {
                        " var b = document.body;"
                        " if (!b) return document.documentElement ? document.documentElement.scrollHeight : 0;"
                        " var h = b.scrollHeight, all = b.getElementsByTagName('*');"
+                       // Looking up the style of every element of a page of hundreds of
+                       // thousands takes the renderer minutes: such a page is measured by its body.
+                       " if (all.length > 20000) return h;"
                        " for (var i = 0; i < all.length; i++)"
                        "  if (getComputedStyle(all[i]).position === 'absolute')"
                        "   h = Math.max(h, all[i].getBoundingClientRect().bottom + window.scrollY);"
@@ -279,6 +317,7 @@ class WebMessageBodyView final : public MessageBodyView {
   ContentPolicyFilter* filter_ = nullptr;
   QWebEngineView* view_ = nullptr;
   ArchivedContentPage* page_ = nullptr;
+  QLabel* failed_ = nullptr;
   Asked asked_;
   RequestGeneration requests_;
   std::shared_ptr<const std::string> loadedPage_;

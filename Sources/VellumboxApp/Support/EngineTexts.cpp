@@ -78,6 +78,10 @@ namespace {
                  "files and nothing was changed. Rebuild the catalog from the pack files to repair it: Rebuild "
                  "Catalog in the window, or \u201Cvellumbox rebuild\u201D with the archive\u2019s folder."),
     VB_TRANSLATE("Vellumbox",
+                 "The archive %@ has no catalog, and opened read-only it cannot be given one. Its journal records no "
+                 "stored message, so nothing is lost: opened where it can be written, the archive gets a new, empty "
+                 "catalog."),
+    VB_TRANSLATE("Vellumbox",
                  "The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash "
                  "could lose committed changes or leave deleted data readable in the file. Nothing was changed."),
     // What each part of an archive's folder holds (DiskUsage::Part::purpose).

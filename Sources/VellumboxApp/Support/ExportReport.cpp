@@ -18,7 +18,7 @@ std::string count(std::int64_t value) { return FormatterCache::shared().count(va
 
 std::string notRecorded() {
   return translated(
-      VB_TRANSLATE("Vellumbox", "not recorded in the archive's journal: it is kept where nothing can be written"));
+      VB_TRANSLATE("Vellumbox", "not recorded in the archive's journal: the archive is open read-only"));
 }
 
 }  // namespace

@@ -6010,8 +6010,8 @@ Mehr über die Anwendung: </translation>
         <translation>%1 gespeichert aus %2 E-Mail — %3 der Originalgröße, %4× kleiner</translation>
     </message>
     <message>
-        <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
-        <translation>nicht im Journal des Archivs vermerkt: es liegt an einem Ort, an dem nichts geschrieben werden kann</translation>
+        <source>not recorded in the archive&apos;s journal: the archive is open read-only</source>
+        <translation>nicht im Journal des Archivs vermerkt: das Archiv ist schreibgeschützt geöffnet</translation>
     </message>
     <message numerus="yes">
         <source>Export stopped after %@ messages — what was written is in %@</source>
@@ -7016,6 +7016,10 @@ Mehr über die Anwendung: </translation>
         <translation>Der Katalog des Archivs %@ ist beschädigt und kann nicht gelesen werden. Die Nachrichten liegen weiterhin in den Paketdateien, und nichts wurde verändert. Bauen Sie den Katalog aus den Paketdateien neu auf, um ihn zu reparieren: mit „Katalog neu aufbauen“ im Fenster oder mit „vellumbox rebuild“ und dem Ordner des Archivs.</translation>
     </message>
     <message>
+        <source>The archive %@ has no catalog, and opened read-only it cannot be given one. Its journal records no stored message, so nothing is lost: opened where it can be written, the archive gets a new, empty catalog.</source>
+        <translation>Das Archiv %@ hat keinen Katalog, und schreibgeschützt geöffnet kann es keinen erhalten. Sein Journal verzeichnet keine gespeicherte Nachricht, also ist nichts verloren: Dort geöffnet, wo geschrieben werden kann, erhält das Archiv einen neuen, leeren Katalog.</translation>
+    </message>
+    <message>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>Die Datenbank %1$@ wurde nicht geöffnet: Sie hat die Einstellung %2$@ nicht übernommen (%3$@). Ohne sie könnte ein Absturz bestätigte Änderungen verlieren oder gelöschte Daten in der Datei lesbar lassen. Nichts wurde verändert.</translation>
     </message>
@@ -7489,12 +7493,12 @@ Und davor: %2$@</translation>
         <translation>Der Suchindex konnte nicht neu aufgebaut werden</translation>
     </message>
     <message>
-        <source>The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
-        <translation>Der Bereich zeigt die ersten %1 der %2 Zeilen dieses Textes. „Nachricht sichern“ in der Symbolleiste bewahrt die ganze Nachricht als .eml-Datei.</translation>
+        <source>The pane shows the first %1 of the %2 rows this text fills on the screen. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Der Bereich zeigt die ersten %1 der %2 Bildschirmzeilen, die dieser Text füllt. „Nachricht sichern“ in der Symbolleiste bewahrt die ganze Nachricht als .eml-Datei.</translation>
     </message>
     <message>
-        <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
-        <translation>Der Bereich zeigt die ersten %1 von etwa %2 Zeilen dieses Textes. „Nachricht sichern“ in der Symbolleiste bewahrt die ganze Nachricht als .eml-Datei.</translation>
+        <source>The pane shows the first %1 of about %2 rows this text fills on the screen. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Der Bereich zeigt die ersten %1 von etwa %2 Bildschirmzeilen, die dieser Text füllt. „Nachricht sichern“ in der Symbolleiste bewahrt die ganze Nachricht als .eml-Datei.</translation>
     </message>
     <message>
         <source>%@ is the archive’s own key store, not a backup of it: choose the copy of keys/content-keys.sqlite in a backup of the archive. Nothing was changed.</source>
@@ -7546,6 +7550,22 @@ Und davor: %2$@</translation>
     <message>
         <source>Some files were left out</source>
         <translation>Einige Dateien wurden ausgelassen</translation>
+    </message>
+    <message>
+        <source>The printer did not take the pages: %1</source>
+        <translation>Der Drucker hat die Seiten nicht angenommen: %1</translation>
+    </message>
+    <message>
+        <source>lp ended with status %1 and said nothing</source>
+        <translation>lp endete mit Status %1 ohne eine Meldung</translation>
+    </message>
+    <message>
+        <source>lp stopped before it answered</source>
+        <translation>lp wurde beendet, bevor es geantwortet hat</translation>
+    </message>
+    <message>
+        <source>The formatted text of this message could not be drawn: the web engine stopped while drawing it. Save Message in the toolbar keeps the whole message as an .eml file, whose source any text editor shows. Selecting the message again tries to draw it once more.</source>
+        <translation>Der formatierte Text dieser Nachricht konnte nicht dargestellt werden: Die Web-Engine hat beim Darstellen angehalten. „Nachricht sichern“ in der Symbolleiste bewahrt die ganze Nachricht als .eml-Datei, deren Quelltext jeder Texteditor zeigt. Wird die Nachricht erneut ausgewählt, wird sie noch einmal dargestellt.</translation>
     </message>
 </context>
 </TS>

@@ -6010,8 +6010,8 @@ Más sobre la aplicación: </translation>
         <translation>%1 guardados de %2 de correo — %3 del tamaño original, %4× más pequeño</translation>
     </message>
     <message>
-        <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
-        <translation>no registrado en el diario del archivo: está donde no se puede escribir nada</translation>
+        <source>not recorded in the archive&apos;s journal: the archive is open read-only</source>
+        <translation>no registrado en el diario del archivo: el archivo está abierto en solo lectura</translation>
     </message>
     <message numerus="yes">
         <source>Export stopped after %@ messages — what was written is in %@</source>
@@ -7016,6 +7016,10 @@ Más sobre la aplicación: </translation>
         <translation>El catálogo del archivo %@ está dañado y no se puede leer. Los mensajes siguen en los archivos de paquetes y no se ha cambiado nada. Reconstruya el catálogo a partir de los archivos de paquetes para repararlo: «Reconstruir el catálogo» en la ventana, o «vellumbox rebuild» con la carpeta del archivo.</translation>
     </message>
     <message>
+        <source>The archive %@ has no catalog, and opened read-only it cannot be given one. Its journal records no stored message, so nothing is lost: opened where it can be written, the archive gets a new, empty catalog.</source>
+        <translation>El archivo %@ no tiene catálogo y, abierto en solo lectura, no puede recibir uno. Su diario no registra ningún mensaje guardado, así que no se ha perdido nada: abierto donde se pueda escribir, el archivo recibe un catálogo nuevo y vacío.</translation>
+    </message>
+    <message>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>La base de datos %1$@ no se abrió: no aceptó el ajuste %2$@ (%3$@). Sin él, un fallo podría perder cambios confirmados o dejar legibles en el archivo datos eliminados. No se ha cambiado nada.</translation>
     </message>
@@ -7489,12 +7493,12 @@ Y antes: %2$@</translation>
         <translation>No se pudo reconstruir el índice de búsqueda</translation>
     </message>
     <message>
-        <source>The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
-        <translation>El panel muestra las primeras %1 de las %2 líneas de este texto. «Guardar mensaje» en la barra de herramientas conserva el mensaje entero en un archivo .eml.</translation>
+        <source>The pane shows the first %1 of the %2 rows this text fills on the screen. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>El panel muestra las primeras %1 de las %2 filas que este texto ocupa en la pantalla. «Guardar mensaje» en la barra de herramientas conserva el mensaje entero en un archivo .eml.</translation>
     </message>
     <message>
-        <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
-        <translation>El panel muestra las primeras %1 de unas %2 líneas de este texto. «Guardar mensaje» en la barra de herramientas conserva el mensaje entero en un archivo .eml.</translation>
+        <source>The pane shows the first %1 of about %2 rows this text fills on the screen. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>El panel muestra las primeras %1 de unas %2 filas que este texto ocupa en la pantalla. «Guardar mensaje» en la barra de herramientas conserva el mensaje entero en un archivo .eml.</translation>
     </message>
     <message>
         <source>%@ is the archive’s own key store, not a backup of it: choose the copy of keys/content-keys.sqlite in a backup of the archive. Nothing was changed.</source>
@@ -7546,6 +7550,22 @@ Y antes: %2$@</translation>
     <message>
         <source>Some files were left out</source>
         <translation>Algunos ficheros se omitieron</translation>
+    </message>
+    <message>
+        <source>The printer did not take the pages: %1</source>
+        <translation>La impresora no aceptó las páginas: %1</translation>
+    </message>
+    <message>
+        <source>lp ended with status %1 and said nothing</source>
+        <translation>lp terminó con el estado %1 sin decir nada</translation>
+    </message>
+    <message>
+        <source>lp stopped before it answered</source>
+        <translation>lp se detuvo antes de responder</translation>
+    </message>
+    <message>
+        <source>The formatted text of this message could not be drawn: the web engine stopped while drawing it. Save Message in the toolbar keeps the whole message as an .eml file, whose source any text editor shows. Selecting the message again tries to draw it once more.</source>
+        <translation>El texto con formato de este mensaje no se pudo mostrar: el motor web se detuvo al dibujarlo. «Guardar mensaje» en la barra de herramientas conserva el mensaje entero en un archivo .eml, cuyo código fuente muestra cualquier editor de texto. Al seleccionar el mensaje de nuevo se intenta mostrarlo otra vez.</translation>
     </message>
 </context>
 </TS>

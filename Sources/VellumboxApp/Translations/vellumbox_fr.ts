@@ -6010,8 +6010,8 @@ En savoir plus sur l’application : </translation>
         <translation>%1 stockés pour %2 de courrier — %3 de la taille d’origine, %4× plus petit</translation>
     </message>
     <message>
-        <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
-        <translation>non consigné dans le journal de l’archive : elle se trouve là où rien ne peut être écrit</translation>
+        <source>not recorded in the archive&apos;s journal: the archive is open read-only</source>
+        <translation>non consigné dans le journal de l’archive : l’archive est ouverte en lecture seule</translation>
     </message>
     <message numerus="yes">
         <source>Export stopped after %@ messages — what was written is in %@</source>
@@ -7016,6 +7016,10 @@ En savoir plus sur l’application : </translation>
         <translation>Le catalogue de l’archive %@ est endommagé et ne peut pas être lu. Les messages se trouvent toujours dans les fichiers de paquets et rien n’a été modifié. Reconstruisez le catalogue à partir des fichiers de paquets pour le réparer : « Reconstruire le catalogue » dans la fenêtre, ou « vellumbox rebuild » avec le dossier de l’archive.</translation>
     </message>
     <message>
+        <source>The archive %@ has no catalog, and opened read-only it cannot be given one. Its journal records no stored message, so nothing is lost: opened where it can be written, the archive gets a new, empty catalog.</source>
+        <translation>L’archive %@ n’a pas de catalogue, et ouverte en lecture seule elle ne peut pas en recevoir. Son journal ne consigne aucun message stocké, rien n’est donc perdu : ouverte là où l’on peut écrire, l’archive reçoit un nouveau catalogue vide.</translation>
+    </message>
+    <message>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>La base de données %1$@ n’a pas été ouverte : elle n’a pas accepté le réglage %2$@ (%3$@). Sans lui, un plantage pourrait perdre des modifications validées ou laisser des données supprimées lisibles dans le fichier. Rien n’a été modifié.</translation>
     </message>
@@ -7489,12 +7493,12 @@ Et avant cela : %2$@</translation>
         <translation>L’index de recherche n’a pas pu être reconstruit</translation>
     </message>
     <message>
-        <source>The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
-        <translation>Le volet affiche les %1 premières des %2 lignes de ce texte. « Enregistrer le message » dans la barre d’outils conserve le message entier dans un fichier .eml.</translation>
+        <source>The pane shows the first %1 of the %2 rows this text fills on the screen. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Le volet affiche les %1 premières des %2 lignes que ce texte occupe à l’écran. « Enregistrer le message » dans la barre d’outils conserve le message entier dans un fichier .eml.</translation>
     </message>
     <message>
-        <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
-        <translation>Le volet affiche les %1 premières d’environ %2 lignes de ce texte. « Enregistrer le message » dans la barre d’outils conserve le message entier dans un fichier .eml.</translation>
+        <source>The pane shows the first %1 of about %2 rows this text fills on the screen. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Le volet affiche les %1 premières d’environ %2 lignes que ce texte occupe à l’écran. « Enregistrer le message » dans la barre d’outils conserve le message entier dans un fichier .eml.</translation>
     </message>
     <message>
         <source>%@ is the archive’s own key store, not a backup of it: choose the copy of keys/content-keys.sqlite in a backup of the archive. Nothing was changed.</source>
@@ -7546,6 +7550,22 @@ Et avant cela : %2$@</translation>
     <message>
         <source>Some files were left out</source>
         <translation>Certains fichiers ont été laissés de côté</translation>
+    </message>
+    <message>
+        <source>The printer did not take the pages: %1</source>
+        <translation>L’imprimante n’a pas accepté les pages : %1</translation>
+    </message>
+    <message>
+        <source>lp ended with status %1 and said nothing</source>
+        <translation>lp s’est terminé avec le code %1 sans rien dire</translation>
+    </message>
+    <message>
+        <source>lp stopped before it answered</source>
+        <translation>lp s’est arrêté avant de répondre</translation>
+    </message>
+    <message>
+        <source>The formatted text of this message could not be drawn: the web engine stopped while drawing it. Save Message in the toolbar keeps the whole message as an .eml file, whose source any text editor shows. Selecting the message again tries to draw it once more.</source>
+        <translation>Le texte mis en forme de ce message n’a pas pu être affiché : le moteur web s’est arrêté en l’affichant. « Enregistrer le message » dans la barre d’outils conserve le message entier dans un fichier .eml, dont tout éditeur de texte montre la source. Sélectionner à nouveau le message tente de l’afficher une nouvelle fois.</translation>
     </message>
 </context>
 </TS>

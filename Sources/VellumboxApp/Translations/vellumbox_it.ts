@@ -6010,8 +6010,8 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>%1 memorizzati da %2 di posta — %3 della dimensione originale, %4× più piccolo</translation>
     </message>
     <message>
-        <source>not recorded in the archive&apos;s journal: it is kept where nothing can be written</source>
-        <translation>non registrato nel giornale dell’archivio: si trova dove non si può scrivere nulla</translation>
+        <source>not recorded in the archive&apos;s journal: the archive is open read-only</source>
+        <translation>non registrato nel giornale dell’archivio: l’archivio è aperto in sola lettura</translation>
     </message>
     <message numerus="yes">
         <source>Export stopped after %@ messages — what was written is in %@</source>
@@ -7016,6 +7016,10 @@ Maggiori informazioni sull’applicazione: </translation>
         <translation>Il catalogo dell’archivio %@ è danneggiato e non può essere letto. I messaggi sono ancora nei file di pacchetto e nulla è stato modificato. Ricostruisci il catalogo dai file di pacchetto per ripararlo: «Ricostruisci il catalogo» nella finestra, oppure «vellumbox rebuild» con la cartella dell’archivio.</translation>
     </message>
     <message>
+        <source>The archive %@ has no catalog, and opened read-only it cannot be given one. Its journal records no stored message, so nothing is lost: opened where it can be written, the archive gets a new, empty catalog.</source>
+        <translation>L’archivio %@ non ha un catalogo e, aperto in sola lettura, non può riceverne uno. Il suo giornale non registra alcun messaggio archiviato, quindi nulla è perso: aperto dove si può scrivere, l’archivio riceve un nuovo catalogo vuoto.</translation>
+    </message>
+    <message>
         <source>The database at %1$@ was not opened: it did not take the setting %2$@ (%3$@). Without it, a crash could lose committed changes or leave deleted data readable in the file. Nothing was changed.</source>
         <translation>Il database %1$@ non è stato aperto: non ha accettato l’impostazione %2$@ (%3$@). Senza di essa un arresto anomalo potrebbe perdere modifiche confermate o lasciare leggibili nel file dati cancellati. Nulla è stato modificato.</translation>
     </message>
@@ -7489,12 +7493,12 @@ E prima ancora: %2$@</translation>
         <translation>Non è stato possibile ricostruire l’indice di ricerca</translation>
     </message>
     <message>
-        <source>The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
-        <translation>Il riquadro mostra le prime %1 delle %2 righe di questo testo. «Salva messaggio» nella barra degli strumenti conserva l’intero messaggio in un file .eml.</translation>
+        <source>The pane shows the first %1 of the %2 rows this text fills on the screen. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Il riquadro mostra le prime %1 delle %2 righe che questo testo occupa sullo schermo. «Salva messaggio» nella barra degli strumenti conserva l’intero messaggio in un file .eml.</translation>
     </message>
     <message>
-        <source>The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar keeps the whole message as an .eml file.</source>
-        <translation>Il riquadro mostra le prime %1 di circa %2 righe di questo testo. «Salva messaggio» nella barra degli strumenti conserva l’intero messaggio in un file .eml.</translation>
+        <source>The pane shows the first %1 of about %2 rows this text fills on the screen. Save Message in the toolbar keeps the whole message as an .eml file.</source>
+        <translation>Il riquadro mostra le prime %1 di circa %2 righe che questo testo occupa sullo schermo. «Salva messaggio» nella barra degli strumenti conserva l’intero messaggio in un file .eml.</translation>
     </message>
     <message>
         <source>%@ is the archive’s own key store, not a backup of it: choose the copy of keys/content-keys.sqlite in a backup of the archive. Nothing was changed.</source>
@@ -7546,6 +7550,22 @@ E prima ancora: %2$@</translation>
     <message>
         <source>Some files were left out</source>
         <translation>Alcuni file sono stati tralasciati</translation>
+    </message>
+    <message>
+        <source>The printer did not take the pages: %1</source>
+        <translation>La stampante non ha accettato le pagine: %1</translation>
+    </message>
+    <message>
+        <source>lp ended with status %1 and said nothing</source>
+        <translation>lp è terminato con lo stato %1 senza dire nulla</translation>
+    </message>
+    <message>
+        <source>lp stopped before it answered</source>
+        <translation>lp si è fermato prima di rispondere</translation>
+    </message>
+    <message>
+        <source>The formatted text of this message could not be drawn: the web engine stopped while drawing it. Save Message in the toolbar keeps the whole message as an .eml file, whose source any text editor shows. Selecting the message again tries to draw it once more.</source>
+        <translation>Il testo formattato di questo messaggio non è stato visualizzato: il motore web si è fermato mentre lo disegnava. «Salva messaggio» nella barra degli strumenti conserva l’intero messaggio in un file .eml, il cui sorgente è visibile con qualsiasi editor di testo. Selezionando di nuovo il messaggio si tenta di visualizzarlo un’altra volta.</translation>
     </message>
 </context>
 </TS>

@@ -28,7 +28,8 @@ QString MessageContextMenu::countLabel(std::size_t targets) {
 }
 
 void MessageContextMenu::build() {
-  const std::vector<MessageRow> targets = model_.contextTargets(message_);
+  // Every selected message, loaded or not: the count, and what each command takes.
+  const std::vector<std::int64_t> targets = model_.contextTargets(message_);
   const bool several = targets.size() >= 2;
   const QString count = countLabel(targets.size());
   const auto named = [](QAction* action, const char* name) {
@@ -63,16 +64,18 @@ void MessageContextMenu::build() {
   addSeparator();
   QAction* restore = named(addAction(several ? tr("Restore%1 to the Mail Server…").arg(count)
                                              : tr("Restore to the Mail Server…"),
-                                     this, [this] { models_.accounts.beginRestore(model_.contextTargets(message_)); }),
+                                     this,
+                                     [this] {
+                                       model_.withContextTargetRows(message_, [&accounts = models_.accounts](
+                                                                                  std::vector<MessageRow> rows) {
+                                         accounts.beginRestore(rows);
+                                       });
+                                     }),
                            "restore");
   restore->setEnabled(!models_.accounts.imapAccounts().empty());
   addSeparator();
   named(addAction(several ? tr("Print%1…").arg(count) : tr("Print…"), this,
-                  [this] {
-                    std::vector<std::int64_t> ids;
-                    for (const MessageRow& row : model_.contextTargets(message_)) ids.push_back(row.id);
-                    models_.exports.printMessages(ids, true, true);
-                  }),
+                  [this] { models_.exports.printMessages(model_.contextTargets(message_), true, true); }),
         "print");
   named(addAction(several ? tr("Save%1 as .eml…").arg(count) : tr("Save as .eml…"), this, [this] { saveAsEML(); }),
         "saveEML");
@@ -97,11 +100,14 @@ void MessageContextMenu::build() {
   addSeparator();
   named(addAction(tr("Place a Legal Hold…"), this,
                   [this] {
-                    HoldCriteria start;
-                    for (const MessageRow& row : model_.contextTargets(message_))
-                      start.pinnedMessageHashes.push_back(row.sha256);
-                    models_.compliance.setHoldStart(std::move(start));
-                    model_.window().setSheet(AppSheet::newHold);
+                    // The hold pins every message of the selection, those not loaded too.
+                    model_.withContextTargetRows(message_, [&compliance = models_.compliance, &model = model_](
+                                                               std::vector<MessageRow> rows) {
+                      HoldCriteria start;
+                      for (const MessageRow& row : rows) start.pinnedMessageHashes.push_back(row.sha256);
+                      compliance.setHoldStart(std::move(start));
+                      model.window().setSheet(AppSheet::newHold);
+                    });
                   }),
         "legalHold");
   // Erasing acts on the clicked message alone, also inside a larger selection: the reading
@@ -112,7 +118,7 @@ void MessageContextMenu::build() {
   }
 }
 
-void MessageContextMenu::addTagsMenu(const std::vector<MessageRow>& targets, const QString& title) {
+void MessageContextMenu::addTagsMenu(const std::vector<std::int64_t>& targets, const QString& title) {
   QMenu* tags = addMenu(title);
   tags->setObjectName(QStringLiteral("tagsMenu"));
   // Checked once read: which tags the targets carry is read off the main thread.
@@ -129,19 +135,25 @@ void MessageContextMenu::addTagsMenu(const std::vector<MessageRow>& targets, con
         if (item) item->setChecked(carried.count(id) > 0);
     });
   if (!models_.organisation.tags().empty()) tags->addSeparator();
-  tags->addAction(tr("New Tag…"), this, [this] { models_.organisation.beginNewTag(model_.contextTargets(message_)); })
+  tags->addAction(tr("New Tag…"), this,
+                  [this] {
+                    model_.withContextTargetRows(message_, [&organisation = models_.organisation](
+                                                               std::vector<MessageRow> rows) {
+                      organisation.beginNewTag(rows);
+                    });
+                  })
       ->setObjectName(QStringLiteral("newTag"));
 }
 
 void MessageContextMenu::saveAsEML() {
-  const std::vector<MessageRow> targets = model_.contextTargets(message_);
+  const std::vector<std::int64_t> targets = model_.contextTargets(message_);
   if (!model_.window().hasArchive() || targets.empty()) return;
   QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
   QString destination;
   if (targets.size() == 1) {
     destination = QFileDialog::getSaveFileName(
         window, tr("Save as .eml…"),
-        filepanel::startPath(model_.window().preferences(), qtext(emlName(targets.front().subject) + ".eml")),
+        filepanel::startPath(model_.window().preferences(), qtext(emlName(message_.subject) + ".eml")),
         tr("E-mail message (*.eml)"));
   } else {
     QFileDialog folders(window, tr("Choose where to save %1 messages").arg(static_cast<qlonglong>(targets.size())),
@@ -155,29 +167,32 @@ void MessageContextMenu::saveAsEML() {
   }
   if (destination.isEmpty()) return;
   filepanel::remember(model_.window().preferences(), destination);
-  models_.reading.saveMessagesAsEML(targets, destination);
+  model_.withContextTargetRows(message_, [&reading = models_.reading, destination](std::vector<MessageRow> rows) {
+    reading.saveMessagesAsEML(rows, destination);
+  });
 }
 
 void MessageContextMenu::copyValues(const char* which) {
-  const std::vector<MessageRow> targets = model_.contextTargets(message_);
-  const std::string_view kind = which;
-  QStringList values;
-  for (const MessageRow& row : targets) {
-    if (kind == "subject")
-      values << qtext(row.subject);
-    else if (kind == "messageID" && row.messageID)
-      values << qtext(*row.messageID);
-    else if (kind == "sha256")
-      values << qtext(row.sha256);
-  }
-  if (values.isEmpty()) return;
-  // The labels are the status line's plain words, the same in every language.
-  QString label = values.front();
-  if (targets.size() >= 2) {
-    const char* noun = kind == "subject" ? " subjects" : kind == "messageID" ? " Message-IDs" : " digests";
-    label = QString::number(values.size()) + QString::fromLatin1(noun);
-  }
-  model_.window().copyToPasteboard(values.join(QLatin1Char('\n')), label);
+  // The menu may be gone when rows not loaded arrive: nothing of it is used then.
+  model_.withContextTargetRows(message_, [&model = model_, kind = std::string(which)](std::vector<MessageRow> rows) {
+    QStringList values;
+    for (const MessageRow& row : rows) {
+      if (kind == "subject")
+        values << qtext(row.subject);
+      else if (kind == "messageID" && row.messageID)
+        values << qtext(*row.messageID);
+      else if (kind == "sha256")
+        values << qtext(row.sha256);
+    }
+    if (values.isEmpty()) return;
+    // The labels are the status line's plain words, the same in every language.
+    QString label = values.front();
+    if (rows.size() >= 2) {
+      const char* noun = kind == "subject" ? " subjects" : kind == "messageID" ? " Message-IDs" : " digests";
+      label = QString::number(values.size()) + QString::fromLatin1(noun);
+    }
+    model.window().copyToPasteboard(values.join(QLatin1Char('\n')), label);
+  });
 }
 
 void MessageContextMenu::erase() {

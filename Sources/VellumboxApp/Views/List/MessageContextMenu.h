@@ -1,8 +1,9 @@
 #pragma once
 // The context menu of a message, for the message list's rows (and any other view that shows
 // a message): showing related mail, tags, restore, printing, saving, export, copying, a legal
-// hold and erasure. It acts on the list's context targets of the clicked message, read
-// afresh when an item is chosen; every action is a call on the model of its concern.
+// hold and erasure. It acts on the list's context targets of the clicked message (every
+// selected message, loaded or not), read afresh when an item is chosen; every action is a
+// call on the model of its concern.
 #include <QCoreApplication>
 #include <QMenu>
 
@@ -22,7 +23,7 @@ class MessageContextMenu final : public QMenu {
 
  private:
   void build();
-  void addTagsMenu(const std::vector<MessageRow>& targets, const QString& title);
+  void addTagsMenu(const std::vector<std::int64_t>& targets, const QString& title);
   void saveAsEML();
   void copyValues(const char* which);
   void erase();

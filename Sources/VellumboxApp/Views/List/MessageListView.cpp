@@ -129,7 +129,8 @@ void MessageList::askForRowsInView() {
 
 void MessageList::keyPressEvent(QKeyEvent* event) {
   if (!event->matches(QKeySequence::SelectAll)) return QListView::keyPressEvent(event);
-  // The loaded rows at once; the rest of the list's messages when their ids are read.
+  // The loaded rows at once; the rest of the list's messages when their ids are read. The
+  // message being read stays in the reading pane, and the list where it is.
   selectAll();
   model_.selectEveryMessage();
 }
@@ -197,7 +198,9 @@ DragExport& MessageList::dragExport() {
 QMimeData* MessageList::dragData(int row) {
   const MessageRow* pressed = rows_->message(row);
   if (!pressed) return nullptr;
-  return models_.exports.dragData(dragExport(), model_.contextTargets(*pressed));
+  // The whole selection, also its messages the list has not loaded.
+  SearchModel::LoadedRows targets = model_.loadedRows(model_.contextTargets(*pressed));
+  return models_.exports.dragData(dragExport(), targets.rows, targets.unloaded);
 }
 
 void MessageList::startDrag(Qt::DropActions) {

@@ -1,5 +1,6 @@
 #include "VellumboxApp/Views/List/PrintMessages.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -36,11 +37,11 @@ std::optional<QString> PrintMessages::chooseReportFile(QWidget* parent, const QS
 }
 
 void PrintMessages::printPDF(QWidget* parent, const QString& pdfPath, std::optional<int> pages,
-                             const WriteToFile& writeToFile) {
+                             const WriteToFile& writeToFile, const Refused& refused) {
   QPrinter printer;
   QPrintDialog dialog(&printer, parent);
   setUp(dialog, pages);
-  if (dialog.exec() == QDialog::Accepted) print(printer, pdfPath, writeToFile);
+  if (dialog.exec() == QDialog::Accepted) print(printer, pdfPath, writeToFile, refused);
 }
 
 void PrintMessages::setUp(QPrintDialog& dialog, std::optional<int> pages) {
@@ -61,7 +62,8 @@ void PrintMessages::setUp(QPrintDialog& dialog, std::optional<int> pages) {
   if (pages) dialog.setMinMax(1, *pages);
 }
 
-void PrintMessages::print(const QPrinter& printer, const QString& pdfPath, const WriteToFile& writeToFile) {
+void PrintMessages::print(const QPrinter& printer, const QString& pdfPath, const WriteToFile& writeToFile,
+                          const Refused& refused) {
   ExportModel::PrintChoice choice;
   if (printer.printRange() == QPrinter::PageRange) {
     choice.firstPage = printer.fromPage();
@@ -90,7 +92,29 @@ void PrintMessages::print(const QPrinter& printer, const QString& pdfPath, const
   else if (printer.duplex() == QPrinter::DuplexShortSide)
     arguments << QStringLiteral("-o") << QStringLiteral("sides=two-sided-short-edge");
   arguments << QStringLiteral("--") << pdfPath;
-  if (!QProcess::startDetached(QStringLiteral("lp"), arguments)) QDesktopServices::openUrl(QUrl::fromLocalFile(pdfPath));
+  // The spooler answers at once whether it took the job: what it says when it does not (no
+  // such printer, a queue that rejects jobs) is the reason the user is given.
+  auto* spooler = new QProcess(QCoreApplication::instance());
+  spooler->setProgram(QStringLiteral("lp"));
+  spooler->setArguments(arguments);
+  spooler->setStandardInputFile(QProcess::nullDevice());
+  QObject::connect(spooler, &QProcess::errorOccurred, spooler, [spooler, pdfPath](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    // Without `lp` the PDF opens in the default viewer, which can print it.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(pdfPath));
+    spooler->deleteLater();
+  });
+  QObject::connect(spooler, &QProcess::finished, spooler, [spooler, refused](int code, QProcess::ExitStatus status) {
+    spooler->deleteLater();
+    if (status == QProcess::NormalExit && code == 0) return;
+    const QString said = QString::fromLocal8Bit(spooler->readAllStandardError()).trimmed();
+    const QString reason = !said.isEmpty() ? said
+                           : status == QProcess::NormalExit
+                               ? tr("lp ended with status %1 and said nothing").arg(code)
+                               : tr("lp stopped before it answered");
+    if (refused) refused(tr("The printer did not take the pages: %1").arg(reason));
+  });
+  spooler->start();
 }
 
 }  // namespace vb

@@ -132,7 +132,8 @@ QWidget* makeNestedMessagePreview(const NestedMessagePreview& message, QWidget* 
   QFont bodyFont = body->font();
   bodyFont.setPointSize(12);
   body->setFont(bodyFont);
-  body->setText(qtext(message.text));
+  // Converted where the message was read; a preview made from a bare text converts it here.
+  body->setText(message.shownText.isNull() ? qtext(message.text) : message.shownText);
   layout->addWidget(body);
   // The source is the start of what the message holds, when it holds more.
   auto* note = new QLabel(Texts::tr("Showing the first 512 KB"), page);

@@ -20,6 +20,12 @@ namespace vb {
 // items keep the engine's titles.
 inline constexpr const char* openLinkTitle = VB_TRANSLATE("Vellumbox", "Open Link");
 inline constexpr const char* copyLinkTitle = VB_TRANSLATE("Vellumbox", "Copy Link");
+// What the body says in place of a page the engine could not draw (its renderer ended).
+inline constexpr const char* bodyNotDrawnText =
+    VB_TRANSLATE("Vellumbox",
+                 "The formatted text of this message could not be drawn: the web engine stopped while drawing it. "
+                 "Save Message in the toolbar keeps the whole message as an .eml file, whose source any text editor "
+                 "shows. Selecting the message again tries to draw it once more.");
 
 // The page and its pictures are shared with the message they came from, never copied: a body
 // of tens of megabytes is handed over on the window's thread at no cost, and the same body

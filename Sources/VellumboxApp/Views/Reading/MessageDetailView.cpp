@@ -284,10 +284,12 @@ MessageDetailView::MessageDetailView(const MessageActionModels& models, QWidget*
   plainBody_->stopNotice = [](std::size_t shown, std::size_t lines, bool exact) {
     const QString first = qtext(FormatterCache::shared().count(static_cast<std::int64_t>(shown)));
     const QString all = qtext(FormatterCache::shared().count(static_cast<std::int64_t>(lines)));
-    return (exact ? tr("The pane shows the first %1 of the %2 lines of this text. Save Message in the toolbar keeps "
-                       "the whole message as an .eml file.")
-                  : tr("The pane shows the first %1 of about %2 lines of this text. Save Message in the toolbar "
-                       "keeps the whole message as an .eml file."))
+    // Counted in rows on the screen, as the pane wraps the text: a wrapped line of the text
+    // takes several, so they are not called lines of the text.
+    return (exact ? tr("The pane shows the first %1 of the %2 rows this text fills on the screen. Save Message in "
+                       "the toolbar keeps the whole message as an .eml file.")
+                  : tr("The pane shows the first %1 of about %2 rows this text fills on the screen. Save Message in "
+                       "the toolbar keeps the whole message as an .eml file."))
         .arg(first, all);
   };
   pageLayout_->addWidget(header_);

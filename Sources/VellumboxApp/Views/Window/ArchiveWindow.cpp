@@ -224,14 +224,20 @@ void ArchiveWindow::configure() {
   };
   model.exports().presentForPrinting = [window = QPointer<ArchiveWindow>(this)](const QString& pdf,
                                                                                std::optional<int> pages) {
-    PrintMessages::printPDF(window, pdf, pages, [window, pdf](const ExportModel::PrintChoice& choice, const QString& into) {
-      if (window) return window->model_->exports().printToFile(pdf, choice, into);
-      ExportModel::printToFileWithoutWindow(pdf, choice, into, [into](bool written) {
-        if (!written)
-          QMessageBox::warning(nullptr, PrintMessages::tr("Print"),
-                               PrintMessages::tr("The printed pages could not be written to %1.").arg(into));
-      });
-    });
+    PrintMessages::printPDF(
+        window, pdf, pages,
+        [window, pdf](const ExportModel::PrintChoice& choice, const QString& into) {
+          if (window) return window->model_->exports().printToFile(pdf, choice, into);
+          ExportModel::printToFileWithoutWindow(pdf, choice, into, [into](bool written) {
+            if (!written)
+              QMessageBox::warning(nullptr, PrintMessages::tr("Print"),
+                                   PrintMessages::tr("The printed pages could not be written to %1.").arg(into));
+          });
+        },
+        [window](const QString& why) {
+          if (window) return window->model_->setErrorMessage(why);
+          QMessageBox::warning(nullptr, PrintMessages::tr("Print"), why);
+        });
   };
   model.setHostWindow([this] {
     // Only a minimised window is restored, to the size it had: a maximised or full-screen

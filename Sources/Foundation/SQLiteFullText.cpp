@@ -61,6 +61,8 @@ struct Kept {
 // character that composes with nothing before it to the next) is normalised alone, so that
 // every byte of it is told to stand where the stretch began.
 std::unique_ptr<Kept> composedText(const char* text, int size) {
+  // Below the combining marks (no lead byte from 0xCC on) every text is in NFC already.
+  if (std::none_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) >= 0xCC; })) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   if (U_FAILURE(status)) return nullptr;

@@ -192,18 +192,20 @@ const fts5_tokenizer wrappedMethods{
     },
 };
 
+void wrapTokenizer(fts5_api* api, const std::shared_ptr<QueryTermBound>& bound, const char* name) {
+  auto wrapped = std::make_unique<WrappedTokenizer>(WrappedTokenizer{bound, nullptr, {}});
+  if (api->xFindTokenizer(api, name, &wrapped->context, &wrapped->methods) != SQLITE_OK) return;
+  if (api->xCreateTokenizer(api, name, wrapped.get(), const_cast<fts5_tokenizer*>(&wrappedMethods),
+                            [](void* p) { delete static_cast<WrappedTokenizer*>(p); }) == SQLITE_OK)
+    wrapped.release();
+}
+
 void boundFullTextExpressions(sqlite3* connection) {
   fts5_api* api = sqlitefulltext::interfaceOf(connection);
   if (!api) return;
   auto bound = std::make_shared<QueryTermBound>();
   bound->connection = connection;
-  for (const char* name : {"unicode61", "ascii", "porter", "trigram"}) {
-    auto wrapped = std::make_unique<WrappedTokenizer>(WrappedTokenizer{bound, nullptr, {}});
-    if (api->xFindTokenizer(api, name, &wrapped->context, &wrapped->methods) != SQLITE_OK) continue;
-    if (api->xCreateTokenizer(api, name, wrapped.get(), const_cast<fts5_tokenizer*>(&wrappedMethods),
-                              [](void* p) { delete static_cast<WrappedTokenizer*>(p); }) == SQLITE_OK)
-      wrapped.release();
-  }
+  for (const char* name : {"unicode61", "ascii", "porter", "trigram"}) wrapTokenizer(api, bound, name);
   sqlite3_set_clientdata(connection, boundsClientData, new std::shared_ptr<QueryTermBound>(bound),
                          [](void* p) { delete static_cast<std::shared_ptr<QueryTermBound>*>(p); });
 }
@@ -214,6 +216,12 @@ std::optional<std::string> takeRefusal(sqlite3* connection) {
   auto* bound = static_cast<std::shared_ptr<QueryTermBound>*>(sqlite3_get_clientdata(connection, boundsClientData));
   if (!bound) return std::nullopt;
   return std::exchange((*bound)->refusal, std::nullopt);
+}
+
+void boundTokenizer(sqlite3* connection, const char* name) {
+  auto* bound = static_cast<std::shared_ptr<QueryTermBound>*>(sqlite3_get_clientdata(connection, boundsClientData));
+  if (!bound) return;
+  if (fts5_api* api = sqlitefulltext::interfaceOf(connection)) wrapTokenizer(api, *bound, name);
 }
 
 void install(sqlite3* connection) {

@@ -34,6 +34,10 @@ inline constexpr int maximumQueryTerms = 256;
 // tokenizers cannot be reached (SQLite's reason, such as a lock held past the busy time-out).
 void install(sqlite3* connection);
 
+// Wraps the full-text tokenizer `name`, registered after install, as install wraps SQLite's
+// own; nothing on a connection without the bounds.
+void boundTokenizer(sqlite3* connection, const char* name);
+
 // Why the last statement that failed on `connection` was refused by a bound that could not
 // give its reason itself, once; nothing when none was.
 std::optional<std::string> takeRefusal(sqlite3* connection);

@@ -972,10 +972,21 @@ std::vector<std::vector<std::string>> SQLiteDatabase::fullTextPrefixTokens(const
 }
 
 bool SQLiteDatabase::addSpellingTokenizer(const std::string& name, sqlitefulltext::Spellings spellings,
-                                          sqlitefulltext::Reading reading) {
+                                          sqlitefulltext::Reading reading, bool composed) {
   std::lock_guard lock(queue_);
   try {
-    return sqlitefulltext::installSpellingTokenizer(handle_, name, std::move(spellings), reading);
+    return sqlitefulltext::installSpellingTokenizer(handle_, name, std::move(spellings), reading, composed);
+  } catch (const std::runtime_error& e) {
+    throw SQLiteError::prepare("SELECT fts5(?1)", e.what());
+  }
+}
+
+bool SQLiteDatabase::addWordTokenizer(const std::string& name, sqlitefulltext::WordCutter cut) {
+  std::lock_guard lock(queue_);
+  try {
+    if (!sqlitefulltext::installWordTokenizer(handle_, name, std::move(cut))) return false;
+    if (confined_) sqlitebounds::boundTokenizer(handle_, name.c_str());
+    return true;
   } catch (const std::runtime_error& e) {
     throw SQLiteError::prepare("SELECT fts5(?1)", e.what());
   }

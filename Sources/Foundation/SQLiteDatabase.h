@@ -356,7 +356,10 @@ class SQLiteDatabase {
   // connection, before any table that names it is used. False without FTS5; throws
   // SQLiteError when FTS5 cannot be asked.
   bool addSpellingTokenizer(const std::string& name, sqlitefulltext::Spellings spellings,
-                            sqlitefulltext::Reading reading);
+                            sqlitefulltext::Reading reading, bool composed = false);
+  // Registers the FTS5 word tokenizer `name` (Foundation/SQLiteFullText.h) the same way; on a
+  // connection confined to reading, its expressions are bounded as SQLite's own tokenizers'.
+  bool addWordTokenizer(const std::string& name, sqlitefulltext::WordCutter cut);
   // Registers the SQL function name(text, value, mode) on this connection: 1 when `test`
   // holds for the first argument's text (NULL read as empty), the second's and the third
   // read as an integer, else 0. What `test` throws fails the statement with its message.

@@ -1,6 +1,8 @@
 #include "Foundation/SQLiteFullText.h"
 
 #include <sqlite3.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@ struct Registration {
   fts5_api* api;
   Spellings spellings;
   Reading reading;
+  bool composed;
 };
 
 struct Instance {
@@ -54,9 +57,49 @@ struct Kept {
   std::vector<int> offsets;
 };
 
+// The text in NFC, when it is not: each stretch that normalises on its own (from one
+// character that composes with nothing before it to the next) is normalised alone, so that
+// every byte of it is told to stand where the stretch began.
+std::unique_ptr<Kept> composedText(const char* text, int size) {
+  // Below the combining marks (no lead byte from 0xCC on) every text is in NFC already.
+  if (std::none_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) >= 0xCC; })) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return nullptr;
+  const icu::UnicodeString whole = icu::UnicodeString::fromUTF8(icu::StringPiece(text, size));
+  if (nfc->isNormalized(whole, status) || U_FAILURE(status)) return nullptr;
+  auto kept = std::make_unique<Kept>();
+  kept->text.reserve(static_cast<std::size_t>(size) + 8);
+  kept->offsets.reserve(static_cast<std::size_t>(size) + 8);
+  const auto flush = [&](int from, int to) {
+    if (from >= to) return;
+    UErrorCode failure = U_ZERO_ERROR;
+    const icu::UnicodeString stretch = icu::UnicodeString::fromUTF8(icu::StringPiece(text + from, to - from));
+    std::string out;
+    nfc->normalize(stretch, failure).toUTF8String(out);
+    if (U_FAILURE(failure)) out.assign(text + from, static_cast<std::size_t>(to - from));
+    kept->text += out;
+    kept->offsets.insert(kept->offsets.end(), out.size(), from);
+  };
+  int stretchStart = 0;
+  for (int i = 0; i < size;) {
+    const int start = i;
+    UChar32 c;
+    U8_NEXT(reinterpret_cast<const std::uint8_t*>(text), i, size, c);
+    if (start > stretchStart && c >= 0 && nfc->hasBoundaryBefore(c)) {
+      flush(stretchStart, start);
+      stretchStart = start;
+    }
+  }
+  flush(stretchStart, size);
+  kept->offsets.push_back(size);
+  return kept;
+}
+
 // Nothing when every character of the text reads as itself, as in nearly every text.
 std::unique_ptr<Kept> asItReads(const char* text, int size, Reading reading) {
   std::unique_ptr<Kept> kept;
+  if (!reading) return kept;
   for (int i = 0; i < size;) {
     const int start = i;
     UChar32 c = static_cast<unsigned char>(text[i]);
@@ -146,7 +189,9 @@ int tokenize(Fts5Tokenizer* pointer, void* context, int flags, const char* text,
              int (*token)(void*, int, const char*, int, int, int)) {
   auto* instance = reinterpret_cast<Instance*>(pointer);
   try {
-    const std::unique_ptr<Kept> kept = asItReads(text, size, instance->registration->reading);
+    const std::unique_ptr<Kept> kept = instance->registration->composed
+                                           ? composedText(text, size)
+                                           : asItReads(text, size, instance->registration->reading);
     const std::string_view cut = kept ? std::string_view(kept->text) : std::string_view(text, static_cast<std::size_t>(size));
     Call call{instance, context, token, cut, kept.get(), {}, {}};
     return instance->wrapped.xTokenize(instance->text, &call, flags, cut.data(), static_cast<int>(cut.size()), onToken);
@@ -156,6 +201,34 @@ int tokenize(Fts5Tokenizer* pointer, void* context, int flags, const char* text,
 }
 
 const fts5_tokenizer methods{create, destroy, tokenize};
+
+// The word tokenizer: one instance is its cutter, shared by every table that names it.
+const fts5_tokenizer wordMethods{
+    [](void* context, const char**, int, Fts5Tokenizer** out) {
+      *out = reinterpret_cast<Fts5Tokenizer*>(context);
+      return SQLITE_OK;
+    },
+    [](Fts5Tokenizer*) {},
+    [](Fts5Tokenizer* pointer, void* context, int, const char* text, int size,
+       int (*token)(void*, int, const char*, int, int, int)) {
+      const auto& cut = *reinterpret_cast<const WordCutter*>(pointer);
+      int code = SQLITE_OK;
+      try {
+        cut(std::string_view(text, static_cast<std::size_t>(size)),
+            [&](std::size_t start, std::size_t end, std::string_view form) {
+              if (form.empty()) return true;
+              code = token(context, 0, form.data(), static_cast<int>(form.size()), static_cast<int>(start),
+                           static_cast<int>(end));
+              return code == SQLITE_OK;
+            });
+      } catch (const std::bad_alloc&) {
+        return SQLITE_NOMEM;
+      } catch (...) {
+        return SQLITE_ERROR;
+      }
+      return code;
+    },
+};
 
 }  // namespace
 
@@ -174,14 +247,26 @@ fts5_api* interfaceOf(sqlite3* connection) {
   return api && api->iVersion >= 2 ? api : nullptr;
 }
 
-bool installSpellingTokenizer(sqlite3* connection, const std::string& name, Spellings spellings, Reading reading) {
+bool installSpellingTokenizer(sqlite3* connection, const std::string& name, Spellings spellings, Reading reading,
+                              bool composed) {
   fts5_api* api = interfaceOf(connection);
   if (!api) return false;
-  auto registration = std::make_unique<Registration>(Registration{api, std::move(spellings), reading});
+  auto registration = std::make_unique<Registration>(Registration{api, std::move(spellings), reading, composed});
   if (api->xCreateTokenizer(api, name.c_str(), registration.get(), const_cast<fts5_tokenizer*>(&methods),
                             [](void* p) { delete static_cast<Registration*>(p); }) != SQLITE_OK)
     return false;
   registration.release();
+  return true;
+}
+
+bool installWordTokenizer(sqlite3* connection, const std::string& name, WordCutter cut) {
+  fts5_api* api = interfaceOf(connection);
+  if (!api) return false;
+  auto cutter = std::make_unique<WordCutter>(std::move(cut));
+  if (api->xCreateTokenizer(api, name.c_str(), cutter.get(), const_cast<fts5_tokenizer*>(&wordMethods),
+                            [](void* p) { delete static_cast<WordCutter*>(p); }) != SQLITE_OK)
+    return false;
+  cutter.release();
   return true;
 }
 

@@ -476,12 +476,30 @@ TEST_F(ArchiveSearchTest, AnIndexThatKeptGreekAndCyrillicMarksIsSaidToBeOldUntil
 
   ArchiveBrowsing(*archive).rebuildSearchIndex();
   EXPECT_EQ(archive->catalog().searchIndexGap(), SearchIndexGap::none);
-  EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion, 6);
+  EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion, ArchiveManifest::currentFormatVersion);
   for (const std::string& text : {"ευρωπαικη", "ΕΥΡΩΠΑΙΚΗ", "Ευρωπαϊκή"}) EXPECT_EQ(typed(text), Names{"eu"}) << text;
   for (const std::string& text : {"черный", "Чёрный", "\"черный кот\""}) EXPECT_EQ(typed(text), Names{"cat"}) << text;
   archive.reset();
   archive = std::make_unique<MailArchive>(folder.archive(), false);
   EXPECT_EQ(archive->catalog().searchIndexGap(), SearchIndexGap::none);
+}
+
+// An index of the format before cut words at the marks of scripts other than Latin, Greek
+// and Cyrillic and held decomposed text apart: such an archive says its index is of an
+// earlier layout until it is rebuilt, which finds the word in any canonically equal form.
+TEST_F(ArchiveSearchTest, AnIndexThatCutWordsAtTheirMarksIsSaidToBeOldUntilRebuilt) {
+  const std::string jamo = "\u1112\u1161\u11ab\u1100\u116e\u11a8\u110b\u1165";  // 한국어, conjoining
+  add("ko", inbox, "Kim <kim@example.kr>", jamo, "Sat, 02 Mar 2024 08:00:00 +0000", "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd");
+  const fs::path manifestFile = leaveEarlierIndex("5", 6, {{"ko", jamo, "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd"}});
+  EXPECT_EQ(ArchiveSearch(*archive).search(SearchQueryParser::parse("\ud55c\uad6d\uc5b4")).indexGap,
+            SearchIndexGap::oldLayout);
+
+  ArchiveBrowsing(*archive).rebuildSearchIndex();
+  EXPECT_EQ(archive->catalog().searchIndexGap(), SearchIndexGap::none);
+  EXPECT_EQ(ArchiveManifest::decode(fileio::readFile(manifestFile)).formatVersion, 7);
+  for (const std::string& text : {std::string("\ud55c\uad6d\uc5b4"), jamo, std::string("\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd")})
+    EXPECT_EQ(typed(text), Names{"ko"}) << text;
+  EXPECT_EQ(typed("\u05dc\u05d5"), Names{});  // לו, the middle of the pointed word
 }
 
 // One spelling rule for every road a search takes, measured against the messages' text
@@ -553,6 +571,28 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
       {"ligature", "Die \uFB01nanzielle Lage", ""},
       {"financial", "Die finanzielle Lage", ""},
       {"hindi", "नमस्ते दुनिया", ""},
+      // Other scripts: canonically equal forms, and words told apart by their marks alone.
+      {"ko-jamo", "\u1112\u1161\u11ab\u1100\u116e\u11a8\u110b\u1165 \u1107\u1169\u1100\u1169\u1109\u1165", ""},
+      {"ko", "\ud55c\uad6d\uc5b4 \ud68c\uc758", ""},                                       // 한국어 회의
+      {"kana-apart", "\u304b\u3099\u3063\u3053\u3046 \u30cf\u309a\u30b9\u30ef\u30fc\u30c8\u3099", ""},
+      {"kana", "\u304c\u3063\u3053\u3046\u306e\u30d1\u30b9\u30ef\u30fc\u30c9", ""},  // がっこうのパスワード
+      {"cuckoo", "\u304b\u3063\u3053\u3046", ""},                                           // かっこう
+      {"amen-madda-apart", "\u0627\u0653\u0645\u064a\u0646 nfd", ""},
+      {"amen", "\u0622\u0645\u064a\u0646 nfc", ""},                                           // آمين
+      {"fort-u0958", "\u0958\u093f\u0932\u093e u0958", ""},
+      {"fort-nukta", "\u0915\u093c\u093f\u0932\u093e nukta", ""},                             // क़िला
+      {"shabbat-fb2a", "\ufb2a\u05d1\u05ea fb2a", ""},
+      {"shabbat", "\u05e9\u05c1\u05d1\u05ea", ""},                                           // שׁבת
+      {"shalom-pointed", "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd", ""},                // שָׁלוֹם
+      {"shalom", "\u05e9\u05dc\u05d5\u05dd", ""},                                            // שלום
+      {"kataba-pointed", "\u0643\u064e\u062a\u064e\u0628\u064e", ""},                       // كَتَبَ
+      {"kataba", "\u0643\u062a\u0628", ""},                                                   // كتب
+      {"work", "\u0915\u093e\u092e", ""},                                                     // काम
+      {"soft", "\u0915\u094b\u092e\u0932", ""},                                              // कोमल
+      {"hindi-language", "\u0939\u093f\u0928\u094d\u0926\u0940 \u092d\u093e\u0937\u093e", ""},  // हिन्दी भाषा
+      {"thai-eat", "\u0e09\u0e31\u0e19\u0e01\u0e34\u0e19\u0e02\u0e49\u0e32\u0e27", ""},  // ฉันกินข้าว
+      {"thai-together", "\u0e44\u0e1b\u0e14\u0e49\u0e27\u0e22\u0e01\u0e31\u0e19", ""},   // ไปด้วยกัน
+      {"thai-white", "\u0e40\u0e2a\u0e37\u0e49\u0e2d\u0e2a\u0e35\u0e02\u0e32\u0e27", ""},  // เสื้อสีขาว
   };
   ScratchFolder folder;
   std::unique_ptr<MailArchive> archive = createArchive(folder.archive());
@@ -662,6 +702,40 @@ TEST(SpellingRule, EveryRoadOfASearchFindsEverySpellingOfItsWordsAndNoOtherWord)
       {"finanzielle", {"ligature", "financial"}},
       // The marks of other scripts are left as they are: a word typed as written is found.
       {"नमस्ते", {"hindi"}},
+      // Text is read in NFC: Korean as conjoining jamo, a kana's voicing mark apart, alef with a
+      // combining madda, U+0958 and क + nukta, U+FB2A and ש with its shin dot are one word
+      // however either is typed.
+      {"\ud55c\uad6d\uc5b4", {"ko-jamo", "ko"}},
+      {"\u1112\u1161\u11ab\u1100\u116e\u11a8\u110b\u1165", {"ko-jamo", "ko"}},
+      {"\"\ud55c\uad6d\uc5b4 \ubcf4\uace0\uc11c\"", {"ko-jamo"}},
+      {"\u304c\u3063\u3053\u3046", {"kana-apart", "kana"}},
+      {"\u304b\u3099\u3063\u3053\u3046", {"kana-apart", "kana"}},
+      {"\u30d1\u30b9\u30ef\u30fc\u30c9", {"kana-apart", "kana"}},
+      {"\u0622\u0645\u064a\u0646", {"amen-madda-apart", "amen"}},
+      {"\u0627\u0653\u0645\u064a\u0646", {"amen-madda-apart", "amen"}},
+      {"\u0958\u093f\u0932\u093e", {"fort-u0958", "fort-nukta"}},
+      {"\u0915\u093c\u093f\u0932\u093e", {"fort-u0958", "fort-nukta"}},
+      {"\ufb2a\u05d1\u05ea", {"shabbat-fb2a", "shabbat"}},
+      {"\u05e9\u05c1\u05d1\u05ea", {"shabbat-fb2a", "shabbat"}},
+      // The marks of other scripts belong to their word and tell words apart: a fragment of
+      // a word between its marks is no word, and a word typed without a mark is another word.
+      // A filter still finds its text inside a longer one.
+      {"\u05dc\u05d5", {}, Names{"shalom-pointed", "shalom"}},         // לו
+      {"\u05e9\u05dc\u05d5\u05dd", {"shalom"}},                                   // שלום
+      {"\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd", {"shalom-pointed"}},
+      {"\u0643\u062a\u0628", {"kataba"}},
+      {"\u0643\u064e\u062a\u064e\u0628\u064e", {"kataba-pointed"}},
+      {"\u0915\u093e\u092e", {"work"}},                                           // काम
+      {"\u0915\u092e", {}},                                                       // कम
+      {"\u0915\u094b\u092e\u0932", {"soft"}},
+      {"\u0926\u0940", {}, Names{"hindi-language"}},                               // दी
+      {"\u304b\u3063\u3053\u3046", {"cuckoo"}},                                   // かっこう
+      {"\u30cf\u30b9\u30ef\u30fc\u30c9", {}},                                   // ハスワード
+      // Thai is found inside a run, each letter with its marks.
+      {"\u0e01\u0e34\u0e19", {"thai-eat"}},                                       // กิน
+      {"\u0e01\u0e31\u0e19", {"thai-together"}},                                  // กัน
+      {"\u0e02\u0e32\u0e27", {"thai-white"}},                                     // ขาว
+      {"\u0e02\u0e49\u0e32\u0e27", {"thai-eat"}},                                // ข้าว
       // Words joined by a no-break space outside quotes are words of their own.
       {"Gr\u00fc\u00dfe\u00a0Mueller", {"umlauts", "spelled", "mixed", "swiss", "nbsp", "hyphen", "decomposed", "apart",
                                          "five", "five-mixed"},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <functional>
 
 #include "ArchiveStore/Catalog/Catalog.h"
@@ -176,6 +177,112 @@ TEST_F(HoldCoverageTest, AHoldByWordsCoversTheirMessagesHoweverTheirMarksAreType
   EXPECT_EQ(result.skippedOnHold, static_cast<std::int64_t>(covered.size()));
   for (const auto& [id, holdID] : covered) EXPECT_FALSE(row(id).erased) << row(id).subject;
   EXPECT_TRUE(row(all.front()).erased);
+}
+
+// Words of other scripts, each typed in one form and stored in another that is canonically
+// the same (conjoining jamo, a kana's voicing mark apart, alef with a combining madda,
+// Vietnamese decomposed, U+0958 against क + nukta, U+FB2A against ש with its shin dot),
+// standing in the subject, in the body past its first 800 characters or in an attachment's
+// name: a hold by the word covers them whether placed before they arrived or after, and an
+// approved erasure of every message skips each one. Words that differ from the hold's only
+// by a mark of their script (a Devanagari vowel sign, a Thai vowel, a kana's voicing) are
+// other words: the erasure takes them.
+TEST_F(HoldCoverageTest, AHoldByWordsCoversEveryFormOfItsWordInEveryScriptWhereverItStands) {
+  enum class Place { subject, deepBody, attachment };
+  struct Text {
+    std::string text;
+    Place place;
+  };
+  struct Case {
+    const char* typed;
+    std::vector<Text> covered;
+  };
+  const std::vector<Case> cases = {
+      {"\ud55c\uad6d\uc5b4",  // 한국어
+       {{"\u1112\u1161\u11ab\u1100\u116e\u11a8\u110b\u1165 \u1107\u1169\u1100\u1169\u1109\u1165", Place::subject},
+        {"\u1112\u1161\u11ab\u1100\u116e\u11a8\u110b\u1165 \u1107\u1169\u1100\u1169\u1109\u1165.pdf", Place::attachment},
+        {"\ud55c\uad6d\uc5b4", Place::deepBody}}},
+      {"\u304c\u3063\u3053\u3046",  // がっこう
+       {{"\u304b\u3099\u3063\u3053\u3046", Place::subject},
+        {"\u304b\u3099\u3063\u3053\u3046\u6848\u5185.pdf", Place::attachment}}},
+      {"\u30d1\u30b9\u30ef\u30fc\u30c9", {{"\u30cf\u309a\u30b9\u30ef\u30fc\u30c8\u3099", Place::deepBody}}},  // パスワード
+      {"\u0622\u0645\u064a\u0646", {{"\u0627\u0653\u0645\u064a\u0646", Place::subject}}},  // آمين
+      {"Vi\u1ec7t", {{"Vie\u0323\u0302t Nam", Place::subject}}},
+      {"\u0958\u093f\u0932\u093e", {{"\u0915\u093c\u093f\u0932\u093e", Place::deepBody}}},  // क़िला
+      {"\ufb2a\u05d1\u05ea", {{"\u05e9\u05c1\u05d1\u05ea", Place::subject}}},          // שׁבת
+      {"\u0915\u093e\u092e", {{"\u0915\u093e\u092e", Place::deepBody}}},                // काम
+      {"\u0e01\u0e34\u0e19", {{"\u0e09\u0e31\u0e19\u0e01\u0e34\u0e19\u0e02\u0e49\u0e32\u0e27", Place::subject}}},  // กิน
+      {"\u05e9\u05dc\u05d5\u05dd", {{"\u05e9\u05dc\u05d5\u05dd", Place::subject}}},      // שלום
+  };
+  // Each one word apart from a hold's by a mark of its script.
+  const std::vector<Text> others = {
+      {"\u0915\u094b\u092e\u0932", Place::deepBody},                                      // कोमल
+      {"\u0e44\u0e1b\u0e14\u0e49\u0e27\u0e22\u0e01\u0e31\u0e19", Place::subject},          // ไปด้วยกัน
+      {"\u304b\u3063\u3053\u3046", Place::subject},                                        // かっこう
+      {"\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd", Place::subject},                      // שָׁלוֹם
+  };
+  const auto percentEncoded = [](const std::string& text) {
+    std::string out;
+    char buffer[4];
+    for (unsigned char c : text) {
+      if (std::isalnum(c) || c == '.') {
+        out += static_cast<char>(c);
+      } else {
+        std::snprintf(buffer, sizeof buffer, "%%%02X", c);
+        out += buffer;
+      }
+    }
+    return out;
+  };
+  int serial = 0;
+  const auto mail = [&](const Text& text) {
+    const std::string tag = "m" + std::to_string(serial++);
+    std::string head = "From: anna@example.org\r\nTo: bob@example.com\r\nDate: Wed, 15 Nov 2023 09:00:00 +0000\r\n"
+                       "Message-ID: <" + tag + "@example.org>\r\nMIME-Version: 1.0\r\nSubject: " +
+                       (text.place == Place::subject ? text.text : tag) + "\r\n";
+    const std::string filler(900, 'x');
+    const std::string body = text.place == Place::deepBody ? filler + "\r\n" + text.text : std::string("Hello");
+    if (text.place != Place::attachment)
+      return head + "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + body + "\r\n";
+    return head + "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n" + body +
+           "\r\n--b\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; filename*=UTF-8''" +
+           percentEncoded(text.text) + "\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQK\r\n--b--\r\n";
+  };
+  std::vector<std::int64_t> all, unheld;
+  std::vector<std::pair<std::int64_t, std::string>> covered;  // message, hold
+  const auto storeAll = [&] {
+    for (std::size_t k = 0; k < cases.size(); ++k)
+      for (const Text& text : cases[k].covered) {
+        const std::int64_t id = store(mail(text));
+        all.push_back(id);
+        covered.emplace_back(id, "H" + std::to_string(k));
+      }
+    for (const Text& text : others) {
+      unheld.push_back(store(mail(text)));
+      all.push_back(unheld.back());
+    }
+  };
+  storeAll();
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].typed);
+    HoldCriteria words;
+    words.searchTerms = {cases[k].typed};
+    EXPECT_EQ(archive_->placeHold(hold("H" + std::to_string(k), words)),
+              static_cast<std::int64_t>(cases[k].covered.size()));
+  }
+  storeAll();
+  for (const auto& [id, holdID] : covered) {
+    SCOPED_TRACE(holdID + " " + row(id).subject);
+    EXPECT_TRUE(linked(id, holdID));
+    EXPECT_TRUE(archive_->isUnderActiveHold(id));
+  }
+  for (const std::int64_t id : unheld) EXPECT_FALSE(archive_->isUnderActiveHold(id)) << row(id).subject;
+
+  const DisposalResult result = archive_->eraseApproved({all, "Anna", "Art. 17 request", "DISPOSE"});
+  EXPECT_EQ(result.erased, static_cast<std::int64_t>(unheld.size()));
+  EXPECT_EQ(result.skippedOnHold, static_cast<std::int64_t>(covered.size()));
+  for (const auto& [id, holdID] : covered) EXPECT_FALSE(row(id).erased) << row(id).subject;
+  for (const std::int64_t id : unheld) EXPECT_TRUE(row(id).erased) << row(id).subject;
 }
 
 TEST_F(HoldCoverageTest, AHeldMessageStaysHeldWhenItsLinkIsLost) {

@@ -420,6 +420,14 @@ TEST(PortableViewerText, TokensEscapesAndSafeNames) {
   EXPECT_TRUE(PortableExport::tokens("a - b . c").empty());
   EXPECT_EQ(PortableExport::tokens("会议记录。abc明天"),
             (std::set<std::string>{"会议", "议记", "记录", "录", "abc", "明天", "天"}));
+  // The marks of other scripts stay in their word (Hebrew points, a Devanagari virama), and
+  // a Thai run is cut into pairs of letters with their marks; jamo are read composed.
+  EXPECT_EQ(PortableExport::tokens("\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u0939\u093f\u0928\u094d\u0926\u0940"),
+            (std::set<std::string>{"\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd",
+                                   "\u0939\u093f\u0928\u094d\u0926\u0940"}));
+  EXPECT_EQ(PortableExport::tokens("\u0e01\u0e34\u0e19\u0e02\u0e49\u0e32\u0e27 \u1112\u1161\u11ab"),
+            (std::set<std::string>{"\u0e01\u0e34\u0e19", "\u0e19\u0e02\u0e49", "\u0e02\u0e49\u0e32",
+                                   "\u0e32\u0e27", "\u0e27", "\ud55c"}));
 
   EXPECT_EQ(PortableExport::escapeJS("a\\b\"c\nd\re<f>g&h"), "a\\\\b\\\"c\\nd\\re\\u003cf\\u003eg\\u0026h");
 

@@ -223,6 +223,9 @@ TEST(SearchQueryParser, FullTextExpressions) {
   EXPECT_EQ(CJKBigrams::spacedPieces("abc记录数据。x 明"), "abc 记录 录数 数据 据 。x 明");
   EXPECT_EQ(CJKBigrams::spacedPieces("회의는 내일"), "회의 의는 는 내일 일");
   EXPECT_EQ(CJKBigrams::spacedPieces("plain, M\xC3\xBCller"), "plain, M\xC3\xBCller");
+  // Thai likewise, each letter with its vowel and tone marks: ฉันกินข้าว.
+  EXPECT_EQ(CJKBigrams::spacedPieces("\u0e01\u0e34\u0e19\u0e02\u0e49\u0e32\u0e27"),
+            "\u0e01\u0e34\u0e19 \u0e19\u0e02\u0e49 \u0e02\u0e49\u0e32 \u0e32\u0e27 \u0e27");
 }
 
 // Words split at quotes and spaces only where these are characters of their own, exactly

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
+#include "ArchiveStore/Catalog/WordRule.h"
 #include "Foundation/Unicode.h"
 
 namespace vb::CJKBigrams {
@@ -44,37 +44,36 @@ constexpr std::array<Range, 21> pairedRanges{{
     {0x20000, 0x323AF},  // CJK extensions B to H, compatibility supplement
 }};
 
-// The first byte of every UTF-8 sequence of a paired character is at least this.
-constexpr unsigned char lowestLeadByte = 0xE1;
-
-void appendUTF8(std::string& out, char32_t c) { out += unicode::encodeUTF8(c); }
-
 // Appends the pieces of a run, each after a space unless a space stands there already.
-void appendPieces(std::string& out, const std::u32string& run, bool leaveLastAlone) {
-  for (const std::u32string& piece : pieces(run)) {
-    if (leaveLastAlone && run.size() > 1 && piece.size() == 1) break;
+void appendPieces(std::string& out, const std::vector<std::u32string>& run, bool leaveLastAlone) {
+  const std::vector<std::u32string> all = pieces(run);
+  // The last piece is the run's last character alone.
+  const std::size_t count = leaveLastAlone && run.size() > 1 ? all.size() - 1 : all.size();
+  for (std::size_t k = 0; k < count; ++k) {
     if (!out.empty() && out.back() != ' ') out += ' ';
-    for (char32_t c : piece) appendUTF8(out, c);
+    for (char32_t c : all[k]) out += unicode::encodeUTF8(c);
   }
 }
 
 std::string spaced(std::string_view text, bool leaveLastAlone) {
-  if (std::none_of(text.begin(), text.end(),
-                   [](char c) { return static_cast<unsigned char>(c) >= lowestLeadByte; }))
+  // Every character of a run and every mark inside one lies beyond U+0DFF: its UTF-8 lead
+  // byte is at least 0xE0.
+  if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }))
     return std::string(text);
   if (!unicode::isValidUTF8(text)) return std::string(text);
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
   std::string out;
   out.reserve(text.size() + text.size() / 2);
-  std::u32string run;
+  std::vector<std::u32string> run;  // its characters, each with its marks
   bool spaceAfterRun = false;
-  for (std::int32_t i = 0; i < length;) {
-    const std::int32_t start = i;
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    if (isPairedCharacter(static_cast<char32_t>(c))) {
-      run += static_cast<char32_t>(c);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const char32_t c = WordRule::nextScalar(text, i);
+    if (WordRule::isRunCharacter(c)) {
+      run.emplace_back(1, c);
+      continue;
+    }
+    if (!run.empty() && (WordRule::isMark(c) || WordRule::isInvisible(c))) {
+      run.back() += c;
       continue;
     }
     if (!run.empty()) {
@@ -84,7 +83,7 @@ std::string spaced(std::string_view text, bool leaveLastAlone) {
     }
     if (spaceAfterRun && c != ' ') out += ' ';
     spaceAfterRun = false;
-    out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+    out.append(text.substr(start, i - start));
   }
   if (!run.empty()) appendPieces(out, run, leaveLastAlone);
   return out;
@@ -99,21 +98,10 @@ bool isPairedCharacter(char32_t c) {
   return after != pairedRanges.begin() && c <= std::prev(after)->last;
 }
 
-std::string javaScriptClass() {
-  std::string out = "[";
-  char buffer[32];
-  for (const Range& range : pairedRanges) {
-    std::snprintf(buffer, sizeof buffer, "\\u{%X}-\\u{%X}", static_cast<unsigned>(range.first),
-                  static_cast<unsigned>(range.last));
-    out += buffer;
-  }
-  return out + "]";
-}
-
-std::vector<std::u32string> pieces(std::u32string_view run) {
+std::vector<std::u32string> pieces(const std::vector<std::u32string>& run) {
   std::vector<std::u32string> out;
-  for (std::size_t i = 0; i + 1 < run.size(); ++i) out.emplace_back(run.substr(i, 2));
-  if (!run.empty()) out.emplace_back(run.substr(run.size() - 1));
+  for (std::size_t i = 0; i + 1 < run.size(); ++i) out.push_back(run[i] + run[i + 1]);
+  if (!run.empty()) out.push_back(run.back());
   return out;
 }
 
@@ -123,11 +111,12 @@ std::string queryPieces(std::string_view word) { return spaced(word, true); }
 
 bool endsInPairedRun(std::string_view text) {
   if (text.empty() || static_cast<unsigned char>(text.back()) < 0x80) return false;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  auto i = static_cast<std::int32_t>(text.size());
-  UChar32 c;
-  U8_PREV(bytes, 0, i, c);
-  return c >= 0 && isPairedCharacter(static_cast<char32_t>(c));
+  const std::u32string scalars = unicode::decodeUTF8(text);
+  for (auto it = scalars.rbegin(); it != scalars.rend(); ++it) {
+    if (WordRule::isMark(*it) || WordRule::isInvisible(*it)) continue;
+    return WordRule::isRunCharacter(*it);
+  }
+  return false;
 }
 
 }  // namespace vb::CJKBigrams

@@ -59,13 +59,13 @@ class Catalog final : public CatalogMessages,
   Catalog& operator=(const Catalog&) = delete;
 
   // Teaches a connection to a catalog what its search needs before anything reads the
-  // index or runs a filter: the index's tokenizer "spellings", which stores and asks every
-  // word under each of its spellings (GermanFolding::spellings) and reads every text and
-  // query through AccentFolding (Latin, Greek and Cyrillic without their marks, ligatures as
-  // their letters, words whole across soft hyphens and joiners), and the SQL function spelling_match(text, typed, anchor), 1 when
-  // the typed text stands in the text by the spelling rule (GermanFolding's SpellingPattern;
-  // anchor is a SpellingPattern::Anchor). Every catalog opened here has both; a connection
-  // of its own (the SQL console) is given them with this. Throws SQLiteError.
+  // index or runs a filter: the index's tokenizers "words" (the word rule, WordRule) and
+  // "spelled" around it, which puts text in NFC and stores and asks every word under each of
+  // its spellings (GermanFolding::spellings); "spellings", which reads earlier formats'
+  // indexes through AccentFolding; and the SQL function spelling_match(text, typed, anchor),
+  // 1 when the typed text stands in the text by the spelling rule (SpellingPattern; anchor is
+  // a SpellingPattern::Anchor). Every catalog opened here has them; a connection of its own
+  // (the SQL console) is given them with this. Throws SQLiteError.
   static void teachSpelling(SQLiteDatabase& db);
 
   // Creates message_fts from the first definition SQLite accepts; never throws. Made over

@@ -6,6 +6,7 @@
 #include "ArchiveStore/Catalog/CatalogMessages.h"
 #include "ArchiveStore/Catalog/CatalogChecks.h"
 #include "ArchiveStore/Catalog/CJKBigrams.h"
+#include "ArchiveStore/Catalog/WordRule.h"
 #include "Foundation/Unicode.h"
 
 namespace vb {
@@ -95,11 +96,12 @@ std::string firstCharacters(std::string text, int limit) {
   return unicode::prefixGraphemes(text, static_cast<std::size_t>(limit));
 }
 
-// Each full-text column holds its text with runs of Chinese, Japanese and Korean cut into
-// pairs of characters; the index's tokenizer keeps each word under all its spellings at
-// its own place (Catalog::teachSpelling). The text is made well-formed here, so that
-// binding the column need not check it again.
-std::string widened(const std::string& text) { return CJKBigrams::spacedPieces(mailText(text)); }
+// Each full-text column holds its text in NFC with runs of Chinese, Japanese, Korean, Thai
+// and the other scripts written without spaces cut into pairs of characters; the index's
+// tokenizer keeps each word under all its spellings at its own place
+// (Catalog::teachSpelling). The text is made well-formed here, so that binding the column
+// need not check it again.
+std::string widened(const std::string& text) { return CJKBigrams::spacedPieces(WordRule::normalForm(text)); }
 
 // A header name as the index keeps it and a header filter asks for it: lower-cased as the
 // filter lower-cases what a user typed, so that a name with letters beyond ASCII
@@ -289,7 +291,7 @@ void CatalogMessages::indexAlone(std::int64_t messageID, const IndexedText& text
   // Asked for each time: a transaction that rolls back takes a table made in it along.
   db_->execute(
       "CREATE VIRTUAL TABLE IF NOT EXISTS temp.message_alone_fts USING fts5("
-      "subject, participants, body, attachments, content='', tokenize='spellings unicode61 remove_diacritics 2')");
+      "subject, participants, body, attachments, content='', tokenize='spelled words')");
   db_->run("INSERT INTO message_alone_fts(message_alone_fts) VALUES('delete-all')");
   db_->run("INSERT INTO message_alone_fts(rowid, subject, participants, body, attachments) VALUES(?, ?, ?, ?, ?)",
            indexValues(messageID, text));

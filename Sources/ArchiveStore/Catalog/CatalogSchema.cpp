@@ -9,6 +9,7 @@
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
 #include "ArchiveStore/Catalog/PhraseMatch.h"
+#include "ArchiveStore/Catalog/WordRule.h"
 #include "Foundation/Log.h"
 #include "Foundation/StrictNumber.h"
 
@@ -261,31 +262,35 @@ constexpr const char* searchIndexDefinitions[] = {
     "    subject, participants, body, attachments,\n"
     "    content='', contentless_delete=1,\n"
     "    columnsize=0,\n"
-    "    tokenize='spellings unicode61 remove_diacritics 2'\n"
+    "    tokenize='spelled words'\n"
     ");",
     "CREATE VIRTUAL TABLE message_fts USING fts5(\n"
     "    subject, participants, body, attachments,\n"
     "    content='', contentless_delete=1,\n"
-    "    tokenize='spellings unicode61 remove_diacritics 2'\n"
+    "    tokenize='spelled words'\n"
     ");",
     "CREATE VIRTUAL TABLE message_fts USING fts5(\n"
     "    subject, participants, body, attachments,\n"
-    "    tokenize='spellings unicode61 remove_diacritics 2'\n"
+    "    tokenize='spelled words'\n"
     ");",
 };
 
-// Set when message_fts is made afresh: its rows are then written through the spelling
-// tokenizer, which reads Greek and Cyrillic letters without their marks and ligatures as
-// their letters. Format 4 kept the marks of Greek and Cyrillic letters, so that a word
-// typed with fewer of them than it holds missed it. Format 3 wrote umlauts and Nordic letters out in place, so that a word typed
-// without its marks ("Zurich") missed them; format 2 kept the written-out words as a list
-// behind the text; format 1 only as a plain list, which phrases could run into.
+// Set when message_fts is made afresh: its rows are then written through the word rule's
+// tokenizer (WordRule), which puts text in NFC and keeps the marks of scripts other than
+// Latin, Greek and Cyrillic inside their words. Format 5 cut words at those marks and held
+// canonically equal text (conjoining jamo, a decomposed kana voicing mark) apart from its
+// composed form. Format 4 kept the marks of Greek and Cyrillic letters, so that a word
+// typed with fewer of them than it holds missed it. Format 3 wrote umlauts and Nordic
+// letters out in place, so that a word typed without its marks ("Zurich") missed them;
+// format 2 kept the written-out words as a list behind the text; format 1 only as a plain
+// list, which phrases could run into.
 constexpr const char* searchIndexFormatKey = "search_index_format";
-constexpr const char* currentSearchIndexFormat = "5";
+constexpr const char* currentSearchIndexFormat = "6";
 // Set once the index of fields holds every message's fields as this version reads them;
-// absent where an earlier version wrote a ligature there as it stands (ﬁ, not fi).
+// format 2 dropped the marks of every script, and earlier versions wrote a ligature as it
+// stands (ﬁ, not fi).
 constexpr const char* fieldIndexFormatKey = "field_index_format";
-constexpr const char* currentFieldIndexFormat = "2";
+constexpr const char* currentFieldIndexFormat = "3";
 // Present while message_fts lacks messages the catalog holds: from the moment an index is
 // made over stored messages until every one of them was written into it. A rebuild that is
 // cancelled, fails or is killed leaves it behind, so that no later open takes the index
@@ -297,17 +302,24 @@ constexpr const char* searchIndexPartialKey = "search_index_partial";
 // Opening
 
 void Catalog::teachSpelling(SQLiteDatabase& db) {
-  db.addSpellingTokenizer(
-      "spellings",
-      [](std::string_view word, std::vector<std::string>& spellings) {
-        // No word of a language is this long; a run of letters that is (an encoded blob
-        // read as text) keeps its one spelling rather than costing sixteen copies.
-        constexpr std::size_t longestSpelledWord = 256;
-        if (word.size() > longestSpelledWord || !GermanFolding::needsExpansion(word)) return;
-        std::vector<std::string> all = GermanFolding::spellings(word);
-        spellings.assign(std::make_move_iterator(all.begin() + 1), std::make_move_iterator(all.end()));
-      },
-      AccentFolding::readingOf);
+  const auto spellings = [](std::string_view word, std::vector<std::string>& spellings) {
+    // No word of a language is this long; a run of letters that is (an encoded blob read as
+    // text) keeps its one spelling rather than costing sixteen copies.
+    constexpr std::size_t longestSpelledWord = 256;
+    if (word.size() > longestSpelledWord || !GermanFolding::needsExpansion(word)) return;
+    std::vector<std::string> all = GermanFolding::spellings(word);
+    spellings.assign(std::make_move_iterator(all.begin() + 1), std::make_move_iterator(all.end()));
+  };
+  // The index's tokenizer: the word rule, over text put in NFC by the spelling tokenizer
+  // around it.
+  db.addWordTokenizer("words", [](std::string_view text, const sqlitefulltext::WordSink& sink) {
+    WordRule::forEachWord(text, [&](std::size_t start, std::size_t end) {
+      return sink(start, end, WordRule::folded(text.substr(start, end - start)));
+    });
+  });
+  db.addSpellingTokenizer("spelled", spellings, nullptr, true);
+  // An index of an earlier format, read until it is rebuilt.
+  db.addSpellingTokenizer("spellings", spellings, AccentFolding::readingOf);
   // The patterns of the statement being run: a filter asks for the same few on every row.
   auto patterns = std::make_shared<std::map<std::string, GermanFolding::SpellingPattern, std::less<>>>();
   db.addTextTest("spelling_match", [patterns](std::string_view text, std::string_view typed, std::int64_t anchor) {
@@ -478,11 +490,12 @@ void Catalog::prepareFieldIndex() noexcept {
       missing.push_back(row.integer("id").value_or(0));
     const bool outdated = metaValue(fieldIndexFormatKey) != currentFieldIndexFormat;
     if (outdated) {
-      // Fields an earlier version indexed with a ligature as it stands.
+      // Fields an earlier version read otherwise: a ligature as it stands, the marks of
+      // every script dropped. Text below the combining marks reads as it always did.
       for (const Row& row : db_->query("SELECT id FROM message WHERE id <= ?1 AND (subject GLOB ?2 OR from_addr GLOB ?2 "
                                        "OR from_name GLOB ?2 OR to_addrs GLOB ?2 OR cc_addrs GLOB ?2 OR "
                                        "participants GLOB ?2)",
-                                       {indexed, std::string("*[\uFB00-\uFB06]*")}))
+                                       {indexed, std::string("*[\u0300-\U0010FFFF]*")}))
         missing.push_back(row.integer("id").value_or(0));
     }
     if (missing.empty() && !outdated) return;

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "ArchiveStore/Catalog/AccentFolding.h"
+#include "ArchiveStore/Catalog/WordRule.h"
 #include "Foundation/Unicode.h"
 
 namespace vb::GermanFolding {
@@ -332,18 +333,28 @@ const std::vector<SpecialLetter>& specialLetters() {
   return letters;
 }
 
-void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd) {
+// `dropping` says whether the marks after the letter before are dropped (WordRule): those of
+// Latin, Greek and Cyrillic are, those of every other script are part of the word.
+void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd, bool& dropping) {
   if (unicode::isWhiteSpace(static_cast<char32_t>(c))) {
+    dropping = true;
     if (units.empty() || units.back() != U' ') units.push_back(U' ');
     return;
   }
   if (c < 0x80) {
+    dropping = true;
     units.push_back(static_cast<char32_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
     return;
   }
+  if (WordRule::isInvisible(static_cast<char32_t>(c))) return;
+  if (WordRule::isMark(static_cast<char32_t>(c))) {
+    if (!dropping) units.push_back(static_cast<char32_t>(c));
+    return;
+  }
+  dropping = WordRule::dropsMarks(static_cast<char32_t>(c));
   // Read as the full-text index reads it: without accents, ligatures as their letters.
   if (const std::u32string* reading = AccentFolding::readingOf(static_cast<char32_t>(c))) {
-    for (char32_t letter : *reading) appendRead(units, static_cast<UChar32>(letter), nfd);
+    for (char32_t letter : *reading) appendRead(units, static_cast<UChar32>(letter), nfd, dropping);
     return;
   }
   c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
@@ -359,7 +370,7 @@ void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd) {
     }
   icu::UnicodeString decomposed;
   if (!nfd || !nfd->getDecomposition(c, decomposed)) {
-    if (u_charType(c) != U_NON_SPACING_MARK) units.push_back(static_cast<char32_t>(c));
+    units.push_back(static_cast<char32_t>(c));
     return;
   }
   // Folded again once its marks are off: İ, which case folding leaves as it is, reads as
@@ -367,8 +378,10 @@ void appendRead(std::u32string& units, UChar32 c, const icu::Normalizer2* nfd) {
   for (int32_t i = 0; i < decomposed.length();) {
     const UChar32 part = decomposed.char32At(i);
     i += U16_LENGTH(part);
-    if (u_charType(part) != U_NON_SPACING_MARK)
+    if (!WordRule::isMark(static_cast<char32_t>(part)))
       units.push_back(static_cast<char32_t>(u_foldCase(part, U_FOLD_CASE_DEFAULT)));
+    else if (!dropping)
+      units.push_back(static_cast<char32_t>(part));
   }
 }
 
@@ -417,7 +430,8 @@ SpelledText::SpelledText(std::string_view text) {
   units_.reserve(text.size());
   const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii) {
-    for (char c : text) appendRead(units_, static_cast<unsigned char>(c), nullptr);
+    bool dropping = true;
+    for (char c : text) appendRead(units_, static_cast<unsigned char>(c), nullptr, dropping);
     return;
   }
   UErrorCode status = U_ZERO_ERROR;
@@ -427,7 +441,8 @@ SpelledText::SpelledText(std::string_view text) {
   // extensions): read as it stands, without a copy in UTF-16.
   const std::u32string scalars = unicode::decodeUTF8(text);
   if (std::all_of(scalars.begin(), scalars.end(), [](char32_t c) { return c < 0x300; })) {
-    for (char32_t c : scalars) appendRead(units_, static_cast<UChar32>(c), U_SUCCESS(status) ? nfd : nullptr);
+    bool dropping = true;
+    for (char32_t c : scalars) appendRead(units_, static_cast<UChar32>(c), U_SUCCESS(status) ? nfd : nullptr, dropping);
     return;
   }
   icu::UnicodeString composed = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
@@ -435,10 +450,11 @@ SpelledText::SpelledText(std::string_view text) {
     icu::UnicodeString normalised = nfc->normalize(composed, status);
     if (U_SUCCESS(status)) composed = std::move(normalised);
   }
+  bool dropping = true;
   for (int32_t i = 0; i < composed.length();) {
     const UChar32 c = composed.char32At(i);
     i += U16_LENGTH(c);
-    appendRead(units_, c, U_SUCCESS(status) ? nfd : nullptr);
+    appendRead(units_, c, U_SUCCESS(status) ? nfd : nullptr, dropping);
   }
 }
 

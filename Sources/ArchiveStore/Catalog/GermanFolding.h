@@ -6,9 +6,10 @@
 //
 // The rule every search follows: each of these letters reads as its two-letter spelling or
 // as the letter the full-text index makes of it (ä, ö, ü and å without their marks; ß, æ
-// and ø as they are); every other letter reads without case and marks, as the index reads
-// it; soft hyphens and joiners inside a word are not there. A text typed into a search
-// finds a text when one of its readings is found in one of the other's. So "Zürich" finds
+// and ø as they are); every other letter reads without case, and without marks in Latin,
+// Greek and Cyrillic, as the index reads it (WordRule: the marks of other scripts stay);
+// soft hyphens and joiners inside a word are not there. A text typed into a search finds a
+// text when one of its readings is found in one of the other's. So "Zürich" finds
 // Zürich, Zuerich and Zurich; "Zuerich" finds Zuerich and Zürich; "Zurich" finds Zurich
 // and Zürich; and "Michael" never finds "Michal", since no reading of ae drops its e.
 #include <cstddef>
@@ -49,8 +50,9 @@ std::vector<std::string> spellings(std::string_view word);
 // as ss once case is folded and is not listed.
 std::string javaScriptReadings();
 
-// A text read for SpellingPattern: case folded, marks removed but those of the letters of
-// the table, white space runs as one blank, invisible joiners left out.
+// A text read for SpellingPattern: in NFC, case folded, the marks of Latin, Greek and
+// Cyrillic removed but those of the letters of the table, the marks of other scripts kept
+// (WordRule), white space runs as one blank, invisible joiners left out.
 class SpelledText {
  public:
   explicit SpelledText(std::string_view text);

@@ -17,7 +17,7 @@ namespace {
 
 // The tokenizer message_fts is made with (CatalogSchema), under the name Catalog::teachSpelling
 // registers it.
-const std::vector<std::string> indexTokenizer = {"spellings", "unicode61", "remove_diacritics", "2"};
+const std::vector<std::string> indexTokenizer = {"spelled", "words"};
 
 // The words at each place, each with the other spellings the tokenizer put there.
 using Places = std::vector<std::vector<std::string>>;

@@ -11,13 +11,15 @@
 namespace vb {
 
 struct ArchiveManifest {
-  // The archive format this build writes and fully understands. Version 6 reads the words
-  // of the full-text index without their accents in Greek and Cyrillic too, and ligatures
-  // as their letters (version 5 kept every word under each of its spellings, with the
-  // marks of Greek and Cyrillic letters; version 4 spelled umlauts and Nordic letters out in
-  // place); an archive is raised to it once its index is in that layout, so that an earlier
-  // version, which would write its own layout there, only reads.
-  static constexpr std::int64_t currentFormatVersion = 6;
+  // The archive format this build writes and fully understands. Version 7 puts the text of
+  // the full-text index in NFC and cuts its words by the Unicode word rule, keeping the marks
+  // of scripts other than Latin, Greek and Cyrillic inside their words and cutting Thai and
+  // the other scripts written without spaces into pairs (version 6 read Greek and Cyrillic
+  // words without their accents and ligatures as their letters; version 5 kept every word
+  // under each of its spellings; version 4 spelled umlauts and Nordic letters out in place);
+  // an archive is raised to it once its index is in that layout, so that an earlier version,
+  // which would write its own layout there, only reads.
+  static constexpr std::int64_t currentFormatVersion = 7;
   static constexpr std::int64_t defaultAttachmentExtractionThreshold = 4096;
   static constexpr std::int64_t defaultDictionaryTrainingSample = 2000;
   static constexpr std::int64_t defaultMaxPackBytes = 1073741824;

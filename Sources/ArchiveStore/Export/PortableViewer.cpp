@@ -9,6 +9,7 @@
 
 #include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
+#include "ArchiveStore/Catalog/WordRule.h"
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/PortableFiles.h"
 #include "Foundation/FileIO.h"
@@ -38,26 +39,8 @@ std::string scriptJSON(const JSON& value) {
   return out;
 }
 
-// Case and diacritics folded away, only letters and digits kept.
-std::string foldedWord(const std::string& word) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
-  text.foldCase(U_FOLD_CASE_DEFAULT);
-  if (U_SUCCESS(status)) {
-    icu::UnicodeString decomposed = nfd->normalize(text, status);
-    if (U_SUCCESS(status)) text = decomposed;
-  }
-  icu::UnicodeString kept;
-  for (int32_t i = 0; i < text.length();) {
-    const UChar32 c = text.char32At(i);
-    if (isLetterOrNumber(c)) kept.append(c);
-    i += U16_LENGTH(c);
-  }
-  std::string out;
-  kept.toUTF8String(out);
-  return out;
-}
+// A word as the archive's index holds it (WordRule).
+std::string foldedWord(const std::string& word) { return WordRule::folded(word); }
 
 // A word under each of its spellings, as the archive's index keeps it.
 void addWord(std::set<std::string>& words, const std::string& word) {
@@ -133,10 +116,11 @@ void writeScript(const fs::path& path, const std::string& text) { portablefiles:
 }  // namespace
 
 std::set<std::string> PortableExport::tokens(const std::string& text) {
+  // The page's tokensOf, step by step, so that both read a text alike.
   std::set<std::string> words;
   std::string current;
   std::size_t currentScalars = 0;
-  std::u32string run;  // Chinese, Japanese or Korean, indexed as pairs of characters
+  std::vector<std::u32string> run;  // a script written without spaces, indexed as pairs of characters
   const auto endWord = [&] {
     if (currentScalars >= 2) addWord(words, current);
     current.clear();
@@ -150,22 +134,25 @@ std::set<std::string> PortableExport::tokens(const std::string& text) {
     }
     run.clear();
   };
-  // Composed first, so that a letter written with a combining mark is one letter; a mark
-  // left over, or an invisible joiner, stays inside its word instead of cutting it.
-  for (char32_t scalar : unicode::decodeUTF8(unicode::nfc(text))) {
-    if (unicode::isInvisibleInWord(scalar)) continue;
-    if (CJKBigrams::isPairedCharacter(scalar)) {
+  for (char32_t scalar : unicode::decodeUTF8(WordRule::normalForm(text))) {
+    if (WordRule::isInvisible(scalar)) continue;
+    if (WordRule::isMark(scalar)) {
+      if (!run.empty())
+        run.back() += scalar;
+      else if (currentScalars > 0)
+        current += unicode::encodeUTF8(scalar);
+      continue;
+    }
+    if (WordRule::isRunCharacter(scalar)) {
       endWord();
-      run += scalar;
+      run.emplace_back(1, scalar);
       continue;
     }
     endRun();
-    if (isLetterOrNumber(static_cast<UChar32>(scalar))) {
+    if (WordRule::isWordCharacter(scalar)) {
       current += unicode::encodeUTF8(scalar);
       ++currentScalars;
       if (currentScalars >= 41) endWord();
-    } else if (currentScalars > 0 && (U_GET_GC_MASK(static_cast<UChar32>(scalar)) & U_GC_M_MASK)) {
-      current += unicode::encodeUTF8(scalar);
     } else {
       endWord();
     }

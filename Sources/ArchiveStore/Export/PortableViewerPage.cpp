@@ -4,8 +4,8 @@
 // lands; the texts composed here are escaped for HTML or for a script string.
 #include <cstdio>
 
-#include "ArchiveStore/Catalog/CJKBigrams.h"
 #include "ArchiveStore/Catalog/GermanFolding.h"
+#include "ArchiveStore/Catalog/WordRule.h"
 #include "ArchiveStore/Export/PortableExport.h"
 #include "Foundation/Unicode.h"
 #include "MailCore/HTMLText.h"
@@ -15,17 +15,6 @@ namespace vb {
 namespace {
 
 std::string escapedHTML(const std::string& text) { return HTMLText::escape(text); }
-
-// The characters that show nothing and join a word, as a JavaScript class.
-std::string invisibleClass() {
-  std::string out = "[";
-  char buffer[16];
-  for (char32_t c : unicode::invisibleInWord) {
-    std::snprintf(buffer, sizeof buffer, "\\u{%X}", static_cast<unsigned>(c));
-    out += buffer;
-  }
-  return out + "]";
-}
 
 constexpr std::string_view style = R"CSS(<style>
 :root{--bg:#f5f5f7;--panel:#fff;--line:#dcdce0;--ink:#1c1c1e;--muted:#6c6c70;--accent:#0b62c4;--accent-soft:#e8f0fb}
@@ -114,7 +103,28 @@ function load(src) {
 }
 // A ligature reads as its letters (ﬁ as fi), as the index reads it.
 function unligated(s) { return String(s).replace(/[\ufb00-\ufb06]/g, function (c) { return c.normalize('NFKD'); }); }
-function fold(s) { return unligated(s).normalize('NFD').toLowerCase().replace(/\u03c2/g, '\u03c3').replace(/[^\p{L}\p{N}]/gu, ''); }
+// The archive's word rule (its tables, generated from the archive's own Unicode data, are
+// INVISIBLE, MARK, RUN, WORD and KEEPS_MARKS): a text in NFC; invisible joiners are not
+// there; a mark belongs to the letter before it, and is dropped after a letter of Latin,
+// Greek or Cyrillic (or a digit or symbol) and kept after a letter of any other script
+// (KEEPS_MARKS); case folded (FOLDS where that is not lower case).
+function lowered(s) {
+  let out = '';
+  for (const c of s) { const f = FOLDS[c]; out += f !== undefined ? f : c.toLowerCase(); }
+  return out;
+}
+function fold(s) {
+  let out = '', dropping = true;
+  for (let c of String(s).normalize('NFC')) {
+    if (INVISIBLE.test(c)) continue;
+    if (MARK.test(c)) { if (!dropping) out += c; continue; }
+    dropping = !KEEPS_MARKS.test(c);
+    if (/[\ufb00-\ufb06]/.test(c)) { out += c.normalize('NFKD').toLowerCase(); continue; }
+    if (dropping) c = Array.from(c.normalize('NFD')).filter(function (d) { return !MARK.test(d); }).join('');
+    out += lowered(c);
+  }
+  return out;
+}
 // The archive's spelling rule: each letter of READINGS reads as its two-letter spelling or
 // as the letter the index makes of it, ß as ss, every other letter without case and marks;
 // the invisible joiners of INVISIBLE are not there. A typed text finds a text when one of
@@ -136,12 +146,19 @@ function spellingsOf(word) {
 }
 function readUnits(text) {
   const units = [];
-  for (let c of unligated(String(text).replace(INVISIBLE, '')).normalize('NFC')) {
-    if (/\s/u.test(c)) { if (units[units.length - 1] !== ' ') units.push(' '); continue; }
-    c = c.toLowerCase().replace(/\u03c2/g, '\u03c3');
+  let dropping = true;
+  for (let c of unligated(String(text)).normalize('NFC')) {
+    if (/\s/u.test(c)) { dropping = true; if (units[units.length - 1] !== ' ') units.push(' '); continue; }
+    if (INVISIBLE.test(c)) continue;
+    if (MARK.test(c)) { if (!dropping) units.push(c); continue; }
+    dropping = !KEEPS_MARKS.test(c);
+    c = lowered(c);
     if (c === 'ß') { units.push('s', 's'); continue; }
     if (READINGS[c]) { units.push(READINGS[c]); continue; }
-    for (const d of c.normalize('NFD')) if (!/\p{Mn}/u.test(d)) units.push(d);
+    for (const d of c.normalize('NFD')) {
+      if (!MARK.test(d)) units.push(lowered(d));
+      else if (!dropping) units.push(d);
+    }
   }
   return units;
 }
@@ -186,9 +203,9 @@ function spelledIn(pattern, text, anchor) {
   }
   return !endsAnywhere && current.has(pattern.accept);
 }
-// The words of a text as the index holds them: runs of letters and digits (marks and
-// invisible joiners inside a word keep it whole) of two or more, and Chinese, Japanese and
-// Korean in pairs of characters.
+// The words of a text as the index holds them: runs of letters and digits of two or more,
+// each mark and invisible joiner inside the word it stands in, and the scripts written
+// without spaces (RUN) in pairs of characters, each with its marks.
 function tokensOf(text) {
   const words = [];
   let word = '', length = 0, run = [];
@@ -198,11 +215,12 @@ function tokensOf(text) {
     if (run.length) words.push(run[run.length - 1]);
     run = [];
   };
-  for (const c of String(text).replace(INVISIBLE, '').normalize('NFC')) {
-    if (PAIRED.test(c)) { endWord(); run.push(c); continue; }
+  for (const c of String(text).normalize('NFC')) {
+    if (INVISIBLE.test(c)) continue;
+    if (MARK.test(c)) { if (run.length) run[run.length - 1] += c; else if (length) word += c; continue; }
+    if (RUN.test(c)) { endWord(); run.push(c); continue; }
     endRun();
-    if (/[\p{L}\p{N}]/u.test(c)) { word += c; if (++length >= 41) endWord(); }
-    else if (/\p{M}/u.test(c) && length) word += c;
+    if (WORD.test(c)) { word += c; if (++length >= 41) endWord(); }
     else endWord();
   }
   endWord();
@@ -216,8 +234,8 @@ function keyOf(v) { if (!v) return '_'; const c = v[0]; if (/^\p{N}/u.test(v)) r
 function termOf(text) {
   const quoted = text.length > 1 && text[0] === '"';
   const inner = quoted ? text.replace(/^"/, '').replace(/"$/, '') : text;
-  const last = Array.from(inner.trim()).pop() || '';
-  return { words: tokensOf(inner), prefix: !quoted || PAIRED.test(last) };
+  const letters = Array.from(inner.trim().normalize('NFC')).filter(function (c) { return !MARK.test(c) && !INVISIBLE.test(c); });
+  return { words: tokensOf(inner), prefix: !quoted || RUN.test(letters.pop() || '') };
 }
 // The keys of the archive's search, by the name the viewer filters with. A key the viewer
 // cannot apply is refused, never left out: left out, it would let every message through.
@@ -297,7 +315,7 @@ function wordHits(word, prefix) {
     const v = fold(spelling), key = keyOf(v), map = VB.state.index.get(key);
     if (!v || !map) return;
     if (Object.prototype.hasOwnProperty.call(map, v)) map[v].forEach(function (id) { hits.add(id); });
-    if (!prefix || (v.length < 2 && !PAIRED.test(v))) return;
+    if (!prefix || (v.length < 2 && !RUN.test(v))) return;
     const words = wordsOf(key);
     let lo = 0, hi = words.length;
     while (lo < hi) { const mid = (lo + hi) >> 1; if (words[mid] < v) lo = mid + 1; else hi = mid; }
@@ -634,9 +652,13 @@ std::string PortableExport::viewerShell(const std::string& archiveName, const Op
   page += "const ROW_SHARDS = " + std::to_string(rowShards) + ";\n";
   page += "const INDEX_SHARDS = new Set(" + shardListJSON + ");\n";
   page += std::string("const TRUNCATED = ") + (truncated ? "true" : "false") + ";\n";
-  page += "const PAIRED = /" + CJKBigrams::javaScriptClass() + "/u;\n";
   page += "const READINGS = " + GermanFolding::javaScriptReadings() + ";\n";
-  page += "const INVISIBLE = /" + invisibleClass() + "/gu;\n";
+  page += "const INVISIBLE = /" + WordRule::javaScriptClassOfInvisible() + "/u;\n";
+  page += "const MARK = /" + WordRule::javaScriptClassOfMarks() + "/u;\n";
+  page += "const RUN = /" + WordRule::javaScriptClassOfRuns() + "/u;\n";
+  page += "const WORD = /" + WordRule::javaScriptClassOfWords() + "/u;\n";
+  page += "const KEEPS_MARKS = /" + WordRule::javaScriptClassOfKeepingMarks() + "/u;\n";
+  page += "const FOLDS = " + WordRule::javaScriptCaseFolds() + ";\n";
   page += "const PAGE = 100;\nconst ROW_FILTER_KEYS = ['from', 'subject', 'to', 'filename'];\n";
   page += logic;
   page += "</script>\n<script src=\"data/meta.js\"></script>\n</body>\n</html>\n";

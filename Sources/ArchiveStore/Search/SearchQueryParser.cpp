@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ArchiveStore/Catalog/CJKBigrams.h"
+#include "ArchiveStore/Catalog/WordRule.h"
 #include "ArchiveStore/Search/BooleanQueryParser.h"
 #include "ArchiveStore/Search/FilterCompiler.h"
 #include "ArchiveStore/Search/SearchError.h"
@@ -194,12 +195,15 @@ std::string ftsQuoted(std::string_view text) {
   return out;
 }
 
-// The text as a phrase of the words the index holds for it: Chinese, Japanese and Korean
-// cut into pairs as the index cuts them (the index's tokenizer asks every word under all
-// its spellings, its letters without their accents). Ending in such a run, it may go on in the message: its last pair (or lone
+// The text as a phrase of the words the index holds for it: in NFC, Chinese, Japanese,
+// Korean, Thai and the other scripts written without spaces cut into pairs as the index
+// cuts them (the index's tokenizer asks every word under all its spellings, folded by the
+// word rule). Ending in such a run, it may go on in the message: its last pair (or lone
 // character) then matches as a prefix. Indexes written before runs were cut hold each run
 // whole, which the text as typed still finds.
-std::string phraseTerm(std::string_view text, bool prefix) {
+std::string phraseTerm(std::string_view typed, bool prefix) {
+  const std::string composed = WordRule::normalForm(typed);
+  const std::string_view text = composed;
   const std::string pieces = CJKBigrams::queryPieces(text);
   std::string term = ftsQuoted(pieces);
   if (prefix || CJKBigrams::endsInPairedRun(text)) term += '*';

@@ -115,6 +115,26 @@ TEST_F(ComplianceSheets, NewHoldSheetPlacesTheHoldOverItsScope) {
   EXPECT_EQ(model->statusLine(), QStringLiteral("Hold \"Orchard matter\" covers 2 messages"));
 }
 
+// A search term written as a field of the search box would hold nothing: the sheet says so
+// under the terms while it is typed, naming Participants and Mailboxes, and waits.
+TEST_F(ComplianceSheets, NewHoldSheetSaysATermWrittenAsAFieldHoldsNothing) {
+  openArchive({{"Orchard lease", std::nullopt}}, false);
+  NewHoldSheet sheet(model->compliance(), nullptr);
+  QPushButton* confirm = button(&sheet, "confirm");
+  QLabel* problem = child<QLabel>(&sheet, "termsProblem");
+  child<QLineEdit>(&sheet, "name")->setText(QStringLiteral("Orchard matter"));
+  EXPECT_FALSE(problem->isVisibleTo(&sheet));
+  child<QLineEdit>(&sheet, "terms")->setText(QStringLiteral("Orchard, from:dora@example.org lease"));
+  EXPECT_FALSE(confirm->isEnabled());
+  EXPECT_TRUE(problem->isVisibleTo(&sheet));
+  EXPECT_TRUE(problem->text().contains(QStringLiteral("\u201Cfrom:dora@example.org lease\u201D"))) << utf8(problem->text());
+  EXPECT_TRUE(problem->text().contains(QStringLiteral("Participants")));
+  EXPECT_TRUE(problem->text().contains(QStringLiteral("Mailboxes")));
+  child<QLineEdit>(&sheet, "terms")->setText(QStringLiteral("Orchard, lease"));
+  EXPECT_TRUE(confirm->isEnabled());
+  EXPECT_FALSE(problem->isVisibleTo(&sheet));
+}
+
 TEST_F(ComplianceSheets, AHoldStartedOnMessagesPinsThemAndNamesTheParticipant) {
   openArchive({{"Orchard lease", std::nullopt}, {"Orchard rent", std::nullopt}, {"Lunch", std::nullopt}}, false);
   testing::drain(*model);

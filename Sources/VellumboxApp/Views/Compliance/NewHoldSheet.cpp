@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/HoldTerms.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
 
@@ -38,14 +39,15 @@ NewHoldSheet::NewHoldSheet(ComplianceModel& model, QWidget* parent)
                   parent),
       model_(model) {
   setObjectName(QStringLiteral("NewHoldSheet"));
-  const auto field = [this](const char* name, const QString& text, const QString& placeholder,
-                            QString HoldDraft::*target) {
+  const auto cannotPlace = [this] { return draft_.confirmDisabled() || !holdTermsProblem(draft_.terms).isEmpty(); };
+  const auto field = [this, cannotPlace](const char* name, const QString& text, const QString& placeholder,
+                                         QString HoldDraft::*target) {
     auto* edit = new QLineEdit(text, this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setPlaceholderText(placeholder);
-    connect(edit, &QLineEdit::textChanged, this, [this, target](const QString& typed) {
+    connect(edit, &QLineEdit::textChanged, this, [this, target, cannotPlace](const QString& typed) {
       draft_.*target = typed;
-      setConfirmDisabled(draft_.confirmDisabled());
+      setConfirmDisabled(cannotPlace());
     });
     return edit;
   };
@@ -81,7 +83,18 @@ NewHoldSheet::NewHoldSheet(ComplianceModel& model, QWidget* parent)
   scopeForm->addRow(tr("Participants"), field("participants", draft_.participants,
                                               tr("addresses or domains, comma separated"), &HoldDraft::participants));
   scopeForm->addRow(tr("Mailboxes"), field("folders", draft_.folders, tr("comma separated"), &HoldDraft::folders));
-  scopeForm->addRow(tr("Search terms"), field("terms", draft_.terms, tr("comma separated"), &HoldDraft::terms));
+  QLineEdit* terms = field("terms", draft_.terms, tr("comma separated"), &HoldDraft::terms);
+  scopeForm->addRow(tr("Search terms"), terms);
+  // Terms the archive would refuse say so while they are typed, and Place Hold waits.
+  auto* termsProblem = styledLabel(QString(), TextStyle::caption, true, this, true);
+  termsProblem->setObjectName(QStringLiteral("termsProblem"));
+  scopeForm->addRow(termsProblem);
+  const auto showTermsProblem = [this, scopeForm, termsProblem] {
+    const QString problem = holdTermsProblem(draft_.terms);
+    termsProblem->setText(problem);
+    scopeForm->setRowVisible(termsProblem, !problem.isEmpty());
+  };
+  connect(terms, &QLineEdit::textChanged, this, showTermsProblem);
   auto* limit = new QCheckBox(tr("Limit to a date range"), this);
   limit->setObjectName(QStringLiteral("useDateRange"));
   scopeForm->addRow(limit);
@@ -113,7 +126,9 @@ NewHoldSheet::NewHoldSheet(ComplianceModel& model, QWidget* parent)
   connect(from, &QDateEdit::dateChanged, this, [this](QDate day) { draft_.from = withDay(draft_.from, day); });
   connect(to, &QDateEdit::dateChanged, this, [this](QDate day) { draft_.to = withDay(draft_.to, day); });
   showRange(false);
-  setConfirmDisabled(draft_.confirmDisabled());
+  showTermsProblem();
+  setConfirmDisabled(cannotPlace());
 }
+
 
 }  // namespace vb

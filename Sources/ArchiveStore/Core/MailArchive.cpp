@@ -386,6 +386,10 @@ void MailArchive::completeInterruptedOperationsLocked() {
       },
       [&] {
         writerMutex_.assertHeld();
+        return completeInterruptedRetentionLocked();
+      },
+      [&] {
+        writerMutex_.assertHeld();
         return completeInterruptedMergeLocked();
       },
       [&] {
@@ -403,6 +407,10 @@ void MailArchive::completeInterruptedOperationsLocked() {
       [&] {
         writerMutex_.assertHeld();
         return noteUnsettledRetentionLocked();
+      },
+      [&] {
+        writerMutex_.assertHeld();
+        return completeInterruptedPolicySaveLocked();
       },
       [&] {
         writerMutex_.assertHeld();

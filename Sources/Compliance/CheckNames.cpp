@@ -16,7 +16,7 @@ struct NameRow {
   Five names;
 };
 
-constexpr std::array<NameRow, 20> names{{
+constexpr std::array<NameRow, 21> names{{
     {checkName::auditChain,
      {"Audit chain", "Protokollkette", "Cha\u00eene de journalisation", "Catena di registro", "Cadena de registro"}},
     {checkName::signingKeyContinuity,
@@ -76,6 +76,10 @@ constexpr std::array<NameRow, 20> names{{
       "Identidad del editor"}},
     {checkName::continuousCapture,
      {"Continuous capture", "L\u00fcckenlose Erfassung", "Collecte continue", "Raccolta continua", "Captura continua"}},
+    {checkName::journalledPolicy,
+     {"Journalled retention policy", "Protokollierte Aufbewahrungsrichtlinie",
+      "Politique de conservation journalis\u00e9e", "Politica di conservazione registrata",
+      "Pol\u00edtica de conservaci\u00f3n registrada"}},
 }};
 
 struct RemedyRow {
@@ -212,9 +216,9 @@ std::optional<std::string_view> ComplianceReport::Check::standardRemedy(std::str
   return std::nullopt;
 }
 
-const std::array<std::string_view, 20>& ComplianceReport::Check::checkNames() {
-  static const std::array<std::string_view, 20> all = [] {
-    std::array<std::string_view, 20> a{};
+const std::array<std::string_view, 21>& ComplianceReport::Check::checkNames() {
+  static const std::array<std::string_view, 21> all = [] {
+    std::array<std::string_view, 21> a{};
     for (std::size_t i = 0; i < names.size(); ++i) a[i] = names[i].given;
     return a;
   }();

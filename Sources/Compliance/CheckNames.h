@@ -1,5 +1,5 @@
 #pragma once
-// The English names of the twenty checks of a compliance report, and the English remedies
+// The English names of the twenty-one checks of a compliance report, and the English remedies
 // of the six organisational checks. Producers use exactly these texts: the
 // translations (ComplianceReport::Check::localisedName / localisedRemedy) are keyed by them.
 #include <string>
@@ -27,6 +27,7 @@ inline constexpr std::string_view procedure = "Verfahrensdokumentation";
 inline constexpr std::string_view periodicControl = "Periodic control";
 inline constexpr std::string_view publisherIdentity = "Publisher identity";
 inline constexpr std::string_view continuousCapture = "Continuous capture";
+inline constexpr std::string_view journalledPolicy = "Journalled retention policy";
 
 }  // namespace vb::checkName
 

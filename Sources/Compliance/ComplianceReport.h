@@ -55,14 +55,14 @@ class ComplianceReport {
     std::string name(ReportLanguage language) const;
     std::optional<std::string> remedy(ReportLanguage language) const;
 
-    // The name of one of the twenty checks in a report language; any other name unchanged.
+    // The name of one of the twenty-one checks in a report language; any other name unchanged.
     static std::string localisedName(std::string_view name, ReportLanguage language);
     // The translation of a check's standard English remedy; `fallback` for any other text.
     static std::string localisedRemedy(std::string_view name, std::string_view fallback, ReportLanguage language);
     // The standard English remedy of the six checks that have one, for producers to use.
     static std::optional<std::string_view> standardRemedy(std::string_view name);
-    // The twenty English check names.
-    static const std::array<std::string_view, 20>& checkNames();
+    // The twenty-one English check names.
+    static const std::array<std::string_view, 21>& checkNames();
 
     nlohmann::ordered_json toJSON() const;
     static Check fromJSON(const nlohmann::ordered_json& value, const std::string& codingPath = {});

@@ -82,6 +82,9 @@ constexpr std::array<CaseInfo, Finding::kindCount> cases{
     c2("sealsFailChecks", I("bad"), I("of")),
     c0("erasureOff"),
     c1("messagesNotErasable", I("count")),
+    c0("policyAsJournalled"),
+    c1("policyNotJournalled", T("differences")),
+    c0("policyNeverJournalled"),
 };
 
 const CaseInfo& info(Finding::Kind kind) { return cases[static_cast<std::size_t>(kind)]; }
@@ -195,6 +198,11 @@ Finding Finding::verbatim(std::string text) { return {Kind::verbatim, {std::move
 Finding Finding::journalMissesCatalogState(std::int64_t messages, std::int64_t holds, std::int64_t erasures) {
   return {Kind::journalMissesCatalogState, {messages, holds, erasures}};
 }
+Finding Finding::policyAsJournalled() { return {Kind::policyAsJournalled, {}}; }
+Finding Finding::policyNotJournalled(std::string differences) {
+  return {Kind::policyNotJournalled, {std::move(differences)}};
+}
+Finding Finding::policyNeverJournalled() { return {Kind::policyNeverJournalled, {}}; }
 Finding Finding::catalogMissesJournalledState(std::int64_t messages, std::int64_t holds, std::int64_t erasures) {
   return {Kind::catalogMissesJournalledState, {messages, holds, erasures}};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One established fact about an archive's integrity or compliance, with the numbers and
-// names it is about: 53 kinds. A finding is neither good nor bad in itself; the check that
+// names it is about: 57 kinds. A finding is neither good nor bad in itself; the check that
 // carries it decides whether it passed, failed or is outstanding.
 #include <array>
 #include <cstddef>
@@ -76,8 +76,11 @@ class Finding {
     sealsFailChecks,
     erasureOff,
     messagesNotErasable,
+    policyAsJournalled,
+    policyNotJournalled,
+    policyNeverJournalled,
   };
-  static constexpr std::size_t kindCount = 54;
+  static constexpr std::size_t kindCount = 57;
 
   enum class ValueType { integer, text, boolean, optionalText };
   struct Field {
@@ -158,6 +161,12 @@ class Finding {
   // names WORM media); live messages stored unencrypted that cannot be erased.
   static Finding erasureOff();
   static Finding messagesNotErasable(std::int64_t count);
+  // archive.json's retention policy held to the one the journal last records: the same;
+  // another (what differs, as "\u201Cbusiness\u201D 30 \u2192 10"); none recorded (a
+  // journal from before its entries carried the policy).
+  static Finding policyAsJournalled();
+  static Finding policyNotJournalled(std::string differences);
+  static Finding policyNeverJournalled();
 
   Kind kind() const { return kind_; }
   std::string_view caseName() const { return caseName(kind_); }

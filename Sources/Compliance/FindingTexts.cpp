@@ -1,4 +1,4 @@
-// The sentences of the 53 findings in the five report languages. Numbers are written in
+// The sentences of the 57 findings in the five report languages. Numbers are written in
 // plain decimal digits in every language; texts are inserted as the finding holds them.
 #include <array>
 #include <charconv>
@@ -450,6 +450,38 @@ constexpr std::array<Five, Finding::kindCount> patterns{{
      "cancellati",
      "{count} mensajes activos se guardaron sin cifrar y no se pueden suprimir (art. 17 RGPD); Archivo \u25B8 "
      "Convertir a otro formato\u2026 los guarda cifrados para que se puedan suprimir"},
+    // policyAsJournalled
+    {"archive.json holds the retention policy the journal last records",
+     "archive.json enth\u00e4lt die Aufbewahrungsrichtlinie, die das Protokoll zuletzt verzeichnet",
+     "archive.json contient la politique de conservation que le journal enregistre en dernier",
+     "archive.json contiene la politica di conservazione che il registro riporta per ultima",
+     "archive.json contiene la pol\u00edtica de conservaci\u00f3n que el registro recoge en \u00faltimo lugar"},
+    // policyNotJournalled
+    {"archive.json holds another retention policy than the one the journal last records ({differences}): nothing is "
+     "disposed of until the policy is checked and saved again (Retention Policy \u25B8 Save)",
+     "archive.json enth\u00e4lt eine andere Aufbewahrungsrichtlinie als die, die das Protokoll zuletzt verzeichnet "
+     "({differences}): Nichts wird vernichtet, bis die Richtlinie gepr\u00fcft und erneut gesichert ist "
+     "(Aufbewahrungsrichtlinie \u25B8 Sichern)",
+     "archive.json contient une autre politique de conservation que celle que le journal enregistre en dernier "
+     "({differences}) : rien n'est \u00e9limin\u00e9 tant que la politique n'a pas \u00e9t\u00e9 v\u00e9rifi\u00e9e "
+     "et enregistr\u00e9e \u00e0 nouveau (Politique de conservation \u25B8 Enregistrer)",
+     "archive.json contiene una politica di conservazione diversa da quella che il registro riporta per ultima "
+     "({differences}): nulla viene eliminato finch\u00e9 la politica non \u00e8 stata verificata e salvata di nuovo "
+     "(Politica di conservazione \u25B8 Salva)",
+     "archive.json contiene otra pol\u00edtica de conservaci\u00f3n que la que el registro recoge en \u00faltimo "
+     "lugar ({differences}): no se elimina nada hasta que la pol\u00edtica se compruebe y se guarde de nuevo "
+     "(Pol\u00edtica de conservaci\u00f3n \u25B8 Guardar)"},
+    // policyNeverJournalled
+    {"The journal records no retention policy to hold archive.json to: its entries were written before they carried "
+     "the policy",
+     "Das Protokoll verzeichnet keine Aufbewahrungsrichtlinie, an der archive.json zu messen w\u00e4re: Seine "
+     "Eintr\u00e4ge wurden geschrieben, bevor sie die Richtlinie enthielten",
+     "Le journal n'enregistre aucune politique de conservation \u00e0 laquelle confronter archive.json : ses "
+     "entr\u00e9es ont \u00e9t\u00e9 \u00e9crites avant de contenir la politique",
+     "Il registro non riporta alcuna politica di conservazione con cui confrontare archive.json: le sue voci sono "
+     "state scritte prima che contenessero la politica",
+     "El registro no recoge ninguna pol\u00edtica de conservaci\u00f3n con la que contrastar archive.json: sus "
+     "entradas se escribieron antes de que incluyeran la pol\u00edtica"},
 }};
 
 constexpr Five consistentDatabase{

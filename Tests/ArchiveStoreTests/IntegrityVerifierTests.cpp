@@ -82,9 +82,10 @@ TEST(IntegrityVerifier, ACleanArchivePassesEveryCheckAndJournalsTheVerification)
   std::vector<IntegrityProgress> seen;
   const ComplianceReport report = IntegrityVerifier(archive).verifyIntegrity(true, [&](const auto& p) { seen.push_back(p); });
 
-  EXPECT_EQ(namesOf(report), (std::vector<std::string>{"Message provenance", "Audit chain", "Chain seals",
-                                                       "Seal currency", "Sealed pack digests", "Message content hashes",
-                                                       "Content keys", "Erasure capability",
+  EXPECT_EQ(namesOf(report), (std::vector<std::string>{"Message provenance", "Audit chain",
+                                                       "Journalled retention policy", "Chain seals", "Seal currency",
+                                                       "Sealed pack digests", "Message content hashes", "Content keys",
+                                                       "Erasure capability",
                                                        "Duplicate copy (SEC 17a-4(f)(3)(iii))", "Catalog database",
                                                        "Searchable index"}));
   for (const auto& check : report.checks()) EXPECT_EQ(check.outcome(), Outcome::passed) << check.name() << ": " << check.detail();

@@ -76,6 +76,42 @@ class JournalHeldAgainst : public RecordsManagementTest {
     archive_->close();
     archive_.reset();
   }
+  MailArchive& archive() { return *archive_; }
+
+  // `change` run on the archive in a child process that is killed at `point`; the archive
+  // is then opened again here.
+  void killedDuring(const char* point, const std::function<void(MailArchive&)>& change) {
+    close();
+    EXPECT_TRUE(killedAt(point, [&] {
+      MailArchive child(folder());
+      change(child);
+    })) << point << " was not reached";
+    archive_ = std::make_unique<MailArchive>(folder());
+  }
+
+  // This archive's mail merged into a new archive under this policy, which then takes this
+  // archive's place; legal_ and other_ name the merged messages.
+  void mergedIntoNewArchive(const RetentionPolicy& policy) {
+    std::vector<std::string> legal, other;
+    for (std::int64_t id : legal_) legal.push_back(row(id).sha256);
+    for (std::int64_t id : other_) other.push_back(row(id).sha256);
+    const fs::path destination = scratch_.path() / "Destination.vellumbox";
+    {
+      auto into = MailArchive::create(destination, "Destination", policy, CompressionEffort::balanced);
+      EXPECT_EQ(into->merge(*archive_, "clerk").messages, 20);
+    }
+    close();
+    fs::rename(folder(), scratch_.path() / "Merged source.vellumbox");
+    fs::rename(destination, folder());
+    archive_ = std::make_unique<MailArchive>(folder());
+    const auto ids = [&](const std::vector<std::string>& hashes) {
+      std::vector<std::int64_t> found;
+      for (const std::string& hash : hashes) found.push_back(archive_->catalog().messageID(hash).value_or(0));
+      return found;
+    };
+    legal_ = ids(legal);
+    other_ = ids(other);
+  }
 
   ComplianceReport::Check verified(const std::string& name) {
     return checkIn(IntegrityVerifier(*archive_).verifyIntegrity(false), name);
@@ -290,6 +326,9 @@ TEST_P(RetainedThroughRebuild, KeepsWhatTheArchiveLastGave) {
   rebuilt(row.catalogLost);
   if (*row.notice) EXPECT_NE(notices().find(row.notice), std::string::npos) << notices();
   else EXPECT_EQ(notices(), "");
+  // Verify and the control hold archive.json to the journal's policy as the opening does.
+  EXPECT_EQ(verified(std::string(checkName::journalledPolicy)).passed(), !row.policyRefused)
+      << verified(std::string(checkName::journalledPolicy)).detail();
   // Deep Verify holds each recovery line to the class its message was stored in: a class
   // given later is no damaged line.
   const ComplianceReport report = IntegrityVerifier(*archive_).verifyIntegrity(true);
@@ -314,6 +353,7 @@ TEST_P(RetainedThroughRebuild, KeepsWhatTheArchiveLastGave) {
     archive_ = std::make_unique<MailArchive>(folder());
     EXPECT_NE(notices().find(row.notice), std::string::npos) << notices();
     archive_->updatePolicy(journalled, "as the journal records it");
+    EXPECT_TRUE(verified(std::string(checkName::journalledPolicy)).passed());
     archive_->recomputeRetentionDates();
   }
   expectLegalKept(row);
@@ -331,9 +371,43 @@ std::vector<Retained> retainedRows() {
     a.recomputeRetentionDates();
   };
   const char* policyNotice = "archive.json holds another retention policy than the one the journal last records";
+  const auto notified = [](T& t, const char* notice) {
+    EXPECT_NE(t.notices().find(notice), std::string::npos) << t.notices();
+  };
   return {
       {"ReclassifiedThenRebuilt", reclassified, {}, false, "", false, "legal30", 2053, 14},
       {"ReclassifiedThenCatalogLost", reclassified, {}, true, "", false, "legal30", 2053, 14},
+      // Killed after its entry, before its catalog commit: the opening completes it, and
+      // the journal lists the moves for a rebuild without the catalog.
+      {"ReclassificationKilledAfterItsEntryThenCatalogLost",
+       [=](T& t, MailArchive& a) {
+         a.updatePolicy(withLegalClass(a.manifest().policy, "legal30"), "legal mail for 30 years");
+         t.killedDuring("retention.journalled", [](MailArchive& child) { child.reclassify(); });
+         notified(t, "was interrupted after it was journalled; it has been completed: 6 message(s)");
+         EXPECT_EQ(t.archive().reclassify().at("legal30"), 6);
+       },
+       {}, true, "", false, "legal30", 2053, 14},
+      // Killed after its entry, before archive.json: the opening writes the journal's policy
+      // to archive.json, and blames no backup.
+      {"PolicySaveKilledAfterItsEntryThenCatalogLost",
+       [=](T& t, MailArchive&) {
+         t.killedDuring("policy.journalled", [](MailArchive& child) {
+           child.updatePolicy(lengthened(child.manifest().policy), "everything for 30 years");
+         });
+         notified(t, "Saving the retention policy was interrupted after it was journalled; it has been completed");
+         EXPECT_EQ(t.notices().find("put back from a backup"), std::string::npos) << t.notices();
+         t.archive().recomputeRetentionDates();
+       },
+       {}, true, "", false, "business", 2053, 0},
+      // A class the destination's policy lacks comes with its period in the merge's entry.
+      {"MergedClassTheDestinationLacksThenCatalogLost",
+       [](T& t, MailArchive& a) {
+         const RetentionPolicy before = a.manifest().policy;
+         a.updatePolicy(withLegalClass(before, "legal30"), "legal mail for 30 years");
+         a.reclassify();
+         t.mergedIntoNewArchive(recordsPolicy());
+       },
+       {}, true, "", false, "legal30", 2053, 14},
       {"PolicyLengthenedThenArchiveJsonPutBack", lengthenedEverywhere, {"archive.json"}, false, policyNotice, true,
        "business", 2053, 0},
       {"PolicyLengthenedThenArchiveJsonAndCatalogPutBack", lengthenedEverywhere, {"archive.json", "catalog.sqlite"},
@@ -1073,6 +1147,53 @@ TEST_F(JournalHeldAgainst, ReadOnlyOpeningsTakeUpFromTheLastOnesReading) {
     setenv("XDG_CACHE_HOME", cacheBefore->c_str(), 1);
   else
     unsetenv("XDG_CACHE_HOME");
+}
+
+// Killed before its entry, a retention run or a policy save changed nothing: the opening
+// says so and drops it, and the run or save done again journals what it changes.
+TEST_F(JournalHeldAgainst, ARetentionRunOrPolicySaveKilledBeforeItsEntryChangesNothing) {
+  const RetentionPolicy original = archive_->manifest().policy;
+  const RetentionPolicy legal = withLegalClass(original, "legal30");
+  killedDuring("policy.pending", [&](MailArchive& child) { child.updatePolicy(legal, "legal mail for 30 years"); });
+  EXPECT_NE(notices().find("Saving the retention policy was interrupted before it was journalled; nothing changed"),
+            std::string::npos)
+      << notices();
+  EXPECT_EQ(archive_->manifest().policy.toJSON(), original.toJSON());
+  EXPECT_TRUE(verified(std::string(checkName::journalledPolicy)).passed());
+
+  archive_->updatePolicy(legal, "legal mail for 30 years");
+  const std::int64_t entriesBefore = static_cast<std::int64_t>(entries(AuditAction::retentionApplied).size());
+  killedDuring("retention.pending", [](MailArchive& child) { child.reclassify(); });
+  EXPECT_NE(notices().find("was interrupted before it was journalled; nothing changed"), std::string::npos)
+      << notices();
+  EXPECT_EQ(static_cast<std::int64_t>(entries(AuditAction::retentionApplied).size()), entriesBefore);
+  for (std::int64_t id : legal_) EXPECT_EQ(row(id).retentionClass, "business") << id;
+  archive_->reclassify();
+  EXPECT_EQ(entries(AuditAction::retentionApplied).back().details.at("moved"), "6");
+  for (std::int64_t id : legal_) EXPECT_EQ(row(id).retentionClass, "legal30") << id;
+  close();
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_EQ(notices(), "");
+}
+
+// A save over an archive.json put back from a backup journals the change from the policy
+// the journal records: a shortening reads as one.
+TEST_F(JournalHeldAgainst, ASaveOverARestoredPolicyJournalsItsChangeFromTheJournalsPolicy) {
+  const fs::path saved = scratch_.path() / "archive.json";
+  reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "archive.json", saved); });
+  archive_->updatePolicy(lengthened(archive_->manifest().policy), "everything for 30 years");
+  close();
+  fs::copy_file(saved, folder() / "archive.json", fs::copy_options::overwrite_existing);
+  archive_ = std::make_unique<MailArchive>(folder());
+  const ComplianceReport::Check check = verified(std::string(checkName::journalledPolicy));
+  EXPECT_FALSE(check.passed());
+  EXPECT_NE(check.detail().find("\u201Cbusiness\u201D 30 \u2192 10"), std::string::npos) << check.detail();
+
+  archive_->updatePolicy(archive_->manifest().policy, "checked and saved again");
+  const AuditEntry change = entries(AuditAction::policyChanged).back();
+  EXPECT_EQ(change.details.at("from_years"), "30");
+  EXPECT_EQ(change.details.at("to_years"), "10");
+  EXPECT_TRUE(verified(std::string(checkName::journalledPolicy)).passed());
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ std::vector<Finding> everyKind() {
       Finding::sealsFailChecks(2, 4),
       Finding::erasureOff(),
       Finding::messagesNotErasable(67),
+      Finding::policyAsJournalled(),
+      Finding::policyNotJournalled("\u201Cbusiness\u201D 30 \u2192 10"),
+      Finding::policyNeverJournalled(),
   };
 }
 

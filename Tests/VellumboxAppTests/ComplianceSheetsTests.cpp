@@ -375,6 +375,53 @@ TEST_F(ComplianceSheets, PolicySheetEditsClassesRulesAndRegimesAndSavesWithAReas
   EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
+// An archive.json put back from before the periods were lengthened: the sheet shows the
+// journal's policy beside it, marks what archive.json shortens, and takes the journal's on
+// request, which then is what the save journals.
+TEST_F(ComplianceSheets, PolicySheetShowsTheJournalsPolicyBesideARestoredOneAndCanTakeIt) {
+  const fs::path restored = scratch.path() / "archive.json";
+  RetentionPolicy lengthened;
+  {
+    auto archive = archivetest::createArchive(scratch.archive(), CompressionEffort::balanced, true);
+    fs::copy_file(scratch.archive() / "archive.json", restored);
+    lengthened = archive->manifest().policy;
+    lengthened.defaultClass.years = 30;
+    for (RetentionClass& c : lengthened.classes) c.years = 30;
+    archive->updatePolicy(lengthened, "everything for 30 years");
+    archive->close();
+  }
+  fs::copy_file(restored, scratch.archive() / "archive.json", fs::copy_options::overwrite_existing);
+  testing::openAndWait(*model, qtext(scratch.archive().string()));
+  ASSERT_TRUE(model->archive());
+  testing::drain(*model);
+  EXPECT_TRUE(model->compliance().policyAwaitsCheck());
+
+  model->compliance().openPolicyCheck();
+  EXPECT_EQ(model->sheet(), AppSheet::policy);
+  PolicySheet sheet(model->compliance(), nullptr);
+  EXPECT_EQ(child<QTabWidget>(&sheet, "tabs")->currentIndex(), static_cast<int>(PolicySheetTab::classes));
+  QWidget* panel = child<QWidget>(&sheet, "journalledPolicy");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(child<QLabel>(panel, "differs-business")->text(), QStringLiteral("shorter"));
+  EXPECT_TRUE(texts(panel).contains(QStringLiteral("30 years"))) << texts(panel).join(QStringLiteral("|")).toStdString();
+  EXPECT_EQ(sheet.draft().policy.defaultClass.years, 10);
+
+  button(panel, "useJournalledPolicy")->click();
+  EXPECT_EQ(sheet.draft().policy.toJSON(), lengthened.toJSON());
+  child<QLineEdit>(&sheet, "reason")->setText(QStringLiteral("as the journal records it"));
+  button(&sheet, "save")->click();
+  testing::drain(*model);
+  EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
+  EXPECT_EQ(model->archive()->manifest().policy.toJSON(), lengthened.toJSON());
+  EXPECT_FALSE(model->archive()->policyDisagreement());
+  const std::vector<AuditEntry> recent = model->archive()->journal().recent(1, [](const AuditEntry& entry) {
+    return entry.action == AuditAction::policyChanged && entry.details.count("from_years") > 0;
+  });
+  ASSERT_EQ(recent.size(), 1u);
+  EXPECT_EQ(recent[0].details.at("from_years"), "30");
+  EXPECT_EQ(recent[0].details.at("to_years"), "30");
+}
+
 // Points HOME and the data folder, which holds the Trash, into the scratch folder while it
 // lives. The data folder is not made: the program makes it before it moves a file to the Trash.
 class ScratchHome {

@@ -5,9 +5,12 @@
 #include <tuple>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Compliance/OrganisationalChecks.h"
 #include "ArchiveStore/Core/MailArchive.h"
+#include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "ArchiveStore/Storage/Codec.h"
 #include "ArchiveStore/Storage/ContentKeyStore.h"
 #include "ArchiveStore/Storage/PackStore.h"
@@ -69,6 +72,35 @@ std::int64_t countOrZero(SQLiteDatabase& db, const std::string& sql) {
 void report(const IntegrityVerifier::Progress& progress, std::int64_t checked, std::int64_t total,
             std::int64_t failures, IntegrityPhase phase, bool indeterminate) {
   if (progress) progress(IntegrityProgress{checked, total, failures, std::move(phase), indeterminate});
+}
+
+// archive.json as it lies in the folder, held to the policy the journal last records in
+// its chain as far as that verifies from the first entry: a policy put back from a backup
+// or edited by hand fails here, as it holds back disposal at the opening.
+Check journalledPolicyCheck(const MailArchive& archive) {
+  std::optional<RetentionPolicy> journalled;
+  archive.journal().forEachEntryVerifying([&](const AuditEntry& entry, bool chainHolds) {
+    if (!chainHolds) return;
+    if (std::optional<RetentionPolicy> policy = journalledretention::policy(entry)) journalled = std::move(policy);
+  });
+  RetentionPolicy saved;
+  try {
+    const std::optional<Bytes> text = fileio::readFileIfExists(archive.folder() / "archive.json");
+    if (!text) throw std::runtime_error("the file is missing");
+    saved = ArchiveManifest::decode(*text).policy;
+  } catch (const std::exception& e) {
+    return Check(std::string(checkName::journalledPolicy), Outcome::failed,
+                 Finding::verbatim(std::string("archive.json cannot be read: ") + e.what()), std::nullopt, std::nullopt);
+  }
+  if (!journalled)
+    return Check(std::string(checkName::journalledPolicy), Outcome::passed, Finding::policyNeverJournalled(),
+                 std::nullopt, std::nullopt);
+  if (journalled->toJSON() == saved.toJSON())
+    return Check(std::string(checkName::journalledPolicy), Outcome::passed, Finding::policyAsJournalled(),
+                 std::nullopt, std::nullopt);
+  return Check(std::string(checkName::journalledPolicy), Outcome::failed,
+               Finding::policyNotJournalled(journalledretention::differences(*journalled, saved)), std::nullopt,
+               std::nullopt);
 }
 
 }  // namespace
@@ -407,6 +439,7 @@ std::vector<Check> IntegrityVerifier::chainChecks(const Progress& progress) {
   const bool agrees = !shortfall && !notJournalled.any() && !notInCatalog.any();
   checks.emplace_back(std::string(checkName::auditChain), chain.ok && agrees ? Outcome::passed : Outcome::failed,
                       finding, std::nullopt, std::nullopt);
+  checks.push_back(journalledPolicyCheck(archive_));
 
   report(progress, 0, 0, 0, {IntegrityPhaseKind::seals, LocalizedMessage("Checking the seals")}, true);
   // Every seal file is read: an unreadable, misnumbered or missing one fails the check

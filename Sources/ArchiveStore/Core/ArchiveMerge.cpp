@@ -13,6 +13,8 @@
 #include <set>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Compliance/Journal/AuditJournal.h"
@@ -156,6 +158,46 @@ fs::path makeEvidenceDirectory(const fs::path& archiveFolder, const std::string&
   return directory;
 }
 
+// The classes of the other archive's live messages, each with the period it has there: its
+// policy's, else the one its journal last gave the class (a class its policy dropped, or
+// one a merge brought), else its policy's default period, as its own rebuild would give.
+std::vector<RetentionClass> classesBrought(MailArchive& other) {
+  std::vector<std::string> identifiers;
+  for (const Row& row : other.catalog().select(
+           "SELECT DISTINCT retention_class FROM message WHERE erased = 0 ORDER BY retention_class"))
+    if (std::optional<std::string> identifier = row.string("retention_class"); identifier && !identifier->empty())
+      identifiers.push_back(*identifier);
+  const RetentionPolicy policy = other.manifest().policy;
+  std::map<std::string, RetentionClass> journalled;
+  bool journalRead = false;
+  std::vector<RetentionClass> brought;
+  for (const std::string& identifier : identifiers) {
+    if (identifier == policy.defaultClass.identifier) {
+      brought.push_back(policy.defaultClass);
+      continue;
+    }
+    if (std::optional<RetentionClass> listed = policy.retentionClass(identifier)) {
+      brought.push_back(*listed);
+      continue;
+    }
+    if (!journalRead) {
+      journalRead = true;
+      other.journal().forEachEntry([&](const AuditEntry& entry) {
+        if (const std::optional<RetentionPolicy> recorded = journalledretention::policy(entry)) {
+          journalled[recorded->defaultClass.identifier] = recorded->defaultClass;
+          for (const RetentionClass& c : recorded->classes) journalled[c.identifier] = c;
+        }
+        for (RetentionClass& c : journalledretention::mergedClasses(entry))
+          journalled.try_emplace(c.identifier, std::move(c));
+        return true;
+      });
+    }
+    const auto found = journalled.find(identifier);
+    brought.push_back(found != journalled.end() ? found->second : policy.namedClass(identifier));
+  }
+  return brought;
+}
+
 std::string uniqueAccountName(const Catalog& catalog, const std::string& name, const std::string& sourceName) {
   std::set<std::string> taken;
   for (const AccountRow& account : catalog.accounts()) taken.insert(account.name);
@@ -247,6 +289,10 @@ MailArchive::MergeOutcome ArchiveMerge::merge(MailArchive& other, const std::str
                               {"by", by}};
   // Its head is then not the end of its record: said beside it.
   if (outcome.sourceJournalFoundCut) started["source_journal"] = "found " + *outcome.sourceJournalFoundCut;
+  // Each class the messages come in, with its period: this archive's policy may not list
+  // it, and a rebuild of this catalog takes the period from here.
+  for (const RetentionClass& c : classesBrought(other))
+    started[journalledretention::mergedClassKey + c.identifier] = nlohmann::ordered_json(c.toJSON()).dump();
   writer.journal(AuditAction::policyChanged, "merge", started);
   writer.markRunning(otherID, theirs.name);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "ArchiveStore/Catalog/Catalog.h"
 #include "ArchiveStore/Core/CatalogRebuild.h"
@@ -62,6 +63,8 @@ void CatalogRebuild::readJournalledIngests() {
   };
   // Entries without a pack of their own, waiting for the next "pack.sealed".
   std::size_t packless = 0;
+  // The classes this archive's own policies named.
+  std::set<std::string> ownClasses;
   archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
     if (entry.action == AuditAction::packSealed && entry.subject) {
       if (const std::optional<std::int64_t> pack = parseInteger<std::int64_t>(fs::path(*entry.subject).stem().string()))
@@ -82,8 +85,16 @@ void CatalogRebuild::readJournalledIngests() {
     if (entry.action == AuditAction::retentionApplied) readReclassification(entry);
     if (const std::optional<RetentionPolicy> policy = journalledretention::policy(entry)) {
       journalledClasses_[policy->defaultClass.identifier] = policy->defaultClass;
-      for (const RetentionClass& c : policy->classes) journalledClasses_[c.identifier] = c;
+      ownClasses.insert(policy->defaultClass.identifier);
+      for (const RetentionClass& c : policy->classes) {
+        journalledClasses_[c.identifier] = c;
+        ownClasses.insert(c.identifier);
+      }
     }
+    // A class merged mail came in: its period there, unless this archive's own policy has
+    // given the class one.
+    for (RetentionClass& c : journalledretention::mergedClasses(entry))
+      if (!ownClasses.count(c.identifier)) journalledClasses_[c.identifier] = std::move(c);
     if (entry.action == AuditAction::messageDuplicate && entry.subject) noteFolder(entry);
     if (entry.action != AuditAction::messageIngested || !entry.subject) return true;
     journalledDigests_.push_back(fingerprint(*entry.subject));

@@ -411,6 +411,10 @@ void MailArchive::completeInterruptedOperationsLocked() {
       },
       [&] {
         writerMutex_.assertHeld();
+        return completeInterruptedRetentionLocked();
+      },
+      [&] {
+        writerMutex_.assertHeld();
         return completeInterruptedMergeLocked();
       },
       [&] {
@@ -428,6 +432,10 @@ void MailArchive::completeInterruptedOperationsLocked() {
       [&] {
         writerMutex_.assertHeld();
         return noteUnsettledRetentionLocked();
+      },
+      [&] {
+        writerMutex_.assertHeld();
+        return completeInterruptedPolicySaveLocked();
       },
       [&] {
         writerMutex_.assertHeld();

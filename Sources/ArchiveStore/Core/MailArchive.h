@@ -196,6 +196,14 @@ struct IngestOutcome {
   }
 };
 
+// One message's new retention class (none: it keeps its class) and expiry, as a
+// reclassification or a recomputation writes it.
+struct RetentionChange {
+  std::int64_t id = 0;
+  std::optional<std::string> identifier;
+  Date expiry;
+};
+
 class MailArchive {
  public:
   // =====================================================================================
@@ -300,7 +308,18 @@ class MailArchive {
   ChainSeal sealNow();
   void maybeSeal();
   void setCompressionEffort(CompressionEffort effort, const std::string& reason);
+  // Journals "policy.changed" from the policy the journal last records (which an
+  // archive.json put back from a backup may not hold), then writes archive.json; a crash
+  // between the two is completed by the next writable opening. Throws
+  // ArchiveError::readOnly, the journal's error and the error of writing archive.json.
   void updatePolicy(const RetentionPolicy& policy, const std::string& reason);
+  // While archive.json holds another policy than the journal last records: the journal's
+  // policy and what differs. Safe on any thread.
+  struct PolicyDisagreement {
+    RetentionPolicy journalled;
+    std::string differences;
+  };
+  std::optional<PolicyDisagreement> policyDisagreement() const;
   std::int64_t entriesSinceSeal() const;
 
   // =====================================================================================
@@ -1229,6 +1248,20 @@ class MailArchive {
                         const AuditEntry::Details& details) VB_REQUIRES(writerMutex_);
   void applyMatchingHolds(std::int64_t messageID, const PreparedMessage& prepared, std::int64_t folderID) VB_REQUIRES(writerMutex_);
 
+  // Retention (MailArchiveRetention.cpp)
+  // The rows' changes and their "retention.applied" entry (subject `subject`) in one
+  // transaction, recorded as pending beforehand, as a hold's change is: a reopen after a
+  // crash between the entry and the commit completes the changes, and one before the entry
+  // drops them. A rebuild without this catalog gives messages the classes the entry lists,
+  // so the catalog never shows a class the journal does not.
+  void changeRetentionLocked(const std::string& subject, const std::vector<RetentionChange>& changes,
+                             const AuditEntry::Details& details) VB_REQUIRES(writerMutex_);
+  std::optional<std::string> completeInterruptedRetentionLocked() VB_REQUIRES(writerMutex_);
+  // A policy save journals the new policy before archive.json is written, recorded as
+  // pending beforehand: a reopen after a crash between the two writes archive.json as the
+  // journal records it, and one before the entry drops the save.
+  std::optional<std::string> completeInterruptedPolicySaveLocked() VB_REQUIRES(writerMutex_);
+
   // Solid blocks, reading
   MessageRow settled(const MessageRow& row);
   Bytes solidMember(std::int64_t index, const PackLocation& location);
@@ -1630,6 +1663,8 @@ class MailArchive {
     bool any() const { return reclassified || datesRecomputed; }
   };
   UnsettledRetention retentionUnsettled_;
+  // The retention entry an opening completed the catalog change of: the catalog shows it.
+  std::optional<std::int64_t> retentionCompletedAtOpening_;
   // The policy the journal last records and how archive.json's differs, when it does.
   struct UnjournalledPolicy {
     RetentionPolicy journalled;

@@ -63,6 +63,18 @@ std::string policyText(const RetentionPolicy& policy);
 // The policy such an entry records; none for entries of other kinds, for those written
 // before entries carried it, and for one that does not decode.
 std::optional<RetentionPolicy> policy(const AuditEntry& entry);
+// The detail of a merge's "started" entry that gives a retention class the merged messages
+// are in, with its period: this prefix, then the identifier; the class as archive.json
+// writes one. The destination's policy may lack the class: its journal then still says how
+// long the merged mail is kept.
+inline constexpr const char* mergedClassKey = "class:";
+// What differs between the journal's policy and another, as a person checks it on the
+// Retention Policy sheet: each class whose period differs ("\u201Cbusiness\u201D 30 \u2192
+// 10", the journal's first), then the names of the other settings that differ.
+std::string differences(const RetentionPolicy& journalled, const RetentionPolicy& other);
+// The classes a merge's "started" entry brings; none for other entries and for details
+// that do not decode.
+std::vector<RetentionClass> mergedClasses(const AuditEntry& entry);
 }  // namespace journalledretention
 
 // One batch of an import: the writer lock, one journal batch and one catalog transaction

@@ -478,6 +478,8 @@ std::optional<std::string> MailArchive::noteUnsettledRetentionLocked() {
   const auto read = [&](const AuditEntry& entry) {
     const auto action = entry.details.find("action");
     if (entry.action != AuditAction::retentionApplied || action == entry.details.end()) return;
+    // Completed by this opening from its record: the catalog shows it.
+    if (retentionCompletedAtOpening_ && entry.seq == *retentionCompletedAtOpening_) return;
     if (action->second == "reclassified") retentionUnsettled_.reclassified = true;
     if (action->second == "dates recomputed") retentionUnsettled_.datesRecomputed = true;
   };

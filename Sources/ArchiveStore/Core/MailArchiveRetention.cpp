@@ -15,6 +15,7 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Foundation/ISO8601.h"
 #include "Foundation/Log.h"
+#include "Foundation/TestPoint.h"
 
 namespace vb {
 
@@ -53,6 +54,23 @@ std::optional<RetentionPolicy> policy(const AuditEntry& entry) {
     log::warning("archive", "journal entry " + std::to_string(entry.seq) + " holds no readable policy: " + e.what());
     return std::nullopt;
   }
+}
+
+std::vector<RetentionClass> mergedClasses(const AuditEntry& entry) {
+  std::vector<RetentionClass> classes;
+  if (entry.action != AuditAction::policyChanged || entry.subject != std::string("merge")) return classes;
+  const std::string prefix = mergedClassKey;
+  for (const auto& [key, value] : entry.details) {
+    if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) continue;
+    try {
+      RetentionClass c = RetentionClass::fromJSON(nlohmann::ordered_json::parse(value));
+      if (c.identifier == key.substr(prefix.size()) && c.years >= 0) classes.push_back(std::move(c));
+    } catch (const std::exception& e) {
+      log::warning("archive", "journal entry " + std::to_string(entry.seq) + " holds no readable class " + key + ": " +
+                                  e.what());
+    }
+  }
+  return classes;
 }
 
 }  // namespace journalledretention
@@ -168,13 +186,7 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
     return true;
   });
 
-  // All or nothing: a half-reclassified archive would mix two policies without saying so.
   cancel.throwIfCancelled();
-  catalog_->inTransaction([&] {
-    for (const Change& change : changes)
-      db.run("UPDATE message SET retention_class = ?, expires_at = ? WHERE id = ?",
-             {change.identifier, change.expiry, change.id});
-  });
 
   std::string summary;
   for (const auto& [identifier, count] : classes) {
@@ -194,9 +206,15 @@ std::map<std::string, std::int64_t> MailArchive::reclassify(const RetentionProgr
     movedCount += ids.size();
   }
   details["moved"] = std::to_string(movedCount);
+  // All or nothing, and never without its entry: a half-reclassified archive would mix two
+  // policies without saying so, and a class the journal does not list is lost with the
+  // catalog.
+  std::vector<RetentionChange> rows;
+  rows.reserve(changes.size());
+  for (const Change& change : changes) rows.push_back({change.id, change.identifier, change.expiry});
+  changeRetentionLocked("reclassify", rows, details);
   // Classes and dates now follow the policy in force, whatever an older catalog missed.
   retentionUnsettled_ = {};
-  journal_->append(AuditAction::retentionApplied, std::string("reclassify"), details);
   return classes;
 }
 
@@ -221,18 +239,116 @@ std::int64_t MailArchive::recomputeRetentionDates(const RetentionProgress& progr
   });
 
   cancel.throwIfCancelled();
-  catalog_->inTransaction([&] {
-    for (const auto& [id, expiry] : moves) db.run("UPDATE message SET expires_at = ? WHERE id = ?", {expiry, id});
-  });
-
+  std::vector<RetentionChange> rows;
+  rows.reserve(moves.size());
+  for (const auto& [id, expiry] : moves) rows.push_back({id, std::nullopt, expiry});
+  changeRetentionLocked("retention dates", rows,
+                        {{"action", "dates recomputed"},
+                         {"messages", std::to_string(done)},
+                         {"moved", std::to_string(moves.size())},
+                         {"financial_year_end_month", std::to_string(policy.financialYearEndMonth)},
+                         {"deleted", "0"}});
   retentionUnsettled_.datesRecomputed = false;
-  journal_->append(AuditAction::retentionApplied, std::string("retention dates"),
-                   {{"action", "dates recomputed"},
-                    {"messages", std::to_string(done)},
-                    {"moved", std::to_string(moves.size())},
-                    {"financial_year_end_month", std::to_string(policy.financialYearEndMonth)},
-                    {"deleted", "0"}});
   return static_cast<std::int64_t>(moves.size());
+}
+
+namespace {
+
+constexpr const char* pendingRetentionKey = "pending_retention";
+
+// The record of a retention run between its start and its commit: the entry's subject,
+// the journal's length before it, and each row's change ([id, class or null, expiry]).
+struct PendingRetention {
+  std::string subject;
+  std::int64_t journalLength = 0;
+  std::vector<RetentionChange> changes;
+
+  std::string encoded() const {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const RetentionChange& c : changes)
+      rows.push_back(nlohmann::json::array(
+          {c.id, c.identifier ? nlohmann::json(*c.identifier) : nlohmann::json(), c.expiry.secondsSince1970}));
+    return nlohmann::json{{"subject", subject}, {"journal_length", journalLength}, {"changes", std::move(rows)}}.dump();
+  }
+  static PendingRetention decoded(const std::string& text) {
+    const nlohmann::json j = nlohmann::json::parse(text);
+    PendingRetention p;
+    p.subject = j.at("subject").get<std::string>();
+    p.journalLength = j.at("journal_length").get<std::int64_t>();
+    for (const nlohmann::json& row : j.at("changes")) {
+      RetentionChange c;
+      c.id = row.at(0).get<std::int64_t>();
+      if (!row.at(1).is_null()) c.identifier = row.at(1).get<std::string>();
+      c.expiry = Date{row.at(2).get<double>()};
+      if (!std::isfinite(c.expiry.secondsSince1970)) throw std::runtime_error("an expiry is not a finite number");
+      p.changes.push_back(std::move(c));
+    }
+    return p;
+  }
+};
+
+void writeRetentionChanges(SQLiteDatabase& db, const std::vector<RetentionChange>& changes) {
+  for (const RetentionChange& change : changes) {
+    if (change.identifier)
+      db.run("UPDATE message SET retention_class = ?, expires_at = ? WHERE id = ? AND erased = 0",
+             {*change.identifier, change.expiry, change.id});
+    else
+      db.run("UPDATE message SET expires_at = ? WHERE id = ? AND erased = 0", {change.expiry, change.id});
+  }
+}
+
+std::string retentionRunName(const std::string& subject) {
+  return subject == "reclassify" ? "Applying the retention policy to archived messages"
+                                 : "Recomputing the retention dates of archived messages";
+}
+
+}  // namespace
+
+void MailArchive::changeRetentionLocked(const std::string& subject, const std::vector<RetentionChange>& changes,
+                                        const AuditEntry::Details& details) {
+  // A run that failed part-way in this process is settled before its record is replaced.
+  if (std::optional<std::string> notice = completeInterruptedRetentionLocked()) log::warning("archive", *notice);
+  catalog_->setMeta(pendingRetentionKey, PendingRetention{subject, journal_->count(), changes}.encoded());
+  testpoint::reach("retention.pending");
+  catalog_->inTransaction([&] {
+    writeRetentionChanges(catalog_->db(), changes);
+    journal_->append(AuditAction::retentionApplied, subject, details);
+    testpoint::reach("retention.journalled");
+    catalog_->removeMeta(pendingRetentionKey);
+  });
+}
+
+std::optional<std::string> MailArchive::completeInterruptedRetentionLocked() {
+  if (catalog_->db().path() == ":memory:") return std::nullopt;
+  const std::optional<std::string> stored = catalog_->metaValue(pendingRetentionKey);
+  if (!stored) return std::nullopt;
+  PendingRetention pending;
+  try {
+    pending = PendingRetention::decoded(*stored);
+  } catch (const std::exception& e) {
+    log::error("retention", std::string("the record of an interrupted retention run cannot be read: ") + e.what());
+    return "A run of the retention policy over archived messages was interrupted, but its record in the catalog "
+           "cannot be read (" +
+           std::string(e.what()) + "); run Retention Policy \u25B8 Apply to Archived Messages\u2026 again.";
+  }
+  const std::string what = retentionRunName(pending.subject);
+  if (readOnly_) return what + " was interrupted; it is completed when the archive is next opened for writing.";
+  std::optional<AuditEntry> journalled;
+  for (const AuditEntry& entry : journal_->recent(std::max<std::int64_t>(journal_->count() - pending.journalLength, 0)))
+    if (entry.seq > pending.journalLength && entry.action == AuditAction::retentionApplied &&
+        entry.subject == pending.subject)
+      journalled = entry;
+  if (!journalled) {
+    catalog_->removeMeta(pendingRetentionKey);
+    return what + " was interrupted before it was journalled; nothing changed. Run it again.";
+  }
+  catalog_->inTransaction([&] {
+    writeRetentionChanges(catalog_->db(), pending.changes);
+    catalog_->removeMeta(pendingRetentionKey);
+  });
+  retentionCompletedAtOpening_ = journalled->seq;
+  return what + " was interrupted after it was journalled; it has been completed: " +
+         std::to_string(pending.changes.size()) + " message(s) have the class and date the journal records.";
 }
 
 void MailArchive::requirePolicyJournalledLocked() const {
@@ -274,6 +390,10 @@ std::string policyDifferences(const RetentionPolicy& journalled, const Retention
 }
 
 }  // namespace
+
+std::string journalledretention::differences(const RetentionPolicy& journalled, const RetentionPolicy& other) {
+  return policyDifferences(journalled, other);
+}
 
 std::optional<std::string> MailArchive::checkJournalledPolicyLocked() {
   if (catalog_->db().path() == ":memory:") return std::nullopt;

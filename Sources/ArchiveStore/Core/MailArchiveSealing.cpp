@@ -5,6 +5,9 @@
 #include "Compliance/Journal/AuditJournal.h"
 #include "Compliance/Journal/Sealer.h"
 #include "Foundation/Log.h"
+#include "Foundation/TestPoint.h"
+
+#include <nlohmann/json.hpp>
 
 namespace vb {
 
@@ -85,18 +88,21 @@ void MailArchive::setCompressionEffort(CompressionEffort effort, const std::stri
                     {"applies_to", "records written from now on"}});
 }
 
+namespace {
+
+constexpr const char* pendingPolicyKey = "pending_policy";
+
+}  // namespace
+
 void MailArchive::updatePolicy(const RetentionPolicy& policy, const std::string& reason) {
   if (readOnly_) throw ArchiveError::readOnly();
   WriterMutex::Guard writer(writerMutex_);
-  std::string archiveID;
-  RetentionPolicy old;
-  {
-    std::lock_guard guard(manifestMutex_);
-    old = manifest_.policy;
-    manifest_.policy = policy;
-    archiveID = manifest_.archiveID;
-    writeManifestLocked();
-  }
+  // A save that failed part-way in this process is settled before its record is replaced.
+  if (std::optional<std::string> notice = completeInterruptedPolicySaveLocked()) log::warning("archive", *notice);
+  // From the policy the journal last records, not from an archive.json put back or edited
+  // since: a save over a restored archive.json journals what it really changes.
+  const RetentionPolicy old = policyUnjournalled_ ? policyUnjournalled_->journalled : manifest().policy;
+  const std::string archiveID = manifest().archiveID;
   AuditEntry::Details details{{"reason", reason},
                               {"from_regimes", old.regimeNames()},
                               {"to_regimes", policy.regimeNames()},
@@ -106,12 +112,80 @@ void MailArchive::updatePolicy(const RetentionPolicy& policy, const std::string&
     details["from_financial_year_end_month"] = std::to_string(old.financialYearEndMonth);
     details["to_financial_year_end_month"] = std::to_string(policy.financialYearEndMonth);
   }
-  // The policy as archive.json now holds it: the journal is what an archive.json put back
+  // The policy as archive.json will hold it: the journal is what an archive.json put back
   // from a backup is held to, and what gives a class the policy dropped its period.
   details[journalledretention::policyKey] = journalledretention::policyText(policy);
+  // Journalled before archive.json is written, and recorded as pending before either: a
+  // crash between the two leaves the journal's policy, which the next opening writes to
+  // archive.json, never an archive.json the journal does not know.
+  if (catalog_->db().path() != ":memory:")
+    catalog_->setMeta(pendingPolicyKey, nlohmann::json{{"journal_length", journal_->count()},
+                                                       {"policy", journalledretention::policyText(policy)}}
+                                            .dump());
+  testpoint::reach("policy.pending");
   journal_->append(AuditAction::policyChanged, archiveID, details);
-  // Saved and journalled: archive.json and the journal agree again.
-  policyUnjournalled_.reset();
+  testpoint::reach("policy.journalled");
+  {
+    std::lock_guard guard(manifestMutex_);
+    manifest_.policy = policy;
+    // Journalled: what the journal records is in force, whether or not archive.json is
+    // written now (the next opening writes it then).
+    policyUnjournalled_.reset();
+    writeManifestLocked();
+  }
+  if (catalog_->db().path() != ":memory:") catalog_->removeMeta(pendingPolicyKey);
+}
+
+std::optional<MailArchive::PolicyDisagreement> MailArchive::policyDisagreement() const {
+  std::lock_guard guard(manifestMutex_);
+  if (!policyUnjournalled_) return std::nullopt;
+  return PolicyDisagreement{policyUnjournalled_->journalled, policyUnjournalled_->differences};
+}
+
+std::optional<std::string> MailArchive::completeInterruptedPolicySaveLocked() {
+  if (catalog_->db().path() == ":memory:") return std::nullopt;
+  const std::optional<std::string> stored = catalog_->metaValue(pendingPolicyKey);
+  if (!stored) return std::nullopt;
+  std::int64_t journalLength = 0;
+  RetentionPolicy saved;
+  try {
+    const nlohmann::json j = nlohmann::json::parse(*stored);
+    journalLength = j.at("journal_length").get<std::int64_t>();
+    saved = RetentionPolicy::fromJSON(nlohmann::ordered_json::parse(j.at("policy").get<std::string>()));
+  } catch (const std::exception& e) {
+    log::error("archive", std::string("the record of an interrupted policy save cannot be read: ") + e.what());
+    if (!readOnly_) catalog_->removeMeta(pendingPolicyKey);
+    return "Saving the retention policy was interrupted, but its record in the catalog cannot be read (" +
+           std::string(e.what()) + "); check the policy and save it again.";
+  }
+  const std::string what = "Saving the retention policy was interrupted";
+  if (readOnly_) return what + "; it is completed when the archive is next opened for writing.";
+  // Its entry, and no later policy entry: only the journal's last policy is written.
+  std::optional<RetentionPolicy> journalled;
+  for (const AuditEntry& entry : journal_->recent(std::max<std::int64_t>(journal_->count() - journalLength, 0)))
+    if (entry.seq > journalLength)
+      if (std::optional<RetentionPolicy> policy = journalledretention::policy(entry)) {
+        journalled = std::move(policy);
+        break;  // newest first
+      }
+  if (!journalled || journalled->toJSON() != saved.toJSON()) {
+    catalog_->removeMeta(pendingPolicyKey);
+    if (journalled) return std::nullopt;  // a later save settled it
+    return what + " before it was journalled; nothing changed. Check the policy and save it again.";
+  }
+  bool written = false;
+  {
+    std::lock_guard guard(manifestMutex_);
+    if (manifest_.policy.toJSON() != journalled->toJSON()) {
+      manifest_.policy = *journalled;
+      writeManifestLocked();
+      written = true;
+    }
+  }
+  catalog_->removeMeta(pendingPolicyKey);
+  if (!written) return std::nullopt;
+  return what + " after it was journalled; it has been completed: archive.json now holds the policy the journal "
+                "records.";
 }
 
 }  // namespace vb

@@ -60,6 +60,8 @@ ArchiveSession::Settings ArchiveSession::Settings::readFrom(const MailArchive& a
   readInto(settings.duplicateCopyPath, "the duplicate copy", [&] { return stored("duplicate_copy_path"); });
   readInto(settings.secondCopyLocation, "the second copy", [&] { return stored("second_copy_location"); });
   readInto(settings.procedureDocument, "the procedure", [&] { return stored("verfahrensdokumentation"); });
+  if (std::optional<MailArchive::PolicyDisagreement> disagreement = archive.policyDisagreement())
+    settings.journalledPolicy = disagreement->journalled;
   return settings;
 }
 

@@ -118,6 +118,9 @@ class ArchiveSession final : public QObject {
     QString duplicateCopyPath;
     QString secondCopyLocation;
     QString procedureDocument;
+    // The policy the journal last records, while archive.json holds another (put back from
+    // a backup or edited): the retention policy sheet shows it beside archive.json's.
+    std::optional<RetentionPolicy> journalledPolicy;
 
     // Read from `archive` and through its `reader`; a setting that cannot be read keeps its
     // default. Never throws. Not on the main thread.

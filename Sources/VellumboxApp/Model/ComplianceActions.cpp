@@ -29,6 +29,9 @@ std::optional<ComplianceAction> actionFor(const ComplianceReport::Check& check) 
   if (name == "Duplicate copy (SEC 17a-4(f)(3)(iii))")
     return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Record it in the policy")),
                             openPolicyOn(PolicySheetTab::regimes)};
+  if (name == "Journalled retention policy" && !check.passed())
+    return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Check the Retention Policy…")),
+                            [](ComplianceModel& model) { model.openPolicyCheck(); }};
   if (name == "Periodic control")
     return ComplianceAction{filledText(VB_TRANSLATE("Vellumbox", "Run a control now")),
                             [](ComplianceModel& model) { model.window().setSheet(AppSheet::controlReport); }};

@@ -169,6 +169,10 @@ class ComplianceModel final : public QObject {
   // not reported) and the organisational facts that changed.
   void loadPolicyDraft(PolicyDraft& draft);
   void savePolicyDraft(const PolicyDraft& draft);
+  // True while archive.json holds another policy than the journal last records and the
+  // window can save one; openPolicyCheck opens the sheet on its classes, showing both.
+  bool policyAwaitsCheck() const;
+  void openPolicyCheck();
 
  signals:
   void holdsChanged();

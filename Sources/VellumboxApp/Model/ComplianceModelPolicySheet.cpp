@@ -22,7 +22,18 @@ void ComplianceModel::loadPolicyDraft(PolicyDraft& draft) {
   draft.procedure = settings.procedureDocument;
   draft.recordedSecondCopy = draft.secondCopy;
   draft.recordedProcedure = draft.procedure;
+  draft.journalledPolicy = settings.journalledPolicy;
   draft.loaded = true;
+}
+
+bool ComplianceModel::policyAwaitsCheck() const {
+  return window_.session() && window_.session()->settings().journalledPolicy && !window_.openedReadOnly();
+}
+
+void ComplianceModel::openPolicyCheck() {
+  // The sheet takes the tab when it loads, so the tab goes first.
+  window_.setPolicySheetTab(PolicySheetTab::classes);
+  window_.setSheet(AppSheet::policy);
 }
 
 void ComplianceModel::savePolicyDraft(const PolicyDraft& draft) {

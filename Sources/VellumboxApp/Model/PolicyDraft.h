@@ -26,6 +26,9 @@ struct PolicyDraft {
   QString recordedProcedure;
   PolicySheetTab tab = PolicySheetTab::disposal;
   bool loaded = false;
+  // The policy the journal last records, when archive.json (loaded above) holds another:
+  // the sheet shows the two side by side, and can take the journal's.
+  std::optional<RetentionPolicy> journalledPolicy;
 
   bool saveDisabled() const;
 

@@ -3555,6 +3555,50 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Grund der Änderung</translation>
     </message>
     <message>
+        <source>archive.json holds another policy than the journal last records</source>
+        <translation>archive.json enthält eine andere Richtlinie, als das Protokoll zuletzt verzeichnet</translation>
+    </message>
+    <message>
+        <source>It was put back from a backup or changed by hand. Saving journals each change from the journal’s policy: a shorter period below is journalled as a shortening, and lets mail go sooner.</source>
+        <translation>archive.json wurde aus einer Sicherung zurückgelegt oder von Hand geändert. Beim Sichern wird jede Abweichung von der Richtlinie des Protokolls protokolliert: Eine unten kürzere Frist wird als Verkürzung protokolliert und gibt Nachrichten früher frei.</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (Standard)</translation>
+    </message>
+    <message>
+        <source>shorter</source>
+        <translation>kürzer</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>abweichend</translation>
+    </message>
+    <message>
+        <source>Also different: %1</source>
+        <translation>Ebenfalls abweichend: %1</translation>
+    </message>
+    <message>
+        <source>Use the Journal’s Policy</source>
+        <translation>Richtlinie des Protokolls übernehmen</translation>
+    </message>
+    <message>
+        <source>Check the Retention Policy…</source>
+        <translation>Aufbewahrungsrichtlinie prüfen …</translation>
+    </message>
+    <message>
+        <source>Other settings</source>
+        <translation>Weitere Einstellungen</translation>
+    </message>
+    <message>
         <source>When a period has elapsed</source>
         <translation>Wenn eine Frist abgelaufen ist</translation>
     </message>

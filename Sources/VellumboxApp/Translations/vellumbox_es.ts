@@ -3555,6 +3555,50 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>Motivo del cambio</translation>
     </message>
     <message>
+        <source>archive.json holds another policy than the journal last records</source>
+        <translation>archive.json contiene otra política que la que el registro recoge en último lugar</translation>
+    </message>
+    <message>
+        <source>It was put back from a backup or changed by hand. Saving journals each change from the journal’s policy: a shorter period below is journalled as a shortening, and lets mail go sooner.</source>
+        <translation>Se restauró desde una copia de seguridad o se cambió a mano. Al guardar se registra cada cambio respecto a la política del registro: un plazo más corto abajo se registra como un acortamiento y libera mensajes antes.</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Clase</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>Registro</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (predeterminada)</translation>
+    </message>
+    <message>
+        <source>shorter</source>
+        <translation>más corto</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>distinto</translation>
+    </message>
+    <message>
+        <source>Also different: %1</source>
+        <translation>También distinto: %1</translation>
+    </message>
+    <message>
+        <source>Use the Journal’s Policy</source>
+        <translation>Usar la política del registro</translation>
+    </message>
+    <message>
+        <source>Check the Retention Policy…</source>
+        <translation>Comprobar la política de conservación…</translation>
+    </message>
+    <message>
+        <source>Other settings</source>
+        <translation>Otros ajustes</translation>
+    </message>
+    <message>
         <source>When a period has elapsed</source>
         <translation>Cuando un plazo ha vencido</translation>
     </message>

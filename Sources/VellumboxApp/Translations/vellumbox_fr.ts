@@ -3555,6 +3555,50 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>Motif de la modification</translation>
     </message>
     <message>
+        <source>archive.json holds another policy than the journal last records</source>
+        <translation>archive.json contient une autre politique que celle que le journal enregistre en dernier</translation>
+    </message>
+    <message>
+        <source>It was put back from a backup or changed by hand. Saving journals each change from the journal’s policy: a shorter period below is journalled as a shortening, and lets mail go sooner.</source>
+        <translation>Il a été remis en place depuis une sauvegarde ou modifié à la main. L’enregistrement journalise chaque écart par rapport à la politique du journal : une durée plus courte ci-dessous est journalisée comme un raccourcissement et libère des messages plus tôt.</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Classe</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (par défaut)</translation>
+    </message>
+    <message>
+        <source>shorter</source>
+        <translation>plus courte</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>différente</translation>
+    </message>
+    <message>
+        <source>Also different: %1</source>
+        <translation>Diffèrent aussi : %1</translation>
+    </message>
+    <message>
+        <source>Use the Journal’s Policy</source>
+        <translation>Reprendre la politique du journal</translation>
+    </message>
+    <message>
+        <source>Check the Retention Policy…</source>
+        <translation>Vérifier la politique de conservation…</translation>
+    </message>
+    <message>
+        <source>Other settings</source>
+        <translation>Autres réglages</translation>
+    </message>
+    <message>
         <source>When a period has elapsed</source>
         <translation>Lorsqu&apos;un délai est écoulé</translation>
     </message>

@@ -3555,6 +3555,50 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Motivo della modifica</translation>
     </message>
     <message>
+        <source>archive.json holds another policy than the journal last records</source>
+        <translation>archive.json contiene una politica diversa da quella che il registro riporta per ultima</translation>
+    </message>
+    <message>
+        <source>It was put back from a backup or changed by hand. Saving journals each change from the journal’s policy: a shorter period below is journalled as a shortening, and lets mail go sooner.</source>
+        <translation>È stato ripristinato da un backup o modificato a mano. Il salvataggio registra ogni differenza rispetto alla politica del registro: un periodo più breve qui sotto viene registrato come accorciamento e libera i messaggi prima.</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Classe</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>Registro</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (predefinita)</translation>
+    </message>
+    <message>
+        <source>shorter</source>
+        <translation>più breve</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>diverso</translation>
+    </message>
+    <message>
+        <source>Also different: %1</source>
+        <translation>Diversi anche: %1</translation>
+    </message>
+    <message>
+        <source>Use the Journal’s Policy</source>
+        <translation>Usa la politica del registro</translation>
+    </message>
+    <message>
+        <source>Check the Retention Policy…</source>
+        <translation>Verifica la politica di conservazione…</translation>
+    </message>
+    <message>
+        <source>Other settings</source>
+        <translation>Altre impostazioni</translation>
+    </message>
+    <message>
         <source>When a period has elapsed</source>
         <translation>Quando un periodo è scaduto</translation>
     </message>

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "VellumboxApp/Model/ComplianceModel.h"
+#include "VellumboxApp/Model/PolicyComparison.h"
 #include "VellumboxApp/Model/PolicyDraft.h"
 #include "VellumboxApp/Model/QtText.h"
 #include "VellumboxApp/Support/ComplianceTexts.h"
@@ -29,6 +30,7 @@
 #include "VellumboxApp/Support/Localisation.h"
 #include "VellumboxApp/Views/Common/FilePanels.h"
 #include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+#include "VellumboxApp/Views/Compliance/JournalledPolicyPanel.h"
 #include "VellumboxApp/Views/Compliance/RetentionClassEditor.h"
 #include "VellumboxApp/Views/Compliance/RetentionRuleEditor.h"
 #include "VellumboxApp/Views/Sheets/SheetForms.h"
@@ -83,6 +85,15 @@ PolicySheet::PolicySheet(ComplianceModel& model, QWidget* parent) : QDialog(pare
   heading->addWidget(styledLabel(tr("Every change is written to the audit chain with the reason you give."),
                                  TextStyle::caption, true, this, true));
   column->addLayout(heading);
+  // archive.json put back or edited: what the journal last recorded stands beside it, so
+  // that a save does not shorten periods unseen.
+  if (draft_.journalledPolicy)
+    column->addWidget(new JournalledPolicyPanel(PolicyComparison::of(*draft_.journalledPolicy, draft_.policy),
+                                                [this] {
+                                                  draft_.policy = *draft_.journalledPolicy;
+                                                  refresh();
+                                                },
+                                                this));
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("tabs"));

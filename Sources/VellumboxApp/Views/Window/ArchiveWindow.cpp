@@ -401,6 +401,13 @@ void ArchiveWindow::presentOpeningNotices() {
   alert->setWindowModality(Qt::WindowModal);
   alert->setAttribute(Qt::WA_DeleteOnClose);
   alert->addButton(tr("OK"), QMessageBox::AcceptRole);
+  // archive.json disagrees with the journal: the sheet that settles it, showing both.
+  QPushButton* checkPolicy = nullptr;
+  if (model_->compliance().policyAwaitsCheck())
+    checkPolicy = alert->addButton(tr("Check the Retention Policy…"), QMessageBox::ActionRole);
+  connect(alert, &QMessageBox::buttonClicked, this, [this, checkPolicy](QAbstractButton* pressed) {
+    if (checkPolicy != nullptr && pressed == checkPolicy) model_->compliance().openPolicyCheck();
+  });
   // Taken once shown: a later opening brings its own.
   model_->setOpeningNotices({});
   alert->open();

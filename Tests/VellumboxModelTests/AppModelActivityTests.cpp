@@ -99,6 +99,16 @@ TEST_F(AppModelActivity, AnImportReportNamesTheFilesItSetAsideAndHowToKeepThem) 
   ASSERT_TRUE(import());
   EXPECT_FALSE(model->errorMessage()) << model->errorMessage().value_or(QString()).toStdString();
   EXPECT_EQ(model->archive()->catalog().stats().messages, 2);
+
+  // A file left unread on purpose is counted apart and named with why, in the same report.
+  writeText(folder / ".hidden.eml", "From: anna@example.org\nSubject: Hidden\n\nHello.\n");
+  ASSERT_TRUE(import());
+  EXPECT_EQ(model->errorTitle(), QStringLiteral("Some files were left out"));
+  ASSERT_TRUE(model->errorMessage());
+  EXPECT_TRUE(model->errorMessage()->startsWith(QStringLiteral("Files left out, not read: 1. ")));
+  EXPECT_TRUE(model->errorMessage()->contains(qpath(folder / ".hidden.eml") + QStringLiteral(": a hidden file, not read")));
+  EXPECT_TRUE(model->statusLine().contains(QStringLiteral(", 1 left out (each file named in the import's report)")))
+      << model->statusLine().toStdString();
 }
 
 TEST_F(AppModelActivity, AUserRequestToCollectIsTakenOnceUnderItsCanonicalPath) {

@@ -47,7 +47,11 @@ void tellInterruptedOperations(const MailArchive& archive, bool beforeRebuild) {
   for (const std::string& notice : archive.interruptedOperationNotices())
     if (beforeRebuild && notice == cut)
       warn("the audit journal is shorter than, or other than, the one the catalog last saw: the rebuilt catalog "
-           "takes the journal as it is, and what the old catalog showed beyond it is named below");
+           "takes the journal as it is, but keeps every message and legal hold that only the entries it sets aside "
+           "would erase or release; what it keeps and what it gives up are named below");
+    else if (const std::size_t advice = notice.find(" Rebuild the catalog"); beforeRebuild && advice != std::string::npos)
+      // The advice to run the rebuild that is about to run is left out.
+      warn(firstLine(notice.substr(0, advice)));
     else
       warn(firstLine(notice));
   const Catalog& catalog = archive.catalog();

@@ -39,6 +39,8 @@ ComplianceReport::Check checkIn(const ComplianceReport& report, std::string_view
   return report.checks().front();
 }
 
+std::vector<std::string> journalLines(const fs::path& journal);
+
 // Public: the rows of the tables below reach into it.
 class JournalHeldAgainst : public RecordsManagementTest {
  public:
@@ -295,6 +297,8 @@ struct Retained {
   const char* legalClass;
   int legalUntil;
   std::int64_t erased;
+  // Done to the folder after the files are put back.
+  std::function<void(const fs::path&)> edited = {};
 };
 
 class RetainedThroughRebuild : public EitherWay<Retained> {
@@ -323,6 +327,7 @@ TEST_P(RetainedThroughRebuild, KeepsWhatTheArchiveLastGave) {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (name + suffix));
     fs::copy_file(saved / name, folder() / name);
   }
+  if (row.edited) row.edited(folder());
   rebuilt(row.catalogLost);
   if (*row.notice) EXPECT_NE(notices().find(row.notice), std::string::npos) << notices();
   else EXPECT_EQ(notices(), "");
@@ -412,6 +417,21 @@ std::vector<Retained> retainedRows() {
        "business", 2053, 0},
       {"PolicyLengthenedThenArchiveJsonAndCatalogPutBack", lengthenedEverywhere, {"archive.json", "catalog.sqlite"},
        false, policyNotice, true, "business", 2053, 0},
+      // The catalog's note of the last journalled policy set by hand to the journal's end and
+      // the policy put back: the note does not silence the journal.
+      {"PolicyLengthenedThenArchiveJsonPutBackAndCatalogNoteSetByHand", lengthenedEverywhere, {"archive.json"}, false,
+       policyNotice, true, "business", 2053, 0,
+       [](const fs::path& folder) {
+         const std::vector<std::string> lines = journalLines(folder / "chain" / "journal.jsonl");
+         const std::optional<AuditEntry> last = AuditEntry::fromJSONLine(lines.back());
+         ASSERT_TRUE(last);
+         const RetentionPolicy putBack = MailArchive(folder, true).manifest().policy;
+         changeCatalogFile(folder, [&](Catalog& c) {
+           c.setMeta("journalled_policy",
+                     nlohmann::ordered_json{{"seq", last->seq}, {"hash", last->entryHash}, {"policy", putBack.toJSON()}}
+                         .dump());
+         });
+       }},
       {"ClassRemovedWhileInUseThenCatalogLost",
        [](T&, MailArchive& a) {
          const RetentionPolicy before = a.manifest().policy;
@@ -708,9 +728,15 @@ TEST_P(ForeignJournal, IsNamedAndNothingIsErasedOrReleasedOnItsEntries) {
     other->placeHold(hold("L", legalMailbox()));
     other->releaseHold("L", "settled");
     other->eraseMessage(other_[2], "GDPR Art. 17", "dpo");
+    // And shortened every period to a year.
+    RetentionPolicy shortened = other->manifest().policy;
+    shortened.defaultClass.years = 1;
+    for (RetentionClass& c : shortened.classes) c.years = 1;
+    other->updatePolicy(shortened, "one year");
     for (int i = 0; i < 30; ++i) other->reviewRetention(asOf(), true);
     other->close();
   }
+  const RetentionPolicy ours = MailArchive(folder(), true).manifest().policy;
   const std::vector<std::string> theirs = journalLines(elsewhere / "chain" / "journal.jsonl");
   std::string text = param().appended ? fileio::readFile(journalFile()) : std::string();
   for (std::size_t i = param().appended ? stored : 0; i < theirs.size(); ++i) text += theirs[i];
@@ -724,6 +750,37 @@ TEST_P(ForeignJournal, IsNamedAndNothingIsErasedOrReleasedOnItsEntries) {
   EXPECT_EQ(archive_->holds(true).size(), 1u);
   refusesWhatWouldLoseRecords(other_[3], other_, "L");
   EXPECT_EQ(verified(std::string(checkName::auditChain)).outcome(), ComplianceReport::Check::Outcome::failed);
+  // The other copy's policy is not the journal's: archive.json is not blamed, and a
+  // conversion passes on this archive's own periods.
+  EXPECT_EQ(notices().find("archive.json"), std::string::npos) << notices();
+  const fs::path converted = scratch_.path() / "converted";
+  archive_->convert(converted, CompressionEffort::fast, std::nullopt, "anna");
+  EXPECT_EQ(MailArchive(converted, true).manifest().policy.toJSON(), ours.toJSON());
+
+  // The rebuild the notice advises takes the journal as it is, but keeps what only the
+  // other copy's entries would let go, and names it; so does every rebuild after it.
+  for (int rebuild = 0; rebuild < 2; ++rebuild) {
+    SCOPED_TRACE(rebuild == 0 ? "the advised rebuild" : "a later rebuild");
+    close();
+    archive_ = std::make_unique<MailArchive>(folder());
+    const MailArchive::RebuildProgress result = archive_->rebuildCatalog();
+    EXPECT_FALSE(row(other_[2]).erased);
+    EXPECT_NO_THROW(archive_->rawMessage(other_[2]));
+    EXPECT_EQ(archive_->holds(true).size(), 1u);
+    EXPECT_EQ(result.keptAgainstEntriesSetAside, 2);
+    std::string remarks;
+    for (const auto& remark : result.remarks)
+      if (remark.kind == MailArchive::RebuildProgress::NoteKind::entriesSetAside) remarks += remark.text();
+    EXPECT_NE(remarks.find("message(s) " + std::to_string(other_[2])), std::string::npos) << remarks;
+    EXPECT_NE(remarks.find("\u201CMatter L\u201D kept active"), std::string::npos) << remarks;
+    close();
+    archive_ = std::make_unique<MailArchive>(folder());
+    EXPECT_FALSE(row(other_[2]).erased);
+    EXPECT_EQ(archive_->holds(true).size(), 1u);
+    EXPECT_THROW(archive_->eraseMessage(legal_[0], "GDPR Art. 17", "dpo"), ArchiveError);
+    EXPECT_FALSE(row(legal_[0]).erased);
+    EXPECT_EQ(archive_->manifest().policy.toJSON(), ours.toJSON());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, ForeignJournal,
@@ -733,6 +790,93 @@ INSTANTIATE_TEST_SUITE_P(Journals, ForeignJournal,
                          [](const ::testing::TestParamInfo<std::tuple<OtherJournal, bool>>& info) {
                            return named(info, std::get<0>(info.param).name);
                          });
+
+// The journal's checkpoint rewritten without the hold's entry (its checksum made anew, every
+// entry's hash copied from the journal) under a catalog from before the hold: whatever the
+// opening takes from it, no erasure, release or disposal does, and the checkpoint is named.
+TEST_F(JournalHeldAgainst, ARewrittenCheckpointDecidesNoErasure) {
+  const fs::path backup = scratch_.path() / "catalog-before.sqlite";
+  reopenAfter(archive_, [&](const fs::path& f) { fs::copy_file(f / "catalog.sqlite", backup); });
+  archive_->placeHold(hold("L", legalMailbox()));
+  close();
+  std::optional<JournalFacts> facts = JournalFacts::load(recordFile());
+  ASSERT_TRUE(facts);
+  std::erase_if(facts->entries, [](const AuditEntry& e) { return e.action == AuditAction::legalHoldPlaced; });
+  facts->holds = {};
+  for (const AuditEntry& entry : facts->entries) facts->holds.read(entry);
+  for (const std::string& line : journalLines(journalFile()))
+    if (const std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(line)) facts->hashes[entry->seq] = entry->entryHash;
+  facts->save(recordFile());
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  fs::copy_file(backup, folder() / "catalog.sqlite");
+
+  archive_ = std::make_unique<MailArchive>(folder());
+  if (archive_->holds(true).empty()) {
+    expectRefusal<ArchiveError>([&] { archive_->eraseMessage(legal_[0], "GDPR Art. 17", "dpo"); },
+                                ArchiveError::Kind::journalDisagrees);
+    expectRefusal<ArchiveError>([&] { archive_->disposeApproved(approval(legal_), asOf()); },
+                                ArchiveError::Kind::journalDisagrees);
+    const std::vector<AuditEntry> entries = journalEntries(*archive_);
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const AuditEntry& e) {
+      return e.action == AuditAction::integrityFailed && e.subject == "journal.checkpoint" &&
+             e.details.count("holds_the_catalog_lacks");
+    }));
+    close();
+    archive_ = std::make_unique<MailArchive>(folder());
+  }
+  EXPECT_EQ(archive_->holds(true).size(), 1u);
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(legal_[0], "GDPR Art. 17", "dpo"); },
+                              ArchiveError::Kind::onLegalHold);
+  EXPECT_EQ(archive_->disposeApproved(approval(legal_), asOf()).erased, 0);
+  for (std::int64_t id : legal_) EXPECT_FALSE(row(id).erased) << id;
+}
+
+// The folder put back under newer seal files, and one chained line written by hand saying
+// those seals were settled by a rebuild: no seal of the archive's key signs it, so the
+// opening still refuses everything that lets mail go, and seals nothing.
+TEST_P(Recorded, AChainedLineSayingTheSealsAreSettledSettlesNothing) {
+  archive_->placeHold(hold("Old", pinning(row(other_[5]).sha256)));
+  archive_->sealNow();
+  const fs::path backup = scratch_.path() / "backup";
+  const fs::path seals = folder() / "chain" / "seals";
+  std::set<fs::path> sealsThen;
+  reopenAfter(archive_, [&](const fs::path& f) {
+    fs::create_directories(backup / "chain");
+    for (const char* file : {"catalog.sqlite", "chain/journal.jsonl"}) fs::copy_file(f / file, backup / file);
+    for (const fs::directory_entry& seal : fs::directory_iterator(seals)) sealsThen.insert(seal.path());
+  });
+  archive_->placeHold(hold("L", legalMailbox()));
+  archive_->eraseMessage(other_[0], "GDPR Art. 17", "dpo");
+  archive_->sealNow();
+  close();
+  for (const char* suffix : {"-wal", "-shm"}) fs::remove(folder() / (std::string("catalog.sqlite") + suffix));
+  for (const char* file : {"catalog.sqlite", "chain/journal.jsonl"})
+    fs::copy_file(backup / file, folder() / file, fs::copy_options::overwrite_existing);
+  std::string since;
+  for (const fs::directory_entry& seal : fs::directory_iterator(seals))
+    if (!sealsThen.count(seal.path()))
+      since += (since.empty() ? "" : ",") + std::to_string(std::stoll(seal.path().filename().string().substr(0, 8)));
+  ASSERT_FALSE(since.empty());
+  appendToJournalFile(folder(), AuditAction::policyChanged, "catalog",
+                      {{"action", "rebuild finished"}, {JournalFacts::sealsLeftBehindKey, since}});
+
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_NE(notices().find("sign the audit journal as reaching entry"), std::string::npos) << notices();
+  refusesWhatWouldLoseRecords(legal_[0], legal_, "Old");
+  EXPECT_FALSE(row(legal_[0]).erased);
+  EXPECT_EQ(checkIn(ControlRecords(*archive_).recordControl("Anna", std::nullopt), checkName::chainSeals).outcome(),
+            ComplianceReport::Check::Outcome::failed);
+  close();
+  // The rebuild settles them under a seal of its own: the next opening takes the journal.
+  archive_ = std::make_unique<MailArchive>(folder());
+  archive_->rebuildCatalog();
+  close();
+  archive_ = std::make_unique<MailArchive>(folder());
+  EXPECT_EQ(notices().find("sign the audit journal"), std::string::npos) << notices();
+  archive_->sealNow();
+  expectRefusal<ArchiveError>([&] { archive_->eraseMessage(other_[5], "GDPR Art. 17", "dpo"); },
+                              ArchiveError::Kind::onLegalHold);
+}
 
 // A marker set by hand with the digest of the put-back catalog's own state skips nothing:
 // the opening holds the catalog to the journal itself.
@@ -981,25 +1125,27 @@ TEST_P(DamagedRecord, IsPassedOverAndTheJournalReadFromItsStart) {
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedRecord,
     ::testing::Values(
-        Damage{"ChecksumNoLongerMatches", [](const fs::path& r) { dropHoldFromRecord(r, 3, false); }},
-        Damage{"UnknownForm", [](const fs::path& r) { dropHoldFromRecord(r, 4, true); }},
+        Damage{"ChecksumNoLongerMatches", [](const fs::path& r) { dropHoldFromRecord(r, 4, false); }},
+        Damage{"UnknownForm", [](const fs::path& r) { dropHoldFromRecord(r, 5, true); }},
+        // Form 3 kept no entry with the seals it names as settled.
+        Damage{"OlderFormWithoutSettlingEntries", [](const fs::path& r) { dropHoldFromRecord(r, 3, true); }},
         Damage{"OlderFormWithoutSealFiles", [](const fs::path& r) { dropHoldFromRecord(r, 2, true); }},
         Damage{"CutShort",
                [](const fs::path& r) {
-                 dropHoldFromRecord(r, 3, true);
+                 dropHoldFromRecord(r, 4, true);
                  fs::resize_file(r, fs::file_size(r) - 3);
                }},
         Damage{"Empty", [](const fs::path& r) { fileio::writeFileAtomically(r, ""); }},
         Damage{"EndsWithinAnotherLine",
                [](const fs::path& r) {
-                 dropHoldFromRecord(r, 3, true);
+                 dropHoldFromRecord(r, 4, true);
                  std::string text = fileio::readFile(r);
                  const std::size_t titleEnd = text.find('\n');
                  const std::size_t headEnd = text.find('\n', titleEnd + 1);
                  nlohmann::json head = nlohmann::json::parse(text.substr(titleEnd + 1, headEnd - titleEnd - 1));
                  head["length"] = head["length"].get<std::int64_t>() - 1;
                  const std::string body = head.dump() + text.substr(headEnd);
-                 fileio::writeFileAtomically(r, "vellumbox journal checkpoint 3 " + recordChecksum(body) + "\n" + body);
+                 fileio::writeFileAtomically(r, "vellumbox journal checkpoint 4 " + recordChecksum(body) + "\n" + body);
                }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 

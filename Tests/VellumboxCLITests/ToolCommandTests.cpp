@@ -124,6 +124,31 @@ TEST_F(ToolTest, AnOperationACrashInterruptedIsToldWhenTheArchiveOpens) {
   }
 }
 
+// A catalog put back from before an import: the opening's notice advises the rebuild, which
+// the tool's rebuild, running it, does not print first.
+TEST_F(ToolTest, RebuildDoesNotFirstAdviseItself) {
+  const fs::path backup = folder.path() / "catalog-before.sqlite";
+  createArchive();
+  for (const char* subject : {"Before", "Later"}) {
+    MailArchive archive(archivePath);
+    const std::int64_t account = archive.upsertAccount("work", "imap", std::nullopt, std::nullopt, std::nullopt);
+    const SourceMessage message(std::string("From: a@example.org\r\nSubject: ") + subject + "\r\n\r\nBody\r\n",
+                                "INBOX", {}, std::nullopt, std::nullopt, std::nullopt, MessageOrigin::received,
+                                std::nullopt);
+    ASSERT_EQ(archive.ingest(message, archive.upsertFolder(account, "INBOX")).kind, IngestOutcome::Kind::stored);
+    archive.close();
+    if (!fs::exists(backup)) fs::copy_file(archivePath / "catalog.sqlite", backup);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(archivePath.string() + "/catalog.sqlite" + suffix);
+  fs::copy_file(backup, archivePath / "catalog.sqlite");
+
+  auto result = runTool({"rebuild", archivePath.string()});
+  ASSERT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_NE(result.err.find("stored message(s) the journal records"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("Rebuild the catalog"), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find(": 2 messages and 0 attachments restored"), std::string::npos) << result.out;
+}
+
 // An archive whose catalog is gone does not open, and its error names the repair that
 // the tool runs: afterwards it opens with its messages.
 TEST_F(ToolTest, RebuildRepairsAnArchiveThatNoLongerOpens) {

@@ -384,6 +384,21 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   saveDictionariesOf(*archive_.catalog_);
   saveMetaOf(*archive_.catalog_);
   saveStateOf(*archive_.catalog_);
+  // The rebuild takes the journal as it is, but lets no mail go on entries the opening
+  // would not act on: past a break, another copy's, or beyond what its seals and the old
+  // catalog's marker hold (JournalGround.h).
+  {
+    const Catalog* replaced = replacedCatalog();
+    const std::optional<MailArchive::JournalMarker> marker =
+        replaced ? MailArchive::journalMarker(*replaced) : std::nullopt;
+    MailArchive::JournalAssessment assessed = archive_.assessJournal(marker);
+    ground_ = assessed.ground;
+    if (assessed.shortfall) setAsideBecause_ = assessed.shortfall->summary();
+    else if (assessed.reading.brokenAt)
+      setAsideBecause_ = "its chain does not verify from entry " + std::to_string(*assessed.reading.brokenAt);
+    for (const ChainSeal& seal : archive_.sealsTheJournalLacks(assessed.reading, assessed.reading.seals))
+      sealsGivenUp_.push_back(seal);
+  }
   const Date startedAt = Date::now();
   // The new catalog is built beside the old one, which serves until the swap: a failure or
   // a kill before it leaves the archive with the catalog it had.
@@ -395,6 +410,8 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
     testpoint::reach("rebuild.started");
     finished = restoreInto(*building, packFiles, ids, progress, report, cancel);
     archive_.noteSealsLeftBehind(finished);
+    if (const std::optional<std::string> aside = ground_.setAsideText())
+      finished[JournalGround::setAsideKey] = *aside;
     completeBuildingCatalog(std::move(building));
   } catch (const std::exception& e) {
     building.reset();
@@ -430,6 +447,15 @@ CatalogRebuild::Progress CatalogRebuild::run(const ProgressCallback& callback, c
   activateRestoredDictionary();
   archive_.appendablePackIDLocked();
   archive_.journal_->append(AuditAction::policyChanged, std::string("catalog"), finished);
+  // Seals it names as left behind count only under a seal of the archive's key over the
+  // entry that names them: sealed now, so that a line written by hand cannot say as much.
+  if (finished.count(JournalFacts::sealsLeftBehindKey)) {
+    try {
+      archive_.sealAfterRebuildLocked();
+    } catch (const std::exception& e) {
+      log::warning("archive", std::string("the rebuild's entry could not be sealed: ") + e.what());
+    }
+  }
   try {
     archive_.catalog_->db().run("DELETE FROM meta WHERE key = ?", {std::string(unjournalledEndKey)});
   } catch (const std::exception& e) {
@@ -529,7 +555,7 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
 
   // The journal, not the key store's register, says which messages were erased: a
   // register restored from a backup or damaged must not bring one back.
-  confirmedErasures_ = archive_.journalConfirmedErasures();
+  confirmedErasures_ = archive_.journalConfirmedErasures(std::nullopt, nullptr, &ground_);
   returnedKeys_.clear();
 
   // Second pass: the messages. Lines of abandoned records wait until every owned record
@@ -688,8 +714,9 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   // An erasure whose pending record went with the old catalog is finished here, before the
   // message it names can be seen again; the journal names it.
   archive_.writerMutex_.assertHeld();  // called by run()
-  const std::vector<std::string> completedErasures = archive_.completeJournalledErasuresLocked(catalog);
+  const std::vector<std::string> completedErasures = archive_.completeJournalledErasuresLocked(catalog, ground_);
   const std::string erasedAgain = archive_.destroyReturnedKeysLocked(returnedKeys_, catalog);
+  keepAgainstEntriesSetAside(catalog, progress);
   keepUnjournalledState(catalog, progress);
   keepHoldLinks(catalog, progress);
   progress.attachments = catalog.db().scalar("SELECT COUNT(*) FROM attachment").intValue().value_or(0);
@@ -698,6 +725,28 @@ AuditEntry::Details CatalogRebuild::restoreInto(Catalog& catalog, const std::vec
   using NoteKind = Progress::NoteKind;
   std::vector<Progress::Note>& remarks = progress.remarks;
   remarks.clear();
+  if (setAsideBecause_) {
+    std::string kept;
+    if (!keptMessages_.empty()) kept = "message(s) " + namedIDs(keptMessages_);
+    if (!keptHolds_.empty()) {
+      std::string names;
+      for (const std::string& name : keptHolds_) names += (names.empty() ? "\u201C" : ", \u201C") + name + "\u201D";
+      kept += (kept.empty() ? "" : "; ") + std::string("legal hold(s) ") + names + " kept active";
+    }
+    std::string givenUp;
+    for (const ChainSeal& seal : sealsGivenUp_)
+      givenUp += (givenUp.empty() ? "" : ", ") + std::string("seal ") + std::to_string(seal.sealNumber) +
+                 " (entries up to " + std::to_string(seal.entryCount) + ", " + std::to_string(seal.messageCount) +
+                 " messages)";
+    remarks.push_back(
+        {NoteKind::entriesSetAside,
+         LocalizedMessage("The audit journal was taken as it is, but %1$@: its entries %2$@ grounded no erasure and no "
+                          "release. Kept that only those entries would have erased or released: %3$@. Given up: "
+                          "what the newer seals signed beyond the journal: %4$@.",
+                          *setAsideBecause_, ground_.setAsideText().value_or("\u2014"),
+                          kept.empty() ? std::string("nothing") : kept,
+                          givenUp.empty() ? std::string("nothing") : givenUp)});
+  }
   if (keyStoreNote_)
     remarks.push_back({NoteKind::keyStoreDamaged, LocalizedMessage("The content-key store was damaged: %@", *keyStoreNote_)});
   if (registerRebuilt_)
@@ -1264,6 +1313,9 @@ void CatalogRebuild::keepUnreadableRows(const std::vector<UnreadableLine>& lines
     const bool erased = originalID && id == *originalID && registerListsErased(id);
     restoreRowWithoutText(id, erased ? WithoutText::erased : WithoutText::recordUnreadable, entry,
                           PackLocation{line.packID, entry.offset, 0, 0}, RecordFlags{}, 0, folderID, flags, catalog);
+    // Its line was there: it is named with the cause that kept its record away, not also as
+    // a damaged line.
+    keptWithoutRecord_.insert(entry.hash);
     ++progress.messages;
     if (erased) continue;
     ++progress.recordsUnreadable;

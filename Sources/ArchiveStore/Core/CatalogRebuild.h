@@ -150,7 +150,22 @@ class CatalogRebuild {
   // Smart folders, tags and tag rules from the journal.
   void restoreOrganisation(Catalog& into, Progress& progress);
   // Replays "hold.placed" and "hold.released" into the catalog; the number of active holds.
+  // A release is replayed only from an entry that grounds one (ground_).
   std::int64_t restoreHolds(Catalog& into);
+  // Which of the journal's entries ground an erasure, a release or a shorter period: the
+  // rebuild takes the journal as it is, but never lets mail go on entries the opening
+  // refused (JournalGround.h). Why some do not, when some do not.
+  JournalGround ground_;
+  std::optional<std::string> setAsideBecause_;
+  // Seal files signing entries the journal does not hold: what they signed is given up.
+  std::vector<ChainSeal> sealsGivenUp_;
+  // The journal's hold entries, as restoreHolds read them.
+  std::vector<AuditEntry> holdEntries_;
+  // Messages and holds that only entries set aside would have erased or released: kept,
+  // and named in the result.
+  std::vector<std::int64_t> keptMessages_;
+  std::vector<std::string> keptHolds_;
+  void keepAgainstEntriesSetAside(Catalog& catalog, Progress& progress);
   std::optional<Bytes> rebuildDictionary(std::uint16_t id, Catalog& catalog);
   Bytes rebuildBlobBytes(const Catalog::BlobEntry& row, const std::string& hash, Catalog& catalog);
   // A decoded message record with its attachment blobs spliced back: the message's bytes;

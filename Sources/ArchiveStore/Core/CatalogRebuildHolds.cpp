@@ -32,7 +32,14 @@ std::int64_t linkHold(const LegalHold& hold, Catalog& into) {
 }  // namespace
 
 std::int64_t CatalogRebuild::restoreHolds(Catalog& into) {
-  const JournalledHolds journalled = JournalledHolds::of(*archive_.journal_);
+  // Every placement is taken; a release only from an entry that grounds one.
+  holdEntries_.clear();
+  archive_.journal_->forEachEntry([&](const AuditEntry& entry) {
+    if (entry.action == AuditAction::legalHoldPlaced || entry.action == AuditAction::legalHoldReleased)
+      holdEntries_.push_back(entry);
+    return true;
+  });
+  const JournalledHolds journalled = ground_.holds(holdEntries_);
   std::int64_t restored = 0;
   std::vector<std::string> unanchored;
   for (const LegalHold& hold : journalled.inOrder()) {
@@ -136,6 +143,21 @@ void CatalogRebuild::keepUnjournalledState(Catalog& into, Progress& progress) {
     if (into.db().scalar("SELECT erased FROM message WHERE id = ? AND sha256 = ?", {id, digest}).intValue() == 0)
       unjournalledErasures_.push_back(id);
   progress.erasuresNotJournalled = static_cast<std::int64_t>(unjournalledErasures_.size());
+}
+
+void CatalogRebuild::keepAgainstEntriesSetAside(Catalog& catalog, Progress& progress) {
+  if (ground_.whole()) return;
+  if (!setAsideBecause_) setAsideBecause_ = "earlier rebuilds set some of its entries aside";
+  const JournalGround every;
+  for (const auto& [id, erasure] : archive_.journalConfirmedErasures(std::nullopt, nullptr, &every))
+    if (!confirmedErasures_.count(id) &&
+        catalog.db().scalar("SELECT erased FROM message WHERE id = ?", {id}).intValue() == 0)
+      keptMessages_.push_back(id);
+  std::map<std::string, bool> activeInEvery;
+  for (const LegalHold& hold : every.holds(holdEntries_).inOrder()) activeInEvery[hold.id] = hold.isActive();
+  for (const LegalHold& hold : ground_.holds(holdEntries_).inOrder())
+    if (hold.isActive() && !activeInEvery[hold.id]) keptHolds_.push_back(hold.name);
+  progress.keptAgainstEntriesSetAside = static_cast<std::int64_t>(keptMessages_.size() + keptHolds_.size());
 }
 
 void CatalogRebuild::keepHoldLinks(Catalog& into, Progress& progress) {

@@ -82,8 +82,10 @@ void CatalogRebuild::readJournalledIngests() {
       packless = 0;
       return true;
     }
-    if (entry.action == AuditAction::retentionApplied) readReclassification(entry);
-    if (const std::optional<RetentionPolicy> policy = journalledretention::policy(entry)) {
+    // A class or a period from an entry that grounds no shortening is not taken.
+    if (entry.action == AuditAction::retentionApplied && ground_.grounds(entry)) readReclassification(entry);
+    if (const std::optional<RetentionPolicy> policy = journalledretention::policy(entry);
+        policy && ground_.grounds(entry)) {
       journalledClasses_[policy->defaultClass.identifier] = policy->defaultClass;
       ownClasses.insert(policy->defaultClass.identifier);
       for (const RetentionClass& c : policy->classes) {

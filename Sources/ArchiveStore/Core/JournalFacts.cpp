@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ArchiveStore/Core/JournalGround.h"
 #include "ArchiveStore/Core/MailArchiveInternals.h"
 #include "Foundation/FileIO.h"
 #include "Foundation/Log.h"
@@ -26,7 +27,7 @@ namespace {
 // header for why the record needs no key); a CRC spares a fresh process loading the crypto
 // library for it.
 constexpr std::string_view recordTitle = "vellumbox journal checkpoint ";
-constexpr int recordForm = 3;
+constexpr int recordForm = 4;
 
 std::string checksum(std::string_view body) {
   std::uint32_t crc = 0;
@@ -70,9 +71,10 @@ bool keptEntry(const AuditEntry& entry) {
       return true;
     case AuditAction::archiveCreated:
     case AuditAction::policyChanged:
-      return entry.details.count(journalledretention::policyKey) > 0;
+      return entry.details.count(journalledretention::policyKey) > 0 ||
+             entry.details.count(JournalGround::setAsideKey) > 0;
     default:
-      return false;
+      return entry.details.count(JournalGround::setAsideKey) > 0;
   }
 }
 
@@ -89,7 +91,7 @@ void JournalFacts::read(const AuditEntry& entry) {
     // An interrupted import of an earlier build journalled messages it never stored.
     ingested.clear();
   } else if (const auto left = entry.details.find(sealsLeftBehindKey); left != entry.details.end()) {
-    for (std::int64_t number : listedIDs(left->second)) sealsLeftBehind.insert(number);
+    for (std::int64_t number : listedIDs(left->second)) sealsLeftBehind.emplace(number, entry.seq);
   }
 }
 
@@ -130,7 +132,8 @@ std::optional<JournalFacts> JournalFacts::load(const std::filesystem::path& reco
     for (const auto& [seq, hash] : head.at("hashes").items())
       facts.hashes.emplace(parseInteger<std::int64_t>(seq).value(), hash.get<std::string>());
     facts.sealsJournalled = head.at("seals_journalled").get<std::set<std::int64_t>>();
-    facts.sealsLeftBehind = head.at("seals_left_behind").get<std::set<std::int64_t>>();
+    for (const auto& [number, seq] : head.at("seals_left_behind").items())
+      facts.sealsLeftBehind.emplace(parseInteger<std::int64_t>(number).value(), seq.get<std::int64_t>());
     for (auto count = head.at("entries").get<std::size_t>(); count > 0; --count) {
       std::optional<AuditEntry> entry = AuditEntry::fromJSONLine(nextLine());
       if (!entry) return std::nullopt;
@@ -163,6 +166,8 @@ void JournalFacts::save(const std::filesystem::path& record) const {
   nlohmann::json hashesByEntry = nlohmann::json::object();
   for (const auto& [seq, hash] : hashes)
     if (seq <= verified->end.seq) hashesByEntry[std::to_string(seq)] = hash;
+  nlohmann::json leftBehind = nlohmann::json::object();
+  for (const auto& [number, seq] : sealsLeftBehind) leftBehind[std::to_string(number)] = seq;
   std::string sealLines;
   std::size_t sealCount = 0;
   for (const auto& [file, seal] : sealFiles) {
@@ -179,7 +184,7 @@ void JournalFacts::save(const std::filesystem::path& record) const {
                               {"end_line", verified->endLine},
                               {"hashes", hashesByEntry},
                               {"seals_journalled", sealsJournalled},
-                              {"seals_left_behind", sealsLeftBehind},
+                              {"seals_left_behind", leftBehind},
                               {"seal_files", sealCount},
                               {"entries", entries.size()},
                               {"ingested", ingested.size()}}

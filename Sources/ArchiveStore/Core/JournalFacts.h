@@ -46,8 +46,11 @@ struct JournalFacts {
   std::optional<AuditJournal::Prefix> verified;
   std::optional<std::int64_t> brokenAt;  // the entry from which the chain does not verify
   std::int64_t lastSeq = 0;
-  // Seals the journal records ("chain.sealed"), and those a rebuild took the journal without.
-  std::set<std::int64_t> sealsJournalled, sealsLeftBehind;
+  // Seals the journal records ("chain.sealed").
+  std::set<std::int64_t> sealsJournalled;
+  // Seals a rebuild took the journal without, each with the entry that says so: that entry
+  // counts only under a seal of the archive's key (MailArchive::sealsTheJournalLacks).
+  std::map<std::int64_t, std::int64_t> sealsLeftBehind;
   // The hashes of the entries asked for (those seal files sign, the catalog's marker), each
   // as its first occurrence holds it.
   std::map<std::int64_t, std::string> hashes;

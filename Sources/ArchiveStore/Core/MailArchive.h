@@ -98,6 +98,7 @@
 #include "ArchiveStore/Compliance/GapReport.h"
 #include "ArchiveStore/Core/IngestSummary.h"
 #include "ArchiveStore/Core/JournalFacts.h"
+#include "ArchiveStore/Core/JournalGround.h"
 #include "ArchiveStore/Core/JournalledHolds.h"
 #include "ArchiveStore/Core/MergeError.h"
 #include "ArchiveStore/Core/NoteError.h"
@@ -297,6 +298,9 @@ class MailArchive {
   // How the opening found the journal cut, replaced or spliced, in a few words; none when
   // it found it whole.
   std::optional<std::string> journalFoundCut() const;
+  // Which of the journal's entries ground an act that lets mail go, as the opening found
+  // them (JournalGround.h).
+  const JournalGround& journalGround() const { return journalGround_; }
   // The holds the journal records as active that the catalog does not show as active (a
   // catalog put back, read without applying them).
   std::vector<LegalHold> holdsOnlyTheJournalShows();
@@ -583,6 +587,9 @@ class MailArchive {
     // are not erased in the rebuilt catalog.
     std::int64_t holdsNotJournalled = 0;
     std::int64_t erasuresNotJournalled = 0;
+    // Messages and legal holds kept that only journal entries the rebuild set aside (past a
+    // break, another copy's, beyond what the seals hold) would have erased or released.
+    std::int64_t keptAgainstEntriesSetAside = 0;
     // Messages whose recovery-index line was missing, or named another mailbox or retention
     // class than the journal and the replaced catalog record: they keep what those record.
     std::int64_t linesMended = 0;
@@ -616,6 +623,7 @@ class MailArchive {
       linesMended,             // linesMended, by id
       heldBack,                // heldBack, by id, with the holds
       accountsToSetUpAgain,    // collected accounts recovered without server and user name
+      entriesSetAside,         // journal entries that grounded nothing, what was kept and given up
     };
     using Note = Notice<NoteKind>;
     Note note;                  // the latest status or failure
@@ -1368,8 +1376,10 @@ class MailArchive {
   std::optional<std::string> recordKeyStoreErasuresLocked() VB_REQUIRES(writerMutex_);
   // For a catalog rebuild, into its new catalog: completes and confirms every erasure the
   // journal names as begun and never confirmed, whose pending record was lost with the old
-  // catalog, so that no such message comes back. The ids of each, joined with commas.
-  std::vector<std::string> completeJournalledErasuresLocked(Catalog& catalog) VB_REQUIRES(writerMutex_);
+  // catalog, so that no such message comes back: those begun in entries that `ground` takes.
+  // The ids of each, joined with commas.
+  std::vector<std::string> completeJournalledErasuresLocked(Catalog& catalog, const JournalGround& ground)
+      VB_REQUIRES(writerMutex_);
   // An erasure the journal confirms: when (its confirming entry), why and for whom.
   struct JournalledErasure {
     Date at;
@@ -1382,9 +1392,11 @@ class MailArchive {
   // erasures: the catalog and the key store's register can be restored from an older copy,
   // or damaged. With `after`, only those confirmed after that position, read from the
   // journal's end; the whole journal when it holds no such position. `begun` receives the
-  // messages of erasures begun and not confirmed (not finished yet).
+  // messages of erasures begun and not confirmed (not finished yet). Only entries that
+  // ground an erasure count: `ground`, else the opening's (JournalGround.h).
   JournalledErasures journalConfirmedErasures(const std::optional<JournalPosition>& after = std::nullopt,
-                                              std::set<std::int64_t>* begun = nullptr) const;
+                                              std::set<std::int64_t>* begun = nullptr,
+                                              const JournalGround* ground = nullptr) const;
   // At a writable opening: the erasures the journal confirmed since the catalog last
   // looked that the catalog or the register does not show (a catalog, or the archive
   // without its journal, restored from a backup) are done again, in catalog and key store.
@@ -1461,8 +1473,21 @@ class MailArchive {
   // The seal files that sign entries this journal does not hold (past its end, or other
   // entries), except those a rebuild took it without; and, in `interrupted`, those whose
   // signed entry is here but whose own "chain.sealed" entry is not.
-  static std::vector<ChainSeal> sealsTheJournalLacks(const JournalReading& reading, const std::vector<ChainSeal>& seals,
-                                                     std::vector<ChainSeal>* interrupted = nullptr);
+  // A seal a rebuild took the journal without counts as settled only where a seal of the
+  // archive's key signs the entry that says so, or one after it.
+  std::vector<ChainSeal> sealsTheJournalLacks(const JournalReading& reading, const std::vector<ChainSeal>& seals,
+                                              std::vector<ChainSeal>* interrupted = nullptr) const;
+  bool settledUnderSeal(const JournalReading& reading, std::int64_t settlingSeq) const;
+  // One reading of the journal against the catalog's marker and the seal files: what it
+  // found amiss, and which of its entries may ground an act that lets mail go.
+  struct JournalAssessment {
+    JournalReading reading;
+    std::optional<JournalShortfall> shortfall;
+    std::vector<ChainSeal> interrupted;  // seals whose "chain.sealed" entry is missing
+    JournalGround ground;
+  };
+  JournalAssessment assessJournal(const std::optional<JournalMarker>& marker,
+                                  const JournalFacts* from = nullptr) const;
   // For a rebuild, which takes the journal as it is: names in its entry the seal files that
   // sign entries the journal lacks, which later openings then no longer hold against it.
   void noteSealsLeftBehind(AuditEntry::Details& details) const;
@@ -1470,7 +1495,10 @@ class MailArchive {
   // the seal files (then nothing is erased, released, disposed of or sealed) and says so.
   // Writes the "chain.sealed" entry of a seal interrupted before it.
   std::optional<std::string> checkJournalAnchorLocked() VB_REQUIRES(writerMutex_);
-  std::optional<std::string> noteMessagesTheCatalogLacksLocked(const JournalReading& reading) VB_REQUIRES(writerMutex_);
+  // The stored messages the journal records that the catalog lacks; `otherEntries` when the
+  // journal holds entries another copy's or past a break, which may name that copy's imports.
+  std::optional<std::string> noteMessagesTheCatalogLacksLocked(const JournalReading& reading, bool otherEntries)
+      VB_REQUIRES(writerMutex_);
   // Writes the "chain.sealed" entries of seals interrupted before them, and says so.
   std::optional<std::string> journalInterruptedSealsLocked(const std::vector<ChainSeal>& seals)
       VB_REQUIRES(writerMutex_);
@@ -1488,6 +1516,11 @@ class MailArchive {
   // it was read to, so that an opening reads only what the journal gained since.
   static constexpr const char* journalledPolicyKey = "journalled_policy";
   void requirePolicyJournalledLocked() const VB_REQUIRES(writerMutex_);
+  // Before an act that lets mail go: the journal read whole, its chain verified from its
+  // first entry, holds and policy held to the catalog and archive.json. A checkpoint or a
+  // catalog note that made the opening miss a hold or a policy is named in the journal and
+  // the checkpoint removed; throws journalledHoldsNotApplied or policyNotJournalled.
+  void requireFullReadAgreesLocked() const VB_REQUIRES(writerMutex_);
   // Throws while the catalog and the journal may disagree about what covers a message: a
   // cut journal, holds not applied, and for a disposal retention changes not applied.
   void requireJournalAgreesLocked(bool disposal) const VB_REQUIRES(writerMutex_);
@@ -1500,6 +1533,9 @@ class MailArchive {
   static constexpr const char* signingKeySubject = "seal-key";
   // Seals, except over a cut journal (logged): for the seals that follow what keeps mail.
   void sealUnlessJournalCutLocked() VB_REQUIRES(writerMutex_);
+  // Seals the entry of a rebuild that took the journal as it is, and takes the journal
+  // afresh: what the opening found amiss, and which entries ground an act that lets mail go.
+  void sealAfterRebuildLocked() VB_REQUIRES(writerMutex_);
   // For a read-only archive, whose catalog cannot be changed: whether the journal records
   // the message as erased while the catalog does not show it (looked up at the first read).
   bool erasedByJournal(std::int64_t messageID) const;
@@ -1649,12 +1685,15 @@ class MailArchive {
   std::vector<LegalHold> heldByJournal_;
   // Set at the opening: the journal found cut; holds applied; retention changes waiting.
   std::optional<JournalShortfall> journalCut_;
+  // The entries that ground an act that lets mail go (JournalGround.h), as the opening found them.
+  JournalGround journalGround_;
   // Whether the journal's whole chain verified at the opening: only then are its erasures
   // and releases carried out in the catalog.
   bool journalChainVerified_ = false;
   // The journal's facts as the opening read them, and where its record ends.
-  std::optional<JournalFacts> journalAtOpening_;
-  std::optional<JournalRecordEnd> journalRecordedTo_;
+  // Mutable: a full reading before a destructive act that finds the record wrong replaces them.
+  mutable std::optional<JournalFacts> journalAtOpening_;
+  mutable std::optional<JournalRecordEnd> journalRecordedTo_;
   std::optional<JournalPosition> trustedMarkerAtOpening_;
   bool journalHoldsApplied_ = false;
   struct UnsettledRetention {

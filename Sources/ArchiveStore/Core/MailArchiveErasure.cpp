@@ -766,10 +766,12 @@ class ErasureEntries {
 
 }  // namespace
 
-std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& catalog) {
+std::vector<std::string> MailArchive::completeJournalledErasuresLocked(Catalog& catalog, const JournalGround& ground) {
+  // Only an erasure begun in entries that ground it is finished: one begun by another
+  // copy's entries, or past a break, is not this archive's to carry out.
   ErasureEntries entries;
   journal_->forEachEntry([&](const AuditEntry& entry) {
-    entries.read(entry);
+    if (ground.grounds(entry)) entries.read(entry);
     return true;
   });
   std::vector<std::string> notices;
@@ -811,12 +813,17 @@ std::int64_t MailArchive::repairErasureRegisterLocked(const Catalog& catalog) {
 }
 
 MailArchive::JournalledErasures MailArchive::journalConfirmedErasures(const std::optional<JournalPosition>& after,
-                                                                     std::set<std::int64_t>* begun) const {
+                                                                     std::set<std::int64_t>* begun,
+                                                                     const JournalGround* ground) const {
   const std::vector<AuditAction> actions(ErasureEntries::actions.begin(), ErasureEntries::actions.end());
+  if (!ground) ground = &journalGround_;
   ErasureEntries entries;
-  if (!after || !journal_->forEachEntryAfter(*after, actions, [&](const AuditEntry& entry) { entries.read(entry); })) {
+  const auto read = [&](const AuditEntry& entry) {
+    if (ground->grounds(entry)) entries.read(entry);
+  };
+  if (!after || !journal_->forEachEntryAfter(*after, actions, read)) {
     entries = {};
-    for (const AuditEntry& entry : journalFactsNow().entries) entries.read(entry);
+    for (const AuditEntry& entry : journalFactsNow().entries) read(entry);
   }
   JournalledErasures confirmed;
   for (auto& [id, erasure] : entries.confirmed)

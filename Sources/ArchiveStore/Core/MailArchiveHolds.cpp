@@ -250,6 +250,7 @@ void MailArchive::releaseHold(const std::string& id, const std::string& reason) 
   WriterMutex::Guard writer(writerMutex_);
   // A release over a journal found cut would be recorded where what came before it is lost.
   if (journalCut_) throw journalCut_->error();
+  requireFullReadAgreesLocked();
   std::optional<LegalHold> found;
   for (LegalHold& hold : catalog_->holds(false))
     if (hold.id == id) {

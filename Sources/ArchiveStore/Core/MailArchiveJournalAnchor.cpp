@@ -270,12 +270,37 @@ void MailArchive::recordJournalFacts(const JournalFacts& facts) noexcept {
   }
 }
 
+bool MailArchive::settledUnderSeal(const JournalReading& reading, std::int64_t settlingSeq) const {
+  // Any chained line can say the seals are settled: only a seal of the archive's key over
+  // the entry that says it, whose signature holds, makes it so.
+  std::string key;
+  try {
+    key = sealer_->publicKeyBase64();
+  } catch (const std::exception& e) {
+    log::warning("archive", std::string("the seal key cannot be read to check a rebuild's seal: ") + e.what());
+    return false;
+  }
+  for (const ChainSeal& seal : sealer_->allSeals()) {
+    if (seal.entryCount < settlingSeq || seal.publicKey != key) continue;
+    const auto signedEntry = reading.hashes.find(seal.entryCount);
+    if (signedEntry != reading.hashes.end() && signedEntry->second == seal.chainHead && Sealer::verify(seal, key))
+      return true;
+  }
+  return false;
+}
+
 std::vector<ChainSeal> MailArchive::sealsTheJournalLacks(const JournalReading& reading,
                                                          const std::vector<ChainSeal>& seals,
-                                                         std::vector<ChainSeal>* interrupted) {
+                                                         std::vector<ChainSeal>* interrupted) const {
   std::vector<ChainSeal> lacking;
+  std::map<std::int64_t, bool> settled;  // by the entry that says so
   for (const ChainSeal& seal : seals) {
-    if (reading.sealsLeftBehind.count(seal.sealNumber)) continue;
+    if (const auto left = reading.sealsLeftBehind.find(seal.sealNumber); left != reading.sealsLeftBehind.end()) {
+      const auto known = settled.find(left->second);
+      const bool underSeal =
+          known != settled.end() ? known->second : (settled[left->second] = settledUnderSeal(reading, left->second));
+      if (underSeal) continue;
+    }
     const auto signedEntry = reading.hashes.find(seal.entryCount);
     if (signedEntry == reading.hashes.end() || signedEntry->second != seal.chainHead)
       lacking.push_back(seal);
@@ -292,29 +317,16 @@ void MailArchive::noteSealsLeftBehind(AuditEntry::Details& details) const {
   if (!numbers.empty()) details[JournalFacts::sealsLeftBehindKey] = joinedIDs(numbers);
 }
 
-std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
-  if (catalog_->db().path() == ":memory:") return std::nullopt;
-  // Taken before the opening changes the catalog: what it then applies changes the digest.
-  // A read-only opening applies nothing, and its reads ask for the marker when they need it.
-  if (!readOnly_) trustedMarkerAtOpening_ = trustedJournalMarker(*catalog_);
-  const std::optional<JournalMarker> marker = journalMarker(*catalog_);
+MailArchive::JournalAssessment MailArchive::assessJournal(const std::optional<JournalMarker>& marker,
+                                                        const JournalFacts* from) const {
+  JournalAssessment assessed;
   const std::optional<JournalMarker> anchored =
       marker && marker->position.seq > 0 ? marker : std::optional<JournalMarker>();
   // Only the seal files' names and signed entries: their signatures are Verify's to check.
-  JournalReading reading = readJournalAndSeals(anchored);
+  assessed.reading = readJournalAndSeals(anchored, from);
+  const JournalReading& reading = assessed.reading;
   const std::vector<ChainSeal>& seals = reading.seals;
-  journalChainVerified_ = !reading.brokenAt;
-  journalRecordedTo_ = reading.recordEnd;
-  recordJournalFacts(reading);
-  // A read-only opening that read past the record it took up from (or read the journal
-  // whole) keeps what it read where the next opening finds it, outside the archive.
-  if (readOnly_ && reading.verified && !reading.brokenAt &&
-      !(reading.recordEnd && *reading.recordEnd == JournalRecordEnd::of(reading)))
-    keepReaderRecord(reading, journal_->path());
-  journalAtOpening_ = reading;
-  noteInterruptedOperation(noteMessagesTheCatalogLacksLocked(reading));
-
-  std::optional<JournalShortfall> shortfall;
+  std::optional<JournalShortfall>& shortfall = assessed.shortfall;
   if (anchored) {
     const std::int64_t seen = anchored->position.seq;
     // A break before the entry the catalog saw is damage the catalog lived with; Verify names it.
@@ -323,8 +335,7 @@ std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
     else if (!reading.markerFound && reading.brokenAt)
       shortfall = JournalShortfall{seen, reading.lastSeq, false, reading.brokenAt, {}};
   }
-  std::vector<ChainSeal> interrupted;
-  const std::vector<ChainSeal> lacking = sealsTheJournalLacks(reading, seals, &interrupted);
+  const std::vector<ChainSeal> lacking = sealsTheJournalLacks(reading, seals, &assessed.interrupted);
   if (anchored && !shortfall && !reading.markerFound) {
     // Shorter than the catalog saw it: cut, unless a seal signs another entry within it.
     const bool other = std::any_of(lacking.begin(), lacking.end(),
@@ -341,8 +352,41 @@ std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
     }
     shortfall = JournalShortfall{reached, reading.lastSeq, false, std::nullopt, joinedIDs(numbers)};
   }
+  // The journal is this archive's as far as a seal file or the catalog's marker holds an
+  // entry of it with its hash: the chain ties every entry before that one to it.
+  std::int64_t confirmed = reading.markerFound && reading.markerChained ? anchored->position.seq : 0;
+  for (const ChainSeal& seal : seals) {
+    const auto signedEntry = reading.hashes.find(seal.entryCount);
+    if (signedEntry != reading.hashes.end() && signedEntry->second == seal.chainHead &&
+        (!reading.brokenAt || seal.entryCount < *reading.brokenAt))
+      confirmed = std::max(confirmed, seal.entryCount);
+  }
+  assessed.ground = JournalGround::of(reading, shortfall.has_value(), confirmed);
+  return assessed;
+}
+
+std::optional<std::string> MailArchive::checkJournalAnchorLocked() {
+  if (catalog_->db().path() == ":memory:") return std::nullopt;
+  // Taken before the opening changes the catalog: what it then applies changes the digest.
+  // A read-only opening applies nothing, and its reads ask for the marker when they need it.
+  if (!readOnly_) trustedMarkerAtOpening_ = trustedJournalMarker(*catalog_);
+  JournalAssessment assessed = assessJournal(journalMarker(*catalog_));
+  JournalReading& reading = assessed.reading;
+  const std::optional<JournalShortfall>& shortfall = assessed.shortfall;
+  journalChainVerified_ = !reading.brokenAt;
+  journalRecordedTo_ = reading.recordEnd;
+  journalGround_ = assessed.ground;
+  recordJournalFacts(reading);
+  // A read-only opening that read past the record it took up from (or read the journal
+  // whole) keeps what it read where the next opening finds it, outside the archive.
+  if (readOnly_ && reading.verified && !reading.brokenAt &&
+      !(reading.recordEnd && *reading.recordEnd == JournalRecordEnd::of(reading)))
+    keepReaderRecord(reading, journal_->path());
+  journalAtOpening_ = reading;
+  noteInterruptedOperation(noteMessagesTheCatalogLacksLocked(reading, !assessed.ground.whole()));
+
   if (!shortfall) {
-    if (!readOnly_ && journal_->isWritable()) noteInterruptedOperation(journalInterruptedSealsLocked(interrupted));
+    if (!readOnly_ && journal_->isWritable()) noteInterruptedOperation(journalInterruptedSealsLocked(assessed.interrupted));
     if (reading.brokenAt)
       return "The audit journal's chain does not verify from entry " + std::to_string(*reading.brokenAt) +
              ": the erasures and releases it records are not carried out when the archive is opened. Verify the "
@@ -384,7 +428,8 @@ std::optional<std::string> MailArchive::journalInterruptedSealsLocked(const std:
          "lost: the seal signs entries the journal holds.";
 }
 
-std::optional<std::string> MailArchive::noteMessagesTheCatalogLacksLocked(const JournalReading& reading) {
+std::optional<std::string> MailArchive::noteMessagesTheCatalogLacksLocked(const JournalReading& reading,
+                                                                          bool otherEntries) {
   // Counted first: only a catalog with fewer stored messages than the journal names is
   // held against it digest by digest. Counted as all rows less the unfinished ones, which
   // an index lists, so that the count reads no message row.
@@ -404,6 +449,11 @@ std::optional<std::string> MailArchive::noteMessagesTheCatalogLacksLocked(const 
   for (std::uint64_t message : reading.ingested)
     if (!std::binary_search(inCatalog.begin(), inCatalog.end(), message)) ++missing;
   if (missing == 0) return std::nullopt;
+  if (otherEntries)
+    return "The journal records " + std::to_string(missing) +
+           " stored message(s) the catalog lacks, in entries that are another copy's of the archive or past a break "
+           "in its chain: they may be that copy's imports, which no pack of this archive holds. A rebuild of the "
+           "catalog keeps a row for each, without its text where no pack holds it.";
   return "The catalog lacks " + std::to_string(missing) +
          " stored message(s) the journal records (a catalog put back from an older backup): until the catalog is "
          "rebuilt they are left out of lists, searches, legal holds, data-subject reviews and exports. Rebuild the "
@@ -415,6 +465,8 @@ void MailArchive::requireJournalAgreesLocked(bool disposal) const {
   if (journalCut_) throw journalCut_->error();
   if (!journalHoldsApplied_) throw ArchiveError::journalledHoldsNotApplied();
   if (disposal && retentionUnsettled_.any()) throw ArchiveError::journalledRetentionNotApplied();
+  // A disposal reads the journal whole in requirePolicyJournalledLocked, next.
+  if (!disposal) requireFullReadAgreesLocked();
 }
 
 std::optional<std::string> MailArchive::applyJournalledHoldsLocked() {
@@ -425,7 +477,8 @@ std::optional<std::string> MailArchive::applyJournalledHoldsLocked() {
   }
   // A journal whose chain does not verify is no ground for releasing anything: only the
   // holds it places are taken, which keep mail.
-  const JournalledHolds& journalled = journalAtOpening_ ? journalAtOpening_->holds : JournalledHolds();
+  const JournalledHolds journalled =
+      journalAtOpening_ ? journalGround_.holds(journalAtOpening_->entries) : JournalledHolds();
   const bool releases = journalChainVerified_ && !journalCut_;
   std::map<std::string, LegalHold> inCatalog;
   for (LegalHold& hold : catalog_->holds(false)) inCatalog.emplace(hold.id, std::move(hold));
@@ -496,7 +549,7 @@ std::vector<LegalHold> MailArchive::holdsOnlyTheJournalShows() {
   std::set<std::string> active;
   for (const LegalHold& hold : catalog().holds(true)) active.insert(hold.id);
   std::vector<LegalHold> only;
-  for (LegalHold& hold : journalFactsNow().holds.inOrder())
+  for (LegalHold& hold : journalGround_.holds(journalFactsNow().entries).inOrder())
     if (hold.isActive() && !active.count(hold.id)) only.push_back(std::move(hold));
   return only;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
@@ -353,6 +354,7 @@ std::optional<std::string> MailArchive::completeInterruptedRetentionLocked() {
 
 void MailArchive::requirePolicyJournalledLocked() const {
   if (policyUnjournalled_) throw ArchiveError::policyNotJournalled(policyUnjournalled_->differences);
+  requireFullReadAgreesLocked();
 }
 
 namespace {
@@ -395,40 +397,81 @@ std::string journalledretention::differences(const RetentionPolicy& journalled, 
   return policyDifferences(journalled, other);
 }
 
+void MailArchive::requireFullReadAgreesLocked() const {
+  if (catalog_->db().path() == ":memory:") return;
+  // The checkpoint beside the journal and the catalog's notes speed the opening; they never
+  // decide what lets mail go. Before it, the journal is read whole, its chain verified from
+  // the first entry, and its holds and policy held to the catalog and archive.json.
+  const JournalReading full = readJournal(std::nullopt, {}, nullptr);
+  const JournalGround ground = JournalGround::of(full, false, 0);
+  std::set<std::string> active;
+  for (const LegalHold& hold : catalog_->holds(true)) active.insert(hold.id);
+  std::string missing;
+  for (const LegalHold& hold : ground.holds(full.entries).inOrder())
+    if (hold.isActive() && !active.count(hold.id)) missing += (missing.empty() ? "\u201C" : ", \u201C") + hold.name + "\u201D";
+  std::string policy;
+  if (const std::optional<RetentionPolicy> last = ground.lastPolicy(full.entries);
+      last && !policyUnjournalled_ && last->toJSON() != manifest().policy.toJSON())
+    policy = policyDifferences(*last, manifest().policy);
+  if (missing.empty() && policy.empty()) return;
+  AuditEntry::Details details{
+      {"problem", "the journal's checkpoint or the catalog's notes disagree with a full reading of the journal"},
+      {"refused", "erasure, release, disposal and applying the policy"}};
+  if (!missing.empty()) details["holds_the_catalog_lacks"] = missing;
+  if (!policy.empty()) details["policy_differences"] = policy;
+  if (journal_->isWritable()) journal_->append(AuditAction::integrityFailed, std::string("journal.checkpoint"), details);
+  log::warning("archive", "the journal's checkpoint disagrees with the journal; it is removed, and the full reading "
+                          "taken in its place");
+  std::error_code ec;
+  std::filesystem::remove(JournalFacts::recordPath(journal_->path()), ec);
+  journalAtOpening_ = static_cast<const JournalFacts&>(full);
+  journalRecordedTo_.reset();
+  if (!missing.empty()) throw ArchiveError::journalledHoldsNotApplied();
+  throw ArchiveError::policyNotJournalled(policy);
+}
+
 std::optional<std::string> MailArchive::checkJournalledPolicyLocked() {
   if (catalog_->db().path() == ":memory:") return std::nullopt;
-  // The catalog notes the last policy up to a journal position: only what the journal
-  // gained since is read. Without the note, or where the journal lacks that position, the
-  // journal is read from its start.
-  std::optional<RetentionPolicy> last;
-  std::optional<JournalPosition> readTo;
+  // The policy is the last one the entries that ground a shortening record (JournalGround.h):
+  // never one from past a break or from another copy's journal. The catalog's note of it
+  // is a record outside the chain that anyone can set: it is held to the journal, never
+  // taken instead of it.
+  const std::vector<AuditEntry> entries = journalFactsNow().entries;
+  const std::optional<RetentionPolicy> last = journalGround_.lastPolicy(entries);
+  std::optional<std::string> noteDisagrees;
+  std::optional<std::string> stored;
   try {
-    if (const std::optional<std::string> stored = catalog_->metaValue(journalledPolicyKey)) {
+    if ((stored = catalog_->metaValue(journalledPolicyKey))) {
       const nlohmann::ordered_json note = nlohmann::ordered_json::parse(*stored);
-      readTo = JournalPosition{note.at("seq").get<std::int64_t>(), note.at("hash").get<std::string>()};
-      if (const auto policy = note.find("policy"); policy != note.end() && !policy->is_null())
-        last = RetentionPolicy::fromJSON(*policy);
+      const auto policy = note.find("policy");
+      const nlohmann::ordered_json noted =
+          policy != note.end() && !policy->is_null() ? RetentionPolicy::fromJSON(*policy).toJSON() : nlohmann::ordered_json();
+      // Held to the journal as far as the note says it read it.
+      const std::int64_t notedTo = note.at("seq").get<std::int64_t>();
+      std::vector<AuditEntry> upTo;
+      for (const AuditEntry& entry : entries)
+        if (entry.seq <= notedTo) upTo.push_back(entry);
+      const std::optional<RetentionPolicy> then = journalGround_.lastPolicy(upTo);
+      if (notedTo <= journal_->position().seq && noted != (then ? then->toJSON() : nlohmann::ordered_json()))
+        noteDisagrees = "The catalog's note of the policy the journal last records does not match the journal; the "
+                        "journal's policy counts.";
     }
   } catch (const std::exception& e) {
     log::warning("archive", std::string("the catalog's note of the journalled policy is unreadable: ") + e.what());
-    readTo.reset();
-  }
-  const auto take = [&](const AuditEntry& entry) {
-    if (std::optional<RetentionPolicy> policy = journalledretention::policy(entry)) last = std::move(policy);
-  };
-  if (!readTo || !journal_->forEachEntryAfter(*readTo, {AuditAction::archiveCreated, AuditAction::policyChanged}, take)) {
-    last.reset();
-    for (const AuditEntry& entry : journalFactsNow().entries) take(entry);
   }
   const JournalPosition reached = journal_->position();
-  if (!readOnly_ && !(readTo && readTo->seq == reached.seq && readTo->hash == reached.hash)) {
+  if (!readOnly_) {
     nlohmann::ordered_json note{{"seq", reached.seq}, {"hash", reached.hash},
                                 {"policy", last ? last->toJSON() : nlohmann::ordered_json()}};
-    catalog_->setMeta(journalledPolicyKey, note.dump());
+    if (note.dump() != stored) catalog_->setMeta(journalledPolicyKey, note.dump());
   }
+  if (noteDisagrees && !readOnly_ && journal_->isWritable())
+    journal_->append(AuditAction::integrityFailed, std::string("catalog"),
+                     {{"problem", "the catalog's note of the journalled retention policy does not match the journal"},
+                      {"action", "the journal's policy counts; the note was written again"}});
   // A journal from before entries carried the policy has nothing to hold archive.json to.
   const RetentionPolicy saved = manifest().policy;
-  if (!last || last->toJSON() == saved.toJSON()) return std::nullopt;
+  if (!last || last->toJSON() == saved.toJSON()) return noteDisagrees;
   policyUnjournalled_ = UnjournalledPolicy{*last, policyDifferences(*last, saved)};
   if (!readOnly_ && journal_->isWritable())
     journal_->append(AuditAction::integrityFailed, std::string("archive.json"),

@@ -56,6 +56,22 @@ void MailArchive::sealUnlessJournalCutLocked() {
     sealNowLocked();
 }
 
+void MailArchive::sealAfterRebuildLocked() {
+  // The rebuild settled what the opening found, in the entry this seal signs.
+  std::optional<JournalShortfall> found = std::move(journalCut_);
+  journalCut_.reset();
+  try {
+    sealNowLocked();
+  } catch (...) {
+    journalCut_ = std::move(found);
+    throw;
+  }
+  JournalAssessment assessed = assessJournal(journalMarker(*catalog_));
+  journalCut_ = std::move(assessed.shortfall);
+  journalGround_ = assessed.ground;
+  journalChainVerified_ = !assessed.reading.brokenAt;
+}
+
 void MailArchive::maybeSeal() {
   if (readOnly_ || journalCut_) return;
   WriterMutex::Guard writer(writerMutex_);

@@ -243,6 +243,9 @@ class AppModel final : public WindowContext {
   // The catalog rebuild's confirmation
   bool confirmRebuildCatalog() const { return confirmRebuildCatalog_; }
   void setConfirmRebuildCatalog(bool value);
+  // Whether the opening found the journal replaced, spliced, rolled back or broken: a
+  // rebuild then sets entries aside, and its confirmation says what it keeps and gives up.
+  bool rebuildSetsJournalEntriesAside() const { return rebuildSetsJournalEntriesAside_; }
   // Window interface state
   const std::optional<AppSheet>& sheet() const { return sheet_; }
   void setSheet(std::optional<AppSheet> value) override;
@@ -402,6 +405,7 @@ class AppModel final : public WindowContext {
   std::optional<std::int64_t> selectedMessageID_{};
   // The catalog rebuild's confirmation
   bool confirmRebuildCatalog_ = false;
+  bool rebuildSetsJournalEntriesAside_ = false;
   // Window interface state
   std::optional<AppSheet> sheet_{};
   std::optional<PolicySheetTab> policySheetTab_{};

@@ -120,9 +120,19 @@ QString rebuildSummary(const MailArchive::RebuildProgress& result) {
       countedMessages(result.messages), countedAttachments(result.attachments),
       countedFill("%@ legal hold", VB_TRANSLATE_N("Vellumbox", "%@ legal holds"), result.holds,
                   {format.count(result.holds)})};
-  if (result.skipped < 1) return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@, %@ and %@ restored"), figures);
-  figures.push_back(format.count(result.skipped));
-  return filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@, %@ and %@ restored, %@ skipped"), figures);
+  QString summary;
+  if (result.skipped < 1) {
+    summary = filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@, %@ and %@ restored"), figures);
+  } else {
+    figures.push_back(format.count(result.skipped));
+    summary = filledText(VB_TRANSLATE("Vellumbox", "Rebuilt: %@, %@ and %@ restored, %@ skipped"), figures);
+  }
+  // What it kept against journal entries it set aside is not left to the remarks alone.
+  if (result.keptAgainstEntriesSetAside > 0)
+    summary += QStringLiteral("; ") +
+               filledText(VB_TRANSLATE("Vellumbox", "%@ kept that only journal entries set aside would let go"),
+                          {format.count(result.keptAgainstEntriesSetAside)});
+  return summary;
 }
 
 }  // namespace vb

@@ -183,6 +183,7 @@ void AppModel::showOpened(OpenedArchive opened, const QString& target, QStringLi
   else
     setStatusLine(filledText(VB_TRANSLATE("Vellumbox", "Opened %@ read-only — it is open for writing elsewhere"), {utf8(name)}));
   for (const std::string& notice : archive_->interruptedOperationNotices()) notices << qtext(notice);
+  rebuildSetsJournalEntriesAside_ = archive_->journalFoundCut().has_value() || !archive_->journalGround().whole();
   // Said in every open, read-only too: searches there run on the index as it is. Only a
   // window that can write is told to rebuild it here.
   if (const std::optional<std::string> notice = searchindextext::notice(opened.searchIndexGap))

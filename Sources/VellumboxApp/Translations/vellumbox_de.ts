@@ -747,6 +747,10 @@ Klicken, um das Archiv in der Dateiverwaltung zu zeigen.</translation>
         <translation>Die Datenbank ist ein Verzeichnis, nicht die massgebliche Aufzeichnung: Nachrichten, Schlüssel und Sperren liegen alle ausserhalb. Der Neuaufbau erstellt sie aus den Paketdateien und behält die aktuelle Datenbank daneben als catalog.sqlite.broken-&lt;Datum&gt;. Nichts wird gelöscht, doch bei einem grossen Archiv dauert es eine Weile.</translation>
     </message>
     <message>
+        <source>The audit journal is not the one this archive&apos;s catalog and seals last saw: the rebuild keeps every message and legal hold that only the journal&apos;s other entries would erase or release, and names them; it gives up what the catalog and newer seals showed beyond the journal.</source>
+        <translation>Das Prüfprotokoll ist nicht das, das Katalog und Siegel dieses Archivs zuletzt gesehen haben: Der Neuaufbau behält jede Nachricht und jede Sperre, die nur die anderen Einträge des Protokolls löschen oder aufheben würden, und nennt sie; er gibt auf, was Katalog und neuere Siegel über das Protokoll hinaus zeigten.</translation>
+    </message>
+    <message>
         <source>Rebuild</source>
         <translation>Neu aufbauen</translation>
     </message>
@@ -5934,6 +5938,10 @@ Mehr über die Anwendung: </translation>
     <message>
         <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
         <translation>Neu aufgebaut: %1$@, %2$@ und %3$@ wiederhergestellt, %4$@ übersprungen</translation>
+    </message>
+    <message>
+        <source>%@ kept that only journal entries set aside would let go</source>
+        <translation>%@ behalten, die nur beiseitegelegte Protokolleinträge freigeben würden</translation>
     </message>
     <message numerus="yes">
         <source>%@ legal holds</source>

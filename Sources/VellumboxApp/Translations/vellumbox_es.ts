@@ -747,6 +747,10 @@ Haz clic para mostrar el archivo en el gestor de archivos.</translation>
         <translation>La base de datos es un índice, no el registro que da fe: los mensajes, las claves y las retenciones legales están todos fuera de ella. La reconstrucción la rehace a partir de los ficheros de paquete y conserva la base actual al lado como catalog.sqlite.broken-&lt;fecha&gt;. No se borra nada, pero en un archivo grande tarda un rato.</translation>
     </message>
     <message>
+        <source>The audit journal is not the one this archive&apos;s catalog and seals last saw: the rebuild keeps every message and legal hold that only the journal&apos;s other entries would erase or release, and names them; it gives up what the catalog and newer seals showed beyond the journal.</source>
+        <translation>El registro de auditoría no es el que el catálogo y los sellos de este archivo vieron por última vez: la reconstrucción conserva cada mensaje y cada retención legal que solo las otras entradas del registro borrarían o levantarían, y los nombra; renuncia a lo que el catálogo y los sellos más recientes mostraban más allá del registro.</translation>
+    </message>
+    <message>
         <source>Rebuild</source>
         <translation>Reconstruir</translation>
     </message>
@@ -5934,6 +5938,10 @@ Más sobre la aplicación: </translation>
     <message>
         <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
         <translation>Reconstruido: %1$@, %2$@ y %3$@ restablecidos, %4$@ omitidos</translation>
+    </message>
+    <message>
+        <source>%@ kept that only journal entries set aside would let go</source>
+        <translation>%@ conservados que solo entradas del registro apartadas dejarían ir</translation>
     </message>
     <message numerus="yes">
         <source>%@ legal holds</source>

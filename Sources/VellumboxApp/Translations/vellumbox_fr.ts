@@ -747,6 +747,10 @@ Cliquer pour afficher l’archive dans le gestionnaire de fichiers.</translation
         <translation>La base de données est un index, pas l’enregistrement qui fait foi : les messages, les clés et les conservations légales sont tous hors d’elle. La reconstruction la refait à partir des fichiers paquets et garde la base actuelle à côté sous le nom catalog.sqlite.broken-&lt;date&gt;. Rien n’est supprimé, mais sur une grande archive cela prend un moment.</translation>
     </message>
     <message>
+        <source>The audit journal is not the one this archive&apos;s catalog and seals last saw: the rebuild keeps every message and legal hold that only the journal&apos;s other entries would erase or release, and names them; it gives up what the catalog and newer seals showed beyond the journal.</source>
+        <translation>Le journal d’audit n’est pas celui que le catalogue et les sceaux de cette archive ont vu en dernier : la reconstruction conserve chaque message et chaque conservation légale que seules les autres entrées du journal effaceraient ou lèveraient, et les nomme ; elle abandonne ce que le catalogue et les sceaux plus récents montraient au-delà du journal.</translation>
+    </message>
+    <message>
         <source>Rebuild</source>
         <translation>Reconstruire</translation>
     </message>
@@ -5934,6 +5938,10 @@ En savoir plus sur l’application : </translation>
     <message>
         <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
         <translation>Reconstruit : %1$@, %2$@ et %3$@ rétablis, %4$@ ignorés</translation>
+    </message>
+    <message>
+        <source>%@ kept that only journal entries set aside would let go</source>
+        <translation>%@ conservés que seules des entrées du journal mises de côté laisseraient partir</translation>
     </message>
     <message numerus="yes">
         <source>%@ legal holds</source>

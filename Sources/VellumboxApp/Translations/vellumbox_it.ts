@@ -747,6 +747,10 @@ Fai clic per mostrare l’archivio nel gestore file.</translation>
         <translation>Il database è un indice, non la registrazione che fa fede: messaggi, chiavi e blocchi legali stanno tutti fuori. La ricostruzione lo rifà dai file pacchetto e conserva il database attuale accanto come catalog.sqlite.broken-&lt;data&gt;. Nulla viene eliminato, ma su un archivio grande richiede un po’ di tempo.</translation>
     </message>
     <message>
+        <source>The audit journal is not the one this archive&apos;s catalog and seals last saw: the rebuild keeps every message and legal hold that only the journal&apos;s other entries would erase or release, and names them; it gives up what the catalog and newer seals showed beyond the journal.</source>
+        <translation>Il registro di controllo non è quello che il catalogo e i sigilli di questo archivio hanno visto per ultimo: la ricostruzione conserva ogni messaggio e ogni blocco legale che solo le altre voci del registro cancellerebbero o revocherebbero, e li nomina; rinuncia a ciò che il catalogo e i sigilli più recenti mostravano oltre il registro.</translation>
+    </message>
+    <message>
         <source>Rebuild</source>
         <translation>Ricostruisci</translation>
     </message>
@@ -5934,6 +5938,10 @@ Maggiori informazioni sull’applicazione: </translation>
     <message>
         <source>Rebuilt: %@, %@ and %@ restored, %@ skipped</source>
         <translation>Ricostruito: %1$@, %2$@ e %3$@ ripristinati, %4$@ saltati</translation>
+    </message>
+    <message>
+        <source>%@ kept that only journal entries set aside would let go</source>
+        <translation>%@ conservati che solo voci del registro messe da parte lascerebbero andare</translation>
     </message>
     <message numerus="yes">
         <source>%@ legal holds</source>

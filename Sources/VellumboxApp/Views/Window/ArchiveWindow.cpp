@@ -415,12 +415,17 @@ void ArchiveWindow::presentOpeningNotices() {
 
 void ArchiveWindow::presentRebuildConfirmation() {
   if (!model_->confirmRebuildCatalog()) return;
-  auto* confirm = alertBox(
-      QMessageBox::Question, tr("Rebuild the catalog from the pack files?"),
+  QString text =
       tr("The database is an index, not the record of truth: the messages, keys and legal holds all live outside it. "
          "Rebuilding reconstructs it from the pack files and keeps the current database alongside as "
-         "catalog.sqlite.broken-<date>. Nothing is deleted, but on a large archive this takes a while."),
-      this);
+         "catalog.sqlite.broken-<date>. Nothing is deleted, but on a large archive this takes a while.");
+  // Over a journal the opening refused, the rebuild sets entries aside: it says so first.
+  if (model_->rebuildSetsJournalEntriesAside())
+    text += QStringLiteral(" ") +
+            tr("The audit journal is not the one this archive's catalog and seals last saw: the rebuild keeps every "
+               "message and legal hold that only the journal's other entries would erase or release, and names them; "
+               "it gives up what the catalog and newer seals showed beyond the journal.");
+  auto* confirm = alertBox(QMessageBox::Question, tr("Rebuild the catalog from the pack files?"), text, this);
   confirm->setObjectName(QStringLiteral("rebuildConfirmation"));
   confirm->setWindowModality(Qt::WindowModal);
   confirm->setAttribute(Qt::WA_DeleteOnClose);

@@ -18,6 +18,17 @@ std::string join(const std::vector<std::string_view>& chars, std::size_t begin, 
   return out;
 }
 
+// The text as an RFC 5322 quoted string: in double quotes, its quotes and backslashes
+// escaped.
+std::string quotedString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 bool endsWithCharacter(const std::string& text, std::string_view sign) {
   const auto chars = unicode::characterViews(text);
   return !chars.empty() && chars.back() == sign;
@@ -84,12 +95,7 @@ std::string MailAddress::formatted() const {
 std::string MailAddress::quotedFormatted() const {
   if (!displayName || displayName->empty()) return address;
   if (displayName->find_first_of("()<>@,:;.\"[]") == std::string::npos) return formatted();
-  std::string quoted = "\"";
-  for (const char c : *displayName) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\" <" + address + ">";
+  return quotedString(*displayName) + " <" + address + ">";
 }
 
 namespace {
@@ -261,12 +267,7 @@ std::optional<MailAddress> AddressParser::parseSingle(std::string_view item, con
   // local part is the whole decoded text, quoted, without a domain. Its brackets are kept:
   // cutting them at the edges left «Name <address» behind.
   if (addressText != encoded && addressText.find_first_of("<>") != std::string::npos) {
-    std::string quoted = "\"";
-    for (const char c : addressText) {
-      if (c == '"' || c == '\\') quoted += '\\';
-      quoted += c;
-    }
-    return MailAddress(std::move(displayName), quoted + "\"", group);
+    return MailAddress(std::move(displayName), quotedString(addressText), group);
   }
   if (addressText.empty()) {
     if (group) return MailAddress(std::nullopt, "", group);

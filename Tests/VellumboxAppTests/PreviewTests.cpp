@@ -636,32 +636,44 @@ TEST_F(PreviewFiles, CalendarPageShowsTheInvitation) {
             QStringLiteral("1 accepted · 0 tentative · 0 declined · 0 no reply"));
 }
 
-// A calendar of thousands of events shows a bounded number of cards, made a few at a time as
-// the page is scrolled, and counts the rest; one too large to read into events at all is
-// shown as the text it is.
-TEST_F(PreviewFiles, ALargeCalendarShowsSomeEventsAndCountsTheRest) {
-  std::string many = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
-  for (int i = 0; i < 20000; ++i)
-    many += "BEGIN:VEVENT\r\nSUMMARY:Shift " + std::to_string(i) +
-            "\r\nLOCATION:Front desk, ground floor, main building\r\nDTSTART:20240305T090000Z\r\nEND:VEVENT\r\n";
-  write(folder / "shifts.ics", many + "END:VCALENDAR\r\n");
-  const PreviewKind read = PreviewKind::read(qtext((folder / "shifts.ics").string()), "text/calendar");
-  ASSERT_EQ(read.kind, PreviewKind::Kind::calendar);
-  ASSERT_EQ(read.calendar->events.size(), 20000u);
-  std::unique_ptr<QWidget> page(makeCalendarPreview(*read.calendar, nullptr));
+// Every event of a calendar gets its card, made a few at a time as the page is scrolled;
+// a generated calendar of more events than the window holds cards for counts the rest, and
+// one too large to read into events at all is shown as the text it is.
+TEST_F(PreviewFiles, EveryEventOfACalendarGetsItsCard) {
+  const auto calendarOf = [&](int count, const std::string& name) {
+    std::string many = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < count; ++i)
+      many += "BEGIN:VEVENT\r\nSUMMARY:Shift " + std::to_string(i) +
+              "\r\nLOCATION:Front desk, ground floor, main building\r\nDTSTART:20240305T090000Z\r\nEND:VEVENT\r\n";
+    write(folder / name, many + "END:VCALENDAR\r\n");
+    const PreviewKind read = PreviewKind::read(qtext((folder / name).string()), "text/calendar");
+    EXPECT_EQ(read.kind, PreviewKind::Kind::calendar);
+    EXPECT_EQ(read.calendar->events.size(), static_cast<std::size_t>(count));
+    return read;
+  };
+  const PreviewKind rota = calendarOf(120, "rota.ics");
+  std::unique_ptr<QWidget> page(makeCalendarPreview(*rota.calendar, nullptr));
   EXPECT_LE(page->findChildren<QWidget*>(QStringLiteral("eventCard")).size(), 4);
   page->resize(900, 600);
   page->show();
   auto* scroll = dynamic_cast<QScrollArea*>(page.get());
   ASSERT_TRUE(scroll);
-  for (int turn = 0; turn < 30; ++turn) {
+  for (int turn = 0; turn < 200 && page->findChildren<QWidget*>(QStringLiteral("eventCard")).size() < 120; ++turn) {
     QApplication::processEvents();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
   }
-  EXPECT_EQ(page->findChildren<QWidget*>(QStringLiteral("eventCard")).size(), 50);
+  const QList<QLabel*> titles = page->findChildren<QLabel*>(QStringLiteral("eventTitle"));
+  EXPECT_EQ(page->findChildren<QWidget*>(QStringLiteral("eventCard")).size(), 120);
+  ASSERT_FALSE(titles.isEmpty());
+  EXPECT_EQ(titles.back()->text(), QStringLiteral("Shift 119"));
+  EXPECT_FALSE(page->findChild<QLabel*>(QStringLiteral("moreEvents")));
+
+  const int generated = static_cast<int>(calendarPreviewCardLimit) + 5;
+  const PreviewKind shifts = calendarOf(generated, "shifts.ics");
+  page.reset(makeCalendarPreview(*shifts.calendar, nullptr));
   ASSERT_TRUE(page->findChild<QLabel*>(QStringLiteral("moreEvents")));
   EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("moreEvents"))->text(),
-            QStringLiteral("… and %1 more").arg(qtext(FormatterCache::shared().count(19950))));
+            QStringLiteral("… and %1 more").arg(qtext(FormatterCache::shared().count(5))));
 
   std::string huge = "BEGIN:VCALENDAR\r\n";
   while (huge.size() <= static_cast<std::size_t>(PreviewKind::calendarLimit))

@@ -24,10 +24,10 @@ struct Texts {
   Q_DECLARE_TR_FUNCTIONS(Vellumbox)
 };
 
-// A calendar of thousands of events, or an event of thousands of people, shows this many
-// and counts the rest: one widget per event would keep the window busy for minutes.
-constexpr std::size_t shownEvents = 50;
+// An event of thousands of people shows this many and counts the rest: one row per person
+// would keep the window busy for minutes.
 constexpr std::size_t shownAttendees = 100;
+constexpr std::size_t shownEvents = calendarPreviewCardLimit;
 // Cards made at a time.
 constexpr std::size_t eventsAtOnce = 4;
 

@@ -765,7 +765,7 @@ TEST_F(EvidenceExportTest, ReadOnlyArchiveExportsWithoutJournalling) {
   const std::string readme = readText(exports_.path() / "read-only" / "README.txt");
   EXPECT_TRUE(readme.starts_with("Vellumbox export\n================\n\nThis export was NOT recorded in the archive's journal"))
       << readme.substr(0, 300);
-  EXPECT_EQ(readme.find("digest_list_sha256 of"), std::string::npos);
+  EXPECT_EQ(readme.find("Its own SHA-256 is recorded"), std::string::npos);
   EXPECT_EQ(readme.find("is recorded in the archive's journal"), std::string::npos);
   EXPECT_NE(readme.find("This export was not recorded in the archive's journal"), std::string::npos);
   const std::string checked = runReadmeCommands(exports_.path() / "read-only");

@@ -336,6 +336,22 @@ TEST_F(ArchiveWindowTest, ToolbarHasItsItemsInOrderAndRemembersItsMode) {
   EXPECT_TRUE(toolbar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"))->isVisible());
   window->splitter()->setSizes(before);
   QTRY_VERIFY(lineOverListEnd());
+  // Room is made for the search field: as the reading pane narrows, the buttons before the
+  // field give up their labels, the last first, before the field goes into the overflow menu.
+  QTest::qWait(60);
+  const int droppedAtFirst = toolbar->buttonsWithoutLabels();
+  bool fieldKeptByDroppingLabels = false;
+  for (int pane = before[2]; pane >= 160; pane -= 40) {
+    window->splitter()->setSizes({before[0], before[1] + before[2] - pane, pane});
+    QTest::qWait(60);
+    const int dropped = toolbar->buttonsWithoutLabels();
+    const bool fieldShown = toolbar->searchField()->isVisible();
+    EXPECT_TRUE(fieldShown || dropped == 6) << pane << " px: the field left while " << 6 - dropped << " labels stayed";
+    fieldKeptByDroppingLabels |= fieldShown && dropped > 0;
+  }
+  EXPECT_TRUE(fieldKeptByDroppingLabels);
+  window->splitter()->setSizes(before);
+  QTRY_COMPARE(toolbar->buttonsWithoutLabels(), droppedAtFirst);
 
   const auto enabled = [toolbar](const char* id) { return toolbar->findChild<QWidget*>(QLatin1String(id))->isEnabled(); };
   EXPECT_TRUE(enabled("archive"));

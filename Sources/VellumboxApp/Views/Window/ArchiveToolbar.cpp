@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -113,7 +114,11 @@ class ToolbarSpace final : public QWidget {
     // that no longer fit go into the toolbar's overflow menu.
     const int slack = columnEnd - mapTo(window(), QPoint(width() / 2, 0)).x();
     const int filled = std::max(0, filler_->width() + slack);
-    if (filled != filler_->width()) filler_->setFixedWidth(filled);
+    if (filled != filler_->width()) {
+      filler_->setFixedWidth(filled);
+      // The room after the line changed with it.
+      if (auto* bar = dynamic_cast<ArchiveToolbar*>(parentWidget())) bar->makeRoomForSearchField();
+    }
   }
 
   Kind kind_;
@@ -247,6 +252,7 @@ ArchiveToolbar::ArchiveToolbar(AppModel& model, WindowActions actions, QWidget* 
   applyDisplayMode();
   connect(this, &QToolBar::toolButtonStyleChanged, this, [this](Qt::ToolButtonStyle) {
     applyDisplayMode();
+    makeRoomForSearchField();
     model_.preferences().setValue(prefkey::toolbarDisplayMode, std::int64_t{displayMode()});
   });
   update();
@@ -310,6 +316,7 @@ void ArchiveToolbar::setItems(std::vector<std::string> wanted) {
   const std::vector<std::string> kept = arranged(std::move(wanted));
   if (kept != items()) {
     showItems(kept);
+    makeRoomForSearchField();
     model_.preferences().setValue(toolbarItemsKey(utf8(objectName())), kept);
   }
   BootTiming::accumulate("toolbar upkeep", began);
@@ -418,6 +425,43 @@ void ArchiveToolbar::applyDisplayMode() {
 }
 
 void ArchiveToolbar::setDisplayMode(int mode) { setToolButtonStyle(buttonStyle(mode)); }
+
+void ArchiveToolbar::resizeEvent(QResizeEvent* event) {
+  QToolBar::resizeEvent(event);
+  if (event->size().width() != event->oldSize().width()) makeRoomForSearchField();
+}
+
+void ArchiveToolbar::makeRoomForSearchField() {
+  // Once the toolbar has laid out what changed: a separator's space follows its column later.
+  if (std::exchange(roomAsked_, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    roomAsked_ = false;
+    const auto shows = [this](QWidget* widget) {
+      return std::any_of(own_.begin(), own_.end(), [&](const auto& entry) {
+        return entry.second->defaultWidget() == widget && actions().contains(entry.second);
+      });
+    };
+    // The last of the labelled buttons gives up its label first.
+    std::vector<QToolButton*> labelled;
+    for (QToolButton* button : {erase_, save_, headers_, export_, import_, sync_})
+      if (shows(button)) labelled.push_back(button);
+    const auto laidOut = [this] {
+      layout()->invalidate();
+      layout()->activate();
+      return !search_->isHidden();
+    };
+    // Every button as the display mode has it, then as many without labels as the field needs.
+    applyDisplayMode();
+    unlabelled_ = 0;
+    if (toolButtonStyle() != Qt::ToolButtonTextUnderIcon || !shows(search_) || !isVisible()) return;
+    for (QToolButton* button : labelled) {
+      if (laidOut()) return;
+      button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+      ++unlabelled_;
+    }
+    laidOut();
+  });
+}
 
 void ArchiveToolbar::showCustomisation(const QPoint& at) {
   QMenu menu(this);

@@ -67,6 +67,17 @@ class ArchiveToolbar final : public QToolBar {
   // The display mode stored for every window (1 icon and label, 2 icon only, 3 label only).
   void setDisplayMode(int mode);
   int displayMode() const;
+  // Makes room for the search field once the toolbar has laid itself out anew (its width,
+  // or the columns its separators follow, changed): where the field would go into the
+  // overflow menu for want of room (longer labels in another language, a narrower window),
+  // the buttons before it show their icons without their labels, the last first, until it
+  // stands in the toolbar. Only with icons and labels shown.
+  void makeRoomForSearchField();
+  // The buttons that show their icon alone to make that room.
+  int buttonsWithoutLabels() const { return unlabelled_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QToolButton* addButton(const QString& id, const QString& text, const QIcon& icon, const QString& help);
@@ -95,6 +106,8 @@ class ArchiveToolbar final : public QToolBar {
   // The window's own items, in the toolbar or not.
   std::map<std::string, QWidgetAction*> own_;
   QSplitter* columns_ = nullptr;
+  int unlabelled_ = 0;
+  bool roomAsked_ = false;
 };
 
 }  // namespace vb

@@ -3,6 +3,9 @@
 // by the files' own readers; table exports read by Python's csv module and the sqlite3
 // shell; transport zips checked by unzip and sha256sum.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/TableExport.h"
 #include "ArchiveStore/Export/TransportArchive.h"
+#include "ArchiveStore/Schedule/ProgramRunner.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "MailArchiveTestSupport.h"
 #include "PortableViewerSearch.h"
@@ -697,6 +701,13 @@ TEST(TransportArchive, ZipsAFolderWithAChecksumThatStandardToolsAccept) {
     EXPECT_EQ(failure.message().text(), "index.html is not a folder, so there is nothing to wrap");
   }
   EXPECT_EQ(TransportArchive::Failure::toolFailed(1, "").message().text(), "Could not write the .zip (bsdtar exited 1)");
+
+  // An archiver that cannot be started has no exit status: the runner says why it never ran.
+  const ProgramResult missing = ProcessRunner().run((scratch.path() / "no-such-archiver").string(), {});
+  EXPECT_EQ(missing.startError, ENOENT);
+  EXPECT_EQ(TransportArchive::Failure::notStarted(std::strerror(missing.startError)).message().text(),
+            "Could not write the .zip (bsdtar could not be started): No such file or directory");
+  EXPECT_EQ(ProcessRunner().run("/bin/sh", {"-c", "exit 3"}), (ProgramResult{3, "", 0}));
 }
 
 

@@ -22,6 +22,10 @@ TransportArchive::Failure TransportArchive::Failure::toolFailed(int status, cons
           LocalizedMessage("Could not write the .zip (bsdtar exited %1$@): %2$@", std::to_string(status), text)};
 }
 
+TransportArchive::Failure TransportArchive::Failure::notStarted(const std::string& reason) {
+  return {Kind::notStarted, LocalizedMessage("Could not write the .zip (bsdtar could not be started): %@", reason)};
+}
+
 TransportArchive::Failure TransportArchive::Failure::notADirectory(const fs::path& url) {
   fs::path normal = url.lexically_normal();
   if (normal.filename().empty()) normal = normal.parent_path();
@@ -74,6 +78,7 @@ TransportArchive::Result TransportArchive::zip(const fs::path& folder, const std
   ProcessRunner runner;
   const ProgramResult run =
       runner.run(archiver, {"--format", "zip", "-c", "-f", fs::absolute(zipPath).string(), "-C", parent.string(), name});
+  if (run.startError != 0) throw Failure::notStarted(std::strerror(run.startError));
   if (run.status != 0) throw Failure::toolFailed(run.status, unicode::trimmed(run.output));
 
   if (progress) progress("Checksumming " + zipPath.filename().string());

@@ -629,7 +629,7 @@ std::string PortableExport::viewerShell(const std::string& archiveName, const Op
   page += "const PAIRED = /" + CJKBigrams::javaScriptClass() + "/u;\n";
   page += "const READINGS = " + GermanFolding::javaScriptReadings() + ";\n";
   page += "const INVISIBLE = /" + invisibleClass() + "/gu;\n";
-  page += "const PAGE = 100;\nconst ROW_FILTER_KEYS = ['from', 'subject', 'to', 'filename'];\n";
+  page += "const PAGE = 100;\nconst ROW_FILTER_KEYS = ['from', 'subject', 'to', 'filename', 'file'];\n";
   page += logic;
   page += "</script>\n<script src=\"data/meta.js\"></script>\n</body>\n</html>\n";
   return page;

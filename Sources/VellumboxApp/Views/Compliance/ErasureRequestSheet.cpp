@@ -78,12 +78,12 @@ ErasureRequestSheet::ErasureRequestSheet(ComplianceModel& model, QWidget* parent
   auto* heading = new QVBoxLayout();
   heading->setSpacing(4);
   // A step below the window's title size: the sheet's heading, semibold.
-  QLabel* title = styledLabel(tr("Data Subject Request"), TextStyle::title3, false, this);
-  QFont titleFont = title->font();
+  QLabel* sheetTitle = styledLabel(tr("Data Subject Request"), TextStyle::title3, false, this);
+  QFont titleFont = sheetTitle->font();
   titleFont.setPointSizeF(font().pointSizeF() * 1.45);
   titleFont.setWeight(QFont::DemiBold);
-  title->setFont(titleFont);
-  heading->addWidget(title);
+  sheetTitle->setFont(titleFont);
+  heading->addWidget(sheetTitle);
   heading->addWidget(styledLabel(
       tr("Find everything the archive holds about one person, then decide. Reviewing changes nothing."),
       TextStyle::caption, true, this, true));

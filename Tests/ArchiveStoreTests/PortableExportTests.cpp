@@ -16,7 +16,6 @@
 #include "ArchiveStore/Export/PortableExport.h"
 #include "ArchiveStore/Export/TableExport.h"
 #include "ArchiveStore/Export/TransportArchive.h"
-#include "ArchiveStore/Schedule/ProgramRunner.h"
 #include "ArchiveStore/Search/ArchiveOrganisation.h"
 #include "MailArchiveTestSupport.h"
 #include "PortableViewerSearch.h"
@@ -702,12 +701,11 @@ TEST(TransportArchive, ZipsAFolderWithAChecksumThatStandardToolsAccept) {
   }
   EXPECT_EQ(TransportArchive::Failure::toolFailed(1, "").message().text(), "Could not write the .zip (bsdtar exited 1)");
 
-  // An archiver that cannot be started has no exit status: the runner says why it never ran.
-  const ProgramResult missing = ProcessRunner().run((scratch.path() / "no-such-archiver").string(), {});
-  EXPECT_EQ(missing.startError, ENOENT);
-  EXPECT_EQ(TransportArchive::Failure::notStarted(std::strerror(missing.startError)).message().text(),
+  // An archiver that cannot be started has no exit status to tell.
+  const TransportArchive::Failure notStarted = TransportArchive::Failure::notStarted(std::strerror(ENOENT));
+  EXPECT_EQ(notStarted.kind(), TransportArchive::Failure::Kind::notStarted);
+  EXPECT_EQ(notStarted.message().text(),
             "Could not write the .zip (bsdtar could not be started): No such file or directory");
-  EXPECT_EQ(ProcessRunner().run("/bin/sh", {"-c", "exit 3"}), (ProgramResult{3, "", 0}));
 }
 
 

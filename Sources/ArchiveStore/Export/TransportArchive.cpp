@@ -72,13 +72,18 @@ TransportArchive::Result TransportArchive::zip(const fs::path& folder, const std
   std::string name = source.filename().string();
   if (!name.empty() && name.front() == '-') name = "./" + name;
   const fs::path parent = source.has_parent_path() ? source.parent_path() : fs::path(".");
+  // An archiver that is missing or may not be run never starts, so it has no exit status
+  // to tell: said as such, before anything is written.
+  if (::access(archiver, X_OK) != 0) {
+    const int error = errno;
+    throw Failure::notStarted(std::strerror(error));
+  }
   // Made owner-only before the archiver writes into it, which keeps the file's mode.
   if (!fileio::createFileExclusively(zipPath, ByteView(), fileio::privateFileMode))
     throw fileio::IOError("cannot create " + zipPath.string() + ": it exists already", EEXIST);
   ProcessRunner runner;
   const ProgramResult run =
       runner.run(archiver, {"--format", "zip", "-c", "-f", fs::absolute(zipPath).string(), "-C", parent.string(), name});
-  if (run.startError != 0) throw Failure::notStarted(std::strerror(run.startError));
   if (run.status != 0) throw Failure::toolFailed(run.status, unicode::trimmed(run.output));
 
   if (progress) progress("Checksumming " + zipPath.filename().string());

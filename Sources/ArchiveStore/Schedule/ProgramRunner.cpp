@@ -17,7 +17,7 @@ namespace vb {
 namespace {
 
 ProgramResult startFailure(const std::string& program, int error) {
-  return {-1, "cannot start " + program + ": " + std::strerror(error), error};
+  return {-1, "cannot start " + program + ": " + std::strerror(error)};
 }
 
 }  // namespace

@@ -12,16 +12,13 @@ struct ProgramResult {
   int status = -1;
   // Standard output and standard error joined, decoded as UTF-8 with invalid bytes replaced.
   std::string output;
-  // The errno that kept the program from starting; 0 once it ran.
-  int startError = 0;
   friend bool operator==(const ProgramResult&, const ProgramResult&) = default;
 };
 
 class ProgramRunner {
  public:
   virtual ~ProgramRunner() = default;
-  // Never throws: a program that cannot be started gives status -1, the reason as output
-  // and the error in startError.
+  // Never throws: a program that cannot be started gives status -1 and the reason as output.
   virtual ProgramResult run(const std::string& program, const std::vector<std::string>& arguments) = 0;
 };
 

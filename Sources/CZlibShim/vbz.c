@@ -168,7 +168,8 @@ uint64_t vbz_deflate_bound(uint64_t inputLength) {
 }
 
 uint32_t vbz_crc32(uint32_t crc, const uint8_t* buffer, uint32_t length) {
-  if (buffer == NULL || length == 0) return crc;
+  /* zlib's own answer throughout: a NULL buffer gives the initial value 0, whatever crc
+   * was passed; an empty buffer leaves crc as it is. */
   return (uint32_t)crc32((uLong)crc, buffer, (uInt)length);
 }
 

@@ -53,7 +53,8 @@ int64_t vbz_inflate_into(const uint8_t* input, uint64_t inputLength, uint64_t ou
  * preset dictionary included. */
 uint64_t vbz_deflate_bound(uint64_t inputLength);
 
-/* CRC-32 (ISO-HDLC, as gzip and ZIP) of the buffer, continuing from crc (0 to start). */
+/* CRC-32 (ISO-HDLC, as gzip and ZIP) of the buffer, continuing from crc (0 to start).
+ * As zlib's crc32, a NULL buffer gives 0 whatever crc is. */
 uint32_t vbz_crc32(uint32_t crc, const uint8_t* buffer, uint32_t length);
 
 /* Raw deflate; a stream cut short or an output that filled up still yields the bytes

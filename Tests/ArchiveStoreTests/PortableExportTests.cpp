@@ -3,6 +3,9 @@
 // by the files' own readers; table exports read by Python's csv module and the sqlite3
 // shell; transport zips checked by unzip and sha256sum.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -749,6 +752,12 @@ TEST(TransportArchive, ZipsAFolderWithAChecksumThatStandardToolsAccept) {
     EXPECT_EQ(failure.message().text(), "index.html is not a folder, so there is nothing to wrap");
   }
   EXPECT_EQ(TransportArchive::Failure::toolFailed(1, "").message().text(), "Could not write the .zip (bsdtar exited 1)");
+
+  // An archiver that cannot be started has no exit status to tell.
+  const TransportArchive::Failure notStarted = TransportArchive::Failure::notStarted(std::strerror(ENOENT));
+  EXPECT_EQ(notStarted.kind(), TransportArchive::Failure::Kind::notStarted);
+  EXPECT_EQ(notStarted.message().text(),
+            "Could not write the .zip (bsdtar could not be started): No such file or directory");
 }
 
 

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -322,6 +323,22 @@ TEST_F(AttachmentStripTest, EmbeddedFilePreviewShowsWhereItCameFrom) {
   ASSERT_TRUE(text);
   EXPECT_EQ(text->toPlainText(), QStringLiteral("second report"));
   sheet->reject();
+}
+
+// Kinds that icon themes seldom draw still get a picture of their own, not the generic
+// file's, and no two of them the same one (here no theme is installed at all).
+TEST(AttachmentFileSymbols, KindsWithoutThemePicturesAreDrawnEachTheirOwn) {
+  QWidget host;
+  const auto image = [&](const QIcon& icon) { return icon.pixmap(QSize(22, 22)).toImage().convertToFormat(QImage::Format_ARGB32); };
+  const QImage generic = image(host.style()->standardIcon(QStyle::SP_FileIcon));
+  std::vector<QImage> seen;
+  for (const char* symbol : {"paintpalette", "ruler", "cube", "arrow.down.circle", "map", "point.3.connected.trianglepath.dotted"}) {
+    const QImage drawn = image(fileSymbolIcon(symbol, host.style()));
+    EXPECT_FALSE(drawn.isNull()) << symbol;
+    EXPECT_NE(drawn, generic) << symbol;
+    for (const QImage& other : seen) EXPECT_NE(drawn, other) << symbol;
+    seen.push_back(drawn);
+  }
 }
 
 // ---- File facts

@@ -152,9 +152,9 @@ TEST(HelpWindow, TheHelpMenuOpensItWithF1AndOtherWindowsRequestArticles) {
   QApplication::processEvents();
 }
 
-// F1 reaches help from the settings window too, on the shown tab's article, and Escape
-// closes the help window.
-TEST(HelpWindow, F1InTheSettingsWindowOpensItAndEscapeClosesIt) {
+// F1 reaches help from the settings window too, on the shown tab's article. The help
+// window is a window of its own, not a sheet: Escape in its search field leaves it open.
+TEST(HelpWindow, F1InTheSettingsWindowOpensIt) {
   MemoryPreferenceStore preferences;
   SettingsWindow settings(preferences);
   settings.findChild<QTabWidget*>(QStringLiteral("settingsTabs"))->setCurrentIndex(3);
@@ -169,7 +169,8 @@ TEST(HelpWindow, F1InTheSettingsWindowOpensItAndEscapeClosesIt) {
   EXPECT_EQ(help->selection(), QStringLiteral("scheduled-collection")) << "the Sync tab, not an Outlook sign-in";
   ASSERT_TRUE(QTest::qWaitForWindowActive(help));
   QTest::keyClick(help->findChild<QLineEdit*>(QStringLiteral("helpSearch")), Qt::Key_Escape);
-  EXPECT_FALSE(help->isVisible());
+  EXPECT_TRUE(help->isVisible());
+  help->close();
   QApplication::processEvents();
 }
 

@@ -659,7 +659,7 @@ std::string PortableExport::viewerShell(const std::string& archiveName, const Op
   page += "const WORD = /" + WordRule::javaScriptClassOfWords() + "/u;\n";
   page += "const KEEPS_MARKS = /" + WordRule::javaScriptClassOfKeepingMarks() + "/u;\n";
   page += "const FOLDS = " + WordRule::javaScriptCaseFolds() + ";\n";
-  page += "const PAGE = 100;\nconst ROW_FILTER_KEYS = ['from', 'subject', 'to', 'filename'];\n";
+  page += "const PAGE = 100;\nconst ROW_FILTER_KEYS = ['from', 'subject', 'to', 'filename', 'file'];\n";
   page += logic;
   page += "</script>\n<script src=\"data/meta.js\"></script>\n</body>\n</html>\n";
   return page;

@@ -22,6 +22,10 @@ TransportArchive::Failure TransportArchive::Failure::toolFailed(int status, cons
           LocalizedMessage("Could not write the .zip (bsdtar exited %1$@): %2$@", std::to_string(status), text)};
 }
 
+TransportArchive::Failure TransportArchive::Failure::notStarted(const std::string& reason) {
+  return {Kind::notStarted, LocalizedMessage("Could not write the .zip (bsdtar could not be started): %@", reason)};
+}
+
 TransportArchive::Failure TransportArchive::Failure::notADirectory(const fs::path& url) {
   fs::path normal = url.lexically_normal();
   if (normal.filename().empty()) normal = normal.parent_path();
@@ -68,6 +72,12 @@ TransportArchive::Result TransportArchive::zip(const fs::path& folder, const std
   std::string name = source.filename().string();
   if (!name.empty() && name.front() == '-') name = "./" + name;
   const fs::path parent = source.has_parent_path() ? source.parent_path() : fs::path(".");
+  // An archiver that is missing or may not be run never starts, so it has no exit status
+  // to tell: said as such, before anything is written.
+  if (::access(archiver, X_OK) != 0) {
+    const int error = errno;
+    throw Failure::notStarted(std::strerror(error));
+  }
   // Made owner-only before the archiver writes into it, which keeps the file's mode.
   if (!fileio::createFileExclusively(zipPath, ByteView(), fileio::privateFileMode))
     throw fileio::IOError("cannot create " + zipPath.string() + ": it exists already", EEXIST);

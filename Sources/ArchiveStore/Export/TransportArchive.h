@@ -25,10 +25,13 @@ class TransportArchive {
 
   class Failure : public TranslatableError {
    public:
-    enum class Kind { toolFailed, notADirectory };
+    enum class Kind { toolFailed, notStarted, notADirectory };
     // "Could not write the .zip (<tool> exited <status>): <text>", without ": <text>" when
     // the tool said nothing.
     static Failure toolFailed(int status, const std::string& text);
+    // "Could not write the .zip (<tool> could not be started): <reason>": the archiver never ran,
+    // so there is no exit status to tell.
+    static Failure notStarted(const std::string& reason);
     // "<name> is not a folder, so there is nothing to wrap"
     static Failure notADirectory(const std::filesystem::path& url);
     Kind kind() const { return kind_; }

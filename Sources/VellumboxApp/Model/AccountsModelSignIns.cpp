@@ -82,7 +82,14 @@ void AccountsModel::renewCredentialAccess() {
         return grant;
       },
       [this](const BackgroundOutcome<Grant>& outcome) {
-        const Grant grant = outcome.succeeded() ? *outcome.value : Grant{};
+        // A check that broke off has counted nothing: saying "0 sign-ins can be read" would
+        // tell a failure as success, and the flag keeps what was last known.
+        if (!outcome.succeeded()) {
+          window_.endActivity(filledText(VB_TRANSLATE("Vellumbox", "The saved sign-ins could not be checked")),
+                              std::nullopt);
+          return;
+        }
+        const Grant& grant = *outcome.value;
         setCredentialsNeedGrant(grant.stillUnreadable);
         QString summary;
         if (!grant.failures.empty()) {

@@ -23,8 +23,9 @@ void JobNotifier::finished(const QString& title, const QString& body, double sec
       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
   QVariantMap hints;
   hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("vellumbox"));
-  // Only a failure asks for attention, with the desktop's default sound.
-  hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(failed ? 2 : 1));
+  // Normal urgency either way, so a failure notice times out like any other; only a failure
+  // plays the desktop's default sound.
+  hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1));
   if (failed) hints.insert(QStringLiteral("sound-name"), QStringLiteral("dialog-error"));
   else hints.insert(QStringLiteral("suppress-sound"), true);
   notify << QStringLiteral("Vellumbox") << 0u << QStringLiteral("vellumbox") << title << body << QStringList()

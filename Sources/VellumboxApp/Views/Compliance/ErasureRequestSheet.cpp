@@ -45,6 +45,8 @@ QWidget* figure(const QString& value, const QString& label, const std::optional<
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   auto* shown = styledLabel(value, TextStyle::title3, secondary, box);
+  // Digits of one width at medium weight, so that figures side by side read as a table.
+  shown->setFont(withMonospacedDigits(styledFont(shown->font(), TextStyle::title3, QFont::Medium)));
   if (tint) colour(shown, *tint);
   column->addWidget(shown);
   column->addWidget(styledLabel(label, TextStyle::caption2, true, box));
@@ -75,7 +77,13 @@ ErasureRequestSheet::ErasureRequestSheet(ComplianceModel& model, QWidget* parent
   column->setSpacing(14);
   auto* heading = new QVBoxLayout();
   heading->setSpacing(4);
-  heading->addWidget(styledLabel(tr("Data Subject Request"), TextStyle::title, false, this));
+  // A step below the window's title size: the sheet's heading, semibold.
+  QLabel* sheetTitle = styledLabel(tr("Data Subject Request"), TextStyle::title3, false, this);
+  QFont titleFont = sheetTitle->font();
+  titleFont.setPointSizeF(font().pointSizeF() * 1.45);
+  titleFont.setWeight(QFont::DemiBold);
+  sheetTitle->setFont(titleFont);
+  heading->addWidget(sheetTitle);
   heading->addWidget(styledLabel(
       tr("Find everything the archive holds about one person, then decide. Reviewing changes nothing."),
       TextStyle::caption, true, this, true));
@@ -181,7 +189,9 @@ void ErasureRequestSheet::showReview() {
 
   auto* summary = new QFrame(reviewArea_);
   summary->setObjectName(QStringLiteral("summary"));
-  summary->setFrameShape(QFrame::StyledPanel);
+  // A faint filled box with rounded corners rather than a bordered panel: the quaternary
+  // tone (text at a tenth) at 0.3.
+  summary->setStyleSheet(QStringLiteral("#summary { background: %1; border-radius: 8px; }").arg(textTone(this, 0.1 * 0.3)));
   auto* summaryColumn = new QVBoxLayout(summary);
   summaryColumn->setContentsMargins(10, 10, 10, 10);
   summaryColumn->setSpacing(6);
@@ -219,7 +229,9 @@ void ErasureRequestSheet::showReview() {
   area->addWidget(summary);
 
   if (review->erasableCount >= 1) {
-    area->addWidget(styledLabel(tr("To be erased"), TextStyle::caption, true, reviewArea_));
+    QLabel* erasableHeader = styledLabel(tr("To be erased"), TextStyle::caption, true, reviewArea_);
+    erasableHeader->setFont(styledFont(erasableHeader->font(), TextStyle::caption, QFont::DemiBold));
+    area->addWidget(erasableHeader);
     QListWidget* list = rowList(review->heldBackCount > 0 ? 140 : 220, reviewArea_);
     list->setObjectName(QStringLiteral("erasable"));
     const PersonDisplay display = currentPersonDisplay(model_.window().preferences());
@@ -251,6 +263,7 @@ void ErasureRequestSheet::showReview() {
   }
   if (review->heldBackCount >= 1) {
     QLabel* header = styledLabel(tr("Refused — under a legal hold"), TextStyle::caption, false, reviewArea_);
+    header->setFont(styledFont(header->font(), TextStyle::caption, QFont::DemiBold));
     colour(header, orange);
     area->addWidget(header);
     QListWidget* list = rowList(90, reviewArea_);

@@ -83,7 +83,7 @@ QWidget* methodBanner(const std::string& method, QWidget* parent) {
                              .arg(look.tint.green())
                              .arg(look.tint.blue()));
   auto* row = new QHBoxLayout(capsule);
-  row->setContentsMargins(10, 4, 10, 4);
+  row->setContentsMargins(10, 6, 10, 6);
   row->setSpacing(5);
   row->addWidget(symbolLabel(look.symbol, look.tint, 12, capsule));
   auto* banner = text(calendarMethodText(method), capsule, QLabel().font().pointSizeF() * 0.95);
@@ -174,6 +174,9 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
   if (const auto said = calendarEventStatusText(event)) {
     auto* status = text(*said, card, 10);
     status->setObjectName(QStringLiteral("eventStatus"));
+    QFont medium = status->font();
+    medium.setWeight(QFont::Medium);
+    status->setFont(medium);
     colour(status, *event.status == "CANCELLED" ? red : orange);
     layout->addWidget(status);
   }
@@ -262,9 +265,9 @@ QWidget* eventCard(const ICalendar::Event& event, QWidget* parent) {
     foot->addWidget(line);
   }
   if (event.uid) {
-    auto* uid = text(qtext(*event.uid), footBlock, 8, true);
+    auto* uid = text(qtext(*event.uid), footBlock, 9, true);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(8);
+    mono.setPointSize(9);
     uid->setFont(mono);
     colour(uid, grey);
     foot->addWidget(uid);

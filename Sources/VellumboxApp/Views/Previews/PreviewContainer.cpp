@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -31,6 +32,8 @@
 #include "VellumboxApp/Views/Previews/PreviewDocuments.h"
 #include "VellumboxApp/Views/Previews/PreviewView.h"
 #include "VellumboxApp/Views/Reading/AttachmentStrip.h"
+#include "VellumboxApp/Views/Compliance/ComplianceParts.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
 
 namespace vb {
 
@@ -106,6 +109,8 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
   QFont medium = kindLabel_->font();
   medium.setWeight(QFont::Medium);
   kindLabel_->setFont(medium);
+  titleRow->setSpacing(6);
+  titleRow->addWidget(symbolLabel("shippingbox", kindLabel_->palette().color(QPalette::WindowText), 14, left));
   titleRow->addWidget(kindLabel_);
   titleRow->addStretch();
   systemFiles_ = new QCheckBox(tr("System files"), left);
@@ -116,6 +121,7 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
   count_ = new QLabel(left);
   count_->setObjectName(QStringLiteral("containerCount"));
   count_->setForegroundRole(QPalette::PlaceholderText);
+  count_->setFont(styledFont(count_->font(), TextStyle::caption));
   header->addWidget(count_);
   // Notes and member names come from the file: never read as rich text.
   note_ = new QLabel(left);
@@ -123,6 +129,7 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
   note_->setObjectName(QStringLiteral("containerNote"));
   note_->setWordWrap(true);
   note_->setForegroundRole(QPalette::PlaceholderText);
+  note_->setFont(styledFont(note_->font(), TextStyle::caption2));
   header->addWidget(note_);
   leftLayout->addLayout(header);
   auto* rule = new QFrame(left);
@@ -147,14 +154,23 @@ ContainerPreviewView::ContainerPreviewView(std::shared_ptr<const Bytes> data, QS
   list_->setFrameShape(QFrame::NoFrame);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   listStack_->addWidget(list_);
-  listNote_ = new QLabel(listStack_);
-  listNote_->setTextFormat(Qt::PlainText);
+  // An empty container, or one that could only be described: the box symbol over the words.
+  listNotePage_ = new QWidget(listStack_);
+  auto* noteColumn = new QVBoxLayout(listNotePage_);
+  noteColumn->setContentsMargins(20, 20, 20, 20);
+  noteColumn->setSpacing(10);
+  noteColumn->addStretch(1);
+  QLabel* box = symbolLabel("shippingbox", palette().color(QPalette::PlaceholderText), 26, listNotePage_);
+  noteColumn->addWidget(box, 0, Qt::AlignHCenter);
+  listTitle_ = styledLabel(tr("Nothing inside"), TextStyle::title3, true, listNotePage_);
+  listTitle_->setAlignment(Qt::AlignCenter);
+  noteColumn->addWidget(listTitle_);
+  listNote_ = styledLabel(QString(), TextStyle::caption, true, listNotePage_, true);
   listNote_->setObjectName(QStringLiteral("containerListNote"));
   listNote_->setAlignment(Qt::AlignCenter);
-  listNote_->setWordWrap(true);
-  listNote_->setMargin(20);
-  listNote_->setForegroundRole(QPalette::PlaceholderText);
-  listStack_->addWidget(listNote_);
+  noteColumn->addWidget(listNote_);
+  noteColumn->addStretch(1);
+  listStack_->addWidget(listNotePage_);
   leftLayout->addWidget(listStack_, 1);
   split->addWidget(left);
 
@@ -236,10 +252,10 @@ void ContainerPreviewView::fillList() {
   const QSignalBlocker quiet(list_);
   list_->clear();
   if (!hasEntries) {
+    listTitle_->setVisible(!inspection_.note);
     listNote_->setText(inspection_.note ? qtext(translated(*inspection_.note))
-                                        : tr("Nothing inside") + QStringLiteral("\n\n") +
-                                              tr("The archive is empty, or its listing could not be read."));
-    listStack_->setCurrentWidget(listNote_);
+                                        : tr("The archive is empty, or its listing could not be read."));
+    listStack_->setCurrentWidget(listNotePage_);
     return;
   }
   for (const ContainerEntry* entry : visibleEntries()) {
@@ -251,8 +267,16 @@ void ContainerPreviewView::fillList() {
     item->setData(pathRole, qtext(entry->path));
     item->setToolTip(qtext(entry->path));
     // A member's symbol says what kind of file it is, by its name, as an attachment's does.
-    item->setIcon(entry->isDirectory ? style()->standardIcon(QStyle::SP_DirIcon)
-                                     : fileSymbolIcon(ReadingModel::fileSymbolName(name, ""), style()));
+    // In the accent colour, a system file's in the secondary one.
+    const QIcon symbol = entry->isDirectory ? style()->standardIcon(QStyle::SP_DirIcon)
+                                            : fileSymbolIcon(ReadingModel::fileSymbolName(name, ""), style());
+    QPixmap tinted = symbol.pixmap(QSize(16, 16), devicePixelRatioF());
+    {
+      QPainter painter(&tinted);
+      painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      painter.fillRect(tinted.rect(), palette().color(entry->isMetadata() ? QPalette::PlaceholderText : QPalette::Highlight));
+    }
+    item->setIcon(QIcon(tinted));
     if (entry->isMetadata()) item->setForeground(palette().color(QPalette::PlaceholderText));
     if (selected_ && &inspection_.entries[*selected_] == entry) list_->setCurrentItem(item);
   }

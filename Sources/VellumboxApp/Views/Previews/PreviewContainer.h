@@ -78,6 +78,8 @@ class ContainerPreviewView : public QWidget {
   QLabel* note_ = nullptr;
   QStackedWidget* listStack_ = nullptr;
   QListWidget* list_ = nullptr;
+  QWidget* listNotePage_ = nullptr;
+  QLabel* listTitle_ = nullptr;  // "Nothing inside", shown only without a note
   QLabel* listNote_ = nullptr;
   QVBoxLayout* inner_ = nullptr;
   QWidget* innerContent_ = nullptr;

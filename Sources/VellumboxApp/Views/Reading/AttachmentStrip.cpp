@@ -36,6 +36,8 @@
 #include "VellumboxApp/Views/Previews/AttachmentPreview.h"
 #include "VellumboxApp/Views/Previews/PreviewView.h"
 #include "VellumboxApp/Views/Reading/MessageDetailView.h"
+#include "VellumboxApp/Views/Sheets/SheetForms.h"
+#include "VellumboxApp/Views/Window/SidebarSymbols.h"
 
 namespace vb {
 
@@ -52,6 +54,9 @@ constexpr std::size_t measuredAtOnce = 64;
 struct FileIcon {
   std::string_view symbol;
   const char* themeName;  // freedesktop icon naming
+  // Kinds that few themes draw: the window's own symbol table draws them where the theme
+  // has none, instead of the generic file picture.
+  bool drawnWithoutTheme = false;
 };
 
 constexpr std::array fileIcons{
@@ -81,6 +86,12 @@ constexpr std::array fileIcons{
     FileIcon{"doc", "text-x-generic"},
     FileIcon{"doc.zipper", "package-x-generic"},
     FileIcon{"paperclip", "mail-attachment"},
+    FileIcon{"paintpalette", "applications-graphics", true},
+    FileIcon{"ruler", "applications-engineering", true},
+    FileIcon{"cube", "x-office-drawing", true},
+    FileIcon{"arrow.down.circle", "document-save", true},
+    FileIcon{"map", "applications-geography", true},
+    FileIcon{"point.3.connected.trianglepath.dotted", "applications-science", true},
 };
 
 QColor srgb(double red, double green, double blue) { return QColor::fromRgbF(float(red), float(green), float(blue)); }
@@ -132,9 +143,7 @@ void showEmbeddedFile(QWidget* window, ReadingModel& model, std::int64_t message
   auto* header = new QHBoxLayout;
   header->setContentsMargins(12, 12, 12, 12);
   header->setSpacing(10);
-  auto* symbol = new QLabel(sheet);
-  symbol->setPixmap(fileSymbolIcon("shippingbox", sheet->style()).pixmap(20, 20));
-  header->addWidget(symbol);
+  header->addWidget(symbolLabel("shippingbox", statuscolour::orange, 20, sheet));
   auto* titles = new QVBoxLayout;
   titles->setSpacing(1);
   auto* name = new QLabel(qtext(file.filename), sheet);
@@ -143,13 +152,11 @@ void showEmbeddedFile(QWidget* window, ReadingModel& model, std::int64_t message
   nameFont.setWeight(QFont::Medium);
   name->setFont(nameFont);
   titles->addWidget(name);
-  auto* origin = new QLabel(AttachmentStrip::tr("Unpacked from %1 · %2 · %3")
-                                .arg(qtext(file.containerName),
-                                     qtext(FormatterCache::shared().bytes(static_cast<std::int64_t>(file.data.size()))),
-                                     qtext(file.mimeType)),
-                            sheet);
-  origin->setTextFormat(Qt::PlainText);
-  origin->setForegroundRole(QPalette::PlaceholderText);
+  QLabel* origin = styledLabel(AttachmentStrip::tr("Unpacked from %1 · %2 · %3")
+                                   .arg(qtext(file.containerName),
+                                        qtext(FormatterCache::shared().bytes(static_cast<std::int64_t>(file.data.size()))),
+                                        qtext(file.mimeType)),
+                               TextStyle::caption2, true, sheet);
   titles->addWidget(origin);
   header->addLayout(titles, 1);
   auto* save = new QPushButton(AttachmentStrip::tr("Save…"), sheet);
@@ -166,18 +173,10 @@ void showEmbeddedFile(QWidget* window, ReadingModel& model, std::int64_t message
   if (copy) {
     column->addWidget(new FilePreviewView(*copy, file.mimeType, 0, model.effectiveImagePolicy().openLinksEnabled, sheet), 1);
   } else {
-    auto* body = new QVBoxLayout;
-    body->setAlignment(Qt::AlignCenter);
-    body->setSpacing(8);
-    auto* title = new QLabel(AttachmentStrip::tr("Cannot open this file"), sheet);
-    QFont titleFont = title->font();
-    titleFont.setPointSize(titleFont.pointSize() + 4);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    title->setObjectName(QStringLiteral("unavailable"));
-    body->addWidget(title, 0, Qt::AlignHCenter);
-    body->addWidget(new QLabel(AttachmentStrip::tr("It could not be written out for preview."), sheet), 0, Qt::AlignHCenter);
-    column->addLayout(body, 1);
+    QWidget* unavailable = emptyState("exclamationmark.triangle", AttachmentStrip::tr("Cannot open this file"),
+                                      AttachmentStrip::tr("It could not be written out for preview."), sheet);
+    unavailable->setObjectName(QStringLiteral("unavailable"));
+    column->addWidget(unavailable, 1);
   }
 
   QObject::connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
@@ -191,8 +190,10 @@ void showEmbeddedFile(QWidget* window, ReadingModel& model, std::int64_t message
 
 QIcon fileSymbolIcon(std::string_view symbol, const QStyle* style) {
   for (const FileIcon& icon : fileIcons)
-    if (icon.symbol == symbol)
+    if (icon.symbol == symbol) {
+      if (icon.drawnWithoutTheme) return sidebarSymbol(symbol, style);
       return QIcon::fromTheme(QString::fromLatin1(icon.themeName), style->standardIcon(QStyle::SP_FileIcon));
+    }
   return style->standardIcon(QStyle::SP_FileIcon);
 }
 

@@ -607,6 +607,9 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
   column->addLayout(senderRow);
 
   const std::vector<readingpane::Banner> banners = readingpane::banners(detail);
+  // The banners stand closer to each other than the header's parts do.
+  auto* bannerColumn = new QVBoxLayout;
+  bannerColumn->setSpacing(6);
   for (const readingpane::Banner& banner : banners) {
     auto* frame = new QFrame(block);
     frame->setObjectName(QStringLiteral("banner"));
@@ -623,8 +626,10 @@ QWidget* MessageDetailView::header(const MessageDetail& detail) {
     words->setObjectName(QStringLiteral("bannerText"));
     words->setWordWrap(true);
     row->addWidget(words, 1);
-    column->addWidget(frame);
+    bannerColumn->addWidget(frame);
   }
+  if (!banners.empty()) column->addLayout(bannerColumn);
+  else delete bannerColumn;
 
   if (model_.showAllHeaders() && detail.parsed) {
     auto* lines = new QPlainTextEdit(block);

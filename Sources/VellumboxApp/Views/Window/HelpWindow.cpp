@@ -62,7 +62,6 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(tr("%1 Help").arg(qtext(Branding::productName)));
   setMinimumSize(820, 520);
   resize(defaultWidth, defaultHeight);
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
   auto* splitter = new QSplitter(this);
   auto* sidebar = new QWidget(splitter);

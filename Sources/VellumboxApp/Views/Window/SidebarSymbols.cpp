@@ -16,7 +16,21 @@ namespace {
 
 // Pictures no widget style has (a plus, a minus, a cross): drawn here rather than stood in
 // for by another picture.
-enum class Drawn { plus, plusCircle, plusOnRectangles, minus, minusCircle, xmark };
+enum class Drawn {
+  plus,
+  plusCircle,
+  plusOnRectangles,
+  minus,
+  minusCircle,
+  xmark,
+  arrowDownCircle,
+  // File kinds the themes seldom draw
+  palette,
+  ruler,
+  cube,
+  map,
+  connectedPoints,
+};
 
 struct Symbol {
   std::string_view name;
@@ -142,11 +156,18 @@ constexpr std::array symbols{
     Symbol{"chevron.left", "go-previous", QStyle::SP_ArrowLeft},
     Symbol{"chevron.right", "go-next", QStyle::SP_ArrowRight},
     Symbol{"chevron.down", "go-down", QStyle::SP_ArrowDown},
-    Symbol{"arrow.down.circle", "document-save", QStyle::SP_DialogSaveButton},
+    Symbol{"arrow.down.circle", "document-save", Drawn::arrowDownCircle},
     Symbol{"arrow.up.forward.app", "document-open", QStyle::SP_DialogOpenButton},
     Symbol{"info.circle", "dialog-information", QStyle::SP_MessageBoxInformation},
     Symbol{"eye.slash", "view-hidden", QStyle::SP_MessageBoxInformation},
     Symbol{"photo", "image-x-generic", QStyle::SP_FileIcon},
+    // File kinds of attachments and archive members
+    Symbol{"shippingbox", "package-x-generic", QStyle::SP_DriveHDIcon},
+    Symbol{"paintpalette", "applications-graphics", Drawn::palette},
+    Symbol{"ruler", "applications-engineering", Drawn::ruler},
+    Symbol{"cube", "x-office-drawing", Drawn::cube},
+    Symbol{"map", "applications-geography", Drawn::map},
+    Symbol{"point.3.connected.trianglepath.dotted", "applications-science", Drawn::connectedPoints},
     // The import sheet's source that is none of the known kinds
     Symbol{"questionmark.folder", "folder", QStyle::SP_MessageBoxQuestion},
 };
@@ -216,6 +237,84 @@ class DrawnSymbol final : public QIconEngine {
                                         back.bottomRight(), QPointF(front.right(), back.bottom())});
         painter->drawRoundedRect(front, corner, corner);
         cross(inner(front, 0.5));
+        break;
+      }
+      case Drawn::arrowDownCircle: {
+        painter->drawEllipse(area);
+        const QRectF arrow = inner(area, 0.5);
+        painter->drawLine(QPointF(arrow.center().x(), arrow.top()), QPointF(arrow.center().x(), arrow.bottom()));
+        painter->drawPolyline(QPolygonF{QPointF(arrow.left(), arrow.center().y()),
+                                        QPointF(arrow.center().x(), arrow.bottom()),
+                                        QPointF(arrow.right(), arrow.center().y())});
+        break;
+      }
+      case Drawn::palette: {
+        // A round palette with paint spots and a notch for the thumb.
+        painter->drawEllipse(area);
+        const qreal spot = std::max(1.0, area.width() / 14);
+        painter->setBrush(painter->pen().color());
+        for (const QPointF at : {QPointF(0.32, 0.35), QPointF(0.55, 0.25), QPointF(0.72, 0.45)})
+          painter->drawEllipse(QPointF(area.left() + at.x() * area.width(), area.top() + at.y() * area.height()),
+                               spot, spot);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(QPointF(area.left() + 0.45 * area.width(), area.top() + 0.7 * area.height()),
+                             area.width() / 9, area.width() / 9);
+        break;
+      }
+      case Drawn::ruler: {
+        // A slanted bar with marks along one edge.
+        painter->translate(area.center());
+        painter->rotate(-45);
+        const qreal length = area.width() * 1.2;
+        const qreal height = area.height() * 0.38;
+        const QRectF bar(-length / 2, -height / 2, length, height);
+        painter->drawRect(bar);
+        for (int mark = 1; mark < 5; ++mark) {
+          const qreal x = bar.left() + mark * bar.width() / 5;
+          painter->drawLine(QPointF(x, bar.top()), QPointF(x, bar.top() + height * (mark % 2 ? 0.55 : 0.35)));
+        }
+        break;
+      }
+      case Drawn::cube: {
+        // An upright cube seen from above one corner: a hexagon with three edges to its middle.
+        const QPointF c = area.center();
+        const qreal r = area.width() / 2;
+        const qreal dx = r * 0.866;
+        const QPointF top(c.x(), c.y() - r), upperRight(c.x() + dx, c.y() - r / 2), lowerRight(c.x() + dx, c.y() + r / 2),
+            bottom(c.x(), c.y() + r), lowerLeft(c.x() - dx, c.y() + r / 2), upperLeft(c.x() - dx, c.y() - r / 2);
+        painter->drawPolygon(QPolygonF{top, upperRight, lowerRight, bottom, lowerLeft, upperLeft});
+        painter->drawPolyline(QPolygonF{upperLeft, c, upperRight});
+        painter->drawLine(c, bottom);
+        break;
+      }
+      case Drawn::map: {
+        // A map folded in three, its panels alternately high and low.
+        const qreal w = area.width() / 3;
+        const qreal lift = area.height() / 10;
+        const QRectF sheet = area.adjusted(0, area.height() / 8, 0, -area.height() / 8);
+        QPolygonF outline;
+        for (int i = 0; i <= 3; ++i) outline << QPointF(sheet.left() + i * w, sheet.top() + (i % 2 ? 0 : lift));
+        for (int i = 3; i >= 0; --i) outline << QPointF(sheet.left() + i * w, sheet.bottom() - (i % 2 ? lift : 0));
+        painter->drawPolygon(outline);
+        for (int i = 1; i < 3; ++i)
+          painter->drawLine(QPointF(sheet.left() + i * w, sheet.top() + (i % 2 ? 0 : lift)),
+                            QPointF(sheet.left() + i * w, sheet.bottom() - (i % 2 ? lift : 0)));
+        break;
+      }
+      case Drawn::connectedPoints: {
+        // Three points of a triangle joined by dotted lines.
+        const qreal dot = area.width() / 8;
+        const QPointF a(area.center().x(), area.top() + dot), b(area.right() - dot, area.bottom() - dot),
+            c(area.left() + dot, area.bottom() - dot);
+        QPen dotted = painter->pen();
+        dotted.setStyle(Qt::DotLine);
+        dotted.setWidthF(dotted.widthF() * 0.6);
+        const QPen solid = painter->pen();
+        painter->setPen(dotted);
+        painter->drawPolygon(QPolygonF{a, b, c});
+        painter->setPen(solid);
+        painter->setBrush(solid.color());
+        for (const QPointF& at : {a, b, c}) painter->drawEllipse(at, dot, dot);
         break;
       }
     }

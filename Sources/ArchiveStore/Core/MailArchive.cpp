@@ -805,15 +805,7 @@ void MailArchive::close() noexcept {
       log::info("archive", std::string("a pending erasure stays pending: ") + e.what());
     }
     noteJournalSeenLocked();
-    if (journalAtOpening_ && journalAtOpening_->verified) {
-      try {
-        const std::optional<JournalMarker> marker = journalMarker(*catalog_);
-        recordJournalFacts(
-            readJournalAndSeals(marker && marker->position.seq > 0 ? marker : std::nullopt, &*journalAtOpening_));
-      } catch (const std::exception& e) {
-        log::warning("archive", std::string("the journal's checkpoint was not brought up to date: ") + e.what());
-      }
-    }
+    bringJournalRecordUpToDateLocked("archive");
     catalog_->db().checkpoint();
   }
 }

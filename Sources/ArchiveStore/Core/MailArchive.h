@@ -1470,6 +1470,9 @@ class MailArchive {
   // the record already ends there with the same seal files. A failure is only logged: the
   // next opening reads more.
   void recordJournalFacts(const JournalFacts& facts) noexcept;
+  // Brings the record beside the journal up to what the journal holds now, reading only what
+  // followed the opening's reading. A failure is only logged under `category`.
+  void bringJournalRecordUpToDateLocked(const char* category) noexcept;
   // The seal files that sign entries this journal does not hold (past its end, or other
   // entries), except those a rebuild took it without; and, in `interrupted`, those whose
   // signed entry is here but whose own "chain.sealed" entry is not.

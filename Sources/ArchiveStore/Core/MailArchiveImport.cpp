@@ -194,15 +194,7 @@ void MailArchive::finishImport(const ImportStart& start, const std::string& sour
   sealNowLocked();
   // The record beside the journal is brought up to the import's end: the session may stay
   // open long after, and an opening meanwhile then reads only what follows.
-  if (journalAtOpening_ && journalAtOpening_->verified) {
-    try {
-      const std::optional<JournalMarker> marker = journalMarker(*catalog_);
-      recordJournalFacts(
-          readJournalAndSeals(marker && marker->position.seq > 0 ? marker : std::nullopt, &*journalAtOpening_));
-    } catch (const std::exception& e) {
-      log::warning("import", std::string("the journal's checkpoint was not brought up to date: ") + e.what());
-    }
-  }
+  bringJournalRecordUpToDateLocked("import");
 }
 
 void MailArchive::endImport() noexcept {

@@ -270,6 +270,17 @@ void MailArchive::recordJournalFacts(const JournalFacts& facts) noexcept {
   }
 }
 
+void MailArchive::bringJournalRecordUpToDateLocked(const char* category) noexcept {
+  if (!journalAtOpening_ || !journalAtOpening_->verified) return;
+  try {
+    const std::optional<JournalMarker> marker = journalMarker(*catalog_);
+    recordJournalFacts(
+        readJournalAndSeals(marker && marker->position.seq > 0 ? marker : std::nullopt, &*journalAtOpening_));
+  } catch (const std::exception& e) {
+    log::warning(category, std::string("the journal's checkpoint was not brought up to date: ") + e.what());
+  }
+}
+
 bool MailArchive::settledUnderSeal(const JournalReading& reading, std::int64_t settlingSeq) const {
   // Any chained line can say the seals are settled: only a seal of the archive's key over
   // the entry that says it, whose signature holds, makes it so.

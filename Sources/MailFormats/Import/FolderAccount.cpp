@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "MailFormats/Import/EMLReader.h"
+#include "MailFormats/Import/FolderWalk.h"
 #include "MailFormats/Import/ImportSupport.h"
 #include "MailFormats/Import/PortableExportReader.h"
 
@@ -39,20 +40,6 @@ bool readsAsItsOwn(MailSourceKind kind, MailSourceKind subfolder) {
   }
 }
 
-// One folder's names, sorted; the errno value when it cannot be listed, else 0.
-int listNames(const fs::path& folder, std::vector<std::string>& names) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return errno;
-  errno = 0;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  }
-  const int error = errno;
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return error;
-}
 
 std::string normalised(const fs::path& path) { return path.lexically_normal().native(); }
 
@@ -102,7 +89,7 @@ FolderAccount::FolderAccount(fs::path root, std::vector<fs::path> walked, MailSo
                    MailSourceKind foreignKind) {
     if (!entered.insert({status.st_dev, status.st_ino}).second) return;
     Frame frame{path, hidden, foreignFolder, foreignKind, {}, 0};
-    if (int error = listNames(path, frame.names); error != 0) folderErrors_.emplace_back(path, error);
+    if (int error = FolderWalk::listNames(path, frame.names); error != 0) folderErrors_.emplace_back(path, error);
     if (!frame.names.empty()) stack.push_back(std::move(frame));
   };
   for (const fs::path& top : walked) {

@@ -25,21 +25,6 @@ struct Frame {
   std::size_t next = 0;
 };
 
-// The names in one folder, sorted; the errno value when it cannot be listed, else 0.
-int listNames(const fs::path& folder, std::vector<std::string>& names) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return errno;
-  errno = 0;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  }
-  const int error = errno;
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return error;
-}
-
 }  // namespace
 
 bool FolderWalk::run(const Visit& visit, const FolderError& folderError) const {
@@ -87,6 +72,20 @@ bool FolderWalk::run(const Visit& visit, const FolderError& folderError) const {
     if (item.isDirectory) enter(item.path, item.relative);  // `frame` may dangle from here on
   }
   return true;
+}
+
+int FolderWalk::listNames(const fs::path& folder, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return errno;
+  errno = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  const int error = errno;
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return error;
 }
 
 }  // namespace vb

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vb {
 
@@ -36,6 +37,10 @@ class FolderWalk {
   // Returns false when `visit` ended the walk. Never throws for file-system failures: an
   // entry that vanished is left out, a folder that cannot be listed goes to `folderError`.
   bool run(const Visit& visit, const FolderError& folderError = {}) const;
+
+  // One folder's names without "." and "..", in byte order; the errno value when the folder
+  // cannot be listed (what was listed before the failure stays in `names`), else 0.
+  static int listNames(const std::filesystem::path& folder, std::vector<std::string>& names);
 
  private:
   std::filesystem::path root_;

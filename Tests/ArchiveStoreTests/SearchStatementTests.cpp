@@ -472,7 +472,8 @@ TEST_F(SearchStatementTest, StatementShape) {
             "SELECT m.*, 0.0 AS rank FROM message m INDEXED BY idx_message_sent WHERE m.erased = 0 AND ((EXISTS "
             "(SELECT 1 FROM message_fts WHERE message_fts MATCH ? AND rowid = m.id) OR EXISTS (SELECT 1 FROM "
             "message_fts WHERE message_fts MATCH ? AND rowid = m.id)) AND NOT (spelling_match(m.from_addr, ?, 0)) "
-            "AND spelling_match(m.subject, ?, 0)) AND (m.sent_at, m.id) >= (SELECT sent_at, id "
+            "AND (spelling_match(m.subject, ?, 0) OR phrase_match(m.subject, ?, ?))) AND (m.sent_at, m.id) >= "
+            "(SELECT sent_at, id "
             "FROM message INDEXED BY idx_message_sent ORDER BY sent_at DESC NULLS LAST, id DESC LIMIT 1 OFFSET ?) "
             "ORDER BY m.sent_at DESC NULLS LAST, m.id DESC LIMIT ? OFFSET ?");
   const SQLParameters newestValues = SearchStatement::amongNewestParameters(everywhereTerms.pageParameters(10, 5), 60);

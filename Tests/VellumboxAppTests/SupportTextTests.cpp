@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "ArchiveStore/Search/SearchTokens.h"
 #include "ArchiveStore/Search/SearchQueryParser.h"
 #include "Foundation/Bytes.h"
 #include "VellumboxApp/Support/ArchiveRef.h"
@@ -300,11 +301,13 @@ TEST(SearchTerms, TheSearchFieldReadsBackTheValue) {
   const auto participantOf = [](const std::string& term) -> std::optional<std::string> {
     const SearchQuery query = SearchQueryParser::parse(term);
     if (query.text) return std::nullopt;
-    if (!query.filter) return query.participant;
+    if (!query.filter) return query.participant ? std::optional(searchtokens::unquote(*query.participant)) : std::nullopt;
     const FilterNode* node = &*query.filter;
     while (node->group() && node->group()->children.size() == 1) node = &node->group()->children.front();
     if (!node->rule() || node->rule()->field != FilterField::participant) return std::nullopt;
-    return node->rule()->value;
+    // A value typed in quotes keeps them in the rule, which then also matches its words
+    // side by side; what it looks for is the value inside.
+    return searchtokens::unquote(node->rule()->value);
   };
   const struct {
     std::string value;

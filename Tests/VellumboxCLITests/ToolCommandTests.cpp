@@ -54,7 +54,7 @@ TEST_F(ToolTest, HelpAndUsageErrors) {
       {{"help", "seal"}, 0, "Usage: vellumbox seal <archive>", ""},
       {{"seal", "--help"}, 0, "Usage: vellumbox seal <archive>", ""},
       {{}, 2, "", "Usage: vellumbox <command>"},
-      {{"--version"}, 0, "vellumbox 1.0 (archive format 6)", ""},
+      {{"--version"}, 0, "vellumbox 1.0 (archive format 7)", ""},
       {{"frobnicate"}, 2, "", "unknown command \"frobnicate\""},
       {{"seal"}, 2, "", "missing <archive>"},
       {{"seal", "a", "b"}, 2, "", "unexpected argument \"b\""},
